@@ -1,0 +1,145 @@
+#pragma once
+// Writing and reading keyed archives: the platform's keyed-archive structure
+// in a binary property list, so that documents can be exchanged with the
+// platform the program was designed on.
+//
+// Top level: {"$archiver": "NSKeyedArchiver", "$version": 100000,
+// "$top": {"root": UID}, "$objects": ["$null", ...]}. Each object is a
+// dictionary of its keys plus "$class", a UID to {"$classname", "$classes"}.
+// Scalars sit inline in the object's dictionary; objects are written once
+// per identity and referenced by UID.
+//
+// Values passed as QVariant are written in their Foundation forms:
+//   QString -> string, qint64/int/uint -> integer, double -> real, bool ->
+//   boolean, QByteArray -> data, QVariantList -> NSArray, QVariantMap ->
+//   NSDictionary, QVSetValue -> NSSet, QDateTime -> NSDate, QVColorValue ->
+//   NSColor, QVFontValue -> NSFont, QVAttributedString ->
+//   NSAttributedString, QVMutableString, QVMutableData, QVCodingPtr -> the
+//   object's own class; an invalid QVariant is nil.
+
+#include "platform/QVCoding.h"
+#include "platform/QVFoundationValues.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <stdexcept>
+
+// A malformed archive or a class the caller did not accept. Decoders throw
+// it; the callers turn it into the program's error codes.
+class QVArchiveException : public std::runtime_error
+{
+public:
+    enum Code {
+        NotAPropertyList = 1, // not a binary or XML property list
+        NotAnArchive,         // the top-level structure is missing or wrong
+        BadReference,         // a UID outside $objects, or of the wrong kind
+        BadValue,             // a value of the wrong type under a key
+        UnknownClass,         // a class name nobody registered
+        ClassNotAllowed,      // a class the caller did not accept under that key
+        TooDeep,              // nesting beyond the limit
+        TooLarge,             // counts beyond what the file can hold
+    };
+    QVArchiveException(Code code, const QString &message)
+        : std::runtime_error(message.toStdString()), mCode(code)
+    {
+    }
+    Code code() const { return mCode; }
+
+private:
+    Code mCode;
+};
+
+class QVKeyedArchiver
+{
+public:
+    QVKeyedArchiver();
+    ~QVKeyedArchiver();
+    QVKeyedArchiver(const QVKeyedArchiver &) = delete;
+    QVKeyedArchiver &operator=(const QVKeyedArchiver &) = delete;
+
+    // The whole archive with `root` under "root", as a binary property list.
+    static QByteArray archivedDataWithRootObject(const QVariant &root);
+    static QByteArray archivedDataWithRootObject(const QVCodingPtr &root);
+
+    // Inside encodeWithCoder: values of the object being written.
+    void encodeObjectForKey(const QVariant &value, const QString &key);
+    void encodeObjectForKey(const QVCodingPtr &object, const QString &key);
+    void encodeIntForKey(qint32 value, const QString &key);
+    void encodeInt64ForKey(qint64 value, const QString &key);
+    void encodeBoolForKey(bool value, const QString &key);
+    void encodeFloatForKey(float value, const QString &key);
+    void encodeDoubleForKey(double value, const QString &key);
+    void encodeBytesForKey(const QByteArray &bytes, const QString &key);
+
+    // Values shared by one archive operation (byte order, version, template
+    // flags), read by the objects being written.
+    QVariantMap &context();
+
+    // Writing of a whole archive, when the top keys are set by hand.
+    void encodeRootObject(const QVariant &root, const QString &key = QStringLiteral("root"));
+    QByteArray finishEncoding();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+class QVKeyedUnarchiver
+{
+public:
+    // Limits that bound the work a hostile file can cause.
+    static constexpr int kMaxDepth = 256;
+
+    // Checks the top-level structure; throws QVArchiveException.
+    explicit QVKeyedUnarchiver(const QByteArray &data);
+    ~QVKeyedUnarchiver();
+    QVKeyedUnarchiver(const QVKeyedUnarchiver &) = delete;
+    QVKeyedUnarchiver &operator=(const QVKeyedUnarchiver &) = delete;
+
+    // The object under "root" (or another top key), which must be of one of
+    // `allowedClasses` (class names; a class matches when the name is in its
+    // chain). Foundation value classes are named as on the platform:
+    // "NSString", "NSNumber", "NSData", "NSArray", "NSDictionary", "NSSet",
+    // "NSDate", "NSColor", "NSFont", "NSAttributedString".
+    QVariant decodeTopObjectOfClasses(const QStringList &allowedClasses,
+                                      const QString &key = QStringLiteral("root"));
+    template <typename T>
+    std::shared_ptr<T> decodeRootObjectOfClass(const QString &className)
+    {
+        return qvObjectFromVariant<T>(decodeTopObjectOfClasses({className}));
+    }
+    // One call that never throws: the root object or nothing and the error.
+    static QVariant unarchiveObjectWithData(const QByteArray &data, const QStringList &allowedClasses,
+                                            QString *error = nullptr);
+
+    // Inside initWithCoder: values of the object being read. An absent key
+    // answers 0, NO, nothing. A value of the wrong type throws BadValue.
+    bool containsValueForKey(const QString &key) const;
+    QVariant decodeObjectForKey(const QString &key); // any Foundation value or registered class
+    QVariant decodeObjectOfClassesForKey(const QStringList &allowedClasses, const QString &key);
+    template <typename T> std::shared_ptr<T> decodeObjectOfClassForKey(const QString &className, const QString &key)
+    {
+        return qvObjectFromVariant<T>(decodeObjectOfClassesForKey({className}, key));
+    }
+    QString decodeStringForKey(const QString &key);      // NSString or NSMutableString, else ""
+    QByteArray decodeDataForKey(const QString &key);     // NSData or NSMutableData, else empty
+    QVariantList decodeArrayForKey(const QString &key);  // NSArray or NSMutableArray
+    QVariantMap decodeDictionaryForKey(const QString &key);
+    qint32 decodeIntForKey(const QString &key);
+    qint64 decodeInt64ForKey(const QString &key);
+    bool decodeBoolForKey(const QString &key);
+    float decodeFloatForKey(const QString &key);
+    double decodeDoubleForKey(const QString &key);
+    QByteArray decodeBytesForKey(const QString &key);
+
+    // Reads archives written under older class names.
+    void setClassForClassName(const QString &className, const QString &archivedName);
+
+    QVariantMap &context();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

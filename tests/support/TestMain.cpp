@@ -1,0 +1,37 @@
+// The test programs' entry: every run gets its own scratch home, so settings,
+// personal folders and documents never touch the developer's own, and pins
+// the time zone and language so results do not depend on the machine.
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#ifdef QUIREL_TEST_GUI
+#include <QApplication>
+using QuirelTestApplication = QApplication;
+#else
+using QuirelTestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    const QByteArray root = home.path().toLocal8Bit();
+    setenv("HOME", root.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").constData(), 1);
+    setenv("TZ", "UTC", 1);
+    setenv("LANG", "fr_FR.UTF-8", 1);
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+
+    QuirelTestApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quirel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quirel"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
