@@ -1,5 +1,6 @@
 #include "values/QVImageTypeFromFileExtension.h"
 
+#include <QMimeDatabase>
 #include <QStringList>
 
 namespace {
@@ -35,7 +36,11 @@ QString pathExtension(const QString &text)
 
 QString QVFilenamePboardTypeForExtension(const QString &extension)
 {
-    return QStringLiteral("NSTypedFilenamesPboardType:") + extension;
+    if (extension.isEmpty())
+        return QString();
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("file.") + extension, QMimeDatabase::MatchExtension);
+    return type.isDefault() ? QString() : type.name();
 }
 
 QVImageType QVImageTypeFromFileExtension(const QString &text)
@@ -60,16 +65,16 @@ QVImageType QVImageTypeFromFileExtension(const QString &text)
             return family.type;
     }
 
-    if (sameFolded(text, QLatin1String(QVTIFFPboardType)) || text == QLatin1String("image/tiff"))
+    if (text.isEmpty())
+        return QVImageTypeNone;
+    if (sameFolded(text, QLatin1String(QVTIFFPboardType)))
         return QVImageTypeTIFF;
-    if (text == QLatin1String(QVPDFPboardType) || text == QLatin1String("application/pdf"))
+    if (text == QLatin1String(QVPDFPboardType))
         return QVImageTypePDF;
     for (const char *jpeg : {"jpg", "jpeg"}) {
         if (sameFolded(text, QVFilenamePboardTypeForExtension(QLatin1String(jpeg))))
             return QVImageTypeJPEG;
     }
-    if (text == QLatin1String("image/jpeg"))
-        return QVImageTypeJPEG;
     for (const char *tiff : {"tiff", "tif"}) {
         if (text == QVFilenamePboardTypeForExtension(QLatin1String(tiff)))
             return QVImageTypeTIFF;

@@ -1,5 +1,5 @@
 #pragma once
-// The kind of image a file extension, a file name or a pasteboard type names.
+// The kind of image a file extension, a file name or a clipboard type names.
 
 #include <QString>
 
@@ -12,14 +12,15 @@ enum QVImageType : int
     QVImageTypePICT = 4,
 };
 
-// Pasteboard types of images: the platform's own names, and the MIME types
-// under which the desktop's clipboard carries the same data.
-inline constexpr const char *QVTIFFPboardType = "NeXT TIFF v4.0 pasteboard type";
-inline constexpr const char *QVPDFPboardType = "Apple PDF pasteboard type";
-// The pasteboard type of files with a given extension ("jpg", "tiff", ...).
+// Clipboard types of images: the MIME types under which the desktop's
+// clipboard carries TIFF and PDF data.
+inline constexpr const char *QVTIFFPboardType = "image/tiff";
+inline constexpr const char *QVPDFPboardType = "application/pdf";
+// The clipboard type of files with a given extension ("jpg" gives
+// "image/jpeg"); empty for an extension no type claims.
 QString QVFilenamePboardTypeForExtension(const QString &extension);
 
 // The extension of `text` (or `text` itself when it has none) among the
 // known image extensions, compared without regard to case; failing that,
-// `text` as an image pasteboard type. QVImageTypeNone for anything else.
+// `text` as an image clipboard type. QVImageTypeNone for anything else.
 QVImageType QVImageTypeFromFileExtension(const QString &text);

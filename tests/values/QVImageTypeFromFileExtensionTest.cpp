@@ -25,18 +25,19 @@ TEST(QVImageTypeFromFileExtension, ExtensionsNamesAndPasteboardTypes)
         {"JPE", QVImageTypeNone}, // part of a listed name only
         {"PEG", QVImageTypeNone},
         {QVTIFFPboardType, QVImageTypeTIFF},
-        {QString(QVTIFFPboardType).toUpper(), QVImageTypeTIFF},
+        {"IMAGE/TIFF", QVImageTypeTIFF},
         {QVPDFPboardType, QVImageTypePDF},
-        {QVFilenamePboardTypeForExtension("jpg"), QVImageTypeJPEG},
-        {QVFilenamePboardTypeForExtension("jpeg"), QVImageTypeJPEG},
-        {QVFilenamePboardTypeForExtension("tif"), QVImageTypeTIFF},
-        {QVFilenamePboardTypeForExtension("png"), QVImageTypeNone},
-        {"image/tiff", QVImageTypeTIFF},
-        {"application/pdf", QVImageTypePDF},
         {"image/jpeg", QVImageTypeJPEG},
+        {"Image/JPEG", QVImageTypeJPEG},
+        {"image/png", QVImageTypeNone},
+        {"text/plain", QVImageTypeNone},
     };
     for (const Case &c : cases)
         EXPECT_EQ(QVImageTypeFromFileExtension(c.text), c.type) << c.text.toStdString();
+
+    EXPECT_EQ(QVFilenamePboardTypeForExtension("jpg"), QStringLiteral("image/jpeg"));
+    EXPECT_EQ(QVFilenamePboardTypeForExtension("TIF"), QStringLiteral("image/tiff"));
+    EXPECT_EQ(QVFilenamePboardTypeForExtension(""), QString());
 }
 
 } // namespace
