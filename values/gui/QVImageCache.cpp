@@ -2,8 +2,6 @@
 
 #include "platform/QVBundle.h"
 
-#include <QFileInfo>
-
 QVImageCache &QVImageCache::sharedCache()
 {
     static QVImageCache cache;
@@ -14,18 +12,7 @@ QImage QVImageCache::loadBundleImage(const QString &name)
 {
     if (name.isEmpty())
         return QImage();
-    const QVBundle &bundle = QVBundle::mainBundle();
-    QString path;
-    const QString extension = QFileInfo(name).suffix();
-    if (!extension.isEmpty()) {
-        path = bundle.pathForResourceOfType(name.chopped(extension.size() + 1), extension);
-    } else {
-        for (const char *type : {"tiff", "png"}) {
-            path = bundle.pathForResourceOfType(name, QLatin1String(type));
-            if (!path.isEmpty())
-                break;
-        }
-    }
+    const QString path = QVBundle::mainBundle().pathForImageResource(name);
     return path.isEmpty() ? QImage() : QImage(path);
 }
 

@@ -19,8 +19,8 @@ public:
     QImage uncachedImageWithName(const QString &name) const;
     void cleanCache();
 
-    // The bundle image of `name`: a name with an extension is looked up
-    // as such ("i_column.tiff"), one without as a "tiff", then a "png" image.
+    // The bundle image of `name`, with or without its extension
+    // ("i_column.tiff", "i_growbox"); null when absent or unreadable.
     static QImage loadBundleImage(const QString &name);
 
 private:
