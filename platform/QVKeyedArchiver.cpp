@@ -384,7 +384,7 @@ struct QVKeyedArchiver::Private
 
     quint64 newFoundationObject(const char *className, plist_t *dict)
     {
-        const ClassInfo &info = foundationClasses()[QLatin1String(className)];
+        const ClassInfo info = foundationClasses().value(QLatin1String(className));
         return newObject(info.name, info.chain, dict);
     }
 
