@@ -255,22 +255,22 @@ void QVUndoManager::runStep(bool undoing)
     // same name unless they rename it.
     auto opposite = std::make_unique<Group>();
     opposite->name = step->name;
-    mOpenGroups = {opposite.get()};
-    mState = undoing ? Undoing : Redoing;
-    struct Restore
     {
-        QVUndoManager *manager;
-        ~Restore()
+        mOpenGroups = {opposite.get()};
+        mState = undoing ? Undoing : Redoing;
+        struct Restore // also when an action throws
         {
-            manager->mOpenGroups.clear();
-            manager->mState = Idle;
-        }
-    } restore{this};
-    step->runBackwards();
-    if (mOpenGroups.size() > 1)
-        qWarning("QVUndoManager: an action left an undo group open");
-    mOpenGroups.clear();
-    mState = Idle;
+            QVUndoManager *manager;
+            ~Restore()
+            {
+                manager->mOpenGroups.clear();
+                manager->mState = Idle;
+            }
+        } restore{this};
+        step->runBackwards();
+        if (mOpenGroups.size() > 1)
+            qWarning("QVUndoManager: an action left an undo group open");
+    }
 
     if (!opposite->isEmpty()) {
         if (undoing)

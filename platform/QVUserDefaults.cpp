@@ -27,12 +27,13 @@ bool isList(const QVariant &value)
     return type == QMetaType::QVariantList || type == QMetaType::QStringList;
 }
 
-// The INI format writes a list of other than one element as bare
-// comma-separated text (numbers turn into strings, an empty list into
-// nothing at all), but keeps a one-element list whole. Lists are therefore
-// written inside a list of one, and unwrapped on reading.
-// Booleans are written as the numbers 1 and 0, as the platform's boolean
-// numbers are: text "true" would read as the integer 0.
+// What the INI format would lose is written in another form:
+// - a list of other than one element becomes bare comma-separated text
+//   (numbers turn into strings, an empty list into nothing at all), while a
+//   one-element list is kept whole: lists go inside a list of one, unwrapped
+//   on reading;
+// - a boolean becomes "true", whose integer value is 0: booleans go as the
+//   numbers 1 and 0, as the platform's boolean numbers are.
 QVariant wrappedForStorage(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Bool)

@@ -6,11 +6,11 @@
 // dates are stored as keyed-archive data of the single value.
 //
 // The INI store keeps strings, data, dates and dictionaries with their types
-// but writes numbers and booleans as text: after a restart they read back
-// as strings. The typed getters read text as the platform reads numbers out
-// of strings ("12" is 12, "YES" is true), so read numbers and booleans
-// through them. Lists are stored so that they come back as lists, even
-// empty ones or ones of a single element.
+// but writes numbers as text: after a restart they read back as strings
+// (booleans as "1" and "0"). The typed getters read text as the platform
+// reads numbers out of strings ("12" is 12, "YES" is true), so read numbers
+// and booleans through them. Lists are stored so that they come back as
+// lists, even empty ones or ones of a single element.
 
 #include "platform/QVFoundationValues.h"
 
