@@ -312,7 +312,13 @@ QString QVUndoManager::menuItemTitle(const QString &format, const QString &actio
         if (at >= 0) {
             QString title = format;
             title.replace(at, placeholder.size(), actionName);
-            return actionName.isEmpty() ? title.simplified() : title;
+            if (!actionName.isEmpty())
+                return title;
+            // Without a name, what followed the name starts the title.
+            title = title.simplified();
+            if (!title.isEmpty())
+                title[0] = title.at(0).toUpper();
+            return title;
         }
     }
     return actionName.isEmpty() ? format : format + u' ' + actionName;

@@ -100,8 +100,8 @@ public:
     QString redoMenuItemTitle() const;
     static QString undoMenuTitleForUndoActionName(const QString &actionName);
     static QString redoMenuTitleForUndoActionName(const QString &actionName);
-    // The title made of a format's text and an action name (for a name-less
-    // step the format without the name, trimmed).
+    // The title made of a format's text and an action name; for a step
+    // without name, the format without the name, trimmed and capitalised.
     static QString menuItemTitle(const QString &format, const QString &actionName);
 
     // Forgetting actions.

@@ -223,6 +223,7 @@ TEST(QVUndoManager, MenuItemTitlesFromAFormat)
         {"Annuler %@", "", "Annuler"},
         {"Undo %@", "largeur de colonne", "Undo largeur de colonne"},
         {"%1$@ rétablir", "Taper", "Taper rétablir"},
+        {"%@ wiederholen", "", "Wiederholen"},
         {"Redo", "Taper", "Redo Taper"},
         {"Redo", "", "Redo"},
     };
