@@ -6,6 +6,8 @@
 #include "values/QVStringEncodingSniffer.h"
 #include "values/QVTextFolding.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -500,11 +502,15 @@ QString QVFileParser::lineAtIndex(quint32 index) const
     const qsizetype length = mDataLinesEnds[index] - mDataLinesStarts[index];
     QString line;
     switch (mWorkingEncoding) {
-    case QVTextCodec::UTF8:
+    case QVTextCodec::UTF8: {
         if (!mAllLinesDecode && !QVStringEncodingSniffer::isWellFormedUTF8(QByteArrayView(bytes, length)))
             return {};
-        line = QString::fromUtf8(bytes, length);
+        // A line may begin with U+FEFF, which QString::fromUtf8 would drop.
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+        line = decoder.decode(QByteArrayView(bytes, length));
         break;
+    }
     case QVTextCodec::MacOSRoman:
         QVMacRoman::decodeAppend(bytes, length, line);
         break;

@@ -1,5 +1,5 @@
-#include "io/QVConvertFiles.h"
 #include "io/QVFileParser.h"
+#include "io/QVConvertFiles.h"
 #include "io/QVTextCodec.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +50,30 @@ TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrMacRoman)
         bool header;
         Rows rows;
     } cases[] = {
-        {"ASCII", "Nom;Age\nRen\xC3\xA9;7", QVTextCodec::UTF8, false, false, {{"Nom", "Age"}, {u"Ren\u00E9"_qs, "7"}}},
-        {"Mac Roman", "Nom;Age\nRen\x8E;7", QVTextCodec::MacOSRoman, false, false, {{"Nom", "Age"}, {u"Ren\u00E9"_qs, "7"}}},
+        {"ASCII",
+         "Nom;Age\nRen\xC3\xA9;7",
+         QVTextCodec::UTF8,
+         false,
+         false,
+         {{"Nom", "Age"}, {u"Ren\u00E9"_qs, "7"}}},
+        {"Mac Roman",
+         "Nom;Age\nRen\x8E;7",
+         QVTextCodec::MacOSRoman,
+         false,
+         false,
+         {{"Nom", "Age"}, {u"Ren\u00E9"_qs, "7"}}},
         {"UTF-8 mark", "\xEF\xBB\xBFNom;Age\n", QVTextCodec::UTF8, false, false, {{"Nom", "Age"}}},
-        {"UTF-16 LE mark", utf16(u"Nom;\u00C2ge\r\nA;1"_qs, false, true), QVTextCodec::UTF16, false, true,
+        {"UTF-16 LE mark",
+         utf16(u"Nom;\u00C2ge\r\nA;1"_qs, false, true),
+         QVTextCodec::UTF16,
+         false,
+         true,
          {{"Nom", u"\u00C2ge"_qs}, {"A", "1"}}},
-        {"UTF-16 BE mark", utf16(u"Nom;\u00C2ge\r\nA;1"_qs, true, true), QVTextCodec::UTF16, true, true,
+        {"UTF-16 BE mark",
+         utf16(u"Nom;\u00C2ge\r\nA;1"_qs, true, true),
+         QVTextCodec::UTF16,
+         true,
+         true,
          {{"Nom", u"\u00C2ge"_qs}, {"A", "1"}}},
     };
     for (const auto &c : cases) {
@@ -70,7 +88,7 @@ TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrMacRoman)
     }
 }
 
-TEST(QVFileParser, ZeroBytesReadAsSpaces)
+TEST(QVFileParser, ZeroBytesAndLaterMarksAreText)
 {
     // UTF-16 without a mark whose characters are ASCII passes the UTF-8 test.
     QVFileParser parser(QByteArray("a\0;\0b\0", 6), kQVCSVFormat);
@@ -78,6 +96,14 @@ TEST(QVFileParser, ZeroBytesReadAsSpaces)
     EXPECT_EQ(parser.fileEncoding(), QVTextCodec::UTF8);
     EXPECT_EQ(parser.lineAtIndex(0), "a ; b ");
     EXPECT_EQ(parser.fieldsAtLine(0), QStringList({"a", "b"}));
+
+    // Only a mark at the very start is dropped; one that begins a later line is text.
+    QVFileParser marked("\xEF\xBB\xBF"
+                        "a;b\n\xEF\xBB\xBF\n",
+                        kQVCSVFormat);
+    ASSERT_TRUE(marked.load());
+    EXPECT_EQ(marked.lineAtIndex(0), "a;b");
+    EXPECT_EQ(marked.lineAtIndex(1), u"\uFEFF"_qs);
 }
 
 TEST(QVFileParser, ValidatesEncodingsOnTheWholeFile)
@@ -182,7 +208,10 @@ TEST(QVFileParser, QuotedFields)
         {"separator inside quotes", "a;\"b;c\";d", {{"a", "b;c", "d"}}, false},
         {"doubled quote", "\"x\"\"y\";z", {{"x\"y", "z"}}, false},
         {"two quotes are an empty field", "\"\";b", {{"", "b"}}, false},
-        {"line break inside quotes", "\"line 1\nline 2\";b\nc;d", {{"line 1\nline 2", "b"}, {"c", "d"}}, true},
+        {"line break inside quotes",
+         "\"line 1\nline 2\";b\nc;d",
+         {{"line 1\nline 2", "b"}, {"c", "d"}},
+         true},
         {"CR LF inside quotes", "\"1\r\n2\";b\r\nc;d", {{"1\n2", "b"}, {"c", "d"}}, true},
         {"spaces before the quote", "a; \"b;c\" ;d", {{"a", "b;c", "d"}}, false},
         {"text after the closing quote", "\"ab\"cd;e", {{"abcd", "e"}}, false},
@@ -223,10 +252,8 @@ TEST(QVFileParser, LineEndsAndBlankLines)
 {
     const Rows expected = {{"a", "b"}, {"c", "d"}, {"e", "f"}};
     const QByteArray variants[] = {
-        "a;b\nc;d\ne;f",
-        "a;b\r\nc;d\r\ne;f\r\n",
-        "a;b\rc;d\re;f\r",
-        "\n\r\na;b\n\n\nc;d\r\n\r\n\r\ne;f\n\n",
+        "a;b\nc;d\ne;f",       "a;b\r\nc;d\r\ne;f\r\n",
+        "a;b\rc;d\re;f\r",     "\n\r\na;b\n\n\nc;d\r\n\r\n\r\ne;f\n\n",
         "a;b\r\n\rc;d\n\re;f",
     };
     for (const QByteArray &data : variants) {
