@@ -18,7 +18,8 @@ constexpr int kRows = 1'000'000;
 // a comma, and some a doubled quote; with `latin`, some Mac OS Roman bytes.
 QByteArray generatedFile(char separator, bool quoted, bool latin)
 {
-    static const char *const names[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit"};
+    static const char *const names[] = {"Martin", "Bernard", "Dubois", "Thomas",
+                                        "Robert", "Richard", "Petit"};
     static const char *const towns[] = {"Lyon", "Nantes", "Lille", "Rennes", "Brest", "Metz", "Nice", "Caen"};
     std::mt19937 random(1871);
     std::uniform_int_distribution<int> pick(0, 6), number(0, 99999), day(1, 28), month(1, 12);
@@ -38,7 +39,10 @@ QByteArray generatedFile(char separator, bool quoted, bool latin)
             data.append(sep).append(towns[pick(random)]);
         data.append(sep).append(QByteArray::number(number(random)));
         data.append(sep).append(QByteArray::number(number(random) / 100.0, 'f', 2));
-        data.append(sep).append(QByteArray::number(day(random))).append('/').append(QByteArray::number(month(random)));
+        data.append(sep)
+            .append(QByteArray::number(day(random)))
+            .append('/')
+            .append(QByteArray::number(month(random)));
         data.append(sep).append(quoted && row % 7 == 0 ? "\"dit \"\"oui\"\"\"" : "ok");
         data.append(sep).append("R").append(QByteArray::number(row));
         data += "\r\n";

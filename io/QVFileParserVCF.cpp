@@ -655,8 +655,8 @@ void QVFileParserVCF::registerProperty(const Property &property, bool &addressSe
         break;
     }
     case Property::CATEGORIES:
-        for (QStringView piece : splitUnescaped(value, u',')) {
-            const QString category = trimBlanks(unescapeValue(piece));
+        for (QStringView item : splitUnescaped(value, u',')) {
+            const QString category = trimBlanks(unescapeValue(item));
             if (!category.isEmpty() && !mCategories.contains(category))
                 mCategories.append(category);
         }

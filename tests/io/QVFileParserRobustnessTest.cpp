@@ -66,7 +66,7 @@ TEST(QVFileParserRobustness, AnswersStayConsistentOnAnyBytes)
 
 TEST(QVFileParserRobustness, VCardsOfAnyShape)
 {
-    const char *const pieces[] = {
+    const char *const fragments[] = {
         "BEGIN:VCARD\r\n",
         "END:VCARD\r\n",
         "begin:vcard\n",
@@ -94,12 +94,12 @@ TEST(QVFileParserRobustness, VCardsOfAnyShape)
         "\xFF\xFE",
     };
     std::mt19937 random(6350);
-    std::uniform_int_distribution<int> count(0, 24), pick(0, int(std::size(pieces)) - 1), treatment(0, 3);
+    std::uniform_int_distribution<int> count(0, 24), pick(0, int(std::size(fragments)) - 1), treatment(0, 3);
     for (int round = 0; round < 300; ++round) {
         QByteArray data;
         for (int n = count(random); n > 0; --n) {
-            const char *piece = pieces[pick(random)];
-            data.append(piece, *piece ? qsizetype(strlen(piece)) : 1);
+            const char *fragment = fragments[pick(random)];
+            data.append(fragment, *fragment ? qsizetype(strlen(fragment)) : 1);
         }
         SCOPED_TRACE(data.toHex().toStdString());
         QVFileParserVCF parser(data, kQVVCFFormat);
