@@ -1,6 +1,7 @@
 #include "values/QVDateAdditions.h"
 
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "values/QVCalendarFormat.h"
 #include "values/QVClock.h"
 #include "values/QV_Date.h"
@@ -17,39 +18,6 @@ namespace {
 // Beyond a few million years QDateTime's millisecond arithmetic is of no use.
 constexpr double kLargestInterval = 1.0e14;
 
-// Replaces each "%d" and "%@" in turn by the next number or text; the
-// numbers and texts are consumed in the order the format names them.
-QString formatWith(const QString &format, std::initializer_list<int> numbers,
-                   std::initializer_list<QString> texts = {})
-{
-    auto number = numbers.begin();
-    auto text = texts.begin();
-    QString out;
-    out.reserve(format.size() + 16);
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c == QLatin1Char('%') && i + 1 < format.size()) {
-            const QChar next = format.at(i + 1);
-            if (next == QLatin1Char('d') && number != numbers.end()) {
-                out += QString::number(*number++);
-                ++i;
-                continue;
-            }
-            if (next == QLatin1Char('@') && text != texts.end()) {
-                out += *text++;
-                ++i;
-                continue;
-            }
-            if (next == QLatin1Char('%')) {
-                out += c;
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
 } // namespace
 
 QDateTime qvDistantPast()
@@ -306,14 +274,13 @@ QString ageRelativeToDateFormat(const QDateTime &date, const QDateTime &other, b
         const QString dayUnit =
             QVLocalizedString(days <= 1 ? QStringLiteral("jour") : QStringLiteral("jours"));
         if (years == 0)
-            return formatWith(QStringLiteral("%d %@, %d %@"), {sign * months, sign * days},
-                              {monthUnit, dayUnit});
-        return formatWith(QStringLiteral("%d %@, %d %@, %d %@"), {sign * years, sign * months, sign * days},
-                          {yearUnit, monthUnit, dayUnit});
+            return qvFormat(QStringLiteral("%d %@, %d %@"), {sign * months, monthUnit, sign * days, dayUnit});
+        return qvFormat(QStringLiteral("%d %@, %d %@, %d %@"),
+                        {sign * years, yearUnit, sign * months, monthUnit, sign * days, dayUnit});
     }
 
     const auto text = [sign](const char *key, int value) {
-        return formatWith(QVLocalizedString(QString::fromLatin1(key)), {sign * value});
+        return qvFormat(QVLocalizedString(QString::fromLatin1(key)), {sign * value});
     };
     if (years > 14)
         return text("%d ans", years);

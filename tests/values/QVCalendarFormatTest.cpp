@@ -1,5 +1,7 @@
 #include "values/QVCalendarFormat.h"
 
+#include "QVDateTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +81,11 @@ TEST(QVCalendarFormat, LanguagesMapToTheirLocales)
     EXPECT_EQ(QVCalendarFormat::localeForLanguage(3).language(), QLocale::Spanish);
     EXPECT_EQ(QVCalendarFormat::localeForLanguage(4).language(), QLocale::German);
     EXPECT_EQ(QVCalendarFormat::localeForLanguage(0), QLocale());
+    const PinnedLanguage german(QStringLiteral("German"));
+    EXPECT_EQ(QVCalendarFormat::runningLocale().language(), QLocale::German);
+    EXPECT_EQ(
+        QVCalendarFormat::render(QDateTime(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC), QStringLiteral("%A %B")),
+        QStringLiteral("Freitag März"));
 }
 
 TEST(QVCalendarFormat, WeeksCountTheMondaysOfTheYear)

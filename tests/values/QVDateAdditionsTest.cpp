@@ -192,6 +192,9 @@ TEST(QVDateAdditions, LongAndFullDatesUseTheStringTableFormats)
     EXPECT_EQ(longDate(localMidnight(2024, 12, 25)), QStringLiteral("25 décembre 2024"));
     EXPECT_EQ(fullDate(localMidnight(2024, 12, 25)), QStringLiteral("mercredi 25 décembre 2024"));
     EXPECT_EQ(fullDate(QDateTime()), QString());
+    const PinnedLanguage english(QStringLiteral("English"));
+    EXPECT_EQ(longDate(localMidnight(2024, 12, 5)), QStringLiteral("December 5, 2024"));
+    EXPECT_EQ(fullDate(localMidnight(2024, 12, 25)), QStringLiteral("Wednesday, December 25, 2024"));
 }
 
 namespace {
@@ -241,6 +244,15 @@ TEST(QVDateAdditions, AgeTexts)
                   QString::fromUtf8(c.expected))
             << c.date.toString(Qt::ISODate).toStdString() << " at "
             << c.at.toString(Qt::ISODate).toStdString();
+    }
+    {
+        const PinnedLanguage english(QStringLiteral("English"));
+        EXPECT_EQ(ageRelativeToDateFormat(localMidnight(2000, 3, 1), localMidnight(2024, 6, 15), false),
+                  QStringLiteral("24 years"));
+        EXPECT_EQ(ageRelativeToDateFormat(localMidnight(2024, 6, 1), localMidnight(2024, 6, 20), false),
+                  QStringLiteral("2 and a half weeks"));
+        EXPECT_EQ(ageRelativeToDateFormat(localMidnight(2023, 6, 15), localMidnight(2024, 6, 16), true),
+                  QStringLiteral("1 year, 0 months, 1 day"));
     }
     // Without the other date, the age is at now.
     const PinnedToday pin(QDate(2024, 6, 15));

@@ -1,6 +1,7 @@
 #pragma once
 // Pins the clock (and the locale, for the date order) for the date tests.
 
+#include "platform/QVBundle.h"
 #include "values/QVClock.h"
 
 #include <QDate>
@@ -29,6 +30,16 @@ public:
 
 private:
     QLocale mPrevious;
+};
+
+// The running language of the bundle while it lives.
+class PinnedLanguage
+{
+public:
+    explicit PinnedLanguage(const QString &folder) { QVBundle::mainBundle().setLanguageFolder(folder); }
+    ~PinnedLanguage() { QVBundle::mainBundle().setLanguageFolder(QString()); }
+    PinnedLanguage(const PinnedLanguage &) = delete;
+    PinnedLanguage &operator=(const PinnedLanguage &) = delete;
 };
 
 inline QDateTime utcMidnight(int year, int month, int day)
