@@ -1,6 +1,8 @@
 #include "values/QV_Date.h"
 
 #include "QVDateTestSupport.h"
+#include "platform/QVKeyedArchiver.h"
+#include "platform/QVPropertyList.h"
 #include "values/QVDateAdditions.h"
 
 #include <gtest/gtest.h>
@@ -185,4 +187,68 @@ TEST(QV_Date, TypedTwoDigitYearsFollowToday)
     EXPECT_EQ(describe(QV_Date::dateWithString(QStringLiteral("1/1/05"))), "2005-01-01");
     EXPECT_EQ(describe(QV_Date::dateWithString(QStringLiteral("31"))), "2099-01-31");
     EXPECT_EQ(QV_Date::date(), day(2099, 1, 10));
+}
+
+namespace {
+// A keyed archive written by hand, whose root object holds `keys`.
+QByteArray handWrittenArchive(const QVariantMap &keys)
+{
+    const auto uid = [](int n) { return QVariantMap{{QStringLiteral("CF$UID"), n}}; };
+    QVariantMap object = keys;
+    object.insert(QStringLiteral("$class"), uid(2));
+    const QVariantMap classInfo{{QStringLiteral("$classname"), QStringLiteral("QV_Date")},
+                                {QStringLiteral("$classes"), QStringList{"QV_Date", "NSObject"}}};
+    const QVariantMap archive{
+        {QStringLiteral("$archiver"), QStringLiteral("NSKeyedArchiver")},
+        {QStringLiteral("$version"), 100000},
+        {QStringLiteral("$top"), QVariantMap{{QStringLiteral("root"), uid(1)}}},
+        {QStringLiteral("$objects"), QVariantList{QStringLiteral("$null"), object, classInfo}},
+    };
+    return QVPropertyList::toData(archive);
+}
+
+std::shared_ptr<QV_Date> unarchive(const QByteArray &data, QString *error = nullptr)
+{
+    return qvObjectFromVariant<QV_Date>(
+        QVKeyedUnarchiver::unarchiveObjectWithData(data, {QStringLiteral("QV_Date")}, error));
+}
+} // namespace
+
+TEST(QV_Date, ArchivesItsWordAsAnIntegerUnderItsClassName)
+{
+    for (const quint32 word : {0x07E80C19u, 0u, 0xFFFF0C1Fu}) {
+        const QByteArray data = QVKeyedArchiver::archivedDataWithRootObject(std::make_shared<QV_Date>(word));
+        const std::shared_ptr<QV_Date> back = unarchive(data);
+        ASSERT_TRUE(back) << word;
+        EXPECT_EQ(back->yymd(), word);
+
+        // The root object's dictionary holds the word under "QV_Date".
+        const QVariantMap archive = QVPropertyList::fromData(data).toMap();
+        const int root = archive.value("$top").toMap().value("root").toMap().value("CF$UID").toInt();
+        const QVariantMap object = archive.value("$objects").toList().value(root).toMap();
+        EXPECT_EQ(quint32(object.value("QV_Date").toLongLong()), word);
+    }
+}
+
+TEST(QV_Date, ReadsHandWrittenArchives)
+{
+    const std::shared_ptr<QV_Date> christmas = unarchive(handWrittenArchive({{"QV_Date", 0x07E80C19}}));
+    ASSERT_TRUE(christmas);
+    EXPECT_EQ(*christmas, day(2024, 12, 25));
+
+    // An absent key reads as no date.
+    const std::shared_ptr<QV_Date> empty = unarchive(handWrittenArchive({}));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isNull());
+
+    // A value of another type is refused, not guessed.
+    QString error;
+    EXPECT_FALSE(unarchive(handWrittenArchive({{"QV_Date", QStringLiteral("2024-12-25")}}), &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // A word that names no calendar day is kept, and answers no calendar date.
+    const std::shared_ptr<QV_Date> odd = unarchive(handWrittenArchive({{"QV_Date", 0x07E80D20}}));
+    ASSERT_TRUE(odd);
+    EXPECT_FALSE(odd->calendarDate().isValid());
+    EXPECT_EQ(odd->shortDate(), QString());
 }
