@@ -124,18 +124,31 @@ void QVNumberFormatPattern::appendValue(QString &out, double value, const QStrin
     if (std::isnan(value))
         return;
     if (value > 0)
-        appendSection(out, mPositive, mPositive.prefix, value, decimalSeparator, groupingSeparator);
+        appendSection(out, mPositive, value, decimalSeparator, groupingSeparator);
     else if (value == 0)
-        appendSection(out, mZero, mZero.prefix, 0.0, decimalSeparator, groupingSeparator);
+        appendSection(out, mZero, 0.0, decimalSeparator, groupingSeparator);
+    else if (mNegative.hasDigits && roundsToZero(-value, mNegative.maximumFractionDigits))
+        // No "-0.00": a value too small to show is shown as the positive zero
+        // it rounds to, and reads back as such.
+        appendSection(out, mPositive, -value, decimalSeparator, groupingSeparator);
     else
-        appendSection(out, mNegative, mNegative.prefix, -value, decimalSeparator, groupingSeparator);
+        appendSection(out, mNegative, -value, decimalSeparator, groupingSeparator);
 }
 
-void QVNumberFormatPattern::appendSection(QString &out, const Section &section, const QString &prefix,
-                                          double magnitude, const QString &decimalSeparator,
+bool QVNumberFormatPattern::roundsToZero(double magnitude, int fractionDigits)
+{
+    if (magnitude >= 1)
+        return false;
+    std::string integer;
+    std::string fraction;
+    decimalDigits(magnitude, fractionDigits, integer, fraction);
+    return integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
+}
+
+void QVNumberFormatPattern::appendSection(QString &out, const Section &section, double magnitude, const QString &decimalSeparator,
                                           const QString &groupingSeparator) const
 {
-    out += prefix;
+    out += section.prefix;
     if (!section.hasDigits)
         return;
     if (std::isinf(magnitude)) {

@@ -82,8 +82,9 @@ public:
 
 private:
     static Section parseSection(const QString &text);
-    void appendSection(QString &out, const Section &section, const QString &prefix, double magnitude,
-                       const QString &decimalSeparator, const QString &groupingSeparator) const;
+    static bool roundsToZero(double magnitude, int fractionDigits);
+    void appendSection(QString &out, const Section &section, double magnitude, const QString &decimalSeparator,
+                       const QString &groupingSeparator) const;
 
     QString mFormat;
     int mSectionCount = 0;

@@ -1,0 +1,458 @@
+// The duration kind of the number formatter: a value is a number of seconds,
+// shown as hours, minutes and seconds (with days from a threshold on) and
+// read back from the same forms.
+
+#include "values/QVNumberFormatter.h"
+
+#include "platform/QVBundle.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Decimals of the seconds beyond nine would not fit in 64 bits once
+// multiplied; no clock is that precise anyway.
+constexpr int kMaximumDurationDecimals = 9;
+
+// The leading integer of a text, as a stored component is read: blanks,
+// an optional sign, digits; anything after them is ignored; saturates.
+int leadingIntValue(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        negative = text.at(i++) == u'-';
+    qint64 value = 0;
+    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
+        value = value * 10 + (text.at(i).unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
+    return int(negative ? -value : value);
+}
+
+// Folding of a character without case and accents, enough to tell the
+// letters that the token scanner joins into words.
+char16_t foldedCharacter(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return char16_t(c - 0x20);
+    const auto in = [c](char16_t low, char16_t high) { return c >= low && c <= high; };
+    if (in(0xC0, 0xC6) || in(0xE0, 0xE6) || in(0x100, 0x105))
+        return u'A';
+    if (c == 0xC7 || c == 0xE7 || in(0x106, 0x10D))
+        return u'C';
+    if (in(0xC8, 0xCB) || in(0xE8, 0xEB) || in(0x112, 0x11B))
+        return u'E';
+    if (in(0xCC, 0xCF) || in(0xEC, 0xEF) || in(0x128, 0x12D))
+        return u'I';
+    if (c == 0xD1 || c == 0xF1 || in(0x143, 0x149))
+        return u'N';
+    if (in(0xD2, 0xD6) || in(0xF2, 0xF6) || in(0x14C, 0x153))
+        return u'O';
+    if (in(0xD9, 0xDC) || in(0xF9, 0xFC) || in(0x168, 0x173))
+        return u'U';
+    if (c == 0xDD || in(0xFD, 0xFF) || in(0x176, 0x178))
+        return u'Y';
+    return c;
+}
+
+bool isScannerLetter(QChar c)
+{
+    const char16_t folded = foldedCharacter(c.unicode());
+    return (folded >= u'A' && folded <= u'Z') || folded == 0xB5;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isPunctuationToken(QChar c)
+{
+    static const QString punctuation = QStringLiteral("+-<=>:!'(#@&\u00A7~)_^\"");
+    return punctuation.contains(c);
+}
+
+// Words, numbers (digits with at most one "." or "," after the first digit)
+// and single punctuation characters; spaces, "/", ";" and the like separate
+// them: "2 1:30,5" gives "2", "1", ":", "30,5" and "1h30" gives "1", "h", "30".
+QList<QStringView> durationTokens(QStringView text)
+{
+    QList<QStringView> tokens;
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length;) {
+        const QChar c = text.at(i);
+        qsizetype end = i + 1;
+        if (isScannerLetter(c)) {
+            while (end < length && isScannerLetter(text.at(end)))
+                ++end;
+        } else if (isAsciiDigit(c)) {
+            bool separator = false;
+            while (end < length) {
+                const QChar next = text.at(end);
+                if (isAsciiDigit(next)) {
+                    ++end;
+                } else if ((next == u'.' || next == u',') && !separator) {
+                    separator = true;
+                    ++end;
+                } else {
+                    break;
+                }
+            }
+        } else if (!isPunctuationToken(c)) {
+            ++i;
+            continue;
+        }
+        tokens.append(text.mid(i, end - i));
+        i = end;
+    }
+    return tokens;
+}
+
+bool isNumericToken(QStringView token)
+{
+    return std::all_of(token.begin(), token.end(), isAsciiDigit);
+}
+
+bool isFloatToken(QStringView token, QChar separator)
+{
+    int separators = 0;
+    for (QChar c : token) {
+        if (c == separator && !separator.isNull())
+            ++separators;
+        else if (!isAsciiDigit(c))
+            return false;
+    }
+    return separators <= 1;
+}
+
+QString twoDigits(quint64 value)
+{
+    return value < 10 ? u'0' + QString::number(value) : QString::number(value);
+}
+
+} // namespace
+
+// --- components
+
+void QVNumberFormatter::setDurationFormat(const QString &format)
+{
+    mDurationFormat = format;
+    mDurationComponents.clear();
+    if (format.isEmpty())
+        return;
+    for (const QString &piece : format.split(kDurationEntrySeparator)) {
+        const QStringList parts = piece.split(kDurationValueSeparator);
+        if (parts.size() == 2)
+            mDurationComponents.insert(parts.at(0), parts.at(1));
+    }
+}
+
+QString QVNumberFormatter::durationName() const
+{
+    return mDurationComponents.value(kDurationName);
+}
+
+void QVNumberFormatter::setDurationName(const QString &name)
+{
+    mDurationComponents.insert(kDurationName, name);
+    mDurationFormat = durationFormatFromComponents();
+}
+
+int QVNumberFormatter::durationIntegerComponent(QLatin1StringView key) const
+{
+    return leadingIntValue(mDurationComponents.value(key));
+}
+
+int QVNumberFormatter::durationBaseUnit() const
+{
+    return durationIntegerComponent(kDurationBaseUnit);
+}
+
+int QVNumberFormatter::durationDecimalNumber() const
+{
+    return durationIntegerComponent(kDurationDecimalNumber);
+}
+
+QChar QVNumberFormatter::durationDecimalSeparator() const
+{
+    const QString separator = mDurationComponents.value(kDurationDecimalSeparator);
+    if (!separator.isEmpty())
+        return separator.at(0);
+    const QString locale = QLocale().decimalPoint();
+    return locale.isEmpty() ? QChar() : locale.at(0);
+}
+
+int QVNumberFormatter::durationShowCompleteDay() const
+{
+    return durationIntegerComponent(kDurationShowCompleteDay);
+}
+
+int QVNumberFormatter::durationShowFractionDay() const
+{
+    return durationIntegerComponent(kDurationShowFractionDay);
+}
+
+int QVNumberFormatter::durationDayDuration() const
+{
+    const int hours = durationIntegerComponent(kDurationDayDuration);
+    return hours > 0 ? hours : 24;
+}
+
+QString QVNumberFormatter::durationFormatFromComponents() const
+{
+    QString text = kDurationName + kDurationValueSeparator + durationName();
+    const auto add = [&text](QLatin1StringView key, const QString &value) {
+        text += kDurationEntrySeparator + key + kDurationValueSeparator + value;
+    };
+    add(kDurationFormat, QStringLiteral("0"));
+    add(kDurationBaseUnit, QString::number(durationBaseUnit()));
+    add(kDurationDecimalNumber, QString::number(durationDecimalNumber()));
+    // A format without a separator of its own keeps following the locale:
+    // writing the locale's separator here would freeze it.
+    add(kDurationDecimalSeparator, mDurationComponents.value(kDurationDecimalSeparator).left(1));
+    add(kDurationShowUnusedSegments, QString::number(durationShowUnusedSegments()));
+    add(kDurationShowCompleteDay, QString::number(durationShowCompleteDay()));
+    add(kDurationShowFractionDay, QString::number(durationShowFractionDay()));
+    add(kDurationDayDuration, QString::number(durationDayDuration()));
+    return text;
+}
+
+// --- auxiliary formatters
+
+std::shared_ptr<QVNumberFormatter> QVNumberFormatter::durationFractionDayFormatter()
+{
+    auto formatter = std::make_shared<QVNumberFormatter>();
+    formatter->setFormat(QStringLiteral("0.0;0.0;-0.0"));
+    formatter->setDecimalSeparator(QLocale().decimalPoint());
+    return formatter;
+}
+
+std::shared_ptr<QVNumberFormatter> QVNumberFormatter::durationFloatFormatter(int decimals, QChar separator)
+{
+    auto formatter = std::make_shared<QVNumberFormatter>();
+    QString digits;
+    switch (decimals) {
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        digits = QStringLiteral("0.") + QString(decimals, u'0');
+        break;
+    case 9:
+        digits = QStringLiteral("#.#########0.000000000");
+        break;
+    default:
+        digits = QStringLiteral("0.00");
+        break;
+    }
+    formatter->setFormat(digits + u';' + digits + QStringLiteral(";-") + digits);
+    formatter->setDecimalSeparator(separator.isNull() ? QString() : QString(separator));
+    // No grouping: with "," as the decimal separator, a grouping "," would be
+    // taken out of the text before it is read.
+    formatter->setThousandSeparator(QString());
+    formatter->setMinimum(0.0);
+    return formatter;
+}
+
+// --- rendering
+
+QString QVNumberFormatter::durationStringForValue(double value) const
+{
+    if (value < 0)
+        return QStringLiteral("");
+    const int decimals = std::clamp(durationDecimalNumber(), 0, kMaximumDurationDecimals);
+    const int baseUnit = durationBaseUnit();
+    const bool showsDecimals = decimals > 0 && baseUnit != DurationMinutes && baseUnit != DurationHours;
+
+    // Whole seconds and the decimals shown. Shown decimals are rounded first
+    // and then split, so 59.9996 with three decimals is one minute, not
+    // 59 seconds and 1000 thousandths.
+    quint64 seconds = 0;
+    quint64 fraction = 0;
+    if (value >= kMaximumDurationSeconds + 1) {
+        seconds = quint64(kMaximumDurationSeconds);
+    } else if (!showsDecimals) {
+        seconds = quint64(std::floor(value));
+    } else {
+        std::string integer;
+        std::string digits;
+        QVNumberFormatPattern::decimalDigits(value, decimals, integer, digits);
+        seconds = integer.empty() ? 0 : std::stoull(integer);
+        fraction = std::stoull(digits);
+        if (seconds > quint64(kMaximumDurationSeconds)) {
+            seconds = quint64(kMaximumDurationSeconds);
+            fraction = 0;
+        }
+    }
+
+    const quint64 dayLength = quint64(durationDayDuration()) * 3600;
+    const quint64 hours = seconds / 3600;
+    const int fractionThreshold = durationShowFractionDay();
+    if (mDisplayDurationFractionDay && fractionThreshold > 0 && hours >= quint64(fractionThreshold)) {
+        const QString days =
+            durationFractionDayFormatter()->stringForObjectValue(double(seconds) / double(dayLength));
+        return QVLocalizedString(QStringLiteral("DURATION_FRACTION_DAYS"))
+            .replace(QStringLiteral("%@"), days);
+    }
+
+    QString text;
+    const int completeThreshold = durationShowCompleteDay();
+    if (completeThreshold > 0 && hours >= quint64(completeThreshold)) {
+        const quint64 days = seconds / dayLength;
+        const quint64 rest = seconds - days * dayLength;
+        text = QString::number(days) + u' ';
+        if (baseUnit == DurationMinutes)
+            text += QString::number(rest / 3600) + u':' + twoDigits(rest % 3600 / 60);
+        else if (baseUnit == DurationHours)
+            text += QString::number(rest / 3600);
+        else
+            text += twoDigits(rest / 3600) + u':' + twoDigits(rest % 3600 / 60) + u':' + twoDigits(rest % 60);
+    } else {
+        const quint64 minutes = seconds % 3600 / 60;
+        const quint64 rest = seconds % 60;
+        switch (baseUnit) {
+        case DurationMinutes:
+            text = twoDigits(hours) + u':' + twoDigits(minutes);
+            break;
+        case DurationHours:
+            text = QString::number(hours);
+            break;
+        case DurationShortSeconds:
+            if (seconds < 60)
+                text = twoDigits(seconds);
+            else if (seconds < 3600)
+                text = twoDigits(seconds / 60) + u':' + twoDigits(rest);
+            else
+                text = twoDigits(hours) + u':' + twoDigits(minutes) + u':' + twoDigits(rest);
+            break;
+        case DurationMinutesAndSeconds:
+            if (seconds < 3600)
+                text = twoDigits(seconds / 60) + u':' + twoDigits(rest);
+            else
+                text = twoDigits(hours) + u':' + twoDigits(minutes) + u':' + twoDigits(rest);
+            break;
+        default:
+            text = twoDigits(hours) + u':' + twoDigits(minutes) + u':' + twoDigits(rest);
+            break;
+        }
+    }
+    if (showsDecimals) {
+        const QChar separator = durationDecimalSeparator();
+        text += separator.isNull() ? QChar(u'.') : separator;
+        text += QStringLiteral("%1").arg(fraction, decimals, 10, QChar(u'0'));
+    }
+    return text;
+}
+
+// --- reading
+
+bool QVNumberFormatter::durationValueForString(QVariant *out, const QString &text, QString *error) const
+{
+    if (text.contains(u'/'))
+        return false;
+    const QList<QStringView> tokens = durationTokens(text);
+    if (tokens.isEmpty() || tokens.size() > 6)
+        return false;
+
+    const int baseUnit = durationBaseUnit();
+    const int decimals = std::clamp(durationDecimalNumber(), 0, kMaximumDurationDecimals);
+    const QChar separator = durationDecimalSeparator();
+    const bool acceptsDecimals = baseUnit != DurationMinutes && baseUnit != DurationHours && decimals > 0;
+
+    // Every value is computed in doubles: each term is a whole number of
+    // seconds below 2^53 or already out of range, so sums stay exact where
+    // they matter and overflow is impossible.
+    QByteArray shape;
+    double v[6] = {0, 0, 0, 0, 0, 0};
+    bool hasDecimals = false;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QStringView token = tokens.at(i);
+        if (token == u":") {
+            shape += ':';
+        } else if (isNumericToken(token)) {
+            QStringView digits = token;
+            while (digits.size() > 1 && digits.front() == u'0')
+                digits = digits.mid(1);
+            if (digits.size() > 10)
+                return false;
+            v[i] = double(digits.toULongLong());
+            if (v[i] > kMaximumDurationSeconds)
+                return false;
+            shape += 'N';
+        } else if (acceptsDecimals && isFloatToken(token, separator)) {
+            QVariant parsed;
+            if (!durationFloatFormatter(decimals, separator)
+                     ->getObjectValueForString(&parsed, token.toString(), error))
+                return false;
+            v[i] = parsed.toDouble();
+            if (!(v[i] >= 0))
+                return false;
+            hasDecimals = true;
+            shape += 'F';
+        } else {
+            return false;
+        }
+    }
+
+    const double day = double(durationDayDuration()) * 3600;
+    const auto [a, b, c, d, e, f] = v;
+    double seconds = -1;
+    // The other base units read seconds last.
+    const bool readsSeconds = baseUnit != DurationMinutes && baseUnit != DurationHours;
+    if (shape == "N") {
+        seconds = baseUnit == DurationMinutes ? a * 60 : baseUnit == DurationHours ? a * 3600 : a;
+    } else if (shape == "F") {
+        seconds = a;
+    } else if (shape == "NN") {
+        seconds = baseUnit == DurationMinutes ? a * 3600 + b * 60
+                  : baseUnit == DurationHours ? a * day + b * 3600
+                                              : a * 60 + b;
+    } else if (shape == "NF") {
+        seconds = a * 60 + b;
+    } else if (shape == "N:N") {
+        if (baseUnit == DurationMinutes)
+            seconds = a * 3600 + c * 60;
+        else if (readsSeconds)
+            seconds = a * 60 + c;
+    } else if (shape == "N:F") {
+        seconds = a * 60 + c;
+    } else if (shape == "NNN") {
+        if (baseUnit == DurationMinutes)
+            seconds = a * day + b * 3600 + c * 60;
+        else if (readsSeconds)
+            seconds = a * 3600 + b * 60 + c;
+    } else if (shape == "NNF") {
+        seconds = a * 3600 + b * 60 + c;
+    } else if (shape == "NN:N") {
+        // Days, hours and minutes as minute durations show them from their
+        // day threshold on.
+        if (baseUnit == DurationMinutes)
+            seconds = a * day + b * 3600 + d * 60;
+    } else if (readsSeconds) {
+        if (shape == ":N:N")
+            seconds = b * 60 + d;
+        else if (shape == "NNNN" || shape == "NNNF")
+            seconds = a * day + b * 3600 + c * 60 + d;
+        else if (shape == "N:N:N" || shape == "N:N:F")
+            seconds = a * 3600 + c * 60 + e;
+        else if (shape == "NN:N:N" || shape == "NN:N:F")
+            seconds = a * day + b * 3600 + d * 60 + f;
+    }
+    if (!(seconds >= 0) || seconds > kMaximumDurationSeconds)
+        return false;
+    if (hasDecimals)
+        *out = seconds;
+    else
+        *out = qint64(seconds);
+    return true;
+}
