@@ -145,7 +145,8 @@ bool QVNumberFormatPattern::roundsToZero(double magnitude, int fractionDigits)
     return integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
 }
 
-void QVNumberFormatPattern::appendSection(QString &out, const Section &section, double magnitude, const QString &decimalSeparator,
+void QVNumberFormatPattern::appendSection(QString &out, const Section &section, double magnitude,
+                                          const QString &decimalSeparator,
                                           const QString &groupingSeparator) const
 {
     out += section.prefix;
@@ -218,39 +219,54 @@ void QVNumberFormatPattern::decimalDigits(double value, int fractionDigits, std:
         integerDigits.insert(integerDigits.begin(), '1');
 }
 
-QString QVNumberFormatPattern::removeIgnoredCharacters(QStringView text, const QString &groupingSeparator,
-                                                       const QString &decimalSeparator,
-                                                       const QString &currencySymbol)
+QVNumberFormatPattern::TextCleaner::TextCleaner(const QString &groupingSeparator,
+                                                const QString &decimalSeparator,
+                                                const QString &currencySymbol)
+    : mGrouping(groupingSeparator), mDecimal(decimalSeparator), mCurrency(currencySymbol),
+      mLocaleCurrency(QLocale().currencySymbol()),
+      mRemovesGrouping(!groupingSeparator.isEmpty() && groupingSeparator != decimalSeparator)
 {
-    const bool grouping = !groupingSeparator.isEmpty() && groupingSeparator != decimalSeparator;
-    const QString localeCurrency = QLocale().currencySymbol();
+}
+
+qsizetype QVNumberFormatPattern::TextCleaner::removedLengthAt(QStringView text, qsizetype at) const
+{
+    const char16_t c = text.at(at).unicode();
+    if (c == u' ' || c == 0x00A0 || c == 0x202F || c == 0x00DB || c == 0x20AC)
+        return 1;
+    if (mRemovesGrouping && startsWithAt(text, at, mGrouping))
+        return mGrouping.size();
+    if (startsWithAt(text, at, mCurrency))
+        return mCurrency.size();
+    if (startsWithAt(text, at, mLocaleCurrency))
+        return mLocaleCurrency.size();
+    return 0;
+}
+
+QString QVNumberFormatPattern::TextCleaner::clean(const QString &text) const
+{
+    qsizetype i = 0;
+    while (i < text.size() && removedLengthAt(text, i) == 0)
+        ++i;
+    if (i == text.size())
+        return text;
     QString out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        if (grouping && startsWithAt(text, i, groupingSeparator)) {
-            i += groupingSeparator.size();
-            continue;
+    out.append(QStringView(text).left(i));
+    while (i < text.size()) {
+        if (const qsizetype removed = removedLengthAt(text, i)) {
+            i += removed;
+        } else {
+            out += text.at(i);
+            ++i;
         }
-        if (startsWithAt(text, i, currencySymbol)) {
-            i += currencySymbol.size();
-            continue;
-        }
-        if (startsWithAt(text, i, localeCurrency)) {
-            i += localeCurrency.size();
-            continue;
-        }
-        const char16_t c = text.at(i).unicode();
-        if (c != u' ' && c != 0x00A0 && c != 0x202F && c != 0x00DB && c != 0x20AC)
-            out += QChar(c);
-        ++i;
     }
     return out;
 }
 
-bool QVNumberFormatPattern::valueForString(QStringView text, double *value, const QString &decimalSeparator,
-                                           const QString &groupingSeparator,
-                                           const QString &currencySymbol) const
+bool QVNumberFormatPattern::valueForString(QStringView text, double *value, const TextCleaner &cleaner) const
 {
+    const QString &decimalSeparator = cleaner.decimalSeparator();
+    const QString &groupingSeparator = cleaner.groupingSeparator();
     QStringView t = text.trimmed();
     bool negative = false;
     const auto takeSign = [&] {
@@ -273,10 +289,8 @@ bool QVNumberFormatPattern::valueForString(QStringView text, double *value, cons
     for (const Section *section : candidates) {
         if (!section || !section->hasDigits)
             continue;
-        const QString prefix =
-            removeIgnoredCharacters(section->prefix, groupingSeparator, decimalSeparator, currencySymbol);
-        const QString suffix =
-            removeIgnoredCharacters(section->suffix, groupingSeparator, decimalSeparator, currencySymbol);
+        const QString prefix = cleaner.clean(section->prefix);
+        const QString suffix = cleaner.clean(section->suffix);
         if (prefix.isEmpty() && suffix.isEmpty())
             continue;
         if (t.size() < prefix.size() + suffix.size() || !t.startsWith(prefix, Qt::CaseInsensitive) ||

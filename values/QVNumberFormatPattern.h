@@ -54,22 +54,43 @@ public:
     void appendValue(QString &out, double value, const QString &decimalSeparator,
                      const QString &groupingSeparator) const;
 
-    // Reads `text`, from which the caller has removed what typing may add
-    // around a number (grouping separators, spaces, currency symbols: see
-    // removeIgnoredCharacters). Section prefixes and suffixes are accepted,
-    // compared after the same removal; so are a leading "-" or "+" and
-    // parentheses around a negative value. When the decimal separator is not
-    // "." and "." is not a grouping separator, a "." is read as the decimal
-    // point too (the keypad's key). False for any other text.
-    bool valueForString(QStringView text, double *value, const QString &decimalSeparator,
-                        const QString &groupingSeparator, const QString &currencySymbol) const;
+    // What a typed number may carry around its digits, taken out before it
+    // is read: the grouping separator (unless it is the decimal separator),
+    // spaces, no-break and narrow no-break spaces, the given currency
+    // symbol, the current locale's currency symbol, "€" and U+00DB.
+    class TextCleaner
+    {
+    public:
+        TextCleaner(const QString &groupingSeparator, const QString &decimalSeparator,
+                    const QString &currencySymbol);
+        // The same shared string when there is nothing to take out.
+        QString clean(const QString &text) const;
+        const QString &groupingSeparator() const { return mGrouping; }
+        const QString &decimalSeparator() const { return mDecimal; }
 
-    // `text` without what a typed number may carry around its digits: the
-    // grouping separator (unless it is the decimal separator), no-break and
-    // narrow no-break spaces, spaces, the given currency symbol, the current
-    // locale's currency symbol, "€" and U+00DB.
-    static QString removeIgnoredCharacters(QStringView text, const QString &groupingSeparator,
-                                           const QString &decimalSeparator, const QString &currencySymbol);
+    private:
+        qsizetype removedLengthAt(QStringView text, qsizetype at) const;
+
+        QString mGrouping;
+        QString mDecimal;
+        QString mCurrency;
+        QString mLocaleCurrency;
+        bool mRemovesGrouping = false;
+    };
+
+    // Reads `text`, already cleaned by `cleaner`. Section prefixes and
+    // suffixes are accepted, compared once cleaned the same way; so are a
+    // leading "-" or "+" and parentheses around a negative value. When the
+    // decimal separator is not "." and "." is not a grouping separator, a
+    // "." is read as the decimal point too (the keypad's key). False for any
+    // other text.
+    bool valueForString(QStringView text, double *value, const TextCleaner &cleaner) const;
+
+    static QString removeIgnoredCharacters(const QString &text, const QString &groupingSeparator,
+                                           const QString &decimalSeparator, const QString &currencySymbol)
+    {
+        return TextCleaner(groupingSeparator, decimalSeparator, currencySymbol).clean(text);
+    }
 
     // The decimal digits of a non-negative finite value rounded half away
     // from zero at `fractionDigits` digits, rounding the shortest decimal
@@ -83,8 +104,8 @@ public:
 private:
     static Section parseSection(const QString &text);
     static bool roundsToZero(double magnitude, int fractionDigits);
-    void appendSection(QString &out, const Section &section, double magnitude, const QString &decimalSeparator,
-                       const QString &groupingSeparator) const;
+    void appendSection(QString &out, const Section &section, double magnitude,
+                       const QString &decimalSeparator, const QString &groupingSeparator) const;
 
     QString mFormat;
     int mSectionCount = 0;

@@ -58,11 +58,11 @@ QVNumberFormatter::QVNumberFormatter() = default;
 
 QVNumberFormatter::QVNumberFormatter(const QVNumberFormatter &other)
     : QVFormatter(), QVCoding(), mType(other.mType), mDurationFormat(other.mDurationFormat),
-      mDurationComponents(other.mDurationComponents), mDisplayDurationFractionDay(false),
-      mPattern(other.mPattern), mDecimalSeparator(other.mDecimalSeparator),
-      mThousandSeparator(other.mThousandSeparator), mCurrencySymbol(other.mCurrencySymbol),
-      mNegativeColor(other.mNegativeColor), mMinimum(other.mMinimum), mMaximum(other.mMaximum),
-      mAllowsFloats(other.mAllowsFloats)
+      mDurationComponents(other.mDurationComponents), mDurationSettings(other.mDurationSettings),
+      mDisplayDurationFractionDay(false), mPattern(other.mPattern),
+      mDecimalSeparator(other.mDecimalSeparator), mThousandSeparator(other.mThousandSeparator),
+      mCurrencySymbol(other.mCurrencySymbol), mNegativeColor(other.mNegativeColor), mMinimum(other.mMinimum),
+      mMaximum(other.mMaximum), mAllowsFloats(other.mAllowsFloats)
 {
 }
 
@@ -72,6 +72,7 @@ QVNumberFormatter &QVNumberFormatter::operator=(const QVNumberFormatter &other)
     mType = other.mType;
     mDurationFormat = other.mDurationFormat;
     mDurationComponents = other.mDurationComponents;
+    mDurationSettings = other.mDurationSettings;
     mPattern = other.mPattern;
     mDecimalSeparator = other.mDecimalSeparator;
     mThousandSeparator = other.mThousandSeparator;
@@ -212,20 +213,20 @@ QString QVNumberFormatter::stringForObjectValue(const QVariant &value) const
 
 bool QVNumberFormatter::getObjectValueForString(QVariant *out, const QString &text, QString *error) const
 {
-    if (text.trimmed().isEmpty()) {
+    if (QStringView(text).trimmed().isEmpty()) {
         *out = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
     if (mType == Duration)
-        return durationValueForString(out, text, error);
+        return durationValueForString(out, text);
     return numberValueForString(out, text, error);
 }
 
 bool QVNumberFormatter::numberValueForString(QVariant *out, const QString &text, QString *error) const
 {
-    const QString working = QVNumberFormatPattern::removeIgnoredCharacters(
-        text, mThousandSeparator, mDecimalSeparator, mCurrencySymbol);
-    if (working.trimmed().isEmpty()) {
+    const QVNumberFormatPattern::TextCleaner cleaner(mThousandSeparator, mDecimalSeparator, mCurrencySymbol);
+    const QString working = cleaner.clean(text);
+    if (QStringView(working).trimmed().isEmpty()) {
         *out = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
@@ -235,7 +236,7 @@ bool QVNumberFormatter::numberValueForString(QVariant *out, const QString &text,
         return false;
     };
     double value = 0;
-    if (!mPattern.valueForString(working, &value, mDecimalSeparator, mThousandSeparator, mCurrencySymbol))
+    if (!mPattern.valueForString(working, &value, cleaner))
         return fail(QVLocalizedString(QStringLiteral("QVNumberFormatter_Error_Invalid")));
     if (!mAllowsFloats && value != std::trunc(value))
         return fail(QVLocalizedString(QStringLiteral("QVNumberFormatter_Error_Integer")));

@@ -193,14 +193,26 @@ public:
 
 private:
     QString durationStringForValue(double value) const;
-    bool durationValueForString(QVariant *out, const QString &text, QString *error) const;
+    bool durationValueForString(QVariant *out, const QString &text) const;
     bool numberValueForString(QVariant *out, const QString &text, QString *error) const;
     int durationIntegerComponent(QLatin1StringView key) const;
+    void readDurationSettings();
     void setSections(const QString &positive, const QString &zero, const QString &negative);
 
     quint32 mType = Plain;
     QString mDurationFormat;
     QMap<QString, QString> mDurationComponents;
+    // The components' values, read once whenever the components change:
+    // rendering a column asks for them at every cell.
+    struct DurationSettings
+    {
+        int baseUnit = 0;
+        int decimals = 0;
+        QChar separator; // null: the locale's
+        int completeDay = 0;
+        int fractionDay = 0;
+        int dayHours = 24;
+    } mDurationSettings;
     bool mDisplayDurationFractionDay = false;
 
     QVNumberFormatPattern mPattern;

@@ -8,7 +8,9 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -132,11 +134,6 @@ bool isFloatToken(QStringView token, QChar separator)
     return separators <= 1;
 }
 
-QString twoDigits(quint64 value)
-{
-    return value < 10 ? u'0' + QString::number(value) : QString::number(value);
-}
-
 } // namespace
 
 // --- components
@@ -145,13 +142,26 @@ void QVNumberFormatter::setDurationFormat(const QString &format)
 {
     mDurationFormat = format;
     mDurationComponents.clear();
-    if (format.isEmpty())
-        return;
     for (const QString &piece : format.split(kDurationEntrySeparator)) {
         const QStringList parts = piece.split(kDurationValueSeparator);
         if (parts.size() == 2)
             mDurationComponents.insert(parts.at(0), parts.at(1));
     }
+    readDurationSettings();
+}
+
+void QVNumberFormatter::readDurationSettings()
+{
+    DurationSettings settings;
+    settings.baseUnit = durationIntegerComponent(kDurationBaseUnit);
+    settings.decimals = durationIntegerComponent(kDurationDecimalNumber);
+    const QString separator = mDurationComponents.value(kDurationDecimalSeparator);
+    settings.separator = separator.isEmpty() ? QChar() : separator.at(0);
+    settings.completeDay = durationIntegerComponent(kDurationShowCompleteDay);
+    settings.fractionDay = durationIntegerComponent(kDurationShowFractionDay);
+    const int hours = durationIntegerComponent(kDurationDayDuration);
+    settings.dayHours = hours > 0 ? hours : 24;
+    mDurationSettings = settings;
 }
 
 QString QVNumberFormatter::durationName() const
@@ -162,7 +172,9 @@ QString QVNumberFormatter::durationName() const
 void QVNumberFormatter::setDurationName(const QString &name)
 {
     mDurationComponents.insert(kDurationName, name);
-    mDurationFormat = durationFormatFromComponents();
+    // The components are read again from the new text, so that they always
+    // say what the text says.
+    setDurationFormat(durationFormatFromComponents());
 }
 
 int QVNumberFormatter::durationIntegerComponent(QLatin1StringView key) const
@@ -172,37 +184,35 @@ int QVNumberFormatter::durationIntegerComponent(QLatin1StringView key) const
 
 int QVNumberFormatter::durationBaseUnit() const
 {
-    return durationIntegerComponent(kDurationBaseUnit);
+    return mDurationSettings.baseUnit;
 }
 
 int QVNumberFormatter::durationDecimalNumber() const
 {
-    return durationIntegerComponent(kDurationDecimalNumber);
+    return mDurationSettings.decimals;
 }
 
 QChar QVNumberFormatter::durationDecimalSeparator() const
 {
-    const QString separator = mDurationComponents.value(kDurationDecimalSeparator);
-    if (!separator.isEmpty())
-        return separator.at(0);
+    if (!mDurationSettings.separator.isNull())
+        return mDurationSettings.separator;
     const QString locale = QLocale().decimalPoint();
     return locale.isEmpty() ? QChar() : locale.at(0);
 }
 
 int QVNumberFormatter::durationShowCompleteDay() const
 {
-    return durationIntegerComponent(kDurationShowCompleteDay);
+    return mDurationSettings.completeDay;
 }
 
 int QVNumberFormatter::durationShowFractionDay() const
 {
-    return durationIntegerComponent(kDurationShowFractionDay);
+    return mDurationSettings.fractionDay;
 }
 
 int QVNumberFormatter::durationDayDuration() const
 {
-    const int hours = durationIntegerComponent(kDurationDayDuration);
-    return hours > 0 ? hours : 24;
+    return mDurationSettings.dayHours;
 }
 
 QString QVNumberFormatter::durationFormatFromComponents() const
@@ -305,58 +315,66 @@ QString QVNumberFormatter::durationStringForValue(double value) const
             .replace(QStringLiteral("%@"), days);
     }
 
-    QString text;
+    // "%02llu" writes at least two digits and every digit of a wider field.
+    using ull = unsigned long long;
+    char buffer[96];
+    int length = 0;
+    const auto put = [&buffer, &length](const char *format, auto... values) {
+        length += std::snprintf(buffer + length, sizeof buffer - std::size_t(length), format, values...);
+    };
+    const ull minutes = seconds % 3600 / 60;
+    const ull rest = seconds % 60;
     const int completeThreshold = durationShowCompleteDay();
     if (completeThreshold > 0 && hours >= quint64(completeThreshold)) {
-        const quint64 days = seconds / dayLength;
-        const quint64 rest = seconds - days * dayLength;
-        text = QString::number(days) + u' ';
+        const ull days = seconds / dayLength;
+        const ull remainder = seconds - days * dayLength;
         if (baseUnit == DurationMinutes)
-            text += QString::number(rest / 3600) + u':' + twoDigits(rest % 3600 / 60);
+            put("%llu %llu:%02llu", days, remainder / 3600, remainder % 3600 / 60);
         else if (baseUnit == DurationHours)
-            text += QString::number(rest / 3600);
+            put("%llu %llu", days, remainder / 3600);
         else
-            text += twoDigits(rest / 3600) + u':' + twoDigits(rest % 3600 / 60) + u':' + twoDigits(rest % 60);
+            put("%llu %02llu:%02llu:%02llu", days, remainder / 3600, remainder % 3600 / 60, remainder % 60);
     } else {
-        const quint64 minutes = seconds % 3600 / 60;
-        const quint64 rest = seconds % 60;
         switch (baseUnit) {
         case DurationMinutes:
-            text = twoDigits(hours) + u':' + twoDigits(minutes);
+            put("%02llu:%02llu", ull(hours), minutes);
             break;
         case DurationHours:
-            text = QString::number(hours);
+            put("%llu", ull(hours));
             break;
         case DurationShortSeconds:
             if (seconds < 60)
-                text = twoDigits(seconds);
+                put("%02llu", ull(seconds));
             else if (seconds < 3600)
-                text = twoDigits(seconds / 60) + u':' + twoDigits(rest);
+                put("%02llu:%02llu", ull(seconds / 60), rest);
             else
-                text = twoDigits(hours) + u':' + twoDigits(minutes) + u':' + twoDigits(rest);
+                put("%02llu:%02llu:%02llu", ull(hours), minutes, rest);
             break;
         case DurationMinutesAndSeconds:
             if (seconds < 3600)
-                text = twoDigits(seconds / 60) + u':' + twoDigits(rest);
+                put("%02llu:%02llu", ull(seconds / 60), rest);
             else
-                text = twoDigits(hours) + u':' + twoDigits(minutes) + u':' + twoDigits(rest);
+                put("%02llu:%02llu:%02llu", ull(hours), minutes, rest);
             break;
         default:
-            text = twoDigits(hours) + u':' + twoDigits(minutes) + u':' + twoDigits(rest);
+            put("%02llu:%02llu:%02llu", ull(hours), minutes, rest);
             break;
         }
     }
+    QString text = QString::fromLatin1(buffer, length);
     if (showsDecimals) {
         const QChar separator = durationDecimalSeparator();
         text += separator.isNull() ? QChar(u'.') : separator;
-        text += QStringLiteral("%1").arg(fraction, decimals, 10, QChar(u'0'));
+        length = 0;
+        put("%0*llu", decimals, ull(fraction));
+        text += QLatin1StringView(buffer, length);
     }
     return text;
 }
 
 // --- reading
 
-bool QVNumberFormatter::durationValueForString(QVariant *out, const QString &text, QString *error) const
+bool QVNumberFormatter::durationValueForString(QVariant *out, const QString &text) const
 {
     if (text.contains(u'/'))
         return false;
@@ -390,12 +408,12 @@ bool QVNumberFormatter::durationValueForString(QVariant *out, const QString &tex
                 return false;
             shape += 'N';
         } else if (acceptsDecimals && isFloatToken(token, separator)) {
-            QVariant parsed;
-            if (!durationFloatFormatter(decimals, separator)
-                     ->getObjectValueForString(&parsed, token.toString(), error))
-                return false;
-            v[i] = parsed.toDouble();
-            if (!(v[i] >= 0))
+            // Digits with at most one separator: read as the decimal-seconds
+            // formatter would, without making one for every token.
+            std::string ascii;
+            for (QChar c : token)
+                ascii += c == separator ? '.' : char(c.unicode());
+            if (std::from_chars(ascii.data(), ascii.data() + ascii.size(), v[i]).ec != std::errc())
                 return false;
             hasDecimals = true;
             shape += 'F';

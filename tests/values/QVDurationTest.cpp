@@ -1,7 +1,7 @@
 #include "values/QVNumberFormatter.h"
 
-#include "platform/QVBundle.h"
 #include "QVNumberTestSupport.h"
+#include "platform/QVBundle.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,8 @@ TEST(QVDuration, Components)
     EXPECT_EQ(formatter.durationDayDuration(), 24);
 
     for (const char *hours : {"0", "-3", "abc"}) {
-        formatter.setDurationFormat(QStringLiteral("QVDurationKeyDayDuration\u0002") + QString::fromUtf8(hours));
+        formatter.setDurationFormat(QStringLiteral("QVDurationKeyDayDuration\u0002") +
+                                    QString::fromUtf8(hours));
         EXPECT_EQ(formatter.durationDayDuration(), 24) << hours;
         EXPECT_TRUE(formatter.durationName().isNull());
     }
@@ -77,7 +78,8 @@ TEST(QVDuration, DecimalSeparatorFallsBackOnTheLocale)
     for (const QString &name : qvTestLocales()) {
         QVLocaleScope locale(name);
         EXPECT_EQ(durationFormatter({}).durationDecimalSeparator(), QLocale().decimalPoint().at(0));
-        EXPECT_EQ(durationFormatter({.separator = ""}).durationDecimalSeparator(), QLocale().decimalPoint().at(0));
+        EXPECT_EQ(durationFormatter({.separator = ""}).durationDecimalSeparator(),
+                  QLocale().decimalPoint().at(0));
         EXPECT_EQ(durationFormatter({.separator = "/x"}).durationDecimalSeparator(), QChar(u'/'));
     }
 }
@@ -88,10 +90,10 @@ TEST(QVDuration, NameRewritesTheFormat)
     formatter.setDurationName(QStringLiteral("Work"));
     const QString text = formatter.durationFormat();
     EXPECT_TRUE(text.startsWith(QStringLiteral("QVDurationName\u0002Work\u0001")));
-    for (const char *key : {"QVDurationName", "QVDurationFormat", "QVDurationKeyBaseUnit", "QVDurationKeyDecimalNumber",
-                            "QVDurationKeyDecimalSeparator", "QVDurationKeyShowUnusedSegments",
-                            "QVDurationKeyShowCompleteDay", "QVDurationKeyShowFractionDay",
-                            "QVDurationKeyDayDuration"})
+    for (const char *key :
+         {"QVDurationName", "QVDurationFormat", "QVDurationKeyBaseUnit", "QVDurationKeyDecimalNumber",
+          "QVDurationKeyDecimalSeparator", "QVDurationKeyShowUnusedSegments", "QVDurationKeyShowCompleteDay",
+          "QVDurationKeyShowFractionDay", "QVDurationKeyDayDuration"})
         EXPECT_EQ(text.count(QString::fromUtf8(key) + u'\u0002'), 1) << key;
     EXPECT_TRUE(text.contains(QStringLiteral("QVDurationKeyShowFractionDay\u000236")));
     EXPECT_TRUE(text.contains(QStringLiteral("QVDurationKeyDayDuration\u000224")));
@@ -144,12 +146,13 @@ TEST(QVDuration, Renders)
         {{.decimals = 2, .separator = ","}, 1.005, "00:00:01,01"},
         {{.decimals = 1}, 0.04, "00:00:00,0"},
         {{.decimals = 12}, 1.5, "00:00:01,500000000"}, // at most nine decimals
-        {{.baseUnit = 1, .decimals = 2}, 90, "00:01"},  // minutes show no decimals
+        {{.baseUnit = 1, .decimals = 2}, 90, "00:01"}, // minutes show no decimals
         {{.baseUnit = 3, .decimals = 1}, 42.25, "42,3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(durationFormatter(c.components).stringForObjectValue(c.seconds), QString::fromUtf8(c.expected));
+        EXPECT_EQ(durationFormatter(c.components).stringForObjectValue(c.seconds),
+                  QString::fromUtf8(c.expected));
     }
 }
 
@@ -163,7 +166,8 @@ TEST(QVDuration, FractionOfDays)
         const QString days = QVLocalizedString(QStringLiteral("DURATION_FRACTION_DAYS"));
         ASSERT_TRUE(days.contains(QStringLiteral("%@")));
         const QString oneAndHalf = QStringLiteral("1") + QLocale().decimalPoint() + u'5';
-        EXPECT_EQ(formatter.stringForObjectValue(129600), QString(days).replace(QStringLiteral("%@"), oneAndHalf));
+        EXPECT_EQ(formatter.stringForObjectValue(129600),
+                  QString(days).replace(QStringLiteral("%@"), oneAndHalf));
         // Below the threshold the other rules apply.
         EXPECT_EQ(formatter.stringForObjectValue(82800), QStringLiteral("23:00:00"));
     }
@@ -223,9 +227,9 @@ TEST(QVDuration, Reads)
         {{}, "4294967296", no},
         {{}, "00000000000000000042", 42},
         {{}, "99999999999999999999", no},
-        {{}, "50000 0 0 0", no},                               // days beyond the range
-        {{.dayHours = 2000000000}, "3 0 0 0", no},             // a day length that would overflow
-        {{.baseUnit = 1}, "4294967295", no},                   // minutes beyond the range
+        {{}, "50000 0 0 0", no},                   // days beyond the range
+        {{.dayHours = 2000000000}, "3 0 0 0", no}, // a day length that would overflow
+        {{.baseUnit = 1}, "4294967295", no},       // minutes beyond the range
         {{.baseUnit = 1}, "1000000000 1000000000 1000000000", no},
     };
     for (const Case &c : cases) {
@@ -234,10 +238,11 @@ TEST(QVDuration, Reads)
         QVariant value = QStringLiteral("untouched");
         const bool ok = formatter.getObjectValueForString(&value, QString::fromUtf8(c.text), nullptr);
         EXPECT_EQ(ok, c.expected >= 0);
-        if (ok)
+        if (ok) {
             EXPECT_EQ(value.toDouble(), c.expected);
-        else
+        } else {
             EXPECT_EQ(value.toString(), QStringLiteral("untouched"));
+        }
     }
 }
 

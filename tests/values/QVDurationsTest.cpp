@@ -1,8 +1,8 @@
 #include "values/QVDurations.h"
 
+#include "QVNumberTestSupport.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
-#include "QVNumberTestSupport.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -41,8 +41,8 @@ TEST_F(QVDurationsTest, FormatOfABundleElement)
 
     element.insert(QStringLiteral("QVDurationKeyDecimalSeparator"), QStringLiteral(","));
     EXPECT_TRUE(QVDurations::durationFormatOfBundleElement(element).contains(
-        QStringLiteral("QVDurationKeyDecimalNumber") + v + u'0' + e + QStringLiteral("QVDurationKeyDecimalSeparator") +
-        v + u',' + e));
+        QStringLiteral("QVDurationKeyDecimalNumber") + v + u'0' + e +
+        QStringLiteral("QVDurationKeyDecimalSeparator") + v + u',' + e));
 }
 
 TEST_F(QVDurationsTest, LoadsTheBundleList)
@@ -92,7 +92,8 @@ TEST_F(QVDurationsTest, SavesAndReloads)
     QVariantList entries = store.mutableDurations();
     ASSERT_FALSE(entries.isEmpty());
     QVariantMap first = entries.at(0).toMap();
-    const auto edited = qvObjectFromVariant<QVNumberFormatter>(first.value(QStringLiteral("QVDurationFormatter")));
+    const auto edited =
+        qvObjectFromVariant<QVNumberFormatter>(first.value(QStringLiteral("QVDurationFormatter")));
     ASSERT_TRUE(edited);
     const QString before = store.durations().at(0).formatter->durationName();
     edited->setDurationName(QStringLiteral("Renamed"));

@@ -232,9 +232,9 @@ TEST(QVNumberFormatPattern, Reads)
         SCOPED_TRACE(std::string(c.format) + " / " + c.text);
         const QVNumberFormatPattern pattern(QString::fromUtf8(c.format));
         double value = -999;
-        EXPECT_EQ(pattern.valueForString(QString::fromUtf8(c.text), &value, QString::fromUtf8(c.decimal),
-                                         QString::fromUtf8(c.grouping), QString()),
-                  c.ok);
+        const QVNumberFormatPattern::TextCleaner cleaner(QString::fromUtf8(c.grouping),
+                                                         QString::fromUtf8(c.decimal), QString());
+        EXPECT_EQ(pattern.valueForString(QString::fromUtf8(c.text), &value, cleaner), c.ok);
         if (c.ok) {
             EXPECT_EQ(value, c.expected);
             EXPECT_FALSE(std::signbit(value) && value == 0);
@@ -242,8 +242,10 @@ TEST(QVNumberFormatPattern, Reads)
     }
     // Beyond the range of a double.
     double value = 0;
-    EXPECT_FALSE(QVNumberFormatPattern(QStringLiteral("0"))
-                     .valueForString(QString(400, u'9'), &value, QStringLiteral("."), QString(), QString()));
+    EXPECT_FALSE(
+        QVNumberFormatPattern(QStringLiteral("0"))
+            .valueForString(QString(400, u'9'), &value,
+                            QVNumberFormatPattern::TextCleaner(QString(), QStringLiteral("."), QString())));
 }
 
 } // namespace

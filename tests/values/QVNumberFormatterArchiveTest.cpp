@@ -6,7 +6,8 @@
 
 namespace {
 
-std::shared_ptr<QVNumberFormatter> roundTrip(const std::shared_ptr<QVNumberFormatter> &formatter, QByteArray *data = nullptr)
+std::shared_ptr<QVNumberFormatter> roundTrip(const std::shared_ptr<QVNumberFormatter> &formatter,
+                                             QByteArray *data = nullptr)
 {
     const QByteArray archive = QVKeyedArchiver::archivedDataWithRootObject(QVCodingPtr(formatter));
     if (data)

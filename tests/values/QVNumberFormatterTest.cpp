@@ -1,7 +1,7 @@
 #include "values/QVNumberFormatter.h"
 
-#include "platform/QVBundle.h"
 #include "QVNumberTestSupport.h"
+#include "platform/QVBundle.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -46,8 +46,9 @@ TEST(QVNumberFormatter, FormatChoosesTheKind)
         {"CheckBox, huge", 0x10000, "CheckBox"},
         {"CheckBox, Mini", 0x10000, "CheckBox"}, // sizes are compared exactly
         {"Score", 0x20000, "Score"},
-        {"Score, 5", 0x20001, "Score"
-                              ", 5"},
+        {"Score, 5", 0x20001,
+         "Score"
+         ", 5"},
         {"Score, 10", 0x20000, "Score"},
         {"Duration=", 0x40000, "Duration="},
         {"Duration:", 0x40000, "Duration="},
@@ -149,8 +150,8 @@ TEST(QVNumberFormatter, BlankTextsReadAsEmpty)
     QVLocaleScope locale(QStringLiteral("fr_FR"));
     const auto formatter = QVNumberFormatter::defaultFormatter();
     formatter->setThousandSeparator(QStringLiteral(" "));
-    for (const QString &text : {QString(), QStringLiteral("   "), QStringLiteral("\u00A0\n"), QStringLiteral("\u20AC"),
-                                QStringLiteral(" \u20AC ")}) {
+    for (const QString &text : {QString(), QStringLiteral("   "), QStringLiteral("\u00A0\n"),
+                                QStringLiteral("\u20AC"), QStringLiteral(" \u20AC ")}) {
         QVariant value = 1.0;
         EXPECT_TRUE(formatter->getObjectValueForString(&value, text, nullptr));
         EXPECT_TRUE(std::isnan(value.toDouble()));
@@ -175,9 +176,12 @@ TEST(QVNumberFormatter, RefusalsCarryAnError)
         const char *key;
     };
     const Case cases[] = {
-        {"abc", false, "QVNumberFormatter_Error_Invalid"}, {"12..5", false, "QVNumberFormatter_Error_Invalid"},
-        {"40.5", false, "QVNumberFormatter_Error_Integer"}, {"39", false, "QVNumberFormatter_Error_Minimum"},
-        {"5001", false, "QVNumberFormatter_Error_Maximum"}, {"40", true, ""},
+        {"abc", false, "QVNumberFormatter_Error_Invalid"},
+        {"12..5", false, "QVNumberFormatter_Error_Invalid"},
+        {"40.5", false, "QVNumberFormatter_Error_Integer"},
+        {"39", false, "QVNumberFormatter_Error_Minimum"},
+        {"5001", false, "QVNumberFormatter_Error_Maximum"},
+        {"40", true, ""},
         {"5000", true, ""},
     };
     for (const Case &c : cases) {

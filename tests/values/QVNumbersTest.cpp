@@ -1,9 +1,9 @@
 #include "values/QVNumbers.h"
 
+#include "QVNumberTestSupport.h"
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVUserDefaults.h"
-#include "QVNumberTestSupport.h"
 
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -78,9 +78,9 @@ TEST_F(QVNumbersTest, ComponentsOfLocalePatterns)
         {"#,##0.00\u00A0\u00A4", "\u20AC", nullptr, "\u00A0\u20AC"},
         {"#,##0.00 \u00A4", "\u20AC", nullptr, " \u20AC"},
         {"\u00A4 #,##0.00", "\u20AC", "\u20AC ", nullptr},
-        {"\u00A4,#,##0.00", "$", "$", nullptr}, // a trailing "," leaves the prefix
-        {"\u00A4#,##0.00", "Fr.", "Fr.", nullptr},   // the symbol keeps its dot
-        {"#0.00", "\u20AC", nullptr, nullptr},       // no digit is taken for a suffix
+        {"\u00A4,#,##0.00", "$", "$", nullptr},    // a trailing "," leaves the prefix
+        {"\u00A4#,##0.00", "Fr.", "Fr.", nullptr}, // the symbol keeps its dot
+        {"#0.00", "\u20AC", nullptr, nullptr},     // no digit is taken for a suffix
         {"#,##0.00", "\u20AC", nullptr, nullptr},
         {"#,##0.00 \u00A4 5", "\u20AC", nullptr, nullptr}, // digits are never a suffix
         {",##0.00 \u00A4", "\u20AC", nullptr, " \u20AC"},
@@ -89,15 +89,13 @@ TEST_F(QVNumbersTest, ComponentsOfLocalePatterns)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pattern);
-        const QMap<QString, QString> components =
-            QVNumbers::numberFormatComponentsOfPattern(QString::fromUtf8(c.pattern), QString::fromUtf8(c.symbol));
+        const QMap<QString, QString> components = QVNumbers::numberFormatComponentsOfPattern(
+            QString::fromUtf8(c.pattern), QString::fromUtf8(c.symbol));
         EXPECT_EQ(components.value(QStringLiteral("Format")), QString::fromUtf8(c.pattern));
         EXPECT_EQ(components.contains(QStringLiteral("Prefix")), c.prefix != nullptr);
         EXPECT_EQ(components.contains(QStringLiteral("Suffix")), c.suffix != nullptr);
-        if (c.prefix)
-            EXPECT_EQ(components.value(QStringLiteral("Prefix")), QString::fromUtf8(c.prefix));
-        if (c.suffix)
-            EXPECT_EQ(components.value(QStringLiteral("Suffix")), QString::fromUtf8(c.suffix));
+        EXPECT_EQ(components.value(QStringLiteral("Prefix")), QString::fromUtf8(c.prefix));
+        EXPECT_EQ(components.value(QStringLiteral("Suffix")), QString::fromUtf8(c.suffix));
     }
     EXPECT_TRUE(QVNumbers::numberFormatComponentsOfPattern(QString(), QStringLiteral("$")).isEmpty());
 }
@@ -131,7 +129,8 @@ TEST_F(QVNumbersTest, SavesEntriesWithTheirSeparators)
 
     // Editing the copies leaves the store alone.
     QVariantMap first = entries.at(0).toMap();
-    const auto edited = qvObjectFromVariant<QVNumberFormatter>(first.value(QStringLiteral("QVNumberFormatter")));
+    const auto edited =
+        qvObjectFromVariant<QVNumberFormatter>(first.value(QStringLiteral("QVNumberFormatter")));
     ASSERT_TRUE(edited);
     edited->setFormat(QStringLiteral("0.0"));
     EXPECT_EQ(store.numbers().at(0).formatter->format(), QStringLiteral(",0.00;0.00;-,0.00"));
@@ -181,8 +180,9 @@ TEST_F(QVNumbersTest, EmptyOrUnreadableSavesFallBackOnTheBundle)
         EXPECT_EQ(store.numbers().size(), bundleList().size());
     }
     // An archive of something else than an array.
-    QVUserDefaults::setObjectValueForKey(QVKeyedArchiver::archivedDataWithRootObject(QVariant(QStringLiteral("x"))),
-                                         QStringLiteral("QVNumbers"));
+    QVUserDefaults::setObjectValueForKey(
+        QVKeyedArchiver::archivedDataWithRootObject(QVariant(QStringLiteral("x"))),
+        QStringLiteral("QVNumbers"));
     store.reloadNumbers();
     EXPECT_EQ(store.numbers().size(), bundleList().size());
 }
@@ -229,8 +229,9 @@ TEST_F(QVNumbersTest, StoredFormatsRoundTrip)
                 }
                 const double scale = std::pow(10.0, decimals);
                 EXPECT_DOUBLE_EQ(read.toDouble() + 0.0, std::round(value * scale) / scale + 0.0);
-                if (read.toDouble() != 0 || !formatter->pattern().masksZero())
+                if (read.toDouble() != 0 || !formatter->pattern().masksZero()) {
                     EXPECT_EQ(formatter->stringForObjectValue(read), text);
+                }
             }
         }
     }

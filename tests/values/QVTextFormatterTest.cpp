@@ -1,7 +1,7 @@
 #include "values/QVTextFormatter.h"
 
-#include "platform/QVKeyedArchiver.h"
 #include "QVNumberTestSupport.h"
+#include "platform/QVKeyedArchiver.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ TEST(QVTextFormatter, KindFollowsTheFormat)
         quint32 type;
     };
     const Case cases[] = {
-        {QStringLiteral("%M"), 1},  {QStringLiteral("%m"), 2}, {QStringLiteral("%C"), 3},
-        {QStringLiteral("%c"), 0},  {QStringLiteral("%M "), 0}, {QString(), 0},
+        {QStringLiteral("%M"), 1}, {QStringLiteral("%m"), 2},  {QStringLiteral("%C"), 3},
+        {QStringLiteral("%c"), 0}, {QStringLiteral("%M "), 0}, {QString(), 0},
         {QStringLiteral(""), 0},
     };
     for (const Case &c : cases) {
