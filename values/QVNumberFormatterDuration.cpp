@@ -5,8 +5,10 @@
 #include "values/QVNumberFormatter.h"
 
 #include "platform/QVBundle.h"
+#include "values/QVTextFolding.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cmath>
@@ -38,100 +40,20 @@ int leadingIntValue(const QString &text)
     return int(negative ? -value : value);
 }
 
-// Folding of a character without case and accents, enough to tell the
-// letters that the token scanner joins into words.
-char16_t foldedCharacter(char16_t c)
+// The tokens of the punctuation scanner: words, numbers (digits with at most
+// one "." or "," after the first digit) and single punctuation characters;
+// "2 1:30,5" gives "2", "1", ":", "30,5" and "1h30" gives "1", "h", "30".
+// Stops at seven: more than six tokens never read as a duration.
+QVarLengthArray<QStringView, 7> durationTokens(QStringView text)
 {
-    if (c >= u'a' && c <= u'z')
-        return char16_t(c - 0x20);
-    const auto in = [c](char16_t low, char16_t high) { return c >= low && c <= high; };
-    if (in(0xC0, 0xC6) || in(0xE0, 0xE6) || in(0x100, 0x105))
-        return u'A';
-    if (c == 0xC7 || c == 0xE7 || in(0x106, 0x10D))
-        return u'C';
-    if (in(0xC8, 0xCB) || in(0xE8, 0xEB) || in(0x112, 0x11B))
-        return u'E';
-    if (in(0xCC, 0xCF) || in(0xEC, 0xEF) || in(0x128, 0x12D))
-        return u'I';
-    if (c == 0xD1 || c == 0xF1 || in(0x143, 0x149))
-        return u'N';
-    if (in(0xD2, 0xD6) || in(0xF2, 0xF6) || in(0x14C, 0x153))
-        return u'O';
-    if (in(0xD9, 0xDC) || in(0xF9, 0xFC) || in(0x168, 0x173))
-        return u'U';
-    if (c == 0xDD || in(0xFD, 0xFF) || in(0x176, 0x178))
-        return u'Y';
-    return c;
-}
-
-bool isScannerLetter(QChar c)
-{
-    const char16_t folded = foldedCharacter(c.unicode());
-    return (folded >= u'A' && folded <= u'Z') || folded == 0xB5;
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool isPunctuationToken(QChar c)
-{
-    static const QString punctuation = QStringLiteral("+-<=>:!'(#@&\u00A7~)_^\"");
-    return punctuation.contains(c);
-}
-
-// Words, numbers (digits with at most one "." or "," after the first digit)
-// and single punctuation characters; spaces, "/", ";" and the like separate
-// them: "2 1:30,5" gives "2", "1", ":", "30,5" and "1h30" gives "1", "h", "30".
-QList<QStringView> durationTokens(QStringView text)
-{
-    QList<QStringView> tokens;
-    const qsizetype length = text.size();
-    for (qsizetype i = 0; i < length;) {
-        const QChar c = text.at(i);
-        qsizetype end = i + 1;
-        if (isScannerLetter(c)) {
-            while (end < length && isScannerLetter(text.at(end)))
-                ++end;
-        } else if (isAsciiDigit(c)) {
-            bool separator = false;
-            while (end < length) {
-                const QChar next = text.at(end);
-                if (isAsciiDigit(next)) {
-                    ++end;
-                } else if ((next == u'.' || next == u',') && !separator) {
-                    separator = true;
-                    ++end;
-                } else {
-                    break;
-                }
-            }
-        } else if (!isPunctuationToken(c)) {
-            ++i;
-            continue;
-        }
-        tokens.append(text.mid(i, end - i));
-        i = end;
-    }
+    QVarLengthArray<QStringView, 7> tokens;
+    const char16_t *characters = text.utf16();
+    qsizetype length = 0;
+    for (qsizetype at = LX_MotPunctOuNombreSuivant(characters, text.size(), 0, length);
+         at >= 0 && tokens.size() < 7;
+         at = LX_MotPunctOuNombreSuivant(characters, text.size(), at + length, length))
+        tokens.append(text.mid(at, length));
     return tokens;
-}
-
-bool isNumericToken(QStringView token)
-{
-    return std::all_of(token.begin(), token.end(), isAsciiDigit);
-}
-
-bool isFloatToken(QStringView token, QChar separator)
-{
-    int separators = 0;
-    for (QChar c : token) {
-        if (c == separator && !separator.isNull())
-            ++separators;
-        else if (!isAsciiDigit(c))
-            return false;
-    }
-    return separators <= 1;
 }
 
 } // namespace
@@ -378,7 +300,7 @@ bool QVNumberFormatter::durationValueForString(QVariant *out, const QString &tex
 {
     if (text.contains(u'/'))
         return false;
-    const QList<QStringView> tokens = durationTokens(text);
+    const auto tokens = durationTokens(text);
     if (tokens.isEmpty() || tokens.size() > 6)
         return false;
 
@@ -397,7 +319,7 @@ bool QVNumberFormatter::durationValueForString(QVariant *out, const QString &tex
         const QStringView token = tokens.at(i);
         if (token == u":") {
             shape += ':';
-        } else if (isNumericToken(token)) {
+        } else if (QVStringAdditions::isNumeric(token)) {
             QStringView digits = token;
             while (digits.size() > 1 && digits.front() == u'0')
                 digits = digits.mid(1);
@@ -407,7 +329,8 @@ bool QVNumberFormatter::durationValueForString(QVariant *out, const QString &tex
             if (v[i] > kMaximumDurationSeconds)
                 return false;
             shape += 'N';
-        } else if (acceptsDecimals && isFloatToken(token, separator)) {
+        } else if (acceptsDecimals && !separator.isNull() &&
+                   QVStringAdditions::isFloat(token, separator.unicode())) {
             // Digits with at most one separator: read as the decimal-seconds
             // formatter would, without making one for every token.
             std::string ascii;
