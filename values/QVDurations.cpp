@@ -107,8 +107,9 @@ bool QVDurations::loadDurations()
 
     const QVariant saved = QVUserDefaults::objectValueForKeyInDefaultValue(kDefaultsKey, QVariant());
     if (saved.typeId() == QMetaType::QByteArray && !saved.toByteArray().isEmpty()) {
-        const QVariant root =
-            QVKeyedUnarchiver::unarchiveObjectWithData(saved.toByteArray(), {QStringLiteral("NSArray")});
+        const QVariant root = QVKeyedUnarchiver::unarchiveObjectWithData(
+            saved.toByteArray(),
+            {QStringLiteral("NSArray"), QStringLiteral("NSDictionary"), QStringLiteral("QVNumberFormatter")});
         const QVariantList elements =
             root.typeId() == QMetaType::QVariantList ? root.toList() : QVariantList();
         if (!elements.isEmpty()) {

@@ -11,10 +11,14 @@ namespace {
 
 constexpr QChar kCurrencySign{0x00A4};
 
-// A stored text that is a non-empty string.
-QString nonEmptyString(const QVariant &value)
+// A stored text, or nothing for a value of another kind.
+QString storedString(const QVariant &value)
 {
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    if (value.metaType() == QMetaType::fromType<QVMutableString>())
+        return value.value<QVMutableString>().string;
+    return QString();
 }
 
 bool hasDigitCharacters(const QString &text)
@@ -95,8 +99,9 @@ bool QVNumbers::loadFromDefaults()
     const QVariant saved = QVUserDefaults::objectValueForKeyInDefaultValue(kDefaultsKey, QVariant());
     if (saved.typeId() != QMetaType::QByteArray || saved.toByteArray().isEmpty())
         return false;
-    const QVariant root =
-        QVKeyedUnarchiver::unarchiveObjectWithData(saved.toByteArray(), {QStringLiteral("NSArray")});
+    const QVariant root = QVKeyedUnarchiver::unarchiveObjectWithData(
+        saved.toByteArray(),
+        {QStringLiteral("NSArray"), QStringLiteral("NSDictionary"), QStringLiteral("QVNumberFormatter")});
     const QVariantList elements = root.typeId() == QMetaType::QVariantList ? root.toList() : QVariantList();
     if (elements.isEmpty())
         return false;
@@ -106,10 +111,10 @@ bool QVNumbers::loadFromDefaults()
         if (!formatter)
             continue;
         Entry entry;
-        entry.decimalSeparator = nonEmptyString(map.value(kDecimalSeparatorKey));
+        entry.decimalSeparator = storedString(map.value(kDecimalSeparatorKey));
         if (!entry.decimalSeparator.isEmpty())
             formatter->setDecimalSeparator(entry.decimalSeparator);
-        entry.thousandSeparator = nonEmptyString(map.value(kThousandSeparatorKey));
+        entry.thousandSeparator = storedString(map.value(kThousandSeparatorKey));
         if (!entry.thousandSeparator.isEmpty())
             formatter->setThousandSeparator(entry.thousandSeparator);
         entry.formatter = formatter;
@@ -140,7 +145,7 @@ void QVNumbers::loadFromBundle()
         }
         auto formatter = std::make_shared<QVNumberFormatter>();
         formatter->setFormat(format);
-        const QString decimal = nonEmptyString(map.value(kDecimalSeparatorKey));
+        const QString decimal = storedString(map.value(kDecimalSeparatorKey));
         formatter->setDecimalSeparator(decimal.isEmpty() ? locale.decimalPoint() : decimal);
         formatter->setThousandSeparator(locale.groupSeparator());
         mNumbers.append(Entry{formatter, QString(), QString()});
