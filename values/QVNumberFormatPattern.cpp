@@ -103,7 +103,7 @@ QVNumberFormatPattern::Section QVNumberFormatPattern::parseSection(const QString
     section.prefix = text.left(first);
     section.suffix = text.mid(last + 1);
     section.grouping = integer.contains(u',');
-    section.minimumIntegerDigits = countOf(integer, u'0');
+    section.minimumIntegerDigits = std::min(countOf(integer, u'0'), kMaximumIntegerDigits);
     section.minimumFractionDigits = std::min(countOf(fraction, u'0'), kMaximumFractionDigits);
     section.maximumFractionDigits =
         std::min(countOf(fraction, u'0') + countOf(fraction, u'#'), kMaximumFractionDigits);

@@ -36,6 +36,9 @@ public:
 
     // Fraction digits beyond this are not shown: a double holds no more.
     static constexpr int kMaximumFractionDigits = 20;
+    // Zero padding of the integer part beyond this is ignored: a format read
+    // from a file must not make every cell a page long.
+    static constexpr int kMaximumIntegerDigits = 40;
 
     QVNumberFormatPattern();
     explicit QVNumberFormatPattern(const QString &format);

@@ -108,7 +108,6 @@ TEST(QVDuration, NameRewritesTheFormat)
 
 TEST(QVDuration, Renders)
 {
-    QVLocaleScope locale(QStringLiteral("fr_FR"));
     struct Case
     {
         Components components;
@@ -149,10 +148,16 @@ TEST(QVDuration, Renders)
         {{.baseUnit = 1, .decimals = 2}, 90, "00:01"}, // minutes show no decimals
         {{.baseUnit = 3, .decimals = 1}, 42.25, "42,3"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.expected);
-        EXPECT_EQ(durationFormatter(c.components).stringForObjectValue(c.seconds),
-                  QString::fromUtf8(c.expected));
+    for (const QString &name : qvTestLocales()) {
+        QVLocaleScope locale(name);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(name.toStdString() + " " + c.expected);
+            // Without a separator of its own a format takes the locale's.
+            QString expected = QString::fromUtf8(c.expected);
+            if (!c.components.separator)
+                expected.replace(u',', QLocale().decimalPoint());
+            EXPECT_EQ(durationFormatter(c.components).stringForObjectValue(c.seconds), expected);
+        }
     }
 }
 
@@ -175,7 +180,6 @@ TEST(QVDuration, FractionOfDays)
 
 TEST(QVDuration, Reads)
 {
-    QVLocaleScope locale(QStringLiteral("fr_FR"));
     const double day = 86400;
     const double no = -1;
     struct Case
@@ -232,16 +236,19 @@ TEST(QVDuration, Reads)
         {{.baseUnit = 1}, "4294967295", no},       // minutes beyond the range
         {{.baseUnit = 1}, "1000000000 1000000000 1000000000", no},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        const QVNumberFormatter formatter = durationFormatter(c.components);
-        QVariant value = QStringLiteral("untouched");
-        const bool ok = formatter.getObjectValueForString(&value, QString::fromUtf8(c.text), nullptr);
-        EXPECT_EQ(ok, c.expected >= 0);
-        if (ok) {
-            EXPECT_EQ(value.toDouble(), c.expected);
-        } else {
-            EXPECT_EQ(value.toString(), QStringLiteral("untouched"));
+    for (const QString &name : qvTestLocales()) {
+        QVLocaleScope locale(name);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(name.toStdString() + " " + c.text);
+            const QVNumberFormatter formatter = durationFormatter(c.components);
+            QVariant value = QStringLiteral("untouched");
+            const bool ok = formatter.getObjectValueForString(&value, QString::fromUtf8(c.text), nullptr);
+            EXPECT_EQ(ok, c.expected >= 0);
+            if (ok) {
+                EXPECT_EQ(value.toDouble(), c.expected);
+            } else {
+                EXPECT_EQ(value.toString(), QStringLiteral("untouched"));
+            }
         }
     }
 }

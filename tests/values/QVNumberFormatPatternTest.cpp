@@ -38,6 +38,7 @@ TEST(QVNumberFormatPattern, ReadsSections)
         {"#.#########0.000000000", 1, "", "", false, 1, 9, 9, false},
         {"0.", 1, "", "", false, 1, 0, 0, false},
         {"0.0000000000000000000000000", 1, "", "", false, 1, 20, 20, false},
+        {"00000000000000000000000000000000000000000000000000", 1, "", "", false, 40, 0, 0, false},
         {"", 1, "", "", true, 1, 0, 2, false}, // the default
     };
     for (const Case &c : cases) {

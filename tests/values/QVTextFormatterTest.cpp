@@ -56,11 +56,15 @@ TEST(QVTextFormatter, Shows)
         {"", 1e20, QStringLiteral("1e+20")},
         {"", 0.1f, QStringLiteral("0.1")},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.expected.toStdString());
-        const QVTextFormatter formatter(QString::fromUtf8(c.format));
-        EXPECT_EQ(formatter.stringForObjectValue(c.value), c.expected);
-        EXPECT_EQ(formatter.editingStringForObjectValue(c.value), c.expected);
+    // Neither the case of texts nor the plain text of numbers follows the locale.
+    for (const QString &name : qvTestLocales()) {
+        QVLocaleScope locale(name);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(name.toStdString() + " " + c.expected.toStdString());
+            const QVTextFormatter formatter(QString::fromUtf8(c.format));
+            EXPECT_EQ(formatter.stringForObjectValue(c.value), c.expected);
+            EXPECT_EQ(formatter.editingStringForObjectValue(c.value), c.expected);
+        }
     }
     // A date shows nothing.
     const QVTextFormatter formatter(QStringLiteral("%M"));
