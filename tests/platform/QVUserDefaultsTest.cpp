@@ -1,0 +1,178 @@
+#include "platform/QVUserDefaults.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+class QVUserDefaultsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mDir.isValid());
+        QVUserDefaults::setStorageLocation(path());
+    }
+    void TearDown() override { QVUserDefaults::setStorageLocation(QString()); }
+
+    QString path() const { return mDir.filePath(QStringLiteral("defaults.ini")); }
+    // A new store on the same file, as after the program's restart.
+    void reload() { QVUserDefaults::setStorageLocation(path()); }
+
+    QTemporaryDir mDir;
+};
+
+} // namespace
+
+TEST_F(QVUserDefaultsTest, RegisteredDefaultsAnswerWhileNothingIsStored)
+{
+    QVUserDefaults::registerDefaults({{"RegInt", 7}, {"RegString", "abc"}, {"RegBool", true}});
+    QVUserDefaults::registerDefaults({{"RegString", "replaced"}});
+    EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue("RegInt", 1), 7);
+    EXPECT_EQ(QVUserDefaults::stringValueForKeyInDefaultValue("RegString", "x"), "replaced");
+    EXPECT_TRUE(QVUserDefaults::boolValueForKeyInDefaultValue("RegBool", false));
+    EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue("Unregistered", 5), 5);
+
+    QVUserDefaults::setIntValueForKey(9, "RegInt");
+    EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue("RegInt", 1), 9);
+    QVUserDefaults::removeObjectForKey("RegInt");
+    EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue("RegInt", 1), 7);
+    EXPECT_FALSE(
+        QSettings(path(), QSettings::IniFormat).contains("RegInt")); // registered values are not written
+}
+
+TEST_F(QVUserDefaultsTest, TypedValuesReadBackBeforeAndAfterRestart)
+{
+    const QVariantMap map{{"a", 1}, {"b", QVariantList{2.5, "x"}}};
+    QVUserDefaults::setIntValueForKey(-42, "Int");
+    QVUserDefaults::setBoolValueForKey(true, "True");
+    QVUserDefaults::setBoolValueForKey(false, "False");
+    QVUserDefaults::setStringValueForKey("Feuille, 1", "String");
+    QVUserDefaults::setStringValueForKey("", "EmptyString");
+    QVUserDefaults::setObjectValueForKey(map, "Map");
+    QVUserDefaults::setObjectValueForKey(QByteArray("\x00\x01\xff", 3), "Data");
+    QVUserDefaults::setObjectValueForKey(QVariantList{1, "two", 3.5}, "List");
+    QVUserDefaults::setObjectValueForKey(QStringList{"only"}, "OneStringList");
+    QVUserDefaults::setObjectValueForKey(QVariantList{}, "EmptyList");
+
+    for (bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after restart" : "same session");
+        if (restarted)
+            reload();
+        EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue("Int", 0), -42);
+        EXPECT_EQ(QVUserDefaults::stringValueForKeyInDefaultValue("Int", "x"), "-42");
+        EXPECT_TRUE(QVUserDefaults::boolValueForKeyInDefaultValue("True", false));
+        EXPECT_FALSE(QVUserDefaults::boolValueForKeyInDefaultValue("False", true));
+        EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue("True", 0), 1);
+        EXPECT_EQ(QVUserDefaults::stringValueForKeyInDefaultValue("String", "x"), "Feuille, 1");
+        EXPECT_EQ(QVUserDefaults::stringValueForKeyInDefaultValue("EmptyString", "x"), "");
+        EXPECT_EQ(QVUserDefaults::objectValueForKeyInDefaultValue("Map", {}), map);
+        EXPECT_EQ(QVUserDefaults::objectValueForKeyInDefaultValue("Data", {}), QByteArray("\x00\x01\xff", 3));
+        EXPECT_EQ(QVUserDefaults::objectValueForKeyInDefaultValue("List", {}), (QVariantList{1, "two", 3.5}));
+        EXPECT_EQ(QVUserDefaults::objectValueForKeyInDefaultValue("OneStringList", {}), QStringList{"only"});
+        const QVariant empty = QVUserDefaults::objectValueForKeyInDefaultValue("EmptyList", "default");
+        EXPECT_EQ(empty.typeId(), QMetaType::QVariantList);
+        EXPECT_TRUE(empty.toList().isEmpty());
+        // Values of no such kind answer the default.
+        EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue("Data", 3), 3);
+        EXPECT_TRUE(QVUserDefaults::boolValueForKeyInDefaultValue("Map", true));
+        EXPECT_EQ(QVUserDefaults::stringValueForKeyInDefaultValue("List", "x"), "x");
+    }
+}
+
+TEST_F(QVUserDefaultsTest, TextReadsAsThePlatformReadsNumbersAndBooleans)
+{
+    const int max = std::numeric_limits<int>::max();
+    const int min = std::numeric_limits<int>::min();
+    struct Case
+    {
+        const char *text;
+        int intValue;
+        bool boolValue;
+        double doubleValue;
+    };
+    const Case cases[] = {
+        {"12", 12, true, 12},
+        {"  -5x", -5, true, -5},
+        {"+7", 7, true, 7},
+        {"3.7", 3, true, 3.7},
+        {"-3.7e1z", -3, true, -37},
+        {".5", 0, false, 0.5},
+        {"abc", 0, false, 0},
+        {"", 0, false, 0},
+        {"YES", 0, true, 0},
+        {"yes", 0, true, 0},
+        {"true", 0, true, 0},
+        {"T", 0, true, 0},
+        {"NO", 0, false, 0},
+        {"false", 0, false, 0},
+        {"0", 0, false, 0},
+        {"0001", 1, true, 1},
+        {"-1", -1, true, -1},
+        {"1e", 1, true, 1},
+        {"99999999999", max, true, 99999999999.0},
+        {"-99999999999", min, true, -99999999999.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        QVUserDefaults::setStringValueForKey(QString::fromLatin1(c.text), "Text");
+        EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue("Text", 99), c.intValue);
+        EXPECT_EQ(QVUserDefaults::boolValueForKeyInDefaultValue("Text", !c.boolValue), c.boolValue);
+        EXPECT_DOUBLE_EQ(QVUserDefaults::doubleValueOf(QString::fromLatin1(c.text)), c.doubleValue);
+    }
+    // Numbers are truncated towards zero, and saturate.
+    EXPECT_EQ(QVUserDefaults::intValueOf(-2.9), -2);
+    EXPECT_EQ(QVUserDefaults::intValueOf(qint64(1) << 40), max);
+    EXPECT_TRUE(QVUserDefaults::boolValueOf(0.25));
+    bool ok = true;
+    EXPECT_EQ(QVUserDefaults::intValueOf(QVariant(), &ok), 0);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(QVUserDefaultsTest, NilRemovesTheKeySoThatTheDefaultAnswers)
+{
+    QVUserDefaults::setStringValueForKey("kept", "String");
+    QVUserDefaults::setObjectValueForKey(5, "Object");
+    QVUserDefaults::setStringValueForKey(QString(), "String");
+    QVUserDefaults::setObjectValueForKey(QVariant(), "Object");
+    EXPECT_EQ(QVUserDefaults::stringValueForKeyInDefaultValue("String", "default"), "default");
+    EXPECT_EQ(QVUserDefaults::objectValueForKeyInDefaultValue("Object", "default"), QVariant("default"));
+    EXPECT_TRUE(QVUserDefaults::stringValueForKeyInDefaultValue("String", QString()).isNull());
+    EXPECT_FALSE(QSettings(path(), QSettings::IniFormat).contains("String"));
+}
+
+TEST_F(QVUserDefaultsTest, EveryWriteIsSavedAtOnce)
+{
+    QVUserDefaults::setIntValueForKey(3, "Saved");
+    QSettings other(path(), QSettings::IniFormat);
+    EXPECT_EQ(other.value("Saved").toInt(), 3);
+}
+
+TEST_F(QVUserDefaultsTest, WeekFirstDayIsOneUntilChosen)
+{
+    EXPECT_EQ(QVUserDefaults::weekFirstDay(), 1);
+    QVUserDefaults::setIntValueForKey(0, QVUserDefaults::kWeekFirstDayKey);
+    reload();
+    EXPECT_EQ(QVUserDefaults::weekFirstDay(), 0);
+}
+
+TEST_F(QVUserDefaultsTest, DoubleClickIntervalComesFromTheStoredThreshold)
+{
+    EXPECT_DOUBLE_EQ(QVUserDefaults::doubleClickTimeInterval(), 0.457143);
+    QVUserDefaults::setObjectValueForKey(0.25, QVUserDefaults::kDoubleClickThresholdKey);
+    reload();
+    EXPECT_DOUBLE_EQ(QVUserDefaults::doubleClickTimeInterval(), 0.25);
+    QVUserDefaults::setObjectValueForKey(QVariantList{}, QVUserDefaults::kDoubleClickThresholdKey);
+    EXPECT_DOUBLE_EQ(QVUserDefaults::doubleClickTimeInterval(), 0.457143);
+}
+
+TEST_F(QVUserDefaultsTest, DefaultStoreIsTheProgramsSettings)
+{
+    QVUserDefaults::setStorageLocation(QString());
+    const QSettings &settings = QVUserDefaults::standardUserDefaults();
+    EXPECT_EQ(settings.organizationName(), "Quirel");
+    EXPECT_EQ(settings.applicationName(), "Quirel");
+}
