@@ -1,5 +1,7 @@
 #include "platform/QVBundle.h"
 
+#include "platform/QVUserDefaults.h"
+
 #include "platform/QVPropertyList.h"
 
 #include <QCoreApplication>
@@ -9,7 +11,6 @@
 #include <QLocale>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStringDecoder>
 
 #include <optional>
@@ -320,8 +321,7 @@ QString QVBundle::automaticLanguageFolder() const
     QString folder = folderForName(qEnvironmentVariable("QUIREL_LANGUAGE"));
     if (!folder.isEmpty())
         return folder;
-    const QVariant stored =
-        QSettings(QStringLiteral("Quirel"), QStringLiteral("Quirel")).value(QStringLiteral("QVLanguage"));
+    const QVariant stored = QVUserDefaults::objectForKey(QStringLiteral("QVLanguage"));
     const QStringList storedNames = stored.toStringList();
     folder = folderForName(storedNames.isEmpty() ? stored.toString() : storedNames.first());
     if (!folder.isEmpty())

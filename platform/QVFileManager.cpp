@@ -1,11 +1,12 @@
 #include "platform/QVFileManager.h"
 
+#include "platform/QVUserDefaults.h"
+
 #include "platform/QVBundle.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStringEncoder>
 
@@ -14,17 +15,14 @@
 
 namespace {
 
-// The user defaults live in the program's settings.
 QVariant storedValue(const QString &key)
 {
-    return QSettings(QStringLiteral("Quirel"), QStringLiteral("Quirel")).value(key);
+    return QVUserDefaults::objectForKey(key);
 }
 
 void storeValue(const QString &key, const QVariant &value)
 {
-    QSettings settings(QStringLiteral("Quirel"), QStringLiteral("Quirel"));
-    settings.setValue(key, value);
-    settings.sync();
+    QVUserDefaults::setObjectValueForKey(value, key);
 }
 
 std::filesystem::path fsPath(const QString &path)
