@@ -67,8 +67,8 @@ std::optional<QDateTime> readDate(const QString &text)
         QStringLiteral(R"(^(\d{1,4})([/.\-])(\d{1,4})\2(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
     const QString trimmed = text.trimmed();
     if (const auto m = iso.match(trimmed); m.hasMatch())
-        return makeDateTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4),
-                            m.captured(5), m.captured(6));
+        return makeDateTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                            m.captured(4), m.captured(5), m.captured(6));
     const auto m = numeric.match(trimmed);
     if (!m.hasMatch())
         return std::nullopt;
@@ -185,7 +185,9 @@ std::unique_ptr<QVContaining> QVDateArray::mutableCopy() const
 
 QString QVDateArray::description() const
 {
-    return QStringLiteral("<QVDateArray: 0x%1> : nombre = %2").arg(quintptr(this), 0, 16).arg(numberOfItems());
+    return QStringLiteral("<QVDateArray: 0x%1> : nombre = %2")
+        .arg(quintptr(this), 0, 16)
+        .arg(numberOfItems());
 }
 
 QDateTime QVDateArray::dateAtLocation(quint32 location) const

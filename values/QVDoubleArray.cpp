@@ -5,7 +5,8 @@
 
 namespace {
 const QVRegisterClass<QVDoubleArray> registration(QStringLiteral("QVDoubleArray"),
-                                                  {QStringLiteral("QVDoubleArray"), QStringLiteral("NSObject")});
+                                                  {QStringLiteral("QVDoubleArray"),
+                                                   QStringLiteral("NSObject")});
 }
 
 QVDoubleArray::QVDoubleArray(quint32 length, double value)

@@ -12,5 +12,7 @@ std::unique_ptr<QVFloatArray> QVFloatArray::arrayWithLength(quint32 length)
 
 QString QVFloatArray::description() const
 {
-    return QStringLiteral("<QVFloatArray: 0x%1> : nombre = %2").arg(quintptr(this), 0, 16).arg(numberOfItems());
+    return QStringLiteral("<QVFloatArray: 0x%1> : nombre = %2")
+        .arg(quintptr(this), 0, 16)
+        .arg(numberOfItems());
 }

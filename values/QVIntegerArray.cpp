@@ -7,7 +7,8 @@
 
 namespace {
 const QVRegisterClass<QVIntegerArray> registration(QStringLiteral("QVIntegerArray"),
-                                                   {QStringLiteral("QVIntegerArray"), QStringLiteral("NSObject")});
+                                                   {QStringLiteral("QVIntegerArray"),
+                                                    QStringLiteral("NSObject")});
 }
 
 QVIntegerArray::QVIntegerArray(quint32 length)

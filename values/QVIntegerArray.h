@@ -21,7 +21,10 @@ public:
     void insertRowAtLocation(quint32 location) override;
     void deleteRowAtLocation(quint32 location) override;
     void *pointerToLocation(quint32 location) override { return mIntegers.items.data() + location; }
-    const void *pointerToLocation(quint32 location) const override { return mIntegers.items.data() + location; }
+    const void *pointerToLocation(quint32 location) const override
+    {
+        return mIntegers.items.data() + location;
+    }
     void setObjectValueAtLocation(const QVariant &value, quint32 location) override;
     QVariant objectValueAtLocation(quint32 location) const override; // an int
     void setStringValueAtLocation(const QString &text, quint32 location) override;

@@ -12,5 +12,7 @@ std::unique_ptr<QVRectArray> QVRectArray::arrayWithLength(quint32 length)
 
 QString QVRectArray::description() const
 {
-    return QStringLiteral("<QVRectArray: 0x%1> : nombre = %2").arg(quintptr(this), 0, 16).arg(numberOfItems());
+    return QStringLiteral("<QVRectArray: 0x%1> : nombre = %2")
+        .arg(quintptr(this), 0, 16)
+        .arg(numberOfItems());
 }

@@ -14,7 +14,8 @@
 
 namespace {
 const QVRegisterClass<QVStringArray> registration(QStringLiteral("QVStringArray"),
-                                                  {QStringLiteral("QVStringArray"), QStringLiteral("NSObject")});
+                                                  {QStringLiteral("QVStringArray"),
+                                                   QStringLiteral("NSObject")});
 
 std::vector<char16_t> unitsFromBytes(const QByteArray &bytes)
 {
@@ -79,9 +80,11 @@ void QVStringArray::storeAtLocation(QStringView text, quint32 location)
 
     auto &table = offsets();
     if (location >= table.size()) {
-        table.push_back(quint32(mStrings.size()));
-        mStrings.push_back(char16_t(n));
-        mStrings.insert(mStrings.end(), units, units + n);
+        const size_t offset = mStrings.size();
+        table.push_back(quint32(offset));
+        mStrings.resize(offset + 1 + n);
+        mStrings[offset] = char16_t(n);
+        std::copy_n(units, n, mStrings.begin() + ptrdiff_t(offset + 1));
         return;
     }
     const size_t offset = offsetOfLocation(location);
@@ -203,7 +206,9 @@ std::unique_ptr<QVContaining> QVStringArray::mutableCopy() const
 
 QString QVStringArray::description() const
 {
-    return QStringLiteral("<QVStringArray: 0x%1> : nombre = %2").arg(quintptr(this), 0, 16).arg(numberOfItems());
+    return QStringLiteral("<QVStringArray: 0x%1> : nombre = %2")
+        .arg(quintptr(this), 0, 16)
+        .arg(numberOfItems());
 }
 
 void QVStringArray::adjustOffsetsFromSizesAtLocationInDelta(quint32 location, qint64 delta)
@@ -270,14 +275,16 @@ void QVStringArray::decodeCurrentForm(QVKeyedUnarchiver &coder, bool swapping)
         refuse(QStringLiteral("the records hold an odd number of bytes (%1)").arg(bytes.size()));
     // The table was brought to host order by its own reader.
     const auto table = coder.decodeObjectOfClassForKey<QVUnsignedArray>(QStringLiteral("QVUnsignedArray"),
-                                                                         kStringsOffsetsKey);
+                                                                        kStringsOffsetsKey);
     std::vector<char16_t> units = unitsFromBytes(bytes);
     if (swapping)
         swapUnits(units);
     const std::vector<quint32> noOffsets;
     const std::vector<quint32> &entries = table ? table->mIntegers.items : noOffsets;
     if (!recordsMatch(units, entries))
-        refuse(QStringLiteral("%1 records in %2 units do not match their offsets").arg(entries.size()).arg(units.size()));
+        refuse(QStringLiteral("%1 records in %2 units do not match their offsets")
+                   .arg(entries.size())
+                   .arg(units.size()));
     mStrings = std::move(units);
     mStringsOffsets = table ? *table : QVUnsignedArray();
 }
@@ -291,8 +298,8 @@ void QVStringArray::decodeOldForm(QVKeyedUnarchiver &coder, bool swapping)
     const QByteArray bytes = coder.decodeDataForKey(kOldStringsKey);
     if (bytes.size() % 2 != 0)
         refuse(QStringLiteral("the characters hold an odd number of bytes (%1)").arg(bytes.size()));
-    const auto lengths = coder.decodeObjectOfClassForKey<QVUnsignedArray>(QStringLiteral("QVUnsignedArray"),
-                                                                           kOldLengthsKey);
+    const auto lengths =
+        coder.decodeObjectOfClassForKey<QVUnsignedArray>(QStringLiteral("QVUnsignedArray"), kOldLengthsKey);
     if (!lengths)
         return;
     std::vector<char16_t> characters = unitsFromBytes(bytes);
@@ -307,7 +314,8 @@ void QVStringArray::decodeOldForm(QVKeyedUnarchiver &coder, bool swapping)
     for (const quint32 entry : entries) {
         const size_t length = entry & 0xFFFF;
         if (length > characters.size() - position)
-            refuse(QStringLiteral("the lengths claim more than the %1 characters stored").arg(characters.size()));
+            refuse(QStringLiteral("the lengths claim more than the %1 characters stored")
+                       .arg(characters.size()));
         table.push_back(quint32(records.size()));
         records.push_back(char16_t(length));
         records.insert(records.end(), characters.begin() + ptrdiff_t(position),
@@ -315,7 +323,9 @@ void QVStringArray::decodeOldForm(QVKeyedUnarchiver &coder, bool swapping)
         position += length;
     }
     if (position != characters.size())
-        refuse(QStringLiteral("the lengths cover %1 of the %2 characters stored").arg(position).arg(characters.size()));
+        refuse(QStringLiteral("the lengths cover %1 of the %2 characters stored")
+                   .arg(position)
+                   .arg(characters.size()));
     mStrings = std::move(records);
     offsets() = std::move(table);
 }

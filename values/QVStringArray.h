@@ -68,7 +68,10 @@ public:
         return QStringView(characters, qsizetype(length));
     }
     // A new string holding a copy of the record.
-    QString cfStringValueAtLocation(quint32 location) const { return stringViewAtLocation(location).toString(); }
+    QString cfStringValueAtLocation(quint32 location) const
+    {
+        return stringViewAtLocation(location).toString();
+    }
 
     // Adds `delta` to every offset entry from `location` to the end.
     void adjustOffsetsFromSizesAtLocationInDelta(quint32 location, qint64 delta);

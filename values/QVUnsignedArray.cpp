@@ -81,7 +81,9 @@ std::unique_ptr<QVContaining> QVUnsignedArray::mutableCopy() const
 
 QString QVUnsignedArray::description() const
 {
-    return QStringLiteral("<QVUnsignedArray: 0x%1> : nombre = %2").arg(quintptr(this), 0, 16).arg(numberOfItems());
+    return QStringLiteral("<QVUnsignedArray: 0x%1> : nombre = %2")
+        .arg(quintptr(this), 0, 16)
+        .arg(numberOfItems());
 }
 
 quint32 QVUnsignedArray::locationOfInt(quint32 value) const

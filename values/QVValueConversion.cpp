@@ -9,7 +9,13 @@ namespace QVValueConversion {
 
 namespace {
 
-enum class Kind { None, Signed, Unsigned, Floating };
+enum class Kind
+{
+    None,
+    Signed,
+    Unsigned,
+    Floating
+};
 
 struct Number
 {
@@ -168,8 +174,7 @@ double textDoubleValue(QStringView text)
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Overflow gives infinity; underflow gives zero.
-        const bool huge = digits.find('e') == std::string::npos ||
-                          digits[digits.find('e') + 1] != '-';
+        const bool huge = digits.find('e') == std::string::npos || digits[digits.find('e') + 1] != '-';
         value = huge ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;

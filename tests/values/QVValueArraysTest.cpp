@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kNull = QVDateArray::kNullTimeInterval;
+constexpr double kNull = -63177062400.0;
 
 struct Kind
 {
@@ -122,7 +122,8 @@ TEST(QVValueArrays, ValuesOfTheWrongTypeAreIgnored)
         }
         // Nothing: only a date array takes it, as the null date.
         array->setObjectValueAtLocation(QVariant(), 0);
-        EXPECT_EQ(array->objectValueAtLocation(0), kind.name == std::string("QVDateArray") ? kind.fill : kind.sample);
+        EXPECT_EQ(array->objectValueAtLocation(0),
+                  kind.name == std::string("QVDateArray") ? kind.fill : kind.sample);
         // Appending the wrong type still appends a row: the fill value.
         array->appendItem(QVariant(QSizeF(1, 2)));
         EXPECT_EQ(array->numberOfItems(), 2u);
@@ -224,8 +225,10 @@ TEST(QVValueArrays, FormattersSeeTheObjectValue)
     EXPECT_EQ(doubles.stringValueAtLocationFormatter(0, &brackets), QStringLiteral("[double:1.5]"));
     EXPECT_EQ(integers.stringValueAtLocationFormatter(0, &brackets), QStringLiteral("[int:-3]"));
     EXPECT_EQ(words.stringValueAtLocationFormatter(0, &brackets), QStringLiteral("[int:-1]"));
-    EXPECT_TRUE(dates.stringValueAtLocationFormatter(0, &brackets).startsWith(QStringLiteral("[QDateTime:2001-01-01")));
-    for (const QVContaining *array : std::initializer_list<const QVContaining *>{&doubles, &integers, &words, &dates})
+    EXPECT_TRUE(dates.stringValueAtLocationFormatter(0, &brackets)
+                    .startsWith(QStringLiteral("[QDateTime:2001-01-01")));
+    for (const QVContaining *array :
+         std::initializer_list<const QVContaining *>{&doubles, &integers, &words, &dates})
         EXPECT_TRUE(array->stringValueAtLocationFormatter(0, nullptr).isNull());
 }
 
@@ -235,9 +238,10 @@ TEST(QVDateArray, NullDateAndConversions)
     const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
     EXPECT_EQ(QVDateArray::timeIntervalFromDateTime(reference), 0.0);
     EXPECT_EQ(QVDateArray::dateTimeFromTimeInterval(0.0), reference);
-    for (double interval : {kNull, 0.0, 123.456, -1.5, 1e9, QVDateArray::kOldEmptyTimeInterval1}) {
+    for (double interval : {kNull, 0.0, 123.456, -1.5, 1e9, -63113817600.0}) {
         SCOPED_TRACE(interval);
-        EXPECT_EQ(QVDateArray::timeIntervalFromDateTime(QVDateArray::dateTimeFromTimeInterval(interval)), interval);
+        EXPECT_EQ(QVDateArray::timeIntervalFromDateTime(QVDateArray::dateTimeFromTimeInterval(interval)),
+                  interval);
     }
     EXPECT_EQ(QVDateArray::timeIntervalFromDateTime(QDateTime()), kNull);
     EXPECT_FALSE(QVDateArray::dateTimeFromTimeInterval(std::numeric_limits<double>::quiet_NaN()).isValid());
@@ -301,11 +305,10 @@ TEST(QVDateArray, TextIsReadAsADateOrStoresTheNullDate)
 TEST(QVDateArray, OldEmptyDatesAreRepaired)
 {
     QVDateArray dates;
-    for (double v : {QVDateArray::kOldEmptyTimeInterval1, QVDateArray::kOldEmptyTimeInterval2, 0.0,
-                     QVDateArray::kOldEmptyTimeInterval1 + 0.5, kNull})
+    for (double v : {-63113817600.0, -63114076800.0, 0.0, -63113817600.0 + 0.5, kNull})
         dates.appendTimeInterval(v);
     dates.checkDistantPastValues();
-    const std::vector<double> expected = {kNull, kNull, 0.0, QVDateArray::kOldEmptyTimeInterval1 + 0.5, kNull};
+    const std::vector<double> expected = {kNull, kNull, 0.0, -63113817600.0 + 0.5, kNull};
     EXPECT_EQ(std::vector<double>(dates.constData(), dates.constData() + dates.numberOfItems()), expected);
 }
 
@@ -421,8 +424,8 @@ TEST(QVValueArrays, RawBuffersAreWholeElements)
     EXPECT_TRUE(doubles.setDoubles(QByteArray(24, '\0')));
     EXPECT_EQ(doubles.numberOfItems(), 3u);
     EXPECT_EQ(*static_cast<const double *>(doubles.pointerToLocation(2)), 0.0);
-    EXPECT_TRUE(doubles.description().endsWith(QStringLiteral(
-        " : nombre = 3 : doubles = <00000000 00000000 00000000 00000000 00000000 00000000>")));
+    EXPECT_TRUE(doubles.description().endsWith(
+        QStringLiteral(" : nombre = 3 : doubles = <00000000 00000000 00000000 00000000 00000000 00000000>")));
 
     QVIntegerArray integers;
     EXPECT_FALSE(integers.setIntegers(QByteArray(6, '\0')));
