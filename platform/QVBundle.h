@@ -6,6 +6,7 @@
 // Files outside the language folders are shared by every language.
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,7 +15,14 @@ class QVBundle
 {
 public:
     // Languages as the program numbers them.
-    enum Language : int { OtherLanguage = 0, English = 1, French = 2, Spanish = 3, German = 4 };
+    enum Language : int
+    {
+        OtherLanguage = 0,
+        English = 1,
+        French = 2,
+        Spanish = 3,
+        German = 4
+    };
 
     static QVBundle &mainBundle();
 
@@ -22,14 +30,25 @@ public:
     // QUIREL_RESOURCES environment variable, beside the program
     // ("resources", "../share/quirel/resources") and in the source tree.
     QString resourcePath() const;
-    void setResourcePath(const QString &path); // tests
+    // Points the bundle at another folder (tests); empty restores the search.
+    // Forgets cached tables.
+    void setResourcePath(const QString &path);
 
-    // The running language: forced by the user default "QVLanguage" (a
-    // folder name) when set, else from the system locale; French for any
-    // language the bundle has no folder for.
+    // The running language: forced by setLanguageFolder, else by the
+    // QUIREL_LANGUAGE environment variable, else by the user default
+    // "QVLanguage" (a folder name or a language code such as "en"), else
+    // from the system locale; French for any language the bundle has no
+    // folder for.
     QString languageFolder() const; // "French", "English", "Spanish", "German"
     Language language() const;
+    // Forces the running language (tests, a language menu); empty restores
+    // the automatic choice. Accepts folder names and language codes.
+    void setLanguageFolder(const QString &languageFolder);
     static QString folderForLanguage(Language language);
+    // The folder for a folder name or code ("fr", "French", "fr_CA"); empty
+    // when the bundle has none.
+    static QString folderForName(const QString &nameOrCode);
+    static const QStringList &languageFolders();
     // Forgets cached tables and the language, after a setting changed.
     void reset();
 
@@ -41,13 +60,20 @@ public:
     // The same in a given language folder.
     QString stringForKeyInLanguage(const QString &key, const QString &value, const QString &table,
                                    const QString &languageFolder) const;
+    // Every entry of a table in a language, the shared folder's under the
+    // language's own.
+    QHash<QString, QString> tableInLanguage(const QString &table, const QString &languageFolder) const;
 
-    // Path of a resource "name.type": the running language's folder first,
-    // then the shared folder; empty when absent. An image asked as ".tiff"
-    // is answered by the ".png" of the same name.
+    // Path of a resource "name.type" (or "name" when the type is empty): the
+    // running language's folder first, then the shared folder; empty when
+    // absent. An image asked as ".tiff" is answered by the ".png" of the
+    // same name.
     QString pathForResourceOfType(const QString &name, const QString &type) const;
     QString pathForResourceOfTypeInLanguage(const QString &name, const QString &type,
                                             const QString &languageFolder) const;
+    // An image by name, with or without its extension ("i_growbox",
+    // "i_column.tiff"): the file as named, else ".png", ".tiff", ".tif".
+    QString pathForImageResource(const QString &name) const;
 
     // A property list resource (XML or binary) read through libplist:
     // dictionaries become QVariantMap, arrays QVariantList, integers
@@ -57,14 +83,23 @@ public:
     QVariant propertyListForResourceInLanguage(const QString &name, const QString &languageFolder) const;
 
     // Parses the text of a ".strings" file (UTF-8 or UTF-16 with a byte-order
-    // mark; comments, escapes \" \\ \n \t \U). Malformed lines are skipped.
-    static QHash<QString, QString> parseStringsFile(const QByteArray &contents);
+    // mark; comments, escapes \" \\ \n \t \r \U). Malformed entries are
+    // skipped and counted in `malformed`.
+    static QHash<QString, QString> parseStringsFile(const QByteArray &contents, int *malformed = nullptr);
 
 private:
-    QVBundle();
-    const QHash<QString, QString> &table(const QString &languageFolder, const QString &table) const;
+    QVBundle() = default;
+    QString findResourcePath() const;
+    QString automaticLanguageFolder() const;
+    QString languageFolderLocked() const;
+    QString resourcePathLocked() const;
+    QHash<QString, QString> tableLocked(const QString &languageFolder, const QString &table) const;
+    QString findFileLocked(const QString &fileName, const QString &languageFolder) const;
 
-    QString mResourcePath;
+    mutable QMutex mMutex;
+    QString mForcedResourcePath;
+    QString mForcedLanguageFolder;
+    mutable QString mResourcePath;
     mutable QString mLanguageFolder;
     mutable QHash<QString, QHash<QString, QString>> mTables; // "French/Localizable" -> table
 };

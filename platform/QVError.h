@@ -1,0 +1,70 @@
+#pragma once
+// The program's error values: a domain, a code and user information, with
+// the text shown to the user. Errors of the program's own domain carry the
+// path concerned under gQVFilePathKey (files) or gQVFolderPathKey (folders);
+// an error that came from elsewhere keeps its own description.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+inline const QString gQVErrorDomain = QStringLiteral("QVErrorDomain");
+inline const QString gQVFilePathKey = QStringLiteral("QVFilePath");
+inline const QString gQVFolderPathKey = QStringLiteral("QVFolderPath");
+
+class QVError
+{
+public:
+    // High 16 bits a family, low 16 bits a member.
+    enum Code : int
+    {
+        UnarchiveError = 0x10000,              // the document archive cannot be read
+        UnarchiveVersionHigherError = 0x10001, // written by a newer version
+        FileDoesntExistError = 0x20001,
+        FileUnreadableError = 0x20002,
+        FileUnwritableError = 0x20003,
+        FileEmptyError = 0x20004,
+        FilePathIsFolderError = 0x20010,
+        FolderCreationError = 0x30001,
+        FolderUnreadableError = 0x30002,
+        FolderUnwritableError = 0x30003,
+        FolderLocalizationError = 0x30010, // the folder's localized names cannot be written
+        SpreadsheetFileError = 0xB0001,    // a spreadsheet file was offered
+        XMLFileError = 0xC0001,            // an XML file was offered
+    };
+
+    // No error.
+    QVError() = default;
+    // An error of the program's domain.
+    explicit QVError(int code, const QVariantMap &userInfo = {});
+    // An error of another domain with its own description.
+    QVError(const QString &domain, int code, const QString &description, const QVariantMap &userInfo = {});
+
+    static QVError withFilePath(int code, const QString &path);
+    static QVError withFolderPath(int code, const QString &path);
+
+    bool isNull() const { return mDomain.isEmpty(); }
+    QString domain() const { return mDomain; }
+    int code() const { return mCode; }
+    QVariantMap userInfo() const { return mUserInfo; }
+    // The description an error of another domain brought with it.
+    QString description() const { return mDescription; }
+    QString filePath() const { return mUserInfo.value(gQVFilePathKey).toString(); }
+    QString folderPath() const { return mUserInfo.value(gQVFolderPathKey).toString(); }
+
+    // The message of a code of the program's domain, from the default string
+    // table: the path's message when the user information has the path,
+    // else the generic message "QVError_Error" formatted with the code.
+    static QString localizedDescriptionInUserInfo(int code, const QVariantMap &userInfo);
+    // That message for the program's domain when it is not empty; else the
+    // error's own description; else the text of "Erreur inconnue".
+    QString localizedDescription() const;
+
+    bool operator==(const QVError &) const = default;
+
+private:
+    QString mDomain;
+    int mCode = 0;
+    QVariantMap mUserInfo;
+    QString mDescription;
+};

@@ -1,0 +1,113 @@
+#include "platform/QVError.h"
+
+#include "platform/QVBundle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QVErrorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French")); }
+    void TearDown() override { QVBundle::mainBundle().setLanguageFolder(QString()); }
+};
+
+const QString kFile = QStringLiteral("/tmp/Liste.quirel");
+const QString kFolder = QStringLiteral("/tmp/Modèles");
+
+} // namespace
+
+TEST_F(QVErrorTest, MessagesFollowTheCodeAndThePath)
+{
+    const QVariantMap file{{gQVFilePathKey, kFile}};
+    const QVariantMap folder{{gQVFolderPathKey, kFolder}};
+    const QVariantMap none;
+    const struct
+    {
+        int code;
+        QVariantMap userInfo;
+        const char *expected;
+    } cases[] = {
+        {QVError::UnarchiveError, file,
+         "Le document « /tmp/Liste.quirel » ne peut pas être lu : il est endommagé ou ce n’est pas un "
+         "document Quirel."},
+        {QVError::UnarchiveError, none,
+         "Le document ne peut pas être lu : il est endommagé ou ce n’est pas un document Quirel."},
+        {QVError::UnarchiveVersionHigherError, file,
+         "Le document « /tmp/Liste.quirel » a été enregistré par une version plus récente de Quirel. Mettez "
+         "Quirel à "
+         "jour pour l’ouvrir."},
+        {QVError::UnarchiveVersionHigherError, none,
+         "Le document a été enregistré par une version plus récente de Quirel. Mettez Quirel à jour pour "
+         "l’ouvrir."},
+        {QVError::FileDoesntExistError, file, "Le fichier « /tmp/Liste.quirel » n’existe pas."},
+        {QVError::FileUnreadableError, file, "Le fichier « /tmp/Liste.quirel » ne peut pas être lu."},
+        {QVError::FileUnreadableError, none, "Une erreur est survenue (code 20002)."},
+        {QVError::FileUnwritableError, file, "Le fichier « /tmp/Liste.quirel » ne peut pas être écrit."},
+        {QVError::FileEmptyError, file, "Le fichier « /tmp/Liste.quirel » est vide."},
+        {QVError::FilePathIsFolderError, file, "« /tmp/Liste.quirel » est un dossier, pas un fichier."},
+        {QVError::FilePathIsFolderError, folder,
+         "Une erreur est survenue (code 20010)."}, // wrong key: generic
+        {QVError::FolderCreationError, folder, "Le dossier « /tmp/Modèles » ne peut pas être créé."},
+        {QVError::FolderCreationError, file, "Une erreur est survenue (code 30001)."},
+        {QVError::FolderUnreadableError, folder, "Le dossier « /tmp/Modèles » ne peut pas être lu."},
+        {QVError::FolderUnwritableError, folder, "Impossible d’écrire dans le dossier « /tmp/Modèles »."},
+        {QVError::FolderLocalizationError, folder, "Une erreur est survenue (code 30010)."},
+        {QVError::SpreadsheetFileError, file,
+         "Quirel ne sait pas ouvrir les fichiers de tableur. Enregistrez la feuille en texte délimité "
+         "(tabulations "
+         "ou virgules) dans votre tableur, puis importez ce fichier."},
+        {QVError::XMLFileError, file, "Une erreur est survenue (code c0001)."},
+        {0x12345, file, "Une erreur est survenue (code 12345)."},
+        {QVError::FileUnreadableError, QVariantMap{{gQVFilePathKey, QString()}},
+         "Une erreur est survenue (code 20002)."},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(QVError::localizedDescriptionInUserInfo(c.code, c.userInfo), QString::fromUtf8(c.expected))
+            << std::hex << c.code;
+        EXPECT_EQ(QVError(c.code, c.userInfo).localizedDescription(), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(QVErrorTest, SpeaksTheRunningLanguage)
+{
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("English"));
+    EXPECT_EQ(QVError::withFilePath(QVError::FileEmptyError, kFile).localizedDescription(),
+              QStringLiteral("The file “/tmp/Liste.quirel” is empty."));
+    EXPECT_EQ(QVError(QVError::XMLFileError).localizedDescription(),
+              QStringLiteral("An error occurred (code c0001)."));
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("German"));
+    EXPECT_EQ(QVError::withFolderPath(QVError::FolderCreationError, kFolder).localizedDescription(),
+              QStringLiteral("Der Ordner „/tmp/Modèles“ kann nicht erstellt werden."));
+}
+
+TEST_F(QVErrorTest, ErrorsOfOtherDomainsKeepTheirOwnText)
+{
+    const QVError foreign(QStringLiteral("NSPOSIXErrorDomain"), 13, QStringLiteral("Permission denied"));
+    EXPECT_EQ(foreign.localizedDescription(), QStringLiteral("Permission denied"));
+    const QVError silent(QStringLiteral("NSPOSIXErrorDomain"), 13, QString());
+    EXPECT_EQ(silent.localizedDescription(), QStringLiteral("Erreur inconnue."));
+    // The domain decides, not the code.
+    EXPECT_EQ(QVError(QStringLiteral("Other"), QVError::FileEmptyError, QString(), {{gQVFilePathKey, kFile}})
+                  .localizedDescription(),
+              QStringLiteral("Erreur inconnue."));
+}
+
+TEST_F(QVErrorTest, CarriesDomainCodeAndUserInfo)
+{
+    EXPECT_TRUE(QVError().isNull());
+    const QVError error = QVError::withFolderPath(QVError::FolderUnwritableError, kFolder);
+    EXPECT_FALSE(error.isNull());
+    EXPECT_EQ(error.domain(), QStringLiteral("QVErrorDomain"));
+    EXPECT_EQ(error.code(), 0x30003);
+    EXPECT_EQ(error.folderPath(), kFolder);
+    EXPECT_EQ(error.userInfo().value(QStringLiteral("QVFolderPath")), QVariant(kFolder));
+    EXPECT_TRUE(error.filePath().isEmpty());
+    EXPECT_EQ(error, QVError(0x30003, {{QStringLiteral("QVFolderPath"), kFolder}}));
+    // The codes as the program numbers them.
+    EXPECT_EQ(QVError::UnarchiveError, 0x10000);
+    EXPECT_EQ(QVError::FolderLocalizationError, 0x30010);
+    EXPECT_EQ(QVError::SpreadsheetFileError, 0xB0001);
+    EXPECT_EQ(QVError::XMLFileError, 0xC0001);
+}
