@@ -10,12 +10,22 @@
 // per identity and referenced by UID.
 //
 // Values passed as QVariant are written in their Foundation forms:
-//   QString -> string, qint64/int/uint -> integer, double -> real, bool ->
-//   boolean, QByteArray -> data, QVariantList -> NSArray, QVariantMap ->
-//   NSDictionary, QVSetValue -> NSSet, QDateTime -> NSDate, QVColorValue ->
+//   QString -> string, qint64/int/uint -> integer, double/float -> real,
+//   bool -> boolean, QByteArray -> data, QVariantList and QStringList ->
+//   NSMutableArray, QVariantMap and QVariantHash -> NSMutableDictionary,
+//   QVSetValue -> NSMutableSet, QDateTime -> NSDate, QVColorValue ->
 //   NSColor, QVFontValue -> NSFont, QVAttributedString ->
 //   NSAttributedString, QVMutableString, QVMutableData, QVCodingPtr -> the
-//   object's own class; an invalid QVariant is nil.
+//   object's own class; an invalid QVariant is nil. The mutable collection
+//   classes are written because readers expecting the immutable ones accept
+//   them, and not the other way round. Strings and numbers are written once
+//   per value.
+//
+// Reading gives the same types back: integers as qint64, reals as double,
+// NSArray and NSMutableArray as QVariantList, NSMutableString as
+// QVMutableString and NSMutableData as QVMutableData (QVariant::toString()
+// and toByteArray() convert them), a UID of 0 as an invalid QVariant.
+// Strings holding a NUL character are cut there: libplist 2.2 stores C strings.
 
 #include "platform/QVCoding.h"
 #include "platform/QVFoundationValues.h"
@@ -31,7 +41,8 @@
 class QVArchiveException : public std::runtime_error
 {
 public:
-    enum Code {
+    enum Code
+    {
         NotAPropertyList = 1, // not a binary or XML property list
         NotAnArchive,         // the top-level structure is missing or wrong
         BadReference,         // a UID outside $objects, or of the wrong kind
@@ -63,7 +74,9 @@ public:
     static QByteArray archivedDataWithRootObject(const QVariant &root);
     static QByteArray archivedDataWithRootObject(const QVCodingPtr &root);
 
-    // Inside encodeWithCoder: values of the object being written.
+    // Inside encodeWithCoder: values of the object being written. Values
+    // of types that have no archived form throw QVArchiveException
+    // (BadValue), as do attributed strings whose runs do not cover the text.
     void encodeObjectForKey(const QVariant &value, const QString &key);
     void encodeObjectForKey(const QVCodingPtr &object, const QString &key);
     void encodeIntForKey(qint32 value, const QString &key);
@@ -77,7 +90,9 @@ public:
     // flags), read by the objects being written.
     QVariantMap &context();
 
-    // Writing of a whole archive, when the top keys are set by hand.
+    // Writing of a whole archive, when the top keys are set by hand. Values
+    // encoded outside any object's encodeWithCoder go to "$top" as well.
+    // The archiver takes nothing more after finishEncoding.
     void encodeRootObject(const QVariant &root, const QString &key = QStringLiteral("root"));
     QByteArray finishEncoding();
 
@@ -89,8 +104,10 @@ private:
 class QVKeyedUnarchiver
 {
 public:
-    // Limits that bound the work a hostile file can cause.
+    // Limits that bound the work a hostile file can cause: nesting of
+    // decoded objects, and nesting of the property list itself.
     static constexpr int kMaxDepth = 256;
+    static constexpr int kMaxPropertyListDepth = 32;
 
     // Checks the top-level structure; throws QVArchiveException.
     explicit QVKeyedUnarchiver(const QByteArray &data);
@@ -102,30 +119,35 @@ public:
     // `allowedClasses` (class names; a class matches when the name is in its
     // chain). Foundation value classes are named as on the platform:
     // "NSString", "NSNumber", "NSData", "NSArray", "NSDictionary", "NSSet",
-    // "NSDate", "NSColor", "NSFont", "NSAttributedString".
+    // "NSDate", "NSColor", "NSFont", "NSAttributedString"; "NSObject"
+    // accepts everything. As on the platform, the members of arrays,
+    // dictionaries and sets must be of the allowed classes too, except plain
+    // values (strings, numbers, data and dates). An empty list accepts nil only.
+    // A missing key throws NotAnArchive.
     QVariant decodeTopObjectOfClasses(const QStringList &allowedClasses,
                                       const QString &key = QStringLiteral("root"));
-    template <typename T>
-    std::shared_ptr<T> decodeRootObjectOfClass(const QString &className)
+    template <typename T> std::shared_ptr<T> decodeRootObjectOfClass(const QString &className)
     {
         return qvObjectFromVariant<T>(decodeTopObjectOfClasses({className}));
     }
     // One call that never throws: the root object or nothing and the error.
+    // `code` gets the kind of failure, or 0 on success.
     static QVariant unarchiveObjectWithData(const QByteArray &data, const QStringList &allowedClasses,
-                                            QString *error = nullptr);
+                                            QString *error = nullptr, int *code = nullptr);
 
     // Inside initWithCoder: values of the object being read. An absent key
     // answers 0, NO, nothing. A value of the wrong type throws BadValue.
     bool containsValueForKey(const QString &key) const;
     QVariant decodeObjectForKey(const QString &key); // any Foundation value or registered class
     QVariant decodeObjectOfClassesForKey(const QStringList &allowedClasses, const QString &key);
-    template <typename T> std::shared_ptr<T> decodeObjectOfClassForKey(const QString &className, const QString &key)
+    template <typename T>
+    std::shared_ptr<T> decodeObjectOfClassForKey(const QString &className, const QString &key)
     {
         return qvObjectFromVariant<T>(decodeObjectOfClassesForKey({className}, key));
     }
-    QString decodeStringForKey(const QString &key);      // NSString or NSMutableString, else ""
-    QByteArray decodeDataForKey(const QString &key);     // NSData or NSMutableData, else empty
-    QVariantList decodeArrayForKey(const QString &key);  // NSArray or NSMutableArray
+    QString decodeStringForKey(const QString &key);     // NSString or NSMutableString, else ""
+    QByteArray decodeDataForKey(const QString &key);    // NSData or NSMutableData, else empty
+    QVariantList decodeArrayForKey(const QString &key); // NSArray or NSMutableArray
     QVariantMap decodeDictionaryForKey(const QString &key);
     qint32 decodeIntForKey(const QString &key);
     qint64 decodeInt64ForKey(const QString &key);
@@ -134,7 +156,8 @@ public:
     double decodeDoubleForKey(const QString &key);
     QByteArray decodeBytesForKey(const QString &key);
 
-    // Reads archives written under older class names.
+    // Reads objects archived under `archivedName` as the registered (or
+    // Foundation) class `className`: archives written under older names.
     void setClassForClassName(const QString &className, const QString &archivedName);
 
     QVariantMap &context();

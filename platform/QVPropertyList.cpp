@@ -1,5 +1,7 @@
 #include "platform/QVPropertyList.h"
 
+#include "platform/QVPlistGuard.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
@@ -32,11 +34,6 @@ void setError(QString *error, const QString &message)
         *error = message;
 }
 
-QDateTime referenceDate()
-{
-    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-}
-
 quint64 readBigEndian(const uchar *p, int size)
 {
     quint64 value = 0;
@@ -45,199 +42,9 @@ quint64 readBigEndian(const uchar *p, int size)
     return value;
 }
 
-// ---------------------------------------------------------------------------
-// Checks made before libplist sees the data: the binary structure must be
-// consistent and no container may nest deeper than maximumDepth (libplist
-// recurses without a bound and would overflow the stack).
-
-class BinaryChecker
+QDateTime referenceDate()
 {
-public:
-    explicit BinaryChecker(const QByteArray &data)
-        : mData(reinterpret_cast<const uchar *>(data.constData())), mSize(data.size())
-    {
-    }
-
-    QString check()
-    {
-        if (mSize < qsizetype(sizeof(kBinaryMagic) - 1) + kTrailerSize + 1)
-            return QStringLiteral("truncated binary property list");
-        const uchar *trailer = mData + mSize - kTrailerSize;
-        mOffsetSize = trailer[6];
-        mRefSize = trailer[7];
-        const quint64 count = readBigEndian(trailer + 8, 8);
-        const quint64 top = readBigEndian(trailer + 16, 8);
-        mTableOffset = readBigEndian(trailer + 24, 8);
-        const quint64 end = quint64(mSize - kTrailerSize);
-        if (mOffsetSize < 1 || mOffsetSize > 8 || mRefSize < 1 || mRefSize > 8)
-            return QStringLiteral("binary property list with bad integer sizes");
-        if (count == 0 || top >= count || mTableOffset < 8 || mTableOffset > end ||
-            count > (end - mTableOffset) / mOffsetSize)
-            return QStringLiteral("binary property list with a bad offset table");
-        mCount = count;
-        mOffsets.resize(count);
-        for (quint64 i = 0; i < count; ++i) {
-            mOffsets[i] = readBigEndian(mData + mTableOffset + i * mOffsetSize, mOffsetSize);
-            if (mOffsets[i] < 8 || mOffsets[i] >= mTableOffset)
-                return QStringLiteral("binary property list with an object out of bounds");
-        }
-        return depthFrom(top);
-    }
-
-private:
-    struct Children
-    {
-        quint64 first = 0; // offset of the first reference
-        quint64 count = 0; // number of references
-        bool container = false;
-    };
-
-    // The references held by an object, checked against the data's bounds.
-    bool children(quint64 object, Children &out) const
-    {
-        quint64 at = mOffsets[object];
-        const uchar marker = mData[at];
-        const int type = marker >> 4;
-        out = {};
-        if (type != 0xA && type != 0xC && type != 0xD)
-            return true;
-        quint64 count = marker & 0x0F;
-        ++at;
-        if (count == 0x0F) {
-            if (at >= mTableOffset || (mData[at] >> 4) != 0x1)
-                return false;
-            const int size = 1 << (mData[at] & 0x0F);
-            if (size > 8 || at + 1 + size > mTableOffset)
-                return false;
-            count = readBigEndian(mData + at + 1, size);
-            at += 1 + size;
-        }
-        const quint64 refs = type == 0xD ? 2 : 1;
-        if (count > (mTableOffset - at) / (refs * mRefSize))
-            return false;
-        out.first = at;
-        out.count = count * refs;
-        out.container = true;
-        return true;
-    }
-
-    quint64 reference(const Children &c, quint64 index) const
-    {
-        return readBigEndian(mData + c.first + index * mRefSize, mRefSize);
-    }
-
-    // Iterative depth-first walk; heights are remembered so that shared
-    // objects are walked once, and a reference back into the current path
-    // (a cycle) is refused.
-    QString depthFrom(quint64 top)
-    {
-        enum : uchar
-        {
-            Unseen,
-            OnPath,
-            Done
-        };
-        std::vector<uchar> state(mCount, Unseen);
-        std::vector<int> height(mCount, 0);
-        struct Frame
-        {
-            quint64 object;
-            Children children;
-            quint64 next;
-        };
-        std::vector<Frame> path;
-        auto enter = [&](quint64 object) -> QString {
-            Children c;
-            if (!children(object, c))
-                return QStringLiteral("binary property list with a bad container");
-            if (c.container && int(path.size()) >= maximumDepth)
-                return QStringLiteral("property list nested too deeply");
-            state[object] = OnPath;
-            path.push_back({object, c, 0});
-            return {};
-        };
-        QString problem = enter(top);
-        while (problem.isEmpty() && !path.empty()) {
-            Frame &frame = path.back();
-            if (frame.next < frame.children.count) {
-                const quint64 child = reference(frame.children, frame.next++);
-                if (child >= mCount)
-                    return QStringLiteral("binary property list with a bad reference");
-                if (state[child] == OnPath)
-                    return QStringLiteral("binary property list that contains itself");
-                if (state[child] == Done) {
-                    if (int(path.size()) + height[child] > maximumDepth)
-                        return QStringLiteral("property list nested too deeply");
-                    height[frame.object] = std::max(height[frame.object], height[child]);
-                    continue;
-                }
-                problem = enter(child);
-                continue;
-            }
-            const quint64 object = frame.object;
-            const int h = height[object] + (frame.children.container ? 1 : 0);
-            height[object] = h;
-            state[object] = Done;
-            path.pop_back();
-            if (!path.empty())
-                height[path.back().object] = std::max(height[path.back().object], h);
-        }
-        return problem;
-    }
-
-    const uchar *mData;
-    qsizetype mSize;
-    int mOffsetSize = 0;
-    int mRefSize = 0;
-    quint64 mCount = 0;
-    quint64 mTableOffset = 0;
-    std::vector<quint64> mOffsets;
-};
-
-// Counts the nesting of <array> and <dict> elements, skipping comments,
-// processing instructions, declarations and character data sections.
-QString checkXMLDepth(const QByteArray &data)
-{
-    const char *p = data.constData();
-    const qsizetype n = data.size();
-    int depth = 0;
-    auto skipPast = [&](qsizetype from, const char *terminator) -> qsizetype {
-        const qsizetype found = data.indexOf(terminator, from);
-        return found < 0 ? n : found + qsizetype(std::strlen(terminator));
-    };
-    auto isName = [&](qsizetype at, const char *name) {
-        const qsizetype len = qsizetype(std::strlen(name));
-        if (at + len > n || std::memcmp(p + at, name, len) != 0)
-            return false;
-        const char next = at + len < n ? p[at + len] : '>';
-        return next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        if (p[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (data.mid(i, 4) == "<!--") {
-            i = skipPast(i + 4, "-->");
-        } else if (data.mid(i, 9) == "<![CDATA[") {
-            i = skipPast(i + 9, "]]>");
-        } else if (i + 1 < n && (p[i + 1] == '?' || p[i + 1] == '!')) {
-            i = skipPast(i + 2, ">");
-        } else if (i + 1 < n && p[i + 1] == '/') {
-            if (isName(i + 2, "array") || isName(i + 2, "dict"))
-                depth = std::max(0, depth - 1);
-            i = skipPast(i + 2, ">");
-        } else {
-            const bool container = isName(i + 1, "array") || isName(i + 1, "dict");
-            const qsizetype close = data.indexOf('>', i + 1);
-            const qsizetype end = close < 0 ? n : close;
-            if (container && !(end > i && p[end - 1] == '/') && ++depth > maximumDepth)
-                return QStringLiteral("property list nested too deeply");
-            i = end + 1;
-        }
-    }
-    return {};
+    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
 // ---------------------------------------------------------------------------
@@ -525,10 +332,11 @@ QVariant fromData(const QByteArray &data, QString *error)
         setError(error, QStringLiteral("property list too large"));
         return {};
     }
-    const bool binary = data.startsWith(kBinaryMagic);
-    const QString problem = binary ? BinaryChecker(data).check() : checkXMLDepth(data);
-    if (!problem.isEmpty()) {
-        setError(error, problem);
+    // libplist must only see structures it parses safely and correctly. The
+    // guard counts the innermost value as a level of its own.
+    QString problem;
+    if (QVPlistGuard::check(data, {maximumDepth + 1, 0}, &problem) != QVPlistGuard::Verdict::Ok) {
+        setError(error, problem.isEmpty() ? QStringLiteral("the data is not a property list") : problem);
         return {};
     }
     plist_t root = nullptr;

@@ -124,12 +124,13 @@ QByteArray handMadeBinary(int count, const std::function<int(int)> &next)
     }
     const int table = data.size();
     for (int offset : offsets) {
+        data += char((offset >> 24) & 0xFF);
         data += char((offset >> 16) & 0xFF);
         data += char((offset >> 8) & 0xFF);
         data += char(offset & 0xFF);
     }
     QByteArray trailer(32, 0);
-    trailer[6] = 3; // offset size
+    trailer[6] = 4; // offset size (libplist misreads odd widths)
     trailer[7] = 2; // reference size
     trailer[14] = char(count >> 8);
     trailer[15] = char(count & 0xFF);

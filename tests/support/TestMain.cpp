@@ -27,6 +27,8 @@ int main(int argc, char **argv)
     setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").constData(), 1);
     setenv("TZ", "UTC", 1);
     setenv("LANG", "fr_FR.UTF-8", 1);
+    // Tests never need a display; a developer can still ask for a real one.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QDir(home.path()).mkpath(QStringLiteral("Documents"));
 
     QuirelTestApplication app(argc, argv);

@@ -1,0 +1,1520 @@
+#include "platform/QVKeyedArchiver.h"
+#include "platform/QVPlistGuard.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QTimeZone>
+
+#include <plist/plist.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr char kArchiverName[] = "NSKeyedArchiver";
+constexpr quint64 kArchiveVersion = 100000;
+// 1 January 2001 GMT, the platform's reference date, in Unix milliseconds.
+constexpr qint64 kReferenceDateMsecs = Q_INT64_C(978307200000);
+// Dates further than this from the reference date (about three million
+// years) are taken for garbage.
+constexpr double kMaxDateSeconds = 1e14;
+
+struct PlistDeleter
+{
+    void operator()(void *node) const { plist_free(node); }
+};
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+QString stringOf(plist_t node)
+{
+    uint64_t length = 0;
+    const char *text = plist_get_string_ptr(node, &length);
+    return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
+}
+
+QByteArray dataOf(plist_t node)
+{
+    uint64_t length = 0;
+    const char *bytes = plist_get_data_ptr(node, &length);
+    return bytes ? QByteArray(bytes, qsizetype(length)) : QByteArray();
+}
+
+qint64 integerOf(plist_t node)
+{
+    // libplist keeps every integer as an unsigned 64-bit value; negative
+    // numbers are stored, as on the platform, in their 8-byte two's-complement form.
+    uint64_t value = 0;
+    plist_get_uint_val(node, &value);
+    return qint64(value);
+}
+
+double realOf(plist_t node)
+{
+    double value = 0;
+    plist_get_real_val(node, &value);
+    return value;
+}
+
+bool boolOf(plist_t node)
+{
+    uint8_t value = 0;
+    plist_get_bool_val(node, &value);
+    return value != 0;
+}
+
+plist_t dictItem(plist_t dict, const char *key)
+{
+    return dict && plist_get_node_type(dict) == PLIST_DICT ? plist_dict_get_item(dict, key) : nullptr;
+}
+
+plist_t dictItem(plist_t dict, const QString &key)
+{
+    return dictItem(dict, key.toUtf8().constData());
+}
+
+// A UID; XML archives read by libplist 2.2 hold them as {"CF$UID": n}.
+bool uidOf(plist_t node, quint64 *uid)
+{
+    if (!node)
+        return false;
+    if (plist_get_node_type(node) == PLIST_UID) {
+        uint64_t value = 0;
+        plist_get_uid_val(node, &value);
+        *uid = value;
+        return true;
+    }
+    if (plist_get_node_type(node) == PLIST_DICT && plist_dict_get_size(node) == 1) {
+        plist_t value = plist_dict_get_item(node, "CF$UID");
+        if (value && plist_get_node_type(value) == PLIST_UINT) {
+            *uid = quint64(integerOf(value));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<plist_t> arrayItems(plist_t array)
+{
+    std::vector<plist_t> items;
+    items.reserve(plist_array_get_size(array));
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(array, &iter);
+    for (;;) {
+        plist_t item = nullptr;
+        plist_array_next_item(array, iter, &item);
+        if (!item)
+            break;
+        items.push_back(item);
+    }
+    free(iter);
+    return items;
+}
+
+[[noreturn]] void fail(QVArchiveException::Code code, const QString &message)
+{
+    throw QVArchiveException(code, message);
+}
+
+// ------------------------------------------------------- Foundation classes
+
+enum class Kind
+{
+    Nil,
+    String,
+    MutableString,
+    Number,
+    Data,
+    MutableData,
+    Array,
+    Dictionary,
+    Set,
+    Date,
+    Color,
+    Font,
+    AttributedString,
+    Object, // a registered class
+};
+
+bool isPlainValue(Kind kind)
+{
+    return kind == Kind::String || kind == Kind::MutableString || kind == Kind::Number ||
+           kind == Kind::Data || kind == Kind::MutableData || kind == Kind::Date || kind == Kind::Nil;
+}
+
+bool isCollection(Kind kind)
+{
+    return kind == Kind::Array || kind == Kind::Dictionary || kind == Kind::Set;
+}
+
+struct ClassInfo
+{
+    Kind kind = Kind::Nil;
+    QString name;      // the class made, for registered classes
+    QStringList chain; // for the allowed-class check
+};
+
+const QHash<QString, ClassInfo> &foundationClasses()
+{
+    static const QHash<QString, ClassInfo> classes = [] {
+        QHash<QString, ClassInfo> table;
+        auto add = [&](const char *name, Kind kind, QStringList chain) {
+            chain.append(QStringLiteral("NSObject"));
+            table.insert(QLatin1String(name), ClassInfo{kind, QLatin1String(name), chain});
+        };
+        add("NSString", Kind::String, {"NSString"});
+        add("NSMutableString", Kind::MutableString, {"NSMutableString", "NSString"});
+        add("NSData", Kind::Data, {"NSData"});
+        add("NSMutableData", Kind::MutableData, {"NSMutableData", "NSData"});
+        add("NSArray", Kind::Array, {"NSArray"});
+        add("NSMutableArray", Kind::Array, {"NSMutableArray", "NSArray"});
+        add("NSDictionary", Kind::Dictionary, {"NSDictionary"});
+        add("NSMutableDictionary", Kind::Dictionary, {"NSMutableDictionary", "NSDictionary"});
+        add("NSSet", Kind::Set, {"NSSet"});
+        add("NSMutableSet", Kind::Set, {"NSMutableSet", "NSSet"});
+        add("NSDate", Kind::Date, {"NSDate"});
+        add("NSColor", Kind::Color, {"NSColor"});
+        add("NSFont", Kind::Font, {"NSFont"});
+        add("NSAttributedString", Kind::AttributedString, {"NSAttributedString"});
+        add("NSMutableAttributedString", Kind::AttributedString,
+            {"NSMutableAttributedString", "NSAttributedString"});
+        return table;
+    }();
+    return classes;
+}
+
+// Chains of the values that sit in $objects without a class dictionary.
+const QStringList &plainChain(plist_type type)
+{
+    static const QStringList string{"NSString", "NSObject"};
+    static const QStringList number{"NSNumber", "NSValue", "NSObject"};
+    static const QStringList data{"NSData", "NSObject"};
+    static const QStringList date{"NSDate", "NSObject"};
+    static const QStringList none;
+    switch (type) {
+    case PLIST_STRING:
+        return string;
+    case PLIST_UINT:
+    case PLIST_REAL:
+    case PLIST_BOOLEAN:
+        return number;
+    case PLIST_DATA:
+        return data;
+    case PLIST_DATE:
+        return date;
+    default:
+        return none;
+    }
+}
+
+Kind plainKind(plist_type type)
+{
+    switch (type) {
+    case PLIST_STRING:
+        return Kind::String;
+    case PLIST_UINT:
+    case PLIST_REAL:
+    case PLIST_BOOLEAN:
+        return Kind::Number;
+    case PLIST_DATA:
+        return Kind::Data;
+    case PLIST_DATE:
+        return Kind::Date;
+    default:
+        return Kind::Nil;
+    }
+}
+
+bool chainAllows(const QStringList &chain, const QStringList &allowed)
+{
+    for (const QString &name : chain)
+        if (allowed.contains(name))
+            return true;
+    return false;
+}
+
+// The colour components as the platform writes them: ASCII numbers
+// separated by spaces, ended by a NUL byte.
+QByteArray colorComponents(std::initializer_list<double> values)
+{
+    QByteArray text;
+    for (double value : values) {
+        if (!text.isEmpty())
+            text += ' ';
+        text += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    }
+    text += '\0';
+    return text;
+}
+
+QList<double> parseColorComponents(const QByteArray &data)
+{
+    QByteArray text = data;
+    while (text.endsWith('\0'))
+        text.chop(1);
+    QList<double> values;
+    const QList<QByteArray> parts = text.simplified().split(' ');
+    if (parts.size() > 5)
+        fail(QVArchiveException::BadValue, QStringLiteral("colour with too many components"));
+    for (const QByteArray &part : parts) {
+        bool ok = false;
+        const double value = part.toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            fail(QVArchiveException::BadValue, QStringLiteral("colour component that is not a number"));
+        values.append(value);
+    }
+    return values;
+}
+
+void appendVarint(QByteArray &out, quint64 value)
+{
+    while (value >= 0x80) {
+        out += char((value & 0x7F) | 0x80);
+        value >>= 7;
+    }
+    out += char(value);
+}
+
+QList<qint64> parseVarints(const QByteArray &data)
+{
+    QList<qint64> values;
+    quint64 value = 0;
+    int shift = 0;
+    for (char c : data) {
+        const uchar byte = uchar(c);
+        value |= quint64(byte & 0x7F) << shift;
+        if (value > quint64(std::numeric_limits<qint32>::max()))
+            fail(QVArchiveException::TooLarge, QStringLiteral("attribute run beyond any text"));
+        if (byte & 0x80) {
+            shift += 7;
+            if (shift > 28)
+                fail(QVArchiveException::TooLarge, QStringLiteral("attribute run beyond any text"));
+        } else {
+            values.append(qint64(value));
+            value = 0;
+            shift = 0;
+        }
+    }
+    if (shift != 0)
+        fail(QVArchiveException::BadValue, QStringLiteral("truncated attribute runs"));
+    return values;
+}
+
+void registerConversions()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QMetaType::registerConverter<QVMutableString, QString>(
+            [](const QVMutableString &s) { return s.string; });
+        QMetaType::registerConverter<QVMutableData, QByteArray>(
+            [](const QVMutableData &d) { return d.data; });
+    });
+}
+
+} // namespace
+
+// =================================================================== writing
+
+struct QVKeyedArchiver::Private
+{
+    QVKeyedArchiver *q = nullptr;
+    std::vector<plist_t> objects; // owned until finishEncoding; the index is the UID
+    plist_t top = nullptr;
+    std::vector<plist_t> frames; // dictionaries of the objects being written
+    QHash<const QVCoding *, quint64> objectUIDs;
+    std::vector<QVCodingPtr> keepAlive; // so that no address is reused while writing
+    QHash<QString, quint64> stringUIDs;
+    QHash<QByteArray, quint64> numberUIDs;
+    QHash<QString, quint64> classUIDs;
+    QVariantMap context;
+    bool finished = false;
+    QByteArray result;
+
+    ~Private()
+    {
+        for (plist_t object : objects)
+            plist_free(object);
+        if (top)
+            plist_free(top);
+    }
+
+    plist_t currentDict()
+    {
+        if (finished)
+            throw std::logic_error("QVKeyedArchiver: encoding after finishEncoding");
+        return frames.empty() ? top : frames.back();
+    }
+
+    quint64 append(plist_t node)
+    {
+        objects.push_back(node);
+        return objects.size() - 1;
+    }
+
+    quint64 classUID(const QString &name, const QStringList &chain)
+    {
+        if (const auto it = classUIDs.constFind(name); it != classUIDs.constEnd())
+            return *it;
+        plist_t dict = plist_new_dict();
+        plist_dict_set_item(dict, "$classname", plist_new_string(name.toUtf8().constData()));
+        plist_t classes = plist_new_array();
+        for (const QString &c : chain)
+            plist_array_append_item(classes, plist_new_string(c.toUtf8().constData()));
+        plist_dict_set_item(dict, "$classes", classes);
+        const quint64 uid = append(dict);
+        classUIDs.insert(name, uid);
+        return uid;
+    }
+
+    // A new object dictionary in $objects with its class; the caller fills it.
+    quint64 newObject(const QString &className, const QStringList &chain, plist_t *dict)
+    {
+        *dict = plist_new_dict();
+        const quint64 uid = append(*dict);
+        plist_dict_set_item(*dict, "$class", plist_new_uid(classUID(className, chain)));
+        return uid;
+    }
+
+    quint64 newFoundationObject(const char *className, plist_t *dict)
+    {
+        const ClassInfo info = foundationClasses().value(QLatin1String(className));
+        return newObject(info.name, info.chain, dict);
+    }
+
+    quint64 encodeString(const QString &string)
+    {
+        if (const auto it = stringUIDs.constFind(string); it != stringUIDs.constEnd())
+            return *it;
+        const quint64 uid = append(plist_new_string(string.toUtf8().constData()));
+        stringUIDs.insert(string, uid);
+        return uid;
+    }
+
+    quint64 encodeNumber(const QByteArray &key, plist_t node)
+    {
+        if (const auto it = numberUIDs.constFind(key); it != numberUIDs.constEnd()) {
+            plist_free(node);
+            return *it;
+        }
+        const quint64 uid = append(node);
+        numberUIDs.insert(key, uid);
+        return uid;
+    }
+
+    quint64 encodeInteger(qint64 value)
+    {
+        return encodeNumber("i" + QByteArray::number(value), plist_new_uint(quint64(value)));
+    }
+
+    quint64 encodeReal(double value)
+    {
+        quint64 bits;
+        memcpy(&bits, &value, sizeof bits);
+        return encodeNumber("r" + QByteArray::number(bits), plist_new_real(value));
+    }
+
+    quint64 encodeBool(bool value) { return encodeNumber(value ? "b1" : "b0", plist_new_bool(value)); }
+
+    quint64 encodeObject(const QVCodingPtr &object)
+    {
+        if (!object)
+            return 0;
+        if (const auto it = objectUIDs.constFind(object.get()); it != objectUIDs.constEnd())
+            return *it;
+        keepAlive.push_back(object);
+        QString name = object->archiveClassName();
+        QStringList chain = object->archiveClassChain();
+        if (chain.isEmpty())
+            chain = {name, QStringLiteral("NSObject")};
+        plist_t dict = nullptr;
+        const quint64 uid = newObject(name, chain, &dict);
+        // Recorded before the object writes its values, so that references
+        // back to it (cycles) find it.
+        objectUIDs.insert(object.get(), uid);
+        frames.push_back(dict);
+        struct Pop
+        {
+            std::vector<plist_t> &frames;
+            ~Pop() { frames.pop_back(); }
+        } pop{frames};
+        object->encodeWithCoder(*q);
+        return uid;
+    }
+
+    plist_t uidArray(const QVariantList &values)
+    {
+        std::vector<quint64> uids;
+        uids.reserve(values.size());
+        for (const QVariant &value : values)
+            uids.push_back(encodeValue(value));
+        plist_t array = plist_new_array();
+        for (quint64 uid : uids)
+            plist_array_append_item(array, plist_new_uid(uid));
+        return array;
+    }
+
+    quint64 encodeCollection(const char *className, const QVariantList &values)
+    {
+        plist_t dict = nullptr;
+        const quint64 uid = newFoundationObject(className, &dict);
+        plist_dict_set_item(dict, "NS.objects", uidArray(values));
+        return uid;
+    }
+
+    quint64 encodeDictionary(const QList<QString> &keys, const QVariantList &values)
+    {
+        plist_t dict = nullptr;
+        const quint64 uid = newFoundationObject("NSMutableDictionary", &dict);
+        QVariantList keyValues;
+        for (const QString &key : keys)
+            keyValues.append(key);
+        plist_dict_set_item(dict, "NS.keys", uidArray(keyValues));
+        plist_dict_set_item(dict, "NS.objects", uidArray(values));
+        return uid;
+    }
+
+    quint64 encodeDate(const QDateTime &date)
+    {
+        if (!date.isValid())
+            return 0;
+        plist_t dict = nullptr;
+        const quint64 uid = newFoundationObject("NSDate", &dict);
+        const double seconds = double(date.toMSecsSinceEpoch() - kReferenceDateMsecs) / 1000.0;
+        plist_dict_set_item(dict, "NS.time", plist_new_real(seconds));
+        return uid;
+    }
+
+    quint64 encodeColor(const QVColorValue &color)
+    {
+        plist_t dict = nullptr;
+        const quint64 uid = newFoundationObject("NSColor", &dict);
+        const bool white = color.isWhiteSpace();
+        const int space =
+            white || color.space == QVColorValue::DeviceRGB ? color.space : int(QVColorValue::CalibratedRGB);
+        plist_dict_set_item(dict, "NSColorSpace", plist_new_uint(quint64(space)));
+        QByteArray components;
+        if (white) {
+            components = color.alpha == 1.0 ? colorComponents({color.white})
+                                            : colorComponents({color.white, color.alpha});
+            plist_dict_set_item(dict, "NSWhite", plist_new_data(components.constData(), components.size()));
+        } else {
+            components = color.alpha == 1.0
+                             ? colorComponents({color.red, color.green, color.blue})
+                             : colorComponents({color.red, color.green, color.blue, color.alpha});
+            plist_dict_set_item(dict, "NSRGB", plist_new_data(components.constData(), components.size()));
+        }
+        return uid;
+    }
+
+    quint64 encodeFont(const QVFontValue &font)
+    {
+        plist_t dict = nullptr;
+        const quint64 uid = newFoundationObject("NSFont", &dict);
+        plist_dict_set_item(dict, "NSName", plist_new_uid(encodeString(font.name)));
+        plist_dict_set_item(dict, "NSSize", plist_new_real(font.size));
+        plist_dict_set_item(dict, "NSfFlags", plist_new_uint(quint64(qint64(font.flags))));
+        return uid;
+    }
+
+    quint64 encodeAttributes(const QVAttributedRun &run)
+    {
+        QList<QString> keys;
+        QVariantList values;
+        if (run.hasFont) {
+            keys.append(QStringLiteral("NSFont"));
+            values.append(QVariant::fromValue(run.font));
+        }
+        if (run.hasColor) {
+            keys.append(QStringLiteral("NSColor"));
+            values.append(QVariant::fromValue(run.color));
+        }
+        return encodeDictionary(keys, values);
+    }
+
+    quint64 encodeAttributedString(const QVAttributedString &text)
+    {
+        qint64 covered = 0;
+        for (const QVAttributedRun &run : text.runs) {
+            if (run.length < 0)
+                fail(QVArchiveException::BadValue, QStringLiteral("attributed string with a negative run"));
+            covered += run.length;
+        }
+        if (!text.runs.isEmpty() && covered != text.string.size())
+            fail(QVArchiveException::BadValue,
+                 QStringLiteral("attributed string whose runs do not cover the text"));
+
+        plist_t dict = nullptr;
+        const quint64 uid = newFoundationObject("NSAttributedString", &dict);
+        plist_dict_set_item(dict, "NSString", plist_new_uid(encodeString(text.string)));
+        if (text.runs.size() == 1) {
+            plist_dict_set_item(dict, "NSAttributes", plist_new_uid(encodeAttributes(text.runs.first())));
+        } else if (text.runs.size() > 1) {
+            // Each distinct set of attributes is written once; the runs
+            // refer to them by index.
+            auto sameAttributes = [](const QVAttributedRun &a, const QVAttributedRun &b) {
+                return a.hasFont == b.hasFont && a.hasColor == b.hasColor &&
+                       (!a.hasFont || a.font == b.font) && (!a.hasColor || a.color == b.color);
+            };
+            QList<QVAttributedRun> distinct;
+            QByteArray info;
+            for (const QVAttributedRun &run : text.runs) {
+                qsizetype index = 0;
+                while (index < distinct.size() && !sameAttributes(distinct[index], run))
+                    ++index;
+                if (index == distinct.size())
+                    distinct.append(run);
+                appendVarint(info, quint64(run.length));
+                appendVarint(info, quint64(index));
+            }
+            plist_t arrayDict = nullptr;
+            const quint64 arrayUID = newFoundationObject("NSMutableArray", &arrayDict);
+            plist_t uids = plist_new_array();
+            for (const QVAttributedRun &run : distinct)
+                plist_array_append_item(uids, plist_new_uid(encodeAttributes(run)));
+            plist_dict_set_item(arrayDict, "NS.objects", uids);
+            plist_dict_set_item(dict, "NSAttributes", plist_new_uid(arrayUID));
+            plist_dict_set_item(dict, "NSAttributeInfo",
+                                plist_new_uid(append(plist_new_data(info.constData(), info.size()))));
+        }
+        return uid;
+    }
+
+    quint64 encodeValue(const QVariant &value)
+    {
+        const QMetaType type = value.metaType();
+        switch (type.id()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            return 0;
+        case QMetaType::QString:
+            return encodeString(value.toString());
+        case QMetaType::Bool:
+            return encodeBool(value.toBool());
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            return encodeInteger(value.toLongLong());
+        case QMetaType::ULong:
+        case QMetaType::ULongLong: {
+            const qulonglong number = value.toULongLong();
+            if (number > qulonglong(std::numeric_limits<qint64>::max()))
+                fail(QVArchiveException::BadValue, QStringLiteral("unsigned number beyond the signed range"));
+            return encodeInteger(qint64(number));
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return encodeReal(value.toDouble());
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            return append(plist_new_data(bytes.constData(), bytes.size()));
+        }
+        case QMetaType::QStringList: {
+            QVariantList list;
+            for (const QString &s : value.toStringList())
+                list.append(s);
+            return encodeCollection("NSMutableArray", list);
+        }
+        case QMetaType::QVariantList:
+            return encodeCollection("NSMutableArray", value.toList());
+        case QMetaType::QVariantMap: {
+            const QVariantMap map = value.toMap();
+            return encodeDictionary(map.keys(), map.values());
+        }
+        case QMetaType::QVariantHash: {
+            const QVariantHash hash = value.toHash();
+            return encodeDictionary(hash.keys(), hash.values());
+        }
+        case QMetaType::QDateTime:
+            return encodeDate(value.toDateTime());
+        default:
+            break;
+        }
+        if (type == QMetaType::fromType<QVCodingPtr>())
+            return encodeObject(value.value<QVCodingPtr>());
+        if (type == QMetaType::fromType<QVSetValue>())
+            return encodeCollection("NSMutableSet", value.value<QVSetValue>().objects);
+        if (type == QMetaType::fromType<QVColorValue>())
+            return encodeColor(value.value<QVColorValue>());
+        if (type == QMetaType::fromType<QVFontValue>())
+            return encodeFont(value.value<QVFontValue>());
+        if (type == QMetaType::fromType<QVAttributedString>())
+            return encodeAttributedString(value.value<QVAttributedString>());
+        if (type == QMetaType::fromType<QVMutableString>()) {
+            plist_t dict = nullptr;
+            const quint64 uid = newFoundationObject("NSMutableString", &dict);
+            plist_dict_set_item(dict, "NS.string",
+                                plist_new_string(value.value<QVMutableString>().string.toUtf8().constData()));
+            return uid;
+        }
+        if (type == QMetaType::fromType<QVMutableData>()) {
+            plist_t dict = nullptr;
+            const quint64 uid = newFoundationObject("NSMutableData", &dict);
+            const QByteArray bytes = value.value<QVMutableData>().data;
+            plist_dict_set_item(dict, "NS.data", plist_new_data(bytes.constData(), bytes.size()));
+            return uid;
+        }
+        fail(QVArchiveException::BadValue,
+             QStringLiteral("values of type %1 cannot be archived").arg(QLatin1String(type.name())));
+    }
+
+    void setItem(const QString &key, plist_t node)
+    {
+        plist_t dict = nullptr;
+        try {
+            dict = currentDict();
+        } catch (...) {
+            plist_free(node);
+            throw;
+        }
+        plist_dict_set_item(dict, key.toUtf8().constData(), node);
+    }
+};
+
+QVKeyedArchiver::QVKeyedArchiver() : d(std::make_unique<Private>())
+{
+    d->q = this;
+    d->top = plist_new_dict();
+    // Index 0 is nil; a UID of 0 refers to it.
+    d->objects.push_back(plist_new_string("$null"));
+}
+
+QVKeyedArchiver::~QVKeyedArchiver() = default;
+
+QByteArray QVKeyedArchiver::archivedDataWithRootObject(const QVariant &root)
+{
+    QVKeyedArchiver archiver;
+    archiver.encodeRootObject(root);
+    return archiver.finishEncoding();
+}
+
+QByteArray QVKeyedArchiver::archivedDataWithRootObject(const QVCodingPtr &root)
+{
+    return archivedDataWithRootObject(QVariant::fromValue(root));
+}
+
+void QVKeyedArchiver::encodeObjectForKey(const QVariant &value, const QString &key)
+{
+    d->currentDict();
+    const quint64 uid = d->encodeValue(value);
+    d->setItem(key, plist_new_uid(uid));
+}
+
+void QVKeyedArchiver::encodeObjectForKey(const QVCodingPtr &object, const QString &key)
+{
+    encodeObjectForKey(QVariant::fromValue(object), key);
+}
+
+void QVKeyedArchiver::encodeIntForKey(qint32 value, const QString &key)
+{
+    encodeInt64ForKey(value, key);
+}
+
+void QVKeyedArchiver::encodeInt64ForKey(qint64 value, const QString &key)
+{
+    d->setItem(key, plist_new_uint(quint64(value)));
+}
+
+void QVKeyedArchiver::encodeBoolForKey(bool value, const QString &key)
+{
+    d->setItem(key, plist_new_bool(value));
+}
+
+void QVKeyedArchiver::encodeFloatForKey(float value, const QString &key)
+{
+    d->setItem(key, plist_new_real(value));
+}
+
+void QVKeyedArchiver::encodeDoubleForKey(double value, const QString &key)
+{
+    d->setItem(key, plist_new_real(value));
+}
+
+void QVKeyedArchiver::encodeBytesForKey(const QByteArray &bytes, const QString &key)
+{
+    d->setItem(key, plist_new_data(bytes.constData(), bytes.size()));
+}
+
+QVariantMap &QVKeyedArchiver::context()
+{
+    return d->context;
+}
+
+void QVKeyedArchiver::encodeRootObject(const QVariant &root, const QString &key)
+{
+    d->currentDict();
+    const quint64 uid = d->encodeValue(root);
+    plist_dict_set_item(d->top, key.toUtf8().constData(), plist_new_uid(uid));
+}
+
+QByteArray QVKeyedArchiver::finishEncoding()
+{
+    if (d->finished)
+        return d->result;
+    PlistPtr archive(plist_new_dict());
+    plist_dict_set_item(archive.get(), "$archiver", plist_new_string(kArchiverName));
+    plist_dict_set_item(archive.get(), "$version", plist_new_uint(kArchiveVersion));
+    plist_dict_set_item(archive.get(), "$top", d->top);
+    d->top = nullptr;
+    plist_t objects = plist_new_array();
+    plist_dict_set_item(archive.get(), "$objects", objects);
+    for (plist_t object : d->objects)
+        plist_array_append_item(objects, object);
+    d->objects.clear();
+    d->finished = true;
+
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(archive.get(), &bytes, &length);
+    if (bytes) {
+        d->result = QByteArray(bytes, length);
+        plist_to_bin_free(bytes);
+    }
+    return d->result;
+}
+
+// =================================================================== reading
+
+struct QVKeyedUnarchiver::Private
+{
+    QVKeyedUnarchiver *q = nullptr;
+    PlistPtr archive;
+    plist_t top = nullptr;
+    std::vector<plist_t> objects;
+    QHash<quint64, QVariant> cache;
+    QSet<quint64> inProgress;    // Foundation values being built
+    std::vector<plist_t> frames; // dictionaries of the registered objects being read
+    int depth = 0;
+    QHash<quint64, ClassInfo> classes; // by UID of the class dictionary
+    QHash<QString, QString> classMap;  // archived name -> class to make
+    QSet<QString> checked;             // allowed-class checks already passed
+    QVariantMap context;
+
+    struct Deeper
+    {
+        int &depth;
+        explicit Deeper(int &d) : depth(d)
+        {
+            if (++depth > kMaxDepth) {
+                --depth;
+                fail(QVArchiveException::TooDeep, QStringLiteral("objects nested too deeply"));
+            }
+        }
+        ~Deeper() { --depth; }
+    };
+
+    plist_t currentDict() const { return frames.empty() ? top : frames.back(); }
+
+    plist_t valueForKey(const QString &key) const { return dictItem(currentDict(), key); }
+
+    plist_t objectAt(quint64 uid) const
+    {
+        if (uid >= objects.size())
+            fail(
+                QVArchiveException::BadReference,
+                QStringLiteral("reference %1 outside the archive's %2 objects").arg(uid).arg(objects.size()));
+        return objects[uid];
+    }
+
+    // The UID under `key` of the current object; 0 when absent.
+    quint64 uidForKey(const QString &key) const
+    {
+        plist_t node = valueForKey(key);
+        if (!node)
+            return 0;
+        quint64 uid = 0;
+        if (!uidOf(node, &uid))
+            fail(QVArchiveException::BadValue,
+                 QStringLiteral("the value under \"%1\" is not an object").arg(key));
+        return uid;
+    }
+
+    ClassInfo classOf(plist_t dict)
+    {
+        quint64 uid = 0;
+        if (!uidOf(dictItem(dict, "$class"), &uid))
+            fail(QVArchiveException::BadValue, QStringLiteral("an object without a class"));
+        if (const auto it = classes.constFind(uid); it != classes.constEnd())
+            return *it;
+        plist_t classDict = objectAt(uid);
+        if (uid == 0 || plist_get_node_type(classDict) != PLIST_DICT)
+            fail(QVArchiveException::BadReference, QStringLiteral("$class refers to something not a class"));
+        plist_t className = dictItem(classDict, "$classname");
+        if (!className || plist_get_node_type(className) != PLIST_STRING)
+            fail(QVArchiveException::BadValue, QStringLiteral("a class without a name"));
+        QStringList candidates{stringOf(className)};
+        // When the class itself is unknown, the nearest known superclass
+        // reads it, as on the platform.
+        if (plist_t chain = dictItem(classDict, "$classes")) {
+            if (plist_get_node_type(chain) != PLIST_ARRAY)
+                fail(QVArchiveException::BadValue, QStringLiteral("a class chain that is not an array"));
+            for (plist_t item : arrayItems(chain)) {
+                if (plist_get_node_type(item) != PLIST_STRING)
+                    fail(QVArchiveException::BadValue, QStringLiteral("a class chain holding a non-string"));
+                candidates.append(stringOf(item));
+            }
+        }
+        const QVClassRegistry &registry = QVClassRegistry::sharedRegistry();
+        for (const QString &candidate : std::as_const(candidates)) {
+            const QString name = classMap.value(candidate, candidate);
+            if (const auto it = foundationClasses().constFind(name); it != foundationClasses().constEnd())
+                return *classes.insert(uid, *it);
+            if (registry.isRegistered(name))
+                return *classes.insert(uid, ClassInfo{Kind::Object, name, registry.classChain(name)});
+        }
+        fail(QVArchiveException::UnknownClass, QStringLiteral("unknown class %1").arg(candidates.first()));
+    }
+
+    // What an entry of $objects decodes to, without decoding it.
+    Kind kindOf(quint64 uid, QStringList *chain = nullptr)
+    {
+        if (uid == 0)
+            return Kind::Nil;
+        plist_t node = objectAt(uid);
+        const plist_type type = plist_get_node_type(node);
+        if (type == PLIST_DICT) {
+            quint64 ignored;
+            if (uidOf(node, &ignored))
+                fail(QVArchiveException::BadReference, QStringLiteral("a reference where an object belongs"));
+            const ClassInfo info = classOf(node);
+            if (chain)
+                *chain = info.chain;
+            return info.kind;
+        }
+        const Kind kind = plainKind(type);
+        if (kind == Kind::Nil)
+            fail(QVArchiveException::BadValue, QStringLiteral("an object of an unexpected type"));
+        if (chain)
+            *chain = plainChain(type);
+        return kind;
+    }
+
+    std::vector<quint64> uidList(plist_t dict, const char *key)
+    {
+        plist_t array = dictItem(dict, key);
+        if (!array)
+            return {};
+        if (plist_get_node_type(array) != PLIST_ARRAY)
+            fail(QVArchiveException::BadValue,
+                 QStringLiteral("\"%1\" is not an array").arg(QLatin1String(key)));
+        std::vector<quint64> uids;
+        for (plist_t item : arrayItems(array)) {
+            quint64 uid = 0;
+            if (!uidOf(item, &uid))
+                fail(QVArchiveException::BadValue,
+                     QStringLiteral("\"%1\" holds something not a reference").arg(QLatin1String(key)));
+            if (uid >= objects.size())
+                fail(QVArchiveException::BadReference,
+                     QStringLiteral("reference %1 outside the archive").arg(uid));
+            uids.push_back(uid);
+        }
+        return uids;
+    }
+
+    // The members of a collection object, keys of dictionaries included.
+    std::vector<quint64> members(plist_t dict, Kind kind)
+    {
+        std::vector<quint64> uids = uidList(dict, "NS.objects");
+        if (kind == Kind::Dictionary) {
+            const std::vector<quint64> keys = uidList(dict, "NS.keys");
+            uids.insert(uids.end(), keys.begin(), keys.end());
+        }
+        return uids;
+    }
+
+    void checkAllowed(quint64 uid, const QStringList &allowed, const QString &allowedKey, QSet<quint64> &seen,
+                      bool member)
+    {
+        if (uid == 0 || seen.contains(uid))
+            return;
+        Deeper deeper(depth);
+        QStringList chain;
+        const Kind kind = kindOf(uid, &chain);
+        if (member && isPlainValue(kind))
+            return;
+        if (!chainAllows(chain, allowed))
+            fail(QVArchiveException::ClassNotAllowed,
+                 QStringLiteral("%1 is not among the classes accepted here (%2)")
+                     .arg(chain.value(0), allowed.join(QStringLiteral(", "))));
+        if (!isCollection(kind))
+            return;
+        const QString memo = QString::number(uid) + QLatin1Char('|') + allowedKey;
+        if (checked.contains(memo))
+            return;
+        seen.insert(uid);
+        for (quint64 member : members(objectAt(uid), kind))
+            checkAllowed(member, allowed, allowedKey, seen, true);
+        checked.insert(memo);
+    }
+
+    void checkAllowed(quint64 uid, const QStringList &allowed)
+    {
+        QSet<quint64> seen;
+        checkAllowed(uid, allowed, allowed.join(QLatin1Char('\n')), seen, false);
+    }
+
+    QVariant resolve(quint64 uid)
+    {
+        if (uid == 0)
+            return {};
+        plist_t node = objectAt(uid);
+        if (const auto it = cache.constFind(uid); it != cache.constEnd())
+            return *it;
+        if (inProgress.contains(uid))
+            fail(QVArchiveException::BadReference, QStringLiteral("a collection that contains itself"));
+        Deeper deeper(depth);
+        QVariant value;
+        switch (plist_get_node_type(node)) {
+        case PLIST_STRING:
+            value = stringOf(node);
+            break;
+        case PLIST_UINT:
+            value = integerOf(node);
+            break;
+        case PLIST_REAL:
+            value = realOf(node);
+            break;
+        case PLIST_BOOLEAN:
+            value = boolOf(node);
+            break;
+        case PLIST_DATA:
+            value = dataOf(node);
+            break;
+        case PLIST_DATE: {
+            int32_t seconds = 0, microseconds = 0;
+            plist_get_date_val(node, &seconds, &microseconds);
+            value = QDateTime::fromMSecsSinceEpoch(
+                kReferenceDateMsecs + qint64(seconds) * 1000 + microseconds / 1000, QTimeZone::utc());
+            break;
+        }
+        case PLIST_DICT: {
+            const Kind kind = kindOf(uid);
+            if (kind == Kind::Object)
+                return decodeRegistered(uid, node);
+            inProgress.insert(uid);
+            struct Done
+            {
+                QSet<quint64> &set;
+                quint64 uid;
+                ~Done() { set.remove(uid); }
+            } done{inProgress, uid};
+            value = decodeFoundation(kind, node);
+            break;
+        }
+        default:
+            fail(QVArchiveException::BadValue, QStringLiteral("an object of an unexpected type"));
+        }
+        cache.insert(uid, value);
+        return value;
+    }
+
+    QVariant decodeRegistered(quint64 uid, plist_t node)
+    {
+        const ClassInfo info = classOf(node);
+        QVCodingPtr object = QVClassRegistry::sharedRegistry().make(info.name);
+        if (!object)
+            fail(QVArchiveException::UnknownClass, QStringLiteral("class %1 cannot be made").arg(info.name));
+        const QVariant value = QVariant::fromValue(object);
+        // Recorded before the object reads its values, so that references
+        // back to it (cycles) find it.
+        cache.insert(uid, value);
+        frames.push_back(node);
+        struct Pop
+        {
+            std::vector<plist_t> &frames;
+            ~Pop() { frames.pop_back(); }
+        } pop{frames};
+        object->initWithCoder(*q);
+        return value;
+    }
+
+    // The string under `key` of a Foundation object: a string inline or a
+    // reference to one.
+    QString stringMember(plist_t dict, const char *key, bool required)
+    {
+        plist_t node = dictItem(dict, key);
+        if (!node) {
+            if (required)
+                fail(QVArchiveException::BadValue, QStringLiteral("missing \"%1\"").arg(QLatin1String(key)));
+            return {};
+        }
+        if (plist_get_node_type(node) == PLIST_STRING)
+            return stringOf(node);
+        quint64 uid = 0;
+        if (uidOf(node, &uid)) {
+            const Kind kind = kindOf(uid);
+            if (kind == Kind::String || kind == Kind::MutableString || kind == Kind::Nil)
+                return resolve(uid).toString();
+        }
+        fail(QVArchiveException::BadValue, QStringLiteral("\"%1\" is not a string").arg(QLatin1String(key)));
+    }
+
+    QByteArray dataMember(plist_t dict, const char *key)
+    {
+        plist_t node = dictItem(dict, key);
+        if (!node)
+            return {};
+        if (plist_get_node_type(node) == PLIST_DATA)
+            return dataOf(node);
+        quint64 uid = 0;
+        if (uidOf(node, &uid)) {
+            const Kind kind = kindOf(uid);
+            if (kind == Kind::Data || kind == Kind::MutableData || kind == Kind::Nil)
+                return resolve(uid).toByteArray();
+        }
+        fail(QVArchiveException::BadValue, QStringLiteral("\"%1\" is not data").arg(QLatin1String(key)));
+    }
+
+    double realMember(plist_t dict, const char *key, bool required)
+    {
+        plist_t node = dictItem(dict, key);
+        if (!node) {
+            if (required)
+                fail(QVArchiveException::BadValue, QStringLiteral("missing \"%1\"").arg(QLatin1String(key)));
+            return 0;
+        }
+        const double value = realOfScalar(node, key);
+        if (!std::isfinite(value))
+            fail(QVArchiveException::BadValue,
+                 QStringLiteral("\"%1\" is not a finite number").arg(QLatin1String(key)));
+        return value;
+    }
+
+    static double realOfScalar(plist_t node, const char *key)
+    {
+        switch (plist_get_node_type(node)) {
+        case PLIST_REAL:
+            return realOf(node);
+        case PLIST_UINT:
+            return double(integerOf(node));
+        case PLIST_BOOLEAN:
+            return boolOf(node) ? 1 : 0;
+        default:
+            fail(QVArchiveException::BadValue,
+                 QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key)));
+        }
+    }
+
+    static qint64 integerOfScalar(plist_t node, const char *key)
+    {
+        switch (plist_get_node_type(node)) {
+        case PLIST_UINT:
+            return integerOf(node);
+        case PLIST_BOOLEAN:
+            return boolOf(node) ? 1 : 0;
+        case PLIST_REAL: {
+            const double value = realOf(node);
+            // The open upper bound: 2^63 itself does not fit.
+            if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
+                fail(QVArchiveException::BadValue,
+                     QStringLiteral("\"%1\" is out of the integer range").arg(QLatin1String(key)));
+            return qint64(value);
+        }
+        default:
+            fail(QVArchiveException::BadValue,
+                 QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key)));
+        }
+    }
+
+    QVariant decodeFoundation(Kind kind, plist_t dict)
+    {
+        switch (kind) {
+        case Kind::String:
+            return stringMember(dict, "NS.string", true);
+        case Kind::MutableString:
+            return QVariant::fromValue(QVMutableString{stringMember(dict, "NS.string", true)});
+        case Kind::Data:
+        case Kind::MutableData: {
+            QByteArray bytes =
+                dictItem(dict, "NS.data") ? dataMember(dict, "NS.data") : dataMember(dict, "NS.bytes");
+            if (kind == Kind::Data)
+                return bytes;
+            return QVariant::fromValue(QVMutableData{bytes});
+        }
+        case Kind::Array:
+        case Kind::Set: {
+            QVariantList list;
+            for (quint64 member : uidList(dict, "NS.objects"))
+                list.append(resolve(member));
+            if (kind == Kind::Set)
+                return QVariant::fromValue(QVSetValue{list});
+            return list;
+        }
+        case Kind::Dictionary:
+            return decodeDictionary(dict);
+        case Kind::Date: {
+            const double seconds = realMember(dict, "NS.time", true);
+            if (std::fabs(seconds) > kMaxDateSeconds)
+                fail(QVArchiveException::BadValue, QStringLiteral("a date out of range"));
+            return QDateTime::fromMSecsSinceEpoch(kReferenceDateMsecs + std::llround(seconds * 1000.0),
+                                                  QTimeZone::utc());
+        }
+        case Kind::Color:
+            return QVariant::fromValue(decodeColor(dict));
+        case Kind::Font: {
+            QVFontValue font;
+            font.name = stringMember(dict, "NSName", true);
+            font.size = realMember(dict, "NSSize", false);
+            if (plist_t flags = dictItem(dict, "NSfFlags")) {
+                const qint64 value = integerOfScalar(flags, "NSfFlags");
+                if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+                    fail(QVArchiveException::BadValue, QStringLiteral("font flags out of range"));
+                font.flags = int(value);
+            }
+            return QVariant::fromValue(font);
+        }
+        case Kind::AttributedString:
+            return QVariant::fromValue(decodeAttributedString(dict));
+        case Kind::Nil:
+        case Kind::Number:
+        case Kind::Object:
+            break;
+        }
+        fail(QVArchiveException::BadValue, QStringLiteral("an object of an unexpected type"));
+    }
+
+    QVariantMap decodeDictionary(plist_t dict)
+    {
+        const std::vector<quint64> keys = uidList(dict, "NS.keys");
+        const std::vector<quint64> values = uidList(dict, "NS.objects");
+        if (keys.size() != values.size())
+            fail(QVArchiveException::BadValue, QStringLiteral("a dictionary with %1 keys and %2 values")
+                                                   .arg(keys.size())
+                                                   .arg(values.size()));
+        QVariantMap map;
+        for (size_t i = 0; i < keys.size(); ++i)
+            map.insert(dictionaryKey(keys[i]), resolve(values[i]));
+        return map;
+    }
+
+    // Dictionary keys are strings; numbers are taken by their text.
+    QString dictionaryKey(quint64 uid)
+    {
+        switch (kindOf(uid)) {
+        case Kind::String:
+        case Kind::MutableString:
+        case Kind::Number:
+            return resolve(uid).toString();
+        default:
+            fail(QVArchiveException::BadValue, QStringLiteral("a dictionary key that is not a string"));
+        }
+    }
+
+    QVColorValue decodeColor(plist_t dict)
+    {
+        plist_t spaceNode = dictItem(dict, "NSColorSpace");
+        if (!spaceNode)
+            fail(QVArchiveException::BadValue, QStringLiteral("a colour without a colour space"));
+        const qint64 space = integerOfScalar(spaceNode, "NSColorSpace");
+        QVColorValue color;
+        switch (space) {
+        case QVColorValue::CalibratedRGB:
+        case QVColorValue::DeviceRGB: {
+            const QList<double> c = parseColorComponents(dataMember(dict, "NSRGB"));
+            if (c.size() != 3 && c.size() != 4)
+                fail(QVArchiveException::BadValue, QStringLiteral("an RGB colour without three components"));
+            color = QVColorValue::rgb(c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0);
+            break;
+        }
+        case QVColorValue::CalibratedWhite:
+        case QVColorValue::DeviceWhite: {
+            const QList<double> c = parseColorComponents(dataMember(dict, "NSWhite"));
+            if (c.size() != 1 && c.size() != 2)
+                fail(QVArchiveException::BadValue, QStringLiteral("a white colour without its component"));
+            color = QVColorValue::grey(c[0], c.size() == 2 ? c[1] : 1.0);
+            break;
+        }
+        case 5: { // CMYK, read as the RGB it shows
+            const QList<double> c = parseColorComponents(dataMember(dict, "NSCMYK"));
+            if (c.size() != 4 && c.size() != 5)
+                fail(QVArchiveException::BadValue, QStringLiteral("a CMYK colour without four components"));
+            const double k = 1.0 - c[3];
+            color = QVColorValue::rgb((1.0 - c[0]) * k, (1.0 - c[1]) * k, (1.0 - c[2]) * k,
+                                      c.size() == 5 ? c[4] : 1.0);
+            return color;
+        }
+        case 6: { // a named colour: its archived fallback
+            quint64 uid = 0;
+            if (!uidOf(dictItem(dict, "NSColor"), &uid) || kindOf(uid) != Kind::Color)
+                fail(QVArchiveException::BadValue, QStringLiteral("a named colour without its value"));
+            return resolve(uid).value<QVColorValue>();
+        }
+        default:
+            fail(QVArchiveException::BadValue, QStringLiteral("unsupported colour space %1").arg(space));
+        }
+        color.space = int(space);
+        return color;
+    }
+
+    // An attribute dictionary: only the font and the colour are read, so
+    // that attributes the program does not know never stop the reading.
+    QVAttributedRun decodeAttributes(quint64 uid)
+    {
+        QVAttributedRun run;
+        if (uid == 0)
+            return run;
+        if (kindOf(uid) != Kind::Dictionary)
+            fail(QVArchiveException::BadValue, QStringLiteral("text attributes that are not a dictionary"));
+        Deeper deeper(depth);
+        plist_t dict = objectAt(uid);
+        const std::vector<quint64> keys = uidList(dict, "NS.keys");
+        const std::vector<quint64> values = uidList(dict, "NS.objects");
+        if (keys.size() != values.size())
+            fail(QVArchiveException::BadValue, QStringLiteral("text attributes with unmatched keys"));
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const QString key = dictionaryKey(keys[i]);
+            if (key == QLatin1String("NSFont")) {
+                if (kindOf(values[i]) != Kind::Font)
+                    fail(QVArchiveException::BadValue, QStringLiteral("a text font that is not a font"));
+                run.hasFont = true;
+                run.font = resolve(values[i]).value<QVFontValue>();
+            } else if (key == QLatin1String("NSColor")) {
+                if (kindOf(values[i]) != Kind::Color)
+                    fail(QVArchiveException::BadValue, QStringLiteral("a text colour that is not a colour"));
+                run.hasColor = true;
+                run.color = resolve(values[i]).value<QVColorValue>();
+            }
+        }
+        return run;
+    }
+
+    QVAttributedString decodeAttributedString(plist_t dict)
+    {
+        QVAttributedString text;
+        text.string = stringMember(dict, "NSString", true);
+        plist_t attributesNode = dictItem(dict, "NSAttributes");
+        if (!attributesNode)
+            return text;
+        quint64 attributesUID = 0;
+        if (!uidOf(attributesNode, &attributesUID))
+            fail(QVArchiveException::BadValue, QStringLiteral("text attributes that are not an object"));
+        if (!dictItem(dict, "NSAttributeInfo")) {
+            QVAttributedRun run = decodeAttributes(attributesUID);
+            run.length = int(text.string.size());
+            text.runs.append(run);
+            return text;
+        }
+        std::vector<quint64> attributeUIDs;
+        if (kindOf(attributesUID) == Kind::Array)
+            attributeUIDs = uidList(objectAt(attributesUID), "NS.objects");
+        else
+            attributeUIDs.push_back(attributesUID);
+        QList<QVAttributedRun> attributes;
+        for (quint64 uid : attributeUIDs)
+            attributes.append(decodeAttributes(uid));
+
+        const QList<qint64> info = parseVarints(dataMember(dict, "NSAttributeInfo"));
+        if (info.size() % 2 != 0)
+            fail(QVArchiveException::BadValue, QStringLiteral("attribute runs without their attributes"));
+        qint64 covered = 0;
+        for (qsizetype i = 0; i < info.size(); i += 2) {
+            const qint64 length = info[i];
+            const qint64 index = info[i + 1];
+            if (index >= attributes.size())
+                fail(QVArchiveException::BadReference,
+                     QStringLiteral("attribute run refers to missing attributes"));
+            covered += length;
+            if (covered > text.string.size())
+                fail(QVArchiveException::BadValue, QStringLiteral("attribute runs beyond the text"));
+            QVAttributedRun run = attributes[index];
+            run.length = int(length);
+            text.runs.append(run);
+        }
+        if (covered != text.string.size())
+            fail(QVArchiveException::BadValue, QStringLiteral("attribute runs that do not cover the text"));
+        return text;
+    }
+
+    // A value under `key` of one of `kinds`; BadValue for any other.
+    QVariant decodeOfKinds(const QString &key, std::initializer_list<Kind> kinds)
+    {
+        const quint64 uid = uidForKey(key);
+        const Kind kind = kindOf(uid);
+        if (kind != Kind::Nil && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            fail(QVArchiveException::BadValue,
+                 QStringLiteral("the value under \"%1\" is of another type").arg(key));
+        return resolve(uid);
+    }
+};
+
+QVKeyedUnarchiver::QVKeyedUnarchiver(const QByteArray &data) : d(std::make_unique<Private>())
+{
+    registerConversions();
+    d->q = this;
+    if (data.size() >= qsizetype(std::numeric_limits<uint32_t>::max()))
+        fail(QVArchiveException::TooLarge, QStringLiteral("archive too large"));
+    QString reason;
+    switch (QVPlistGuard::check(data, {kMaxPropertyListDepth, 0}, &reason)) {
+    case QVPlistGuard::Verdict::Ok:
+        break;
+    case QVPlistGuard::Verdict::Malformed:
+        fail(QVArchiveException::NotAPropertyList, QStringLiteral("not a property list: %1").arg(reason));
+    case QVPlistGuard::Verdict::TooDeep:
+        fail(QVArchiveException::TooDeep, QStringLiteral("property list nested too deeply"));
+    case QVPlistGuard::Verdict::TooLarge:
+        fail(QVArchiveException::TooLarge, QStringLiteral("property list too large: %1").arg(reason));
+    }
+    plist_t root = nullptr;
+    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    if (!root)
+        fail(QVArchiveException::NotAPropertyList, QStringLiteral("not a property list"));
+    d->archive.reset(root);
+
+    if (plist_get_node_type(root) != PLIST_DICT)
+        fail(QVArchiveException::NotAnArchive, QStringLiteral("not a keyed archive"));
+    plist_t archiver = dictItem(root, "$archiver");
+    if (!archiver || plist_get_node_type(archiver) != PLIST_STRING ||
+        stringOf(archiver) != QLatin1String(kArchiverName))
+        fail(QVArchiveException::NotAnArchive, QStringLiteral("not a keyed archive ($archiver)"));
+    plist_t version = dictItem(root, "$version");
+    if (!version || plist_get_node_type(version) != PLIST_UINT)
+        fail(QVArchiveException::NotAnArchive, QStringLiteral("not a keyed archive ($version)"));
+    d->top = dictItem(root, "$top");
+    if (!d->top || plist_get_node_type(d->top) != PLIST_DICT)
+        fail(QVArchiveException::NotAnArchive, QStringLiteral("not a keyed archive ($top)"));
+    plist_t objects = dictItem(root, "$objects");
+    if (!objects || plist_get_node_type(objects) != PLIST_ARRAY || plist_array_get_size(objects) == 0)
+        fail(QVArchiveException::NotAnArchive, QStringLiteral("not a keyed archive ($objects)"));
+    d->objects = arrayItems(objects);
+}
+
+QVKeyedUnarchiver::~QVKeyedUnarchiver() = default;
+
+QVariant QVKeyedUnarchiver::decodeTopObjectOfClasses(const QStringList &allowedClasses, const QString &key)
+{
+    plist_t node = dictItem(d->top, key);
+    quint64 uid = 0;
+    if (!node)
+        fail(QVArchiveException::NotAnArchive, QStringLiteral("no \"%1\" object in the archive").arg(key));
+    if (!uidOf(node, &uid))
+        fail(QVArchiveException::BadValue, QStringLiteral("the top \"%1\" is not an object").arg(key));
+    d->checkAllowed(uid, allowedClasses);
+    return d->resolve(uid);
+}
+
+QVariant QVKeyedUnarchiver::unarchiveObjectWithData(const QByteArray &data, const QStringList &allowedClasses,
+                                                    QString *error, int *code)
+{
+    if (error)
+        error->clear();
+    if (code)
+        *code = 0;
+    try {
+        QVKeyedUnarchiver unarchiver(data);
+        return unarchiver.decodeTopObjectOfClasses(allowedClasses);
+    } catch (const QVArchiveException &e) {
+        if (error)
+            *error = QString::fromStdString(e.what());
+        if (code)
+            *code = e.code();
+    } catch (const std::exception &e) {
+        // An object's own decoding may fail in its own way; the archive is
+        // unreadable all the same.
+        if (error)
+            *error = QString::fromStdString(e.what());
+        if (code)
+            *code = QVArchiveException::BadValue;
+    }
+    return {};
+}
+
+bool QVKeyedUnarchiver::containsValueForKey(const QString &key) const
+{
+    return d->valueForKey(key) != nullptr;
+}
+
+QVariant QVKeyedUnarchiver::decodeObjectForKey(const QString &key)
+{
+    return d->resolve(d->uidForKey(key));
+}
+
+QVariant QVKeyedUnarchiver::decodeObjectOfClassesForKey(const QStringList &allowedClasses, const QString &key)
+{
+    const quint64 uid = d->uidForKey(key);
+    d->checkAllowed(uid, allowedClasses);
+    return d->resolve(uid);
+}
+
+QString QVKeyedUnarchiver::decodeStringForKey(const QString &key)
+{
+    return d->decodeOfKinds(key, {Kind::String, Kind::MutableString}).toString();
+}
+
+QByteArray QVKeyedUnarchiver::decodeDataForKey(const QString &key)
+{
+    return d->decodeOfKinds(key, {Kind::Data, Kind::MutableData}).toByteArray();
+}
+
+QVariantList QVKeyedUnarchiver::decodeArrayForKey(const QString &key)
+{
+    return d->decodeOfKinds(key, {Kind::Array}).toList();
+}
+
+QVariantMap QVKeyedUnarchiver::decodeDictionaryForKey(const QString &key)
+{
+    return d->decodeOfKinds(key, {Kind::Dictionary}).toMap();
+}
+
+qint32 QVKeyedUnarchiver::decodeIntForKey(const QString &key)
+{
+    const qint64 value = decodeInt64ForKey(key);
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        fail(QVArchiveException::BadValue, QStringLiteral("\"%1\" does not fit in 32 bits").arg(key));
+    return qint32(value);
+}
+
+qint64 QVKeyedUnarchiver::decodeInt64ForKey(const QString &key)
+{
+    plist_t node = d->valueForKey(key);
+    return node ? Private::integerOfScalar(node, key.toUtf8().constData()) : 0;
+}
+
+bool QVKeyedUnarchiver::decodeBoolForKey(const QString &key)
+{
+    plist_t node = d->valueForKey(key);
+    return node ? Private::realOfScalar(node, key.toUtf8().constData()) != 0 : false;
+}
+
+float QVKeyedUnarchiver::decodeFloatForKey(const QString &key)
+{
+    return float(decodeDoubleForKey(key));
+}
+
+double QVKeyedUnarchiver::decodeDoubleForKey(const QString &key)
+{
+    plist_t node = d->valueForKey(key);
+    return node ? Private::realOfScalar(node, key.toUtf8().constData()) : 0;
+}
+
+QByteArray QVKeyedUnarchiver::decodeBytesForKey(const QString &key)
+{
+    plist_t node = d->valueForKey(key);
+    if (!node)
+        return {};
+    if (plist_get_node_type(node) != PLIST_DATA)
+        fail(QVArchiveException::BadValue, QStringLiteral("\"%1\" is not bytes").arg(key));
+    return dataOf(node);
+}
+
+void QVKeyedUnarchiver::setClassForClassName(const QString &className, const QString &archivedName)
+{
+    d->classMap.insert(archivedName, className);
+    d->classes.clear();
+}
+
+QVariantMap &QVKeyedUnarchiver::context()
+{
+    return d->context;
+}

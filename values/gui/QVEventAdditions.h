@@ -1,0 +1,43 @@
+#pragma once
+// Questions about the keys and the mouse. The key tests read the keyboard's
+// state at the moment of the call (QVKeyState), not an event's; they are
+// for event handling on the main thread.
+//
+// The platform's keys map as everywhere in the program: Command is Ctrl,
+// Option is Alt, Control is Meta.
+
+#include <QFlags>
+
+class QKeyEvent;
+
+namespace QVEventAdditions {
+
+// The platform's modifier flags, as menus and stored shortcuts give them.
+enum ModifierFlag : unsigned
+{
+    AlphaShiftKeyMask = 1u << 16, // caps lock
+    ShiftKeyMask = 1u << 17,
+    ControlKeyMask = 1u << 18,
+    AlternateKeyMask = 1u << 19, // option
+    CommandKeyMask = 1u << 20,
+};
+
+// A key press whose text (modifiers ignored) holds a carriage return
+// (Return), the Enter character U+0003 or the keypad's Enter key (Enter).
+bool isReturn(const QKeyEvent *event);
+bool isEnter(const QKeyEvent *event);
+bool isReturnOrEnter(const QKeyEvent *event);
+
+// Qt does not tell the left shift key from the right one: either counts.
+bool isShiftKeyDown();
+bool isCommandKeyDown();
+bool isCtrlKeyDown();
+bool isOptionKeyDown();
+// Every key named in `mask` is held (an empty mask holds trivially).
+bool isKeysDownWithMask(unsigned mask);
+// Every key of `mask` is held and not every key of `unmask` is; an empty
+// `unmask` gives false.
+bool isKeysDownWithMaskUnmask(unsigned mask, unsigned unmask);
+bool isMouseDown();
+
+} // namespace QVEventAdditions

@@ -1,0 +1,28 @@
+#include "values/gui/QVFontManager.h"
+
+#include <QFontMetricsF>
+
+namespace {
+
+qreal heightOfText(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font).size(Qt::TextSingleLine, text).height();
+}
+
+} // namespace
+
+QVFontManager &QVFontManager::sharedManager()
+{
+    static QVFontManager manager;
+    return manager;
+}
+
+qreal QVFontManager::defaultLineHeightForFont(const QFont &font) const
+{
+    return heightOfText(font, QStringLiteral("Texte"));
+}
+
+qreal QVFontManager::defaultLineHeightForFont2(const QFont &font) const
+{
+    return heightOfText(font, QStringLiteral("Population"));
+}
