@@ -1,5 +1,6 @@
 #include "model/QVColumn.h"
 
+#include "model/QVColumnOrder.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVListArchiveContext.h"
 #include "platform/QVBundle.h"
@@ -8,7 +9,6 @@
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
 #include "values/QVTextFolding.h"
-#include "model/QVColumnOrder.h"
 
 #include <QDateTime>
 
@@ -292,7 +292,8 @@ void QVColumn::encodeWithCoder(QVKeyedArchiver &coder) const
         // The archiver keeps the column alive while it writes, so its
         // members can be handed over without an owner of their own.
         coder.encodeObjectForKey(QVCodingPtr(mContenu), kContentKey);
-        coder.encodeObjectForKey(QVCodingPtr(QVCodingPtr(), const_cast<QVIntegerArray *>(&mIndex)), kIndexKey);
+        coder.encodeObjectForKey(QVCodingPtr(QVCodingPtr(), const_cast<QVIntegerArray *>(&mIndex)),
+                                 kIndexKey);
         coder.encodeIntForKey(qint32(mNombre), kNumberKey);
     }
     coder.encodeIntForKey(qint32(mType), kTypeKey);

@@ -58,7 +58,8 @@ QVFormatterPtr defaultFormatterForType(quint32 type)
         return std::make_shared<QVTextFormatter>(QStringLiteral("% "));
     case 16: {
         const QVNumberFormatterConstPtr shared = QVNumbers::sharedManager().defaultColumnFormatter();
-        return shared ? QVFormatterPtr(shared->copy()) : QVFormatterPtr(QVNumberFormatter::defaultFormatter());
+        return shared ? QVFormatterPtr(shared->copy())
+                      : QVFormatterPtr(QVNumberFormatter::defaultFormatter());
     }
     case 32:
         return defaultDateFormatter();
@@ -69,7 +70,8 @@ QVFormatterPtr defaultFormatterForType(quint32 type)
 
 QVFormatterPtr defaultDateFormatter()
 {
-    return std::make_shared<QVColumnDateFormatter>(QVDateAdditions::shortDateFormat(QVDateAdditions::dateOrdering()));
+    return std::make_shared<QVColumnDateFormatter>(
+        QVDateAdditions::shortDateFormat(QVDateAdditions::dateOrdering()));
 }
 
 QVFormatterPtr naturalDateFormatter(const QString &format)

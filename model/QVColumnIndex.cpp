@@ -65,7 +65,8 @@ int QVColumn::compareProbeWithRow(const Probe &probe, quint32 row) const
 int QVColumn::compareRows(quint32 a, quint32 b) const
 {
     if (mType == Text)
-        return sign(QVColumnOrder::compareText(mStrings->stringViewAtLocation(a), mStrings->stringViewAtLocation(b)));
+        return sign(
+            QVColumnOrder::compareText(mStrings->stringViewAtLocation(a), mStrings->stringViewAtLocation(b)));
     return QVColumnOrder::compareKeys(keyOfRow(a), keyOfRow(b));
 }
 
@@ -273,7 +274,7 @@ std::vector<quint32> QVColumn::ranksOfRows() const
 }
 
 bool QVColumn::refineSortMainOrderIsAscendingOrderIsAscending(QVIntegerArray &working, bool mainAscending,
-                                                               bool ascending) const
+                                                              bool ascending) const
 {
     const quint32 count = working.numberOfItems();
     if (count == 0)

@@ -7,7 +7,8 @@
 namespace {
 
 const QVRegisterClass<QVColumnPattern> registration(QStringLiteral("QVColumnPattern"),
-                                                    {QStringLiteral("QVColumnPattern"), QStringLiteral("NSObject")});
+                                                    {QStringLiteral("QVColumnPattern"),
+                                                     QStringLiteral("NSObject")});
 
 } // namespace
 
@@ -91,7 +92,8 @@ void QVColumnPattern::encodeWithCoder(QVKeyedArchiver &coder) const
 
 void QVColumnPattern::initWithCoder(QVKeyedUnarchiver &coder)
 {
-    mIdentifier = coder.containsValueForKey(kIdentifierKey) ? coder.decodeStringForKey(kIdentifierKey) : QString();
+    mIdentifier =
+        coder.containsValueForKey(kIdentifierKey) ? coder.decodeStringForKey(kIdentifierKey) : QString();
     const QVariant formatter = coder.decodeObjectForKey(kFormatterKey);
     mFormatter = std::dynamic_pointer_cast<QVFormatter>(qvObjectFromVariant<QVCoding>(formatter));
     mWidth = coder.decodeFloatForKey(kWidthKey);

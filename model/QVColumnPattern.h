@@ -45,7 +45,8 @@ public:
     static constexpr QLatin1StringView kTotalKey{"QVColumnPattern_Total"};
     static constexpr QLatin1StringView kLockKey{"QVColumnPattern_Lock"};
     static constexpr QLatin1StringView kDataEntryAssistKey{"QVColumnPattern_Data_Entry_Assist"};
-    static constexpr QLatin1StringView kContinuousSpellCheckingKey{"QVColumnPattern_Continuous_Spell_Checking"};
+    static constexpr QLatin1StringView kContinuousSpellCheckingKey{
+        "QVColumnPattern_Continuous_Spell_Checking"};
     static constexpr QLatin1StringView kAttributesKey{"QVColumnPattern_Attributes"};
     static constexpr QLatin1StringView kMaskOrderKey{"QVColumnPattern_Mask_Order"};
 

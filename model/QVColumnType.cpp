@@ -19,7 +19,8 @@ namespace {
 bool readsNumber(const QVFormatter &formatter, const QString &text, double *value = nullptr)
 {
     QVariant out;
-    if (!formatter.getObjectValueForString(&out, text, nullptr) || !out.isValid() || !out.canConvert<double>())
+    if (!formatter.getObjectValueForString(&out, text, nullptr) || !out.isValid() ||
+        !out.canConvert<double>())
         return false;
     if (value)
         *value = out.toDouble();
@@ -146,8 +147,8 @@ void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, cons
             QVariant out;
             const QString text = mStrings->cfStringValueAtLocation(l);
             double interval = QVDateArray::kNullTimeInterval;
-            if (!QVStringAdditions::trimBlanks(text).isEmpty() && reader->getObjectValueForString(&out, text, nullptr) &&
-                out.isValid())
+            if (!QVStringAdditions::trimBlanks(text).isEmpty() &&
+                reader->getObjectValueForString(&out, text, nullptr) && out.isValid())
                 interval = QVDateArray::timeIntervalFromDateTime(out.toDateTime());
             dates->appendTimeInterval(interval);
         }
@@ -175,9 +176,10 @@ void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, cons
         auto texts = std::make_unique<QVStringArray>();
         for (quint32 l = 0; l < n; ++l) {
             const double interval = mDates->timeIntervalAtLocation(l);
-            texts->appendString(QVColumnOrder::dateKey(interval) == 0
-                                    ? QString()
-                                    : writer->stringForObjectValue(QVDateArray::dateTimeFromTimeInterval(interval)));
+            texts->appendString(
+                QVColumnOrder::dateKey(interval) == 0
+                    ? QString()
+                    : writer->stringForObjectValue(QVDateArray::dateTimeFromTimeInterval(interval)));
         }
         converted = std::move(texts);
     } else {

@@ -11,10 +11,12 @@ class QVIdentifier
 {
 public:
     QVIdentifier() = default;
-    QVIdentifier(QVColumnPatternPtr pattern, QVColumnPtr data) : mPattern(std::move(pattern)), mData(std::move(data))
+    QVIdentifier(QVColumnPatternPtr pattern, QVColumnPtr data)
+        : mPattern(std::move(pattern)), mData(std::move(data))
     {
     }
-    static std::shared_ptr<QVIdentifier> identifierWithPatternAndData(QVColumnPatternPtr pattern, QVColumnPtr data)
+    static std::shared_ptr<QVIdentifier> identifierWithPatternAndData(QVColumnPatternPtr pattern,
+                                                                      QVColumnPtr data)
     {
         return std::make_shared<QVIdentifier>(std::move(pattern), std::move(data));
     }

@@ -59,7 +59,8 @@ QString QVList::columnIdentifierWithNumber(quint32 number)
 
 qint32 QVList::numberOfColumnIdentifier(const QString &identifier)
 {
-    return QVValueConversion::textIntValue(QStringView(identifier).mid(std::min<qsizetype>(4, identifier.size())));
+    return QVValueConversion::textIntValue(
+        QStringView(identifier).mid(std::min<qsizetype>(4, identifier.size())));
 }
 
 int QVList::compareColumnIdentifiers(const QString &a, const QString &b)
@@ -211,7 +212,8 @@ bool QVList::deleteColumnFromDictionary(ColumnRecord &record)
     if (it != mColumns.end())
         mColumns.erase(it);
     mKeyColumns.remove(column->identifier());
-    QVPattern::PatternsByPosition removed = mCurrentPattern->getAndRemovePatternsWithIdentifier(column->identifier());
+    QVPattern::PatternsByPosition removed =
+        mCurrentPattern->getAndRemovePatternsWithIdentifier(column->identifier());
     if (removed.isEmpty())
         record.currentPatterns.reset();
     else

@@ -163,12 +163,18 @@ public:
     void setKeyColumns(QHash<QString, QVColumnPtr> keyColumns) { mKeyColumns = std::move(keyColumns); }
     void updateKeyColumns();
 
-    QVColumnPtr columnWithIdentifier(const QString &identifier) const { return mKeyColumns.value(identifier); }
+    QVColumnPtr columnWithIdentifier(const QString &identifier) const
+    {
+        return mKeyColumns.value(identifier);
+    }
     QVColumnPtr columnAtIndex(quint32 visibleIndex) const;
     QString identifierOfColumnAtIndex(quint32 visibleIndex) const;
     quint32 indexOfColumnWithIdentifier(const QString &identifier) const;
     bool isColumnWithIdentifierVisible(const QString &identifier) const;
-    bool isColumnVisible(const QVColumn &column) const { return isColumnWithIdentifierVisible(column.identifier()); }
+    bool isColumnVisible(const QVColumn &column) const
+    {
+        return isColumnWithIdentifierVisible(column.identifier());
+    }
     QVIdentifierPtr identifierForVisibleColumnAtIndex(quint32 visibleIndex) const;
     QStringList identifiersOfColumns() const;
     QStringList namesOfColumns() const;
@@ -209,7 +215,10 @@ public:
     // Nothing gives an empty array.
     void setCurrentRows(const QVIntegerArray &rows);
     void setCurrentRows(std::nullopt_t);
-    const std::optional<QVIntegerArray> &currentRowsBeforeHideDatas() const { return mCurrentRowsBeforeHideDatas; }
+    const std::optional<QVIntegerArray> &currentRowsBeforeHideDatas() const
+    {
+        return mCurrentRowsBeforeHideDatas;
+    }
     void setCurrentRowsBeforeHideDatas(std::optional<QVIntegerArray> rows)
     {
         mCurrentRowsBeforeHideDatas = std::move(rows);
@@ -297,7 +306,10 @@ public:
     void removeColumnPatternAtIndex(quint32 visibleIndex);
     void moveColumnFromTo(quint32 from, quint32 to);
     QVFontValue headerFontOfVisibleColumns() const { return mCurrentPattern->currentHeaderFont(); }
-    void setHeaderFontOfVisibleColumns(const QVFontValue &font) { mCurrentPattern->setCurrentHeaderFont(font); }
+    void setHeaderFontOfVisibleColumns(const QVFontValue &font)
+    {
+        mCurrentPattern->setCurrentHeaderFont(font);
+    }
     // The columns the presentation does not show, by identifier number.
     std::vector<QVColumnPtr> maskedColumns() const;
     // A copy of the best known pattern of the column.

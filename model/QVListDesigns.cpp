@@ -6,8 +6,9 @@
 namespace {
 
 template <typename Design, typename Name, typename ID>
-std::shared_ptr<Design> designWithNameAndID(const std::vector<std::shared_ptr<Design>> &designs, const QString &name,
-                                            const QString &identifier, Name nameOf, ID idOf)
+std::shared_ptr<Design> designWithNameAndID(const std::vector<std::shared_ptr<Design>> &designs,
+                                            const QString &name, const QString &identifier, Name nameOf,
+                                            ID idOf)
 {
     if (identifier.isNull())
         return nullptr;
@@ -18,7 +19,8 @@ std::shared_ptr<Design> designWithNameAndID(const std::vector<std::shared_ptr<De
 }
 
 template <typename Design, typename Name>
-void addDesign(std::vector<std::shared_ptr<Design>> &designs, const std::shared_ptr<Design> &design, Name nameOf)
+void addDesign(std::vector<std::shared_ptr<Design>> &designs, const std::shared_ptr<Design> &design,
+               Name nameOf)
 {
     if (!design)
         return;
@@ -43,8 +45,9 @@ void QVList::setCurrentLabel(const QVLabelPtr &label)
 
 QVLabelPtr QVList::labelWithNameInLabelID(const QString &name, const QString &identifier) const
 {
-    return designWithNameAndID(mLabels, name, identifier, [](const QVLabel &l) { return l.labelName(); },
-                               [](const QVLabel &l) { return l.labelID(); });
+    return designWithNameAndID(
+        mLabels, name, identifier, [](const QVLabel &l) { return l.labelName(); },
+        [](const QVLabel &l) { return l.labelID(); });
 }
 
 void QVList::addLabel(const QVLabelPtr &label)
@@ -68,8 +71,9 @@ void QVList::setCurrentSheet(const QVSheetPtr &sheet)
 
 QVSheetPtr QVList::sheetWithNameInSheetID(const QString &name, const QString &identifier) const
 {
-    return designWithNameAndID(mSheets, name, identifier, [](const QVSheet &s) { return s.sheetName(); },
-                               [](const QVSheet &s) { return s.sheetID(); });
+    return designWithNameAndID(
+        mSheets, name, identifier, [](const QVSheet &s) { return s.sheetName(); },
+        [](const QVSheet &s) { return s.sheetID(); });
 }
 
 void QVList::addSheet(const QVSheetPtr &sheet)

@@ -84,16 +84,16 @@ template <typename Setter> void QVList::setInBothPatterns(quint32 visibleIndex, 
         setter(*own);
 }
 
-#define QV_PATTERN_GETTER(getter, field, type)                                                                    \
-    type QVList::getter(quint32 visibleIndex) const                                                               \
-    {                                                                                                             \
-        const QVColumnPatternPtr pattern = columnPatternAtIndex(visibleIndex);                                    \
-        return pattern ? pattern->field() : type(0);                                                              \
+#define QV_PATTERN_GETTER(getter, field, type)                                                               \
+    type QVList::getter(quint32 visibleIndex) const                                                          \
+    {                                                                                                        \
+        const QVColumnPatternPtr pattern = columnPatternAtIndex(visibleIndex);                               \
+        return pattern ? pattern->field() : type(0);                                                         \
     }
-#define QV_PATTERN_SETTER(setter, field, type)                                                                    \
-    void QVList::setter(type value, quint32 visibleIndex)                                                         \
-    {                                                                                                             \
-        setInBothPatterns(visibleIndex, [value](QVColumnPattern &pattern) { pattern.field(value); });             \
+#define QV_PATTERN_SETTER(setter, field, type)                                                               \
+    void QVList::setter(type value, quint32 visibleIndex)                                                    \
+    {                                                                                                        \
+        setInBothPatterns(visibleIndex, [value](QVColumnPattern &pattern) { pattern.field(value); });        \
     }
 
 QV_PATTERN_GETTER(totalTypeOfColumnAtIndex, totalType, quint32)
@@ -152,15 +152,16 @@ QVFormatterPtr QVList::formatterOfColumnAtIndexInColumnType(quint32 visibleIndex
     return pattern ? pattern->formatterForType(type) : nullptr;
 }
 
-QVFormatterPtr QVList::formatterOfColumnWithIdentifierInColumnType(const QString &identifier, quint32 type) const
+QVFormatterPtr QVList::formatterOfColumnWithIdentifierInColumnType(const QString &identifier,
+                                                                   quint32 type) const
 {
     const QVColumnPatternPtr pattern = columnPatternWithIdentifier(identifier);
     return pattern ? pattern->formatterForType(type) : nullptr;
 }
 
 void QVList::setTypeOfColumnAtIndex(quint32 type, quint32 visibleIndex, const QVFormatter *oldFormatter,
-                                    const QVFormatterPtr &newFormatter, std::unique_ptr<QVContaining> contents,
-                                    quint32 alignment)
+                                    const QVFormatterPtr &newFormatter,
+                                    std::unique_ptr<QVContaining> contents, quint32 alignment)
 {
     const QVColumnPtr column = columnAtIndex(visibleIndex);
     const QVColumnPatternPtr pattern = columnPatternAtIndex(visibleIndex);
@@ -174,7 +175,8 @@ void QVList::setTypeOfColumnAtIndex(quint32 type, quint32 visibleIndex, const QV
     std::optional<quint32> aligned;
     switch (type) {
     case QVColumn::Number:
-        if (!(natural && (QVColumnFormatters::numberFormatterType(formatter.get()) & QVNumberFormatter::Duration)))
+        if (!(natural &&
+              (QVColumnFormatters::numberFormatterType(formatter.get()) & QVNumberFormatter::Duration)))
             aligned = natural ? quint32(QVColumnPattern::AlignRight) : alignment;
         break;
     case QVColumn::Date:
@@ -190,18 +192,21 @@ void QVList::setTypeOfColumnAtIndex(quint32 type, quint32 visibleIndex, const QV
 
 qint32 QVList::sortOrderOfColumnAtIndex(quint32 visibleIndex) const
 {
-    const QVSortColumnPatternPtr entry = mCurrentSort->columnWithIdentifier(identifierOfColumnAtIndex(visibleIndex));
+    const QVSortColumnPatternPtr entry =
+        mCurrentSort->columnWithIdentifier(identifierOfColumnAtIndex(visibleIndex));
     return entry ? entry->sortOrder() : 0;
 }
 
 quint32 QVList::sortRankOfColumnAtIndex(quint32 visibleIndex) const
 {
-    const QVSortColumnPatternPtr entry = mCurrentSort->columnWithIdentifier(identifierOfColumnAtIndex(visibleIndex));
+    const QVSortColumnPatternPtr entry =
+        mCurrentSort->columnWithIdentifier(identifierOfColumnAtIndex(visibleIndex));
     return entry ? entry->sortRank() : 0;
 }
 
 quint32 QVList::breakMaskOfColumnAtIndex(quint32 visibleIndex) const
 {
-    const QVSortColumnPatternPtr entry = mCurrentSort->columnWithIdentifier(identifierOfColumnAtIndex(visibleIndex));
+    const QVSortColumnPatternPtr entry =
+        mCurrentSort->columnWithIdentifier(identifierOfColumnAtIndex(visibleIndex));
     return entry ? entry->breakMask() : 0;
 }

@@ -92,7 +92,8 @@ void QVList::populateWithTypeInLines(quint32 kind, quint32 lines)
                 if (column->type() == QVColumn::Text) {
                     value = text;
                 } else {
-                    const QVFormatterPtr &reader = column->type() == QVColumn::Number ? numberFormatter : dateFormatter;
+                    const QVFormatterPtr &reader =
+                        column->type() == QVColumn::Number ? numberFormatter : dateFormatter;
                     QVariant read;
                     if (reader && reader->getObjectValueForString(&read, text, nullptr))
                         value = read;

@@ -175,7 +175,8 @@ QVariant QVList::objectValueForColumnPreviousRow(const QVColumn &column, quint32
     for (quint32 q = p; q > 0; --q) {
         const qint32 entry = mCurrentRows.intAtLocation(q - 1);
         if (entry >= 0)
-            return quint32(entry) < column.nombre() ? column.objectValueAtLocation(quint32(entry)) : QVariant();
+            return quint32(entry) < column.nombre() ? column.objectValueAtLocation(quint32(entry))
+                                                    : QVariant();
     }
     return QVariant();
 }
@@ -248,8 +249,9 @@ bool QVList::valuesEqual(const QVColumn &column, const QVariant &a, const QVaria
     }
 }
 
-std::optional<QVList::CellEditRecord> QVList::prepareToSetObjectValueForIdentifierRow(
-    const QVariant &value, const QVIdentifierPtr &identifier, quint32 p) const
+std::optional<QVList::CellEditRecord>
+QVList::prepareToSetObjectValueForIdentifierRow(const QVariant &value, const QVIdentifierPtr &identifier,
+                                                quint32 p) const
 {
     const qint32 entry = whereIsRecordedDisplayedRow(p);
     if (entry < 0 || !identifier || !identifier->data())

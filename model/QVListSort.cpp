@@ -43,7 +43,8 @@ QVIntegerArray QVList::sortListUsingPattern(const QVSortPattern *pattern) const
     return working;
 }
 
-QVSortPatternPtr QVList::sortPatternUsingColumnInCompleCurrentPatten(quint32 visibleIndex, bool complete) const
+QVSortPatternPtr QVList::sortPatternUsingColumnInCompleCurrentPatten(quint32 visibleIndex,
+                                                                     bool complete) const
 {
     const QString identifier = identifierOfColumnAtIndex(visibleIndex);
     if (mCurrentSort->columnWithIdentifier(identifier)) {

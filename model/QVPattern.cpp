@@ -13,8 +13,8 @@ const QChar kOrderSeparator = QLatin1Char('*');
 } // namespace
 
 QVPattern::QVPattern()
-    : mPatternName(QVBundle::mainBundle().localizedStringForKeyValueTable(QStringLiteral("Toutes les colonnes"),
-                                                                          QString())),
+    : mPatternName(QVBundle::mainBundle().localizedStringForKeyValueTable(
+          QStringLiteral("Toutes les colonnes"), QString())),
       mCurrentFont(defaultCellFont()), mCurrentHeaderFont(defaultHeaderFont())
 {
 }

@@ -46,14 +46,20 @@ public:
     const QVFontValue &currentHeaderFont() const { return mCurrentHeaderFont; }
     void setCurrentHeaderFont(const QVFontValue &font) { mCurrentHeaderFont = font; }
     const std::vector<QVColumnPatternPtr> &columnPatterns() const { return mColumnPatterns; }
-    void setColumnPatterns(std::vector<QVColumnPatternPtr> patterns) { mColumnPatterns = std::move(patterns); }
+    void setColumnPatterns(std::vector<QVColumnPatternPtr> patterns)
+    {
+        mColumnPatterns = std::move(patterns);
+    }
     const QMap<QString, QVColumnPatternPtr> &hiddenColumnPatterns() const { return mHiddenColumnPatterns; }
     void setHiddenColumnPatterns(QMap<QString, QVColumnPatternPtr> patterns)
     {
         mHiddenColumnPatterns = std::move(patterns);
     }
     const std::optional<QVariantMap> &patternAttributes() const { return mPatternAttributes; }
-    void setPatternAttributes(const std::optional<QVariantMap> &attributes) { mPatternAttributes = attributes; }
+    void setPatternAttributes(const std::optional<QVariantMap> &attributes)
+    {
+        mPatternAttributes = attributes;
+    }
 
     // --- the visible columns
     quint32 count() const { return quint32(mColumnPatterns.size()); }

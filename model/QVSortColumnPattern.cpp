@@ -22,12 +22,14 @@ void QVSortColumnPattern::encodeWithCoder(QVKeyedArchiver &coder) const
 
 void QVSortColumnPattern::initWithCoder(QVKeyedUnarchiver &coder)
 {
-    mIdentifier = coder.containsValueForKey(kIdentifierKey) ? coder.decodeStringForKey(kIdentifierKey) : QString();
+    mIdentifier =
+        coder.containsValueForKey(kIdentifierKey) ? coder.decodeStringForKey(kIdentifierKey) : QString();
     mSortOrder = coder.decodeIntForKey(kSortOrderKey);
     mSortRank = quint32(coder.decodeIntForKey(kSortRankKey));
     mBreakMask = quint32(coder.decodeIntForKey(kBreakMaskKey));
     mBreakType = quint32(coder.decodeIntForKey(kBreakTypeKey));
     const QVariant value = coder.decodeObjectForKey(kBreakValueKey);
     // Only a number means something here.
-    mBreakValue = value.canConvert<double>() && value.metaType().id() != QMetaType::QString ? value : QVariant();
+    mBreakValue =
+        value.canConvert<double>() && value.metaType().id() != QMetaType::QString ? value : QVariant();
 }

@@ -51,8 +51,8 @@ public:
         : mIdentifier(identifier), mSortOrder(sortOrder), mSortRank(sortRank)
     {
     }
-    static std::shared_ptr<QVSortColumnPattern> sortColumnPatternWithIdentifier(const QString &identifier,
-                                                                                qint32 sortOrder, quint32 sortRank)
+    static std::shared_ptr<QVSortColumnPattern>
+    sortColumnPatternWithIdentifier(const QString &identifier, qint32 sortOrder, quint32 sortRank)
     {
         return std::make_shared<QVSortColumnPattern>(identifier, sortOrder, sortRank);
     }

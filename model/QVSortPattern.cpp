@@ -7,7 +7,8 @@
 namespace {
 
 const QVRegisterClass<QVSortPattern> registration(QStringLiteral("QVSortPattern"),
-                                                  {QStringLiteral("QVSortPattern"), QStringLiteral("NSObject")});
+                                                  {QStringLiteral("QVSortPattern"),
+                                                   QStringLiteral("NSObject")});
 
 } // namespace
 
@@ -209,8 +210,9 @@ void QVSortPattern::setSortRankOfColumnWithIdentifier(quint32 rank, const QStrin
 
 void QVSortPattern::adjustColumnsSortedNumber()
 {
-    mColumnsSortedNumber = quint32(std::count_if(mColumns.begin(), mColumns.end(),
-                                                 [](const QVSortColumnPatternPtr &c) { return c->sortOrder() != 0; }));
+    mColumnsSortedNumber =
+        quint32(std::count_if(mColumns.begin(), mColumns.end(),
+                              [](const QVSortColumnPatternPtr &c) { return c->sortOrder() != 0; }));
 }
 
 std::vector<QVSortColumnPatternPtr> QVSortPattern::columnsSortedForSorts() const
@@ -251,8 +253,9 @@ bool QVSortPattern::isEqual(const QVSortPattern &other) const
         const bool valuesAgree =
             a.breakValue().isValid() == b.breakValue().isValid() &&
             (!a.breakValue().isValid() || QVariant::compare(a.breakValue(), b.breakValue()) == 0);
-        if (a.sortOrder() != b.sortOrder() || a.sortRank() != b.sortRank() || a.breakMask() != b.breakMask() ||
-            a.breakType() != b.breakType() || !valuesAgree || a.identifier() != b.identifier())
+        if (a.sortOrder() != b.sortOrder() || a.sortRank() != b.sortRank() ||
+            a.breakMask() != b.breakMask() || a.breakType() != b.breakType() || !valuesAgree ||
+            a.identifier() != b.identifier())
             return false;
         j = nextSorted(other.mColumns, j + 1);
     }

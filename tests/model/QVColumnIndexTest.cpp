@@ -64,13 +64,13 @@ TEST_P(ColumnBuildTest, RowByRowPlacementGivesTheOrderAndTieBits)
     EXPECT_TRUE(column->isIndexConsistent());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, ColumnBuildTest,
-    ::testing::Values(BuildCase{{"b", "A", "a"}, {{2, 1}, {1, 0}, {0, 0}}},
-                      BuildCase{{"a", "a", "a"}, {{0, 1}, {1, 1}, {2, 0}}},
-                      BuildCase{{"x", "a", "a", "a"}, {{3, 1}, {2, 1}, {1, 0}, {0, 0}}},
-                      BuildCase{{"é", "e", "f"}, {{1, 0}, {2, 0}, {0, 0}}}, // accents count
-                      BuildCase{{}, {}}));
+INSTANTIATE_TEST_SUITE_P(Examples, ColumnBuildTest,
+                         ::testing::Values(BuildCase{{"b", "A", "a"}, {{2, 1}, {1, 0}, {0, 0}}},
+                                           BuildCase{{"a", "a", "a"}, {{0, 1}, {1, 1}, {2, 0}}},
+                                           BuildCase{{"x", "a", "a", "a"}, {{3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+                                           BuildCase{{"é", "e", "f"},
+                                                     {{1, 0}, {2, 0}, {0, 0}}}, // accents count
+                                           BuildCase{{}, {}}));
 
 TEST(ColumnIndex, ChangingACellMovesItsRowAndKeepsTheTieBits)
 {
@@ -83,7 +83,8 @@ TEST(ColumnIndex, ChangingACellMovesItsRowAndKeepsTheTieBits)
     EXPECT_EQ(entries(*column), (Entries{{0, 0}, {2, 1}, {1, 0}}));
     EXPECT_TRUE(column->isIndexConsistent());
     for (quint32 row = 0; row < 3; ++row)
-        EXPECT_EQ(column->index().intAtLocation(quint32(column->locationOfRowInIndex(row))) >> 1, qint32(row));
+        EXPECT_EQ(column->index().intAtLocation(quint32(column->locationOfRowInIndex(row))) >> 1,
+                  qint32(row));
     EXPECT_EQ(column->locationOfRowInIndex(3), -1);
 }
 
@@ -139,8 +140,8 @@ struct FindCase
 TEST(ColumnIndex, FindValueInIndex)
 {
     const auto column = numberColumn({5, 1, 5, 9, 5, kNaN});
-    const std::vector<FindCase> cases = {
-        {100.0, {6, 0}}, {-100.0, {1, 0}}, {5.0, {2, 3}}, {QVariant(), {0, 1}}, {kNaN, {0, 1}}, {6.0, {5, 0}}};
+    const std::vector<FindCase> cases = {{100.0, {6, 0}},      {-100.0, {1, 0}}, {5.0, {2, 3}},
+                                         {QVariant(), {0, 1}}, {kNaN, {0, 1}},   {6.0, {5, 0}}};
     for (const FindCase &c : cases)
         EXPECT_EQ(column->findValueInIndex(c.value), c.expected) << c.value.toString().toStdString();
     const auto texts = textColumn({"b", "", "a"});
@@ -194,7 +195,8 @@ TEST(ColumnType, TextToNumberReadsWhatItCanAndEmptiesTheRest)
     };
     for (const ConversionCase &c : cases) {
         const auto column = textColumn(c.texts);
-        EXPECT_EQ(column->canChangeTypeWithoutLoss(QVColumn::Number, 0), c.withoutLoss) << c.texts.join('|').toStdString();
+        EXPECT_EQ(column->canChangeTypeWithoutLoss(QVColumn::Number, 0), c.withoutLoss)
+            << c.texts.join('|').toStdString();
         column->changeType(QVColumn::Number, nullptr, nullptr);
         ASSERT_EQ(column->type(), quint32(QVColumn::Number));
         ASSERT_EQ(column->nombre(), quint32(c.numbers.size()));

@@ -11,11 +11,11 @@ TEST(ListPreferences, ANewListStartsItsDictionaryWithTheFirstSetting)
     EXPECT_EQ(list.intPreferencesForKeyInDefaultValue(QString(QVList::kOutlineViewSortOrderTaskKey), -1), -1);
     list.setIntPreferencesForKey(3, QString(QVList::kOutlineViewSortOrderTaskKey));
     EXPECT_EQ(list.intPreferencesForKeyInDefaultValue(QString(QVList::kOutlineViewSortOrderTaskKey), -1), 3);
-    EXPECT_FLOAT_EQ(list.floatPreferencesForKeyInDefaultValue(QString(QVList::kSplitViewSourceSBCKey), 150.0f),
-                    150.0f);
+    EXPECT_FLOAT_EQ(
+        list.floatPreferencesForKeyInDefaultValue(QString(QVList::kSplitViewSourceSBCKey), 150.0f), 150.0f);
     list.setFloatPreferencesForKey(12.5f, QString(QVList::kSplitViewSourceSBCKey));
-    EXPECT_FLOAT_EQ(list.floatPreferencesForKeyInDefaultValue(QString(QVList::kSplitViewSourceSBCKey), 150.0f),
-                    12.5f);
+    EXPECT_FLOAT_EQ(
+        list.floatPreferencesForKeyInDefaultValue(QString(QVList::kSplitViewSourceSBCKey), 150.0f), 12.5f);
     list.setPreferences(std::nullopt);
     ASSERT_TRUE(list.preferences());
     EXPECT_TRUE(list.preferences()->isEmpty());
@@ -25,11 +25,14 @@ TEST(ListPreferences, WindowFrames)
 {
     QVList list;
     list.saveWindowFrame(QStringLiteral("10 10 300 200 0 0 1440 900 "));
-    EXPECT_EQ(list.loadWindowFrame(QStringLiteral("/tmp/a.quirel")), QStringLiteral("10 10 300 200 0 0 1440 900 "));
+    EXPECT_EQ(list.loadWindowFrame(QStringLiteral("/tmp/a.quirel")),
+              QStringLiteral("10 10 300 200 0 0 1440 900 "));
     list.saveWindowFrame(QString());
     EXPECT_FALSE(list.preferences()->contains(QString(QVList::kWindowFrameKey)));
-    QVUserDefaults::setStringValueForKey(QStringLiteral("1 2 3 4"), QStringLiteral("NSWindow Frame /tmp/a.quirel"));
-    QVUserDefaults::setStringValueForKey(QStringLiteral("5 6 7 8"), QStringLiteral("NSWindow Frame Sans titre"));
+    QVUserDefaults::setStringValueForKey(QStringLiteral("1 2 3 4"),
+                                         QStringLiteral("NSWindow Frame /tmp/a.quirel"));
+    QVUserDefaults::setStringValueForKey(QStringLiteral("5 6 7 8"),
+                                         QStringLiteral("NSWindow Frame Sans titre"));
     EXPECT_EQ(list.loadWindowFrame(QStringLiteral("/tmp/a.quirel")), QStringLiteral("1 2 3 4"));
     EXPECT_EQ(list.loadWindowFrame(QString()), QStringLiteral("5 6 7 8"));
     EXPECT_EQ(list.loadWindowFrame(QStringLiteral("/tmp/other.quirel")), QStringLiteral("5 6 7 8"));
@@ -68,7 +71,9 @@ TEST(ListPreferences, CommentNoteAndPasswords)
     list.setPassword(QStringLiteral("secret"));
     list.setModelPassword(list.password());
     EXPECT_EQ(list.modelPassword(), QStringLiteral("secret"));
-    list.setComment(QVAttributedString{QStringLiteral("hello"), {QVAttributedRun{5}}});
+    QVAttributedRun run;
+    run.length = 5;
+    list.setComment(QVAttributedString{QStringLiteral("hello"), {run}});
     EXPECT_EQ(list.comment()->string, QStringLiteral("hello"));
     EXPECT_FALSE(list.note());
 }

@@ -123,7 +123,8 @@ std::vector<Key> keysOf(const QVList &list, const QVSortPattern &sort)
     std::vector<Key> keys;
     for (const auto &entry : sort.columnsSortedForSorts())
         if (entry->sortOrder() != 0)
-            keys.push_back({list.columnWithIdentifier(entry->identifier()).get(), entry->sortOrder() == -1 ? 1 : -1});
+            keys.push_back(
+                {list.columnWithIdentifier(entry->identifier()).get(), entry->sortOrder() == -1 ? 1 : -1});
     return keys;
 }
 
@@ -152,7 +153,7 @@ void checkSort(RandomList &random, const QVSortPattern &sort)
         ASSERT_TRUE(row >= 0 && quint32(row) < n && !seen[row]) << "not a permutation at " << k;
         seen[row] = true;
         ASSERT_EQ(compareByKeys(keys, quint32(row), expected[k]), 0) << "position " << k << "\n"
-                                                                      << sort.description().toStdString();
+                                                                     << sort.description().toStdString();
     }
 }
 
@@ -163,15 +164,15 @@ TEST(ListRandom, IndexesAndSortsStayRightThroughThousandsOfChanges)
         random.step();
     for (int i = 0; i < 4000; ++i) {
         random.step();
-        if (i % 5 == 0)
+        if (i % 5 == 0) {
             ASSERT_TRUE(random.list().isConsistent()) << "after step " << i;
+        }
         if (i % 40 == 0)
             checkSort(random, *random.randomSort());
         if (HasFatalFailure())
             return;
     }
     EXPECT_GT(random.list().numberOfRecordedRows(), 20u);
-
 }
 
 } // namespace
