@@ -7,7 +7,6 @@
 #include "values/QVLocalization.h"
 #include "values/QV_Date.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <compare>

@@ -28,8 +28,9 @@ using Values = QVLocalization::Values;
 
 // The fields each conversion gives typed numbers to; "*" stands for the
 // localization's date order.
-const char *const kOrderingLetters[27] = {"",  "",  "",  "",  "*", "D", "D", "",  "H", "H",   "H", "H", "X", "X",
-                                          "M", "N", "M", "H", "S", "",  "W", "*", "HNS", "Y", "Y", "",  ""};
+const char *const kOrderingLetters[27] = {"",  "",  "",  "",  "*",   "D", "D", "",  "H",
+                                          "H", "H", "H", "X", "X",   "M", "N", "M", "H",
+                                          "S", "",  "W", "*", "HNS", "Y", "Y", "",  ""};
 
 // Digit runs are read up to this value: enough for any field, and far from overflow.
 constexpr qint64 kLargestRunValue = 99999999;
@@ -128,25 +129,41 @@ QString localizedFormat(int code, const Values &values)
     }
 }
 
+// The parts of the date being written, taken apart once.
+struct DateParts
+{
+    explicit DateParts(const QDateTime &dateTime)
+        : date(dateTime), day(dateTime.date()), time(dateTime.time())
+    {
+        day.getDate(&year, &month, &dayOfMonth);
+        if (year < 0)
+            ++year; // QDate has no year 0: count astronomically
+    }
+    const QDateTime &date;
+    QDate day;
+    QTime time;
+    int year = 0, month = 0, dayOfMonth = 0;
+};
+
 // One conversion written into `out`. The locale's formats (%c %x %X) are
 // written through the same conversions, but only one level deep.
-void renderConversion(QString &out, int code, const QDateTime &date, const QDate &day, const QTime &time,
-                      const Values *values, int depth);
+void renderConversion(QString &out, int code, const DateParts &parts, const Values *values, int depth);
 
-void renderFormat(QString &out, const QString &format, const QDateTime &date, const QDate &day,
-                  const QTime &time, const Values *values, int depth)
+void renderFormat(QString &out, const QString &format, const DateParts &parts, const Values *values,
+                  int depth)
 {
     for (const auto &[code, text] : dividePieces(format)) {
         if (code < 0)
             out += text;
         else
-            renderConversion(out, code, date, day, time, values, depth);
+            renderConversion(out, code, parts, values, depth);
     }
 }
 
-void renderConversion(QString &out, int code, const QDateTime &date, const QDate &day, const QTime &time,
-                      const Values *values, int depth)
+void renderConversion(QString &out, int code, const DateParts &parts, const Values *values, int depth)
 {
+    const QDate &day = parts.day;
+    const QTime &time = parts.time;
     const auto symbol = [](const QStringList &list, int index) {
         return index >= 0 && index < list.size() ? list.at(index) : QString();
     };
@@ -158,22 +175,22 @@ void renderConversion(QString &out, int code, const QDateTime &date, const QDate
         out += symbol(values->formatWeekdaySymbols, day.dayOfWeek() % 7);
         break;
     case C::ShortMonth:
-        out += symbol(values->formatShortMonthSymbols, day.month() - 1);
+        out += symbol(values->formatShortMonthSymbols, parts.month - 1);
         break;
     case C::Month:
-        out += symbol(values->formatMonthSymbols, day.month() - 1);
+        out += symbol(values->formatMonthSymbols, parts.month - 1);
         break;
     case C::DateAndTime:
     case C::Date:
     case C::Time:
         if (depth == 0)
-            renderFormat(out, localizedFormat(code, *values), date, day, time, values, depth + 1);
+            renderFormat(out, localizedFormat(code, *values), parts, values, depth + 1);
         break;
     case C::Day:
-        appendNumber(out, day.day(), 2);
+        appendNumber(out, parts.dayOfMonth, 2);
         break;
     case C::DayUnpadded:
-        appendNumber(out, day.day(), 1);
+        appendNumber(out, parts.dayOfMonth, 1);
         break;
     case C::Fraction:
         out += QLatin1StringView("000");
@@ -195,13 +212,13 @@ void renderConversion(QString &out, int code, const QDateTime &date, const QDate
         appendNumber(out, day.dayOfYear(), 1);
         break;
     case C::MonthNumber:
-        appendNumber(out, day.month(), 2);
+        appendNumber(out, parts.month, 2);
         break;
     case C::Minute:
         appendNumber(out, time.minute(), 2);
         break;
     case C::MonthNumberUnpadded:
-        appendNumber(out, day.month(), 1);
+        appendNumber(out, parts.month, 1);
         break;
     case C::Meridiem:
         out += time.hour() < 12 ? values->amSymbol : values->pmSymbol;
@@ -216,16 +233,16 @@ void renderConversion(QString &out, int code, const QDateTime &date, const QDate
         appendNumber(out, QVCalendarFormat::weekOfYear(day), 1);
         break;
     case C::ShortYear:
-        appendNumber(out, std::abs(QVDateAdditions::yearOfCommonEra(day)) % 100, 2);
+        appendNumber(out, std::abs(parts.year) % 100, 2);
         break;
     case C::Year:
-        appendNumber(out, QVDateAdditions::yearOfCommonEra(day), 4);
+        appendNumber(out, parts.year, 4);
         break;
     case C::ZoneName:
-        out += date.timeZoneAbbreviation();
+        out += parts.date.timeZoneAbbreviation();
         break;
     case C::ZoneOffset:
-        out += QVCalendarFormat::render(date, QStringLiteral("%z"));
+        out += QVCalendarFormat::render(parts.date, QStringLiteral("%z"));
         break;
     default:
         break;
@@ -259,8 +276,8 @@ bool isSeparator(QChar c)
 
 struct FormatReader
 {
-    QString text; // folded
-    std::vector<std::pair<int, QString>> pieces;
+    QString text;                                                 // folded
+    const std::vector<std::pair<int, QString>> *pieces = nullptr; // literals folded
     const Values *values = nullptr;
     int budget = 20000; // steps of backtracking, against pathological formats
     FormatFields found;
@@ -381,13 +398,13 @@ struct FormatReader
     {
         if (--budget < 0)
             return false;
-        if (index == pieces.size()) {
+        if (index == pieces->size()) {
             if (skipSpaces(pos) != text.size())
                 return false;
             found = fields;
             return true;
         }
-        const auto &[code, literal] = pieces[index];
+        const auto &[code, literal] = (*pieces)[index];
         if (code < 0) {
             const qsizetype next = matchLiteral(pos, literal);
             return next >= 0 && read(index + 1, next, fields);
@@ -421,7 +438,8 @@ struct FormatReader
         }
         // A number: the longest run the conversion allows first, then shorter ones.
         qsizetype available = 0;
-        while (pos + available < text.size() && available < widthOf(code) && text.at(pos + available).isDigit())
+        while (pos + available < text.size() && available < widthOf(code) &&
+               text.at(pos + available).isDigit())
             ++available;
         for (qsizetype width = available; width >= 1; --width) {
             FormatFields next = fields;
@@ -438,7 +456,10 @@ struct FormatReader
 // name no existing date and time.
 QDateTime dateFromFormatFields(const FormatFields &f)
 {
-    const QDate today = QVClock::today();
+    // Today only when a part is missing: asking the clock costs a conversion to local time.
+    QDate today;
+    if (f.year < 0 || f.month < 0 || f.day < 0)
+        today = QVClock::today();
     const int year = f.year >= 0 ? f.year : QVDateAdditions::yearOfCommonEra(today);
 
     int hour = 0;
@@ -564,12 +585,17 @@ void QVDateFormatter::divideDateFormat()
     mComponentArray.clear();
     mFormatDictionary.clear();
     mPieces.clear();
+    mReadPieces.clear();
     mNeedsLocalization = false;
+    mReadsLocaleFormats = false;
     for (auto &[code, text] : dividePieces(mDateFormat)) {
         if (code >= 0)
             mFormatDictionary.insert(int(mComponentArray.size()), code);
         mComponentArray << text;
         mNeedsLocalization = mNeedsLocalization || needsLocalization(code);
+        mReadsLocaleFormats =
+            mReadsLocaleFormats || code == C::DateAndTime || code == C::Date || code == C::Time;
+        mReadPieces.emplace_back(code, code < 0 ? QVLocalization::foldedText(text) : text);
         mPieces.push_back({code, std::move(text)});
     }
 }
@@ -680,7 +706,8 @@ QString QVDateFormatter::stringForObjectValue(const QVariant &value) const
     }
     case QMetaType::QDateTime: {
         const QDateTime date = value.toDateTime();
-        if (!date.isValid() || qvEqualToDistantPast(date))
+        // The null date lies in the first years of the era; only dates there need the exact test.
+        if (!date.isValid() || (std::abs(date.date().year()) <= 2 && qvEqualToDistantPast(date)))
             return QString();
         QString out;
         out.reserve(mDateFormat.size() + 16);
@@ -702,18 +729,18 @@ void QVDateFormatter::renderInto(QString &out, const QDateTime &date) const
     std::shared_ptr<const Values> values;
     if (mNeedsLocalization)
         values = QVLocalization::sharedManager().values();
-    const QDate day = date.date();
-    const QTime time = date.time();
+    const DateParts parts(date);
     for (const Piece &piece : mPieces) {
         if (piece.code < 0)
             out += piece.text;
         else
-            renderConversion(out, piece.code, date, day, time, values.get(), 0);
+            renderConversion(out, piece.code, parts, values.get(), 0);
     }
 }
 
-QVAttributedString QVDateFormatter::attributedStringForObjectValue(const QVariant &value,
-                                                                   const QVAttributedRun &defaultAttributes) const
+QVAttributedString
+QVDateFormatter::attributedStringForObjectValue(const QVariant &value,
+                                                const QVAttributedRun &defaultAttributes) const
 {
     QVAttributedString string;
     QVStringAdditions::qvAppendStringAttributes(string, stringForObjectValue(value), defaultAttributes);
@@ -757,7 +784,8 @@ bool QVDateFormatter::getObjectValueForString(QVariant *out, const QString &text
     return false;
 }
 
-bool QVDateFormatter::getObjectValueForSearchForString(QVariant *out, const QString &text, QString *error) const
+bool QVDateFormatter::getObjectValueForSearchForString(QVariant *out, const QString &text,
+                                                       QString *error) const
 {
     if (!out)
         return false;
@@ -769,7 +797,8 @@ bool QVDateFormatter::getObjectValueForSearchForString(QVariant *out, const QStr
         return true;
 
     if (const std::optional<QV_DateSearch> criterion = QV_DateSearch::dateWithStringForSearch(trimmed)) {
-        if (criterion->yearOfCommonEra() == 0 && criterion->monthOfYear() == 0 && criterion->dayOfMonth() == 0) {
+        if (criterion->yearOfCommonEra() == 0 && criterion->monthOfYear() == 0 &&
+            criterion->dayOfMonth() == 0) {
             if (error)
                 *error = invalidDateText();
             return false;
@@ -806,18 +835,23 @@ QDateTime QVDateFormatter::dateFromFormat(const QString &text) const
         reader.values = values.get();
     }
     reader.text = QVLocalization::foldedText(text);
-    for (const Piece &piece : mPieces) {
-        if (piece.code == C::DateAndTime || piece.code == C::Date || piece.code == C::Time) {
-            // The locale's formats are read as the conversions they are made of.
-            for (auto &[code, literal] : dividePieces(localizedFormat(piece.code, *values))) {
-                if (code == C::DateAndTime || code == C::Date || code == C::Time)
-                    continue;
-                reader.pieces.emplace_back(code, code < 0 ? QVLocalization::foldedText(literal) : literal);
+    reader.pieces = &mReadPieces;
+    std::vector<std::pair<int, QString>> expanded;
+    if (mReadsLocaleFormats) {
+        // The locale's formats are read as the conversions they are made of.
+        for (const auto &[code, literal] : mReadPieces) {
+            if (code != C::DateAndTime && code != C::Date && code != C::Time) {
+                expanded.emplace_back(code, literal);
+                continue;
             }
-        } else {
-            reader.pieces.emplace_back(piece.code,
-                                       piece.code < 0 ? QVLocalization::foldedText(piece.text) : piece.text);
+            for (auto &[inner, innerLiteral] : dividePieces(localizedFormat(code, *values))) {
+                if (inner == C::DateAndTime || inner == C::Date || inner == C::Time)
+                    continue;
+                expanded.emplace_back(inner,
+                                      inner < 0 ? QVLocalization::foldedText(innerLiteral) : innerLiteral);
+            }
         }
+        reader.pieces = &expanded;
     }
     if (!reader.read(0, 0, FormatFields()))
         return QDateTime();
@@ -859,10 +893,8 @@ QVDateFormatter::Fields QVDateFormatter::naturalLanguageSearch(const QString &te
 {
     Fields fields;
     const QDate today = QVClock::today();
+    const std::shared_ptr<const Values> values = QVLocalization::sharedManager().values();
     const QString folded = QVLocalization::foldedText(text);
-    const auto word = [](const char *key) {
-        return QVLocalization::foldedText(QVLocalizedString(QString::fromLatin1(key)));
-    };
     const auto contains = [&folded](const QString &word) { return !word.isEmpty() && folded.contains(word); };
     const auto setDay = [&fields](const QDate &day) {
         fields.year = QVDateAdditions::yearOfCommonEra(day);
@@ -870,45 +902,46 @@ QVDateFormatter::Fields QVDateFormatter::naturalLanguageSearch(const QString &te
         fields.day = day.day();
     };
 
-    if (folded.contains(u'*') || contains(word("NSThisDayDesignation_0"))) {
+    if (folded.contains(u'*') || contains(values->thisDayWord)) {
         setDay(today);
         return fields;
     }
     // The day after tomorrow is looked for first: its name holds tomorrow's in every language.
-    if (contains(word("NSNextNextDayDesignations_0"))) {
+    if (contains(values->nextNextDayWord)) {
         setDay(today.addDays(2));
         return fields;
     }
-    if (contains(word("NSNextDayDesignations_0"))) {
+    if (contains(values->nextDayWord)) {
         setDay(today.addDays(1));
         return fields;
     }
-    if (contains(word("NSPriorDayDesignations_0"))) {
+    if (contains(values->priorDayWord)) {
         setDay(today.addDays(-1));
         return fields;
     }
 
-    const std::shared_ptr<const Values> values = QVLocalization::sharedManager().values();
+    // The first name of a list found as a whole word; an abbreviation also without its point.
     const auto findIn = [&folded](const QStringList &names) -> int {
         for (qsizetype i = 0; i < names.size(); ++i) {
-            QString name = QVLocalization::foldedText(names.at(i).trimmed());
+            const QString &name = names.at(i);
             if (name.isEmpty())
                 continue;
             if (QVStringAdditions::qvFindWord(folded, name))
                 return int(i);
-            if (name.size() > 1 && name.endsWith(u'.') && QVStringAdditions::qvFindWord(folded, name.chopped(1)))
+            if (name.size() > 1 && name.endsWith(u'.') &&
+                QVStringAdditions::qvFindWord(folded, name.chopped(1)))
                 return int(i);
         }
         return -1;
     };
-    for (const QStringList *names : {&values->formatMonthSymbols, &values->formatShortMonthSymbols}) {
+    for (const QStringList *names : {&values->foldedMonthNames, &values->foldedShortMonthNames}) {
         const int month = findIn(*names);
         if (month >= 0) {
             fields.month = month + 1;
             return fields;
         }
     }
-    for (const QStringList *names : {&values->formatWeekdaySymbols, &values->formatShortWeekdaySymbols}) {
+    for (const QStringList *names : {&values->foldedWeekdayNames, &values->foldedShortWeekdayNames}) {
         const int weekday = findIn(*names);
         if (weekday >= 0) {
             setDay(today.addDays(weekday - today.dayOfWeek() % 7));
@@ -993,7 +1026,6 @@ void QVDateFormatter::digitSearch(const QString &text, Fields &fields) const
         parts = runs;
     }
 
-    const int currentYear = QVDateAdditions::yearOfCommonEra(QVClock::today());
     const qsizetype count = std::min(parts.size(), ordering.size());
     for (qsizetype i = 0; i < count; ++i) {
         const QString &part = parts.at(i);
@@ -1016,12 +1048,14 @@ void QVDateFormatter::digitSearch(const QString &text, Fields &fields) const
             break;
         case u'Y':
             fields.year = value <= 99 && part.size() <= 2 ? QVDateAdditions::yearInTwoDigitWindow(int(value))
-                                                           : int(value);
+                                                          : int(value);
             break;
         case u'W':
         case u'X': {
+            const int currentYear = QVDateAdditions::yearOfCommonEra(QVClock::today());
             const QDate first = QVDateAdditions::dateFromYearMonthDay(currentYear, 1, 1);
-            const QDate day = ordering.at(i) == u'W' ? nthMonday(currentYear, value) : first.addDays(value - 1);
+            const QDate day =
+                ordering.at(i) == u'W' ? nthMonday(currentYear, value) : first.addDays(value - 1);
             if (day.isValid()) {
                 fields.year = QVDateAdditions::yearOfCommonEra(day);
                 fields.month = day.month();

@@ -50,10 +50,33 @@ public:
     static constexpr QLatin1StringView kConversionCharacters{"aAbBcdeFHhIijJmMnpSwWxXyYZz"};
     enum Conversion : int
     {
-        ShortWeekday, Weekday, ShortMonth, Month, DateAndTime, Day, DayUnpadded, Fraction, Hour,
-        HourUnpadded, Hour12, Hour12Unpadded, DayOfYear, DayOfYearUnpadded, MonthNumber, Minute,
-        MonthNumberUnpadded, Meridiem, Second, WeekdayNumber, Week, Date, Time, ShortYear, Year, ZoneName,
-        ZoneOffset
+        ShortWeekday,        // %a 0
+        Weekday,             // %A 1
+        ShortMonth,          // %b 2
+        Month,               // %B 3
+        DateAndTime,         // %c 4
+        Day,                 // %d 5
+        DayUnpadded,         // %e 6
+        Fraction,            // %F 7
+        Hour,                // %H 8
+        HourUnpadded,        // %h 9
+        Hour12,              // %I 10
+        Hour12Unpadded,      // %i 11
+        DayOfYear,           // %j 12
+        DayOfYearUnpadded,   // %J 13
+        MonthNumber,         // %m 14
+        Minute,              // %M 15
+        MonthNumberUnpadded, // %n 16
+        Meridiem,            // %p 17
+        Second,              // %S 18
+        WeekdayNumber,       // %w 19
+        Week,                // %W 20
+        Date,                // %x 21
+        Time,                // %X 22
+        ShortYear,           // %y 23
+        Year,                // %Y 24
+        ZoneName,            // %Z 25
+        ZoneOffset           // %z 26
     };
 
     // Archive keys.
@@ -144,8 +167,10 @@ private:
     QMap<int, int> mFormatDictionary;
     QStringList mComponentArray;
     QString mOrderingString;
-    std::vector<Piece> mPieces; // the components with their codes, for rendering and reading
-    bool mNeedsLocalization = false;
+    std::vector<Piece> mPieces;                       // the components with their codes
+    std::vector<std::pair<int, QString>> mReadPieces; // the same, literal texts folded for reading
+    bool mNeedsLocalization = false;                  // names, AM and PM, the locale's formats
+    bool mReadsLocaleFormats = false;                 // %c, %x or %X
 };
 
 using QVDateFormatterPtr = std::shared_ptr<QVDateFormatter>;

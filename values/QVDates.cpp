@@ -251,7 +251,9 @@ QString QVDates::patternFromQtFormat(const QString &qtFormat)
         while (end < qtFormat.size() && qtFormat.at(end) == u'd')
             ++end;
         const qsizetype count = end - i;
-        pattern += count >= 4 ? QStringLiteral("EEEE") : count == 3 ? QStringLiteral("EEE") : QString(count, c);
+        pattern += count >= 4   ? QStringLiteral("EEEE")
+                   : count == 3 ? QStringLiteral("EEE")
+                                : QString(count, c);
         i = end;
     }
     return pattern;

@@ -22,6 +22,8 @@ class QVDates
 {
 public:
     static constexpr QLatin1StringView kDefaultsKey{"QVDates"};
+    // Posted by the date preferences after they save; the store posts nothing.
+    static constexpr QLatin1StringView kDidChangeNotification{"QVDatesDidChangeNotification"};
     // Keys of an entry.
     static constexpr QLatin1StringView kNameKey{"QVDateName"};
     static constexpr QLatin1StringView kCodeKey{"QVDateCode"};

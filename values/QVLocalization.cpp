@@ -37,11 +37,15 @@ QString percentForRun(QChar letter, qsizetype count, bool twelveHourClock)
 {
     switch (letter.unicode()) {
     case u'd':
-        return count == 1 ? QStringLiteral("%e")
-                          : count == 2 ? QStringLiteral("%d") : count == 3 ? QStringLiteral("%a") : QStringLiteral("%A");
+        return count == 1   ? QStringLiteral("%e")
+               : count == 2 ? QStringLiteral("%d")
+               : count == 3 ? QStringLiteral("%a")
+                            : QStringLiteral("%A");
     case u'M':
-        return count == 1 ? QStringLiteral("%n")
-                          : count == 2 ? QStringLiteral("%m") : count == 3 ? QStringLiteral("%b") : QStringLiteral("%B");
+        return count == 1   ? QStringLiteral("%n")
+               : count == 2 ? QStringLiteral("%m")
+               : count == 3 ? QStringLiteral("%b")
+                            : QStringLiteral("%B");
     case u'y':
         return count == 2 ? QStringLiteral("%y") : QStringLiteral("%Y");
     case u'H':
@@ -81,7 +85,8 @@ std::shared_ptr<const QVLocalization::Values> QVLocalization::values() const
     return mValues;
 }
 
-std::shared_ptr<const QVLocalization::Values> QVLocalization::compute(const QLocale &patternLocale, int language)
+std::shared_ptr<const QVLocalization::Values> QVLocalization::compute(const QLocale &patternLocale,
+                                                                      int language)
 {
     auto values = std::make_shared<Values>();
     values->patternLocale = patternLocale;
@@ -94,7 +99,8 @@ std::shared_ptr<const QVLocalization::Values> QVLocalization::compute(const QLoc
     values->dateOrderingString = dateOrderingString(values->dateOrdering);
     values->dateFormatString = percentFormatFromQtFormat(shortPattern);
     values->timeFormatString = percentFormatFromQtFormat(patternLocale.timeFormat(QLocale::ShortFormat));
-    values->dateTimeFormatString = values->dateFormatString + u' ' + values->timeFormatString;
+    values->dateTimeFormatString =
+        percentFormatFromQtFormat(patternLocale.dateTimeFormat(QLocale::ShortFormat));
 
     for (int month = 1; month <= 12; ++month) {
         values->monthSymbols << names.standaloneMonthName(month, QLocale::LongFormat);
@@ -125,6 +131,27 @@ std::shared_ptr<const QVLocalization::Values> QVLocalization::compute(const QLoc
     addReadings(values->meridiemReadings, {values->amSymbol, values->pmSymbol}, 0);
     addReadings(values->meridiemReadings, {QStringLiteral("AM"), QStringLiteral("PM")}, 0);
     sortReadings(values->meridiemReadings);
+
+    const auto folded = [](const QStringList &names) {
+        QStringList result;
+        for (const QString &name : names)
+            result << foldedText(name.trimmed());
+        return result;
+    };
+    values->foldedMonthNames = folded(values->formatMonthSymbols);
+    values->foldedShortMonthNames = folded(values->formatShortMonthSymbols);
+    values->foldedWeekdayNames = folded(values->formatWeekdaySymbols);
+    values->foldedShortWeekdayNames = folded(values->formatShortWeekdaySymbols);
+    const QVBundle &bundle = QVBundle::mainBundle();
+    const QString folder = bundle.languageFolder();
+    const auto word = [&bundle, &folder](const char *key) {
+        return foldedText(
+            bundle.stringForKeyInLanguage(QString::fromLatin1(key), QString(), QString(), folder));
+    };
+    values->thisDayWord = word("NSThisDayDesignation_0");
+    values->nextDayWord = word("NSNextDayDesignations_0");
+    values->nextNextDayWord = word("NSNextNextDayDesignations_0");
+    values->priorDayWord = word("NSPriorDayDesignations_0");
     return values;
 }
 

@@ -67,6 +67,11 @@ public:
         // and PM (1), folded (QVLocalization::foldedText) and longest first,
         // for reading names back.
         std::vector<std::pair<QString, int>> monthReadings, weekdayReadings, meridiemReadings;
+        // The names inside dates, folded, in the order above: the words of typed dates.
+        QStringList foldedMonthNames, foldedShortMonthNames, foldedWeekdayNames, foldedShortWeekdayNames;
+        // The string table's words for today, tomorrow, the day after
+        // tomorrow and yesterday ("NSThisDayDesignation_0" ...), folded.
+        QString thisDayWord, nextDayWord, nextNextDayWord, priorDayWord;
     };
 
     static QVLocalization &sharedManager();

@@ -47,7 +47,8 @@ QByteArray handWrittenArchive(const QVariantMap &keys)
 TEST(QVDateFormatterArchive, FormatAndFlagRoundTrip)
 {
     for (bool naturalLanguage : {false, true}) {
-        const auto formatter = std::make_shared<QVDateFormatter>(QStringLiteral("%H:%M %d/%m/%Y"), naturalLanguage);
+        const auto formatter =
+            std::make_shared<QVDateFormatter>(QStringLiteral("%H:%M %d/%m/%Y"), naturalLanguage);
         const QByteArray data = QVKeyedArchiver::archivedDataWithRootObject(QVCodingPtr(formatter));
         QString error;
         const auto back = unarchive(data, &error);
@@ -69,8 +70,9 @@ TEST(QVDateFormatterArchive, FormatAndFlagRoundTrip)
 
 TEST(QVDateFormatterArchive, ReadsHandWrittenArchives)
 {
-    const auto formatter = unarchive(handWrittenArchive(
-        {{"QVDateFormatter_Format", QStringLiteral("%d.%m.%y")}, {"QVDateFormatter_Natural_Language", true}}));
+    const auto formatter =
+        unarchive(handWrittenArchive({{"QVDateFormatter_Format", QStringLiteral("%d.%m.%y")},
+                                      {"QVDateFormatter_Natural_Language", true}}));
     ASSERT_TRUE(formatter);
     EXPECT_EQ(formatter->dateFormat(), QStringLiteral("%d.%m.%y"));
     EXPECT_TRUE(formatter->allowsNaturalLanguage());

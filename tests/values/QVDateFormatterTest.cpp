@@ -74,7 +74,7 @@ TEST(QVDateFormatter, OrderingStrings)
     const struct
     {
         const char *format;
-        const char *french; // under fr_FR (DMY)
+        const char *french;  // under fr_FR (DMY)
         const char *english; // under en_US (MDY)
     } cases[] = {
         {"%d/%m/%Y", "DMY", "DMY"},
@@ -177,7 +177,8 @@ TEST(QVDateFormatter, RendersOtherValues)
     EXPECT_EQ(formatter.stringForObjectValue(3.5), QStringLiteral("3.5"));
     EXPECT_EQ(formatter.stringForObjectValue(42), QStringLiteral("42"));
     EXPECT_EQ(formatter.stringForObjectValue(QDate(2024, 7, 3)), QStringLiteral("03/07/2024"));
-    EXPECT_EQ(formatter.stringForObjectValue(QVariant::fromValue(QV_Date(0x07E80703))), QStringLiteral("03/07/2024"));
+    EXPECT_EQ(formatter.stringForObjectValue(QVariant::fromValue(QV_Date(0x07E80703))),
+              QStringLiteral("03/07/2024"));
     EXPECT_EQ(formatter.stringForObjectValue(QVariant::fromValue(QV_Date())), QString());
     EXPECT_EQ(formatter.editingStringForObjectValue(QDate(2024, 7, 3)), QStringLiteral("03/07/2024"));
     const QVAttributedRun bold{0, true, QVFontValue{}, false, QVColorValue{}};
@@ -255,7 +256,8 @@ TEST(QVDateFormatter, ReadsTypedDates)
     for (const auto &c : cases) {
         const PinnedRunningLocale running(qvTestLocale(c.locale));
         const QVDateFormatter formatter(q(c.format), c.naturalLanguage);
-        EXPECT_EQ(typed(formatter, q(c.text)), c.expected) << c.locale << " " << c.format << " \"" << c.text << '"';
+        EXPECT_EQ(typed(formatter, q(c.text)), c.expected)
+            << c.locale << " " << c.format << " \"" << c.text << '"';
     }
 }
 
@@ -292,7 +294,7 @@ TEST(QVDateFormatter, ScansDigitsByTheOrderingString)
         {"%d/%m/%Y", "3 7 24 plus 9", localTime(2024, 7, 3)}, // more numbers than fields
         {"%d/%m/%Y %H:%M:%S", "3/7/2024 30:75:99", localTime(2024, 7, 3, 23, 59, 59)},
         {"%j/%Y", "45", localTime(2024, 2, 14)},
-        {"%W %Y", "2", localTime(2024, 1, 8)},  // 1 January 2024 is a Monday
+        {"%W %Y", "2", localTime(2024, 1, 8)}, // 1 January 2024 is a Monday
         {"%W %Y", "1", localTime(2024, 1, 1)},
         {"%d/%m/%Y", "", QDateTime()},
         {"%d/%m/%Y", "abc", QDateTime()},
@@ -303,7 +305,8 @@ TEST(QVDateFormatter, ScansDigitsByTheOrderingString)
         EXPECT_EQ(formatter.scanEntryString(q(c.text)), c.expected) << c.format << " \"" << c.text << '"';
     }
     // "*" anywhere is now, time included.
-    EXPECT_EQ(QVDateFormatter(QStringLiteral("%d"), false).scanEntryString(QStringLiteral("x*")), QVClock::now());
+    EXPECT_EQ(QVDateFormatter(QStringLiteral("%d"), false).scanEntryString(QStringLiteral("x*")),
+              QVClock::now());
 }
 
 TEST(QVDateFormatter, CutsRunsOfDigits)
@@ -341,8 +344,8 @@ TEST(QVDateFormatter, CutsRunsOfDigits)
         const char *ordering;
         QStringList time;
     } times[] = {
-        {"9", "H", {"9"}},          {"0905", "HN", {"09", "05"}}, {"090510", "HNS", {"09", "05", "10"}},
-        {"090510", "HN", {}},       {"123", "HNS", {}},           {"0905", "DMYH", {}},
+        {"9", "H", {"9"}},    {"0905", "HN", {"09", "05"}}, {"090510", "HNS", {"09", "05", "10"}},
+        {"090510", "HN", {}}, {"123", "HNS", {}},           {"0905", "DMYH", {}},
     };
     for (const auto &c : times)
         EXPECT_EQ(QVDateFormatter::decoupeTime(QString::fromLatin1(c.digits), q(c.ordering)), c.time)
@@ -379,11 +382,8 @@ TEST(QVDateFormatter, ReadsSearchEntries)
         const char *text;
         quint32 day; // 0: refused
     } cases[] = {
-        {"3 juillet 2024", 0x07E80703},
-        {"1 janvier 2101", 0},
-        {"demain", 0x07E80610},
-        {"juillet", 0x07E8070F},
-        {"rien", 0},
+        {"3 juillet 2024", 0x07E80703}, {"1 janvier 2101", 0}, {"demain", 0x07E80610},
+        {"juillet", 0x07E8070F},        {"rien", 0},
     };
     for (const auto &c : cases) {
         value = searched(formatter, q(c.text), &accepted);
@@ -400,8 +400,8 @@ TEST(QVDateFormatter, EveryStoredFormatReadsBackWhatItWrites)
     const PinnedToday today(kToday);
     // Inside the two-digit window of 2024 (1930 to 2029), days that are
     // ambiguous between orders and days that are not.
-    const QDateTime dates[] = {localTime(2024, 7, 3),  localTime(2024, 12, 25), localTime(2000, 1, 1),
-                               localTime(1930, 5, 9),  localTime(2029, 11, 30), localTime(2024, 2, 29),
+    const QDateTime dates[] = {localTime(2024, 7, 3),   localTime(2024, 12, 25), localTime(2000, 1, 1),
+                               localTime(1930, 5, 9),   localTime(2029, 11, 30), localTime(2024, 2, 29),
                                localTime(2024, 10, 11), localTime(1999, 9, 9)};
     for (const QVTestLocale &locale : kQVTestLocales) {
         const PinnedRunningLocale running(locale);
@@ -425,8 +425,14 @@ TEST(QVDateFormatter, EveryStoredFormatReadsBackWhatItWrites)
 TEST(QVDateFormatter, FormatsWithTimesReadBackWhatTheyWrite)
 {
     const PinnedToday today(kToday);
-    const char *formats[] = {"%c", "%x %X", "%d/%m/%Y %H:%M:%S", "%A %e %B %Y %I:%M:%S %p", "%Y%m%d%H%M%S",
-                             "%e %b %y, %h:%M:%S", "%Y-%m-%d %H:%M:%S %z", "%J/%Y %H:%M:%S"};
+    const char *formats[] = {"%c",
+                             "%x %X",
+                             "%d/%m/%Y %H:%M:%S",
+                             "%A %e %B %Y %I:%M:%S %p",
+                             "%Y%m%d%H%M%S",
+                             "%e %b %y, %h:%M:%S",
+                             "%Y-%m-%d %H:%M:%S %z",
+                             "%J/%Y %H:%M:%S"};
     const QDateTime dates[] = {localTime(2024, 7, 3, 0, 30), localTime(2024, 12, 25, 12, 0),
                                localTime(2000, 1, 1, 23, 59, 59), localTime(2024, 3, 1, 11, 1, 1)};
     for (const QVTestLocale &locale : kQVTestLocales) {
@@ -439,7 +445,8 @@ TEST(QVDateFormatter, FormatsWithTimesReadBackWhatTheyWrite)
                 if (!seconds)
                     date.setTime(QTime(date.time().hour(), date.time().minute()));
                 const QString text = formatter.stringForObjectValue(date);
-                EXPECT_EQ(typed(formatter, text), date) << locale.name << " " << format << " \"" << text.toStdString() << '"';
+                EXPECT_EQ(typed(formatter, text), date)
+                    << locale.name << " " << format << " \"" << text.toStdString() << '"';
             }
         }
     }
@@ -456,8 +463,9 @@ TEST(QVDateFormatter, CopiesDescribesAndArchives)
 
     const QString description = formatter.description();
     EXPECT_TRUE(description.startsWith(QLatin1String("<QVDateFormatter: 0x")));
-    EXPECT_TRUE(description.contains(QLatin1String("\n\tdateFormat: %A %e %B %Y\n\tallowsNaturalLanguage: 1\n\t"
-                                                   "orderingString: DMY\n\tcomponentArray: (\"%A\", \" \", ")))
+    EXPECT_TRUE(
+        description.contains(QLatin1String("\n\tdateFormat: %A %e %B %Y\n\tallowsNaturalLanguage: 1\n\t"
+                                           "orderingString: DMY\n\tcomponentArray: (\"%A\", \" \", ")))
         << description.toStdString();
     EXPECT_TRUE(description.endsWith(QLatin1String("formatDictionary: {0 = 1; 2 = 6; 4 = 3; 6 = 24;}\n")))
         << description.toStdString();

@@ -65,7 +65,8 @@ TEST(QVDatesPatterns, PatternsConvertToPercentFormats)
 
 TEST(QVDatesPatterns, QtFormatsNameTheWeekdayWithE)
 {
-    EXPECT_EQ(QVDates::patternFromQtFormat(QStringLiteral("dddd d MMMM yyyy")), QStringLiteral("EEEE d MMMM yyyy"));
+    EXPECT_EQ(QVDates::patternFromQtFormat(QStringLiteral("dddd d MMMM yyyy")),
+              QStringLiteral("EEEE d MMMM yyyy"));
     EXPECT_EQ(QVDates::patternFromQtFormat(QStringLiteral("ddd dd/MM")), QStringLiteral("EEE dd/MM"));
     EXPECT_EQ(QVDates::patternFromQtFormat(QStringLiteral("'dddd' d")), QStringLiteral("'dddd' d"));
 }
@@ -100,9 +101,9 @@ TEST(QVDatesPatterns, BuiltEntriesSkipWhatDoesNotConvertAndRepeats)
 {
     const PinnedLanguage language(QStringLiteral("French"));
     // The medium style repeats the short one, the full one cannot be written.
-    const QVariantList dates = QVDates::datesFromPatterns(
-        {QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd/MM/yyyy"), QStringLiteral("d MMMM yyyy"),
-         QStringLiteral("G d MMMM yyyy")});
+    const QVariantList dates =
+        QVDates::datesFromPatterns({QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd/MM/yyyy"),
+                                    QStringLiteral("d MMMM yyyy"), QStringLiteral("G d MMMM yyyy")});
     ASSERT_EQ(dates.size(), 2);
     const QVariantMap first = dates.at(0).toMap();
     EXPECT_EQ(first.value("QVDateName").toString(), QStringLiteral("Court"));

@@ -36,10 +36,16 @@ TEST(QVLocalization, DateOrderOfAShortPattern)
         int order;
         const char *letters;
     } cases[] = {
-        {"MM/dd/yy", 4, "MDY"}, {"yyyy-MM-dd", 6, "YMD"}, {"dd.MM.yy", 1, "DMY"}, {"d/y/M", 2, "DYM"},
-        {"M/y/d", 3, "MYD"},    {"y/d/M", 5, "YDM"},      {"d/M/yyyy", 1, "DMY"},
+        {"MM/dd/yy", 4, "MDY"},
+        {"yyyy-MM-dd", 6, "YMD"},
+        {"dd.MM.yy", 1, "DMY"},
+        {"d/y/M", 2, "DYM"},
+        {"M/y/d", 3, "MYD"},
+        {"y/d/M", 5, "YDM"},
+        {"d/M/yyyy", 1, "DMY"},
         // Letters are found without regard to case; an absent year comes last.
-        {"DD/mm/YY", 1, "DMY"}, {"MM/dd", 4, "MDY"},
+        {"DD/mm/YY", 1, "DMY"},
+        {"MM/dd", 4, "MDY"},
     };
     for (const auto &c : cases) {
         const int order = QVLocalization::dateOrderingForPattern(QString::fromLatin1(c.pattern));
@@ -72,7 +78,8 @@ TEST(QVLocalization, FormatsAndOrderOfEachLocale)
         EXPECT_EQ(localization.dateOrderingString(), QVLocalization::dateOrderingString(c.order));
         EXPECT_EQ(localization.dateFormatString(), QString::fromLatin1(c.date));
         EXPECT_EQ(localization.timeFormatString(), QString::fromLatin1(c.time));
-        EXPECT_EQ(localization.dateTimeFormatString(), QString::fromLatin1(c.date) + u' ' + QString::fromLatin1(c.time));
+        EXPECT_EQ(localization.dateTimeFormatString(),
+                  QString::fromLatin1(c.date) + u' ' + QString::fromLatin1(c.time));
     }
 }
 
@@ -126,6 +133,7 @@ TEST(QVLocalization, QtFormatsInPercentNotation)
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(QVLocalization::percentFormatFromQtFormat(QString::fromUtf8(c.qt)), QString::fromUtf8(c.percent))
+        EXPECT_EQ(QVLocalization::percentFormatFromQtFormat(QString::fromUtf8(c.qt)),
+                  QString::fromUtf8(c.percent))
             << c.qt;
 }
