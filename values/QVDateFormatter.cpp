@@ -12,9 +12,6 @@
 #include "values/QV_Date.h"
 #include "values/QV_DateSearch.h"
 
-#include <QTimeZone>
-
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -34,6 +31,9 @@ const char *const kOrderingLetters[27] = {"",  "",  "",  "",  "*",   "D", "D", "
 
 // Digit runs are read up to this value: enough for any field, and far from overflow.
 constexpr qint64 kLargestRunValue = 99999999;
+// Formats of more components than this are not used for reading: no real
+// date format comes near, and reading recurses once per component.
+constexpr std::size_t kLongestReadFormat = 256;
 
 bool isTimeLetter(QChar c)
 {
@@ -420,8 +420,12 @@ struct FormatReader
         case C::Meridiem:
             return matchNames(index, pos, fields, values->meridiemReadings, NameField::Meridiem);
         case C::ZoneName: {
+            // An abbreviation ("CEST", "GMT+1") or a name ("Europe/Paris").
+            const auto inName = [](QChar c) {
+                return c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u':' || c == u'/' || c == u'_';
+            };
             qsizetype end = pos;
-            while (end < text.size() && !text.at(end).isSpace())
+            while (end < text.size() && inName(text.at(end)))
                 ++end;
             return end > pos && read(index + 1, end, fields);
         }
@@ -853,7 +857,7 @@ QDateTime QVDateFormatter::dateFromFormat(const QString &text) const
         }
         reader.pieces = &expanded;
     }
-    if (!reader.read(0, 0, FormatFields()))
+    if (reader.pieces->size() > kLongestReadFormat || !reader.read(0, 0, FormatFields()))
         return QDateTime();
     return dateFromFormatFields(reader.found);
 }

@@ -274,6 +274,30 @@ TEST(QVDateFormatter, BlankTextIsAnEmptyCell)
     EXPECT_FALSE(value.isValid());
 }
 
+TEST(QVDateFormatter, LongFormatsAndTextsAreReadSafely)
+{
+    const PinnedToday today(kToday);
+    const PinnedRunningLocale running(qvTestLocale("fr_FR"));
+    // A format from a damaged file: ten thousand conversions. It still
+    // writes; only the day-first reader reads what it wrote.
+    const QVDateFormatter huge(QStringLiteral("%d/").repeated(10000), false);
+    EXPECT_EQ(huge.componentArray().size(), 20000);
+    const QString written = huge.stringForObjectValue(localTime(2024, 7, 3));
+    EXPECT_EQ(written.size(), 30000);
+    EXPECT_FALSE(huge.dateFromFormat(written).isValid());
+    EXPECT_EQ(typed(huge, written), localTime(2003, 3, 3));
+
+    // Conversions that can split a run of digits in many ways.
+    const QVDateFormatter ambiguous(QStringLiteral("%e%e%e%e%e%e%e%e%e%e%e%e%e%e%e%e%e%e%e%e%Y"), false);
+    EXPECT_FALSE(ambiguous.dateFromFormat(QString(41, u'1') + u'x').isValid());
+
+    // Long typed texts.
+    const QVDateFormatter formatter(QStringLiteral("%d/%m/%Y"), true);
+    EXPECT_FALSE(typed(formatter, QString(100000, u'z')));
+    EXPECT_TRUE(typed(formatter, QStringLiteral("1/").repeated(50000)));
+    EXPECT_TRUE(typed(formatter, QString(100000, u'9')));
+}
+
 TEST(QVDateFormatter, ScansDigitsByTheOrderingString)
 {
     const PinnedToday today(kToday);
