@@ -102,19 +102,17 @@ bool QVDurations::loadDurations()
     if (mLoaded)
         return true;
 
-    {
-        const QVariantList elements = QVFormatterStore::savedEntries(kDefaultsKey);
-        if (!elements.isEmpty()) {
-            for (const QVariant &element : elements) {
-                QVariantMap map = element.toMap();
-                Entry entry;
-                entry.formatter = qvObjectFromVariant<QVNumberFormatter>(map.take(kFormatterKey));
-                entry.otherValues = map;
-                mDurations.append(entry);
-            }
-            mLoaded = true;
-            return true;
+    const QVariantList saved = QVFormatterStore::savedEntries(kDefaultsKey);
+    if (!saved.isEmpty()) {
+        for (const QVariant &element : saved) {
+            QVariantMap map = element.toMap();
+            Entry entry;
+            entry.formatter = qvObjectFromVariant<QVNumberFormatter>(map.take(kFormatterKey));
+            entry.otherValues = map;
+            mDurations.append(entry);
         }
+        mLoaded = true;
+        return true;
     }
 
     const QVariant list = QVBundle::mainBundle().propertyListForResource(kResourceName);
