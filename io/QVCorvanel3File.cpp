@@ -197,8 +197,6 @@ struct Layout
     bool hasRecords;
 };
 
-constexpr qint64 headerSize = 16;
-constexpr qint64 formatSize = 32;
 constexpr qint64 descriptorSize = 80;
 
 QString columnPart(int index, const char *part)
