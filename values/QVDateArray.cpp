@@ -1,5 +1,7 @@
 #include "values/QVDateArray.h"
 
+#include "values/QVDateAdditions.h"
+
 #include "values/QVFormatter.h"
 
 #include <QLocale>
@@ -10,7 +12,6 @@
 #include <optional>
 
 namespace {
-constexpr qint64 kReferenceMSecsFromUnixEpoch = 978307200000;
 
 const QVRegisterClass<QVDateArray> registration(QStringLiteral("QVDateArray"),
                                                 {QStringLiteral("QVDateArray"), QStringLiteral("NSObject")});
@@ -103,21 +104,12 @@ std::unique_ptr<QVDateArray> QVDateArray::arrayWithLength(quint32 length)
 
 double QVDateArray::timeIntervalFromDateTime(const QDateTime &dateTime)
 {
-    if (!dateTime.isValid())
-        return kNullTimeInterval;
-    // Whole milliseconds first, one division last: the interval is the double
-    // nearest to the instant.
-    return double(dateTime.toMSecsSinceEpoch() - kReferenceMSecsFromUnixEpoch) / 1000.0;
+    return qvTimeIntervalSinceReferenceDate(dateTime);
 }
 
 QDateTime QVDateArray::dateTimeFromTimeInterval(double interval)
 {
-    const double msecs = std::round(interval * 1000.0);
-    // QDateTime covers far less than a 64-bit count of milliseconds; stay well
-    // inside both.
-    if (!std::isfinite(msecs) || std::fabs(msecs) > 9.0e18)
-        return QDateTime();
-    return QDateTime::fromMSecsSinceEpoch(qint64(msecs) + kReferenceMSecsFromUnixEpoch);
+    return qvDateFromTimeIntervalSinceReferenceDate(interval);
 }
 
 void QVDateArray::swapValues()
