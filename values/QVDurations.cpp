@@ -1,5 +1,7 @@
 #include "values/QVDurations.h"
 
+#include "values/QVFormatterStore.h"
+
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVUserDefaults.h"
@@ -61,12 +63,7 @@ QVariantList QVDurations::mutableDurations() const
 
 void QVDurations::saveDurations(const std::optional<QVariantList> &entries)
 {
-    if (entries)
-        QVUserDefaults::setObjectValueForKey(QVKeyedArchiver::archivedDataWithRootObject(QVariant(*entries)),
-                                             kDefaultsKey);
-    else
-        QVUserDefaults::removeObjectForKey(kDefaultsKey);
-    QVUserDefaults::standardUserDefaults().sync();
+    QVFormatterStore::saveEntries(kDefaultsKey, entries);
     reloadDurations();
 }
 
@@ -105,24 +102,17 @@ bool QVDurations::loadDurations()
     if (mLoaded)
         return true;
 
-    const QVariant saved = QVUserDefaults::objectValueForKeyInDefaultValue(kDefaultsKey, QVariant());
-    if (saved.typeId() == QMetaType::QByteArray && !saved.toByteArray().isEmpty()) {
-        const QVariant root = QVKeyedUnarchiver::unarchiveObjectWithData(
-            saved.toByteArray(),
-            {QStringLiteral("NSArray"), QStringLiteral("NSDictionary"), QStringLiteral("QVNumberFormatter")});
-        const QVariantList elements =
-            root.typeId() == QMetaType::QVariantList ? root.toList() : QVariantList();
-        if (!elements.isEmpty()) {
-            for (const QVariant &element : elements) {
-                QVariantMap map = element.toMap();
-                Entry entry;
-                entry.formatter = qvObjectFromVariant<QVNumberFormatter>(map.take(kFormatterKey));
-                entry.otherValues = map;
-                mDurations.append(entry);
-            }
-            mLoaded = true;
-            return true;
+    const QVariantList saved = QVFormatterStore::savedEntries(kDefaultsKey);
+    if (!saved.isEmpty()) {
+        for (const QVariant &element : saved) {
+            QVariantMap map = element.toMap();
+            Entry entry;
+            entry.formatter = qvObjectFromVariant<QVNumberFormatter>(map.take(kFormatterKey));
+            entry.otherValues = map;
+            mDurations.append(entry);
         }
+        mLoaded = true;
+        return true;
     }
 
     const QVariant list = QVBundle::mainBundle().propertyListForResource(kResourceName);

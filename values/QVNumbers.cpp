@@ -1,5 +1,7 @@
 #include "values/QVNumbers.h"
 
+#include "values/QVFormatterStore.h"
+
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVUserDefaults.h"
@@ -69,12 +71,7 @@ QVariantList QVNumbers::mutableNumbers() const
 
 void QVNumbers::saveNumbers(const std::optional<QVariantList> &entries)
 {
-    if (entries)
-        QVUserDefaults::setObjectValueForKey(QVKeyedArchiver::archivedDataWithRootObject(QVariant(*entries)),
-                                             kDefaultsKey);
-    else
-        QVUserDefaults::removeObjectForKey(kDefaultsKey);
-    QVUserDefaults::standardUserDefaults().sync();
+    QVFormatterStore::saveEntries(kDefaultsKey, entries);
     reloadNumbers();
 }
 
@@ -96,13 +93,7 @@ bool QVNumbers::loadNumbers()
 
 bool QVNumbers::loadFromDefaults()
 {
-    const QVariant saved = QVUserDefaults::objectValueForKeyInDefaultValue(kDefaultsKey, QVariant());
-    if (saved.typeId() != QMetaType::QByteArray || saved.toByteArray().isEmpty())
-        return false;
-    const QVariant root = QVKeyedUnarchiver::unarchiveObjectWithData(
-        saved.toByteArray(),
-        {QStringLiteral("NSArray"), QStringLiteral("NSDictionary"), QStringLiteral("QVNumberFormatter")});
-    const QVariantList elements = root.typeId() == QMetaType::QVariantList ? root.toList() : QVariantList();
+    const QVariantList elements = QVFormatterStore::savedEntries(kDefaultsKey);
     if (elements.isEmpty())
         return false;
     for (const QVariant &element : elements) {
