@@ -1,53 +1,10 @@
 #include "model/QVColumnFormatters.h"
 
-#include "values/QVCalendarFormat.h"
-#include "values/QVDateAdditions.h"
-#include "values/QVDateArray.h"
+#include "values/QVDateFormatter.h"
+#include "values/QVDates.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVNumbers.h"
 #include "values/QVTextFormatter.h"
-
-#include <QDateTime>
-
-#include <cmath>
-
-namespace {
-
-// The date formatter the model uses until the full date formatter is
-// plugged in here: renders with a %-format and reads typed dates with the
-// program's own date reader.
-class QVColumnDateFormatter final : public QVFormatter
-{
-public:
-    explicit QVColumnDateFormatter(const QString &format) : mFormat(format) {}
-
-    QString stringForObjectValue(const QVariant &value) const override
-    {
-        if (value.metaType() != QMetaType::fromType<QDateTime>())
-            return QString();
-        const QDateTime date = value.toDateTime();
-        if (!date.isValid() || qvEqualToDistantPast(date))
-            return QString();
-        return QVCalendarFormat::render(date, mFormat);
-    }
-
-    bool getObjectValueForString(QVariant *out, const QString &text, QString *error) const override
-    {
-        if (error)
-            error->clear();
-        const QDateTime date = QVDateAdditions::calendarDateWithString(text.trimmed());
-        if (out)
-            *out = date.isValid() ? QVariant(date) : QVariant();
-        return date.isValid();
-    }
-
-    QString format() const { return mFormat; }
-
-private:
-    QString mFormat;
-};
-
-} // namespace
 
 namespace QVColumnFormatters {
 
@@ -70,18 +27,20 @@ QVFormatterPtr defaultFormatterForType(quint32 type)
 
 QVFormatterPtr defaultDateFormatter()
 {
-    return std::make_shared<QVColumnDateFormatter>(
-        QVDateAdditions::shortDateFormat(QVDateAdditions::dateOrdering()));
+    QString format = QVDates::shortDateFormat();
+    if (format.isEmpty())
+        format = QString(QVDateFormatter::kFallbackShortFormat);
+    return std::make_shared<QVDateFormatter>(format, true);
 }
 
 QVFormatterPtr naturalDateFormatter(const QString &format)
 {
-    return std::make_shared<QVColumnDateFormatter>(format);
+    return std::make_shared<QVDateFormatter>(format, true);
 }
 
 bool isDateFormatter(const QVFormatter *formatter)
 {
-    return dynamic_cast<const QVColumnDateFormatter *>(formatter) != nullptr;
+    return dynamic_cast<const QVDateFormatter *>(formatter) != nullptr;
 }
 
 bool formatterFitsType(const QVFormatter *formatter, quint32 type)
@@ -112,8 +71,8 @@ QVFormatterPtr copyFormatter(const QVFormatter *formatter)
         return number->copy();
     if (const auto *text = dynamic_cast<const QVTextFormatter *>(formatter))
         return text->copy();
-    if (const auto *date = dynamic_cast<const QVColumnDateFormatter *>(formatter))
-        return std::make_shared<QVColumnDateFormatter>(*date);
+    if (const auto *date = dynamic_cast<const QVDateFormatter *>(formatter))
+        return date->copy();
     return nullptr;
 }
 

@@ -3,9 +3,6 @@
 // about a formatter without knowing its class: which column type it fits,
 // whether it is a duration or a score, and how to copy it.
 //
-// Date formatters come from one place (defaultDateFormatter and
-// naturalDateFormatter), so the model does not depend on how dates are
-// formatted and read.
 
 #include "values/QVFormatter.h"
 

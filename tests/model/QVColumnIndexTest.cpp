@@ -236,6 +236,17 @@ TEST(ColumnType, OtherConversions)
     EXPECT_EQ(entries(*texts), (Entries{{1, 0}, {0, 0}}));
 }
 
+TEST(ColumnType, TextToDateReadsDayMonthYear)
+{
+    const auto column = textColumn({"14 07 2020", "", "nothing"});
+    EXPECT_FALSE(column->canChangeTypeWithoutLoss(QVColumn::Date, 0));
+    EXPECT_TRUE(column->canChangeTypeWithoutLoss(QVColumn::Date, 2));
+    column->changeType(QVColumn::Date, nullptr, nullptr);
+    EXPECT_EQ(column->objectValueAtLocation(0).toDateTime().date(), QDate(2020, 7, 14));
+    EXPECT_EQ(column->findValueInIndex(QVariant()), (QVRange{0, 2}));
+    EXPECT_TRUE(column->isIndexConsistent());
+}
+
 TEST(Column, ContainsData)
 {
     EXPECT_FALSE(numberColumn({0, kNaN})->containsData());

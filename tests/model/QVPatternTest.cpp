@@ -175,6 +175,7 @@ TEST(ListPattern, ArchiveRoundTripOfAPresentation)
     EXPECT_EQ(read->hiddenColumnPatternWithIdentifier(fixture.identifiers[0])->columnsMaskOrder(),
               fixture.identifiers.join('*'));
     EXPECT_TRUE(QVColumnFormatters::formatterFitsType(read->columnPatternAtIndex(0)->formatter().get(), 16));
+    EXPECT_TRUE(QVColumnFormatters::formatterFitsType(read->columnPatternAtIndex(1)->formatter().get(), 32));
 }
 
 } // namespace
