@@ -1,0 +1,511 @@
+#include "io/QVCorvanel3File.h"
+
+#include <QtEndian>
+
+#include <bit>
+
+namespace {
+
+// Mac OS Roman from 0x80 to 0xFF; the lower half is ASCII.
+constexpr char16_t macRomanHigh[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5,
+    0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4,
+    0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6,
+    0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265,
+    0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF,
+    0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5,
+    0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044,
+    0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9,
+    0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
+};
+
+// A file that is not what it claims; caught at the top of the reader.
+struct Malformed
+{
+    QString message;
+};
+
+[[noreturn]] void refuse(const QString &message)
+{
+    throw Malformed{message};
+}
+
+// Reads big-endian fields, refusing any read that would leave the data.
+class Cursor
+{
+public:
+    explicit Cursor(const QByteArray &data) : mData(data) {}
+
+    qint64 position() const { return mPosition; }
+    qint64 size() const { return mData.size(); }
+
+    // Checks that n more bytes are there for `what`.
+    void need(qint64 n, const QString &what) const
+    {
+        if (n < 0 || n > size() - mPosition)
+            refuse(QStringLiteral("The file ends before %1: %2 bytes needed at offset %3, %4 left.")
+                       .arg(what)
+                       .arg(n)
+                       .arg(mPosition)
+                       .arg(size() - mPosition));
+    }
+    void seek(qint64 position, const QString &what)
+    {
+        if (position < 0 || position > size())
+            refuse(QStringLiteral("The file ends before %1, which starts at offset %2 of %3 bytes.")
+                       .arg(what)
+                       .arg(position)
+                       .arg(size()));
+        mPosition = position;
+    }
+    void skip(qint64 n, const QString &what)
+    {
+        need(n, what);
+        mPosition += n;
+    }
+    QByteArrayView bytes(qint64 n, const QString &what)
+    {
+        need(n, what);
+        const QByteArrayView view(mData.constData() + mPosition, n);
+        mPosition += n;
+        return view;
+    }
+    // Unchecked reads: callers call need() for the whole structure first.
+    quint8 u8At(qint64 at) const { return quint8(mData.at(at)); }
+    quint16 u16At(qint64 at) const { return qFromBigEndian<quint16>(mData.constData() + at); }
+    quint32 u32At(qint64 at) const { return qFromBigEndian<quint32>(mData.constData() + at); }
+    quint64 u64At(qint64 at) const { return qFromBigEndian<quint64>(mData.constData() + at); }
+
+private:
+    const QByteArray &mData;
+    qint64 mPosition = 0;
+};
+
+QString macRomanCharacter(quint8 byte)
+{
+    return byte == 0 ? QString() : QVCorvanel3File::stringFromMacRoman(QByteArrayView(&byte, 1));
+}
+
+// The pieces of a number prototype.
+struct ProtoParts
+{
+    QString sign;
+    QString prefix;
+    QChar integerDigit;
+    QChar fractionDigit;
+    QString suffix;
+    QString closing;
+};
+
+bool isPlaceholder(QChar c)
+{
+    return c == u'0' || c == u'#';
+}
+
+ProtoParts partsOfProto(const QString &proto)
+{
+    // The point is the first one with a placeholder on each side, after the sign.
+    for (qsizetype i = 2; i + 1 < proto.size(); ++i) {
+        if (proto[i] != u'.' || !isPlaceholder(proto[i - 1]) || !isPlaceholder(proto[i + 1]))
+            continue;
+        ProtoParts parts;
+        parts.sign = proto.left(1);
+        parts.prefix = proto.mid(1, i - 2);
+        parts.integerDigit = proto[i - 1];
+        parts.fractionDigit = proto[i + 1];
+        QString rest = proto.mid(i + 2);
+        // Parentheses are both there or neither.
+        if (parts.sign == u"(" && rest.endsWith(u')')) {
+            rest.chop(1);
+            parts.closing = QStringLiteral(")");
+        }
+        parts.suffix = rest;
+        return parts;
+    }
+    // Not a prototype: plain numbers with a leading minus.
+    return ProtoParts{QStringLiteral("-"), {}, u'#', u'#', {}, {}};
+}
+
+ProtoParts protoPartsWithFlags(quint8 flags, const QString &currencySymbol)
+{
+    ProtoParts parts;
+    parts.integerDigit = (flags & QVCorvanel3File::IntegerDigitZeroFlag) ? u'0' : u'#';
+    parts.fractionDigit = (flags & QVCorvanel3File::FractionDigitZeroFlag) ? u'0' : u'#';
+    if (flags & QVCorvanel3File::CurrencyBeforeFlag)
+        parts.prefix = currencySymbol;
+    else
+        parts.suffix = currencySymbol;
+    if (flags & QVCorvanel3File::LeadingMinusFlag) {
+        parts.sign = QStringLiteral("-");
+    } else {
+        parts.sign = QStringLiteral("(");
+        parts.closing = QStringLiteral(")");
+    }
+    return parts;
+}
+
+QVCorvanel3File::NumberFormat numberFormatWithParts(const ProtoParts &parts, const QString &decimalPt,
+                                                    const QString &thousandSep, int digits, bool showZero,
+                                                    bool isCurrency, bool isPerCent)
+{
+    digits = std::clamp(digits, 0, QVCorvanel3File::maxDecimals);
+    const auto decorate = [&](const QString &part) {
+        if (isCurrency)
+            return parts.prefix + part + parts.suffix;
+        if (isPerCent)
+            return part + QStringLiteral(" %");
+        return part;
+    };
+    QString positive(parts.integerDigit);
+    if (digits > 0)
+        positive += u'.' + QString(digits, parts.fractionDigit);
+    positive = decorate(positive);
+    const QString negative = parts.sign + positive + parts.closing;
+    QString zero = QStringLiteral(" ");
+    if (showZero) {
+        zero = parts.integerDigit == u'0' ? QStringLiteral("0") : QStringLiteral(" ");
+        if (digits > 0) {
+            zero += decimalPt;
+            if (parts.fractionDigit == u'0')
+                zero += QString(digits, u'0');
+        }
+        zero = decorate(zero);
+    }
+    return {positive + u';' + zero + u';' + negative, decimalPt, thousandSep, true};
+}
+
+QString titleFromFile(const QString &text)
+{
+    // Titles end with a carriage return; one inside starts a second line.
+    const qsizetype cr = text.indexOf(u'\r');
+    if (cr < 0)
+        return text;
+    if (cr == text.size() - 1)
+        return text.left(cr);
+    QString title = text;
+    title[cr] = u'\n';
+    return title;
+}
+
+// Offsets of the fixed part of each version.
+struct Layout
+{
+    qint64 headerOffset;
+    qint64 formatOffset;
+    qint64 tableOffset; // the displayed rows
+    bool hasRecords;
+};
+
+constexpr qint64 descriptorSize = 80;
+
+QString columnPart(int index, const char *part)
+{
+    return QStringLiteral("the %1 of column %2").arg(QLatin1StringView(part)).arg(index + 1);
+}
+
+QVCorvanel3File readFile(const QByteArray &data)
+{
+    QVCorvanel3File file;
+    Cursor cursor(data);
+    cursor.need(2, QStringLiteral("the version word"));
+    file.version = cursor.u16At(0);
+
+    Layout layout{};
+    switch (file.version) {
+    case QVCorvanel3File::Version20:
+        layout = {18, 34, 444, false};
+        break;
+    case QVCorvanel3File::Version21:
+        layout = {20, 36, 446, true};
+        break;
+    case QVCorvanel3File::Version22: {
+        cursor.seek(44, QStringLiteral("the extra block"));
+        cursor.need(4, QStringLiteral("the length of the extra block"));
+        file.extraLength = cursor.u32At(44);
+        const qint64 n = file.extraLength;
+        layout = {12, 48 + n, 462 + n, true};
+        break;
+    }
+    default:
+        refuse(QStringLiteral("This is not a Corvanel 3 list: its version word is 0x%1.")
+                   .arg(file.version, 4, 16, QLatin1Char('0')));
+    }
+    cursor.seek(0, {});
+    cursor.need(layout.tableOffset, QStringLiteral("the end of the list header and format settings"));
+
+    if (layout.hasRecords)
+        file.recordCount = cursor.u16At(10);
+    const qint64 h = layout.headerOffset;
+    file.fontSize = cursor.u16At(h + 6);
+    const int rows = cursor.u16At(h + 12);
+    const int cols = cursor.u16At(h + 14);
+    const int displayed = file.version == QVCorvanel3File::Version20 ? rows : cursor.u16At(h + 10);
+    file.numberOfRows = rows;
+
+    const qint64 f = layout.formatOffset;
+    file.decimalSeparator = macRomanCharacter(cursor.u8At(f));
+    file.thousandSeparator = macRomanCharacter(cursor.u8At(f + 1));
+    {
+        const QByteArrayView symbol(data.constData() + f + 3, 3);
+        const qsizetype end = symbol.indexOf('\0');
+        file.currencySymbol = QVCorvanel3File::stringFromMacRoman(end < 0 ? symbol : symbol.first(end));
+    }
+    file.numberFlags = cursor.u8At(f + 6);
+    file.dateOrder = cursor.u8At(f + 7);
+    file.dateFlags = cursor.u8At(f + 8);
+    file.dateSeparator = macRomanCharacter(cursor.u8At(f + 9));
+    file.numberPrototype = QVCorvanel3File::numberPrototypeWithFlags(file.numberFlags, file.currencySymbol);
+    file.dateFormat.format =
+        QVCorvanel3File::dateFormatWithOrder(file.dateOrder, file.dateFlags, file.dateSeparator);
+    const ProtoParts proto = protoPartsWithFlags(file.numberFlags, file.currencySymbol);
+
+    // Displayed rows.
+    cursor.seek(layout.tableOffset, QStringLiteral("the displayed rows"));
+    {
+        const QByteArrayView table =
+            cursor.bytes(qint64(displayed) * 2, QStringLiteral("the displayed rows"));
+        file.displayedRows.reserve(displayed);
+        for (int i = 0; i < displayed; ++i) {
+            const int row = qFromBigEndian<quint16>(table.data() + 2 * i);
+            if (row >= rows)
+                refuse(QStringLiteral("Displayed row %1 names row %2 of a list of %3 rows.")
+                           .arg(i + 1)
+                           .arg(row)
+                           .arg(rows));
+            file.displayedRows.append(row);
+        }
+    }
+    cursor.skip((qint64(rows) + 1) * 2, QStringLiteral("the row table"));
+    if (layout.hasRecords) {
+        const QByteArrayView records =
+            cursor.bytes(qint64(file.recordCount) * 6, QStringLiteral("the record table"));
+        qint64 filled = 0;
+        for (int i = 0; i < file.recordCount; ++i)
+            if (qFromBigEndian<quint32>(records.data() + 6 * i + 2) != 0)
+                ++filled;
+        cursor.skip(filled * cols * 10, QStringLiteral("the record blocks"));
+    }
+
+    file.columns.reserve(std::min<qint64>(cols, (cursor.size() - cursor.position()) / descriptorSize));
+    for (int i = 0; i < cols; ++i) {
+        QVCorvanel3File::Column column;
+        const qint64 d = cursor.position();
+        cursor.skip(descriptorSize, columnPart(i, "descriptor"));
+        const int titleLength = cursor.u16At(d + 4);
+        const int formulaLength = cursor.u16At(d + 10);
+        const int thirdLength = cursor.u16At(d + 16);
+        column.hasValues = cursor.u32At(d + 18) != 0;
+        const int textAreaLength = cursor.u16At(d + 22);
+        column.width = cursor.u16At(d + 40);
+        column.decimals = std::min<int>(cursor.u16At(d + 42), QVCorvanel3File::maxDecimals);
+        column.fileAlignment = cursor.u8At(d + 67);
+        column.flags = cursor.u8At(d + 68);
+        column.fileType = cursor.u8At(d + 69);
+        column.fileTotal = cursor.u8At(d + 73);
+
+        switch (column.fileType) {
+        case QVCorvanel3File::FileTextType:
+            column.type = QVCorvanel3File::TextType;
+            break;
+        case QVCorvanel3File::FileDateType:
+            column.type = QVCorvanel3File::DateType;
+            break;
+        default:
+            column.type = QVCorvanel3File::NumberType;
+            column.isCurrency = column.fileType == QVCorvanel3File::FileCurrencyType;
+            column.isPercentage = column.fileType == QVCorvanel3File::FilePercentType;
+            break;
+        }
+        column.alignment = column.fileAlignment == 1   ? QVCorvanel3File::CenterAlignment
+                           : column.fileAlignment == 2 ? QVCorvanel3File::RightAlignment
+                                                       : QVCorvanel3File::LeftAlignment;
+        switch (column.fileTotal) {
+        case 1:
+            column.totalType = QVCorvanel3File::SumTotal;
+            break;
+        case 2:
+            column.totalType = QVCorvanel3File::AverageTotal;
+            break;
+        case 3:
+            column.totalType = QVCorvanel3File::CountTotal;
+            break;
+        case 5:
+            column.totalType = QVCorvanel3File::LabelTotal;
+            break;
+        default:
+            break;
+        }
+        column.showZero = !(column.flags & QVCorvanel3File::ZeroShownBlankFlag);
+        column.upperCase = column.flags & QVCorvanel3File::UpperCaseFlag;
+        if (column.type == QVCorvanel3File::NumberType)
+            column.numberFormat =
+                numberFormatWithParts(proto, file.decimalSeparator, file.thousandSeparator, column.decimals,
+                                      column.showZero, column.isCurrency, column.isPercentage);
+        else if (column.type == QVCorvanel3File::DateType)
+            column.dateFormat = file.dateFormat;
+        else if (column.upperCase)
+            column.textFormat = QStringLiteral("%M");
+
+        column.title = titleFromFile(
+            QVCorvanel3File::stringFromMacRoman(cursor.bytes(titleLength, columnPart(i, "title"))));
+        column.formula =
+            QVCorvanel3File::stringFromMacRoman(cursor.bytes(formulaLength, columnPart(i, "formula")));
+        cursor.skip(thirdLength, columnPart(i, "third text"));
+
+        if (column.hasValues) {
+            switch (column.type) {
+            case QVCorvanel3File::NumberType: {
+                const QByteArrayView values = cursor.bytes(qint64(rows) * 8, columnPart(i, "numbers"));
+                cursor.skip(qint64(rows) * 4, columnPart(i, "number table"));
+                column.numbers.reserve(rows);
+                for (int r = 0; r < rows; ++r)
+                    column.numbers.append(
+                        std::bit_cast<double>(qFromBigEndian<quint64>(values.data() + 8 * r)));
+                break;
+            }
+            case QVCorvanel3File::DateType: {
+                const QByteArrayView values = cursor.bytes(qint64(rows) * 4, columnPart(i, "dates"));
+                cursor.skip(qint64(rows) * 4, columnPart(i, "date table"));
+                column.dates.reserve(rows);
+                for (int r = 0; r < rows; ++r) {
+                    const char *p = values.data() + 4 * r;
+                    column.dates.append({qFromBigEndian<quint16>(p), quint8(p[2]), quint8(p[3])});
+                }
+                break;
+            }
+            default: {
+                const QByteArrayView area = cursor.bytes(textAreaLength, columnPart(i, "texts"));
+                cursor.skip(qint64(rows) * 4 + 2, columnPart(i, "text table"));
+                const QByteArrayView ends = cursor.bytes(qint64(rows) * 2, columnPart(i, "text offsets"));
+                column.texts.reserve(rows);
+                int start = 0;
+                for (int r = 0; r < rows; ++r) {
+                    const int end = qFromBigEndian<quint16>(ends.data() + 2 * r);
+                    if (end < start || end > textAreaLength)
+                        refuse(QStringLiteral("The text of row %1 of column %2 runs from %3 to %4 in a text "
+                                              "area of %5 bytes.")
+                                   .arg(r + 1)
+                                   .arg(i + 1)
+                                   .arg(start)
+                                   .arg(end)
+                                   .arg(textAreaLength));
+                    column.texts.append(QVCorvanel3File::stringFromMacRoman(area.sliced(start, end - start)));
+                    start = end;
+                }
+                break;
+            }
+            }
+        }
+        file.columns.append(std::move(column));
+    }
+    for (QVCorvanel3File::Column &column : file.columns)
+        if (column.hasFormula())
+            column.adjustedFormula = QVCorvanel3File::adjustFormula(column.formula, cols);
+    return file;
+}
+
+} // namespace
+
+QVariant QVCorvanel3File::Column::valueAtRow(qsizetype row) const
+{
+    if (!hasValues || row < 0)
+        return {};
+    switch (type) {
+    case NumberType:
+        return row < numbers.size() ? QVariant(numbers[row]) : QVariant();
+    case DateType:
+        return row < dates.size() ? QVariant(dates[row].toDate()) : QVariant();
+    default:
+        return row < texts.size() ? QVariant(texts[row]) : QVariant();
+    }
+}
+
+std::optional<QVCorvanel3File> QVCorvanel3File::readFromData(const QByteArray &data, QVError *error)
+{
+    try {
+        return readFile(data);
+    } catch (const Malformed &malformed) {
+        if (error)
+            *error = QVError(gQVErrorDomain, QVError::UnarchiveError, malformed.message);
+        return std::nullopt;
+    }
+}
+
+QString QVCorvanel3File::numberPrototypeWithFlags(quint8 numberFlags, const QString &currencySymbol)
+{
+    const ProtoParts parts = protoPartsWithFlags(numberFlags, currencySymbol);
+    return QStringLiteral("%1.%2").arg(parts.sign + parts.prefix + parts.integerDigit,
+                                       parts.fractionDigit + parts.suffix + parts.closing);
+}
+
+QVCorvanel3File::NumberFormat QVCorvanel3File::numberFormatWithProto(const QString &proto,
+                                                                     const QString &decimalPt,
+                                                                     const QString &thousandSep, int digits,
+                                                                     bool showZero, bool isCurrency,
+                                                                     bool isPerCent)
+{
+    return numberFormatWithParts(partsOfProto(proto), decimalPt, thousandSep, digits, showZero, isCurrency,
+                                 isPerCent);
+}
+
+QString QVCorvanel3File::dateFormatWithOrder(quint8 order, quint8 flags, const QString &separator)
+{
+    static const char *const patterns[] = {"%m %d %y", "%d %m %y", "%y %m %d",
+                                           "%m %y %d", "%d %y %m", "%y %d %m"};
+    QString format = QString::fromLatin1(patterns[order <= 5 ? order : 0]);
+    // Before the separators go in, so that a separator "y" or "d" is left alone.
+    if (flags & FourDigitYearFlag)
+        format[format.indexOf(u'y')] = u'Y';
+    if (!(flags & DayLeadingZeroFlag))
+        format[format.indexOf(u'd')] = u'e';
+    const QChar sep = separator.isEmpty() ? QChar(u' ') : separator[0];
+    format[2] = sep;
+    format[5] = sep;
+    return format;
+}
+
+QString QVCorvanel3File::adjustFormula(const QString &formula, int numberOfColumns)
+{
+    // Replacing "C%d" for every n from the highest down rewrites, at each
+    // "C", the longest run of the digits after it that names a column (no
+    // leading zero, 1 to the number of columns), the rest of the digits
+    // left after it. One pass does the same without a replacement per
+    // column.
+    QString text;
+    text.reserve(formula.size());
+    const qsizetype size = formula.size();
+    qsizetype i = 0;
+    while (i < size) {
+        if (formula[i] != u'C' || i + 1 >= size || formula[i + 1] < u'1' || formula[i + 1] > u'9') {
+            text += formula[i++];
+            continue;
+        }
+        qint64 value = 0;
+        qsizetype matched = 0; // digits of the longest match
+        for (qsizetype j = i + 1;
+             j < size && formula[j] >= u'0' && formula[j] <= u'9' && value <= numberOfColumns; ++j) {
+            value = value * 10 + (formula[j].unicode() - u'0');
+            if (value >= 1 && value <= numberOfColumns)
+                matched = j - i;
+        }
+        if (matched == 0) {
+            text += formula[i++];
+            continue;
+        }
+        text += QStringLiteral("[Rang ") + formula.mid(i + 1, matched) + u']';
+        i += matched + 1;
+    }
+    return text;
+}
+
+QString QVCorvanel3File::stringFromMacRoman(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char c : bytes) {
+        const auto byte = quint8(c);
+        *out++ = byte < 0x80 ? QChar(byte) : QChar(macRomanHigh[byte - 0x80]);
+    }
+    return text;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The storage shared by the fixed-width value arrays: one contiguous buffer
+// of elements in the running machine's byte order, with the growth, removal,
+// byte swapping and archive reading and writing they all do the same way.
+
+#include "platform/QVFoundationValues.h"
+#include "platform/QVKeyedArchiver.h"
+#include "values/QVArchiveContext.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtEndian>
+
+#include <cstring>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+template <typename T> class QVFixedBuffer
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    std::vector<T> items;
+
+    quint32 count() const { return quint32(items.size()); }
+
+    void setLength(quint32 count, const T &fill) { items.resize(count, fill); }
+
+    void insertAt(quint32 location, const T &fill)
+    {
+        if (location >= items.size())
+            items.push_back(fill);
+        else
+            items.insert(items.begin() + location, fill);
+    }
+
+    void removeAt(quint32 location)
+    {
+        if (location < items.size())
+            items.erase(items.begin() + location);
+    }
+
+    void swapBytes()
+    {
+        for (T &item : items)
+            item = byteSwapped(item);
+    }
+
+    static T byteSwapped(const T &value)
+    {
+        // Swaps each scalar of the element (a rectangle swaps its four floats).
+        using Unit = std::conditional_t<sizeof(T) % 8 == 0 && alignof(T) >= 8, quint64,
+                                        std::conditional_t<sizeof(T) % 4 == 0, quint32, quint16>>;
+        static_assert(sizeof(T) % sizeof(Unit) == 0);
+        Unit units[sizeof(T) / sizeof(Unit)];
+        std::memcpy(units, &value, sizeof(T));
+        for (Unit &unit : units)
+            unit = qbswap(unit);
+        T result;
+        std::memcpy(&result, units, sizeof(T));
+        return result;
+    }
+
+    QByteArray bytes() const
+    {
+        return QByteArray(reinterpret_cast<const char *>(items.data()), qsizetype(items.size() * sizeof(T)));
+    }
+
+    // Adopts raw bytes; refuses (and keeps its contents) when they are not a
+    // whole number of elements.
+    bool setBytes(const QByteArray &bytes)
+    {
+        if (bytes.size() % qsizetype(sizeof(T)) != 0 ||
+            quint64(bytes.size() / sizeof(T)) > std::numeric_limits<quint32>::max())
+            return false;
+        items.resize(size_t(bytes.size()) / sizeof(T));
+        if (!items.empty())
+            std::memcpy(items.data(), bytes.constData(), size_t(bytes.size()));
+        return true;
+    }
+
+    // The buffer goes into the archive as one data object, as it lies in memory.
+    void encode(QVKeyedArchiver &coder, const QString &key) const
+    {
+        coder.encodeObjectForKey(QVariant::fromValue(QVMutableData{bytes()}), key);
+    }
+
+    // Reads the data object under `key`, checks that it holds whole elements
+    // and brings it to the running machine's byte order.
+    void decode(QVKeyedUnarchiver &coder, const QString &key)
+    {
+        const QByteArray data = coder.decodeDataForKey(key);
+        if (data.size() % qsizetype(sizeof(T)) != 0)
+            throw QVArchiveException(QVArchiveException::BadValue,
+                                     QStringLiteral("%1: %2 bytes are not a whole number of %3-byte elements")
+                                         .arg(key)
+                                         .arg(data.size())
+                                         .arg(sizeof(T)));
+        if (!setBytes(data))
+            throw QVArchiveException(QVArchiveException::TooLarge,
+                                     QStringLiteral("%1: too many elements").arg(key));
+        if (qvArchiveSwappingNeeded(coder.context()))
+            swapBytes();
+    }
+
+    // The buffer as a debugging description shows data: hex, 4 bytes a group.
+    QString hexDescription() const
+    {
+        const QByteArray raw = bytes();
+        QString text = QStringLiteral("<");
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (i > 0 && i % 4 == 0)
+                text += QLatin1Char(' ');
+            text += QString::asprintf("%02x", uchar(raw.at(i)));
+        }
+        text += QLatin1Char('>');
+        return text;
+    }
+};

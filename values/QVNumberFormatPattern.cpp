@@ -1,0 +1,344 @@
+#include "values/QVNumberFormatPattern.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// What a fresh formatter and an empty format show: grouped, up to two decimals.
+const QString kDefaultPattern = QStringLiteral("#,##0.##");
+
+bool isDigitPlaceholder(QChar c)
+{
+    return c == u'0' || c == u'#';
+}
+
+int countOf(QStringView text, QChar c)
+{
+    return int(text.count(c));
+}
+
+// Adds one to a run of decimal digits; false when every digit was 9 (the run
+// is then all zeros and the caller carries further).
+bool incrementDigits(std::string &digits)
+{
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it == '9') {
+            *it = '0';
+        } else {
+            ++*it;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool startsWithAt(QStringView text, qsizetype at, QStringView what)
+{
+    return !what.isEmpty() && text.size() - at >= what.size() && text.mid(at, what.size()) == what;
+}
+
+} // namespace
+
+QVNumberFormatPattern::QVNumberFormatPattern() : QVNumberFormatPattern(kDefaultPattern) {}
+
+QVNumberFormatPattern::QVNumberFormatPattern(const QString &format) : mFormat(format)
+{
+    const QStringList parts = (format.isEmpty() ? kDefaultPattern : format).split(u';');
+    mSectionCount = int(std::min<qsizetype>(parts.size(), 3));
+    mPositive = parseSection(parts.at(0));
+    mZero = mPositive;
+    mNegativeFromPositive = true;
+    if (mSectionCount == 2 && !parts.at(1).isEmpty()) {
+        mNegative = parseSection(parts.at(1));
+        mNegativeFromPositive = false;
+    } else if (mSectionCount == 3) {
+        mZero = parseSection(parts.at(1));
+        if (!parts.at(2).isEmpty()) {
+            mNegative = parseSection(parts.at(2));
+            mNegativeFromPositive = false;
+        }
+    }
+    if (mNegativeFromPositive) {
+        mNegative = mPositive;
+        mNegative.prefix.prepend(u'-');
+        mNegative.text.prepend(u'-');
+    }
+}
+
+QVNumberFormatPattern::Section QVNumberFormatPattern::parseSection(const QString &text)
+{
+    Section section;
+    section.text = text;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isDigitPlaceholder(text.at(i))) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0) {
+        section.prefix = text; // literal text, such as a word shown for zero
+        return section;
+    }
+    // ",0.00" groups: a comma right before the digits belongs to them. A "."
+    // right before them is left to the prefix, where currency symbols such
+    // as "Fr." put one.
+    while (first > 0 && text.at(first - 1) == u',')
+        --first;
+    while (last + 1 < text.size() && (text.at(last + 1) == u'.' || text.at(last + 1) == u','))
+        ++last;
+
+    const QStringView core = QStringView(text).mid(first, last - first + 1);
+    const qsizetype point = core.lastIndexOf(u'.');
+    const QStringView integer = point < 0 ? core : core.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : core.mid(point + 1);
+
+    section.hasDigits = true;
+    section.prefix = text.left(first);
+    section.suffix = text.mid(last + 1);
+    section.grouping = integer.contains(u',');
+    section.minimumIntegerDigits = std::min(countOf(integer, u'0'), kMaximumIntegerDigits);
+    section.minimumFractionDigits = std::min(countOf(fraction, u'0'), kMaximumFractionDigits);
+    section.maximumFractionDigits =
+        std::min(countOf(fraction, u'0') + countOf(fraction, u'#'), kMaximumFractionDigits);
+    return section;
+}
+
+QString QVNumberFormatPattern::stringForValue(double value, const QString &decimalSeparator,
+                                              const QString &groupingSeparator) const
+{
+    QString out;
+    appendValue(out, value, decimalSeparator, groupingSeparator);
+    return out;
+}
+
+void QVNumberFormatPattern::appendValue(QString &out, double value, const QString &decimalSeparator,
+                                        const QString &groupingSeparator) const
+{
+    if (std::isnan(value))
+        return;
+    if (value > 0)
+        appendSection(out, mPositive, value, decimalSeparator, groupingSeparator);
+    else if (value == 0)
+        appendSection(out, mZero, 0.0, decimalSeparator, groupingSeparator);
+    else if (mNegative.hasDigits && roundsToZero(-value, mNegative.maximumFractionDigits))
+        // No "-0.00": a value too small to show is shown as the positive zero
+        // it rounds to, and reads back as such.
+        appendSection(out, mPositive, -value, decimalSeparator, groupingSeparator);
+    else
+        appendSection(out, mNegative, -value, decimalSeparator, groupingSeparator);
+}
+
+bool QVNumberFormatPattern::roundsToZero(double magnitude, int fractionDigits)
+{
+    if (magnitude >= 1)
+        return false;
+    std::string integer;
+    std::string fraction;
+    decimalDigits(magnitude, fractionDigits, integer, fraction);
+    return integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
+}
+
+void QVNumberFormatPattern::appendSection(QString &out, const Section &section, double magnitude,
+                                          const QString &decimalSeparator,
+                                          const QString &groupingSeparator) const
+{
+    out += section.prefix;
+    if (!section.hasDigits)
+        return;
+    if (std::isinf(magnitude)) {
+        out += QChar(0x221E);
+        out += section.suffix;
+        return;
+    }
+    std::string integer;
+    std::string fraction;
+    decimalDigits(magnitude, section.maximumFractionDigits, integer, fraction);
+    std::size_t keep = fraction.size();
+    while (keep > std::size_t(section.minimumFractionDigits) && fraction[keep - 1] == '0')
+        --keep;
+    fraction.resize(keep);
+    if (integer.size() < std::size_t(section.minimumIntegerDigits))
+        integer.insert(0, section.minimumIntegerDigits - integer.size(), '0');
+    if (integer.empty() && fraction.empty())
+        integer = "0";
+
+    const bool group = section.grouping && !groupingSeparator.isEmpty();
+    const std::size_t count = integer.size();
+    out.reserve(out.size() + qsizetype(count + count / 3 * groupingSeparator.size() + keep + 8));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (group && i > 0 && (count - i) % 3 == 0)
+            out += groupingSeparator;
+        out += QLatin1Char(integer[i]);
+    }
+    if (!fraction.empty()) {
+        out += decimalSeparator.isEmpty() ? QStringLiteral(".") : decimalSeparator;
+        out += QLatin1String(fraction.data(), qsizetype(fraction.size()));
+    }
+    out += section.suffix;
+}
+
+void QVNumberFormatPattern::decimalDigits(double value, int fractionDigits, std::string &integerDigits,
+                                          std::string &fraction)
+{
+    fractionDigits = std::clamp(fractionDigits, 0, kMaximumFractionDigits);
+    // The shortest text that reads back as the value, in fixed notation: at
+    // most 309 integer digits, or 1074 fraction digits for the smallest
+    // subnormal; the buffer covers both.
+    char buffer[1100];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+    std::string_view text;
+    if (result.ec == std::errc())
+        text = std::string_view(buffer, std::size_t(result.ptr - buffer));
+    else
+        text = std::string_view(buffer, std::size_t(std::snprintf(buffer, sizeof buffer, "%.20f", value)));
+
+    const std::size_t point = text.find('.');
+    std::string_view integer = text.substr(0, point);
+    const std::string_view digits =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    while (!integer.empty() && integer.front() == '0')
+        integer.remove_prefix(1);
+    integerDigits.assign(integer);
+
+    const std::size_t wanted = std::size_t(fractionDigits);
+    if (digits.size() <= wanted) {
+        fraction.assign(digits);
+        fraction.append(wanted - digits.size(), '0');
+        return;
+    }
+    fraction.assign(digits.substr(0, wanted));
+    if (digits[wanted] >= '5' && !incrementDigits(fraction) && !incrementDigits(integerDigits))
+        integerDigits.insert(integerDigits.begin(), '1');
+}
+
+QVNumberFormatPattern::TextCleaner::TextCleaner(const QString &groupingSeparator,
+                                                const QString &decimalSeparator,
+                                                const QString &currencySymbol)
+    : mGrouping(groupingSeparator), mDecimal(decimalSeparator), mCurrency(currencySymbol),
+      mLocaleCurrency(QLocale().currencySymbol()),
+      mRemovesGrouping(!groupingSeparator.isEmpty() && groupingSeparator != decimalSeparator)
+{
+}
+
+qsizetype QVNumberFormatPattern::TextCleaner::removedLengthAt(QStringView text, qsizetype at) const
+{
+    const char16_t c = text.at(at).unicode();
+    if (c == u' ' || c == 0x00A0 || c == 0x202F || c == 0x00DB || c == 0x20AC)
+        return 1;
+    if (mRemovesGrouping && startsWithAt(text, at, mGrouping))
+        return mGrouping.size();
+    if (startsWithAt(text, at, mCurrency))
+        return mCurrency.size();
+    if (startsWithAt(text, at, mLocaleCurrency))
+        return mLocaleCurrency.size();
+    return 0;
+}
+
+QString QVNumberFormatPattern::TextCleaner::clean(const QString &text) const
+{
+    qsizetype i = 0;
+    while (i < text.size() && removedLengthAt(text, i) == 0)
+        ++i;
+    if (i == text.size())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    out.append(QStringView(text).left(i));
+    while (i < text.size()) {
+        if (const qsizetype removed = removedLengthAt(text, i)) {
+            i += removed;
+        } else {
+            out += text.at(i);
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool QVNumberFormatPattern::valueForString(QStringView text, double *value, const TextCleaner &cleaner) const
+{
+    const QString &decimalSeparator = cleaner.decimalSeparator();
+    const QString &groupingSeparator = cleaner.groupingSeparator();
+    QStringView t = text.trimmed();
+    bool negative = false;
+    const auto takeSign = [&] {
+        if (t.isEmpty())
+            return;
+        const QChar c = t.front();
+        if (c == u'-' || c == QChar(0x2212)) {
+            negative = true;
+            t = t.mid(1);
+        } else if (c == u'+') {
+            t = t.mid(1);
+        }
+    };
+    takeSign();
+
+    // Prefixes and suffixes of the sections, compared as the typed text was
+    // cleaned. The negative section is tried first: its affixes carry the sign.
+    const Section *candidates[3] = {mNegativeFromPositive ? nullptr : &mNegative, &mPositive,
+                                    mSectionCount == 3 ? &mZero : nullptr};
+    for (const Section *section : candidates) {
+        if (!section || !section->hasDigits)
+            continue;
+        const QString prefix = cleaner.clean(section->prefix);
+        const QString suffix = cleaner.clean(section->suffix);
+        if (prefix.isEmpty() && suffix.isEmpty())
+            continue;
+        if (t.size() < prefix.size() + suffix.size() || !t.startsWith(prefix, Qt::CaseInsensitive) ||
+            !t.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        t = t.mid(prefix.size(), t.size() - prefix.size() - suffix.size());
+        if (section == &mNegative)
+            negative = true;
+        break;
+    }
+    takeSign();
+    if (t.size() >= 2 && t.front() == u'(' && t.back() == u')') {
+        negative = true;
+        t = t.mid(1, t.size() - 2);
+    }
+
+    const bool dotIsDecimal =
+        decimalSeparator != QStringLiteral(".") && groupingSeparator != QStringLiteral(".");
+    const QStringView decimal =
+        decimalSeparator.isEmpty() ? QStringView(u".") : QStringView(decimalSeparator);
+    std::string ascii;
+    ascii.reserve(std::size_t(t.size()));
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (qsizetype i = 0; i < t.size();) {
+        const QChar c = t.at(i);
+        if (c.isDigit()) {
+            ascii += char('0' + c.digitValue());
+            seenDigit = true;
+            ++i;
+        } else if (const qsizetype step = startsWithAt(t, i, decimal)   ? decimal.size()
+                                          : (dotIsDecimal && c == u'.') ? 1
+                                                                        : 0) {
+            if (seenPoint)
+                return false;
+            seenPoint = true;
+            ascii += '.';
+            i += step;
+        } else {
+            return false;
+        }
+    }
+    if (!seenDigit)
+        return false;
+    double result = 0;
+    const auto parsed = std::from_chars(ascii.data(), ascii.data() + ascii.size(), result);
+    if (parsed.ec != std::errc() || parsed.ptr != ascii.data() + ascii.size())
+        return false;
+    *value = (negative && result != 0) ? -result : result;
+    return true;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// A number format in the classic format-string form: up to three sections
+// "positive;zero;negative" separated by ";". In a section "0" is a digit that
+// is always shown, "#" a digit shown only when needed, "," anywhere among the
+// integer digits asks for grouping by thousands and the last "." marks the
+// decimal point. Text before the first digit character is a prefix, text
+// after the last one a suffix ("€,0.00", "0.00 %", "(,0.00)").
+//
+// One section serves every value, negative values with "-" in front. Two
+// sections are positive (and zero) then negative. With three sections an
+// empty zero section shows zero as empty text (a masked zero); a zero section
+// without digit characters shows its text as it stands.
+//
+// The pattern characters are always "," and "."; the separators written in
+// their place are given by the caller, so one format serves every locale.
+
+#include <QString>
+#include <QStringView>
+
+#include <string>
+
+class QVNumberFormatPattern
+{
+public:
+    struct Section
+    {
+        QString text;   // the section as written
+        QString prefix; // literal text before the digits
+        QString suffix; // literal text after the digits
+        bool hasDigits = false;
+        bool grouping = false;
+        int minimumIntegerDigits = 0;
+        int minimumFractionDigits = 0;
+        int maximumFractionDigits = 0;
+    };
+
+    // Fraction digits beyond this are not shown: a double holds no more.
+    static constexpr int kMaximumFractionDigits = 20;
+    // Zero padding of the integer part beyond this is ignored: a format read
+    // from a file must not make every cell a page long.
+    static constexpr int kMaximumIntegerDigits = 40;
+
+    QVNumberFormatPattern();
+    explicit QVNumberFormatPattern(const QString &format);
+
+    const QString &format() const { return mFormat; }
+    int sectionCount() const { return mSectionCount; }
+    const Section &positive() const { return mPositive; }
+    const Section &zero() const { return mZero; }
+    const Section &negative() const { return mNegative; }
+    // True when zero is shown as empty text.
+    bool masksZero() const { return mZero.text.isEmpty() && !mZero.hasDigits; }
+
+    // The text of `value` with the given separators. NaN gives "".
+    QString stringForValue(double value, const QString &decimalSeparator,
+                           const QString &groupingSeparator) const;
+    void appendValue(QString &out, double value, const QString &decimalSeparator,
+                     const QString &groupingSeparator) const;
+
+    // What a typed number may carry around its digits, taken out before it
+    // is read: the grouping separator (unless it is the decimal separator),
+    // spaces, no-break and narrow no-break spaces, the given currency
+    // symbol, the current locale's currency symbol, "€" and U+00DB.
+    class TextCleaner
+    {
+    public:
+        TextCleaner(const QString &groupingSeparator, const QString &decimalSeparator,
+                    const QString &currencySymbol);
+        // The same shared string when there is nothing to take out.
+        QString clean(const QString &text) const;
+        const QString &groupingSeparator() const { return mGrouping; }
+        const QString &decimalSeparator() const { return mDecimal; }
+
+    private:
+        qsizetype removedLengthAt(QStringView text, qsizetype at) const;
+
+        QString mGrouping;
+        QString mDecimal;
+        QString mCurrency;
+        QString mLocaleCurrency;
+        bool mRemovesGrouping = false;
+    };
+
+    // Reads `text`, already cleaned by `cleaner`. Section prefixes and
+    // suffixes are accepted, compared once cleaned the same way; so are a
+    // leading "-" or "+" and parentheses around a negative value. When the
+    // decimal separator is not "." and "." is not a grouping separator, a
+    // "." is read as the decimal point too (the keypad's key). False for any
+    // other text.
+    bool valueForString(QStringView text, double *value, const TextCleaner &cleaner) const;
+
+    static QString removeIgnoredCharacters(const QString &text, const QString &groupingSeparator,
+                                           const QString &decimalSeparator, const QString &currencySymbol)
+    {
+        return TextCleaner(groupingSeparator, decimalSeparator, currencySymbol).clean(text);
+    }
+
+    // The decimal digits of a non-negative finite value rounded half away
+    // from zero at `fractionDigits` digits, rounding the shortest decimal
+    // text that reads back as the value (so 2.675 rounds to 2.68 as written,
+    // not as its binary neighbour 2.67499...). `integerDigits` has no leading
+    // zeros (empty for a value below 1); `fractionDigits` digits follow in
+    // `fraction`.
+    static void decimalDigits(double value, int fractionDigits, std::string &integerDigits,
+                              std::string &fraction);
+
+private:
+    static Section parseSection(const QString &text);
+    static bool roundsToZero(double magnitude, int fractionDigits);
+    void appendSection(QString &out, const Section &section, double magnitude,
+                       const QString &decimalSeparator, const QString &groupingSeparator) const;
+
+    QString mFormat;
+    int mSectionCount = 0;
+    Section mPositive;
+    Section mZero;
+    Section mNegative;
+    // One section: negative values take "-" before the positive section.
+    bool mNegativeFromPositive = true;
+};
