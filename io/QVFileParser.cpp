@@ -363,8 +363,8 @@ QByteArray QVFileParser::encodedForWorkingBytes(const QString &text, bool *ok) c
 
 bool QVFileParser::loadLines()
 {
-    mDataLinesStarts.clear();
-    mDataLinesEnds.clear();
+    mDataLinesStarts.setLength(0);
+    mDataLinesEnds.setLength(0);
     mDataLinesCount = 0;
     mFieldCR = false;
 
@@ -397,8 +397,6 @@ bool QVFileParser::loadLines()
     const char *end = data + mData.size();
     const auto *bytes = reinterpret_cast<const uchar *>(data);
     const qsizetype n = mData.size();
-    mDataLinesStarts.reserve(size_t(n / 48 + 16));
-    mDataLinesEnds.reserve(size_t(n / 48 + 16));
 
     std::vector<qsizetype> plainQuotes; // quotes never closed, read as text
     int retries = 0;
@@ -410,8 +408,8 @@ bool QVFileParser::loadLines()
         if (c == '\n' || c == '\r') {
             // CR LF, CR and LF alike; the blank line between CR and LF is no line.
             if (lineStart >= 0) {
-                mDataLinesStarts.push_back(quint32(lineStart));
-                mDataLinesEnds.push_back(quint32(i));
+                mDataLinesStarts.appendInt(quint32(lineStart));
+                mDataLinesEnds.appendInt(quint32(i));
                 lineStart = -1;
             }
             ++i;
@@ -472,12 +470,10 @@ bool QVFileParser::loadLines()
             ++i;
     }
     if (lineStart >= 0) {
-        mDataLinesStarts.push_back(quint32(lineStart));
-        mDataLinesEnds.push_back(quint32(n));
+        mDataLinesStarts.appendInt(quint32(lineStart));
+        mDataLinesEnds.appendInt(quint32(n));
     }
-    mDataLinesStarts.shrink_to_fit();
-    mDataLinesEnds.shrink_to_fit();
-    mDataLinesCount = quint32(mDataLinesStarts.size());
+    mDataLinesCount = mDataLinesStarts.numberOfItems();
     return true;
 }
 
@@ -487,8 +483,8 @@ bool QVFileParser::lineDecodes(quint32 index) const
         return false;
     if (mAllLinesDecode)
         return true;
-    const QByteArrayView bytes(mData.constData() + mDataLinesStarts[index],
-                               mDataLinesEnds[index] - mDataLinesStarts[index]);
+    const quint32 start = mDataLinesStarts.intAtLocation(index);
+    const QByteArrayView bytes(mData.constData() + start, mDataLinesEnds.intAtLocation(index) - start);
     if (mWorkingEncoding == QVTextCodec::UTF8)
         return QVStringEncodingSniffer::isWellFormedUTF8(bytes);
     return QVTextCodec::canDecode(bytes, mWorkingEncoding);
@@ -498,8 +494,9 @@ QString QVFileParser::lineAtIndex(quint32 index) const
 {
     if (index >= mDataLinesCount)
         return {};
-    const char *bytes = mData.constData() + mDataLinesStarts[index];
-    const qsizetype length = mDataLinesEnds[index] - mDataLinesStarts[index];
+    const quint32 start = mDataLinesStarts.intAtLocation(index);
+    const char *bytes = mData.constData() + start;
+    const qsizetype length = mDataLinesEnds.intAtLocation(index) - start;
     QString line;
     switch (mWorkingEncoding) {
     case QVTextCodec::UTF8: {
@@ -562,8 +559,8 @@ qsizetype QVFileParser::countFieldsOfLine(quint32 index, const QString &separato
     const QByteArray quoteBytes = encodedForWorkingBytes(mFieldsDelimiter, &quoteOk);
     if (!sepOk)
         return 1;
-    const char *begin = mData.constData() + mDataLinesStarts[index];
-    const char *end = mData.constData() + mDataLinesEnds[index];
+    const char *begin = mData.constData() + mDataLinesStarts.intAtLocation(index);
+    const char *end = mData.constData() + mDataLinesEnds.intAtLocation(index);
     CountingSink sink;
     splitFields(begin, end, Pattern<char>{sepBytes.constData(), sepBytes.size()},
                 Pattern<char>{quoteBytes.constData(), quoteOk ? quoteBytes.size() : 0},
@@ -610,12 +607,14 @@ bool QVFileParser::computeFieldsCount()
     const Pattern<char> quote{quoteBytes.constData(), quoteOk ? quoteBytes.size() : 0};
     const bool skipSpaces = skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter);
     const char *data = mData.constData();
+    const quint32 *starts = mDataLinesStarts.constData();
+    const quint32 *ends = mDataLinesEnds.constData();
     qsizetype widest = 0;
     for (quint32 line = 0; line < mDataLinesCount; ++line) {
         if (!mAllLinesDecode && !lineDecodes(line))
             continue;
         CountingSink sink;
-        splitFields(data + mDataLinesStarts[line], data + mDataLinesEnds[line], sep, quote, skipSpaces, sink);
+        splitFields(data + starts[line], data + ends[line], sep, quote, skipSpaces, sink);
         widest = std::max(widest, sink.count);
     }
     mFieldsCount = quint32(widest);

@@ -19,13 +19,13 @@
 // text. Every field is trimmed of white space and line ends.
 
 #include "platform/QVError.h"
+#include "values/QVUnsignedArray.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <vector>
 
 class QVFileParser
 {
@@ -86,8 +86,7 @@ public:
     bool fieldCR() const { return mFieldCR; }
 
     // The byte offset of each line's first byte in the working bytes.
-    // (Plain vector until the value arrays are available here.)
-    const std::vector<quint32> &lineStarts() const { return mDataLinesStarts; }
+    const QVUnsignedArray &lineStarts() const { return mDataLinesStarts; }
 
     // The encoding the working bytes are in: the file encoding when its ASCII
     // bytes stand alone (UTF-8, single-byte), else UTF-8 made from the file.
@@ -104,8 +103,8 @@ private:
     QByteArray mData;          // working bytes: the file's own, or UTF-8 made from it
     qsizetype mDataOffset = 0; // a UTF-8 mark before the first line
     quint32 mDataLinesCount = 0;
-    std::vector<quint32> mDataLinesStarts;
-    std::vector<quint32> mDataLinesEnds; // offset of each line's end (its LF, or the end of the data)
+    QVUnsignedArray mDataLinesStarts;
+    QVUnsignedArray mDataLinesEnds; // offset of each line's end (its line end, or the end of the data)
     quint32 mFileEncoding = 30;
     quint32 mWorkingEncoding = 30;
     bool mAllLinesDecode = true;

@@ -3,10 +3,9 @@
 #include "io/QVTextCodec.h"
 #include "values/QVStringEncodingSniffer.h"
 #include "values/QVTextFolding.h"
+#include "values/QV_Date.h"
 
 #include <QDate>
-#include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -225,17 +224,6 @@ QString decodeQuotedPrintable(QStringView value, QStringView charset)
     return QVTextCodec::decodeLossy(bytes, QVTextCodec::WindowsCP1252);
 }
 
-// A day written as the user's short dates are, with the year in full.
-QString shortDateText(const QDate &date)
-{
-    // To become QV_Date::shortDate() once the packed days are available here.
-    const QLocale locale;
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    static const QRegularExpression years(QStringLiteral("y+"));
-    format.replace(years, QStringLiteral("yyyy"));
-    return locale.toString(date, format);
-}
-
 // "1970-02-01" (or "19700201", with or without a time after "T") as a short
 // date; any other text as it stands.
 QString birthdayText(const QString &text)
@@ -256,9 +244,11 @@ QString birthdayText(const QString &text)
         dayOfMonth = day.sliced(6, 2).toInt(&ok[2]);
     }
     if (ok[0] && ok[1] && ok[2] && year > 0) {
-        const QDate date(year, month, dayOfMonth);
-        if (date.isValid())
-            return shortDateText(date);
+        // A day the calendar has, written as the user's short dates are.
+        if (QDate(year, month, dayOfMonth).isValid()) {
+            if (const auto date = QV_Date::dateWithYearMonthDay(year, month, dayOfMonth))
+                return date->shortDate();
+        }
     }
     return text;
 }

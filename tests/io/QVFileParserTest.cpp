@@ -272,7 +272,8 @@ TEST(QVFileParser, LinesAndFieldsOutOfRange)
     EXPECT_EQ(parser.fieldsCount(), 3u);
     EXPECT_TRUE(parser.lineAtIndex(2).isNull());
     EXPECT_TRUE(parser.fieldsAtLine(2).isEmpty());
-    EXPECT_EQ(parser.lineStarts(), (std::vector<quint32>{0, 6}));
+    ASSERT_EQ(parser.lineStarts().numberOfItems(), 2u);
+    EXPECT_EQ(parser.lineStarts().intAtLocation(1), 6u);
     parser.setFieldsSeparator(QString());
     EXPECT_TRUE(parser.fieldsAtLine(0).isEmpty());
     EXPECT_EQ(parser.fieldsCount(), 0u);
