@@ -1,0 +1,162 @@
+// Searching the list: the entries of a search filter the rows the sort gave,
+// cheapest step first. Operators 1 to 10 are ranges of the column's sorted
+// index (a bisection and one pass over the rows); partial dates are compared
+// date by date; substrings are scanned last, on the rows that are left.
+#include "model/QVList.h"
+
+#include "values/QVDateAdditions.h"
+#include "values/QV_DateSearch.h"
+
+namespace {
+
+using Entry = std::pair<QVSearchColumnPatternPtr, const QVColumn *>;
+
+// The index range an operator of 1 to 10 keeps, and whether it keeps the
+// rows inside it or outside.
+struct Kept
+{
+    QVRange range;
+    bool inside;
+};
+
+Kept keptRange(const QVColumn &column, const QVSearchColumnPattern &entry)
+{
+    const quint32 n = column.index().numberOfItems();
+    const QVRange a = column.findValueInIndex(entry.minValueForSearch());
+    const quint32 p = a.location;
+    const quint32 pk = a.location + a.length;
+    switch (entry.searchOperator()) {
+    case QVSearchColumnPattern::Equal:
+        return {a, true};
+    case QVSearchColumnPattern::Different:
+        return {a, false};
+    case QVSearchColumnPattern::Less:
+        return {{0, p}, true};
+    case QVSearchColumnPattern::AtMost:
+        return {{0, pk}, true};
+    case QVSearchColumnPattern::Greater:
+        return {{pk, n - std::min(pk, n)}, true};
+    case QVSearchColumnPattern::AtLeast:
+        return {{p, n - std::min(p, n)}, true};
+    case QVSearchColumnPattern::Between:
+    case QVSearchColumnPattern::NotBetween: {
+        // Bounds typed in reverse order take in the same rows.
+        const QVRange b = column.findValueInIndex(entry.maxValueForSearch());
+        const QVRange between = b.location >= p ? QVRange{p, b.location + b.length - p}
+                                                 : QVRange{b.location, pk - b.location};
+        return {between, entry.searchOperator() == QVSearchColumnPattern::Between};
+    }
+    case QVSearchColumnPattern::BeginsWith:
+    case QVSearchColumnPattern::NotBeginsWith: {
+        const QVariant &value = entry.minValueForSearch();
+        const QVRange run = column.type() == QVColumn::Text && value.metaType().id() == QMetaType::QString
+                                ? column.findBeginsWithFromRange(value.toString(), a)
+                                : QVRange{p, 0};
+        return {run, entry.searchOperator() == QVSearchColumnPattern::BeginsWith};
+    }
+    default:
+        return {{0, n}, true};
+    }
+}
+
+// A converted date criterion as a date to compare part by part.
+std::optional<QV_DateSearch> partsCriterion(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QV_DateSearch>())
+        return value.value<QV_DateSearch>();
+    if (value.metaType().id() == QMetaType::QDateTime) {
+        const QDate day = value.toDateTime().date();
+        if (day.isValid())
+            return QV_DateSearch(QVDateAdditions::yearOfCommonEra(day), day.month(), day.day());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void QVList::setCurrentSearch(QVSearchPatternPtr search)
+{
+    mCurrentSearch = search ? std::move(search) : QVSearchPattern::searchPatternWithName(localizedSans());
+}
+
+void QVList::searchInRowsUsingSearchPattern(QVIntegerArray &rows, const QVSearchPattern *search) const
+{
+    if (!search || search->numberOfColumns() == 0)
+        return;
+    // Converted criteria and date-rule flags stay on this copy.
+    const std::shared_ptr<QVSearchPattern> prepared = search->mutableCopy();
+    std::vector<Entry> entries;
+    for (const QVSearchColumnPatternPtr &entry : prepared->columns()) {
+        const QVColumnPtr column = columnWithIdentifier(entry->identifier());
+        // An entry whose column is gone has nothing to say about the rows.
+        if (!column || column->nombre() != mNumberOfRecordedRows || column->isAppendingRows())
+            continue;
+        if (entry->prepareForSearchInList(column->type(), this))
+            entries.emplace_back(entry, column.get());
+    }
+    if (entries.empty())
+        return;
+
+    for (const auto &[entry, column] : entries) {
+        if (rows.numberOfItems() == 0)
+            return;
+        const qint32 op = entry->searchMask();
+        if (op >= QVSearchColumnPattern::Equal && op <= QVSearchColumnPattern::NotBeginsWith) {
+            const Kept kept = keptRange(*column, *entry);
+            column->keepRowsInsideRange(rows, kept.inside, kept.range);
+        }
+    }
+
+    for (const auto &[entry, column] : entries) {
+        if (rows.numberOfItems() == 0)
+            return;
+        if (!entry->isDateRule() || column->type() != QVColumn::Date)
+            continue;
+        const qint32 op = entry->searchOperator();
+        const std::optional<QV_DateSearch> a = partsCriterion(entry->minValueForSearch());
+        if (!a)
+            continue;
+        if (op == QVSearchColumnPattern::Between || op == QVSearchColumnPattern::NotBetween) {
+            const std::optional<QV_DateSearch> b = partsCriterion(entry->maxValueForSearch());
+            if (b)
+                column->keepRowsWithObjectMinMaxInSearchMask(rows, &*a, &*b, op);
+        } else {
+            column->keepRowsWithObjectInSearchMask(rows, &*a, op);
+        }
+    }
+
+    for (const auto &[entry, column] : entries) {
+        if (rows.numberOfItems() == 0)
+            return;
+        const qint32 op = entry->searchMask();
+        if ((op != QVSearchColumnPattern::Contains && op != QVSearchColumnPattern::NotContains) ||
+            column->type() != QVColumn::Text)
+            continue;
+        const QVariant &value = entry->minValueForSearch();
+        if (!value.isValid() || value.isNull() || !value.canConvert<QString>())
+            continue;
+        const QString text = value.toString();
+        const bool inside = op == QVSearchColumnPattern::Contains;
+        if (text.isEmpty()) {
+            // Nothing contains the empty text.
+            if (inside)
+                rows.setLength(0);
+            continue;
+        }
+        column->keepRowsWithSubstringInside(rows, text, inside);
+    }
+}
+
+void QVList::expandSearchPattern(QVSearchPattern &search) const
+{
+    search.expandWithIdentifiers(identifiersOfColumns());
+}
+
+QVSearchPatternPtr QVList::emptySearchPattern()
+{
+    sortColumnsByTitle();
+    QVSearchPatternPtr search = QVSearchPattern::searchPatternWithName(localizedSans());
+    for (const QVColumnPtr &column : mColumns)
+        search->addColumnWithIdentifier(column->identifier());
+    return search;
+}
