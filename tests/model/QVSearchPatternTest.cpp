@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a whole year", 2, 1, u"0/0/2010"_qs, {}, {0, 1, 4, 6}},
         Case{"a year, greater: after December 31", 2, 5, u"0/0/2010"_qs, {}, {2}},
         Case{"a day and month of any year", 2, 1, u"31/12/0000"_qs, {}, {5}},
-        Case{"a month of any year between a month of one year", 2, 7, u"0/4/0000"_qs, u"0/5/2010"_qs, {0, 1, 4, 6}}),
+        Case{"a month of any year between a month of one year", 2, 7, u"0/4/0000"_qs, u"0/5/2010"_qs, {0, 1, 4, 5, 6}}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::to_string(info.index); });
 
 TEST(Search, EntriesCombineWhateverTheirOrderAndRowsKeepTheirOrder)
