@@ -5,6 +5,7 @@
 // boundary. Each break column rebuilds the displayed rows in one pass.
 #include "model/QVList.h"
 
+#include "model/QVLocalDays.h"
 #include "platform/QVUserDefaults.h"
 #include "values/QVDateAdditions.h"
 #include "values/QVDateArray.h"
@@ -57,12 +58,7 @@ quint32 settledCalendarFlag(quint32 type, qint64 n, bool flag)
     }
 }
 
-// A date cell's calendar day.
-struct Day
-{
-    QDate date;
-    int year = 0, month = 0, day = 0;
-};
+using Day = QVLocalDays::Day;
 
 // Decides whether a stored row's value lies in the group of the group's
 // first value.
@@ -95,7 +91,7 @@ public:
         case QVSortColumnPattern::BreakYears:
             mFirstDay = dayOf(row);
             if (mType == QVSortColumnPattern::BreakWeeks)
-                mFirstWeekStart = weekStart(mFirstDay.date);
+                mFirstWeekStart = weekStart(mFirstDay);
             break;
         default:
             break;
@@ -121,11 +117,11 @@ public:
             if (mCalendar)
                 return v.year == mFirstDay.year && v.month == mFirstDay.month &&
                        daySlice(v.day) == daySlice(mFirstDay.day);
-            return daysBetween(mFirstDay.date, v.date) < mN;
+            return std::abs(v.number - mFirstDay.number) < mN;
         }
         case QVSortColumnPattern::BreakWeeks: {
             const Day v = dayOf(row);
-            return daysBetween(mFirstWeekStart, weekStart(v.date)) < 7 * mN;
+            return std::abs(weekStart(v) - mFirstWeekStart) < 7 * mN;
         }
         case QVSortColumnPattern::BreakMonths: {
             const Day v = dayOf(row);
@@ -160,37 +156,18 @@ private:
         return {whole < 0 ? 1 : 2, std::isinf(whole) ? whole : std::trunc(whole / double(mN))};
     }
 
-    Day dayOf(quint32 row) const
-    {
-        Day day;
-        day.date = mDates->dateAtLocation(row).date();
-        if (day.date.isValid()) {
-            day.year = QVDateAdditions::yearOfCommonEra(day.date);
-            day.month = day.date.month();
-            day.day = day.date.day();
-        }
-        return day;
-    }
+    Day dayOf(quint32 row) const { return mDays.dayOf(mDates->timeIntervalAtLocation(row)); }
 
     // Slices of a month: 1-5 ... 21-25 and 26 to the end for 5 days; 1-10,
     // 11-20, 21 to the end for 10; 1-15, 16 to the end for 15.
     qint64 daySlice(int day) const { return std::min<qint64>((day - 1) / mN, 30 / mN - 1); }
 
-    static qint64 daysBetween(const QDate &a, const QDate &b)
+    // The day number of the nearest day on or before it that begins a week.
+    qint64 weekStart(const Day &day) const
     {
-        if (!a.isValid() || !b.isValid())
-            return a.isValid() == b.isValid() ? 0 : std::numeric_limits<qint64>::max();
-        return std::abs(a.daysTo(b));
-    }
-
-    // Back to the nearest day on or before it that is the first day of the week.
-    QDate weekStart(const QDate &date) const
-    {
-        if (!date.isValid())
-            return date;
-        const int w = date.dayOfWeek() % 7; // 0 Sunday
+        const int w = day.weekday();
         const int move = w < mWeekFirstDay ? mWeekFirstDay - w - 7 : mWeekFirstDay - w;
-        return date.addDays(move);
+        return day.number + move;
     }
 
     quint32 mType;
@@ -204,7 +181,8 @@ private:
     qsizetype mFirstLength = 0;
     NumberKey mFirstNumber;
     Day mFirstDay;
-    QDate mFirstWeekStart;
+    qint64 mFirstWeekStart = 0;
+    mutable QVLocalDays mDays;
 };
 
 } // namespace

@@ -7,16 +7,17 @@
 
 #include "model/QVColumnPattern.h"
 #include "model/QVColumnFormatters.h"
+#include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVStringArray.h"
 #include "values/QVTextFolding.h"
 
+#include <bit>
 #include <cmath>
 
 namespace {
 
-constexpr quint32 kUnknown = 0xFFFFFFFFu;
 // Words beyond this many are matched without the per-value memory.
 constexpr size_t kMaxMemoWords = 31;
 
@@ -49,52 +50,86 @@ public:
             const QString separator = mNumberFormatter ? mNumberFormatter->decimalSeparator() : QString();
             for (const Word &word : words)
                 mParts.push_back(separator.isEmpty() ? 0 : int(word.text.count(separator)) + 1);
+            for (size_t w = 0; w < words.size() && w < 32; ++w)
+                if (mParts[w] == 2)
+                    mDecimalWords |= 1u << w;
         }
+        if (mType == QVColumn::Date)
+            mDates = dynamic_cast<const QVDateArray *>(column.contenu());
     }
 
-    // Whether rows read their answers from the per-value memory.
+    // Whether rows read their answers as masks of all the words at once.
     bool memoized() const { return mType != QVColumn::Text && mWords.size() <= kMaxMemoWords; }
 
     // Bit w set when word w matches the cell of the stored row (words that
     // are not searchable never do here).
     quint32 maskOfRow(quint32 row)
     {
-        if (mType == QVColumn::Text || mWords.size() > kMaxMemoWords)
-            return computeMask(row);
-        if (mRunStart.empty())
-            buildRuns();
-        const qint32 position = mColumn.locationOfRowInIndex(row);
-        if (position < 0)
-            return computeMask(row);
-        quint32 &memo = mMemo[mRunStart[quint32(position)]];
-        if (memo == kUnknown)
-            memo = computeMask(row);
-        return memo;
+        if (mType == QVColumn::Number && mNumbers) {
+            // Equal and integer words need no text; decimal words read the
+            // shown text, made once per distinct value.
+            const double value = mNumbers->doubleAtLocation(row);
+            quint32 mask = 0;
+            for (size_t w = 0; w < mWords.size() && w < 32; ++w)
+                if (mParts[w] != 2 && matchesNumber(row, value, w))
+                    mask |= 1u << w;
+            if (mDecimalWords & ~mask)
+                mask |= cachedMask(std::bit_cast<quint64>(value), [&] {
+                    quint32 decimals = 0;
+                    for (size_t w = 0; w < mWords.size() && w < 32; ++w)
+                        if ((mDecimalWords >> w) & 1u && matchesNumber(row, value, w))
+                            decimals |= 1u << w;
+                    return decimals;
+                });
+            return mask;
+        }
+        if (mType == QVColumn::Date && mDates)
+            return cachedMask(std::bit_cast<quint64>(mDates->timeIntervalAtLocation(row)),
+                              [&] { return computeMask(row); });
+        return computeMask(row);
     }
 
     // One word alone, for text cells and long word lists.
     bool matchesWord(quint32 row, size_t w)
     {
-        if (w < 32 && mType != QVColumn::Text && mWords.size() <= kMaxMemoWords)
+        if (w < 32 && memoized())
             return (maskOfRow(row) >> w) & 1u;
         return computeWord(row, w);
     }
 
 private:
-    void buildRuns()
+    // A memory of masks by value (open addressing, grown at half load):
+    // dates repeat, and a value's text is made once however many rows hold it.
+    template <typename Compute> quint32 cachedMask(quint64 key, Compute compute)
     {
-        // Equal values are neighbours in the index: each entry takes the
-        // position of the first entry of its run of equal values.
-        const quint32 n = mColumn.index().numberOfItems();
-        const qint32 *entries = mColumn.index().constData();
-        mRunStart.resize(n);
-        quint32 start = 0;
-        for (quint32 k = 0; k < n; ++k) {
-            mRunStart[k] = start;
-            if (!(entries[k] & 1))
-                start = k + 1;
+        if (mCache.empty())
+            mCache.resize(size_t(1) << mCacheBits);
+        for (size_t i = slotOf(key);; i = (i + 1) & (mCache.size() - 1)) {
+            Slot &slot = mCache[i];
+            if (slot.used && slot.key == key)
+                return slot.mask;
+            if (!slot.used) {
+                slot = {key, compute(), true};
+                const quint32 mask = slot.mask;
+                if (++mCacheCount * 2 > mCache.size())
+                    growCache();
+                return mask;
+            }
         }
-        mMemo.assign(n, kUnknown);
+    }
+    size_t slotOf(quint64 key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - mCacheBits)); }
+    void growCache()
+    {
+        std::vector<Slot> old(size_t(1) << ++mCacheBits);
+        old.swap(mCache);
+        for (const Slot &slot : old) {
+            if (!slot.used)
+                continue;
+            size_t i = slotOf(slot.key);
+            while (mCache[i].used)
+                i = (i + 1) & (mCache.size() - 1);
+            mCache[i] = slot;
+        }
     }
 
     quint32 computeMask(quint32 row)
@@ -146,7 +181,7 @@ private:
     bool matchesNumber(quint32 row, double value, size_t w)
     {
         const Word &word = mWords[w];
-        if (!word.number || !mNumberFormatter)
+        if (!word.searchable || !word.number || !mNumberFormatter)
             return false;
         // Compared in double precision: 16777217 is not 16777216.
         const double number = *word.number;
@@ -181,8 +216,17 @@ private:
     const QVStringArray *mStrings = nullptr;
     const QVDoubleArray *mNumbers = nullptr;
     std::vector<int> mParts;
-    std::vector<quint32> mRunStart;
-    std::vector<quint32> mMemo;
+    const QVDateArray *mDates = nullptr;
+    quint32 mDecimalWords = 0;
+    struct Slot
+    {
+        quint64 key = 0;
+        quint32 mask = 0;
+        bool used = false;
+    };
+    int mCacheBits = 10;
+    size_t mCacheCount = 0;
+    std::vector<Slot> mCache;
     qint64 mTextRow = -1;
     QString mText;
 };

@@ -4,7 +4,9 @@
 // date by date; substrings are scanned last, on the rows that are left.
 #include "model/QVList.h"
 
+#include "model/QVLocalDays.h"
 #include "values/QVDateAdditions.h"
+#include "values/QVDateArray.h"
 #include "values/QV_DateSearch.h"
 
 namespace {
@@ -72,6 +74,41 @@ std::optional<QV_DateSearch> partsCriterion(const QVariant &value)
     return std::nullopt;
 }
 
+// Partial dates compared cell by cell (components 0 of a criterion match anything).
+void keepRowsWithDateRule(const QVColumn &column, QVIntegerArray &rows, qint32 op, const QV_DateSearch &a,
+                          const QV_DateSearch *b)
+{
+    const auto *dates = dynamic_cast<const QVDateArray *>(column.contenu());
+    if (!dates)
+        return;
+    const double *cells = dates->constData();
+    const quint32 count = column.nombre();
+    QVLocalDays days;
+    auto *entries = static_cast<qint32 *>(rows.pointerToLocation(0));
+    quint32 out = 0;
+    for (quint32 k = 0, n = rows.numberOfItems(); k < n; ++k) {
+        const qint32 row = entries[k];
+        if (row < 0 || quint32(row) >= count)
+            continue;
+        const QVLocalDays::Day day = days.dayOf(cells[row]);
+        const int y = day.year, m = day.month, d = day.day;
+        bool keep;
+        if (b) {
+            const bool between = QVDateAdditions::compareDatePartsForSearch(
+                                     a.yearOfCommonEra(), a.monthOfYear(), a.dayOfMonth(), y, m, d, 6) &&
+                                 QVDateAdditions::compareDatePartsForSearch(
+                                     b->yearOfCommonEra(), b->monthOfYear(), b->dayOfMonth(), y, m, d, 4);
+            keep = op == QVSearchColumnPattern::Between ? between : !between;
+        } else {
+            keep = QVDateAdditions::compareDatePartsForSearch(a.yearOfCommonEra(), a.monthOfYear(), a.dayOfMonth(),
+                                                              y, m, d, op);
+        }
+        if (keep)
+            entries[out++] = row;
+    }
+    rows.setLength(out);
+}
+
 } // namespace
 
 void QVList::setCurrentSearch(QVSearchPatternPtr search)
@@ -119,9 +156,9 @@ void QVList::searchInRowsUsingSearchPattern(QVIntegerArray &rows, const QVSearch
         if (op == QVSearchColumnPattern::Between || op == QVSearchColumnPattern::NotBetween) {
             const std::optional<QV_DateSearch> b = partsCriterion(entry->maxValueForSearch());
             if (b)
-                column->keepRowsWithObjectMinMaxInSearchMask(rows, &*a, &*b, op);
+                keepRowsWithDateRule(*column, rows, op, *a, &*b);
         } else {
-            column->keepRowsWithObjectInSearchMask(rows, &*a, op);
+            keepRowsWithDateRule(*column, rows, op, *a, nullptr);
         }
     }
 

@@ -238,3 +238,39 @@ TEST(Breaks, ArchiveKeepsLinesAndValues)
 }
 
 } // namespace
+
+#include "model/QVLocalDays.h"
+#include "values/QVDateAdditions.h"
+#include "values/QVDateArray.h"
+
+#include <ctime>
+
+namespace {
+
+TEST(LocalDays, AgreeWithTheCalendarAcrossTimeZoneChanges)
+{
+    const QByteArray zone = qgetenv("TZ");
+    for (const char *tz : {"Europe/Paris", "America/New_York", "Australia/Lord_Howe", "UTC"}) {
+        qputenv("TZ", tz);
+        tzset();
+        QVLocalDays days;
+        // Every hour over two years around DST changes, then scattered instants back to the null date.
+        std::vector<double> instants;
+        for (double t = 631152000.0 - 978307200.0; t < 631152000.0 - 978307200.0 + 2 * 365 * 86400.0; t += 3599.0)
+            instants.push_back(t);
+        for (double t : {QVDateArray::kNullTimeInterval, -3e9, 0.0, 1e9, 86399.0})
+            instants.push_back(t);
+        for (double t : instants) {
+            const QDate expected = QVDateArray::dateTimeFromTimeInterval(t).date();
+            const QVLocalDays::Day day = days.dayOf(t);
+            ASSERT_EQ(day.year, QVDateAdditions::yearOfCommonEra(expected)) << tz << " " << t;
+            ASSERT_EQ(day.month, expected.month()) << tz << " " << t;
+            ASSERT_EQ(day.day, expected.day()) << tz << " " << t;
+            ASSERT_EQ(day.weekday(), expected.dayOfWeek() % 7) << tz << " " << t;
+        }
+    }
+    qputenv("TZ", zone);
+    tzset();
+}
+
+} // namespace
