@@ -134,11 +134,14 @@ void BM_SearchBaselineScan(benchmark::State &state)
             scan(rows, [&](quint32 r) { return numbers[r] == 5000; });
             break;
         case 2:
-            scan(rows, [&](quint32 r) { return QVColumnOrder::beginsWith(texts->stringViewAtLocation(r), begins); });
+            scan(rows, [&](quint32 r) {
+                return QVColumnOrder::beginsWith(texts->stringViewAtLocation(r), begins);
+            });
             break;
         case 3:
-            scan(rows,
-                 [&](quint32 r) { return QVColumnOrder::containsText(texts->stringViewAtLocation(r), contains); });
+            scan(rows, [&](quint32 r) {
+                return QVColumnOrder::containsText(texts->stringViewAtLocation(r), contains);
+            });
             break;
         default: {
             // The month of each cell by calendar arithmetic on the buffer (in UTC).
@@ -170,7 +173,8 @@ void BM_QuickSearchInCells(benchmark::State &state)
     SearchList &g = searchList();
     quint32 kept = 0;
     for (auto _ : state) {
-        QVQuickSearchItems words = QVQuickSearchItem::itemsWithFilterString(QString::fromLatin1(kQuickWords[state.range(0)]));
+        QVQuickSearchItems words =
+            QVQuickSearchItem::itemsWithFilterString(QString::fromLatin1(kQuickWords[state.range(0)]));
         QVIntegerArray rows = g.rows;
         g.list.quickSearchInCellsInRows(words, rows);
         kept = rows.numberOfItems();

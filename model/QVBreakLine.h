@@ -38,7 +38,8 @@ public:
     static constexpr QLatin1StringView kRunningSumTextKey{"CUMUL"};
 
     QVBreakLine() = default;
-    QVBreakLine(quint32 position, quint32 mask, quint32 level, quint32 type, quint32 value, const QString &column)
+    QVBreakLine(quint32 position, quint32 mask, quint32 level, quint32 type, quint32 value,
+                const QString &column)
         : mBreakPosition(position), mBreakMask(mask), mBreakType(type), mBreakValue(value),
           mBreakColumn(column), mBreakLevel(level)
     {

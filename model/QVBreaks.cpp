@@ -11,7 +11,8 @@ namespace {
 const QVRegisterClass<QVBreaks> breaksRegistration(QStringLiteral("QVBreaks"),
                                                    {QStringLiteral("QVBreaks"), QStringLiteral("NSObject")});
 const QVRegisterClass<QVBreakLine> lineRegistration(QStringLiteral("QVBreakLine"),
-                                                    {QStringLiteral("QVBreakLine"), QStringLiteral("NSObject")});
+                                                    {QStringLiteral("QVBreakLine"),
+                                                     QStringLiteral("NSObject")});
 
 QString textOf(const QVariant &value, const QVColumnPattern &pattern)
 {
@@ -42,7 +43,8 @@ QVariant QVBreakLine::objectValueForIdentifier(const QVIdentifier &identifier) c
     if (!showsValues() || !identifier.pattern())
         return QVariant();
     const QVColumnPattern &pattern = *identifier.pattern();
-    const QString columnIdentifier = identifier.data() ? identifier.data()->identifier() : pattern.identifier();
+    const QString columnIdentifier =
+        identifier.data() ? identifier.data()->identifier() : pattern.identifier();
     switch (pattern.totalType()) {
     case QVColumnPattern::TotalLabel:
         return QVBundle::mainBundle().localizedStringForKeyValueTable(
@@ -85,7 +87,8 @@ void QVBreakLine::initWithCoder(QVKeyedUnarchiver &coder)
     mBreakValue = quint32(coder.decodeIntForKey(kValueKey));
     mBreakColumn = coder.containsValueForKey(kColumnKey) ? coder.decodeStringForKey(kColumnKey) : QString();
     mBreakLevel = quint32(coder.decodeIntForKey(kLevelKey));
-    mBreakValues = coder.containsValueForKey(kValuesKey) ? coder.decodeDictionaryForKey(kValuesKey) : QVariantMap();
+    mBreakValues =
+        coder.containsValueForKey(kValuesKey) ? coder.decodeDictionaryForKey(kValuesKey) : QVariantMap();
 }
 
 // --- QVBreaks

@@ -198,7 +198,8 @@ bool QVList::insertBreaks()
         return false;
     const int weekFirstDay = std::clamp(QVUserDefaults::weekFirstDay(), 0, 6);
     auto breaks = std::make_shared<QVBreaks>();
-    std::vector<qint32> rows(mCurrentRows.constData(), mCurrentRows.constData() + mCurrentRows.numberOfItems());
+    std::vector<qint32> rows(mCurrentRows.constData(),
+                             mCurrentRows.constData() + mCurrentRows.numberOfItems());
     std::vector<qint32> next;
     qint64 k = 0;
     quint32 level = 0;
@@ -227,7 +228,8 @@ bool QVList::insertBreaks()
             ++level;
             continue;
         }
-        const bool calendar = settledCalendarFlag(base, n, (type & QVSortColumnPattern::BreakCalendarFlag) != 0);
+        const bool calendar =
+            settledCalendarFlag(base, n, (type & QVSortColumnPattern::BreakCalendarFlag) != 0);
         type = base | (calendar ? quint32(QVSortColumnPattern::BreakCalendarFlag) : 0);
         Grouping grouping(*column, base, n, calendar, weekFirstDay);
 

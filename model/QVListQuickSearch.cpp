@@ -5,8 +5,8 @@
 // answer of their value.
 #include "model/QVList.h"
 
-#include "model/QVColumnPattern.h"
 #include "model/QVColumnFormatters.h"
+#include "model/QVColumnPattern.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVNumberFormatter.h"
@@ -38,7 +38,8 @@ struct Word
 class SearchedColumn
 {
 public:
-    SearchedColumn(const QVColumn &column, QVFormatterPtr formatter, const std::vector<Word> &words, Mode mode)
+    SearchedColumn(const QVColumn &column, QVFormatterPtr formatter, const std::vector<Word> &words,
+                   Mode mode)
         : mColumn(column), mType(column.type()), mFormatter(std::move(formatter)), mWords(words), mMode(mode)
     {
         if (mType == QVColumn::Text)
@@ -160,8 +161,7 @@ private:
         switch (mType) {
         case QVColumn::Text:
             return mStrings &&
-                   QVCFCharactersFindWordBeginningWith(mStrings->stringViewAtLocation(row),
-                                                                          word.text);
+                   QVCFCharactersFindWordBeginningWith(mStrings->stringViewAtLocation(row), word.text);
         case QVColumn::Number:
             return mNumbers && matchesNumber(row, mNumbers->doubleAtLocation(row), w);
         case QVColumn::Date: {
@@ -170,8 +170,9 @@ private:
             const QString &text = cellText(row);
             if (text.isEmpty())
                 return false;
-            return mMode == Mode::Lines && word.numeric ? QVStringAdditions::qvFindWordNumeric(text, word.text)
-                                                        : QVStringAdditions::qvFindWordBeginningWith(text, word.text);
+            return mMode == Mode::Lines && word.numeric
+                       ? QVStringAdditions::qvFindWordNumeric(text, word.text)
+                       : QVStringAdditions::qvFindWordBeginningWith(text, word.text);
         }
         default:
             return false;
@@ -192,7 +193,8 @@ private:
             // An integer word finds every number of its unit: 12 finds 12.5, -12 finds -12.5.
             if (std::isnan(value))
                 return false;
-            return number < 0 ? std::ceil(value) == std::ceil(number) : std::floor(value) == std::floor(number);
+            return number < 0 ? std::ceil(value) == std::ceil(number)
+                              : std::floor(value) == std::floor(number);
         case 2: {
             QString shown = cellText(row);
             const QString grouping = mNumberFormatter->thousandSeparator();
@@ -247,8 +249,8 @@ std::vector<Word> prepareWords(QVQuickSearchItems &items)
     for (QVQuickSearchItem &item : items) {
         QVariant number;
         item.numberValue.reset();
-        if (reader && reader->getObjectValueForString(&number, item.stringValue, nullptr) && number.isValid() &&
-            !std::isnan(number.toDouble()))
+        if (reader && reader->getObjectValueForString(&number, item.stringValue, nullptr) &&
+            number.isValid() && !std::isnan(number.toDouble()))
             item.numberValue = number.toDouble();
         Word word;
         word.text = item.stringValue;

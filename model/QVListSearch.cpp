@@ -44,8 +44,8 @@ Kept keptRange(const QVColumn &column, const QVSearchColumnPattern &entry)
     case QVSearchColumnPattern::NotBetween: {
         // Bounds typed in reverse order take in the same rows.
         const QVRange b = column.findValueInIndex(entry.maxValueForSearch());
-        const QVRange between = b.location >= p ? QVRange{p, b.location + b.length - p}
-                                                 : QVRange{b.location, pk - b.location};
+        const QVRange between =
+            b.location >= p ? QVRange{p, b.location + b.length - p} : QVRange{b.location, pk - b.location};
         return {between, entry.searchOperator() == QVSearchColumnPattern::Between};
     }
     case QVSearchColumnPattern::BeginsWith:
@@ -59,6 +59,33 @@ Kept keptRange(const QVColumn &column, const QVSearchColumnPattern &entry)
     default:
         return {{0, n}, true};
     }
+}
+
+// Keeps the rows whose index position lies inside (or outside) the range. A
+// short range is marked in a table by row number, so that the pass over the
+// rows reads one byte per row instead of the row's index position.
+void keepRowsOfRange(const QVColumn &column, QVIntegerArray &rows, bool inside, QVRange range)
+{
+    const quint32 n = column.nombre();
+    if (range.length > n / 8) {
+        column.keepRowsInsideRange(rows, inside, range);
+        return;
+    }
+    std::vector<std::uint8_t> marks(n, 0);
+    const qint32 *index = column.index().constData();
+    const quint32 end =
+        std::min<quint64>(quint64(range.location) + range.length, column.index().numberOfItems());
+    for (quint32 k = range.location; k < end; ++k)
+        marks[quint32(index[k]) >> 1] = 1;
+    const std::uint8_t wanted = inside ? 1 : 0;
+    auto *entries = static_cast<qint32 *>(rows.pointerToLocation(0));
+    quint32 out = 0;
+    for (quint32 k = 0, count = rows.numberOfItems(); k < count; ++k) {
+        const qint32 row = entries[k];
+        if (row >= 0 && quint32(row) < n && marks[quint32(row)] == wanted)
+            entries[out++] = row;
+    }
+    rows.setLength(out);
 }
 
 // A converted date criterion as a date to compare part by part.
@@ -100,8 +127,8 @@ void keepRowsWithDateRule(const QVColumn &column, QVIntegerArray &rows, qint32 o
                                      b->yearOfCommonEra(), b->monthOfYear(), b->dayOfMonth(), y, m, d, 4);
             keep = op == QVSearchColumnPattern::Between ? between : !between;
         } else {
-            keep = QVDateAdditions::compareDatePartsForSearch(a.yearOfCommonEra(), a.monthOfYear(), a.dayOfMonth(),
-                                                              y, m, d, op);
+            keep = QVDateAdditions::compareDatePartsForSearch(a.yearOfCommonEra(), a.monthOfYear(),
+                                                              a.dayOfMonth(), y, m, d, op);
         }
         if (keep)
             entries[out++] = row;
@@ -140,7 +167,7 @@ void QVList::searchInRowsUsingSearchPattern(QVIntegerArray &rows, const QVSearch
         const qint32 op = entry->searchMask();
         if (op >= QVSearchColumnPattern::Equal && op <= QVSearchColumnPattern::NotBeginsWith) {
             const Kept kept = keptRange(*column, *entry);
-            column->keepRowsInsideRange(rows, kept.inside, kept.range);
+            keepRowsOfRange(*column, rows, kept.inside, kept.range);
         }
     }
 

@@ -20,7 +20,7 @@ public:
         int year = 0; // astronomical: 0 is 1 BC
         int month = 0;
         int day = 0;
-        qint64 number = 0; // days since 1 January 1970, local
+        qint64 number = 0;                                              // days since 1 January 1970, local
         int weekday() const { return int(((number + 4) % 7 + 7) % 7); } // 0 Sunday
     };
 

@@ -121,9 +121,7 @@ QVariant QVSearchColumnPattern::dateCriterionForSearch(const QString &text, qint
         return partsOf(QVDateAdditions::dateByAddingYearsMonthsDays(now, years, months, days));
     };
     // Today's month and day, in year y (29 February becomes 28 in a common year).
-    auto shiftedFrom = [&](int y, int months, int days) {
-        return shifted(y - today.y, months, days);
-    };
+    auto shiftedFrom = [&](int y, int months, int days) { return shifted(y - today.y, months, days); };
     const int ry = year.kind == Kind::Relative ? year.value : 0;
     const int rm = month.kind == Kind::Relative ? month.value : 0;
 

@@ -158,8 +158,9 @@ void QVSearchPattern::initWithCoder(QVKeyedUnarchiver &coder)
     for (const QVariant &item : coder.decodeArrayForKey(kColumnsKey)) {
         QVSearchColumnPatternPtr column = qvObjectFromVariant<QVSearchColumnPattern>(item);
         if (!column)
-            throw QVArchiveException(QVArchiveException::BadValue,
-                                     QStringLiteral("QVSearchPattern: an entry is not a search column pattern"));
+            throw QVArchiveException(
+                QVArchiveException::BadValue,
+                QStringLiteral("QVSearchPattern: an entry is not a search column pattern"));
         mColumns.push_back(std::move(column));
     }
 }

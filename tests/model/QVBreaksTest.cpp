@@ -44,7 +44,10 @@ std::string groups(const QVList &list)
     for (qint32 entry : toVector(list.currentRows())) {
         if (entry < 0) {
             const auto line = list.currentBreaks()->breakLineAtPosition(quint32(-entry));
-            text += line->breakMask() == 1 ? "|" : line->breakMask() == 2 ? "+" : line->breakMask() == 4 ? "_" : "#";
+            text += line->breakMask() == 1   ? "|"
+                    : line->breakMask() == 2 ? "+"
+                    : line->breakMask() == 4 ? "_"
+                                             : "#";
         } else {
             text += std::to_string(entry);
         }
@@ -81,36 +84,59 @@ TEST_P(DateBreaks, GroupByTheType)
     EXPECT_EQ(groups(*list), c.expected) << c.name;
 }
 
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DateBreaks,
     ::testing::Values(
-        DateCase{"days, 3, counted from each group's first date", 0x20001, 3,
+        DateCase{"days, 3, counted from each group's first date",
+                 0x20001,
+                 3,
                  {d(2024, 1, 1), d(2024, 1, 2), d(2024, 1, 3), d(2024, 1, 4), d(2024, 1, 5), d(2024, 1, 6),
                   d(2024, 1, 7), d(2024, 1, 8), d(2024, 1, 9), d(2024, 1, 10)},
                  "0 1 2 | 3 4 5 | 6 7 8 | 9 |"},
-        DateCase{"default type of a date column is days of 1", 0, 0, {d(2024, 1, 1), d(2024, 1, 2), d(2024, 1, 4)},
+        DateCase{"default type of a date column is days of 1",
+                 0,
+                 0,
+                 {d(2024, 1, 1), d(2024, 1, 2), d(2024, 1, 4)},
                  "0 | 1 | 2 |"},
-        DateCase{"calendar slices of 10 days", 0x10020001, 10,
-                 {d(2024, 1, 3), d(2024, 1, 9), d(2024, 1, 12), d(2024, 1, 25)}, "0 1 | 2 | 3 |"},
-        DateCase{"calendar slices of 5 days: 26 to the month's end", 0x10020001, 5,
-                 {d(2024, 1, 26), d(2024, 1, 31), d(2024, 2, 1)}, "0 1 | 2 |"},
-        DateCase{"7 days drop the calendar flag", 0x10020001, 7,
-                 {d(2024, 1, 5), d(2024, 1, 11), d(2024, 1, 12)}, "0 1 | 2 |"},
-        DateCase{"weeks from Monday: Sunday and the next Monday split", 0x20003, 1,
-                 {d(2024, 1, 7), d(2024, 1, 8), d(2024, 1, 14), d(2024, 1, 15)}, "0 | 1 2 | 3 |"},
+        DateCase{"calendar slices of 10 days",
+                 0x10020001,
+                 10,
+                 {d(2024, 1, 3), d(2024, 1, 9), d(2024, 1, 12), d(2024, 1, 25)},
+                 "0 1 | 2 | 3 |"},
+        DateCase{"calendar slices of 5 days: 26 to the month's end",
+                 0x10020001,
+                 5,
+                 {d(2024, 1, 26), d(2024, 1, 31), d(2024, 2, 1)},
+                 "0 1 | 2 |"},
+        DateCase{"7 days drop the calendar flag",
+                 0x10020001,
+                 7,
+                 {d(2024, 1, 5), d(2024, 1, 11), d(2024, 1, 12)},
+                 "0 1 | 2 |"},
+        DateCase{"weeks from Monday: Sunday and the next Monday split",
+                 0x20003,
+                 1,
+                 {d(2024, 1, 7), d(2024, 1, 8), d(2024, 1, 14), d(2024, 1, 15)},
+                 "0 | 1 2 | 3 |"},
         DateCase{"months", 0x20002, 2, {d(2024, 1, 31), d(2024, 2, 1), d(2024, 3, 1)}, "0 1 | 2 |"},
-        DateCase{"calendar quarters", 0x10020002, 3,
-                 {d(2023, 12, 1), d(2024, 1, 1), d(2024, 2, 1), d(2024, 4, 1)}, "0 | 1 2 | 3 |"},
+        DateCase{"calendar quarters",
+                 0x10020002,
+                 3,
+                 {d(2023, 12, 1), d(2024, 1, 1), d(2024, 2, 1), d(2024, 4, 1)},
+                 "0 | 1 2 | 3 |"},
         DateCase{"years", 0x20004, 10, {d(2000, 1, 1), d(2009, 12, 31), d(2010, 1, 1)}, "0 1 | 2 |"}),
     [](const ::testing::TestParamInfo<DateCase> &info) { return std::to_string(info.index); });
 
 TEST(Breaks, NumberRangesGroupInDoublePrecision)
 {
     auto list = listWithRows(10);
-    const QVColumnPtr column = addColumn(
-        *list, QVColumn::Number, {-12.0, -9.9, -1.0, -0.5, 0.0, 9.9, 10.0, 19.9, kEmpty, 1e12});
+    const QVColumnPtr column =
+        addColumn(*list, QVColumn::Number, {-12.0, -9.9, -1.0, -0.5, 0.0, 9.9, 10.0, 19.9, kEmpty, 1e12});
     EXPECT_TRUE(breaksOf(*list, {{column->identifier(), 1, 0x40001, 10}}));
     // Empty first, then -12 | -9.9 and -1 | -0.5, 0 and 9.9 | 10 and 19.9 | 1e12.
     EXPECT_EQ(groups(*list), "8 | 0 | 1 2 | 3 4 5 | 6 7 | 9 |");
@@ -119,7 +145,8 @@ TEST(Breaks, NumberRangesGroupInDoublePrecision)
 TEST(Breaks, FirstCharacters)
 {
     auto list = listWithRows(5);
-    const QVColumnPtr column = addColumn(*list, QVColumn::Text, {u"a"_qs, u"ab"_qs, u"abc"_qs, u"ABD"_qs, u"b"_qs});
+    const QVColumnPtr column =
+        addColumn(*list, QVColumn::Text, {u"a"_qs, u"ab"_qs, u"abc"_qs, u"ABD"_qs, u"b"_qs});
     EXPECT_TRUE(breaksOf(*list, {{column->identifier(), 1, 0x30001, 2}}));
     EXPECT_EQ(groups(*list), "0 | 1 2 3 | 4 |");
     EXPECT_TRUE(breaksOf(*list, {{column->identifier(), 1, 0, 0}}));
@@ -196,8 +223,10 @@ TEST(Breaks, BreakRowsShowTheirLineValues)
     const auto &breaks = *list->currentBreaks();
     breaks.breakLineAtPosition(1)->setBreakValueForColumn(1.0, number->identifier());
     breaks.breakLineAtPosition(1)->setBreakValueForColumn(QVariantList{u"a"_qs, u"z"_qs}, text->identifier());
-    const QVIdentifierPtr textId = list->identifierForVisibleColumnAtIndex(list->indexOfColumnWithIdentifier(text->identifier()));
-    const QVIdentifierPtr numberId = list->identifierForVisibleColumnAtIndex(list->indexOfColumnWithIdentifier(number->identifier()));
+    const QVIdentifierPtr textId =
+        list->identifierForVisibleColumnAtIndex(list->indexOfColumnWithIdentifier(text->identifier()));
+    const QVIdentifierPtr numberId =
+        list->identifierForVisibleColumnAtIndex(list->indexOfColumnWithIdentifier(number->identifier()));
 
     numberId->pattern()->setTotalType(QVColumnPattern::TotalSum);
     EXPECT_EQ(list->objectValueForIdentifierRow(*numberId, 1), QVariant(1.0));
@@ -224,7 +253,8 @@ TEST(Breaks, ArchiveKeepsLinesAndValues)
     breaks->addBreakLine(7, 8, 0, 0, 0, QString());
     breaks->breakLineAtPosition(1)->setBreakValueForColumn(4.5, u"Rang 2"_qs);
     const QByteArray data = QVKeyedArchiver::archivedDataWithRootObject(QVCodingPtr(breaks));
-    const auto copy = qvObjectFromVariant<QVBreaks>(QVKeyedUnarchiver::unarchiveObjectWithData(data, {u"QVBreaks"_qs}));
+    const auto copy =
+        qvObjectFromVariant<QVBreaks>(QVKeyedUnarchiver::unarchiveObjectWithData(data, {u"QVBreaks"_qs}));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->breaksNumber(), 2u);
     EXPECT_EQ(copy->breakLevel(), 2u);
@@ -256,7 +286,8 @@ TEST(LocalDays, AgreeWithTheCalendarAcrossTimeZoneChanges)
         QVLocalDays days;
         // Every hour over two years around DST changes, then scattered instants back to the null date.
         std::vector<double> instants;
-        for (double t = 631152000.0 - 978307200.0; t < 631152000.0 - 978307200.0 + 2 * 365 * 86400.0; t += 3599.0)
+        for (double t = 631152000.0 - 978307200.0; t < 631152000.0 - 978307200.0 + 2 * 365 * 86400.0;
+             t += 3599.0)
             instants.push_back(t);
         for (double t : {QVDateArray::kNullTimeInterval, -3e9, 0.0, 1e9, 86399.0})
             instants.push_back(t);

@@ -25,9 +25,11 @@ protected:
 TEST_P(DateRules, ResolveAgainstToday)
 {
     const Case &c = GetParam();
-    QVClock::setFixedNow(QDateTime(QDate::fromString(QString::fromLatin1(c.now), Qt::ISODate), QTime(10, 30)));
+    QVClock::setFixedNow(
+        QDateTime(QDate::fromString(QString::fromLatin1(c.now), Qt::ISODate), QTime(10, 30)));
     qint32 mask = c.op;
-    const QVariant value = QVSearchColumnPattern::dateCriterionForSearch(QString::fromLatin1(c.text), mask, c.second);
+    const QVariant value =
+        QVSearchColumnPattern::dateCriterionForSearch(QString::fromLatin1(c.text), mask, c.second);
     const QString expected = QString::fromLatin1(c.expected);
     if (expected.isEmpty()) {
         EXPECT_FALSE(value.isValid()) << c.text;
@@ -42,7 +44,8 @@ TEST_P(DateRules, ResolveAgainstToday)
         EXPECT_EQ(mask, c.op | QVSearchColumnPattern::kDateRuleFlag);
     } else {
         ASSERT_EQ(value.metaType().id(), QMetaType::QDateTime) << c.text;
-        EXPECT_EQ(value.toDateTime(), QDateTime(QDate::fromString(expected, Qt::ISODate), QTime(0, 0))) << c.text;
+        EXPECT_EQ(value.toDateTime(), QDateTime(QDate::fromString(expected, Qt::ISODate), QTime(0, 0)))
+            << c.text;
         EXPECT_EQ(mask, c.op);
     }
 }
@@ -51,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DateRules,
     ::testing::Values(
         // The day alone, three days back, across a month and a year end.
-        Case{"2024-03-02", "-3", 1, false, "2024-02-28"},
-        Case{"2024-01-02", "-3", 1, false, "2023-12-30"},
+        Case{"2024-03-02", "-3", 1, false, "2024-02-28"}, Case{"2024-01-02", "-3", 1, false, "2023-12-30"},
         // Day three days back and month 5: the shifted day, in May of the shifted date's year.
         Case{"2024-03-02", "-3/5", 1, false, "2024-05-28"},
         Case{"2024-01-02", "-3/5", 1, false, "2023-05-30"},
@@ -69,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"2024-03-02", "0/5/2010", 1, false, "P 2010 5 0"},
         Case{"2024-03-02", "0/5/2010", 7, false, "2010-05-01"},
         Case{"2024-03-02", "0/5/2010", 7, true, "2010-05-31"},
-        Case{"2024-03-02", "0/2/2012", 8, true, "2012-02-29"},
-        Case{"2024-03-02", "0/5/2010", 9, false, ""},
+        Case{"2024-03-02", "0/2/2012", 8, true, "2012-02-29"}, Case{"2024-03-02", "0/5/2010", 9, false, ""},
         // A whole year.
         Case{"2024-03-02", "0/0/2010", 3, false, "2010-01-01"},
         Case{"2024-03-02", "0/0/2010", 4, false, "2010-12-31"},
@@ -79,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"2024-03-02", "0/0/-1", 5, false, "2023-12-31"},
         // A day and month of any year.
         Case{"2024-03-02", "25/12/0000", 1, false, "P 0 12 25"},
-        Case{"2024-03-02", "25/12/0000", 9, false, ""},
-        Case{"2024-03-02", "29/2/0000", 3, false, "P 0 2 29"},
+        Case{"2024-03-02", "25/12/0000", 9, false, ""}, Case{"2024-03-02", "29/2/0000", 3, false, "P 0 2 29"},
         // A month of any year, whatever the operator.
         Case{"2024-03-02", "0/4/0000", 7, false, "P 0 4 0"},
         Case{"2024-03-02", "0/4/0000", 11, false, "P 0 4 0"},

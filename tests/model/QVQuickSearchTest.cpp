@@ -69,9 +69,12 @@ struct TextCase
 
 TEST(QuickSearch, TextCellsMatchWordBeginningsBlindToCaseAndAccents)
 {
-    const TextCase cases[] = {{u"L'École du port", u"ecole", true}, {u"Préécole", u"ecole", false},
-                              {u"Saint-Étienne", u"ETI", true},      {u"abc", u"abcd", false},
-                              {u"Port", u"port", true},              {u"", u"a", false}};
+    const TextCase cases[] = {{u"L'École du port", u"ecole", true},
+                              {u"Préécole", u"ecole", false},
+                              {u"Saint-Étienne", u"ETI", true},
+                              {u"abc", u"abcd", false},
+                              {u"Port", u"port", true},
+                              {u"", u"a", false}};
     for (const TextCase &c : cases) {
         auto list = listWithRows(1);
         addColumn(*list, QVColumn::Text, {QString::fromUtf16(c.cell)});
@@ -94,8 +97,8 @@ TEST(QuickSearch, CellsModeWantsEveryWordInOneCellLinesModeInTheRow)
 TEST(QuickSearch, NumberWords)
 {
     auto list = listWithRows(9);
-    const QVColumnPtr numbers = addColumn(*list, QVColumn::Number,
-                                          {12.0, 12.5, 12.99, 11.99, 120.0, -12.0, -12.5, kEmpty, 16777216.0});
+    const QVColumnPtr numbers = addColumn(
+        *list, QVColumn::Number, {12.0, 12.5, 12.99, 11.99, 120.0, -12.0, -12.5, kEmpty, 16777216.0});
     auto formatter = QVNumberFormatter::defaultFormatter();
     formatter->setDecimalSeparator(u","_qs);
     formatter->setThousandSeparator(u" "_qs);

@@ -10,8 +10,8 @@ namespace {
 TEST(RowPipeline, SortSearchQuickSearchHookThenBreaks)
 {
     auto list = listWithRows(6);
-    const QVColumnPtr city = addColumn(*list, QVColumn::Text,
-                                       {u"Paris"_qs, u"Lyon"_qs, u"Paris"_qs, u"Nice"_qs, u"Lyon"_qs, u"Paris"_qs});
+    const QVColumnPtr city = addColumn(
+        *list, QVColumn::Text, {u"Paris"_qs, u"Lyon"_qs, u"Paris"_qs, u"Nice"_qs, u"Lyon"_qs, u"Paris"_qs});
     const QVColumnPtr amount = addColumn(*list, QVColumn::Number, {5.0, 1.0, 3.0, 8.0, 2.0, 12.0});
     auto sort = QVSortPattern::sortPatternWithName(u"s"_qs);
     sort->addColumnWithIdentifierInSortOrderInSortRank(city->identifier(), -1, 1);
@@ -19,7 +19,7 @@ TEST(RowPipeline, SortSearchQuickSearchHookThenBreaks)
     sort->setBreakMaskOfColumnAtIndex(1, 0);
     list->setCurrentSort(sort);
     auto search = searchOf(amount->identifier(), 5, u"1"_qs); // greater than 1
-    search->addColumnWithIdentifier(u"Rang 77"_qs);            // a column that is gone
+    search->addColumnWithIdentifier(u"Rang 77"_qs);           // a column that is gone
     search->setSearchMaskOfColumnAtIndex(1, 1);
     list->setCurrentSearch(search);
 
@@ -34,7 +34,8 @@ TEST(RowPipeline, SortSearchQuickSearchHookThenBreaks)
     EXPECT_EQ(result.dataRows, 0u);
 
     options.quickSearchWords = QVQuickSearchItem::itemsWithFilterString(u"pa"_qs); // Paris, not Lyon or Nice
-    options.quickSearchFlags = QVRowPipelineOptions::kQuickSearchCells | QVRowPipelineOptions::kQuickSearchLines;
+    options.quickSearchFlags =
+        QVRowPipelineOptions::kQuickSearchCells | QVRowPipelineOptions::kQuickSearchLines;
     result = rebuildDisplayedRows(*list, options);
     EXPECT_EQ(seenByHook, (Rows{2, 0, 5}));
     EXPECT_EQ(result.dataRows, 3u);

@@ -14,8 +14,8 @@ namespace {
 // Texts: case-blind but accent-aware equality; "" is the empty value.
 const QVariantList kTexts{u"abc"_qs, u"ABC"_qs, u"ábc"_qs, u"abd"_qs, u"b"_qs, u""_qs, u"ab"_qs};
 const QVariantList kNumbers{1.0, 2.0, 2.0, 3.0, kEmpty, 5.0, -1.0};
-const QVariantList kDates{day(2010, 5, 1), day(2010, 5, 31), day(2011, 1, 1), QVariant(), day(2010, 4, 30),
-                          day(2009, 12, 31), day(2010, 5, 1)};
+const QVariantList kDates{day(2010, 5, 1),  day(2010, 5, 31),  day(2011, 1, 1), QVariant(),
+                          day(2010, 4, 30), day(2009, 12, 31), day(2010, 5, 1)};
 
 struct Case
 {
@@ -93,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a whole year", 2, 1, u"0/0/2010"_qs, {}, {0, 1, 4, 6}},
         Case{"a year, greater: after December 31", 2, 5, u"0/0/2010"_qs, {}, {2}},
         Case{"a day and month of any year", 2, 1, u"31/12/0000"_qs, {}, {5}},
-        Case{"a month of any year between a month of one year", 2, 7, u"0/4/0000"_qs, u"0/5/2010"_qs, {0, 1, 4, 5, 6}}),
+        Case{"a month of any year between a month of one year",
+             2,
+             7,
+             u"0/4/0000"_qs,
+             u"0/5/2010"_qs,
+             {0, 1, 4, 5, 6}}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::to_string(info.index); });
 
 TEST(Search, EntriesCombineWhateverTheirOrderAndRowsKeepTheirOrder)
@@ -182,40 +187,56 @@ bool naiveKeeps(const QVColumn &column, quint32 row, qint32 op, const QVariant &
 {
     auto cmp = [&](const QVariant &criterion) {
         if (column.type() == QVColumn::Text)
-            return QVColumnOrder::compareText(column.objectValueAtLocation(row).toString(), criterion.toString());
+            return QVColumnOrder::compareText(column.objectValueAtLocation(row).toString(),
+                                              criterion.toString());
         const std::uint64_t key = QVColumnOrder::numberKey(column.objectValueAtLocation(row).toDouble());
         return QVColumnOrder::compareKeys(key, QVColumnOrder::numberKey(criterion.toDouble()));
     };
     const QString text = column.objectValueAtLocation(row).toString();
     switch (op) {
-    case 1: return cmp(a) == 0;
-    case 2: return cmp(a) != 0;
-    case 3: return cmp(a) < 0;
-    case 4: return cmp(a) <= 0;
-    case 5: return cmp(a) > 0;
-    case 6: return cmp(a) >= 0;
+    case 1:
+        return cmp(a) == 0;
+    case 2:
+        return cmp(a) != 0;
+    case 3:
+        return cmp(a) < 0;
+    case 4:
+        return cmp(a) <= 0;
+    case 5:
+        return cmp(a) > 0;
+    case 6:
+        return cmp(a) >= 0;
     case 7:
     case 8: {
-        const bool ordered = (column.type() == QVColumn::Text ? QVColumnOrder::compareText(a.toString(), b.toString())
-                                                             : QVColumnOrder::compareKeys(QVColumnOrder::numberKey(a.toDouble()),
-                                                                                          QVColumnOrder::numberKey(b.toDouble()))) <= 0;
+        const bool ordered = (column.type() == QVColumn::Text
+                                  ? QVColumnOrder::compareText(a.toString(), b.toString())
+                                  : QVColumnOrder::compareKeys(QVColumnOrder::numberKey(a.toDouble()),
+                                                               QVColumnOrder::numberKey(b.toDouble()))) <= 0;
         const QVariant &low = ordered ? a : b;
         const QVariant &high = ordered ? b : a;
         const bool inside = cmp(low) >= 0 && cmp(high) <= 0;
         return op == 7 ? inside : !inside;
     }
-    case 9: return column.type() == QVColumn::Text && QVColumnOrder::beginsWith(text, a.toString());
-    case 10: return !(column.type() == QVColumn::Text && QVColumnOrder::beginsWith(text, a.toString()));
-    case 11: return column.type() != QVColumn::Text || (!a.toString().isEmpty() && QVColumnOrder::containsText(text, a.toString()));
-    case 12: return column.type() != QVColumn::Text || a.toString().isEmpty() || !QVColumnOrder::containsText(text, a.toString());
-    default: return true;
+    case 9:
+        return column.type() == QVColumn::Text && QVColumnOrder::beginsWith(text, a.toString());
+    case 10:
+        return !(column.type() == QVColumn::Text && QVColumnOrder::beginsWith(text, a.toString()));
+    case 11:
+        return column.type() != QVColumn::Text ||
+               (!a.toString().isEmpty() && QVColumnOrder::containsText(text, a.toString()));
+    case 12:
+        return column.type() != QVColumn::Text || a.toString().isEmpty() ||
+               !QVColumnOrder::containsText(text, a.toString());
+    default:
+        return true;
     }
 }
 
 TEST(Search, AgreesWithARowByRowFilterOnRandomListsAndCriteria)
 {
     QRandomGenerator random(20240611);
-    const QStringList words{u"a"_qs, u"A"_qs, u"ab"_qs, u"aB"_qs, u"abc"_qs, u"b"_qs, u"ba"_qs, u"é"_qs, u"E"_qs, u""_qs};
+    const QStringList words{u"a"_qs, u"A"_qs,  u"ab"_qs, u"aB"_qs, u"abc"_qs,
+                            u"b"_qs, u"ba"_qs, u"é"_qs,  u"E"_qs,  u""_qs};
     for (int round = 0; round < 60; ++round) {
         const quint32 rows = random.bounded(1, 80);
         auto list = listWithRows(rows);
@@ -227,7 +248,12 @@ TEST(Search, AgreesWithARowByRowFilterOnRandomListsAndCriteria)
         const QVColumnPtr text = addColumn(*list, QVColumn::Text, texts);
         const QVColumnPtr number = addColumn(*list, QVColumn::Number, numbers);
         auto search = QVSearchPattern::searchPatternWithName(u"r"_qs);
-        struct Criterion { const QVColumn *column; qint32 op; QVariant a, b; };
+        struct Criterion
+        {
+            const QVColumn *column;
+            qint32 op;
+            QVariant a, b;
+        };
         std::vector<Criterion> criteria;
         for (int e = 0, entries = random.bounded(1, 4); e < entries; ++e) {
             const bool isText = random.bounded(2) == 0;
@@ -267,7 +293,8 @@ TEST(Search, AgreesWithARowByRowFilterOnRandomListsAndCriteria)
                 expected.push_back(r);
         }
         list->searchInRowsUsingSearchPattern(input, search.get());
-        ASSERT_EQ(toVector(input), expected) << "round " << round << "\n" << search->description().toStdString();
+        ASSERT_EQ(toVector(input), expected) << "round " << round << "\n"
+                                             << search->description().toStdString();
     }
 }
 
