@@ -20,7 +20,14 @@ public:
 
     ~QVColumnFormula() override = default;
 
+    // Relation flags of a formula that reads more than its own row.
+    static constexpr qint32 kReadsPreviousRow = 1;
+    static constexpr qint32 kReadsRowNumber = 2;
+    static constexpr qint32 kReadsToday = 4;
+
     virtual qint32 relationType() const = 0;
+    // The relation flags above; a formula that does not know them reads its own row only.
+    virtual qint32 relationFlags() const { return 0; }
     virtual QString formule() const = 0;
     virtual std::shared_ptr<QVColumnFormula> mutableCopyFormula() const = 0;
 };

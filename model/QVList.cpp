@@ -7,7 +7,9 @@
 
 QVList::QVList()
     : mCurrentPattern(std::make_shared<QVPattern>()),
-      mCurrentSort(QVSortPattern::sortPatternWithName(localizedSans()))
+      mCurrentSearch(QVSearchPattern::searchPatternWithName(localizedSans())),
+      mCurrentSort(QVSortPattern::sortPatternWithName(localizedSans())),
+      mCurrentBreaks(std::make_shared<QVBreaks>())
 {
     setCurrentLabel(QVLabel::defaultLabel());
     setCurrentSheet(QVSheet::defaultSheet());

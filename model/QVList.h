@@ -13,7 +13,9 @@
 // The class is split by concern: QVList.cpp (fields, columns), QVListRows.cpp
 // (rows and values at displayed rows), QVListPattern.cpp (presentations and
 // per-column settings), QVListPreferences.cpp (preferences, comment, sample
-// rows), QVListSort.cpp (sorting), QVListDesigns.cpp (labels and sheets).
+// rows), QVListSort.cpp (sorting), QVListDesigns.cpp (labels and sheets),
+// QVListSearch.cpp (searches), QVListQuickSearch.cpp (quick search),
+// QVListBreaks.cpp (break rows).
 //
 // Positions and indexes are the caller's responsibility, as in the table:
 // lookups that find nothing answer nothing or kQVNotFound, and operations
@@ -23,7 +25,10 @@
 #include "model/QVColumnPattern.h"
 #include "model/QVIdentifier.h"
 #include "model/QVLabel.h"
+#include "model/QVBreaks.h"
 #include "model/QVPattern.h"
+#include "model/QVQuickSearchItem.h"
+#include "model/QVSearchPattern.h"
 #include "model/QVSheet.h"
 #include "model/QVSortPattern.h"
 #include "platform/QVFoundationValues.h"
@@ -263,7 +268,8 @@ public:
     void setRelationOfColumnAtIndex(const QVColumnFormulaPtr &relation, quint32 visibleIndex);
 
     // --- values at displayed rows (p is a displayed position)
-    // Break rows answer nothing until breaks give their values.
+    // A break row answers its break line's value: shown (by the column
+    // pattern's total type) for an identifier, as stored for a column.
     QVariant objectValueForIdentifierRow(const QVIdentifier &identifier, quint32 p) const;
     QVariant objectValueForColumnRow(const QVColumn &column, quint32 p) const;
     // The value at the nearest stored row displayed above p; nothing at a
@@ -417,6 +423,38 @@ public:
     // One unsorted entry per column, in title order, named "Sans".
     QVSortPatternPtr emptySortPattern();
 
+    // --- searching (QVListSearch.cpp)
+    // A new list holds a search named "Sans" without entries; nothing installs "Sans" again.
+    const QVSearchPatternPtr &currentSearch() const { return mCurrentSearch; }
+    void setCurrentSearch(QVSearchPatternPtr search);
+    // Shortens `rows` (stored rows) in place to those that satisfy every
+    // active entry, keeping their order. The search itself is not changed:
+    // its criteria are converted on a copy. Entries of columns the list no
+    // longer has are ignored.
+    void searchInRowsUsingSearchPattern(QVIntegerArray &rows, const QVSearchPattern *search) const;
+    void expandSearchPattern(QVSearchPattern &search) const;
+    // One inactive entry per column, in title order, named "Sans".
+    QVSearchPatternPtr emptySearchPattern();
+
+    // --- quick search (QVListQuickSearch.cpp)
+    // Shorten `rows` in place to the rows the words find, keeping their
+    // order, and answer them: in cells, every word in one and the same cell;
+    // in lines, each word in some cell of the row. Only columns the current
+    // presentation shows are searched, and never a formula column that reads
+    // the previous row or the running row number.
+    QVIntegerArray &quickSearchInCellsInRows(QVQuickSearchItems &words, QVIntegerArray &rows) const;
+    QVIntegerArray &quickSearchInLinesInRows(QVQuickSearchItems &words, QVIntegerArray &rows) const;
+
+    // --- breaks (QVListBreaks.cpp)
+    const QVBreaksPtr &currentBreaks() const { return mCurrentBreaks; }
+    // Nothing installs a new empty QVBreaks.
+    void setCurrentBreaks(QVBreaksPtr breaks);
+    // Inserts the break rows of the current sort's break columns into the
+    // displayed rows and installs the new breaks; true when a subtotal or
+    // running-sum row was inserted. Empty rows or a sort without entries
+    // change nothing.
+    bool insertBreaks();
+
     // Checks of the invariants, for tests: counts, displayed entries, and
     // every column's index.
     bool isConsistent() const;
@@ -446,6 +484,7 @@ private:
     QVPatternPtr mCurrentPattern;
     bool mCurrentPatternDirty = false;
     bool mCurrentSearchDirty = false;
+    QVSearchPatternPtr mCurrentSearch;
     qint32 mEditorSearchSortOrder = 0;
     qint32 mEditorSearchSortColumn = 0;
     QVariantList mEditorSearchSortColumns;
@@ -460,6 +499,7 @@ private:
     qint32 mEditorSortSortOrder = 0;
     qint32 mEditorSortSortColumn = 0;
     QVariantList mEditorSortSortColumns;
+    QVBreaksPtr mCurrentBreaks;
     bool mBreaksHidden = false;
     bool mHasComputedBreaks = false;
     bool mHasManualBreaks = false;

@@ -157,14 +157,22 @@ void QVList::setRelationOfColumnAtIndex(const QVColumnFormulaPtr &relation, quin
 
 QVariant QVList::objectValueForIdentifierRow(const QVIdentifier &identifier, quint32 p) const
 {
+    // A break row shows what its break line gives for the displayed column.
+    if (p < mCurrentRows.numberOfItems() && mCurrentRows.intAtLocation(p) < 0)
+        return mCurrentBreaks->objectValueForIdentifierInBreak(
+            identifier, quint32(-qint64(mCurrentRows.intAtLocation(p))));
     return identifier.data() ? objectValueForColumnRow(*identifier.data(), p) : QVariant();
 }
 
 QVariant QVList::objectValueForColumnRow(const QVColumn &column, quint32 p) const
 {
-    const qint32 entry = whereIsRecordedDisplayedRow(p);
-    if (entry < 0 || quint32(entry) >= column.nombre())
-        return QVariant(); // break rows: their values come from the breaks
+    if (p >= mCurrentRows.numberOfItems())
+        return QVariant();
+    const qint32 entry = mCurrentRows.intAtLocation(p);
+    if (entry < 0) // the value stored in the break line for the column
+        return mCurrentBreaks->objectValueForColumnInBreak(column, quint32(-qint64(entry)));
+    if (quint32(entry) >= column.nombre())
+        return QVariant();
     return column.objectValueAtLocation(quint32(entry));
 }
 

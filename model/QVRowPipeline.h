@@ -1,0 +1,42 @@
+#pragma once
+// Rebuilding the displayed rows of a list, headless, in the one order the
+// document follows: the current sort gives every stored row in order, the
+// current search filters them, the quick search filters them again, the
+// result becomes the displayed rows; then formulas and totals are brought up
+// to date (the hook), and only then are break rows inserted.
+
+#include "model/QVQuickSearchItem.h"
+
+#include <functional>
+
+class QVList;
+class QVSearchPattern;
+
+struct QVRowPipelineOptions
+{
+    // Quick-search flags: bit 1 in cells, bit 2 in lines (cells first when both).
+    static constexpr quint32 kQuickSearchCells = 1;
+    static constexpr quint32 kQuickSearchLines = 2;
+
+    // The quick search's words and flags; no words, or flags without either
+    // bit, leave the rows as the search gave them.
+    QVQuickSearchItems quickSearchWords;
+    quint32 quickSearchFlags = 0;
+    // Called once the displayed rows are installed and before break rows are
+    // inserted: the place where formulas are recomputed and totals adjusted.
+    std::function<void(QVList &)> afterRowsInstalled;
+};
+
+struct QVRowPipelineResult
+{
+    // The rows left after the sort, the search and the quick search.
+    quint32 dataRows = 0;
+    // What insertBreaks answered (false when breaks are hidden).
+    bool hasComputedBreaks = false;
+};
+
+// Rebuilds the list's displayed rows from its stored rows. Unless the list's
+// breaks are hidden it inserts the break rows, sets the computed-breaks flag
+// to the answer and clears the manual one; with data hidden only the break
+// rows stay displayed. The saved rows of the hide modes are cleared.
+QVRowPipelineResult rebuildDisplayedRows(QVList &list, QVRowPipelineOptions options = {});

@@ -1,0 +1,166 @@
+#include "model/QVSearchPattern.h"
+
+#include "platform/QVKeyedArchiver.h"
+#include "values/QVContaining.h"
+
+#include <algorithm>
+
+namespace {
+
+const QVRegisterClass<QVSearchPattern> registration(QStringLiteral("QVSearchPattern"),
+                                                    {QStringLiteral("QVSearchPattern"),
+                                                     QStringLiteral("NSObject")});
+
+} // namespace
+
+std::shared_ptr<QVSearchPattern> QVSearchPattern::mutableCopy() const
+{
+    auto copy = std::make_shared<QVSearchPattern>(mName);
+    copy->mColumns.reserve(mColumns.size());
+    for (const QVSearchColumnPatternPtr &column : mColumns)
+        copy->mColumns.push_back(column->mutableCopy());
+    return copy;
+}
+
+int QVSearchPattern::compareWithName(const QVSearchPattern &other) const
+{
+    const int result = QString::localeAwareCompare(mName.toCaseFolded(), other.mName.toCaseFolded());
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+QVSearchColumnPatternPtr QVSearchPattern::columnAtIndex(quint32 index) const
+{
+    return index < mColumns.size() ? mColumns[index] : nullptr;
+}
+
+QVSearchColumnPatternPtr QVSearchPattern::columnWithIdentifier(const QString &identifier) const
+{
+    return columnAtIndex(indexOfColumnWithIdentifier(identifier));
+}
+
+quint32 QVSearchPattern::indexOfColumnWithIdentifier(const QString &identifier) const
+{
+    for (quint32 i = 0; i < mColumns.size(); ++i)
+        if (mColumns[i]->identifier() == identifier)
+            return i;
+    return kQVNotFound;
+}
+
+QString QVSearchPattern::identifierOfColumnAtIndex(quint32 index) const
+{
+    return index < mColumns.size() ? mColumns[index]->identifier() : QString();
+}
+
+QStringList QVSearchPattern::identifiersOfColumns() const
+{
+    QStringList identifiers;
+    for (const QVSearchColumnPatternPtr &column : mColumns)
+        identifiers.append(column->identifier());
+    return identifiers;
+}
+
+void QVSearchPattern::addColumnWithIdentifier(const QString &identifier)
+{
+    mColumns.push_back(QVSearchColumnPattern::searchColumnPatternWithIdentifier(identifier));
+}
+
+void QVSearchPattern::addColumn(QVSearchColumnPatternPtr column)
+{
+    if (column)
+        mColumns.push_back(std::move(column));
+}
+
+void QVSearchPattern::expandWithIdentifiers(const QStringList &identifiers)
+{
+    for (const QString &identifier : identifiers)
+        if (indexOfColumnWithIdentifier(identifier) == kQVNotFound)
+            addColumnWithIdentifier(identifier);
+    for (qsizetype i = qsizetype(mColumns.size()) - 1; i >= 0; --i)
+        if (!identifiers.contains(mColumns[size_t(i)]->identifier()))
+            mColumns.erase(mColumns.begin() + i);
+}
+
+void QVSearchPattern::moveColumnAtIndexToIndex(quint32 from, quint32 to)
+{
+    if (from >= mColumns.size())
+        return;
+    QVSearchColumnPatternPtr column = mColumns[from];
+    mColumns.erase(mColumns.begin() + from);
+    mColumns.insert(mColumns.begin() + std::min<size_t>(to, mColumns.size()), std::move(column));
+}
+
+qint32 QVSearchPattern::searchMaskOfColumnAtIndex(quint32 index) const
+{
+    return index < mColumns.size() ? mColumns[index]->searchMask() : 0;
+}
+
+void QVSearchPattern::setSearchMaskOfColumnAtIndex(qint32 mask, quint32 index)
+{
+    if (index < mColumns.size())
+        mColumns[index]->setSearchMask(mask);
+}
+
+QVariant QVSearchPattern::minValueOfColumnAtIndex(quint32 index) const
+{
+    return index < mColumns.size() ? mColumns[index]->minValue() : QVariant();
+}
+
+void QVSearchPattern::setMinValueOfColumnAtIndex(const QVariant &value, quint32 index)
+{
+    if (index < mColumns.size())
+        mColumns[index]->setMinValue(value);
+}
+
+QVariant QVSearchPattern::maxValueOfColumnAtIndex(quint32 index) const
+{
+    return index < mColumns.size() ? mColumns[index]->maxValue() : QVariant();
+}
+
+void QVSearchPattern::setMaxValueOfColumnAtIndex(const QVariant &value, quint32 index)
+{
+    if (index < mColumns.size())
+        mColumns[index]->setMaxValue(value);
+}
+
+void QVSearchPattern::setStateOfColumnAtIndex(bool state, quint32 index)
+{
+    if (index < mColumns.size())
+        mColumns[index]->setState(state);
+}
+
+quint32 QVSearchPattern::columnsSearchedNumber() const
+{
+    return quint32(std::count_if(mColumns.begin(), mColumns.end(),
+                                 [](const QVSearchColumnPatternPtr &c) { return c->searchMask() != 0; }));
+}
+
+QString QVSearchPattern::description() const
+{
+    QString text = QStringLiteral("QVSearchPattern \"%1\" (%2 entries)\n").arg(mName).arg(mColumns.size());
+    for (const QVSearchColumnPatternPtr &column : mColumns)
+        text += column->description();
+    return text;
+}
+
+void QVSearchPattern::encodeWithCoder(QVKeyedArchiver &coder) const
+{
+    coder.encodeObjectForKey(mName.isNull() ? QVariant() : QVariant(mName), kNameKey);
+    QVariantList columns;
+    for (const QVSearchColumnPatternPtr &column : mColumns)
+        columns.append(qvVariantFromObject(column));
+    coder.encodeObjectForKey(QVariant(columns), kColumnsKey);
+}
+
+void QVSearchPattern::initWithCoder(QVKeyedUnarchiver &coder)
+{
+    mName = coder.containsValueForKey(kNameKey) ? coder.decodeStringForKey(kNameKey) : QString();
+    mColumns.clear();
+    for (const QVariant &item : coder.decodeArrayForKey(kColumnsKey)) {
+        QVSearchColumnPatternPtr column = qvObjectFromVariant<QVSearchColumnPattern>(item);
+        if (!column)
+            throw QVArchiveException(
+                QVArchiveException::BadValue,
+                QStringLiteral("QVSearchPattern: an entry is not a search column pattern"));
+        mColumns.push_back(std::move(column));
+    }
+}

@@ -1,0 +1,301 @@
+#include "QVListFixtures.h"
+
+#include "model/QVColumnOrder.h"
+#include "platform/QVKeyedArchiver.h"
+#include "values/QVClock.h"
+
+#include <QRandomGenerator>
+
+using namespace QVListFixtures;
+using Rows = std::vector<qint32>;
+
+namespace {
+
+// Texts: case-blind but accent-aware equality; "" is the empty value.
+const QVariantList kTexts{u"abc"_qs, u"ABC"_qs, u"ábc"_qs, u"abd"_qs, u"b"_qs, u""_qs, u"ab"_qs};
+const QVariantList kNumbers{1.0, 2.0, 2.0, 3.0, kEmpty, 5.0, -1.0};
+const QVariantList kDates{day(2010, 5, 1),  day(2010, 5, 31),  day(2011, 1, 1), QVariant(),
+                          day(2010, 4, 30), day(2009, 12, 31), day(2010, 5, 1)};
+
+struct Case
+{
+    const char *name;
+    int column; // 0 text, 1 number, 2 date
+    qint32 op;
+    QVariant min;
+    QVariant max;
+    Rows expected;
+};
+
+class SearchOperators : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(SearchOperators, KeepTheRowsOfTheOperator)
+{
+    const Case &c = GetParam();
+    auto list = listWithRows(7);
+    const QVColumnPtr columns[] = {addColumn(*list, QVColumn::Text, kTexts),
+                                   addColumn(*list, QVColumn::Number, kNumbers),
+                                   addColumn(*list, QVColumn::Date, kDates)};
+    const auto search = searchOf(columns[c.column]->identifier(), c.op, c.min, c.max);
+    EXPECT_EQ(searched(*list, *search), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SearchOperators,
+    ::testing::Values(
+        Case{"text equal ignores case, not accents", 0, 1, u"abc"_qs, {}, {0, 1}},
+        Case{"text different", 0, 2, u"ABC"_qs, {}, {2, 3, 4, 5, 6}},
+        Case{"text less", 0, 3, u"abc"_qs, {}, {5, 6}},
+        Case{"text at most", 0, 4, u"abc"_qs, {}, {0, 1, 5, 6}},
+        Case{"text greater", 0, 5, u"abd"_qs, {}, {2, 4}},
+        Case{"text at least", 0, 6, u"abd"_qs, {}, {2, 3, 4}},
+        Case{"text between", 0, 7, u"ab"_qs, u"abd"_qs, {0, 1, 3, 6}},
+        Case{"text between reversed", 0, 7, u"abd"_qs, u"ab"_qs, {0, 1, 3, 6}},
+        Case{"text not between", 0, 8, u"ab"_qs, u"abd"_qs, {2, 4, 5}},
+        Case{"text begins with", 0, 9, u"AB"_qs, {}, {0, 1, 3, 6}},
+        Case{"text does not begin with", 0, 10, u"ab"_qs, {}, {2, 4, 5}},
+        Case{"text contains", 0, 11, u"B"_qs, {}, {0, 1, 2, 3, 4, 6}},
+        Case{"text contains ignores case not accents", 0, 11, u"ÁB"_qs, {}, {2}},
+        Case{"text does not contain", 0, 12, u"c"_qs, {}, {3, 4, 5, 6}},
+        Case{"contains the empty text: nothing", 0, 11, u""_qs, {}, {}},
+        Case{"does not contain the empty text: everything", 0, 12, u""_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
+        Case{"inactive entry with criteria", 0, 0, u"abc"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
+        Case{"number equal", 1, 1, u"2"_qs, {}, {1, 2}},
+        Case{"number different", 1, 2, u"2"_qs, {}, {0, 3, 4, 5, 6}},
+        Case{"number less (empty first)", 1, 3, u"2"_qs, {}, {0, 4, 6}},
+        Case{"number at most", 1, 4, u"2"_qs, {}, {0, 1, 2, 4, 6}},
+        Case{"number greater", 1, 5, u"2"_qs, {}, {3, 5}},
+        Case{"number at least", 1, 6, u"2"_qs, {}, {1, 2, 3, 5}},
+        Case{"number between", 1, 7, u"1"_qs, u"3"_qs, {0, 1, 2, 3}},
+        Case{"number between reversed", 1, 7, u"3"_qs, u"1"_qs, {0, 1, 2, 3}},
+        Case{"number not between", 1, 8, u"1"_qs, u"3"_qs, {4, 5, 6}},
+        Case{"number begins with keeps nothing", 1, 9, u"2"_qs, {}, {}},
+        Case{"number does not begin with keeps all", 1, 10, u"2"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
+        Case{"number contains does not filter", 1, 11, u"2"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
+        Case{"unreadable number finds the empty cells", 1, 1, u"abc"_qs, {}, {4}},
+        Case{"date equal", 2, 1, u"01/05/2010"_qs, {}, {0, 6}},
+        Case{"date different", 2, 2, u"01/05/2010"_qs, {}, {1, 2, 3, 4, 5}},
+        Case{"date less", 2, 3, u"01/05/2010"_qs, {}, {3, 4, 5}},
+        Case{"date at most", 2, 4, u"01/05/2010"_qs, {}, {0, 3, 4, 5, 6}},
+        Case{"date greater", 2, 5, u"01/05/2010"_qs, {}, {1, 2}},
+        Case{"date at least", 2, 6, u"01/05/2010"_qs, {}, {0, 1, 2, 6}},
+        Case{"date between", 2, 7, u"30/04/2010"_qs, u"31/05/2010"_qs, {0, 1, 4, 6}},
+        Case{"date not between", 2, 8, u"30/04/2010"_qs, u"31/05/2010"_qs, {2, 3, 5}},
+        Case{"date begins with keeps nothing", 2, 9, u"01/05/2010"_qs, {}, {}},
+        Case{"date does not begin with keeps all", 2, 10, u"01/05/2010"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
+        Case{"date contains does not filter", 2, 11, u"2010"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
+        Case{"a month of a year, equal: a partial date", 2, 1, u"0/5/2010"_qs, {}, {0, 1, 6}},
+        Case{"a month of a year, less: before its first day", 2, 3, u"0/5/2010"_qs, {}, {3, 4, 5}},
+        Case{"a month of a year, at most: up to its last day", 2, 4, u"0/5/2010"_qs, {}, {0, 1, 3, 4, 5, 6}},
+        Case{"a month of a year, different", 2, 2, u"0/5/2010"_qs, {}, {2, 3, 4, 5}},
+        Case{"a whole year", 2, 1, u"0/0/2010"_qs, {}, {0, 1, 4, 6}},
+        Case{"a year, greater: after December 31", 2, 5, u"0/0/2010"_qs, {}, {2}},
+        Case{"a day and month of any year", 2, 1, u"31/12/0000"_qs, {}, {5}},
+        Case{"a month of any year between a month of one year",
+             2,
+             7,
+             u"0/4/0000"_qs,
+             u"0/5/2010"_qs,
+             {0, 1, 4, 5, 6}}),
+    [](const ::testing::TestParamInfo<Case> &info) { return std::to_string(info.index); });
+
+TEST(Search, EntriesCombineWhateverTheirOrderAndRowsKeepTheirOrder)
+{
+    auto list = listWithRows(7);
+    const QVColumnPtr text = addColumn(*list, QVColumn::Text, kTexts);
+    const QVColumnPtr number = addColumn(*list, QVColumn::Number, kNumbers);
+    auto search = searchOf(text->identifier(), 9, u"ab"_qs);
+    search->addColumnWithIdentifier(number->identifier());
+    search->setSearchMaskOfColumnAtIndex(6, 1);
+    search->setMinValueOfColumnAtIndex(u"2"_qs, 1);
+    QVIntegerArray rows;
+    for (qint32 r : {6, 3, 2, 1, 0})
+        rows.appendInt(r);
+    list->searchInRowsUsingSearchPattern(rows, search.get());
+    EXPECT_EQ(toVector(rows), (Rows{3, 1}));
+    search->moveColumnAtIndexToIndex(1, 0);
+    QVIntegerArray again;
+    for (qint32 r : {6, 3, 2, 1, 0})
+        again.appendInt(r);
+    list->searchInRowsUsingSearchPattern(again, search.get());
+    EXPECT_EQ(toVector(again), (Rows{3, 1}));
+}
+
+TEST(Search, AnEntryOfAMissingColumnIsIgnored)
+{
+    auto list = listWithRows(7);
+    const QVColumnPtr text = addColumn(*list, QVColumn::Text, kTexts);
+    auto search = searchOf(u"Rang 99"_qs, 1, u"zzz"_qs);
+    EXPECT_EQ(searched(*list, *search).size(), 7u);
+    search->addColumnWithIdentifier(text->identifier());
+    search->setSearchMaskOfColumnAtIndex(1, 1);
+    search->setMinValueOfColumnAtIndex(u"b"_qs, 1);
+    EXPECT_EQ(searched(*list, *search), (Rows{4}));
+}
+
+TEST(Search, TheCallersSearchIsNotTouched)
+{
+    auto list = listWithRows(7);
+    const QVColumnPtr date = addColumn(*list, QVColumn::Date, kDates);
+    const auto search = searchOf(date->identifier(), 1, u"0/5/2010"_qs);
+    EXPECT_EQ(searched(*list, *search), (Rows{0, 1, 6}));
+    EXPECT_EQ(search->searchMaskOfColumnAtIndex(0), 1);
+    EXPECT_FALSE(search->columnAtIndex(0)->minValueForSearch().isValid());
+}
+
+TEST(SearchPattern, ExpandCopyCountAndArchive)
+{
+    auto search = searchOf(u"b"_qs, 7, u"1"_qs, u"3"_qs);
+    search->addColumnWithIdentifier(u"gone"_qs);
+    search->setStateOfColumnAtIndex(true, 0);
+    search->expandWithIdentifiers({u"a"_qs, u"b"_qs});
+    EXPECT_EQ(search->identifiersOfColumns(), (QStringList{u"b"_qs, u"a"_qs}));
+    EXPECT_EQ(search->columnsSearchedNumber(), 1u);
+    EXPECT_EQ(search->indexOfColumnWithIdentifier(u"zz"_qs), kQVNotFound);
+    EXPECT_FALSE(search->columnWithIdentifier(u"zz"_qs));
+
+    const QByteArray data = QVKeyedArchiver::archivedDataWithRootObject(QVCodingPtr(search));
+    const auto read = QVKeyedUnarchiver::unarchiveObjectWithData(data, {u"QVSearchPattern"_qs});
+    const auto copy = qvObjectFromVariant<QVSearchPattern>(read);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->name(), u"s"_qs);
+    ASSERT_EQ(copy->numberOfColumns(), 2u);
+    EXPECT_EQ(copy->searchMaskOfColumnAtIndex(0), 7);
+    EXPECT_EQ(copy->minValueOfColumnAtIndex(0), QVariant(u"1"_qs));
+    EXPECT_EQ(copy->maxValueOfColumnAtIndex(0), QVariant(u"3"_qs));
+    EXPECT_TRUE(copy->columnAtIndex(0)->state());
+    EXPECT_FALSE(copy->maxValueOfColumnAtIndex(1).isValid());
+}
+
+TEST(SearchPattern, AListsEmptySearchHasAnInactiveEntryPerColumnInTitleOrder)
+{
+    auto list = listWithRows(1);
+    const QVColumnPtr b = addColumn(*list, QVColumn::Text, {});
+    b->setTitre(u"b"_qs);
+    const QVColumnPtr a = addColumn(*list, QVColumn::Number, {});
+    a->setTitre(u"A"_qs);
+    const auto search = list->emptySearchPattern();
+    EXPECT_EQ(search->identifiersOfColumns(), (QStringList{a->identifier(), b->identifier()}));
+    EXPECT_EQ(search->columnsSearchedNumber(), 0u);
+    EXPECT_EQ(list->currentSearch()->numberOfColumns(), 0u);
+}
+
+// A filter written row by row, by value, to compare the index-based search with.
+bool naiveKeeps(const QVColumn &column, quint32 row, qint32 op, const QVariant &a, const QVariant &b)
+{
+    auto cmp = [&](const QVariant &criterion) {
+        if (column.type() == QVColumn::Text)
+            return QVColumnOrder::compareText(column.objectValueAtLocation(row).toString(),
+                                              criterion.toString());
+        const std::uint64_t key = QVColumnOrder::numberKey(column.objectValueAtLocation(row).toDouble());
+        return QVColumnOrder::compareKeys(key, QVColumnOrder::numberKey(criterion.toDouble()));
+    };
+    const QString text = column.objectValueAtLocation(row).toString();
+    switch (op) {
+    case 1:
+        return cmp(a) == 0;
+    case 2:
+        return cmp(a) != 0;
+    case 3:
+        return cmp(a) < 0;
+    case 4:
+        return cmp(a) <= 0;
+    case 5:
+        return cmp(a) > 0;
+    case 6:
+        return cmp(a) >= 0;
+    case 7:
+    case 8: {
+        const bool ordered = (column.type() == QVColumn::Text
+                                  ? QVColumnOrder::compareText(a.toString(), b.toString())
+                                  : QVColumnOrder::compareKeys(QVColumnOrder::numberKey(a.toDouble()),
+                                                               QVColumnOrder::numberKey(b.toDouble()))) <= 0;
+        const QVariant &low = ordered ? a : b;
+        const QVariant &high = ordered ? b : a;
+        const bool inside = cmp(low) >= 0 && cmp(high) <= 0;
+        return op == 7 ? inside : !inside;
+    }
+    case 9:
+        return column.type() == QVColumn::Text && QVColumnOrder::beginsWith(text, a.toString());
+    case 10:
+        return !(column.type() == QVColumn::Text && QVColumnOrder::beginsWith(text, a.toString()));
+    case 11:
+        return column.type() != QVColumn::Text ||
+               (!a.toString().isEmpty() && QVColumnOrder::containsText(text, a.toString()));
+    case 12:
+        return column.type() != QVColumn::Text || a.toString().isEmpty() ||
+               !QVColumnOrder::containsText(text, a.toString());
+    default:
+        return true;
+    }
+}
+
+TEST(Search, AgreesWithARowByRowFilterOnRandomListsAndCriteria)
+{
+    QRandomGenerator random(20240611);
+    const QStringList words{u"a"_qs, u"A"_qs,  u"ab"_qs, u"aB"_qs, u"abc"_qs,
+                            u"b"_qs, u"ba"_qs, u"é"_qs,  u"E"_qs,  u""_qs};
+    for (int round = 0; round < 60; ++round) {
+        const quint32 rows = random.bounded(1, 80);
+        auto list = listWithRows(rows);
+        QVariantList texts, numbers;
+        for (quint32 r = 0; r < rows; ++r) {
+            texts.append(words[random.bounded(words.size())]);
+            numbers.append(random.bounded(8) == 0 ? kEmpty : double(random.bounded(-4, 5)) / 2);
+        }
+        const QVColumnPtr text = addColumn(*list, QVColumn::Text, texts);
+        const QVColumnPtr number = addColumn(*list, QVColumn::Number, numbers);
+        auto search = QVSearchPattern::searchPatternWithName(u"r"_qs);
+        struct Criterion
+        {
+            const QVColumn *column;
+            qint32 op;
+            QVariant a, b;
+        };
+        std::vector<Criterion> criteria;
+        for (int e = 0, entries = random.bounded(1, 4); e < entries; ++e) {
+            const bool isText = random.bounded(2) == 0;
+            const qint32 op = random.bounded(0, 13);
+            QVariant a, b, typedA, typedB;
+            if (isText) {
+                a = typedA = words[random.bounded(words.size())];
+                b = typedB = words[random.bounded(words.size())];
+            } else {
+                const double x = double(random.bounded(-5, 6)) / 2, y = double(random.bounded(-5, 6)) / 2;
+                a = QString::number(x);
+                b = QString::number(y);
+                typedA = x;
+                typedB = y;
+            }
+            const QVColumnPtr column = isText ? text : number;
+            search->addColumnWithIdentifier(column->identifier());
+            search->setSearchMaskOfColumnAtIndex(op, quint32(e));
+            search->setMinValueOfColumnAtIndex(a, quint32(e));
+            search->setMaxValueOfColumnAtIndex(b, quint32(e));
+            criteria.push_back({column.get(), op, typedA, typedB});
+        }
+        // Rows in a shuffled order: the search keeps it.
+        QVIntegerArray input = allRows(*list);
+        for (quint32 i = rows; i > 1; --i) {
+            const quint32 j = random.bounded(i);
+            const qint32 t = input.intAtLocation(i - 1);
+            input.setIntAtLocation(input.intAtLocation(j), i - 1);
+            input.setIntAtLocation(t, j);
+        }
+        Rows expected;
+        for (qint32 r : toVector(input)) {
+            bool keep = true;
+            for (const Criterion &c : criteria)
+                keep = keep && naiveKeeps(*c.column, quint32(r), c.op, c.a, c.b);
+            if (keep)
+                expected.push_back(r);
+        }
+        list->searchInRowsUsingSearchPattern(input, search.get());
+        ASSERT_EQ(toVector(input), expected) << "round " << round << "\n"
+                                             << search->description().toStdString();
+    }
+}
+
+} // namespace
