@@ -4,15 +4,13 @@
 #include "platform/QVFormat.h"
 #include "values/QVCalendarFormat.h"
 #include "values/QVClock.h"
+#include "values/QVLocalization.h"
 #include "values/QV_Date.h"
-
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 #include <compare>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 // Beyond a few million years QDateTime's millisecond arithmetic is of no use.
@@ -93,21 +91,7 @@ int yearInTwoDigitWindow(int v)
 
 int dateOrdering()
 {
-    return dateOrderingForPattern(QLocale().dateFormat(QLocale::ShortFormat));
-}
-
-int dateOrderingForPattern(const QString &pattern)
-{
-    const auto position = [&pattern](QChar letter) {
-        const qsizetype at = pattern.indexOf(letter, 0, Qt::CaseInsensitive);
-        return at < 0 ? std::numeric_limits<qsizetype>::max() : at;
-    };
-    const qsizetype d = position(QLatin1Char('d'));
-    const qsizetype m = position(QLatin1Char('M'));
-    const qsizetype y = position(QLatin1Char('y'));
-    if (d < m)
-        return y < d ? 5 : (y < m ? 2 : 1);
-    return y < m ? 6 : (y >= d ? 4 : 3);
+    return QVLocalization::sharedManager().dateOrdering();
 }
 
 int dayOfCommonEra(const QDateTime &date)

@@ -52,10 +52,8 @@ int yearInTwoDigitWindow(int v, int currentYear);
 int yearInTwoDigitWindow(int v);
 
 // The order of day, month and year in short dates: 1 DMY, 2 DYM, 3 MYD,
-// 4 MDY, 5 YDM, 6 YMD. dateOrdering() is that of the default QLocale's
-// short date pattern.
+// 4 MDY, 5 YDM, 6 YMD; the running localization's (QVLocalization owns the rule).
 int dateOrdering();
-int dateOrderingForPattern(const QString &pattern);
 
 // Calendar parts, in the date's own time zone. dayOfWeek: 0 Sunday ... 6
 // Saturday; dayOfCommonEra: 1 for 1 January of the year 1. 0 for an invalid date.

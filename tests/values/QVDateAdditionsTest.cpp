@@ -72,18 +72,8 @@ TEST(QVDateAdditions, TwoDigitYearsFallInAWindowOf94YearsBackAnd5Ahead)
     EXPECT_EQ(yearInTwoDigitWindow(30), 1930);
 }
 
-TEST(QVDateAdditions, DateOrderComesFromTheShortDatePattern)
+TEST(QVDateAdditions, DateOrderIsTheLocalizations)
 {
-    const struct
-    {
-        const char *pattern;
-        int order;
-    } cases[] = {
-        {"MM/dd/yy", 4}, {"yyyy-MM-dd", 6}, {"dd.MM.yy", 1}, {"d/y/M", 2},
-        {"M/y/d", 3},    {"y/d/M", 5},      {"d/M/yyyy", 1},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(dateOrderingForPattern(QString::fromLatin1(c.pattern)), c.order) << c.pattern;
     {
         const PinnedLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
         EXPECT_EQ(dateOrdering(), 4);

@@ -1,0 +1,251 @@
+#pragma once
+// One column of a list: title, permanent identifier, type, one value per
+// stored row, and a sorted index of its stored rows that every change keeps
+// up to date, so that sorting, searching and breaks never sort from scratch.
+//
+// The index holds one entry per stored row: (row << 1) | tie, read in
+// ascending value order (QVColumnOrder); the tie bit says the entry's value
+// equals the next entry's, and the last entry never has it. An inverse table
+// gives each stored row's position in the index in constant time.
+//
+// A changed or added cell moves its row by bisection and one shift of the
+// entries between its old and new place. Building the index of many values
+// at once (a new column, imports, type conversions, a rebuild) sorts once;
+// equal values may then come in another order than the one-by-one placement
+// would give them.
+
+#include "model/QVColumnFormatters.h"
+#include "model/QVColumnFormula.h"
+#include "model/QVIndexMethods.h"
+#include "platform/QVCoding.h"
+#include "values/QVContaining.h"
+#include "values/QVIntegerArray.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QVColumnPattern;
+class QVDateArray;
+class QVDoubleArray;
+class QVNumberFormatter;
+class QVStringArray;
+class QV_DateSearch;
+
+class QVColumn : public QVCoding
+{
+public:
+    enum Type : quint32
+    {
+        Text = 0,
+        Number = 16,
+        Date = 32
+    };
+    static bool isValidType(quint32 type) { return type == Text || type == Number || type == Date; }
+
+    // Archive keys.
+    static constexpr QLatin1StringView kTitleKey{"QVColumn_Title"};
+    static constexpr QLatin1StringView kIdentifierKey{"QVColumn_Identifier"};
+    static constexpr QLatin1StringView kContentKey{"QVColumn_Content"};
+    static constexpr QLatin1StringView kIndexKey{"QVColumn_Index"};
+    static constexpr QLatin1StringView kNumberKey{"QVColumn_Number"};
+    static constexpr QLatin1StringView kTypeKey{"QVColumn_Type"};
+    static constexpr QLatin1StringView kContentTypeKey{"QVColumn_Content_Type"};
+    static constexpr QLatin1StringView kRelationKey{"QVColumn_Relation"};
+    static constexpr QLatin1StringView kTotalKey{"QVColumn_Total"};
+    static constexpr QLatin1StringView kPatternKey{"QVColumn_Pattern"};
+
+    // A text column of one empty row (the archive's factory uses it too).
+    QVColumn();
+    ~QVColumn() override;
+    QVColumn(const QVColumn &) = delete;
+    QVColumn &operator=(const QVColumn &) = delete;
+
+    // A column of `length` empty values of the type, titled by the type, with
+    // a new own column pattern and no identifier; nothing for another type.
+    static std::shared_ptr<QVColumn> columnOfDataType(quint32 type, quint32 length);
+
+    // --- identity
+    QString titre() const { return mTitre; }
+    void setTitre(const QString &title) { mTitre = title; }
+    QString identifier() const { return mIdentifier; }
+    // Gives the identifier to the own column pattern too.
+    void setIdentifier(const QString &identifier);
+    quint32 type() const { return mType; }
+    quint32 contentType() const { return mContentType; }
+    void setContentType(quint32 contentType) { mContentType = contentType; }
+    quint32 nombre() const { return mNombre; }
+    bool isEqual(const QVColumn &other) const { return mIdentifier == other.mIdentifier; }
+    // Titles, case ignored, by the locale.
+    int compareWithName(const QVColumn &other) const;
+
+    const QVContaining *contenu() const { return mContenu.get(); }
+    const QVIntegerArray &index() const { return mIndex; }
+    // Replace without rebuilding anything; the caller keeps them in step
+    // (same count, an index that is a permutation of the rows).
+    void setContenu(std::unique_ptr<QVContaining> contents);
+    void setIndex(const QVIntegerArray &index);
+
+    const QVColumnFormulaPtr &relation() const { return mRelation; }
+    void setRelation(QVColumnFormulaPtr relation) { mRelation = std::move(relation); }
+    // The state of the formula, 0 without one.
+    qint32 relationType() const { return mRelation ? mRelation->relationType() : 0; }
+    const QVariant &total() const { return mTotal; }
+    void setTotal(const QVariant &total) { mTotal = total; }
+    const std::shared_ptr<QVColumnPattern> &columnPattern() const { return mColumnPattern; }
+    void setColumnPattern(std::shared_ptr<QVColumnPattern> pattern) { mColumnPattern = std::move(pattern); }
+
+    // "" for text, NaN for numbers, the null date for dates; invalid otherwise.
+    static QVariant defaultValueForType(quint32 type);
+    QVariant emptyValue() const;
+    static QVFormatterPtr defaultFormatterForType(quint32 type)
+    {
+        return QVColumnFormatters::defaultFormatterForType(type);
+    }
+
+    // --- values (l is a stored row)
+    QVariant objectValueAtLocation(quint32 l) const { return mContenu->objectValueAtLocation(l); }
+    // Stores the value (nothing or a value of another type: the empty value)
+    // and moves the row to its place in the index.
+    void setObjectValueAtLocation(const QVariant &value, quint32 l);
+    void setStringValueAtLocation(const QString &text, quint32 l);
+    QString stringValueAtLocationFormatter(quint32 l, const QVFormatter *formatter) const
+    {
+        return mContenu->stringValueAtLocationFormatter(l, formatter);
+    }
+    // Whether some row holds data: a number neither NaN nor 0, a date not
+    // null, a text not blank.
+    bool containsData() const;
+
+    // --- rows
+    // Appends a row of the empty value, or of the value (nothing: the empty
+    // value), and places it in the index.
+    void addRow();
+    void addRow(const QVariant &value);
+    void deleteRowAtLocation(quint32 l);
+    void removeAllRows();
+
+    // Between these two, addRow only appends values; the index is built once
+    // at the end. For imports and other fills of many rows.
+    void beginAppendingRows();
+    void endAppendingRows();
+    bool isAppendingRows() const { return mAppending; }
+
+    // The index position of the row, -1 when there is no such row.
+    qint32 locationOfRowInIndex(quint32 l) const
+    {
+        return l < mPositions.size() && !mAppending ? mPositions[l] : -1;
+    }
+
+    // Rebuilds the whole index from the values.
+    void sortContenu();
+    // Takes a value array of nombre() values and rebuilds the index from it.
+    void changeContenu(std::unique_ptr<QVContaining> contents);
+
+    // --- sorting primitives
+    // The index entries with their tie bits, reversed when descending.
+    QVIntegerArray getMainIndexInAscendingOrder(bool ascending) const;
+    // The same as plain stored rows.
+    QVIntegerArray getSortedRowsInAscendingOrder(bool ascending) const;
+    // Refines the tie runs of `working` (a main index in the main key's
+    // direction) by this column's order; true when no tie is left.
+    bool refineSortMainOrderIsAscendingOrderIsAscending(QVIntegerArray &working, bool mainAscending,
+                                                        bool ascending) const;
+    // Each stored row's rank: the number of distinct smaller values.
+    std::vector<quint32> ranksOfRows() const;
+
+    // --- searching primitives
+    // The index positions of the values equal to `value` (nothing: the empty
+    // value); when none is equal, length 0 at the place it would go.
+    QVRange findValueInIndex(const QVariant &value) const;
+    // From range.location, the number of consecutive entries whose text
+    // begins with `text`, case ignored (text columns only).
+    QVRange findBeginsWithFromRange(const QString &text, QVRange range) const;
+    // Keep, in order, the stored rows whose index position lies inside the
+    // range (or outside it); the array shrinks to them; answers their count.
+    quint32 keepRowsInsideRange(QVIntegerArray &rows, bool inside, QVRange range) const;
+    // Date columns: the rows whose date the criterion accepts under the rule.
+    quint32 keepRowsWithObjectInSearchMask(QVIntegerArray &rows, const QV_DateSearch *criterion,
+                                           int searchMask) const;
+    // Date columns: 7 keeps the rows between the two criteria (rules 6 and
+    // 4), 8 the rows outside; any other code keeps nothing.
+    quint32 keepRowsWithObjectMinMaxInSearchMask(QVIntegerArray &rows, const QV_DateSearch *minimum,
+                                                 const QV_DateSearch *maximum, int searchMask) const;
+    // Text columns: the rows whose text contains `text` (or does not), case ignored.
+    quint32 keepRowsWithSubstringInside(QVIntegerArray &rows, const QString &text, bool inside) const;
+
+    // --- type change
+    // Whether the first `lines` rows (all when 0) convert to `newType`
+    // without losing data. From text to number, collects into `durations`
+    // the duration formats that read every examined text.
+    bool canChangeTypeWithoutLoss(quint32 newType, quint32 lines,
+                                  QList<std::shared_ptr<const QVNumberFormatter>> *durations = nullptr) const;
+    // Converts to `newType`; with `contents` given, takes them instead (the
+    // undo of a conversion). Texts that cannot be read become empty values.
+    void changeType(quint32 newType, const QVFormatter *oldFormatter, const QVFormatter *newFormatter,
+                    std::unique_ptr<QVContaining> contents = nullptr);
+
+    // --- checks, for tests and after reading
+    // Whether the index is a permutation in value order with exact tie bits
+    // and the inverse table matches it.
+    bool isIndexConsistent() const;
+    // -1, 0 or 1: the values of two stored rows in the column's order.
+    int compareRows(quint32 a, quint32 b) const;
+
+    // QVCoding
+    QString archiveClassName() const override { return QStringLiteral("QVColumn"); }
+    void encodeWithCoder(QVKeyedArchiver &coder) const override;
+    void initWithCoder(QVKeyedUnarchiver &coder) override;
+
+private:
+    // A value being placed or searched for, in the form compared.
+    struct Probe
+    {
+        std::uint64_t key = 0; // numbers and dates
+        QString owned;         // a text value searched for
+        QStringView text;      // texts: owned, or a cell (cells do not move while a row is placed)
+    };
+
+    void setType(quint32 type);
+    void attachContents(std::shared_ptr<QVContaining> contents);
+    static std::unique_ptr<QVContaining> emptyContentsOfType(quint32 type, quint32 length);
+    QVariant normalizedValue(const QVariant &value) const;
+
+    Probe probeOfRow(quint32 row) const;
+    // Fills in place: a text probe views its own copy of the text.
+    void probeOfValue(const QVariant &value, Probe &probe) const;
+    int compareProbeWithRow(const Probe &probe, quint32 row) const;
+    int compareProbeWithEntry(const Probe &probe, quint32 k) const
+    {
+        return compareProbeWithRow(probe, quint32(mIndex.constData()[k]) >> 1);
+    }
+    std::uint64_t keyOfRow(quint32 row) const;
+
+    qint32 *indexEntries() { return static_cast<qint32 *>(mIndex.pointerToLocation(0)); }
+    void placeRowInIndex(quint32 row, qint32 b);
+    void rebuildIndex();
+    void rebuildPositions();
+
+    QString mTitre;
+    QString mIdentifier;
+    quint32 mType = Text;
+    quint32 mContentType = 0;
+    std::shared_ptr<QVContaining> mContenu; // owned alone; shared only with the archiver
+    // Typed views of mContenu, for the comparisons.
+    QVStringArray *mStrings = nullptr;
+    QVDoubleArray *mDoubles = nullptr;
+    QVDateArray *mDates = nullptr;
+    QVIntegerArray mIndex;
+    std::vector<qint32> mPositions; // stored row -> index position
+    quint32 mNombre = 0;
+    bool mAppending = false;
+    QVColumnFormulaPtr mRelation;
+    QVariant mTotal;
+    std::shared_ptr<QVColumnPattern> mColumnPattern;
+};
+
+using QVColumnPtr = std::shared_ptr<QVColumn>;

@@ -1,0 +1,79 @@
+#include "model/QVColumnFormatters.h"
+
+#include "values/QVDateFormatter.h"
+#include "values/QVDates.h"
+#include "values/QVNumberFormatter.h"
+#include "values/QVNumbers.h"
+#include "values/QVTextFormatter.h"
+
+namespace QVColumnFormatters {
+
+QVFormatterPtr defaultFormatterForType(quint32 type)
+{
+    switch (type) {
+    case 0:
+        return std::make_shared<QVTextFormatter>(QStringLiteral("% "));
+    case 16: {
+        const QVNumberFormatterConstPtr shared = QVNumbers::sharedManager().defaultColumnFormatter();
+        return shared ? QVFormatterPtr(shared->copy())
+                      : QVFormatterPtr(QVNumberFormatter::defaultFormatter());
+    }
+    case 32:
+        return defaultDateFormatter();
+    default:
+        return nullptr;
+    }
+}
+
+QVFormatterPtr defaultDateFormatter()
+{
+    QString format = QVDates::shortDateFormat();
+    if (format.isEmpty())
+        format = QString(QVDateFormatter::kFallbackShortFormat);
+    return std::make_shared<QVDateFormatter>(format, true);
+}
+
+QVFormatterPtr naturalDateFormatter(const QString &format)
+{
+    return std::make_shared<QVDateFormatter>(format, true);
+}
+
+bool isDateFormatter(const QVFormatter *formatter)
+{
+    return dynamic_cast<const QVDateFormatter *>(formatter) != nullptr;
+}
+
+bool formatterFitsType(const QVFormatter *formatter, quint32 type)
+{
+    switch (type) {
+    case 0:
+        return dynamic_cast<const QVTextFormatter *>(formatter) != nullptr;
+    case 16:
+        return dynamic_cast<const QVNumberFormatter *>(formatter) != nullptr;
+    case 32:
+        return isDateFormatter(formatter);
+    default:
+        return true;
+    }
+}
+
+quint32 numberFormatterType(const QVFormatter *formatter)
+{
+    const auto *number = dynamic_cast<const QVNumberFormatter *>(formatter);
+    return number ? number->type() : 0;
+}
+
+QVFormatterPtr copyFormatter(const QVFormatter *formatter)
+{
+    if (!formatter)
+        return nullptr;
+    if (const auto *number = dynamic_cast<const QVNumberFormatter *>(formatter))
+        return number->copy();
+    if (const auto *text = dynamic_cast<const QVTextFormatter *>(formatter))
+        return text->copy();
+    if (const auto *date = dynamic_cast<const QVDateFormatter *>(formatter))
+        return date->copy();
+    return nullptr;
+}
+
+} // namespace QVColumnFormatters

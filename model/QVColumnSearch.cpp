@@ -1,0 +1,107 @@
+// The searches the sorted index answers, and the row filters that searches
+// are made of.
+#include "model/QVColumn.h"
+
+#include "model/QVColumnOrder.h"
+#include "values/QVDateArray.h"
+#include "values/QVStringArray.h"
+#include "values/QV_DateSearch.h"
+
+QVRange QVColumn::findValueInIndex(const QVariant &value) const
+{
+    Probe probe;
+    probeOfValue(value, probe);
+    quint32 lo = 0;
+    quint32 hi = mIndex.numberOfItems();
+    while (lo < hi) {
+        const quint32 mid = lo + (hi - lo) / 2;
+        if (compareProbeWithEntry(probe, mid) > 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const quint32 n = mIndex.numberOfItems();
+    if (lo >= n || compareProbeWithEntry(probe, lo) != 0)
+        return {lo, 0};
+    const qint32 *entries = mIndex.constData();
+    quint32 end = lo;
+    while (end < n && (entries[end] & 1))
+        ++end;
+    return {lo, end - lo + 1};
+}
+
+QVRange QVColumn::findBeginsWithFromRange(const QString &text, QVRange range) const
+{
+    if (mType != Text || text.isNull())
+        return {range.location, 0};
+    const quint32 n = mIndex.numberOfItems();
+    const qint32 *entries = mIndex.constData();
+    quint32 k = range.location;
+    while (k < n && QVColumnOrder::beginsWith(mStrings->stringViewAtLocation(quint32(entries[k]) >> 1), text))
+        ++k;
+    return {range.location, k > range.location ? k - range.location : 0};
+}
+
+namespace {
+
+template <typename Keep> quint32 keepRowsWhere(QVIntegerArray &rows, quint32 rowCount, Keep keep)
+{
+    const quint32 count = rows.numberOfItems();
+    auto *entries = static_cast<qint32 *>(rows.pointerToLocation(0));
+    quint32 out = 0;
+    for (quint32 k = 0; k < count; ++k) {
+        const qint32 row = entries[k];
+        if (row >= 0 && quint32(row) < rowCount && keep(quint32(row)))
+            entries[out++] = row;
+    }
+    rows.setLength(out);
+    return out;
+}
+
+} // namespace
+
+quint32 QVColumn::keepRowsInsideRange(QVIntegerArray &rows, bool inside, QVRange range) const
+{
+    const quint64 end = quint64(range.location) + range.length;
+    return keepRowsWhere(rows, mNombre, [&](quint32 row) {
+        const qint32 position = mPositions[row];
+        const bool within = position >= 0 && quint32(position) >= range.location && quint64(position) < end;
+        return within == inside;
+    });
+}
+
+quint32 QVColumn::keepRowsWithObjectInSearchMask(QVIntegerArray &rows, const QV_DateSearch *criterion,
+                                                 int searchMask) const
+{
+    if (mType != Date || !criterion)
+        return rows.numberOfItems();
+    return keepRowsWhere(rows, mNombre, [&](quint32 row) {
+        return criterion->compareForSearchInSearchMask(mDates->dateAtLocation(row), searchMask);
+    });
+}
+
+quint32 QVColumn::keepRowsWithObjectMinMaxInSearchMask(QVIntegerArray &rows, const QV_DateSearch *minimum,
+                                                       const QV_DateSearch *maximum, int searchMask) const
+{
+    if (mType != Date || !minimum || !maximum)
+        return rows.numberOfItems();
+    return keepRowsWhere(rows, mNombre, [&](quint32 row) {
+        const QDateTime date = mDates->dateAtLocation(row);
+        const bool between =
+            minimum->compareForSearchInSearchMask(date, 6) && maximum->compareForSearchInSearchMask(date, 4);
+        if (searchMask == 7)
+            return between;
+        if (searchMask == 8)
+            return !between;
+        return false;
+    });
+}
+
+quint32 QVColumn::keepRowsWithSubstringInside(QVIntegerArray &rows, const QString &text, bool inside) const
+{
+    if (mType != Text || text.isNull())
+        return rows.numberOfItems();
+    return keepRowsWhere(rows, mNombre, [&](quint32 row) {
+        return QVColumnOrder::containsText(mStrings->stringViewAtLocation(row), text) == inside;
+    });
+}

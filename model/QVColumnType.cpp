@@ -1,0 +1,190 @@
+// Changing the type of a column, and the check that comes before it.
+#include "model/QVColumn.h"
+
+#include "model/QVColumnOrder.h"
+#include "values/QVDateArray.h"
+#include "values/QVDoubleArray.h"
+#include "values/QVDurations.h"
+#include "values/QVNumberFormatter.h"
+#include "values/QVStringArray.h"
+#include "values/QVTextFolding.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool readsNumber(const QVFormatter &formatter, const QString &text, double *value = nullptr)
+{
+    QVariant out;
+    if (!formatter.getObjectValueForString(&out, text, nullptr) || !out.isValid() ||
+        !out.canConvert<double>())
+        return false;
+    if (value)
+        *value = out.toDouble();
+    return true;
+}
+
+} // namespace
+
+bool QVColumn::canChangeTypeWithoutLoss(quint32 newType, quint32 lines,
+                                        QList<std::shared_ptr<const QVNumberFormatter>> *durations) const
+{
+    if (mNombre == 0 || newType == mType)
+        return true;
+    const quint32 examined = (lines == 0 || lines >= mNombre) ? mNombre : lines;
+    switch (mType) {
+    case Number:
+        if (newType == Text)
+            return true;
+        for (quint32 l = 0; l < examined; ++l)
+            if (!std::isnan(mDoubles->doubleAtLocation(l)))
+                return false;
+        return true;
+    case Date:
+        if (newType == Text)
+            return true;
+        for (quint32 l = 0; l < examined; ++l)
+            if (QVColumnOrder::dateKey(mDates->timeIntervalAtLocation(l)) != 0)
+                return false;
+        return true;
+    case Text: {
+        QStringList texts; // the non-blank texts examined
+        for (quint32 l = 0; l < examined; ++l) {
+            const QString trimmed = QVStringAdditions::trimBlanks(mStrings->stringViewAtLocation(l));
+            if (!trimmed.isEmpty())
+                texts.append(mStrings->cfStringValueAtLocation(l));
+        }
+        if (newType == Number) {
+            const QVFormatterPtr formatter = defaultFormatterForType(Number);
+            bool answer = true;
+            for (const QString &text : texts)
+                if (!readsNumber(*formatter, text)) {
+                    answer = false;
+                    break;
+                }
+            if (durations) {
+                QVDurations &store = QVDurations::sharedManager();
+                store.loadDurations();
+                for (const auto &duration : store.formatters()) {
+                    bool readsAll = duration != nullptr;
+                    for (const QString &text : texts)
+                        if (!readsAll || !readsNumber(*duration, text)) {
+                            readsAll = false;
+                            break;
+                        }
+                    if (readsAll)
+                        durations->append(duration);
+                }
+            }
+            return answer;
+        }
+        if (newType == Date) {
+            const QVFormatterPtr formatter = QVColumnFormatters::naturalDateFormatter();
+            for (const QString &text : texts) {
+                QVariant out;
+                if (!formatter->getObjectValueForString(&out, text, nullptr) || !out.isValid())
+                    return false;
+            }
+            return true;
+        }
+        for (quint32 l = 0; l < examined; ++l)
+            if (!mStrings->stringViewAtLocation(l).isEmpty())
+                return false;
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, const QVFormatter *newFormatter,
+                          std::unique_ptr<QVContaining> contents)
+{
+    if (!isValidType(newType))
+        return;
+    if (contents) {
+        // The values saved before a conversion come back as they were.
+        const quint32 savedType = mType;
+        mType = newType;
+        const bool fits = (newType == Text && dynamic_cast<QVStringArray *>(contents.get())) ||
+                          (newType == Number && dynamic_cast<QVDoubleArray *>(contents.get())) ||
+                          (newType == Date && dynamic_cast<QVDateArray *>(contents.get()));
+        if (!fits) {
+            mType = savedType;
+            return;
+        }
+        attachContents(std::move(contents));
+        return;
+    }
+    if (newType == mType)
+        return;
+
+    const quint32 n = mNombre;
+    std::unique_ptr<QVContaining> converted;
+    if (mType == Text && newType == Number) {
+        QVFormatterPtr fallback;
+        const QVFormatter *reader = dynamic_cast<const QVNumberFormatter *>(newFormatter);
+        if (!reader) {
+            fallback = defaultFormatterForType(Number);
+            reader = fallback.get();
+        }
+        auto numbers = std::make_unique<QVDoubleArray>();
+        for (quint32 l = 0; l < n; ++l) {
+            double value = std::numeric_limits<double>::quiet_NaN();
+            const QString text = mStrings->cfStringValueAtLocation(l);
+            if (!QVStringAdditions::trimBlanks(text).isEmpty() && !readsNumber(*reader, text, &value))
+                value = std::numeric_limits<double>::quiet_NaN();
+            numbers->appendDouble(value);
+        }
+        converted = std::move(numbers);
+    } else if (mType == Text && newType == Date) {
+        const QVFormatterPtr reader = QVColumnFormatters::naturalDateFormatter();
+        auto dates = std::make_unique<QVDateArray>();
+        for (quint32 l = 0; l < n; ++l) {
+            QVariant out;
+            const QString text = mStrings->cfStringValueAtLocation(l);
+            double interval = QVDateArray::kNullTimeInterval;
+            if (!QVStringAdditions::trimBlanks(text).isEmpty() &&
+                reader->getObjectValueForString(&out, text, nullptr) && out.isValid())
+                interval = QVDateArray::timeIntervalFromDateTime(out.toDateTime());
+            dates->appendTimeInterval(interval);
+        }
+        converted = std::move(dates);
+    } else if (mType == Number && newType == Text) {
+        QVFormatterPtr fallback;
+        const QVFormatter *writer = oldFormatter;
+        if (!writer) {
+            fallback = QVNumberFormatter::defaultFormatter();
+            writer = fallback.get();
+        }
+        auto texts = std::make_unique<QVStringArray>();
+        for (quint32 l = 0; l < n; ++l) {
+            const double value = mDoubles->doubleAtLocation(l);
+            texts->appendString(std::isnan(value) ? QString() : writer->stringForObjectValue(value));
+        }
+        converted = std::move(texts);
+    } else if (mType == Date && newType == Text) {
+        QVFormatterPtr fallback;
+        const QVFormatter *writer = oldFormatter;
+        if (!writer) {
+            fallback = QVColumnFormatters::naturalDateFormatter();
+            writer = fallback.get();
+        }
+        auto texts = std::make_unique<QVStringArray>();
+        for (quint32 l = 0; l < n; ++l) {
+            const double interval = mDates->timeIntervalAtLocation(l);
+            texts->appendString(
+                QVColumnOrder::dateKey(interval) == 0
+                    ? QString()
+                    : writer->stringForObjectValue(QVDateArray::dateTimeFromTimeInterval(interval)));
+        }
+        converted = std::move(texts);
+    } else {
+        converted = emptyContentsOfType(newType, n);
+    }
+    mType = newType;
+    attachContents(std::move(converted));
+}

@@ -1,0 +1,281 @@
+// The list's rows: stored and displayed rows, values at displayed rows and
+// the cell edit records of undo.
+#include "model/QVList.h"
+
+#include "values/QVDateArray.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+void QVList::setCurrentRows(const QVIntegerArray &rows)
+{
+    mCurrentRows.setIntegers(rows.integers());
+    mNumberOfDisplayedRows = mCurrentRows.numberOfItems();
+}
+
+void QVList::setCurrentRows(std::nullopt_t)
+{
+    mCurrentRows.setLength(0);
+    mNumberOfDisplayedRows = 0;
+}
+
+void QVList::addRow(quint32 p)
+{
+    for (const QVColumnPtr &column : mColumns)
+        column->addRow();
+    addRowWithoutColumns(p);
+}
+
+void QVList::addRowWithoutColumns(quint32 p)
+{
+    ++mNumberOfRecordedRows;
+    mCurrentRows.insertRowAtLocation(p);
+    const quint32 at = std::min(p, mCurrentRows.numberOfItems() - 1);
+    mCurrentRows.setIntAtLocation(qint32(mNumberOfRecordedRows - 1), at);
+    mNumberOfDisplayedRows = mCurrentRows.numberOfItems();
+}
+
+void QVList::addBreakRow(quint32 p, qint32 entry)
+{
+    mCurrentRows.insertRowAtLocation(p);
+    mCurrentRows.setIntAtLocation(entry, std::min(p, mCurrentRows.numberOfItems() - 1));
+    mNumberOfDisplayedRows = mCurrentRows.numberOfItems();
+}
+
+void QVList::deleteRecordedRow(qint32 r)
+{
+    if (r < 0 || quint32(r) >= mNumberOfRecordedRows)
+        return;
+    for (const QVColumnPtr &column : mColumns)
+        column->deleteRowAtLocation(quint32(r));
+    --mNumberOfRecordedRows;
+    const quint32 shown = mCurrentRows.locationOfInt(r);
+    if (shown != kQVNotFound)
+        mCurrentRows.deleteRowAtLocation(shown);
+    auto *entries = static_cast<qint32 *>(mCurrentRows.pointerToLocation(0));
+    const quint32 count = mCurrentRows.numberOfItems();
+    for (quint32 p = 0; p < count; ++p)
+        if (entries[p] > r)
+            --entries[p];
+    mNumberOfDisplayedRows = count;
+}
+
+void QVList::deleteDisplayedRow(quint32 p)
+{
+    if (p >= mCurrentRows.numberOfItems())
+        return;
+    const qint32 entry = mCurrentRows.intAtLocation(p);
+    if (entry >= 0)
+        deleteRecordedRow(entry);
+}
+
+void QVList::deleteBreakRow(quint32 p)
+{
+    if (p >= mCurrentRows.numberOfItems())
+        return;
+    mCurrentRows.deleteRowAtLocation(p);
+    mNumberOfDisplayedRows = mCurrentRows.numberOfItems();
+}
+
+void QVList::removeAllRows()
+{
+    mNumberOfRecordedRows = 0;
+    setCurrentRows(std::nullopt);
+    for (const QVColumnPtr &column : mColumns)
+        column->removeAllRows();
+}
+
+qint32 QVList::whereIsRecordedDisplayedRow(quint32 p) const
+{
+    return p < mCurrentRows.numberOfItems() ? mCurrentRows.intAtLocation(p) : -1;
+}
+
+qint32 QVList::whereIsDisplayedRecordedRow(qint32 r) const
+{
+    const quint32 location = mCurrentRows.locationOfInt(r);
+    return location == kQVNotFound ? -1 : qint32(location);
+}
+
+QVariantMap QVList::columnsValuesForRow(quint32 r) const
+{
+    QVariantMap values;
+    if (r >= mNumberOfRecordedRows)
+        return values;
+    for (const QVColumnPtr &column : mColumns) {
+        const QVariant value = column->objectValueAtLocation(r);
+        if (value.isValid())
+            values.insert(column->identifier(), value);
+    }
+    return values;
+}
+
+void QVList::setColumnsValuesForRow(const QVariantMap &values, quint32 r)
+{
+    if (r >= mNumberOfRecordedRows)
+        return;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        if (const QVColumnPtr column = columnWithIdentifier(it.key()))
+            column->setObjectValueAtLocation(it.value(), r);
+}
+
+// --- formulas
+
+QVColumnFormulaPtr QVList::relationOfColumnAtIndex(quint32 visibleIndex) const
+{
+    const QVColumnPtr column = columnAtIndex(visibleIndex);
+    return column ? column->relation() : nullptr;
+}
+
+QVColumnFormulaPtr QVList::relationOfColumnWithIdentifier(const QString &identifier) const
+{
+    const QVColumnPtr column = columnWithIdentifier(identifier);
+    return column ? column->relation() : nullptr;
+}
+
+qint32 QVList::relationTypeOfColumnAtIndex(quint32 visibleIndex) const
+{
+    const QVColumnPtr column = columnAtIndex(visibleIndex);
+    return column ? column->relationType() : 0;
+}
+
+void QVList::setRelationOfColumnAtIndex(const QVColumnFormulaPtr &relation, quint32 visibleIndex)
+{
+    const QVColumnPtr column = columnAtIndex(visibleIndex);
+    if (!column)
+        return;
+    column->setRelation(relation);
+    const qint32 state = relation ? relation->relationType() : QVColumnFormula::kNoFormula;
+    if (state != QVColumnFormula::kNoFormula && state != QVColumnFormula::kCompileError)
+        return;
+    const QVariant empty = column->emptyValue();
+    for (quint32 p = 0; p < mNumberOfDisplayedRows; ++p)
+        setObjectValueForColumnRow(empty, *column, p);
+}
+
+// --- values at displayed rows
+
+QVariant QVList::objectValueForIdentifierRow(const QVIdentifier &identifier, quint32 p) const
+{
+    return identifier.data() ? objectValueForColumnRow(*identifier.data(), p) : QVariant();
+}
+
+QVariant QVList::objectValueForColumnRow(const QVColumn &column, quint32 p) const
+{
+    const qint32 entry = whereIsRecordedDisplayedRow(p);
+    if (entry < 0 || quint32(entry) >= column.nombre())
+        return QVariant(); // break rows: their values come from the breaks
+    return column.objectValueAtLocation(quint32(entry));
+}
+
+QVariant QVList::objectValueForColumnPreviousRow(const QVColumn &column, quint32 p) const
+{
+    if (whereIsRecordedDisplayedRow(p) < 0)
+        return QVariant();
+    for (quint32 q = p; q > 0; --q) {
+        const qint32 entry = mCurrentRows.intAtLocation(q - 1);
+        if (entry >= 0)
+            return quint32(entry) < column.nombre() ? column.objectValueAtLocation(quint32(entry))
+                                                    : QVariant();
+    }
+    return QVariant();
+}
+
+void QVList::setObjectValueForColumnRow(const QVariant &value, QVColumn &column, quint32 p)
+{
+    const qint32 entry = whereIsRecordedDisplayedRow(p);
+    if (entry >= 0)
+        column.setObjectValueAtLocation(value, quint32(entry));
+}
+
+QString QVList::stringForRowColumn(quint32 p, quint32 visibleIndex) const
+{
+    const qint32 entry = whereIsRecordedDisplayedRow(p);
+    if (entry < 0)
+        return QString(kBreakRowText);
+    const QVColumnPatternPtr pattern = columnPatternAtIndex(visibleIndex);
+    const QVColumnPtr column = pattern ? columnWithIdentifier(pattern->identifier()) : nullptr;
+    if (!column || quint32(entry) >= column->nombre())
+        return QString();
+    if (!pattern->formatter())
+        return column->objectValueAtLocation(quint32(entry)).toString();
+    return column->stringValueAtLocationFormatter(quint32(entry), pattern->formatter().get());
+}
+
+QString QVList::stringForPreviousRowColumn(quint32 p, quint32 visibleIndex) const
+{
+    if (whereIsRecordedDisplayedRow(p) < 0)
+        return QString();
+    for (quint32 q = p; q > 0; --q)
+        if (mCurrentRows.intAtLocation(q - 1) >= 0)
+            return stringForRowColumn(q - 1, visibleIndex);
+    return QString();
+}
+
+QString QVList::stringForRow(quint32 p) const
+{
+    if (whereIsRecordedDisplayedRow(p) < 0)
+        return QString(kBreakRowText) + QLatin1Char('\n');
+    QStringList cells;
+    const quint32 count = numberOfVisibleColumns();
+    for (quint32 i = 0; i < count; ++i)
+        cells.append(stringForRowColumn(p, i));
+    return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+}
+
+bool QVList::shouldEditForIdentifierRow(const QVIdentifier &identifier, quint32 p) const
+{
+    return identifier.data() && identifier.data()->relationType() == 0 && whereIsRecordedDisplayedRow(p) >= 0;
+}
+
+QVariant QVList::totalForIdentifier(const QVIdentifier &identifier) const
+{
+    return identifier.data() ? identifier.data()->total() : QVariant();
+}
+
+bool QVList::valuesEqual(const QVColumn &column, const QVariant &a, const QVariant &b)
+{
+    switch (column.type()) {
+    case QVColumn::Number: {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return (std::isnan(x) && std::isnan(y)) || x == y;
+    }
+    case QVColumn::Date:
+        return QVDateArray::timeIntervalFromDateTime(a.toDateTime()) ==
+               QVDateArray::timeIntervalFromDateTime(b.toDateTime());
+    default:
+        return a.toString() == b.toString();
+    }
+}
+
+std::optional<QVList::CellEditRecord>
+QVList::prepareToSetObjectValueForIdentifierRow(const QVariant &value, const QVIdentifierPtr &identifier,
+                                                quint32 p) const
+{
+    const qint32 entry = whereIsRecordedDisplayedRow(p);
+    if (entry < 0 || !identifier || !identifier->data())
+        return std::nullopt;
+    const QVColumn &column = *identifier->data();
+    const QVariant newValue = value.isValid() ? value : column.emptyValue();
+    if (valuesEqual(column, column.objectValueAtLocation(quint32(entry)), newValue))
+        return std::nullopt;
+    return CellEditRecord{newValue, identifier->data(), quint32(entry), identifier};
+}
+
+void QVList::cellValueFromDictionary(CellEditRecord &record)
+{
+    if (!record.column || record.location >= record.column->nombre())
+        return;
+    QVariant previous = record.column->objectValueAtLocation(record.location);
+    record.column->setObjectValueAtLocation(record.value, record.location);
+    record.value = previous.isValid() ? previous : record.column->emptyValue();
+}
+
+void QVList::cellLocationFromDictionary(const CellEditRecord &record, quint32 *row, quint32 *column) const
+{
+    if (row)
+        *row = mCurrentRows.locationOfInt(qint32(record.location));
+    if (column)
+        *column = record.column ? indexOfColumnWithIdentifier(record.column->identifier()) : kQVNotFound;
+}
