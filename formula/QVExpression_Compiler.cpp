@@ -28,8 +28,12 @@
 #include "formula/QVFormulaScanner.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "values/QVLocalization.h"
 
 #include <QLocale>
+#include <QMutex>
+
+#include <map>
 
 using Range = QVStringAdditions::Range;
 
@@ -73,9 +77,7 @@ QVExpression_Compiler::QVExpression_Compiler(const QVFormulaColumns &list, int c
     : mList(list), mColumn(column), mOperators(sharedOperatorString()),
       mDecimalSeparator(defaultDecimalSeparator())
 {
-    QVFunctions &functions = QVFunctions::sharedManager();
-    functions.loadFunctions();
-    mFunctions = &functions.index();
+    mFunctions = runningFunctions();
 }
 
 QVExpression_Compiler::~QVExpression_Compiler() = default;
@@ -102,6 +104,32 @@ QChar QVExpression_Compiler::defaultDecimalSeparator()
 {
     const QString separator = QLocale().decimalPoint();
     return separator.isEmpty() ? QChar(u'.') : separator.at(0);
+}
+
+const QVFunctions::Index *QVExpression_Compiler::functionsForLanguage(unsigned language)
+{
+    // Only French, English, Spanish and German have lists; any other code reads French.
+    if (language < 1 || language > 4)
+        language = 2;
+    // Catalogues never change during a run; entries stay where they are, so
+    // trees and compiles may keep pointers to them.
+    static QMutex mutex;
+    static std::map<unsigned, std::unique_ptr<const QVFunctions::Index>> catalogues;
+    const QMutexLocker locker(&mutex);
+    auto it = catalogues.find(language);
+    if (it == catalogues.end()) {
+        std::optional<QVFunctions::Index> index = QVFunctions::loadFunctionsForLanguage(language);
+        if (!index)
+            return nullptr;
+        it =
+            catalogues.emplace(language, std::make_unique<const QVFunctions::Index>(std::move(*index))).first;
+    }
+    return it->second.get();
+}
+
+const QVFunctions::Index *QVExpression_Compiler::runningFunctions()
+{
+    return functionsForLanguage(unsigned(QVLocalization::sharedManager().currentLanguage()));
 }
 
 Range QVExpression_Compiler::scanRange() const

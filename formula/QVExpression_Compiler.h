@@ -97,7 +97,7 @@ public:
 
     // A compile of a formula for `column` of `list`, with the bundle's
     // operator string, the decimal separator of the current locale and the
-    // running language's function catalogue.
+    // function catalogue of the running language.
     QVExpression_Compiler(const QVFormulaColumns &list, int column);
     ~QVExpression_Compiler();
     QVExpression_Compiler(const QVExpression_Compiler &) = delete;
@@ -130,6 +130,12 @@ public:
     static QString readOperatorString();
     // The current locale's decimal separator.
     static QChar defaultDecimalSeparator();
+    // The function catalogue of a language (1 English, 3 Spanish, 4 German,
+    // any other French), read once and kept for the run; null when the
+    // language has no readable list (it is tried again at the next call).
+    static const QVFunctions::Index *functionsForLanguage(unsigned language);
+    // That of the running language.
+    static const QVFunctions::Index *runningFunctions();
 
 private:
     struct CompileError

@@ -66,11 +66,9 @@ Result translateFunctionNames(const QString &text, const QVFunctions::Index &fro
 
 std::optional<Result> translateFunctionNames(const QString &text, unsigned fromLanguage, unsigned toLanguage)
 {
-    const std::optional<QVFunctions::Index> from = QVFunctions::loadFunctionsForLanguage(fromLanguage);
-    if (!from)
-        return std::nullopt;
-    const std::optional<QVFunctions::Index> to = QVFunctions::loadFunctionsForLanguage(toLanguage);
-    if (!to)
+    const QVFunctions::Index *from = QVExpression_Compiler::functionsForLanguage(fromLanguage);
+    const QVFunctions::Index *to = QVExpression_Compiler::functionsForLanguage(toLanguage);
+    if (!from || !to)
         return std::nullopt;
     return translateFunctionNames(text, *from, *to, QVExpression_Compiler::defaultDecimalSeparator());
 }
