@@ -26,6 +26,7 @@
 #include "formula/QVExpression_T_3_TTN.h"
 #include "formula/QVExpression_T_X_T.h"
 #include "formula/QVFormulaScanner.h"
+#include "formula/QVListFormulaColumns.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "values/QVLocalization.h"
@@ -145,6 +146,17 @@ QVExpressionPtr QVExpression_Compiler::compileExpressionInListInColumn(const QSt
 {
     QVExpression_Compiler compiler(list, column);
     return compiler.compileExpression(text);
+}
+
+QVExpressionPtr QVExpression_Compiler::compileExpressionInListInColumn(const QString &text,
+                                                                       const QVList &list,
+                                                                       const QVColumn &column)
+{
+    const QVListFormulaColumns columns(list);
+    const int handle = columns.columnHandle(&column);
+    if (handle == QVFormulaColumns::kNoColumn)
+        return nullptr;
+    return compileExpressionInListInColumn(text, columns, handle);
 }
 
 // ---- errors

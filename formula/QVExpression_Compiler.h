@@ -44,7 +44,9 @@
 #include <memory>
 #include <optional>
 
+class QVColumn;
 class QVExpression_Error;
+class QVList;
 class QVFormulaScanner;
 
 class QVExpression_Compiler
@@ -123,6 +125,10 @@ public:
     // One compile with the defaults.
     static QVExpressionPtr compileExpressionInListInColumn(const QString &text, const QVFormulaColumns &list,
                                                            int column);
+    // The same for a column of a list (the formula pane, the importers);
+    // null when the column is not in the list.
+    static QVExpressionPtr compileExpressionInListInColumn(const QString &text, const QVList &list,
+                                                           const QVColumn &column);
 
     // The bundle's operator string, read at the first call and kept for the run.
     static QString sharedOperatorString();

@@ -33,11 +33,7 @@ void QVRelation::compileExpressionInColumn(const QVList &list, const std::shared
         mExpression.reset();
         return;
     }
-    const QVListFormulaColumns columns(list);
-    const int handle = columns.columnHandle(column.get());
-    QVExpressionPtr tree;
-    if (handle != QVFormulaColumns::kNoColumn)
-        tree = QVExpression_Compiler::compileExpressionInListInColumn(mFormule, columns, handle);
+    QVExpressionPtr tree = QVExpression_Compiler::compileExpressionInListInColumn(mFormule, list, *column);
     if (!tree) {
         mType = kNoFormula;
         mExpression.reset();

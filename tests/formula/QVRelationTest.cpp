@@ -6,6 +6,7 @@
 #include "formula/QVListFormulaColumns.h"
 #include "formula/QVListRelation.h"
 
+#include "formula/QVExpression_Compiler.h"
 #include "formula/QVExpression_Error.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -79,6 +80,13 @@ TEST(Relation, CompileStatesAndIdentifiers)
     EXPECT_EQ(
         relation->expression()->evaluateNumberRowInListInColumn(1, columns, columns.columnHandle(s.b.get())),
         6);
+
+    // The compiler's own entry for a column of a list.
+    const QVExpressionPtr direct =
+        QVExpression_Compiler::compileExpressionInListInColumn("Abs(-2)", s.list, *s.b);
+    ASSERT_TRUE(direct && !direct->isError());
+    QVColumn outside;
+    EXPECT_EQ(QVExpression_Compiler::compileExpressionInListInColumn("1", s.list, outside), nullptr);
 
     // A failed compile keeps the identifiers of the last good one.
     relation->setFormule(s.ref(s.t) + "+1");
