@@ -185,6 +185,7 @@ QVExpressionPtr QVExpression_Compiler::compileExpression(const QString &text)
     mScan = std::make_unique<QVFormulaScanner>(text, mOperators, mDecimalSeparator);
     mScanLocationBeforeSuivant = mScanLocationAfterSuivant = -1;
     mTempFunction = nullptr;
+    mNesting = mOperands = 0;
     QVExpressionPtr result;
     try {
         switch (mList.typeOfColumn(mColumn)) {
@@ -298,6 +299,21 @@ void QVExpression_Compiler::litSymbol(int expected)
     }
 }
 
+// Every primary passes through one: counts the operands and the nesting,
+// and refuses a formula beyond the limits.
+struct QVExpression_Compiler::NestingGuard
+{
+    explicit NestingGuard(QVExpression_Compiler &compiler) : mCompiler(compiler)
+    {
+        if (++mCompiler.mNesting > kMaximumNesting || ++mCompiler.mOperands > kMaximumOperands) {
+            --mCompiler.mNesting; // no destructor runs for a guard that throws
+            mCompiler.raise(kErrTooComplex, Range{0, mCompiler.mScan->string().size()});
+        }
+    }
+    ~NestingGuard() { --mCompiler.mNesting; }
+    QVExpression_Compiler &mCompiler;
+};
+
 // ---- number expressions
 
 QVExpressionPtr QVExpression_Compiler::litExpression()
@@ -384,6 +400,7 @@ QVExpressionPtr QVExpression_Compiler::litMult()
 
 QVExpressionPtr QVExpression_Compiler::litNum()
 {
+    const NestingGuard guard(*this);
     switch (suivant()) {
     case NumberToken:
         return QVExpression_N_0::leafWithNumber(mTempDouble);
@@ -404,6 +421,7 @@ QVExpressionPtr QVExpression_Compiler::litNum()
 
 QVExpressionPtr QVExpression_Compiler::litString()
 {
+    const NestingGuard guard(*this);
     switch (suivant()) {
     case FunctionToken:
         return litFunction(TextType);
@@ -421,6 +439,7 @@ QVExpressionPtr QVExpression_Compiler::litString()
 
 QVExpressionPtr QVExpression_Compiler::litDate()
 {
+    const NestingGuard guard(*this);
     switch (suivant()) {
     case FunctionToken:
         return litFunction(DateType);
@@ -523,8 +542,11 @@ QVExpressionPtr QVExpression_Compiler::litAnyArgument(quint32 word, Range nameRa
             default:
                 return std::make_unique<QVExpression_N_1_D>(word, std::move(argument));
             }
-        } catch (const CompileError &) {
-            // the next type, or the error below
+        } catch (const CompileError &error) {
+            // The next type, or the error below; a formula beyond the limits
+            // is beyond them whatever the type.
+            if (error.key == kErrTooComplex)
+                throw;
         }
     }
     raise(kErrFunctionUndeclared, nameRange);

@@ -79,6 +79,12 @@ public:
     static constexpr QLatin1StringView kErrFunctionUndeclared{"QVExpression_Error_Function_Undeclared"};
     static constexpr QLatin1StringView kErrFunctionUnknown{"QVExpression_Error_Function_Unknown"};
     static constexpr QLatin1StringView kErrCrossReference{"QVExpression_Error_Cross_Reference"};
+    static constexpr QLatin1StringView kErrTooComplex{"QVExpression_Error_Too_Complex"};
+
+    // Limits that keep a formula read from a file from exhausting the stack:
+    // nesting of parentheses and calls, and operands in one formula.
+    static constexpr int kMaximumNesting = 100;
+    static constexpr int kMaximumOperands = 5000;
 
     // Token codes of the tokenizer.
     enum TokenCode : int
@@ -175,6 +181,7 @@ private:
     std::vector<QVExpressionPtr> litArguments(std::initializer_list<int> types);
     QVExpressionPtr litAnyArgument(quint32 word, QVStringAdditions::Range nameRange);
     int identifyName(QStringView name);
+    struct NestingGuard;
 
     const QVFormulaColumns &mList;
     int mColumn;
@@ -188,4 +195,6 @@ private:
     const QVFunctions::Entry *mTempFunction = nullptr;
     qsizetype mScanLocationBeforeSuivant = -1;
     qsizetype mScanLocationAfterSuivant = -1;
+    int mNesting = 0;
+    int mOperands = 0;
 };

@@ -297,6 +297,31 @@ TEST(Compiler, WithTheFallbackOperatorString)
     EXPECT_EQ(value("+2#1"), "3");
 }
 
+TEST(Compiler, FormulasBeyondTheLimitsAreRefused)
+{
+    TestList &list = errorList();
+    const auto key = [&](int column, const QString &text) {
+        const QVExpressionPtr tree = compile(list, column, text);
+        return asError(tree) ? asError(tree)->errorKey() : QStringLiteral("compiled");
+    };
+    const int nesting = QVExpression_Compiler::kMaximumNesting;
+    EXPECT_EQ(key(Num, QString(nesting - 1, u'(') + "1" + QString(nesting - 1, u')')), "compiled");
+    const QString deep = QString(100000, u'(') + "1" + QString(100000, u')');
+    EXPECT_EQ(key(Num, deep), "QVExpression_Error_Too_Complex");
+    EXPECT_EQ(asError(compile(list, Num, deep))->errorRange(), (QVStringAdditions::Range{0, deep.size()}));
+    EXPECT_EQ(key(Num, QString("Abs(").repeated(nesting) + "1" + QString(nesting, u')')),
+              "QVExpression_Error_Too_Complex");
+    EXPECT_EQ(key(Num, QString("IsEmpty(").repeated(nesting) + "1" + QString(nesting, u')')),
+              "QVExpression_Error_Too_Complex");
+    EXPECT_EQ(key(Txt, QString("Trim(").repeated(nesting) + "\"a\"" + QString(nesting, u')')),
+              "QVExpression_Error_Too_Complex");
+    const int operands = QVExpression_Compiler::kMaximumOperands;
+    const QVExpressionPtr longest = compile(list, Num, QString("1+").repeated(operands - 1) + "1");
+    ASSERT_FALSE(longest->isError());
+    EXPECT_EQ(longest->evaluateNumberRowInListInColumn(0, list, Num), operands);
+    EXPECT_EQ(key(Num, QString("1+").repeated(100000) + "1"), "QVExpression_Error_Too_Complex");
+}
+
 TEST(Compiler, EachCompileIsItsOwn)
 {
     // A compile started inside another (as the catalogue's own callers or a
