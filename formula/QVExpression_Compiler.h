@@ -122,10 +122,10 @@ public:
     // The tree, an error node, or null when the column's type has no rule
     // and the text is blank.
     QVExpressionPtr compileExpression(const QString &text);
-    // Before the last token read (blanks ahead of it included) to after it:
-    // after a failed compile, where the error was noticed (some errors name
-    // a wider range: a whole column reference, a function's name). Location
-    // -1 before any token.
+    // Before the last token read (blanks ahead of it included) to after it;
+    // location -1 before any token. After a failed compile the error node's
+    // range is the one to show: this one for most errors, a wider one for
+    // some (a whole column reference, a function's name).
     QVStringAdditions::Range scanRange() const;
 
     // One compile with the defaults.
