@@ -1,0 +1,164 @@
+#include "formula/QVListFormulaColumns.h"
+
+#include "formula/QVExpressionSupport.h"
+#include "formula/QVRelation.h"
+#include "model/QVList.h"
+#include "values/QVDoubleArray.h"
+
+using namespace QVExpressionSupport;
+
+QVListFormulaColumns::QVListFormulaColumns(const QVList &list) : mList(list)
+{
+    takeColumns();
+}
+
+QVListFormulaColumns::~QVListFormulaColumns() = default;
+
+void QVListFormulaColumns::takeColumns()
+{
+    mColumns.clear();
+    mHandles.clear();
+    const std::vector<QVColumnPtr> &columns = mList.columns();
+    mColumns.reserve(columns.size());
+    for (const QVColumnPtr &column : columns) {
+        Entry entry;
+        entry.column = column.get();
+        mHandles.insert(column ? column->identifier() : QString(), int(mColumns.size()));
+        mColumns.push_back(entry);
+    }
+}
+
+void QVListFormulaColumns::columnsDidChange()
+{
+    takeColumns();
+    QVFormulaColumns::columnsDidChange();
+}
+
+int QVListFormulaColumns::columnHandle(const QVColumn *column) const
+{
+    for (std::size_t i = 0; i < mColumns.size(); ++i)
+        if (mColumns[i].column == column)
+            return int(i);
+    return kNoColumn;
+}
+
+const QVColumn *QVListFormulaColumns::columnOfHandle(int column) const
+{
+    return column >= 0 && column < int(mColumns.size()) ? mColumns[std::size_t(column)].column : nullptr;
+}
+
+int QVListFormulaColumns::columnWithIdentifier(QStringView identifier) const
+{
+    const auto it = mHandles.constFind(identifier.toString());
+    return it == mHandles.constEnd() || !columnOfHandle(*it) ? kNoColumn : *it;
+}
+
+QString QVListFormulaColumns::identifierOfColumn(int column) const
+{
+    const QVColumn *c = columnOfHandle(column);
+    return c ? c->identifier() : QString();
+}
+
+QString QVListFormulaColumns::titleOfColumn(int column) const
+{
+    const QVColumn *c = columnOfHandle(column);
+    return c ? c->titre() : QString();
+}
+
+quint32 QVListFormulaColumns::typeOfColumn(int column) const
+{
+    const QVColumn *c = columnOfHandle(column);
+    return c ? c->type() : 0xFFFFFFFFu;
+}
+
+const QVExpression *QVListFormulaColumns::compiledExpressionOfColumn(int column) const
+{
+    const QVColumn *c = columnOfHandle(column);
+    if (!c)
+        return nullptr;
+    const auto *relation = dynamic_cast<const QVRelation *>(c->relation().get());
+    if (!relation || relation->type() != QVColumnFormula::kCompiled)
+        return nullptr;
+    return relation->expression().get();
+}
+
+qint32 QVListFormulaColumns::storedRow(qint32 displayedRow) const
+{
+    const QVIntegerArray &rows = mList.currentRows();
+    if (displayedRow < 0 || quint32(displayedRow) >= rows.numberOfItems())
+        return -1;
+    return rows.constData()[displayedRow];
+}
+
+const QVDoubleArray *QVListFormulaColumns::doublesOf(const Entry &entry) const
+{
+    const QVContaining *contents = entry.column->contenu();
+    if (contents != entry.contents) {
+        entry.contents = contents;
+        entry.doubles = dynamic_cast<const QVDoubleArray *>(contents);
+    }
+    return entry.doubles;
+}
+
+QVariant QVListFormulaColumns::cellValue(int column, qint32 displayedRow) const
+{
+    const QVColumn *c = columnOfHandle(column);
+    if (!c || displayedRow < 0 || quint32(displayedRow) >= mList.currentRows().numberOfItems())
+        return QVariant();
+    return mList.objectValueForColumnRow(*c, quint32(displayedRow));
+}
+
+double QVListFormulaColumns::numberAtRow(int column, qint32 displayedRow) const
+{
+    if (column < 0 || column >= int(mColumns.size()) || !mColumns[std::size_t(column)].column)
+        return 0;
+    const Entry &entry = mColumns[std::size_t(column)];
+    const qint32 row = storedRow(displayedRow);
+    if (row >= 0) {
+        if (const QVDoubleArray *doubles = doublesOf(entry))
+            return quint32(row) < doubles->numberOfItems() ? doubles->constData()[row] : 0.0;
+    }
+    // A break row, or cells of another kind.
+    const QVariant value = cellValue(column, displayedRow);
+    return isNumberVariant(value) ? value.toDouble() : 0.0;
+}
+
+QVFormulaText QVListFormulaColumns::textAtRow(int column, qint32 displayedRow) const
+{
+    const QVariant value = cellValue(column, displayedRow);
+    if (isTextVariant(value))
+        return value.toString();
+    return std::nullopt;
+}
+
+QVFormulaDate QVListFormulaColumns::dateAtRow(int column, qint32 displayedRow) const
+{
+    const QVariant value = cellValue(column, displayedRow);
+    if (isDateVariant(value))
+        return value.toDateTime();
+    return std::nullopt;
+}
+
+qint32 QVListFormulaColumns::previousDataRow(qint32 displayedRow) const
+{
+    if (storedRow(displayedRow) < 0)
+        return -1;
+    for (qint32 p = displayedRow - 1; p >= 0; --p)
+        if (storedRow(p) >= 0)
+            return p;
+    return -1;
+}
+
+QVariant QVListFormulaColumns::totalOfColumn(int column) const
+{
+    const QVColumn *c = columnOfHandle(column);
+    return c ? c->total() : QVariant();
+}
+
+std::shared_ptr<const QVFormatter> QVListFormulaColumns::formatterOfColumn(int column) const
+{
+    const QVColumn *c = columnOfHandle(column);
+    if (!c)
+        return nullptr;
+    return mList.formatterOfColumnWithIdentifierInColumnType(c->identifier(), c->type());
+}
