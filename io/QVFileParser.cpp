@@ -1,0 +1,645 @@
+#include "io/QVFileParser.h"
+
+#include "io/QVConvertFiles.h"
+#include "io/QVMacRoman.h"
+#include "io/QVTextCodec.h"
+#include "values/QVStringEncodingSniffer.h"
+#include "values/QVTextFolding.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// Offsets are 32-bit: larger files are refused.
+constexpr qsizetype kMaxWorkingSize = qsizetype(std::numeric_limits<quint32>::max()) - 1;
+
+// How often a quote that is never closed makes the indexer read its record
+// again with that quote as plain text; past that, quotes are plain text for
+// the rest of the file, which keeps the indexing linear on any input.
+constexpr int kMaxUnclosedQuoteRetries = 16;
+
+// A separator or quote, as bytes or UTF-16 units.
+template <typename Ch> struct Pattern
+{
+    const Ch *p = nullptr;
+    qsizetype n = 0;
+
+    bool matchAt(const Ch *at, const Ch *end) const
+    {
+        return n > 0 && end - at >= n && std::equal(p, p + n, at);
+    }
+};
+
+template <typename Ch> const Ch *findChar(const Ch *from, const Ch *end, Ch c)
+{
+    if constexpr (sizeof(Ch) == 1) {
+        const void *hit = std::memchr(from, c, size_t(end - from));
+        return hit ? static_cast<const Ch *>(hit) : end;
+    } else {
+        return std::find(from, end, c);
+    }
+}
+
+template <typename Ch> const Ch *findPattern(const Ch *from, const Ch *end, const Pattern<Ch> &pattern)
+{
+    if (pattern.n == 0)
+        return end;
+    while ((from = findChar(from, end, pattern.p[0])) != end) {
+        if (pattern.matchAt(from, end))
+            return from;
+        ++from;
+    }
+    return end;
+}
+
+// Splits one record into fields, calling `sink.plain(begin, end)` for an
+// unquoted field and `sink.quoted(begin, end, doubled, tailBegin, tailEnd)`
+// for a quoted one (its text between the quotes, whether it holds doubled
+// quotes, and what follows the closing quote up to the separator). The byte
+// and the UTF-16 forms run this same code, so counting fields over the bytes
+// and splitting a decoded line always agree.
+template <typename Ch, typename Sink>
+void splitFields(const Ch *pos, const Ch *end, const Pattern<Ch> &sep, const Pattern<Ch> &quote,
+                 bool skipSpaces, Sink &sink)
+{
+    for (;;) {
+        const Ch *fieldBegin = pos;
+        if (quote.n > 0) {
+            const Ch *q = pos;
+            if (skipSpaces) {
+                while (q < end && (*q == Ch(' ') || *q == Ch(0))) // a zero byte reads as a space
+                    ++q;
+            }
+            if (quote.matchAt(q, end)) {
+                const Ch *contentBegin = q + quote.n;
+                const Ch *c = contentBegin;
+                const Ch *close = nullptr;
+                bool doubled = false;
+                while ((c = findChar(c, end, quote.p[0])) != end) {
+                    if (!quote.matchAt(c, end)) {
+                        ++c;
+                    } else if (quote.matchAt(c + quote.n, end)) {
+                        doubled = true;
+                        c += 2 * quote.n;
+                    } else {
+                        close = c;
+                        break;
+                    }
+                }
+                if (close) {
+                    const Ch *tail = close + quote.n;
+                    const Ch *s = findPattern(tail, end, sep);
+                    sink.quoted(contentBegin, close, doubled, tail, s);
+                    if (s == end)
+                        return;
+                    pos = s + sep.n;
+                    continue;
+                }
+                // Never closed: the quote is dropped and the rest read as plain text.
+                fieldBegin = contentBegin;
+            }
+        }
+        const Ch *s = findPattern(fieldBegin, end, sep);
+        sink.plain(fieldBegin, s);
+        if (s == end)
+            return;
+        pos = s + sep.n;
+    }
+}
+
+struct CountingSink
+{
+    qsizetype count = 0;
+    void plain(const char *, const char *) { ++count; }
+    void quoted(const char *, const char *, bool, const char *, const char *) { ++count; }
+};
+
+struct CollectingSink
+{
+    QStringList &fields;
+    QStringView quote;
+
+    void plain(const char16_t *b, const char16_t *e)
+    {
+        fields.append(QVStringAdditions::trimBlanks(QStringView(b, e)));
+    }
+    void quoted(const char16_t *b, const char16_t *e, bool doubled, const char16_t *tb, const char16_t *te)
+    {
+        if (!doubled && tb == te) {
+            fields.append(QVStringAdditions::trimBlanks(QStringView(b, e)));
+            return;
+        }
+        QString text;
+        text.reserve((e - b) + (te - tb));
+        QStringView content(b, e);
+        if (doubled) {
+            // Each doubled quote is one quote.
+            qsizetype from = 0;
+            for (;;) {
+                const qsizetype at = content.indexOf(quote, from);
+                if (at < 0) {
+                    text.append(content.sliced(from));
+                    break;
+                }
+                text.append(content.sliced(from, at - from + quote.size()));
+                from = at + 2 * quote.size();
+            }
+        } else {
+            text.append(content);
+        }
+        text.append(QStringView(tb, te));
+        fields.append(QVStringAdditions::trimBlanks(text));
+    }
+};
+
+// A separator that holds a space cannot let spaces run before a quote.
+bool skipsSpacesBeforeQuote(QStringView separator, QStringView quote)
+{
+    return !separator.contains(u' ') && !quote.startsWith(u' ');
+}
+
+// Line ends inside quoted fields and zero bytes stay in the working bytes;
+// a decoded line shows them as LF and spaces.
+void tidyDecodedLine(const char *bytes, qsizetype length, QString &line)
+{
+    const bool hasCR = std::memchr(bytes, '\r', size_t(length)) != nullptr;
+    const bool hasZero = std::memchr(bytes, 0, size_t(length)) != nullptr;
+    if (hasCR) {
+        line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        line.replace(u'\r', u'\n');
+    }
+    if (hasZero)
+        line.replace(QChar(u'\0'), QChar(u' '));
+}
+
+} // namespace
+
+QVFileParser::QVFileParser(const QByteArray &data, const QString &fileType, const QString &filePath)
+    : mDataInitial(data), mFileType(fileType), mFilePath(filePath)
+{
+}
+
+QVError QVFileParser::errorWithCode(int code) const
+{
+    return mFilePath.isEmpty() ? QVError(code) : QVError::withFilePath(code, mFilePath);
+}
+
+bool QVFileParser::load(QVError *error)
+{
+    const auto fail = [&](int code) {
+        if (error)
+            *error = errorWithCode(code);
+        return false;
+    };
+    if (mDataInitial.isEmpty())
+        return fail(QVError::FileEmptyError);
+    if (mDataInitial.size() > kMaxWorkingSize)
+        return fail(QVError::FileUnreadableError);
+    loadFileEncoding();
+    if (!loadDatas())
+        return fail(QVError::FileUnreadableError);
+    loadFieldsDelimiter();
+    // The first index marks fields after any of the separators the guess
+    // may choose; once the separator is known, the lines are indexed again
+    // when quotes matter.
+    mFieldsSeparator = QString();
+    loadLines();
+    if (mDataLinesCount == 0)
+        return fail(QVError::FileEmptyError);
+    if (!loadFieldsSeparator())
+        return fail(QVError::FileUnreadableError);
+    if (!mFieldsDelimiter.isEmpty())
+        loadLines();
+    computeFieldsCount();
+    return true;
+}
+
+bool QVFileParser::loadFileEncoding()
+{
+    mFileEncoding = QVTextCodec::MacOSRoman;
+    mFileUnicodeSwapped = false;
+    mFileUnicodeHeader = false;
+    mMarkLength = 0;
+    const quint32 found = QVTextCodec::encodingOfImportedData(mDataInitial, &mMarkLength);
+    if (found == QVTextCodec::UTF8)
+        mWellFormedUTF8 = true;
+    switch (found) {
+    case QVTextCodec::UTF16BigEndian:
+    case QVTextCodec::UTF16LittleEndian:
+        mFileEncoding = QVTextCodec::UTF16;
+        break;
+    case QVTextCodec::UTF32BigEndian:
+    case QVTextCodec::UTF32LittleEndian:
+        mFileEncoding = QVTextCodec::UTF32;
+        break;
+    default:
+        mFileEncoding = found;
+        break;
+    }
+    mFileUnicodeHeader = mFileEncoding == QVTextCodec::UTF16 || mFileEncoding == QVTextCodec::UTF32;
+    mFileUnicodeSwapped = found == QVTextCodec::UTF16BigEndian || found == QVTextCodec::UTF32BigEndian;
+    return true;
+}
+
+bool QVFileParser::validateFileEncoding(quint32 encoding) const
+{
+    if (encoding == QVTextCodec::UTF16)
+        return mFileUnicodeHeader && mMarkLength == 2;
+    if (encoding == QVTextCodec::UTF32)
+        return mFileUnicodeHeader && mMarkLength == 4;
+    switch (encoding) {
+    case QVTextCodec::MacOSRoman:
+    case QVTextCodec::ISOLatin1:
+        return true; // every byte has a character
+    case QVTextCodec::UTF8:
+        return isWellFormedUTF8();
+    default:
+        return QVTextCodec::canDecode(mDataInitial, encoding);
+    }
+}
+
+bool QVFileParser::loadDatas()
+{
+    mDataOffset = 0;
+    if (QVTextCodec::keepsASCIIBytes(mFileEncoding)) {
+        // The file's own bytes, shared rather than copied: lines are cut
+        // from them where they stand.
+        mWorkingEncoding = mFileEncoding;
+        mData = mDataInitial;
+        if (mFileEncoding == QVTextCodec::UTF8 && mData.startsWith("\xEF\xBB\xBF"))
+            mDataOffset = 3;
+        switch (mFileEncoding) {
+        case QVTextCodec::MacOSRoman:
+        case QVTextCodec::ISOLatin1:
+            mAllLinesDecode = true;
+            break;
+        case QVTextCodec::UTF8:
+            mAllLinesDecode = isWellFormedUTF8();
+            break;
+        default:
+            mAllLinesDecode = QVTextCodec::canDecode(mData, mFileEncoding);
+            break;
+        }
+    } else {
+        // Encodings whose characters may hold the bytes of line ends, quotes
+        // or separators are read as a whole into UTF-8, which the lines are
+        // then cut from; sequences that do not decode become U+FFFD.
+        mWorkingEncoding = QVTextCodec::UTF8;
+        QByteArrayView source(mDataInitial);
+        quint32 decoding = mFileEncoding;
+        const bool wide = mFileEncoding == QVTextCodec::UTF32;
+        if (mFileEncoding == QVTextCodec::UTF16 || wide) {
+            const qsizetype unit = wide ? 4 : 2;
+            const bool marked = mFileUnicodeHeader && mMarkLength == unit;
+            if (marked)
+                source = source.sliced(mMarkLength);
+            // Without a mark, the order of the machines the files came from.
+            if (wide)
+                decoding = marked && mFileUnicodeSwapped ? QVTextCodec::UTF32BigEndian
+                                                         : QVTextCodec::UTF32LittleEndian;
+            else
+                decoding = marked && mFileUnicodeSwapped ? QVTextCodec::UTF16BigEndian
+                                                         : QVTextCodec::UTF16LittleEndian;
+            source = source.first(source.size() / unit * unit);
+        }
+        mData = QVTextCodec::decodeLossy(source, decoding).toUtf8();
+        mAllLinesDecode = true;
+    }
+    if (mData.size() > kMaxWorkingSize) {
+        mData.clear();
+        return false;
+    }
+    return true;
+}
+
+bool QVFileParser::isWellFormedUTF8() const
+{
+    if (!mWellFormedUTF8)
+        mWellFormedUTF8 = QVStringEncodingSniffer::isWellFormedUTF8(mDataInitial);
+    return *mWellFormedUTF8;
+}
+
+bool QVFileParser::loadFieldsDelimiter()
+{
+    // A quote counts when it begins the text or follows a tab, a line end,
+    // ";" or "," (spaces between them allowed); at each tab an odd count
+    // loses one. Any count left means the file quotes its fields.
+    qint64 counter = 0;
+    const auto *bytes = reinterpret_cast<const uchar *>(mData.constData());
+    const qsizetype n = mData.size();
+    bool fieldStart = true; // only spaces since the start, a line end or a separator
+    for (qsizetype i = mDataOffset; i < n; ++i) {
+        const uchar c = bytes[i];
+        if (c == '"') {
+            if (fieldStart)
+                ++counter;
+            fieldStart = false;
+        } else if (c == '\t') {
+            if (counter & 1)
+                --counter;
+            fieldStart = true;
+        } else if (c == '\n' || c == '\r' || c == ';' || c == ',') {
+            fieldStart = true;
+        } else if (c != ' ' && c != 0) {
+            fieldStart = false;
+        }
+    }
+    mFieldsDelimiter = counter > 0 ? QStringLiteral("\"") : QStringLiteral("");
+    return true;
+}
+
+QByteArray QVFileParser::encodedForWorkingBytes(const QString &text, bool *ok) const
+{
+    qsizetype missing = 0;
+    QByteArray bytes = QVTextCodec::encode(text, mWorkingEncoding, &missing);
+    *ok = missing == 0 && !text.isEmpty();
+    return bytes;
+}
+
+bool QVFileParser::loadLines()
+{
+    mDataLinesStarts.setLength(0);
+    mDataLinesEnds.setLength(0);
+    mDataLinesCount = 0;
+    mFieldCR = false;
+
+    // Field starts: after the separator once it is known, else after any of
+    // the separators the guess may choose.
+    std::array<bool, 256> separatorFirst{};
+    QByteArray separator;
+    if (mFieldsSeparator.isNull()) {
+        separatorFirst['\t'] = separatorFirst[';'] = separatorFirst[','] = true;
+    } else {
+        bool ok = false;
+        separator = encodedForWorkingBytes(mFieldsSeparator, &ok);
+        if (!ok)
+            separator.clear(); // a separator the text cannot hold never occurs in it
+        if (!separator.isEmpty())
+            separatorFirst[uchar(separator[0])] = true;
+    }
+    const qsizetype sepLength = std::max<qsizetype>(separator.size(), 1);
+    bool quoteOk = false;
+    const QByteArray quoteBytes = encodedForWorkingBytes(mFieldsDelimiter, &quoteOk);
+    const Pattern<char> quote{quoteBytes.constData(), quoteOk ? quoteBytes.size() : 0};
+    const bool skipSpaces = skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter);
+    bool tracking = quote.n > 0;
+
+    // The bytes that stop the scan of an unquoted field.
+    std::array<bool, 256> stops = separatorFirst;
+    stops['\n'] = stops['\r'] = true;
+
+    const char *data = mData.constData();
+    const char *end = data + mData.size();
+    const auto *bytes = reinterpret_cast<const uchar *>(data);
+    const qsizetype n = mData.size();
+
+    std::vector<qsizetype> plainQuotes; // quotes never closed, read as text
+    int retries = 0;
+    qsizetype i = mDataOffset;
+    qsizetype lineStart = -1;
+    bool atFieldStart = true;
+    while (i < n) {
+        const uchar c = bytes[i];
+        if (c == '\n' || c == '\r') {
+            // CR LF, CR and LF alike; the blank line between CR and LF is no line.
+            if (lineStart >= 0) {
+                mDataLinesStarts.appendInt(quint32(lineStart));
+                mDataLinesEnds.appendInt(quint32(i));
+                lineStart = -1;
+            }
+            ++i;
+            continue;
+        }
+        if (lineStart < 0) {
+            lineStart = i;
+            atFieldStart = true;
+        }
+        if (separatorFirst[c] &&
+            (separator.size() <= 1 ||
+             Pattern<char>{separator.constData(), separator.size()}.matchAt(data + i, end))) {
+            atFieldStart = true;
+            i += sepLength;
+            continue;
+        }
+        if (atFieldStart) {
+            if ((c == ' ' || c == 0) && skipSpaces) {
+                ++i;
+                continue;
+            }
+            atFieldStart = false;
+            if (tracking && quote.matchAt(data + i, end) &&
+                !std::binary_search(plainQuotes.begin(), plainQuotes.end(), i)) {
+                // A quoted field: runs to its closing quote, line ends included.
+                const char *c0 = data + i + quote.n;
+                const char *q = c0;
+                const char *close = nullptr;
+                while ((q = findChar(q, end, quote.p[0])) != end) {
+                    if (!quote.matchAt(q, end)) {
+                        ++q;
+                    } else if (quote.matchAt(q + quote.n, end)) {
+                        q += 2 * quote.n;
+                    } else {
+                        close = q;
+                        break;
+                    }
+                }
+                if (close) {
+                    if (std::memchr(c0, '\n', size_t(close - c0)) ||
+                        std::memchr(c0, '\r', size_t(close - c0)))
+                        mFieldCR = true;
+                    i = (close - data) + quote.n;
+                    continue;
+                }
+                // Never closed: read the record again with this quote as text.
+                if (++retries > kMaxUnclosedQuoteRetries)
+                    tracking = false;
+                else
+                    plainQuotes.push_back(i);
+                i = lineStart;
+                lineStart = -1;
+                continue;
+            }
+        }
+        ++i;
+        while (i < n && !stops[bytes[i]])
+            ++i;
+    }
+    if (lineStart >= 0) {
+        mDataLinesStarts.appendInt(quint32(lineStart));
+        mDataLinesEnds.appendInt(quint32(n));
+    }
+    mDataLinesCount = mDataLinesStarts.numberOfItems();
+    return true;
+}
+
+bool QVFileParser::lineDecodes(quint32 index) const
+{
+    if (index >= mDataLinesCount)
+        return false;
+    if (mAllLinesDecode)
+        return true;
+    const quint32 start = mDataLinesStarts.intAtLocation(index);
+    const QByteArrayView bytes(mData.constData() + start, mDataLinesEnds.intAtLocation(index) - start);
+    if (mWorkingEncoding == QVTextCodec::UTF8)
+        return QVStringEncodingSniffer::isWellFormedUTF8(bytes);
+    return QVTextCodec::canDecode(bytes, mWorkingEncoding);
+}
+
+QString QVFileParser::lineAtIndex(quint32 index) const
+{
+    if (index >= mDataLinesCount)
+        return {};
+    const quint32 start = mDataLinesStarts.intAtLocation(index);
+    const char *bytes = mData.constData() + start;
+    const qsizetype length = mDataLinesEnds.intAtLocation(index) - start;
+    QString line;
+    switch (mWorkingEncoding) {
+    case QVTextCodec::UTF8: {
+        if (!mAllLinesDecode && !QVStringEncodingSniffer::isWellFormedUTF8(QByteArrayView(bytes, length)))
+            return {};
+        // A line may begin with U+FEFF, which QString::fromUtf8 would drop.
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+        line = decoder.decode(QByteArrayView(bytes, length));
+        break;
+    }
+    case QVTextCodec::MacOSRoman:
+        QVMacRoman::decodeAppend(bytes, length, line);
+        break;
+    case QVTextCodec::ISOLatin1:
+        line = QString::fromLatin1(bytes, length);
+        break;
+    default:
+        if (auto decoded = QVTextCodec::decode(QByteArrayView(bytes, length), mWorkingEncoding))
+            line = std::move(*decoded);
+        else
+            return {};
+        break;
+    }
+    tidyDecodedLine(bytes, length, line);
+    return line;
+}
+
+QStringList QVFileParser::fieldsAtLine(quint32 index) const
+{
+    QStringList fields;
+    fieldsAtLine(index, fields);
+    return fields;
+}
+
+void QVFileParser::fieldsAtLine(quint32 index, QStringList &fields) const
+{
+    fields.clear();
+    if (mFieldsSeparator.isEmpty())
+        return;
+    const QString line = lineAtIndex(index);
+    if (line.isEmpty())
+        return;
+    const auto *text = reinterpret_cast<const char16_t *>(line.constData());
+    const Pattern<char16_t> sep{reinterpret_cast<const char16_t *>(mFieldsSeparator.constData()),
+                                mFieldsSeparator.size()};
+    const Pattern<char16_t> quote{reinterpret_cast<const char16_t *>(mFieldsDelimiter.constData()),
+                                  mFieldsDelimiter.size()};
+    CollectingSink sink{fields, mFieldsDelimiter};
+    splitFields(text, text + line.size(), sep, quote,
+                skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter), sink);
+}
+
+qsizetype QVFileParser::countFieldsOfLine(quint32 index, const QString &separator) const
+{
+    if (separator.isEmpty() || !lineDecodes(index))
+        return 0;
+    bool sepOk = false, quoteOk = false;
+    const QByteArray sepBytes = encodedForWorkingBytes(separator, &sepOk);
+    const QByteArray quoteBytes = encodedForWorkingBytes(mFieldsDelimiter, &quoteOk);
+    if (!sepOk)
+        return 1;
+    const char *begin = mData.constData() + mDataLinesStarts.intAtLocation(index);
+    const char *end = mData.constData() + mDataLinesEnds.intAtLocation(index);
+    CountingSink sink;
+    splitFields(begin, end, Pattern<char>{sepBytes.constData(), sepBytes.size()},
+                Pattern<char>{quoteBytes.constData(), quoteOk ? quoteBytes.size() : 0},
+                skipsSpacesBeforeQuote(separator, mFieldsDelimiter), sink);
+    return sink.count;
+}
+
+bool QVFileParser::loadFieldsSeparator()
+{
+    mFieldsSeparator = QString();
+    if (mFileType == kQVText1Format || mFileType == kQVText2Format)
+        mFieldsSeparator = QStringLiteral("\t");
+    else if (mFileType == kQVCSVFormat)
+        mFieldsSeparator = QStringLiteral(";");
+    if (mDataLinesCount > 5) {
+        // The middle line and its two neighbours must split alike, in at
+        // least two fields.
+        const quint32 middle = mDataLinesCount / 2;
+        QStringList candidates;
+        if (!mFieldsSeparator.isNull())
+            candidates.append(mFieldsSeparator);
+        candidates << QStringLiteral(";") << QStringLiteral("\t") << QStringLiteral(",");
+        for (const QString &candidate : std::as_const(candidates)) {
+            const qsizetype count = countFieldsOfLine(middle, candidate);
+            if (count >= 2 && countFieldsOfLine(middle - 1, candidate) == count &&
+                countFieldsOfLine(middle + 1, candidate) == count) {
+                mFieldsSeparator = candidate;
+                break;
+            }
+        }
+    }
+    return !mFieldsSeparator.isNull();
+}
+
+bool QVFileParser::computeFieldsCount()
+{
+    mFieldsCount = 0;
+    if (mFieldsSeparator.isEmpty())
+        return true;
+    bool sepOk = false, quoteOk = false;
+    const QByteArray sepBytes = encodedForWorkingBytes(mFieldsSeparator, &sepOk);
+    const QByteArray quoteBytes = encodedForWorkingBytes(mFieldsDelimiter, &quoteOk);
+    const Pattern<char> sep{sepBytes.constData(), sepOk ? sepBytes.size() : 0};
+    const Pattern<char> quote{quoteBytes.constData(), quoteOk ? quoteBytes.size() : 0};
+    const bool skipSpaces = skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter);
+    const char *data = mData.constData();
+    const quint32 *starts = mDataLinesStarts.constData();
+    const quint32 *ends = mDataLinesEnds.constData();
+    qsizetype widest = 0;
+    for (quint32 line = 0; line < mDataLinesCount; ++line) {
+        if (!mAllLinesDecode && !lineDecodes(line))
+            continue;
+        CountingSink sink;
+        splitFields(data + starts[line], data + ends[line], sep, quote, skipSpaces, sink);
+        widest = std::max(widest, sink.count);
+    }
+    mFieldsCount = quint32(widest);
+    return true;
+}
+
+void QVFileParser::setFileEncoding(quint32 encoding)
+{
+    mFileEncoding = encoding;
+    loadDatas();
+    loadLines();
+    computeFieldsCount();
+}
+
+void QVFileParser::setFieldsSeparator(const QString &separator)
+{
+    mFieldsSeparator = separator;
+    if (!mFieldsDelimiter.isEmpty())
+        loadLines();
+    computeFieldsCount();
+}
+
+void QVFileParser::setFieldsDelimiter(const QString &delimiter)
+{
+    mFieldsDelimiter = delimiter;
+    loadLines();
+    computeFieldsCount();
+}

@@ -1,0 +1,121 @@
+#pragma once
+// Reads the bytes of a delimited text file (tab, ";" or "," separated, with
+// or without double-quoted fields) for the field-mapping sheets and the
+// importers: how many lines, what a line says, how it splits into fields and
+// how many fields the widest line has. It finds the text encoding, the quote
+// and the separator by itself; a mapping sheet may override each of them
+// afterwards, and every setter re-runs the steps that depend on it.
+//
+// The file is indexed once, in one pass over its bytes: a "line" is a record,
+// so a line break inside a quoted field belongs to the field. Lines stay
+// bytes in the file's own buffer until they are asked for; nothing is copied,
+// decoded or split ahead of time. CR LF, CR and LF are all one line end, so
+// files give the same lines whatever their line ends, blank lines are never
+// lines, and a line break kept inside a field always reads as LF.
+//
+// Fields follow RFC 4180: a quote opens a quoted field at the start of a
+// field (after spaces), such a field may hold separators, line breaks and
+// doubled quotes (one quote each), and a quote that is never closed is plain
+// text. Every field is trimmed of white space and line ends.
+
+#include "platform/QVError.h"
+#include "values/QVUnsignedArray.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QVFileParser
+{
+public:
+    // Keeps the bytes and the document type name ("QVTEXT1Format",
+    // "QVTEXT2Format", "QVCSVFormat"); reads nothing yet. The path only
+    // names the file in errors.
+    QVFileParser(const QByteArray &data, const QString &fileType, const QString &filePath = {});
+
+    // Finds the encoding, the quote, the lines and the separator, then the
+    // field count. False, with the error, for an empty file (or one of blank
+    // lines only; QVError::FileEmptyError) and for a file that cannot be read
+    // as delimited text: no separator found, or too large (FileUnreadableError).
+    bool load(QVError *error = nullptr);
+
+    // The steps of load(), each usable on its own.
+    bool loadFileEncoding();
+    bool loadDatas();
+    bool loadFieldsDelimiter();
+    bool loadLines();
+    bool loadFieldsSeparator();
+    bool computeFieldsCount();
+
+    // The platform's string-encoding code (QVTextCodec): 30 Mac OS Roman,
+    // 4 UTF-8, 10 UTF-16 with a byte-order mark, or whatever a sheet sets.
+    // Setting it rebuilds the working bytes, the lines and the field count.
+    quint32 fileEncoding() const { return mFileEncoding; }
+    void setFileEncoding(quint32 encoding);
+    // For 10 (and UTF-32): whether the file has that byte-order mark; for
+    // any other code, whether the whole file decodes in it.
+    bool validateFileEncoding(quint32 encoding) const;
+    bool fileUnicodeSwapped() const { return mFileUnicodeSwapped; }
+    bool fileUnicodeHeader() const { return mFileUnicodeHeader; }
+    const QString &fileType() const { return mFileType; }
+
+    quint32 lineCount() const { return mDataLinesCount; }
+    // The line decoded in the file encoding; a null string past the last
+    // line or when its bytes do not decode.
+    QString lineAtIndex(quint32 index) const;
+    // The line's trimmed fields; empty without a separator or for a line
+    // that is absent or does not decode.
+    QStringList fieldsAtLine(quint32 index) const;
+    // The same into `fields`, which keeps its storage across calls.
+    void fieldsAtLine(quint32 index, QStringList &fields) const;
+    // The largest number of fields of any line.
+    quint32 fieldsCount() const { return mFieldsCount; }
+
+    // A null separator is none. Setting it recounts the fields (and
+    // re-indexes the lines when quotes are read, since a quote only opens a
+    // field after a separator).
+    const QString &fieldsSeparator() const { return mFieldsSeparator; }
+    void setFieldsSeparator(const QString &separator);
+    // The quote: empty, or the double quote. Setting it re-indexes the lines
+    // and recounts the fields.
+    const QString &fieldsDelimiter() const { return mFieldsDelimiter; }
+    void setFieldsDelimiter(const QString &delimiter);
+    // Some quoted field holds a line break.
+    bool fieldCR() const { return mFieldCR; }
+
+    // The byte offset of each line's first byte in the working bytes.
+    const QVUnsignedArray &lineStarts() const { return mDataLinesStarts; }
+
+    // The encoding the working bytes are in: the file encoding when its ASCII
+    // bytes stand alone (UTF-8, single-byte), else UTF-8 made from the file.
+    quint32 workingEncoding() const { return mWorkingEncoding; }
+
+private:
+    QByteArray encodedForWorkingBytes(const QString &text, bool *ok) const;
+    bool lineDecodes(quint32 index) const;
+    bool isWellFormedUTF8() const;
+    qsizetype countFieldsOfLine(quint32 index, const QString &separator) const;
+    QVError errorWithCode(int code) const;
+
+    QByteArray mDataInitial;   // the file's bytes, unchanged
+    QByteArray mData;          // working bytes: the file's own, or UTF-8 made from it
+    qsizetype mDataOffset = 0; // a UTF-8 mark before the first line
+    quint32 mDataLinesCount = 0;
+    QVUnsignedArray mDataLinesStarts;
+    QVUnsignedArray mDataLinesEnds; // offset of each line's end (its line end, or the end of the data)
+    quint32 mFileEncoding = 30;
+    quint32 mWorkingEncoding = 30;
+    bool mAllLinesDecode = true;
+    mutable std::optional<bool> mWellFormedUTF8; // of the whole file, once known
+    bool mFileUnicodeSwapped = false;
+    bool mFileUnicodeHeader = false;
+    qsizetype mMarkLength = 0;
+    QString mFileType;
+    QString mFilePath;
+    QString mFieldsSeparator;
+    QString mFieldsDelimiter;
+    quint32 mFieldsCount = 0;
+    bool mFieldCR = false;
+};

@@ -1,0 +1,457 @@
+#include "io/QVTextCodec.h"
+
+#include "io/QVMacRoman.h"
+#include "values/QVStringEncodingSniffer.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+using Sniffer = QVStringEncodingSniffer;
+
+// A wrapped text-encoding number that names one of the encodings with a code
+// of their own becomes that code, so that both spellings behave alike.
+quint32 canonical(quint32 encoding)
+{
+    if (!(encoding & QVTextCodec::kWrappedEncodingFlag))
+        return encoding;
+    switch (encoding & ~QVTextCodec::kWrappedEncodingFlag) {
+    case Sniffer::MacRoman:
+        return QVTextCodec::MacOSRoman;
+    case Sniffer::UTF8:
+        return QVTextCodec::UTF8;
+    case Sniffer::UTF16:
+        return QVTextCodec::UTF16;
+    case Sniffer::ISOLatin1:
+        return QVTextCodec::ISOLatin1;
+    case Sniffer::WindowsLatin1:
+        return QVTextCodec::WindowsCP1252;
+    case Sniffer::ASCII:
+        return QVTextCodec::ASCII;
+    default:
+        return encoding;
+    }
+}
+
+enum class Form
+{
+    None,
+    MacRoman,
+    Latin1,
+    UTF8,
+    UTF16, // order from the mark, else big-endian
+    UTF16BE,
+    UTF16LE,
+    UTF32,
+    UTF32BE,
+    UTF32LE,
+    Iconv,
+};
+
+Form formOf(quint32 encoding)
+{
+    switch (encoding) {
+    case QVTextCodec::MacOSRoman:
+        return Form::MacRoman;
+    case QVTextCodec::ISOLatin1:
+        return Form::Latin1;
+    case QVTextCodec::UTF8:
+        return Form::UTF8;
+    case QVTextCodec::UTF16:
+        return Form::UTF16;
+    case QVTextCodec::UTF16BigEndian:
+        return Form::UTF16BE;
+    case QVTextCodec::UTF16LittleEndian:
+        return Form::UTF16LE;
+    case QVTextCodec::UTF32:
+        return Form::UTF32;
+    case QVTextCodec::UTF32BigEndian:
+        return Form::UTF32BE;
+    case QVTextCodec::UTF32LittleEndian:
+        return Form::UTF32LE;
+    default:
+        return QVTextCodec::iconvName(encoding).isEmpty() ? Form::None : Form::Iconv;
+    }
+}
+
+// The Unicode forms through Qt. The mark is read (and dropped) for the forms
+// that take their order from it; UTF-8 drops its own mark too.
+QString decodeUnicode(QByteArrayView bytes, Form form, bool *hadErrors)
+{
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    switch (form) {
+    case Form::UTF16:
+        if (bytes.startsWith("\xFF\xFE")) {
+            encoding = QStringConverter::Utf16LE;
+            bytes = bytes.sliced(2);
+        } else {
+            if (bytes.startsWith("\xFE\xFF"))
+                bytes = bytes.sliced(2);
+            encoding = QStringConverter::Utf16BE;
+        }
+        break;
+    case Form::UTF32:
+        if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))) {
+            encoding = QStringConverter::Utf32LE;
+            bytes = bytes.sliced(4);
+        } else {
+            if (bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+                bytes = bytes.sliced(4);
+            encoding = QStringConverter::Utf32BE;
+        }
+        break;
+    case Form::UTF16BE:
+        encoding = QStringConverter::Utf16BE;
+        break;
+    case Form::UTF16LE:
+        encoding = QStringConverter::Utf16LE;
+        break;
+    case Form::UTF32BE:
+        encoding = QStringConverter::Utf32BE;
+        break;
+    case Form::UTF32LE:
+        encoding = QStringConverter::Utf32LE;
+        break;
+    default:
+        break;
+    }
+    // A unit cut short by the end is an error Qt's decoder lets pass.
+    const qsizetype unit = encoding == QStringConverter::Utf8 ? 1
+                           : (encoding == QStringConverter::Utf32LE || encoding == QStringConverter::Utf32BE)
+                               ? 4
+                               : 2;
+    const qsizetype cut = bytes.size() % unit;
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes.first(bytes.size() - cut));
+    *hadErrors = decoder.hasError() || cut != 0;
+    if (cut != 0)
+        text.append(QChar(QChar::ReplacementCharacter));
+    return text;
+}
+
+// Through iconv into UTF-16; with `lossy` each invalid byte becomes U+FFFD
+// and the reading goes on, otherwise the first one stops it.
+QString decodeIconv(QByteArrayView bytes, const QByteArray &name, bool lossy, bool *hadErrors)
+{
+    *hadErrors = false;
+    iconv_t cd = iconv_open("UTF-16LE", name.constData());
+    if (cd == iconv_t(-1)) {
+        *hadErrors = true;
+        return {};
+    }
+    QString out;
+    out.resize(bytes.size() + 16);
+    char *in = const_cast<char *>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    qsizetype used = 0;
+    auto flush = [&](char **inPtr, size_t *inLeftPtr) {
+        for (;;) {
+            char *outPtr = reinterpret_cast<char *>(out.data() + used);
+            size_t outLeft = size_t(out.size() - used) * 2;
+            const size_t done = iconv(cd, inPtr, inLeftPtr, &outPtr, &outLeft);
+            used = out.size() - qsizetype(outLeft / 2);
+            if (done != size_t(-1))
+                return 0;
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2 + 16);
+                continue;
+            }
+            return errno;
+        }
+    };
+    while (inLeft > 0) {
+        const int error = flush(&in, &inLeft);
+        if (error == 0)
+            continue;
+        *hadErrors = true;
+        if (!lossy)
+            break;
+        if (used + 1 > out.size())
+            out.resize(out.size() * 2 + 16);
+        out[used++] = QChar(QChar::ReplacementCharacter);
+        if (error == EINVAL) // a sequence cut short by the end
+            break;
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    if (!*hadErrors && flush(nullptr, nullptr) != 0)
+        *hadErrors = true; // a stateful encoding left in the middle of a shift
+    iconv_close(cd);
+    out.truncate(used);
+    return out;
+}
+
+// A lone surrogate cannot be written in any Unicode form.
+qsizetype countLoneSurrogates(QStringView text)
+{
+    qsizetype count = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(c))
+            ++count;
+    }
+    return count;
+}
+
+QByteArray encodeIconv(QStringView text, const QByteArray &name, qsizetype *unencodable)
+{
+    *unencodable = 0;
+    iconv_t cd = iconv_open(name.constData(), "UTF-16LE");
+    if (cd == iconv_t(-1)) {
+        *unencodable = text.size();
+        return {};
+    }
+    QByteArray out;
+    out.resize(text.size() * 2 + 16);
+    char *in = reinterpret_cast<char *>(const_cast<QChar *>(text.data()));
+    size_t inLeft = size_t(text.size()) * 2;
+    qsizetype used = 0;
+    auto run = [&](char **inPtr, size_t *inLeftPtr) {
+        for (;;) {
+            char *outPtr = out.data() + used;
+            size_t outLeft = size_t(out.size() - used);
+            const size_t done = iconv(cd, inPtr, inLeftPtr, &outPtr, &outLeft);
+            used = out.size() - qsizetype(outLeft);
+            if (done != size_t(-1))
+                return 0;
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2 + 16);
+                continue;
+            }
+            return errno;
+        }
+    };
+    while (inLeft > 0) {
+        if (run(&in, &inLeft) == 0)
+            continue;
+        // A character the encoding lacks (or a lone surrogate): one "?" for it.
+        ++*unencodable;
+        size_t skip = 2;
+        const auto *unit = reinterpret_cast<const uchar *>(in);
+        const char16_t c = char16_t(unit[0] | unit[1] << 8);
+        if (QChar::isHighSurrogate(c) && inLeft >= 4) {
+            const char16_t next = char16_t(unit[2] | unit[3] << 8);
+            if (QChar::isLowSurrogate(next))
+                skip = 4;
+        }
+        in += skip;
+        inLeft -= std::min(inLeft, skip);
+        // Written raw: every encoding reached here keeps "?" as the ASCII byte.
+        if (used + 1 > out.size())
+            out.resize(out.size() * 2 + 16);
+        out[used++] = '?';
+    }
+    run(nullptr, nullptr);
+    iconv_close(cd);
+    out.truncate(used);
+    return out;
+}
+
+} // namespace
+
+bool QVTextCodec::isSupported(quint32 encoding)
+{
+    return formOf(canonical(encoding)) != Form::None;
+}
+
+bool QVTextCodec::keepsASCIIBytes(quint32 encoding)
+{
+    encoding = canonical(encoding);
+    switch (encoding) {
+    case ASCII:
+    case UTF8:
+    case ISOLatin1:
+    case ISOLatin2:
+    case WindowsCP1250:
+    case WindowsCP1251:
+    case WindowsCP1252:
+    case WindowsCP1253:
+    case WindowsCP1254:
+    case MacOSRoman:
+        return true;
+    default:
+        break;
+    }
+    if (!(encoding & kWrappedEncodingFlag))
+        return false;
+    const quint32 number = encoding & ~kWrappedEncodingFlag;
+    // The single-byte Mac, ISO 8859, DOS and Windows code pages and KOI8-R.
+    return number == Sniffer::MacCyrillic || number == Sniffer::MacCentralEurRoman ||
+           (number >= Sniffer::ISOLatin1 && number <= Sniffer::ISOLatin10) || number == Sniffer::DOSLatin2 ||
+           number == Sniffer::DOSCyrillic || number == Sniffer::DOSRussian ||
+           (number >= Sniffer::WindowsLatin1 && number <= Sniffer::WindowsVietnamese) ||
+           number == Sniffer::KOI8R;
+}
+
+QByteArray QVTextCodec::iconvName(quint32 encoding)
+{
+    encoding = canonical(encoding);
+    switch (encoding) {
+    case ASCII:
+        return "ASCII";
+    case JapaneseEUC:
+        return "EUC-JP";
+    case UTF8:
+        return "UTF-8";
+    case ISOLatin1:
+        return "ISO-8859-1";
+    case ShiftJIS:
+        return "SHIFT_JIS";
+    case ISOLatin2:
+        return "ISO-8859-2";
+    case UTF16:
+        return "UTF-16";
+    case WindowsCP1251:
+        return "WINDOWS-1251";
+    case WindowsCP1252:
+        return "WINDOWS-1252";
+    case WindowsCP1253:
+        return "WINDOWS-1253";
+    case WindowsCP1254:
+        return "WINDOWS-1254";
+    case WindowsCP1250:
+        return "WINDOWS-1250";
+    case ISO2022JP:
+        return "ISO-2022-JP";
+    case MacOSRoman:
+        return "MACINTOSH";
+    default:
+        break;
+    }
+    if (encoding & kWrappedEncodingFlag)
+        return Sniffer::iconvName(encoding & ~kWrappedEncodingFlag);
+    return {};
+}
+
+std::optional<QString> QVTextCodec::decode(QByteArrayView bytes, quint32 encoding)
+{
+    bool hadErrors = false;
+    QString text = decodeLossy(bytes, encoding, &hadErrors);
+    if (hadErrors)
+        return std::nullopt;
+    return text;
+}
+
+QString QVTextCodec::decodeLossy(QByteArrayView bytes, quint32 encoding, bool *hadErrors)
+{
+    bool errors = false;
+    QString text;
+    encoding = canonical(encoding);
+    switch (const Form form = formOf(encoding)) {
+    case Form::None:
+        errors = true;
+        break;
+    case Form::MacRoman:
+        text = QVMacRoman::decode(bytes);
+        break;
+    case Form::Latin1:
+        text = QString::fromLatin1(bytes);
+        break;
+    case Form::Iconv:
+        text = decodeIconv(bytes, iconvName(encoding), true, &errors);
+        break;
+    default:
+        text = decodeUnicode(bytes, form, &errors);
+        break;
+    }
+    if (hadErrors)
+        *hadErrors = errors;
+    return text;
+}
+
+QByteArray QVTextCodec::encode(QStringView text, quint32 encoding, qsizetype *unencodable)
+{
+    qsizetype missing = 0;
+    QByteArray bytes;
+    encoding = canonical(encoding);
+    switch (formOf(encoding)) {
+    case Form::None:
+        missing = text.size();
+        break;
+    case Form::MacRoman:
+        bytes = QVMacRoman::encode(text, &missing);
+        break;
+    case Form::Latin1:
+        bytes.reserve(text.size());
+        for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c <= 0xFF) {
+                bytes.append(char(c));
+                continue;
+            }
+            ++missing;
+            bytes.append('?');
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode()))
+                ++i; // a pair of surrogates is one character
+        }
+        break;
+    case Form::Iconv:
+        bytes = encodeIconv(text, iconvName(encoding), &missing);
+        break;
+    case Form::UTF8:
+        missing = countLoneSurrogates(text);
+        bytes = QStringEncoder(QStringConverter::Utf8).encode(text);
+        break;
+    case Form::UTF16:
+    case Form::UTF16LE:
+    case Form::UTF16BE:
+    case Form::UTF32:
+    case Form::UTF32LE:
+    case Form::UTF32BE: {
+        missing = countLoneSurrogates(text);
+        const Form form = formOf(encoding);
+        const bool wide = form == Form::UTF32 || form == Form::UTF32LE || form == Form::UTF32BE;
+        const bool big = form == Form::UTF16BE || form == Form::UTF32BE;
+        const bool marked = form == Form::UTF16 || form == Form::UTF32;
+        QStringConverter::Encoding converter =
+            wide ? (big ? QStringConverter::Utf32BE : QStringConverter::Utf32LE)
+                 : (big ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        QStringEncoder encoder(converter,
+                               marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        bytes = encoder.encode(text);
+        break;
+    }
+    }
+    if (unencodable)
+        *unencodable = missing;
+    return bytes;
+}
+
+bool QVTextCodec::canEncode(QStringView text, quint32 encoding)
+{
+    qsizetype missing = 0;
+    encode(text, encoding, &missing);
+    return missing == 0 && isSupported(encoding);
+}
+
+quint32 QVTextCodec::encodingOfImportedData(QByteArrayView data, qsizetype *markLength)
+{
+    qsizetype length = 0;
+    quint32 encoding = MacOSRoman;
+    const auto marked = Sniffer::encodingOfByteOrderMark(data, &length);
+    if (marked == Sniffer::UTF16BE)
+        encoding = UTF16BigEndian;
+    else if (marked == Sniffer::UTF16LE)
+        encoding = UTF16LittleEndian;
+    else if (marked == Sniffer::UTF32BE)
+        encoding = UTF32BigEndian;
+    else if (marked == Sniffer::UTF32LE)
+        encoding = UTF32LittleEndian;
+    else {
+        if (!(marked == Sniffer::UTF8 && Sniffer::isWellFormedUTF8(data.sliced(length))))
+            length = 0;
+        if (length > 0 || Sniffer::isWellFormedUTF8(data))
+            encoding = UTF8;
+    }
+    if (markLength)
+        *markLength = length;
+    return encoding;
+}

@@ -1,0 +1,356 @@
+#include "io/QVFileParser.h"
+#include "io/QVConvertFiles.h"
+#include "io/QVTextCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+Rows rowsOf(const QVFileParser &parser)
+{
+    Rows rows;
+    for (quint32 i = 0; i < parser.lineCount(); ++i)
+        rows.append(parser.fieldsAtLine(i));
+    return rows;
+}
+
+// Six lines or more, so that the separator guess runs.
+QByteArray sixLines(const QByteArray &line)
+{
+    QByteArray data;
+    for (int i = 0; i < 6; ++i)
+        data += line + "\n";
+    return data;
+}
+
+QByteArray utf16(const QString &text, bool bigEndian, bool mark)
+{
+    QByteArray bytes;
+    if (mark)
+        bytes += bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrMacRoman)
+{
+    const struct
+    {
+        const char *label;
+        QByteArray data;
+        quint32 encoding;
+        bool swapped;
+        bool header;
+        Rows rows;
+    } cases[] = {
+        {"ASCII",
+         "Nom;Age\nRen\xC3\xA9;7",
+         QVTextCodec::UTF8,
+         false,
+         false,
+         {{"Nom", "Age"}, {u"Ren\u00E9"_qs, "7"}}},
+        {"Mac Roman",
+         "Nom;Age\nRen\x8E;7",
+         QVTextCodec::MacOSRoman,
+         false,
+         false,
+         {{"Nom", "Age"}, {u"Ren\u00E9"_qs, "7"}}},
+        {"UTF-8 mark", "\xEF\xBB\xBFNom;Age\n", QVTextCodec::UTF8, false, false, {{"Nom", "Age"}}},
+        {"UTF-16 LE mark",
+         utf16(u"Nom;\u00C2ge\r\nA;1"_qs, false, true),
+         QVTextCodec::UTF16,
+         false,
+         true,
+         {{"Nom", u"\u00C2ge"_qs}, {"A", "1"}}},
+        {"UTF-16 BE mark",
+         utf16(u"Nom;\u00C2ge\r\nA;1"_qs, true, true),
+         QVTextCodec::UTF16,
+         true,
+         true,
+         {{"Nom", u"\u00C2ge"_qs}, {"A", "1"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QVFileParser parser(c.data, kQVCSVFormat);
+        ASSERT_TRUE(parser.load());
+        EXPECT_EQ(parser.fileEncoding(), c.encoding);
+        EXPECT_EQ(parser.fileUnicodeSwapped(), c.swapped);
+        EXPECT_EQ(parser.fileUnicodeHeader(), c.header);
+        EXPECT_EQ(rowsOf(parser), c.rows);
+        EXPECT_EQ(parser.validateFileEncoding(QVTextCodec::UTF16), c.header);
+    }
+}
+
+TEST(QVFileParser, ZeroBytesAndLaterMarksAreText)
+{
+    // UTF-16 without a mark whose characters are ASCII passes the UTF-8 test.
+    QVFileParser parser(QByteArray("a\0;\0b\0", 6), kQVCSVFormat);
+    ASSERT_TRUE(parser.load());
+    EXPECT_EQ(parser.fileEncoding(), QVTextCodec::UTF8);
+    EXPECT_EQ(parser.lineAtIndex(0), "a ; b ");
+    EXPECT_EQ(parser.fieldsAtLine(0), QStringList({"a", "b"}));
+
+    // Only a mark at the very start is dropped; one that begins a later line is text.
+    QVFileParser marked("\xEF\xBB\xBF"
+                        "a;b\n\xEF\xBB\xBF\n",
+                        kQVCSVFormat);
+    ASSERT_TRUE(marked.load());
+    EXPECT_EQ(marked.lineAtIndex(0), "a;b");
+    EXPECT_EQ(marked.lineAtIndex(1), u"\uFEFF"_qs);
+}
+
+TEST(QVFileParser, ValidatesEncodingsOnTheWholeFile)
+{
+    QVFileParser roman("a;\x8E", kQVCSVFormat);
+    ASSERT_TRUE(roman.load());
+    EXPECT_TRUE(roman.validateFileEncoding(QVTextCodec::MacOSRoman));
+    EXPECT_TRUE(roman.validateFileEncoding(QVTextCodec::WindowsCP1252));
+    EXPECT_FALSE(roman.validateFileEncoding(QVTextCodec::UTF8));
+    EXPECT_FALSE(roman.validateFileEncoding(QVTextCodec::UTF16));
+    QVFileParser plain("a;b", kQVCSVFormat);
+    ASSERT_TRUE(plain.load());
+    EXPECT_TRUE(plain.validateFileEncoding(QVTextCodec::UTF8));
+}
+
+TEST(QVFileParser, SeparatorFromTheTypeAndTheGuess)
+{
+    const struct
+    {
+        const char *label;
+        QString type;
+        QByteArray data;
+        QString separator;
+    } cases[] = {
+        {"tab type, \";\" lines", kQVText1Format, sixLines("a;b;c"), ";"},
+        {"\";\" type, tab lines", kQVCSVFormat, sixLines("a\tb\tc"), "\t"},
+        {"\";\" type, comma lines", kQVCSVFormat, sixLines("a,b,c"), ","},
+        {"the type's separator is tried first", kQVText2Format, sixLines("a;b\tc"), "\t"},
+        {"\";\" before tab", kQVCSVFormat, sixLines("a;b\tc;d\te"), ";"},
+        {"five lines keep the type's", kQVText1Format, "a;b\na;b\na;b\na;b\na;b\n", "\t"},
+        {"comma with quoted commas", kQVCSVFormat, sixLines("\"Smith, John\",42,\"Paris, France\""), ","},
+        {"only lines 2 to 4 count", kQVCSVFormat, "x\ny\na,b\nc,d\ne,f\nz\n", ","},
+        {"neighbours must agree", kQVText1Format, "x\ny\na;b\nc;d;e\ne;f\nz\n", "\t"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QVFileParser parser(c.data, c.type);
+        ASSERT_TRUE(parser.load());
+        EXPECT_EQ(parser.fieldsSeparator(), c.separator);
+    }
+}
+
+TEST(QVFileParser, AFileOfAnotherTypeNeedsTheGuess)
+{
+    QVFileParser guessed(sixLines("a,b"), QStringLiteral("public.text"));
+    EXPECT_TRUE(guessed.load());
+    EXPECT_EQ(guessed.fieldsSeparator(), ",");
+
+    QVFileParser small("a,b\nc,d", QStringLiteral("public.text"), QStringLiteral("/tmp/small.txt"));
+    QVError error;
+    EXPECT_FALSE(small.load(&error));
+    EXPECT_EQ(error.code(), QVError::FileUnreadableError);
+    EXPECT_EQ(error.filePath(), "/tmp/small.txt");
+}
+
+TEST(QVFileParser, EmptyFilesAreRefusedWithAnError)
+{
+    for (const QByteArray &data : {QByteArray(), QByteArray("\n\r\n\r\r\n")}) {
+        QVFileParser parser(data, kQVCSVFormat, QStringLiteral("/tmp/empty.csv"));
+        QVError error;
+        EXPECT_FALSE(parser.load(&error));
+        EXPECT_EQ(error.code(), QVError::FileEmptyError);
+        EXPECT_EQ(error.filePath(), "/tmp/empty.csv");
+        EXPECT_EQ(parser.lineCount(), 0u);
+        EXPECT_EQ(parser.fieldsCount(), 0u);
+    }
+}
+
+TEST(QVFileParser, QuoteDetection)
+{
+    const struct
+    {
+        const char *label;
+        QByteArray data;
+        QString delimiter;
+    } cases[] = {
+        {"at the start", "\"a\";b", "\""},
+        {"after \";\"", "a;\"b\"", "\""},
+        {"after a comma", "a,\"b\"", "\""},
+        {"after a line end", "a\n\"b\"", "\""},
+        {"after spaces after a separator", "a;  \"b\"", "\""},
+        {"inside a field only", "5\" disk;b", ""},
+        {"no quote", "a;b", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QVFileParser parser(c.data, kQVCSVFormat);
+        ASSERT_TRUE(parser.load());
+        EXPECT_EQ(parser.fieldsDelimiter(), c.delimiter);
+    }
+}
+
+TEST(QVFileParser, QuotedFields)
+{
+    const struct
+    {
+        const char *label;
+        QByteArray data;
+        Rows rows;
+        bool fieldCR;
+    } cases[] = {
+        {"separator inside quotes", "a;\"b;c\";d", {{"a", "b;c", "d"}}, false},
+        {"doubled quote", "\"x\"\"y\";z", {{"x\"y", "z"}}, false},
+        {"two quotes are an empty field", "\"\";b", {{"", "b"}}, false},
+        {"line break inside quotes",
+         "\"line 1\nline 2\";b\nc;d",
+         {{"line 1\nline 2", "b"}, {"c", "d"}},
+         true},
+        {"CR LF inside quotes", "\"1\r\n2\";b\r\nc;d", {{"1\n2", "b"}, {"c", "d"}}, true},
+        {"spaces before the quote", "a; \"b;c\" ;d", {{"a", "b;c", "d"}}, false},
+        {"text after the closing quote", "\"ab\"cd;e", {{"abcd", "e"}}, false},
+        {"a quote inside a field is text", "5\" disk;\"b\"", {{"5\" disk", "b"}}, false},
+        {"never closed", "a;\"b;c\nd;e", {{"a", "b", "c"}, {"d", "e"}}, false},
+        {"fields are trimmed", " a ;\" b \";c ", {{"a", "b", "c"}}, false},
+        {"empty fields", ";a;;", {{"", "a", "", ""}}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QVFileParser parser(c.data, kQVCSVFormat);
+        ASSERT_TRUE(parser.load());
+        EXPECT_EQ(parser.fieldsDelimiter(), c.data.contains('"') ? "\"" : "");
+        EXPECT_EQ(rowsOf(parser), c.rows);
+        EXPECT_EQ(parser.fieldCR(), c.fieldCR);
+    }
+}
+
+TEST(QVFileParser, CommaSeparatedFilesKeepTheirQuotedCommas)
+{
+    const QByteArray data = "Name,City,Note\n"
+                            "\"Martin, Anne\",Lyon,\"said \"\"hi\"\"\"\n"
+                            "\"Roux, Paul\",\"Saint-\nMalo\",\n"
+                            "Leroy,Nice,ok\n"
+                            "Petit,Metz,\"a,b\"\n"
+                            "Blanc,Caen,x\n";
+    QVFileParser parser(data, kQVCSVFormat);
+    ASSERT_TRUE(parser.load());
+    EXPECT_EQ(parser.fieldsSeparator(), ",");
+    EXPECT_EQ(parser.lineCount(), 6u);
+    EXPECT_EQ(parser.fieldsCount(), 3u);
+    EXPECT_EQ(parser.fieldsAtLine(1), QStringList({"Martin, Anne", "Lyon", "said \"hi\""}));
+    EXPECT_EQ(parser.fieldsAtLine(2), QStringList({"Roux, Paul", "Saint-\nMalo", ""}));
+    EXPECT_EQ(parser.fieldsAtLine(4), QStringList({"Petit", "Metz", "a,b"}));
+}
+
+TEST(QVFileParser, LineEndsAndBlankLines)
+{
+    const Rows expected = {{"a", "b"}, {"c", "d"}, {"e", "f"}};
+    const QByteArray variants[] = {
+        "a;b\nc;d\ne;f",       "a;b\r\nc;d\r\ne;f\r\n",
+        "a;b\rc;d\re;f\r",     "\n\r\na;b\n\n\nc;d\r\n\r\n\r\ne;f\n\n",
+        "a;b\r\n\rc;d\n\re;f",
+    };
+    for (const QByteArray &data : variants) {
+        SCOPED_TRACE(data.toStdString());
+        QVFileParser parser(data, kQVCSVFormat);
+        ASSERT_TRUE(parser.load());
+        EXPECT_EQ(rowsOf(parser), expected);
+        EXPECT_EQ(parser.lineAtIndex(0), "a;b");
+    }
+}
+
+TEST(QVFileParser, LinesAndFieldsOutOfRange)
+{
+    QVFileParser parser("a;b;c\nd\n", kQVCSVFormat);
+    ASSERT_TRUE(parser.load());
+    EXPECT_EQ(parser.fieldsCount(), 3u);
+    EXPECT_TRUE(parser.lineAtIndex(2).isNull());
+    EXPECT_TRUE(parser.fieldsAtLine(2).isEmpty());
+    ASSERT_EQ(parser.lineStarts().numberOfItems(), 2u);
+    EXPECT_EQ(parser.lineStarts().intAtLocation(1), 6u);
+    parser.setFieldsSeparator(QString());
+    EXPECT_TRUE(parser.fieldsAtLine(0).isEmpty());
+    EXPECT_EQ(parser.fieldsCount(), 0u);
+}
+
+TEST(QVFileParser, SettingTheSeparatorRecountsAndReindexes)
+{
+    QVFileParser parser("a|\"b\nc\"|d;e\nf|g|h;i\n", kQVCSVFormat);
+    ASSERT_TRUE(parser.load());
+    parser.setFieldsDelimiter(QStringLiteral("\""));
+    // With ";" the quote does not begin a field: the break inside it ends a line.
+    EXPECT_EQ(parser.lineCount(), 3u);
+    EXPECT_EQ(parser.fieldsCount(), 2u);
+    parser.setFieldsSeparator(QStringLiteral("|"));
+    EXPECT_EQ(parser.lineCount(), 2u);
+    EXPECT_TRUE(parser.fieldCR());
+    EXPECT_EQ(parser.fieldsCount(), 3u);
+    EXPECT_EQ(parser.fieldsAtLine(0), QStringList({"a", "b\nc", "d;e"}));
+    // A separator of several characters; the quote no longer begins a field.
+    parser.setFieldsSeparator(QStringLiteral("|g|"));
+    EXPECT_EQ(parser.lineCount(), 3u);
+    EXPECT_EQ(parser.fieldsAtLine(2), QStringList({"f", "h;i"}));
+}
+
+TEST(QVFileParser, SettingTheQuoteReindexes)
+{
+    QVFileParser parser("\"a\nb\";c\nd;e\n", kQVCSVFormat);
+    ASSERT_TRUE(parser.load());
+    EXPECT_EQ(parser.lineCount(), 2u);
+    EXPECT_TRUE(parser.fieldCR());
+    parser.setFieldsDelimiter(QStringLiteral(""));
+    EXPECT_EQ(parser.lineCount(), 3u);
+    EXPECT_FALSE(parser.fieldCR());
+    EXPECT_EQ(parser.fieldsAtLine(0), QStringList({"\"a"}));
+    EXPECT_EQ(parser.fieldsAtLine(1), QStringList({"b\"", "c"}));
+    parser.setFieldsDelimiter(QStringLiteral("\""));
+    EXPECT_EQ(parser.lineCount(), 2u);
+    EXPECT_EQ(parser.fieldsAtLine(0), QStringList({"a\nb", "c"}));
+}
+
+TEST(QVFileParser, SettingTheEncodingRereadsTheLines)
+{
+    QVFileParser parser("caf\xC3\xA9;x\n\x8E;y\n", kQVCSVFormat);
+    ASSERT_TRUE(parser.load());
+    EXPECT_EQ(parser.fileEncoding(), QVTextCodec::MacOSRoman);
+    EXPECT_EQ(parser.fieldsAtLine(1), QStringList({u"\u00E9"_qs, "y"}));
+    // Read as UTF-8, the second line does not decode: absent, no fields, not counted.
+    parser.setFileEncoding(QVTextCodec::UTF8);
+    EXPECT_EQ(parser.fieldsAtLine(0), QStringList({u"caf\u00E9"_qs, "x"}));
+    EXPECT_TRUE(parser.lineAtIndex(1).isNull());
+    EXPECT_TRUE(parser.fieldsAtLine(1).isEmpty());
+    EXPECT_EQ(parser.fieldsCount(), 2u);
+    parser.setFileEncoding(QVTextCodec::WindowsCP1252);
+    EXPECT_EQ(parser.lineAtIndex(0), u"caf\u00C3\u00A9;x"_qs);
+}
+
+TEST(QVFileParser, SettingUTF16OnAMarkedFileKeepsItsOrder)
+{
+    QVFileParser parser(utf16(u"a;b\nc;d"_qs, true, true), kQVCSVFormat);
+    ASSERT_TRUE(parser.load());
+    parser.setFileEncoding(QVTextCodec::UTF16);
+    EXPECT_EQ(rowsOf(parser), Rows({{"a", "b"}, {"c", "d"}}));
+    // Read byte by byte, the zero bytes become spaces and nothing breaks.
+    parser.setFileEncoding(QVTextCodec::MacOSRoman);
+    EXPECT_EQ(parser.lineCount(), 2u);
+}
+
+TEST(QVFileParser, ManyUnclosedQuotesStayLinear)
+{
+    // Every line opens a quote that the next closes, and one is left open
+    // at the end: the reading stays bounded and every line is a line.
+    QByteArray data;
+    for (int i = 0; i < 41; ++i)
+        data += "\"" + QByteArray::number(i) + ";x\n";
+    QVFileParser parser(data, kQVCSVFormat);
+    ASSERT_TRUE(parser.load());
+    EXPECT_GE(parser.lineCount(), 21u);
+    EXPECT_LE(parser.lineCount(), 41u);
+    EXPECT_EQ(parser.lineAtIndex(parser.lineCount() - 1), "\"40;x");
+}
