@@ -13,6 +13,7 @@ QVList::QVList()
 {
     setCurrentLabel(QVLabel::defaultLabel());
     setCurrentSheet(QVSheet::defaultSheet());
+    initStylesAndTasks();
 }
 
 QVList::~QVList() = default;

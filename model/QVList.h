@@ -15,7 +15,9 @@
 // per-column settings), QVListPreferences.cpp (preferences, comment, sample
 // rows), QVListSort.cpp (sorting), QVListDesigns.cpp (labels and sheets),
 // QVListSearch.cpp (searches), QVListQuickSearch.cpp (quick search),
-// QVListBreaks.cpp (break rows).
+// QVListBreaks.cpp (break rows),
+// QVListStyle.cpp (styles), QVListStyleAttributes.cpp (style attributes and
+// their resolution), QVListTask.cpp (tasks).
 //
 // Positions and indexes are the caller's responsibility, as in the table:
 // lookups that find nothing answer nothing or kQVNotFound, and operations
@@ -31,6 +33,9 @@
 #include "model/QVSearchPattern.h"
 #include "model/QVSheet.h"
 #include "model/QVSortPattern.h"
+#include "model/QVStyleBackgroundImage.h"
+#include "model/QVStyleStore.h"
+#include "model/QVTaskFolder.h"
 #include "platform/QVFoundationValues.h"
 #include "values/QVIntegerArray.h"
 
@@ -410,6 +415,161 @@ public:
     void addSheet(const QVSheetPtr &sheet);
     void removeSheetWithNameInSheetID(const QString &name, const QString &identifier);
 
+    // --- styles (QVListStyle.cpp)
+    // The list's own styles, sorted by name; a favourite that the current
+    // style or a task uses is carried here too.
+    const QVStyleArray &styles() const { return mStyles; }
+    void setStyles(QVStyleArray styles) { mStyles = std::move(styles); }
+    QVStylePtr styleWithName(const QString &name) const;
+    // A null identifier finds by name alone.
+    QVStylePtr styleWithNameInStyleID(const QString &name, const QString &identifier) const;
+    void addStyle(const QVStylePtr &style);
+    // The style replaced must have the same name and identifier.
+    void addStyleWithID(const QVStylePtr &style);
+    void removeStyleWithName(const QString &name);
+    void removeStyleWithNameInStyleID(const QString &name, const QString &identifier);
+    // The names of the styles that are not favourites.
+    QStringList stylesNames() const;
+    const QVStylePtr &currentStyle() const { return mCurrentStyle; }
+    // A copy of the style becomes current; see QVListStyle.cpp.
+    void setCurrentStyle(const QVStylePtr &style);
+    void useCurrentStyle(const QVStylePtr &style);
+    // Flags: QVStyle::kSaveToFavorites, kSaveToBuiltIns, or 0 for the document.
+    void saveCurrentStyleWithNameInFlags(const QString &name, quint32 flags);
+    // The list's styles merged with the favourites.
+    QVStyleArray allStyles() const;
+
+    // --- style attributes (QVListStyleAttributes.cpp)
+    QVariant defaultStyleAttribute(const QString &key) const;
+    // The current style's value, else the default.
+    QVariant currentStyleAttribute(const QString &key) const;
+    void setCurrentStyleAttribute(const QString &key, const QVariant &value);
+    // Which background image the current style asks for; the window layer
+    // loads it and keeps the scaled copies, emptied when the generation moves.
+    const std::optional<QVStyleBackgroundImage> &currentStyleBackgroundImage() const
+    {
+        return mCurrentStyleBackgroundImage;
+    }
+    void setCurrentStyleBackgroundImage(const std::optional<QVStyleBackgroundImage> &image);
+    quint64 currentStyleBackgroundImageGeneration() const { return mCurrentStyleBackgroundImageGeneration; }
+    void adjustCurrentStyleBackgroundImage();
+
+    std::optional<QVColorValue> unselectedBackgroundColor() const;
+    std::optional<QVColorValue> selectedBackgroundColor() const;
+    float unselectedBackgroundAlpha() const;
+    float selectedBackgroundAlpha() const;
+    float selectionLineThickness() const;
+    quint32 selectionLineShadow() const;
+    QVColorValue selectionLineColor() const;
+    QVColorValue editionLineColor() const { return selectionLineColor(); }
+    QVFontValue textFontDrawingFontOfSousTotal() const;
+    QVFontValue textFontDrawingFontOfCumul() const;
+    QVFontValue textFontDrawingFontOfTotal() const;
+
+    // Per visible column: the column pattern's own values. Setters write the
+    // presentation's pattern and the column's own pattern alike.
+    QVariant currentPatternColumnAttribute(quint32 visibleIndex, const QString &key) const;
+    void setCurrentPatternColumnAttribute(quint32 visibleIndex, const QString &key, const QVariant &value);
+    qint64 alternativeOfColumnAtIndex(quint32 visibleIndex) const;
+    void setAlternativeOfColumnAtIndex(qint64 alternative, quint32 visibleIndex);
+    // Stored values: the column's own, else the style's (colours, fonts,
+    // thickness) or off (switches).
+    std::optional<QVFontValue> textFontOfColumnAtIndex(quint32 visibleIndex) const;
+    bool textOfColumnAtIndex(quint32 visibleIndex) const;
+    std::optional<QVColorValue> foregroundColorOfColumnAtIndex(quint32 visibleIndex) const;
+    bool foregroundOfColumnAtIndex(quint32 visibleIndex) const;
+    std::optional<QVColorValue> backgroundColorOfColumnAtIndex(quint32 visibleIndex) const; // own only
+    bool backgroundOfColumnAtIndex(quint32 visibleIndex) const;
+    std::optional<QVFontValue> textFontOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    bool textOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    std::optional<QVColorValue> foregroundColorOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    bool foregroundOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    std::optional<QVColorValue> backgroundColorOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    bool backgroundOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    std::optional<QVColorValue> lineColorOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    std::optional<double> lineThicknessOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    bool lineOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    // Setters keep switch and value together; nothing removes a value.
+    void setTextFontOfColumnAtIndex(const std::optional<QVFontValue> &font, quint32 visibleIndex);
+    void setTextOfColumnAtIndex(bool on, quint32 visibleIndex);
+    void setForegroundColorOfColumnAtIndex(const std::optional<QVColorValue> &color, quint32 visibleIndex);
+    void setForegroundOfColumnAtIndex(bool on, quint32 visibleIndex);
+    void setBackgroundColorOfColumnAtIndex(const std::optional<QVColorValue> &color, quint32 visibleIndex);
+    void setBackgroundOfColumnAtIndex(bool on, quint32 visibleIndex);
+    void setTextFontOfColumnHeaderAtIndex(const std::optional<QVFontValue> &font, quint32 visibleIndex);
+    void setTextOfColumnHeaderAtIndex(bool on, quint32 visibleIndex);
+    void setForegroundColorOfColumnHeaderAtIndex(const std::optional<QVColorValue> &color,
+                                                 quint32 visibleIndex);
+    void setForegroundOfColumnHeaderAtIndex(bool on, quint32 visibleIndex);
+    void setBackgroundColorOfColumnHeaderAtIndex(const std::optional<QVColorValue> &color,
+                                                 quint32 visibleIndex);
+    void setBackgroundOfColumnHeaderAtIndex(bool on, quint32 visibleIndex);
+    void setLineColorOfColumnHeaderAtIndex(const std::optional<QVColorValue> &color, quint32 visibleIndex);
+    void setLineThicknessOfColumnHeaderAtIndex(const std::optional<double> &thickness, quint32 visibleIndex);
+    void setLineOfColumnHeaderAtIndex(bool on, quint32 visibleIndex);
+    // What to draw with: the column's own look, else its alternative look in
+    // the style, else the style's.
+    QVFontValue textFontDrawingFontOfColumnAtIndex(quint32 visibleIndex) const;
+    QVColorValue foregroundDrawingColorOfColumnAtIndex(quint32 visibleIndex) const;
+    std::optional<QVColorValue> backgroundDrawingColorOfColumnAtIndexInDefault(quint32 visibleIndex,
+                                                                               bool useDefault) const;
+    // The same for the column pattern a table column carries.
+    std::optional<QVColorValue> backgroundDrawingColorOfColumnInDefault(const QVColumnPattern *pattern,
+                                                                        bool useDefault) const;
+    bool textDrawingOfColumnAtIndex(quint32 visibleIndex) const;
+    bool foregroundDrawingOfColumnAtIndex(quint32 visibleIndex) const;
+    // Nothing when the column has no alternative and no switch of its own.
+    std::optional<bool> backgroundDrawingOfColumnAtIndex(quint32 visibleIndex) const;
+    std::optional<bool> backgroundDrawingOfColumn(const QVColumnPattern *pattern) const;
+    QVFontValue textFontDrawingFontOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    QVColorValue foregroundDrawingColorOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    std::optional<QVColorValue> backgroundDrawingColorOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    std::optional<QVColorValue> lineDrawingColorOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    std::optional<double> lineDrawingThicknessOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    bool lineDrawingOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    bool textDrawingOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    bool foregroundDrawingOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+    bool backgroundDrawingOfColumnHeaderAtIndex(quint32 visibleIndex) const;
+
+    // --- tasks (QVListTask.cpp)
+    const QVTaskFolderPtr &taskFolder() const { return mTaskFolder; }
+    // Nothing gives a new empty root.
+    void setTaskFolder(QVTaskFolderPtr folder);
+    // With update, the current task first takes the list's current
+    // components and their modified flags (the objects themselves).
+    const QVTaskPtr &currentTask(bool update);
+    void setCurrentTask(QVTaskPtr task) { mCurrentTask = std::move(task); }
+    void useCurrentTask(const QVTaskPtr &task);
+    // A copy of the task becomes current; the components its flags and
+    // `flags` both name are applied. The task itself is not changed.
+    void useCurrentTaskWithFlags(const QVTaskPtr &task, quint32 flags);
+    // Records the current state under the name: the only way the tasks of
+    // the folder change.
+    void saveCurrentTaskWithNameInFlags(const QString &name, quint32 flags);
+    void renameTaskWithName(const QVTaskPtr &task, const QString &name);
+    void addTask(const QVTaskPtr &task) { mTaskFolder->addTask(task); }
+    void removeTaskWithName(const QString &name) { mTaskFolder->removeTaskWithName(name); }
+    QVTaskPtr taskWithName(const QString &name) const { return mTaskFolder->taskWithName(name); }
+    QVTaskPtr taskWithID(const QString &identifier) const { return mTaskFolder->taskWithID(identifier); }
+    QStringList tasksNames() const { return mTaskFolder->tasksNames(); }
+    std::vector<QVTaskPtr> tasks() const { return mTaskFolder->tasks(); }
+    QVTaskPtr taskWithStyleNameInStyleID(const QString &name, const QString &identifier) const
+    {
+        return mTaskFolder->taskWithStyleNameInStyleID(name, identifier);
+    }
+    QVTaskPtr taskWithLabelNameInLabelID(const QString &name, const QString &identifier) const
+    {
+        return mTaskFolder->taskWithLabelNameInLabelID(name, identifier);
+    }
+    QVTaskPtr taskWithSheetNameInSheetID(const QString &name, const QString &identifier) const
+    {
+        return mTaskFolder->taskWithSheetNameInSheetID(name, identifier);
+    }
+    // Search and sort reset, the presentation kept.
+    QVTaskPtr emptyTask();
+    // A copy that hides the column patterns of columns the list lacks.
+    QVPatternPtr consolidatedPattern(const QVPattern &pattern) const;
+
     // --- sorting
     // Every stored row once, in the order of the sort: the main key's index,
     // its tie runs refined by the further keys' ranks. Without a usable key,
@@ -517,4 +677,13 @@ private:
     QString mQuickSearchFilterString;
     QStringList mQuickSearchRecentSearches;
     std::optional<QVariantMap> mPreferences;
+
+    // Styles and tasks.
+    void initStylesAndTasks();
+    QVStyleArray mStyles;
+    QVStylePtr mCurrentStyle;
+    std::optional<QVStyleBackgroundImage> mCurrentStyleBackgroundImage;
+    quint64 mCurrentStyleBackgroundImageGeneration = 0;
+    QVTaskFolderPtr mTaskFolder;
+    QVTaskPtr mCurrentTask;
 };
