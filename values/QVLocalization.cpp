@@ -157,16 +157,7 @@ std::shared_ptr<const QVLocalization::Values> QVLocalization::compute(const QLoc
 
 QString QVLocalization::languageFolderName(int language)
 {
-    switch (language) {
-    case English:
-        return QStringLiteral("English");
-    case Spanish:
-        return QStringLiteral("Spanish");
-    case German:
-        return QStringLiteral("German");
-    default:
-        return QStringLiteral("French");
-    }
+    return QVBundle::folderForLanguage(QVBundle::Language(language));
 }
 
 int QVLocalization::languageForFolderName(const QString &folderName)
