@@ -1,6 +1,8 @@
 #include "io/QVConvertFiles.h"
 
+#include "io/QVCorvanel3Import.h"
 #include "io/QVTextCodec.h"
+#include "model/QVList.h"
 #include "values/QVTextFolding.h"
 
 namespace {
@@ -49,7 +51,23 @@ std::optional<QVConvertFiles::Table> QVConvertFiles::makeTableFrom(const QByteAr
     case FileKind::XML:
         setError(error, QVError::XMLFileError, filePath);
         return std::nullopt;
-    case FileKind::Corvanel3:
+    case FileKind::Corvanel3: {
+        // The earlier product's list, as the texts its columns show.
+        const std::unique_ptr<QVList> list = QVCorvanel3Import::makeListFromCorvanel3(data);
+        if (!list)
+            break;
+        Table table;
+        const quint32 columns = list->numberOfVisibleColumns();
+        for (quint32 c = 0; c < columns; ++c)
+            table.titles.append(list->titleOfColumnAtIndex(c));
+        for (quint32 p = 0; p < list->numberOfDisplayedRows(); ++p) {
+            QStringList row;
+            for (quint32 c = 0; c < columns; ++c)
+                row.append(list->stringForRowColumn(p, c));
+            table.rows.append(std::move(row));
+        }
+        return table;
+    }
     case FileKind::VCard:
     case FileKind::Unknown:
         break;

@@ -2,14 +2,17 @@
 // Turns a Corvanel 3 list file into the program's own list. The file is
 // read by QVCorvanel3File; these operations build the list from what it
 // read: the columns in file order with their patterns, formatters, titles
-// and values, the displayed-row order, the text and header fonts, and the
-// formulas, which are rewritten into the program's identifiers and
-// compiled once every column exists.
+// and values, and the displayed-row order.
 //
-// They belong with the list model and are defined there.
+// Formulas need the formula layer, which sits above this one: it registers a
+// factory that makes a formula object of a text in a given state. Without a
+// factory, formula columns are built as plain columns (their values are
+// kept). Compiling the rewritten formulas is the formula layer's work too.
 
 #include "io/QVCorvanel3File.h"
+#include "model/QVColumnFormula.h"
 
+#include <functional>
 #include <memory>
 
 class QVList;
@@ -17,6 +20,11 @@ class QVList;
 class QVCorvanel3Import
 {
 public:
+    // Makes a formula object holding the text in the state (kImported).
+    using FormulaFactory = std::function<QVColumnFormulaPtr(const QString &text, qint32 state)>;
+    static void setFormulaFactory(FormulaFactory factory);
+    static const FormulaFactory &formulaFactory();
+
     // A new list from the whole file, or nothing with the reader's error
     // (code 0x10000) when the file cannot be read.
     static std::unique_ptr<QVList> makeListFromCorvanel3(const QByteArray &data, QVError *error = nullptr);
@@ -27,8 +35,9 @@ public:
     // be added.
     static std::unique_ptr<QVList> makeListFromCorvanel3File(const QVCorvanel3File &file);
 
-    // Rewrites (QVCorvanel3File::adjustFormula) and compiles every formula
-    // of the list still in the imported state with a non-empty text; a
-    // formula the compiler does not answer keeps its text and state.
+    // Rewrites (QVCorvanel3File::adjustFormula) every formula of the list
+    // still in the imported state with a non-empty text: the column gets a
+    // new formula object of the rewritten text, still in the imported state,
+    // for the formula layer to compile.
     static void adjustFormulesFromCorvanel3(QVList &list);
 };

@@ -1,0 +1,45 @@
+#pragma once
+// Builds a new list from a delimited text file or a vCard file and the
+// user's mapping, without any window: the mapping sheets hand their model
+// (QVImportMapping) and parser here. Each column is filled in bulk and its
+// index built once. Formula columns of a template are computed by the
+// formula layer once the list is built.
+//
+// New-column modes: each row of the mapping that is on becomes a column of
+// its type and title, 100 wide, header aligned left, number columns with the
+// mapping's number formatter, in the mapping's order. Template mode: the
+// template list loses its rows and each of its columns is filled from the
+// field assigned to it (empty values when none).
+
+#include "io/QVFileParser.h"
+#include "io/QVFileParserVCF.h"
+#include "io/QVImportMapping.h"
+
+#include <functional>
+#include <memory>
+
+class QVList;
+
+class QVImportBuilder
+{
+public:
+    // Told the percentage done, at most 100 times, for files of 100 lines or more.
+    using Progress = std::function<void(int percent)>;
+
+    // The list of the parser's lines from the mapping's first data line on.
+    // In template mode `templateList` is filled and answered (nothing
+    // without one).
+    static std::unique_ptr<QVList> makeListFromFileParser(const QVFileParser &parser,
+                                                          const QVImportMapping &mapping,
+                                                          std::unique_ptr<QVList> templateList = nullptr,
+                                                          const Progress &progress = {});
+
+    // The list of the cards, card i at row i. A mapping row's field is the
+    // card field of its code. The column of the categories field
+    // (kCategoriesCode) gets that content type.
+    static constexpr quint32 kCategoriesCode = 0x56090000;
+    static std::unique_ptr<QVList> makeListFromVCardParser(const QVFileParserVCF &parser,
+                                                           const QVImportMapping &mapping,
+                                                           std::unique_ptr<QVList> templateList = nullptr,
+                                                           const Progress &progress = {});
+};

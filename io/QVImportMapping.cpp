@@ -1,0 +1,235 @@
+#include "io/QVImportMapping.h"
+
+#include "values/QVLocalization.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
+
+QVImportMapping::QVImportMapping()
+{
+    setNumberFormatter(nullptr);
+    setDateFormatter(nullptr);
+}
+
+void QVImportMapping::setNumberFormatter(std::shared_ptr<QVNumberFormatter> formatter)
+{
+    mNumberFormatter = formatter ? std::move(formatter) : QVNumberFormatter::defaultFormatter();
+}
+
+void QVImportMapping::setDateFormatter(std::shared_ptr<QVDateFormatter> formatter)
+{
+    mDateFormatter =
+        formatter ? std::move(formatter) : std::make_shared<QVDateFormatter>(runningDateFormat(), true);
+}
+
+QString QVImportMapping::runningDateFormat()
+{
+    const QString order = QVLocalization::dateOrderingString(QVLocalization::sharedManager().dateOrdering());
+    QStringList parts;
+    for (const QChar letter : order) {
+        if (letter == u'D')
+            parts.append(QStringLiteral("%d"));
+        else if (letter == u'M')
+            parts.append(QStringLiteral("%m"));
+        else
+            parts.append(QStringLiteral("%Y"));
+    }
+    return parts.join(u' ');
+}
+
+qsizetype QVImportMapping::numberOfFieldsOn() const
+{
+    return std::count_if(mFields.cbegin(), mFields.cend(), [](const Field &field) { return field.on; });
+}
+
+void QVImportMapping::buildFields(quint32 fieldCount, const QStringList &titlesLine)
+{
+    QList<Field> fields;
+    fields.reserve(fieldCount);
+    for (quint32 i = 0; i < fieldCount; ++i) {
+        Field field;
+        field.fieldIndex = qint32(i);
+        if (mTargetMode == FirstLineTitles) {
+            field.title = i < quint32(titlesLine.size()) ? titlesLine[i] : QStringLiteral("<Sans titre>");
+            field.on = true;
+        } else {
+            field.title = QStringLiteral("Colonne %1").arg(i + 1);
+            field.on = i < quint32(titlesLine.size());
+        }
+        if (i < quint32(mFields.size()) && !mFields[i].typedTitle.isEmpty()) {
+            field.typedTitle = mFields[i].typedTitle;
+            if (mTargetMode == AutomaticTitles)
+                field.title = field.typedTitle;
+        }
+        fields.append(std::move(field));
+    }
+    mFields = std::move(fields);
+}
+
+void QVImportMapping::buildTemplateFields(quint32 fieldCount, const QStringList &templateIdentifiers)
+{
+    mFields.clear();
+    for (quint32 k = 0; k < fieldCount; ++k) {
+        Field field;
+        field.fieldIndex = qint32(k);
+        if (k < quint32(templateIdentifiers.size()))
+            field.templateIdentifier = templateIdentifiers[k];
+        field.on = !field.templateIdentifier.isEmpty();
+        mFields.append(std::move(field));
+    }
+}
+
+quint32 QVImportMapping::nextType(quint32 type)
+{
+    switch (type) {
+    case QVColumn::Text:
+        return QVColumn::Number;
+    case QVColumn::Number:
+        return QVColumn::Date;
+    default:
+        return QVColumn::Text;
+    }
+}
+
+void QVImportMapping::cycleTypeOfField(qsizetype row)
+{
+    if (row < 0 || row >= mFields.size() || mTargetMode == Template)
+        return;
+    mFields[row].type = nextType(mFields[row].type);
+}
+
+void QVImportMapping::setTitleOfField(const QString &title, qsizetype row)
+{
+    if (row < 0 || row >= mFields.size())
+        return;
+    mFields[row].typedTitle = title;
+    if (mTargetMode != FirstLineTitles)
+        mFields[row].title = title;
+}
+
+qsizetype QVImportMapping::setFieldOn(bool on, qsizetype row)
+{
+    if (row < 0 || row >= mFields.size())
+        return row;
+    Field field = mFields.takeAt(row);
+    field.on = on;
+    const qint32 f = field.fieldIndex;
+    qsizetype to = row;
+    if (on) {
+        // Up to the first row above that is off or comes later in the line.
+        for (qsizetype k = 0; k < row; ++k) {
+            if (!mFields[k].on || mFields[k].fieldIndex >= f) {
+                to = k;
+                break;
+            }
+        }
+    } else {
+        // Down past the rows that are on or come earlier in the line.
+        to = row;
+        while (to < mFields.size() && (mFields[to].on || mFields[to].fieldIndex < f))
+            ++to;
+    }
+    mFields.insert(to, std::move(field));
+    return to;
+}
+
+std::optional<QVariant> QVImportMapping::readNumber(const QString &field) const
+{
+    QVariant value;
+    if (!mNumberFormatter->getObjectValueForString(&value, field, nullptr))
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (std::isnan(number))
+        return std::nullopt;
+    return QVariant(number);
+}
+
+std::optional<QVariant> QVImportMapping::readDate(const QString &field) const
+{
+    const auto inYears = [](const QDateTime &date) {
+        return date.isValid() && date.date().year() >= 0 && date.date().year() <= 2100;
+    };
+    // Through the format first, as written and with its separators made
+    // spaces, so that the running date order decides ("03/04/2020").
+    QDateTime date = mDateFormatter->dateFromFormat(field);
+    if (inYears(date))
+        return QVariant(date);
+    QString spaced = field;
+    for (QChar &c : spaced) {
+        if (c == u'/' || c == u'.' || c == u'-' || c == u',')
+            c = u' ';
+    }
+    date = mDateFormatter->dateFromFormat(spaced.simplified());
+    if (inYears(date))
+        return QVariant(date);
+    // The lenient reader fills what is missing from today: a text without
+    // a digit or a month or weekday name is no date at all.
+    const bool hasDigit = std::any_of(field.cbegin(), field.cend(), [](QChar c) { return c.isDigit(); });
+    if (!hasDigit) {
+        const QVLocalization &localization = QVLocalization::sharedManager();
+        QStringList words =
+            field.toLower().split(QRegularExpression(QStringLiteral("[^\\w]+")), Qt::SkipEmptyParts);
+        bool named = false;
+        for (const QStringList &names : {localization.monthSymbols(), localization.shortMonthSymbols(),
+                                         localization.weekdaySymbols(), localization.shortWeekdaySymbols()}) {
+            for (QString name : names) {
+                if (name.endsWith(u'.'))
+                    name.chop(1);
+                if (!name.isEmpty() && words.contains(name.toLower()))
+                    named = true;
+            }
+        }
+        if (!named)
+            return std::nullopt;
+    }
+    QVariant value;
+    if (!mDateFormatter->getObjectValueForString(&value, field, nullptr))
+        return std::nullopt;
+    const QDateTime read = value.toDateTime();
+    if (!read.isValid())
+        return std::nullopt;
+    return QVariant(read);
+}
+
+bool QVImportMapping::fieldReadsAsType(const QString &text, quint32 type) const
+{
+    const QString sample = text.trimmed();
+    if (sample.isEmpty() || type == QVColumn::Text)
+        return true;
+    if (type == QVColumn::Number)
+        return readNumber(sample).has_value();
+    if (type == QVColumn::Date)
+        return readDate(sample).has_value();
+    return false;
+}
+
+QVariant QVImportMapping::valueOfField(const QString &text, quint32 type) const
+{
+    const QString field = text.trimmed();
+    if (type == QVColumn::Text)
+        return field;
+    std::optional<QVariant> value;
+    if (!field.isEmpty())
+        value = type == QVColumn::Number ? readNumber(field)
+                                         : (type == QVColumn::Date ? readDate(field) : std::nullopt);
+    return value.value_or(QVColumn::defaultValueForType(type));
+}
+
+void QVImportMapping::validateTypes(const QStringList &sampleLine,
+                                    const std::function<quint32(const QString &)> &templateTypes)
+{
+    for (Field &field : mFields) {
+        field.typeError = false;
+        quint32 type = field.type;
+        if (mTargetMode == Template) {
+            if (field.templateIdentifier.isEmpty() || !templateTypes)
+                continue;
+            type = templateTypes(field.templateIdentifier);
+        }
+        if (field.fieldIndex < 0 || field.fieldIndex >= sampleLine.size())
+            continue;
+        field.typeError = !fieldReadsAsType(sampleLine[field.fieldIndex], type);
+    }
+}

@@ -1,0 +1,130 @@
+#pragma once
+// What the user decides about a file before it becomes a new list: per
+// field of the file, whether it is imported, into which column title and
+// type, and for the whole file where the data starts, whether a line gives
+// the titles, and how numbers and dates are read. The mapping sheets are
+// thin windows over this model; QVImportBuilder builds the list from it.
+//
+// Target modes:
+// - AutomaticTitles: one new column per field, titled "Colonne %d";
+// - FirstLineTitles: one new column per field, titled by the fields of the
+//   first line to import, and the data starts one line later;
+// - Template: the columns of a template list, each field assigned to one of
+//   them (or to none).
+//
+// Reading a field: text is kept trimmed; a number is read by the number
+// formatter, a date by the date formatter (by default one of the running
+// date order). A field that does not read as its column's type becomes the
+// type's empty value: never 0, never a made-up date.
+
+#include "model/QVColumn.h"
+#include "values/QVDateFormatter.h"
+#include "values/QVNumberFormatter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QVImportMapping
+{
+public:
+    enum TargetMode : int
+    {
+        FirstLineTitles = 1,
+        AutomaticTitles = 2,
+        Template = 3,
+    };
+
+    struct Field
+    {
+        bool on = true;
+        // The field of the line (or of the card) this row stands for.
+        qint32 fieldIndex = 0;
+        // New-column modes: the column's title, and the one the user typed
+        // (kept when the rows are rebuilt); empty when none was typed.
+        QString title;
+        QString typedTitle;
+        quint32 type = QVColumn::Text;
+        // Template mode: the identifier of the template column it fills,
+        // empty when unassigned.
+        QString templateIdentifier;
+        // vCard: the field's code (0x56090000 is the categories).
+        quint32 code = 0;
+        // The sample of the type check did not read as the type.
+        bool typeError = false;
+    };
+
+    QVImportMapping();
+
+    TargetMode targetMode() const { return mTargetMode; }
+    void setTargetMode(TargetMode mode) { mTargetMode = mode; }
+    // The first line to import, 1-based, as the user gives it.
+    quint32 lineStart() const { return mLineStart; }
+    void setLineStart(quint32 line) { mLineStart = std::max<quint32>(1, line); }
+    // The first data line, 1-based: one after the titles line in
+    // FirstLineTitles mode.
+    quint32 firstDataLine() const { return mLineStart + (mTargetMode == FirstLineTitles ? 1 : 0); }
+    // Line breaks inside fields become spaces (on by default, as a list
+    // cell of one line is what most users expect).
+    bool flattensLineBreaks() const { return mFlattensLineBreaks; }
+    void setFlattensLineBreaks(bool flatten) { mFlattensLineBreaks = flatten; }
+
+    const std::shared_ptr<QVNumberFormatter> &numberFormatter() const { return mNumberFormatter; }
+    // Nothing gives the default number formatter.
+    void setNumberFormatter(std::shared_ptr<QVNumberFormatter> formatter);
+    const std::shared_ptr<QVDateFormatter> &dateFormatter() const { return mDateFormatter; }
+    // Nothing gives a formatter of the running date order.
+    void setDateFormatter(std::shared_ptr<QVDateFormatter> formatter);
+    // "%d %m %Y" in the order of the running locale (QVLocalization).
+    static QString runningDateFormat();
+
+    QList<Field> &fields() { return mFields; }
+    const QList<Field> &fields() const { return mFields; }
+    qsizetype numberOfFieldsOn() const;
+
+    // Rebuilds the rows of a new-column mode for `fieldCount` fields; the
+    // titles line is the line of the first line to import. Typed titles of
+    // the previous rows survive by position. In AutomaticTitles mode, fields
+    // beyond the titles line's fields start off.
+    void buildFields(quint32 fieldCount, const QStringList &titlesLine);
+    // Template mode: field k fills template column k (by identifier), as
+    // far as there are fields; further fields are unassigned and off.
+    void buildTemplateFields(quint32 fieldCount, const QStringList &templateIdentifiers);
+
+    // The type after a click: text, number, date, text ...
+    static quint32 nextType(quint32 type);
+    void cycleTypeOfField(qsizetype row);
+    // A typed title; the column title too in AutomaticTitles mode.
+    void setTitleOfField(const QString &title, qsizetype row);
+    // Switches a row on or off; it moves among the rows that are on by
+    // its field index (on), or behind them (off). Answers its new row.
+    qsizetype setFieldOn(bool on, qsizetype row);
+
+    // The type check: each row's field of the sample line (the middle line
+    // of the file), trimmed, read by the row's type; a failed reading marks
+    // the row. Empty samples and text rows are never marked.
+    // `templateTypes` gives the type of a template column by identifier.
+    void validateTypes(const QStringList &sampleLine,
+                       const std::function<quint32(const QString &)> &templateTypes = {});
+
+    // The value of a field for a column of the type; the type's empty value
+    // when the field is empty or does not read.
+    QVariant valueOfField(const QString &text, quint32 type) const;
+    bool fieldReadsAsType(const QString &text, quint32 type) const;
+
+private:
+    std::optional<QVariant> readNumber(const QString &field) const;
+    std::optional<QVariant> readDate(const QString &field) const;
+
+    TargetMode mTargetMode = FirstLineTitles;
+    quint32 mLineStart = 1;
+    bool mFlattensLineBreaks = true;
+    std::shared_ptr<QVNumberFormatter> mNumberFormatter;
+    std::shared_ptr<QVDateFormatter> mDateFormatter;
+    QList<Field> mFields;
+};

@@ -1,0 +1,205 @@
+#include "io/QVDelimitedTextExport.h"
+#include "io/QVImportBuilder.h"
+#include "io/QVTextCodec.h"
+#include "model/QVList.h"
+#include "values/QVNumberFormatter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using Export = QVDelimitedTextExport;
+
+namespace {
+
+// A list of a text and a number column shown in the presentation.
+std::unique_ptr<QVList> makeList(const QList<QPair<QString, double>> &rows)
+{
+    auto list = std::make_unique<QVList>();
+    const quint32 types[] = {QVColumn::Text, QVColumn::Number};
+    const QString titles[] = {QStringLiteral("Nom\rcomplet"), QStringLiteral("Prix")};
+    for (quint32 c = 0; c < 2; ++c) {
+        const QVColumnPtr column = list->addColumnOfDataType(types[c]);
+        column->setTitre(titles[c]);
+        list->insertColumnPatternAtIndex(QVColumnPattern::patternOfDataType(types[c], column->identifier()),
+                                         c);
+    }
+    // Separators every encoding holds (a locale's may be a narrow space).
+    auto numbers = std::make_shared<QVNumberFormatter>();
+    numbers->setFormat(QStringLiteral(",0.00;0.00;-,0.00"));
+    numbers->setDecimalSeparator(QStringLiteral("."));
+    numbers->setThousandSeparator(QStringLiteral(","));
+    list->setFormatterOfColumnAtIndex(numbers, 1);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        list->addRow(quint32(r));
+        list->columnAtIndex(0)->setObjectValueAtLocation(rows[r].first, quint32(r));
+        list->columnAtIndex(1)->setObjectValueAtLocation(rows[r].second, quint32(r));
+    }
+    return list;
+}
+
+std::unique_ptr<QVList> readBack(const QByteArray &bytes, const QString &separator, int encoding,
+                                 const QVFormatterPtr &numbers)
+{
+    QVFileParser parser(bytes,
+                        separator == ";" ? QStringLiteral("QVCSVFormat") : QStringLiteral("QVTEXT1Format"));
+    EXPECT_TRUE(parser.load());
+    parser.setFileEncoding(Export::codecEncoding(encoding));
+    parser.setFieldsDelimiter(QStringLiteral("\""));
+    parser.setFieldsSeparator(separator);
+    QVImportMapping mapping;
+    mapping.setFlattensLineBreaks(false);
+    mapping.setNumberFormatter(std::dynamic_pointer_cast<QVNumberFormatter>(numbers));
+    mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
+    if (mapping.fields().size() > 1)
+        mapping.fields()[1].type = QVColumn::Number;
+    return QVImportBuilder::makeListFromFileParser(parser, mapping);
+}
+
+const QList<QPair<QString, double>> kTrickyRows = {
+    {QStringLiteral("un;deux"), 1.5},
+    {QStringLiteral("dit \"bonjour\""), -2},
+    {QStringLiteral("ligne 1\nligne 2"), 1234.25},
+    {QString::fromUtf8("Zürich café\tà"), 0},
+    {QString(), std::nan("")},
+};
+
+} // namespace
+
+TEST(QVDelimitedTextExport, FieldsThatWouldSplitAreQuoted)
+{
+    const struct
+    {
+        const char *field;
+        const char *separator;
+        const char *written;
+    } cases[] = {
+        {"plain", ";", "plain"},        {"a;b", ";", "\"a;b\""},     {"a;b", "\t", "a;b"},
+        {"a\tb", "\t", "\"a\tb\""},     {"x\"y", ";", "\"x\"\"y\""}, {"l1\nl2", ";", "\"l1\nl2\""},
+        {"l1\rl2", "\t", "\"l1\rl2\""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Export::quotedField(QString::fromUtf8(c.field), QString::fromUtf8(c.separator)),
+                  QString::fromUtf8(c.written))
+            << c.field;
+    EXPECT_EQ(Export::flattenedTitle(QStringLiteral(" a\rb\nc ")), "a b c");
+}
+
+TEST(QVDelimitedTextExport, TextHasCarriageReturnsTitlesAndKeepsEmptyRows)
+{
+    const auto list = makeList({{"a", 1}, {"", std::nan("")}});
+    Export::Options options;
+    EXPECT_EQ(Export::textOfList(*list, options), "a;1.00\r;");
+    options.header = true;
+    EXPECT_TRUE(Export::textOfList(*list, options).startsWith("Nom complet;Prix\r"));
+
+    // One column: an empty row is written so that it reads back.
+    options.columns = {0};
+    options.header = false;
+    EXPECT_EQ(Export::textOfList(*list, options), "a\r\"\"");
+    const auto empty = makeList({});
+    options.columns.clear();
+    options.header = true;
+    EXPECT_EQ(Export::textOfList(*empty, options), "Nom complet;Prix");
+}
+
+TEST(QVDelimitedTextExport, BreakAndTotalRowsComeFromTheirSource)
+{
+    struct Texts : Export::RowTexts
+    {
+        QString textOfBreakRow(quint32 p, qint32 entry, quint32 c) const override
+        {
+            return QStringLiteral("b%1.%2.%3").arg(p).arg(entry).arg(c);
+        }
+        QString textOfTotalRow(quint32 c) const override { return QStringLiteral("t%1").arg(c); }
+    } texts;
+    const auto list = makeList({{"a", 1}, {"b", 2}});
+    list->addBreakRow(1, -1);
+    Export::Options options;
+    options.separator = QStringLiteral("\t");
+    EXPECT_EQ(Export::textOfList(*list, options, &texts), "a\t1.00\rb\t2.00");
+    options.breaks = true;
+    options.total = true;
+    EXPECT_EQ(Export::textOfList(*list, options, &texts), "a\t1.00\rb1.-1.0\tb1.-1.1\rb\t2.00\rt0\tt1");
+}
+
+TEST(QVDelimitedTextExport, ExportedListsReadBackIntoTheSameCells)
+{
+    const auto list = makeList(kTrickyRows);
+    QTemporaryDir dir;
+    for (const QString &separator : {QStringLiteral(";"), QStringLiteral("\t")}) {
+        for (const int encoding : {Export::MacOSRoman, Export::ISOLatin1, Export::UTF8, Export::UTF16}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(separator).arg(encoding).toStdString());
+            Export::Options options;
+            options.separator = separator;
+            options.encoding = encoding;
+            options.header = true;
+            const QString path = dir.filePath(QStringLiteral("out%1.txt").arg(encoding));
+            Export::Report report;
+            QVError error;
+            ASSERT_TRUE(Export::writeList(*list, path, options, nullptr, &report, &error));
+            EXPECT_EQ(report.unencodableCount, 0);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+
+            const auto back = readBack(bytes, separator, encoding, list->formatterOfColumnAtIndex(1));
+            ASSERT_TRUE(back);
+            ASSERT_EQ(back->numberOfVisibleColumns(), 2u);
+            EXPECT_EQ(back->titleOfColumnAtIndex(0), "Nom complet");
+            ASSERT_EQ(back->numberOfRecordedRows(), quint32(kTrickyRows.size()));
+            for (quint32 r = 0; r < quint32(kTrickyRows.size()); ++r) {
+                EXPECT_EQ(back->columnAtIndex(0)->objectValueAtLocation(r).toString(), kTrickyRows[r].first)
+                    << r;
+                const double number = back->columnAtIndex(1)->objectValueAtLocation(r).toDouble();
+                if (std::isnan(kTrickyRows[r].second))
+                    EXPECT_TRUE(std::isnan(number)) << r;
+                else
+                    EXPECT_EQ(number, kTrickyRows[r].second) << r;
+            }
+        }
+    }
+}
+
+TEST(QVDelimitedTextExport, UnencodableCharactersAreReported)
+{
+    const QString text = QString::fromUtf8("ok \u2713 \u0151 \u2713 \u20AC");
+    const struct
+    {
+        int encoding;
+        qsizetype count;
+        QStringList characters;
+    } cases[] = {
+        {Export::MacOSRoman, 3, {QString::fromUtf8("\u2713"), QString::fromUtf8("\u0151")}},
+        {Export::ISOLatin1,
+         4,
+         {QString::fromUtf8("\u2713"), QString::fromUtf8("\u0151"), QString::fromUtf8("\u20AC")}},
+        {Export::UTF8, 0, {}},
+        {Export::UTF16, 0, {}},
+        {99, 3, {QString::fromUtf8("\u2713"), QString::fromUtf8("\u0151")}}, // unknown: Mac OS Roman
+    };
+    for (const auto &c : cases) {
+        Export::Report report;
+        const QByteArray bytes = Export::bytesOfText(text, c.encoding, &report);
+        EXPECT_EQ(report.unencodableCount, c.count) << c.encoding;
+        EXPECT_EQ(report.unencodableCharacters, c.characters) << c.encoding;
+        EXPECT_FALSE(bytes.isEmpty());
+    }
+}
+
+TEST(QVDelimitedTextExport, UnwritablePathsAreErrors)
+{
+    const auto list = makeList({{"a", 1}});
+    QTemporaryDir dir;
+    for (const QString &path : {dir.filePath(QStringLiteral("missing/x.txt")), dir.path()}) {
+        QVError error;
+        EXPECT_FALSE(Export::writeList(*list, path, {}, nullptr, nullptr, &error)) << path.toStdString();
+        EXPECT_EQ(error.code(), QVError::FileUnwritableError);
+        EXPECT_EQ(error.filePath(), path);
+    }
+}

@@ -1,0 +1,224 @@
+#include "io/QVImportBuilder.h"
+#include "model/QVList.h"
+#include "values/QVDateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QVFileParser loadedParser(const QByteArray &data, const QString &type = QStringLiteral("QVCSVFormat"))
+{
+    QVFileParser parser(data, type);
+    QVError error;
+    EXPECT_TRUE(parser.load(&error)) << error.description().toStdString();
+    return parser;
+}
+
+QVariant cell(const QVList &list, quint32 column, quint32 row)
+{
+    return list.columnAtIndex(column)->objectValueAtLocation(row);
+}
+
+bool isEmptyDate(const QVariant &value)
+{
+    return value.toDateTime() == QVColumn::defaultValueForType(QVColumn::Date).toDateTime();
+}
+
+} // namespace
+
+TEST(QVImportMapping, TypesCycleTextNumberDateText)
+{
+    QVImportMapping mapping;
+    mapping.buildFields(1, {"a"});
+    const quint32 expected[] = {QVColumn::Number, QVColumn::Date, QVColumn::Text, QVColumn::Number};
+    for (const quint32 type : expected) {
+        mapping.cycleTypeOfField(0);
+        EXPECT_EQ(mapping.fields()[0].type, type);
+    }
+}
+
+TEST(QVImportMapping, ModesTitleTheRowsAndKeepTypedTitles)
+{
+    QVImportMapping mapping;
+    mapping.setTargetMode(QVImportMapping::AutomaticTitles);
+    mapping.buildFields(5, {"x", "y", "z"});
+    ASSERT_EQ(mapping.fields().size(), 5);
+    EXPECT_EQ(mapping.fields()[1].title, "Colonne 2");
+    EXPECT_TRUE(mapping.fields()[2].on);
+    EXPECT_FALSE(mapping.fields()[3].on); // beyond the first line's fields
+    mapping.setTitleOfField(QStringLiteral("Nom"), 0);
+    mapping.buildFields(5, {"x", "y", "z"});
+    EXPECT_EQ(mapping.fields()[0].title, "Nom");
+
+    mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    mapping.setLineStart(3);
+    EXPECT_EQ(mapping.firstDataLine(), 4u);
+    mapping.buildFields(4, {"x", "y", "z"});
+    EXPECT_EQ(mapping.fields()[0].title, "x"); // the file's title shows
+    EXPECT_EQ(mapping.fields()[0].typedTitle, "Nom");
+    EXPECT_EQ(mapping.fields()[3].title, "<Sans titre>");
+    EXPECT_TRUE(mapping.fields()[3].on);
+}
+
+TEST(QVImportMapping, SwitchingOffMovesBehindTheRowsThatAreOn)
+{
+    QVImportMapping mapping;
+    mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    mapping.buildFields(4, {"a", "b", "c", "d"});
+    EXPECT_EQ(mapping.setFieldOn(false, 1), 3);
+    QList<qint32> order;
+    for (const auto &field : mapping.fields())
+        order.append(field.fieldIndex);
+    EXPECT_EQ(order, QList<qint32>({0, 2, 3, 1}));
+    EXPECT_EQ(mapping.setFieldOn(true, 3), 1);
+    order.clear();
+    for (const auto &field : mapping.fields())
+        order.append(field.fieldIndex);
+    EXPECT_EQ(order, QList<qint32>({0, 1, 2, 3}));
+    EXPECT_EQ(mapping.numberOfFieldsOn(), 4);
+}
+
+TEST(QVImportMapping, TheTypeCheckMarksSamplesThatDoNotRead)
+{
+    const PinnedLocale locale(QLocale(QLocale::French, QLocale::France));
+    QVImportMapping mapping;
+    mapping.setDateFormatter(nullptr);
+    mapping.buildFields(4, {"a", "b", "c", "d"});
+    mapping.fields()[0].type = QVColumn::Number;
+    mapping.fields()[1].type = QVColumn::Number;
+    mapping.fields()[2].type = QVColumn::Date;
+    mapping.validateTypes({"abc", "", "31 12 2020", "abc"});
+    EXPECT_TRUE(mapping.fields()[0].typeError);
+    EXPECT_FALSE(mapping.fields()[1].typeError); // empty samples pass
+    EXPECT_FALSE(mapping.fields()[2].typeError);
+    EXPECT_FALSE(mapping.fields()[3].typeError); // text always reads
+}
+
+TEST(QVImportMapping, DatesReadInTheRunningOrderAndBadFieldsAreEmpty)
+{
+    const PinnedToday today(QDate(2024, 6, 15));
+    {
+        const PinnedLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVImportMapping mapping;
+        EXPECT_EQ(mapping.valueOfField(QStringLiteral("03/04/2020"), QVColumn::Date).toDate(),
+                  QDate(2020, 3, 4));
+    }
+    const PinnedLocale locale(QLocale(QLocale::French, QLocale::France));
+    QVImportMapping mapping;
+    EXPECT_EQ(mapping.valueOfField(QStringLiteral("03/04/2020"), QVColumn::Date).toDate(), QDate(2020, 4, 3));
+    EXPECT_TRUE(isEmptyDate(mapping.valueOfField(QStringLiteral("n'importe"), QVColumn::Date)));
+    EXPECT_TRUE(isEmptyDate(mapping.valueOfField(QString(), QVColumn::Date)));
+    EXPECT_FALSE(isEmptyDate(mapping.valueOfField(QStringLiteral("3 avril"), QVColumn::Date)));
+    EXPECT_TRUE(std::isnan(mapping.valueOfField(QStringLiteral("douze"), QVColumn::Number).toDouble()));
+    EXPECT_EQ(mapping.valueOfField(QStringLiteral("  texte "), QVColumn::Text).toString(), "texte");
+}
+
+TEST(QVImportBuilder, BuildsTypedColumnsFromTheMapping)
+{
+    const PinnedToday today(QDate(2024, 6, 15));
+    const PinnedLocale locale(QLocale(QLocale::French, QLocale::France));
+    const QVFileParser parser =
+        loadedParser("Nom;Prix;Jour;Note\nPomme;12;03/04/2020;x\nPoire;abc;demain?;y\n;;;\nKiwi\n");
+    QVImportMapping mapping;
+    mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
+    mapping.fields()[1].type = QVColumn::Number;
+    mapping.fields()[2].type = QVColumn::Date;
+    mapping.setFieldOn(false, 3);
+
+    int calls = 0;
+    const auto list =
+        QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, [&](int) { ++calls; });
+    ASSERT_TRUE(list);
+    EXPECT_EQ(calls, 0); // fewer than 100 lines
+    EXPECT_TRUE(list->isConsistent());
+    ASSERT_EQ(list->numberOfVisibleColumns(), 3u);
+    EXPECT_EQ(list->numberOfRecordedRows(), 4u);
+    EXPECT_EQ(list->numberOfDisplayedRows(), 4u);
+    EXPECT_EQ(list->titleOfColumnAtIndex(0), "Nom");
+    EXPECT_EQ(list->typeOfColumnAtIndex(1), quint32(QVColumn::Number));
+    EXPECT_EQ(list->widthOfColumnAtIndex(1), 100.f);
+    EXPECT_EQ(list->headerAlignmentOfColumnAtIndex(1), 0u);
+    EXPECT_EQ(list->formatterOfColumnAtIndex(1), mapping.numberFormatter());
+
+    EXPECT_EQ(cell(*list, 0, 0).toString(), "Pomme");
+    EXPECT_EQ(cell(*list, 1, 0).toDouble(), 12.0);
+    EXPECT_EQ(cell(*list, 2, 0).toDate(), QDate(2020, 4, 3));
+    EXPECT_TRUE(std::isnan(cell(*list, 1, 1).toDouble()));
+    EXPECT_TRUE(isEmptyDate(cell(*list, 2, 1)));
+    EXPECT_EQ(cell(*list, 0, 3).toString(), "Kiwi");
+    EXPECT_TRUE(std::isnan(cell(*list, 1, 3).toDouble())); // beyond the line's fields
+    for (quint32 c = 0; c < 3; ++c)
+        EXPECT_TRUE(list->columnAtIndex(c)->isIndexConsistent());
+}
+
+TEST(QVImportBuilder, LongFilesReportProgressAtMostAHundredTimes)
+{
+    QByteArray data = "a;b\n";
+    for (int i = 0; i < 250; ++i)
+        data += QByteArray::number(i) + ";x\n";
+    const QVFileParser parser = loadedParser(data);
+    QVImportMapping mapping;
+    mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
+    QList<int> percents;
+    const auto list =
+        QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, [&](int p) { percents.append(p); });
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->numberOfRecordedRows(), 250u);
+    EXPECT_LE(percents.size(), 100);
+    EXPECT_GE(percents.size(), 90);
+    EXPECT_TRUE(std::is_sorted(percents.cbegin(), percents.cend()));
+}
+
+TEST(QVImportBuilder, FillsATemplateByColumnIdentifier)
+{
+    auto model = std::make_unique<QVList>();
+    const QVColumnPtr name = model->addColumnOfDataType(QVColumn::Text);
+    const QVColumnPtr amount = model->addColumnOfDataType(QVColumn::Number);
+    model->addRow(0);
+    const QVFileParser parser = loadedParser("7;Jean\n8;Luc\n");
+    QVImportMapping mapping;
+    mapping.setTargetMode(QVImportMapping::Template);
+    mapping.buildTemplateFields(parser.fieldsCount(), {amount->identifier(), name->identifier()});
+    const auto list = QVImportBuilder::makeListFromFileParser(parser, mapping, std::move(model));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->numberOfRecordedRows(), 2u);
+    EXPECT_EQ(name->objectValueAtLocation(1).toString(), "Luc");
+    EXPECT_EQ(amount->objectValueAtLocation(0).toDouble(), 7.0);
+    EXPECT_TRUE(list->isConsistent());
+    EXPECT_FALSE(QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr));
+}
+
+TEST(QVImportBuilder, BuildsFromCards)
+{
+    QVFileParserVCF parser("BEGIN:VCARD\nVERSION:3.0\nFN:Ann Lee\nCATEGORIES:Amis\nEND:VCARD\n"
+                           "BEGIN:VCARD\nVERSION:3.0\nFN:Bob\nEND:VCARD\n",
+                           QStringLiteral("QVVCFFormat"));
+    ASSERT_TRUE(parser.load());
+    QVImportMapping mapping;
+    mapping.setTargetMode(QVImportMapping::AutomaticTitles);
+    for (const QVFileParserVCF::Field &field : parser.fieldsDescription()) {
+        QVImportMapping::Field row;
+        row.title = field.name;
+        row.code = field.code;
+        row.fieldIndex = qint32(mapping.fields().size());
+        mapping.fields().append(row);
+    }
+    ASSERT_GE(mapping.fields().size(), 2);
+    const auto list = QVImportBuilder::makeListFromVCardParser(parser, mapping);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->numberOfRecordedRows(), 2u);
+    EXPECT_TRUE(list->isConsistent());
+    bool sawCategories = false;
+    for (quint32 c = 0; c < list->numberOfVisibleColumns(); ++c) {
+        const QVColumnPtr column = list->columnAtIndex(c);
+        if (column->contentType() == QVImportBuilder::kCategoriesCode) {
+            sawCategories = true;
+            EXPECT_TRUE(column->objectValueAtLocation(0).toString().startsWith("Amis"));
+            EXPECT_EQ(column->objectValueAtLocation(1).toString(), "");
+        }
+    }
+    EXPECT_TRUE(sawCategories);
+}
