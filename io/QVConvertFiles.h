@@ -49,10 +49,11 @@ public:
         QList<QStringList> rows;
     };
 
-    // The table of a text or CSV file. Nothing, with the error, for empty
-    // bytes (FileEmptyError), a spreadsheet or XML file (SpreadsheetFileError,
-    // XMLFileError) and any other kind (FileUnreadableError: vCard and
-    // earlier-product files have readers of their own).
+    // The table of a text or CSV file, or the texts an earlier-product list
+    // shows, in its displayed order. Nothing, with the error, for empty bytes
+    // (FileEmptyError), a spreadsheet or XML file (SpreadsheetFileError,
+    // XMLFileError), an unreadable earlier-product file and any other kind
+    // (FileUnreadableError: vCard files have a reader of their own).
     static std::optional<Table> makeTableFrom(const QByteArray &data, const QString &typeName,
                                               QVError *error = nullptr, const QString &filePath = {});
     static std::optional<Table> makeTableFromText(const QByteArray &data, QVError *error = nullptr,
