@@ -36,6 +36,7 @@
 #include "model/QVStyleBackgroundImage.h"
 #include "model/QVStyleStore.h"
 #include "model/QVTaskFolder.h"
+#include "platform/QVCoding.h"
 #include "platform/QVFoundationValues.h"
 #include "values/QVIntegerArray.h"
 
@@ -48,7 +49,7 @@
 #include <optional>
 #include <vector>
 
-class QVList
+class QVList : public QVCoding
 {
 public:
     // The type tag and version the archive writes.
@@ -615,11 +616,30 @@ public:
     // change nothing.
     bool insertBreaks();
 
+    // --- archive (QVListArchive.cpp)
+    // The list is the root object of document and template archives; the
+    // archiver's context says whether a template (with or without its rows)
+    // is written. Reading sets the byte-order and version values in the
+    // unarchiver's context before any object inside the list is decoded,
+    // repairs what must exist and throws QVArchiveException for a document
+    // that cannot be repaired.
+    QString archiveClassName() const override { return QStringLiteral("QVList"); }
+    void encodeWithCoder(QVKeyedArchiver &coder) const override;
+    void initWithCoder(QVKeyedUnarchiver &coder) override;
+    // Passwords are kept as "sha256:" + salt + ":" + hash (hex); a clear
+    // password given to setPassword is hashed when the list is written.
+    static bool isHashedPassword(const QString &stored);
+    static QString hashedPassword(const QString &password);
+    // Whether `candidate` is the password stored (hashed or, from an older
+    // file, in the clear); an empty stored password matches only "".
+    static bool passwordMatches(const QString &stored, const QString &candidate);
+
     // Checks of the invariants, for tests: counts, displayed entries, and
     // every column's index.
     bool isConsistent() const;
 
 private:
+    void validateArchivedRows();
     void sortColumnsByTitle();
     void insertColumn(const QVColumnPtr &column);
     void giveNextIdentifier(QVColumn &column);

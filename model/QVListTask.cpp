@@ -29,7 +29,7 @@ const QVTaskPtr &QVList::currentTask(bool update)
         task.setTaskStyleDirty(mCurrentStyleDirty);
         task.setTaskSort(mCurrentSort);
         task.setTaskSortDirty(mCurrentSortDirty);
-        // The search joins here once the list holds its current search.
+        task.setTaskSearch(mCurrentSearch);
         task.setTaskSearchDirty(mCurrentSearchDirty);
         task.setTaskSheet(mCurrentSheet);
         task.setTaskSheetDirty(mCurrentSheetDirty);
@@ -59,9 +59,13 @@ void QVList::useCurrentTaskWithFlags(const QVTaskPtr &task, quint32 flags)
         setCurrentStyle(current.taskStyle());
         mCurrentStyleDirty = current.isTaskStyleDirty();
     }
+    // A task read from an older archive may hold something else under its
+    // search key: only a search pattern is applied.
     if ((flags & QVTask::SearchFlag) && current.taskSearch()) {
-        // The search becomes current once the list holds its current search.
-        mCurrentSearchDirty = current.isTaskSearchDirty();
+        if (auto search = std::dynamic_pointer_cast<QVSearchPattern>(current.taskSearch())) {
+            setCurrentSearch(search->mutableCopy());
+            mCurrentSearchDirty = current.isTaskSearchDirty();
+        }
     }
     if ((flags & QVTask::SortFlag) && current.taskSort()) {
         setCurrentSort(consolidatedSortPattern(*current.taskSort()));
@@ -128,7 +132,7 @@ QVTaskPtr QVList::emptyTask()
     task->setTaskFlags(QVTask::SearchFlag | QVTask::SortFlag);
     task->setTaskPattern(emptyPattern());
     task->setTaskSort(emptySortPattern());
-    // The empty search joins here once the list holds its current search.
+    task->setTaskSearch(emptySearchPattern());
     return task;
 }
 

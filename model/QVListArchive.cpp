@@ -1,0 +1,476 @@
+// The list's own archive: its keys in the order written, the type tag and
+// byte order, the version, the older keys the reader still knows, and the
+// repairs that give a usable list from any subset of the keys. A document
+// whose rows cannot be made consistent is refused rather than half read.
+#include "model/QVListArchive.h"
+
+#include "model/QVBuiltInStyles.h"
+#include "model/QVListArchiveContext.h"
+#include "platform/QVBundle.h"
+#include "platform/QVKeyedArchiver.h"
+#include "values/QVArchiveContext.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+namespace {
+
+static QVRegisterClass<QVList> registerList(QStringLiteral("QVList"),
+                                            {QStringLiteral("QVList"), QStringLiteral("NSObject")});
+
+constexpr quint32 kEarlierFileType = 0x51565334; // "QVS4"
+constexpr quint32 kBuiltInOrigin = 0x4000000;
+
+#define QV_KEY(name, text)                                                                                   \
+    constexpr QLatin1StringView name                                                                         \
+    {                                                                                                        \
+        text                                                                                                 \
+    }
+QV_KEY(kTypeKey, "QVList_Type");
+QV_KEY(kVersionKey, "QVList_Version");
+QV_KEY(kDirtyKey, "QVList_Dirty");
+QV_KEY(kDisplayTypeKey, "QVList_Display_Type");
+QV_KEY(kDisplayModeKey, "QVList_Display_Mode");
+QV_KEY(kEditorKey, "QVList_Editor");
+QV_KEY(kTaskTabKey, "QVList_Task_Editor_TabViewItem_Identifier");
+QV_KEY(kNoteTabKey, "QVList_Note_Editor_TabViewItem_Identifier");
+QV_KEY(kColumnsKey, "QVList_Columns");
+QV_KEY(kTaskFolderKey, "QVList_TaskFolder");
+QV_KEY(kStylesKey, "QVList_Styles");
+QV_KEY(kLabelsKey, "QVList_Labels");
+QV_KEY(kSheetsKey, "QVList_Sheets");
+QV_KEY(kCurrentTaskKey, "QVList_Current_Task_1");
+QV_KEY(kCurrentStyleKey, "QVList_Current_Style");
+QV_KEY(kCurrentPatternKey, "QVList_Current_Pattern");
+QV_KEY(kCurrentLabelKey, "QVList_Current_Label");
+QV_KEY(kCurrentSheetKey, "QVList_Current_Sheet");
+QV_KEY(kCurrentRowsKey, "QVList_Current_Rows");
+QV_KEY(kCurrentBreaksKey, "QVList_Current_Breaks");
+QV_KEY(kHasComputedBreaksKey, "QVList_Has_Computed_Breaks");
+QV_KEY(kHasManualBreaksKey, "QVList_Has_Manual_Breaks");
+QV_KEY(kBreaksHiddenKey, "QVList_Breaks_Hidden");
+QV_KEY(kDatasHiddenKey, "QVList_Datas_Hidden");
+QV_KEY(kCurrentSortKey, "QVList_Current_Sort");
+QV_KEY(kSortOrderKey, "QVList_Editor_Sort_Sort_Order");
+QV_KEY(kSortColumnKey, "QVList_Editor_Sort_Sort_Column");
+QV_KEY(kSortColumnsKey, "QVList_Editor_Sort_Sort_Columns");
+QV_KEY(kCurrentSearchKey, "QVList_Current_Search");
+QV_KEY(kSearchOrderKey, "QVList_Editor_Search_Sort_Order");
+QV_KEY(kSearchColumnKey, "QVList_Editor_Search_Sort_Column");
+QV_KEY(kSearchColumnsKey, "QVList_Editor_Search_Sort_Columns");
+QV_KEY(kPatternDirtyKey, "QVList_Current_Pattern_Dirty");
+QV_KEY(kSortDirtyKey, "QVList_Current_Sort_Dirty");
+QV_KEY(kSearchDirtyKey, "QVList_Current_Search_Dirty");
+QV_KEY(kTaskDirtyKey, "QVList_Current_Task_Dirty");
+QV_KEY(kStyleDirtyKey, "QVList_Current_Style_Dirty");
+QV_KEY(kSheetDirtyKey, "QVList_Current_Sheet_Dirty");
+QV_KEY(kLabelDirtyKey, "QVList_Current_Label_Dirty");
+QV_KEY(kRecordedKey, "QVList_Rows_Number_Recorded");
+QV_KEY(kDisplayedKey, "QVList_Rows_Number_Displayed");
+QV_KEY(kNextIdentifierKey, "QVList_Next_Column_Identifier");
+QV_KEY(kCommentKey, "QVList_Comment");
+QV_KEY(kNoteKey, "QVList_Note");
+QV_KEY(kPasswordKey, "QVList_Password");
+QV_KEY(kModelCommentKey, "QVList_Model_Comment");
+QV_KEY(kModelPasswordKey, "QVList_Model_Password");
+QV_KEY(kFilterStringKey, "QVList_QuickSearch_Filter_String");
+QV_KEY(kRecentSearchesKey, "QVList_QuickSearch_Recent_Searches");
+QV_KEY(kPreferencesKey, "QVList_Preferences");
+// Older files.
+QV_KEY(kTasksKey, "QVList_Tasks");
+QV_KEY(kOldCurrentTaskKey, "QVList_Current_Task");
+QV_KEY(kPatternAttributesKey, "QVList_Pattern_Attributes");
+#undef QV_KEY
+
+constexpr QLatin1StringView kHashPrefix{"sha256:"};
+
+[[noreturn]] void refuse(const QString &why)
+{
+    throw QVArchiveException(QVArchiveException::BadValue, QStringLiteral("QVList: ") + why);
+}
+
+// The object under the key: nothing when absent, refused when of another class.
+template <typename T> std::shared_ptr<T> objectForKey(QVKeyedUnarchiver &coder, QLatin1StringView key)
+{
+    const QVariant value = coder.decodeObjectForKey(key);
+    if (!value.isValid())
+        return nullptr;
+    std::shared_ptr<T> object = qvObjectFromVariant<T>(value);
+    if (!object)
+        refuse(QStringLiteral("unexpected value under ") + key);
+    return object;
+}
+
+template <typename T>
+std::optional<std::vector<std::shared_ptr<T>>> arrayForKey(QVKeyedUnarchiver &coder, QLatin1StringView key)
+{
+    const QVariant array = coder.decodeObjectForKey(key);
+    if (!array.isValid())
+        return std::nullopt;
+    if (array.metaType() != QMetaType::fromType<QVariantList>())
+        refuse(QStringLiteral("unexpected value under ") + key);
+    std::vector<std::shared_ptr<T>> objects;
+    for (const QVariant &value : array.toList()) {
+        std::shared_ptr<T> object = qvObjectFromVariant<T>(value);
+        if (!object)
+            refuse(QStringLiteral("unexpected member under ") + key);
+        objects.push_back(std::move(object));
+    }
+    return objects;
+}
+
+template <typename T> QVariant arrayOf(const std::vector<std::shared_ptr<T>> &objects)
+{
+    QVariantList list;
+    for (const auto &object : objects)
+        list.append(qvVariantFromObject(object));
+    return list;
+}
+
+std::optional<QVAttributedString> attributedForKey(QVKeyedUnarchiver &coder, QLatin1StringView key)
+{
+    const QVariant value = coder.decodeObjectForKey(key);
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.metaType() == QMetaType::fromType<QVAttributedString>())
+        return value.value<QVAttributedString>();
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return QVAttributedString{value.toString(), {}};
+    refuse(QStringLiteral("unexpected value under ") + key);
+}
+
+QVariant attributedValue(const std::optional<QVAttributedString> &text)
+{
+    return text ? QVariant::fromValue(*text) : QVariant();
+}
+
+// A stored password, hashed when it came in the clear.
+QString storedPassword(const QString &password)
+{
+    if (password.isEmpty() || QVList::isHashedPassword(password))
+        return password;
+    return QVList::hashedPassword(password);
+}
+
+QString hashWithSalt(const QByteArray &salt, const QString &password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(salt + password.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+quint32 byteSwapped(quint32 v)
+{
+    return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
+}
+
+} // namespace
+
+// --- passwords
+
+bool QVList::isHashedPassword(const QString &stored)
+{
+    return stored.startsWith(kHashPrefix) && stored.count(QLatin1Char(':')) == 2;
+}
+
+QString QVList::hashedPassword(const QString &password)
+{
+    QByteArray salt(16, Qt::Uninitialized);
+    for (char &c : salt)
+        c = char(QRandomGenerator::system()->bounded(256));
+    return kHashPrefix + QString::fromLatin1(salt.toHex()) + QLatin1Char(':') + hashWithSalt(salt, password);
+}
+
+bool QVList::passwordMatches(const QString &stored, const QString &candidate)
+{
+    if (stored.isEmpty())
+        return candidate.isEmpty();
+    if (!isHashedPassword(stored))
+        return stored == candidate;
+    const QStringList parts = stored.mid(kHashPrefix.size()).split(QLatin1Char(':'));
+    return parts.size() == 2 && hashWithSalt(QByteArray::fromHex(parts[0].toLatin1()), candidate) == parts[1];
+}
+
+// --- writing
+
+void QVList::encodeWithCoder(QVKeyedArchiver &coder) const
+{
+    // Writing brings the tag, the version and the current task up to date,
+    // as every save does.
+    QVList &self = const_cast<QVList &>(*this);
+    self.mFileType = kFileType;
+    self.mFileVersion = kFileVersion;
+    const QVTaskPtr task = self.currentTask(true);
+    const bool forModel = coder.context().value(QString(kQVListArchivedForModelKey)).toBool();
+    const bool withoutData = qvListArchivedDataForModel(coder.context());
+
+    const quint32 tag = mFileType;
+    coder.encodeBytesForKey(QByteArray(reinterpret_cast<const char *>(&tag), 4), kTypeKey);
+    coder.encodeIntForKey(qint32(mFileVersion), kVersionKey);
+    coder.encodeBoolForKey(mListDirty, kDirtyKey);
+    coder.encodeIntForKey(qint32(mListDisplayType), kDisplayTypeKey);
+    coder.encodeIntForKey(qint32(mListDisplayMode), kDisplayModeKey);
+    coder.encodeIntForKey(qint32(mEditorIdentifier), kEditorKey);
+    if (!mTaskEditorTabViewItemIdentifier.isNull())
+        coder.encodeObjectForKey(QVariant(mTaskEditorTabViewItemIdentifier), kTaskTabKey);
+    if (!mNoteEditorTabViewItemIdentifier.isNull())
+        coder.encodeObjectForKey(QVariant(mNoteEditorTabViewItemIdentifier), kNoteTabKey);
+    coder.encodeObjectForKey(arrayOf(mColumns), kColumnsKey);
+    coder.encodeObjectForKey(QVCodingPtr(mTaskFolder), kTaskFolderKey);
+    coder.encodeObjectForKey(arrayOf(mStyles), kStylesKey);
+    coder.encodeObjectForKey(arrayOf(mLabels), kLabelsKey);
+    coder.encodeObjectForKey(arrayOf(mSheets), kSheetsKey);
+    coder.encodeObjectForKey(QVCodingPtr(task), kCurrentTaskKey);
+    coder.encodeObjectForKey(QVCodingPtr(mCurrentStyle), kCurrentStyleKey);
+    coder.encodeObjectForKey(QVCodingPtr(mCurrentPattern), kCurrentPatternKey);
+    coder.encodeObjectForKey(QVCodingPtr(mCurrentLabel), kCurrentLabelKey);
+    coder.encodeObjectForKey(QVCodingPtr(mCurrentSheet), kCurrentSheetKey);
+    if (!withoutData) // the archiver keeps the list alive while it writes
+        coder.encodeObjectForKey(QVCodingPtr(QVCodingPtr(), const_cast<QVIntegerArray *>(&mCurrentRows)),
+                                 kCurrentRowsKey);
+    coder.encodeObjectForKey(QVCodingPtr(mCurrentBreaks), kCurrentBreaksKey);
+    coder.encodeBoolForKey(mHasComputedBreaks, kHasComputedBreaksKey);
+    coder.encodeBoolForKey(mHasManualBreaks, kHasManualBreaksKey);
+    coder.encodeBoolForKey(mBreaksHidden, kBreaksHiddenKey);
+    coder.encodeBoolForKey(mDatasHidden, kDatasHiddenKey);
+    coder.encodeObjectForKey(QVCodingPtr(mCurrentSort), kCurrentSortKey);
+    coder.encodeIntForKey(mEditorSortSortOrder, kSortOrderKey);
+    coder.encodeIntForKey(mEditorSortSortColumn, kSortColumnKey);
+    coder.encodeObjectForKey(mEditorSortSortColumns.isEmpty() ? QVariant() : QVariant(mEditorSortSortColumns),
+                             kSortColumnsKey);
+    coder.encodeObjectForKey(QVCodingPtr(mCurrentSearch), kCurrentSearchKey);
+    coder.encodeIntForKey(mEditorSearchSortOrder, kSearchOrderKey);
+    coder.encodeIntForKey(mEditorSearchSortColumn, kSearchColumnKey);
+    coder.encodeObjectForKey(mEditorSearchSortColumns.isEmpty() ? QVariant()
+                                                                : QVariant(mEditorSearchSortColumns),
+                             kSearchColumnsKey);
+    coder.encodeBoolForKey(mCurrentPatternDirty, kPatternDirtyKey);
+    coder.encodeBoolForKey(mCurrentSortDirty, kSortDirtyKey);
+    coder.encodeBoolForKey(mCurrentSearchDirty, kSearchDirtyKey);
+    coder.encodeBoolForKey(mCurrentTaskDirty, kTaskDirtyKey);
+    coder.encodeBoolForKey(mCurrentStyleDirty, kStyleDirtyKey);
+    coder.encodeBoolForKey(mCurrentSheetDirty, kSheetDirtyKey);
+    coder.encodeBoolForKey(mCurrentLabelDirty, kLabelDirtyKey);
+    if (!withoutData) {
+        coder.encodeIntForKey(qint32(mNumberOfRecordedRows), kRecordedKey);
+        coder.encodeIntForKey(qint32(mNumberOfDisplayedRows), kDisplayedKey);
+    }
+    coder.encodeIntForKey(qint32(mNextColumnIdentifier), kNextIdentifierKey);
+    if (mComment)
+        coder.encodeObjectForKey(attributedValue(mComment), kCommentKey);
+    if (mNote)
+        coder.encodeObjectForKey(attributedValue(mNote), kNoteKey);
+    // Passwords never go to a file in the clear; the hash is kept so that
+    // writing the list again gives the same bytes.
+    if (!mPassword.isEmpty()) {
+        self.mPassword = storedPassword(mPassword);
+        coder.encodeObjectForKey(QVariant(mPassword), kPasswordKey);
+    }
+    if (forModel) {
+        if (mModelComment)
+            coder.encodeObjectForKey(attributedValue(mModelComment), kModelCommentKey);
+        if (!mModelPassword.isEmpty()) {
+            self.mModelPassword = storedPassword(mModelPassword);
+            coder.encodeObjectForKey(QVariant(mModelPassword), kModelPasswordKey);
+        }
+    }
+    if (!mQuickSearchFilterString.isEmpty())
+        coder.encodeObjectForKey(QVariant(mQuickSearchFilterString), kFilterStringKey);
+    if (!mQuickSearchRecentSearches.isEmpty())
+        coder.encodeObjectForKey(QVariant(mQuickSearchRecentSearches), kRecentSearchesKey);
+    if (mPreferences && !mPreferences->isEmpty())
+        coder.encodeObjectForKey(QVariant(*mPreferences), kPreferencesKey);
+}
+
+// --- reading
+
+void QVList::initWithCoder(QVKeyedUnarchiver &coder)
+{
+    // Tag and version first: the value arrays inside the list read them
+    // from the context.
+    QVariantMap &context = coder.context();
+    context.insert(QString(kQVArchiveSwappingNeededKey), false);
+    mFileType = 0;
+    const QByteArray tag = coder.decodeBytesForKey(kTypeKey);
+    if (tag.size() == 4)
+        memcpy(&mFileType, tag.constData(), 4);
+    const bool swapped = mFileType == byteSwapped(kFileType) || mFileType == byteSwapped(kEarlierFileType);
+    context.insert(QString(kQVArchiveSwappingNeededKey), swapped);
+    mFileVersion = quint32(coder.decodeIntForKey(kVersionKey)) & 0xFFFF;
+    if (mFileVersion > kFileVersion)
+        throw QVListNewerVersionException();
+    context.insert(QString(kQVArchiveListVersionKey), int(mFileVersion));
+
+    mListDirty = coder.decodeBoolForKey(kDirtyKey);
+    mListDisplayType = quint32(coder.decodeIntForKey(kDisplayTypeKey));
+    mListDisplayMode = quint32(coder.decodeIntForKey(kDisplayModeKey));
+    mEditorIdentifier = quint32(coder.decodeIntForKey(kEditorKey));
+    mTaskEditorTabViewItemIdentifier =
+        coder.containsValueForKey(kTaskTabKey) ? coder.decodeStringForKey(kTaskTabKey) : QString();
+    mNoteEditorTabViewItemIdentifier =
+        coder.containsValueForKey(kNoteTabKey) ? coder.decodeStringForKey(kNoteTabKey) : QString();
+    mColumns = arrayForKey<QVColumn>(coder, kColumnsKey).value_or(std::vector<QVColumnPtr>{});
+
+    QVTaskFolderPtr folder = objectForKey<QVTaskFolder>(coder, kTaskFolderKey);
+    if (!folder) {
+        if (auto tasks = arrayForKey<QVTask>(coder, kTasksKey))
+            folder = QVTaskFolder::taskFolderFromArray(*tasks);
+    }
+    setTaskFolder(folder);
+    QVTaskPtr task = objectForKey<QVTask>(coder, kCurrentTaskKey);
+    if (!task) {
+        task = objectForKey<QVTask>(coder, kOldCurrentTaskKey);
+        if (task)
+            if (const QVTaskPtr known = taskWithName(task->taskName()))
+                task->setTaskID(known->taskID());
+    }
+    mCurrentTask = task ? task : emptyTask();
+
+    const auto styles = arrayForKey<QVStyle>(coder, kStylesKey);
+    mStyles = styles.value_or(QVStyleArray{});
+    const auto labels = arrayForKey<QVLabel>(coder, kLabelsKey);
+    mLabels = labels.value_or(std::vector<QVLabelPtr>{});
+    const auto sheets = arrayForKey<QVSheet>(coder, kSheetsKey);
+    mSheets = sheets.value_or(std::vector<QVSheetPtr>{});
+    const QVStylePtr style = objectForKey<QVStyle>(coder, kCurrentStyleKey);
+    setCurrentStyle(style ? style : std::make_shared<QVStyle>());
+    setCurrentPattern(objectForKey<QVPattern>(coder, kCurrentPatternKey));
+    const QVLabelPtr label = objectForKey<QVLabel>(coder, kCurrentLabelKey);
+    setCurrentLabel(label ? label : std::make_shared<QVLabel>());
+    const QVSheetPtr sheet = objectForKey<QVSheet>(coder, kCurrentSheetKey);
+    setCurrentSheet(sheet ? sheet : std::make_shared<QVSheet>());
+    if (const auto rows = objectForKey<QVIntegerArray>(coder, kCurrentRowsKey))
+        setCurrentRows(*rows);
+    else
+        setCurrentRows(std::nullopt);
+    setCurrentBreaks(objectForKey<QVBreaks>(coder, kCurrentBreaksKey));
+    mHasComputedBreaks = coder.decodeBoolForKey(kHasComputedBreaksKey);
+    mHasManualBreaks = coder.decodeBoolForKey(kHasManualBreaksKey);
+    mBreaksHidden = coder.decodeBoolForKey(kBreaksHiddenKey);
+    mDatasHidden = coder.decodeBoolForKey(kDatasHiddenKey);
+    setCurrentSort(objectForKey<QVSortPattern>(coder, kCurrentSortKey));
+    mEditorSortSortOrder = coder.decodeIntForKey(kSortOrderKey);
+    mEditorSortSortColumn = coder.decodeIntForKey(kSortColumnKey);
+    mEditorSortSortColumns = coder.decodeObjectForKey(kSortColumnsKey).toList();
+    setCurrentSearch(objectForKey<QVSearchPattern>(coder, kCurrentSearchKey));
+    mEditorSearchSortOrder = coder.decodeIntForKey(kSearchOrderKey);
+    mEditorSearchSortColumn = coder.decodeIntForKey(kSearchColumnKey);
+    mEditorSearchSortColumns = coder.decodeObjectForKey(kSearchColumnsKey).toList();
+    mCurrentPatternDirty = coder.decodeBoolForKey(kPatternDirtyKey);
+    mCurrentSortDirty = coder.decodeBoolForKey(kSortDirtyKey);
+    mCurrentSearchDirty = coder.decodeBoolForKey(kSearchDirtyKey);
+    mCurrentTaskDirty = coder.decodeBoolForKey(kTaskDirtyKey);
+    mCurrentStyleDirty = coder.decodeBoolForKey(kStyleDirtyKey);
+    mCurrentSheetDirty = coder.decodeBoolForKey(kSheetDirtyKey);
+    mCurrentLabelDirty = coder.decodeBoolForKey(kLabelDirtyKey);
+    const qint32 recorded = coder.decodeIntForKey(kRecordedKey);
+    const qint32 displayed = coder.decodeIntForKey(kDisplayedKey);
+    if (recorded < 0 || displayed < 0)
+        refuse(QStringLiteral("negative row count"));
+    mNumberOfRecordedRows = quint32(recorded);
+    mNumberOfDisplayedRows = quint32(displayed);
+    mNextColumnIdentifier = quint32(coder.decodeIntForKey(kNextIdentifierKey));
+
+    // Presentation attributes of files from before styles.
+    const QVariantMap oldAttributes = coder.decodeDictionaryForKey(kPatternAttributesKey);
+    if ((!mCurrentPattern->patternAttributes() || mCurrentPattern->patternAttributes()->isEmpty()) &&
+        !oldAttributes.isEmpty())
+        mCurrentPattern->setPatternAttributes(oldAttributes);
+
+    for (const QVColumnPtr &column : mColumns)
+        if (!column->columnPattern())
+            column->setColumnPattern(defaultPatternForColumnWithIdentifier(column->identifier()));
+    updateKeyColumns();
+    if (quint32(mKeyColumns.size()) != mColumns.size())
+        refuse(QStringLiteral("two columns share an identifier"));
+
+    const auto &patternAttributes = mCurrentPattern->patternAttributes();
+    if (patternAttributes && !patternAttributes->isEmpty() &&
+        (!mCurrentStyle->styleAttributes() || mCurrentStyle->styleAttributes()->isEmpty()))
+        mCurrentStyle->setStyleAttributes(patternAttributes);
+    if (mCurrentStyle->styleAttributes() && !mCurrentStyle->styleAttributes()->isEmpty() &&
+        mCurrentStyle->styleName() ==
+            QVBundle::mainBundle().localizedStringForKeyValueTable(
+                QStringLiteral("Decor sans titre"), QStringLiteral("#"), QStringLiteral("Unlocalizable")))
+        mCurrentStyleDirty = true;
+    for (qint64 i = qint64(mStyles.size()) - 1; i >= 0; --i) {
+        const QVStylePtr &s = mStyles[size_t(i)];
+        if (QVBuiltInStyles::sharedManager().styleWithNameInStyleID(s->styleName(), s->styleID()))
+            mStyles.erase(mStyles.begin() + i);
+        else
+            s->setStyleWorkingFlags(s->styleWorkingFlags() & ~kBuiltInOrigin);
+    }
+    for (const QVLabelPtr &l : mLabels)
+        l->setLabelWorkingFlags(l->labelWorkingFlags() & ~kBuiltInOrigin);
+    for (const QVSheetPtr &s : mSheets)
+        s->setSheetWorkingFlags(s->sheetWorkingFlags() & ~kBuiltInOrigin);
+
+    mComment = attributedForKey(coder, kCommentKey);
+    mNote = attributedForKey(coder, kNoteKey);
+    // A clear password from an older file is hashed at once.
+    mPassword = storedPassword(coder.decodeStringForKey(kPasswordKey));
+    mModelComment = attributedForKey(coder, kModelCommentKey);
+    mModelPassword = storedPassword(coder.decodeStringForKey(kModelPasswordKey));
+    mQuickSearchFilterString = coder.decodeStringForKey(kFilterStringKey);
+    mQuickSearchRecentSearches.clear();
+    for (const QVariant &text : coder.decodeObjectForKey(kRecentSearchesKey).toList())
+        mQuickSearchRecentSearches.append(text.toString());
+    mPreferences = coder.decodeDictionaryForKey(kPreferencesKey);
+
+    validateArchivedRows();
+}
+
+// A template without data holds no rows and no counts; a document must hold
+// as many values in every column as it records rows, and display only rows
+// and break lines that exist.
+void QVList::validateArchivedRows()
+{
+    for (const QVColumnPtr &column : mColumns)
+        if (column->nombre() != mNumberOfRecordedRows)
+            refuse(QStringLiteral("a column does not hold every row"));
+    if (mCurrentRows.numberOfItems() != mNumberOfDisplayedRows)
+        refuse(QStringLiteral("the displayed rows do not match their count"));
+    const quint32 breakLines = mCurrentBreaks->breaksNumber();
+    for (quint32 p = 0; p < mNumberOfDisplayedRows; ++p) {
+        const qint64 entry = mCurrentRows.intAtLocation(p);
+        if (entry >= 0 ? quint64(entry) >= mNumberOfRecordedRows : quint64(-entry) > breakLines)
+            refuse(QStringLiteral("a displayed row points outside the list"));
+    }
+    // Each column has already rebuilt an index that does not name every row once.
+}
+
+// --- saving and loading
+
+QVListNewerVersionException::QVListNewerVersionException()
+    : QVArchiveException(QVArchiveException::BadValue,
+                         QStringLiteral("QVUnarchiveVersionHigherThanCurrentException"))
+{
+}
+
+QByteArray archivedDataWithList(const QVList &list, QVListArchiveKind kind)
+{
+    QVKeyedArchiver archiver;
+    archiver.context().insert(QString(kQVListArchivedForModelKey), kind != QVListArchiveKind::Document);
+    archiver.context().insert(QString(kQVListArchivedDataForModelKey),
+                              kind == QVListArchiveKind::TemplateWithoutData);
+    // The archiver holds the root only while it writes.
+    archiver.encodeRootObject(qvVariantFromObject(QVCodingPtr(QVCodingPtr(), const_cast<QVList *>(&list))));
+    return archiver.finishEncoding();
+}
+
+std::shared_ptr<QVList> listWithArchivedData(const QByteArray &data, QVError *error)
+{
+    int code = kQVListArchiveUnreadableError;
+    try {
+        QVKeyedUnarchiver unarchiver(data);
+        std::shared_ptr<QVList> list = unarchiver.decodeRootObjectOfClass<QVList>(QStringLiteral("QVList"));
+        if (list)
+            return list;
+    } catch (const QVListNewerVersionException &) {
+        code = kQVListArchiveNewerVersionError;
+    } catch (const QVArchiveException &) {
+    } catch (const std::bad_alloc &) {
+    }
+    if (error)
+        *error = QVError(code);
+    return nullptr;
+}
