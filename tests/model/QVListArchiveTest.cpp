@@ -40,8 +40,8 @@ std::unique_ptr<QVList> richList()
     style->setStyleID(QStringLiteral("P1"));
     list->addStyle(style);
 
-    list->setComment(QVAttributedString{QStringLiteral("Un commentaire")});
-    list->setNote(QVAttributedString{QStringLiteral("Une note")});
+    list->setComment(QVAttributedString{QStringLiteral("Un commentaire"), {}});
+    list->setNote(QVAttributedString{QStringLiteral("Une note"), {}});
     list->setPassword(QStringLiteral("secret"));
     list->setQuickSearchFilterString(QStringLiteral("pom"));
     list->setQuickSearchRecentSearches({QStringLiteral("pom"), QStringLiteral("ana")});
@@ -124,7 +124,7 @@ TEST(ListArchive, ARichListReadsBackEqualAndWritesTheSameBytes)
 TEST(ListArchive, TemplatesKeepTheirFieldsAndMayLeaveOutTheRows)
 {
     auto list = richList();
-    list->setModelComment(QVAttributedString{QStringLiteral("modèle")});
+    list->setModelComment(QVAttributedString{QStringLiteral("modèle"), {}});
     list->setModelPassword(QStringLiteral("clé"));
 
     const auto document = listWithArchivedData(archivedDataWithList(*list));
