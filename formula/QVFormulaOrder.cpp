@@ -12,7 +12,7 @@ void compileColumnInto(const QVList &list, const QVColumnPtr &column, std::vecto
     if (!column)
         return;
     auto relation = std::dynamic_pointer_cast<QVRelation>(column->relation());
-    if (!relation)
+    if (!relation || relation->formule().trimmed().isEmpty()) // blank text is no formula
         return;
     relation->compileExpressionInColumn(list, column);
     if (relation->type() == QVColumnFormula::kCompiled)

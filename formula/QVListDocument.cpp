@@ -12,6 +12,19 @@ namespace {
 constexpr quint32 kOrderFlags = QVColumnFormula::kReadsPreviousRow | QVColumnFormula::kReadsRowNumber;
 constexpr quint32 kAllFlags = 0xFFFFFFFFu;
 
+// Blank text is no formula, whatever the compiler makes of it.
+void compileRelation(QVRelation &relation, const QVList &list, const QVColumnPtr &column)
+{
+    if (relation.formule().trimmed().isEmpty()) {
+        relation.setColumn(column);
+        relation.setExpression(nullptr);
+        relation.setColumnsIdentifiers({});
+        relation.setType(QVColumnFormula::kNoFormula);
+        return;
+    }
+    relation.compileExpressionInColumn(list, column);
+}
+
 bool dependsOn(const QVRelation &relation, const QString &identifier)
 {
     const auto &levelN = relation.columnsIdentifiersLevelN();
@@ -123,8 +136,8 @@ void QVListDocument::evaluateRelationsForColumn(const QVColumn &column)
                                              qint32(mList->currentRows().numberOfItems()));
 }
 
-std::vector<QVRelationPtr> QVListDocument::evaluateRelationsOnCommitCellValueAtRowForColumn(qint32 row,
-                                                                                          const QVColumn &column)
+std::vector<QVRelationPtr>
+QVListDocument::evaluateRelationsOnCommitCellValueAtRowForColumn(qint32 row, const QVColumn &column)
 {
     std::vector<QVRelationPtr> recomputed;
     const QVListFormulaColumns view(*mList);
@@ -144,7 +157,7 @@ void QVListDocument::commitUseColumnRelation(quint32 location, const QVRelationP
     const QVColumnPtr column = mList->columnAtIndex(location);
     if (!column || !relation)
         return;
-    relation->compileExpressionInColumn(*mList, column);
+    compileRelation(*relation, *mList, column);
     const auto present = std::dynamic_pointer_cast<QVRelation>(column->relation());
     const bool presentNone = !present || present->type() == QVColumnFormula::kNoFormula;
     // No formula onto a column without one: nothing to do and nothing to undo.
@@ -162,7 +175,7 @@ void QVListDocument::commitRelationChange(const std::shared_ptr<RelationChange> 
     if (!column)
         return;
     const QVRelationPtr installed = change->relation;
-    installed->compileExpressionInColumn(*mList, column);
+    compileRelation(*installed, *mList, column);
     QVRelationPtr present = std::dynamic_pointer_cast<QVRelation>(column->relation());
     if (!present)
         present = std::make_shared<QVRelation>();
@@ -180,15 +193,15 @@ void QVListDocument::commitRelationChange(const std::shared_ptr<RelationChange> 
         change->content.reset();
     } else {
         if (present->type() == QVColumnFormula::kNoFormula)
-            change->content = column->contenu() ? std::shared_ptr<QVContaining>(column->contenu()->mutableCopy())
-                                                : nullptr;
+            change->content =
+                column->contenu() ? std::shared_ptr<QVContaining>(column->contenu()->mutableCopy()) : nullptr;
         install();
     }
     change->relation = present;
 
     mUndoManager->registerUndo([this, change] { commitRelationChange(change); }, this);
-    mUndoManager->setActionName(QVBundle::mainBundle().localizedStringForKeyValueTable(
-        QStringLiteral("changement de formule")));
+    mUndoManager->setActionName(
+        QVBundle::mainBundle().localizedStringForKeyValueTable(QStringLiteral("changement de formule")));
 
     if (installed->type() != QVColumnFormula::kNoFormula) {
         // Every stored row, hidden or not, in stored order, before sorting

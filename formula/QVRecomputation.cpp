@@ -23,7 +23,7 @@ qint32 QVRecomputation::dataRowsAbove(const QVList &list, qint32 row)
 }
 
 void QVRecomputation::evaluateRelationInRange(QVList &list, const QVListFormulaColumns &view,
-                                               const QVRelation &relation, qint32 first, qint32 end)
+                                              const QVRelation &relation, qint32 first, qint32 end)
 {
     const std::shared_ptr<QVExpression> &tree = relation.expression();
     const QVColumnPtr column = relation.column();
@@ -47,7 +47,8 @@ void QVRecomputation::evaluateRelationInRange(QVList &list, const QVListFormulaC
     qint32 rowNumber = 1 + dataRowsAbove(list, first);
     for (qint32 i = first; i < end; ++i) {
         tree->setEvaluationRowNumber(rowNumber);
-        list.setObjectValueForColumnRow(tree->evaluateRowInListInColumn(i, view, handle), *column, quint32(i));
+        list.setObjectValueForColumnRow(tree->evaluateRowInListInColumn(i, view, handle), *column,
+                                        quint32(i));
         if (rows.intAtLocation(quint32(i)) >= 0)
             ++rowNumber;
     }
