@@ -1,5 +1,7 @@
 #include "model/QVSearchPattern.h"
 
+#include "model/QVColumnEntries.h"
+
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVContaining.h"
 
@@ -24,8 +26,7 @@ std::shared_ptr<QVSearchPattern> QVSearchPattern::mutableCopy() const
 
 int QVSearchPattern::compareWithName(const QVSearchPattern &other) const
 {
-    const int result = QString::localeAwareCompare(mName.toCaseFolded(), other.mName.toCaseFolded());
-    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    return QVColumnEntries::compareNames(mName, other.mName);
 }
 
 QVSearchColumnPatternPtr QVSearchPattern::columnAtIndex(quint32 index) const
@@ -40,10 +41,7 @@ QVSearchColumnPatternPtr QVSearchPattern::columnWithIdentifier(const QString &id
 
 quint32 QVSearchPattern::indexOfColumnWithIdentifier(const QString &identifier) const
 {
-    for (quint32 i = 0; i < mColumns.size(); ++i)
-        if (mColumns[i]->identifier() == identifier)
-            return i;
-    return kQVNotFound;
+    return QVColumnEntries::indexOfIdentifier(mColumns, identifier);
 }
 
 QString QVSearchPattern::identifierOfColumnAtIndex(quint32 index) const
@@ -53,10 +51,7 @@ QString QVSearchPattern::identifierOfColumnAtIndex(quint32 index) const
 
 QStringList QVSearchPattern::identifiersOfColumns() const
 {
-    QStringList identifiers;
-    for (const QVSearchColumnPatternPtr &column : mColumns)
-        identifiers.append(column->identifier());
-    return identifiers;
+    return QVColumnEntries::identifiers(mColumns);
 }
 
 void QVSearchPattern::addColumnWithIdentifier(const QString &identifier)

@@ -1,5 +1,7 @@
 #include "model/QVSortPattern.h"
 
+#include "model/QVColumnEntries.h"
+
 #include "platform/QVKeyedArchiver.h"
 
 #include <algorithm>
@@ -23,8 +25,7 @@ std::shared_ptr<QVSortPattern> QVSortPattern::mutableCopy() const
 
 int QVSortPattern::compareWithName(const QVSortPattern &other) const
 {
-    const int result = QString::localeAwareCompare(mName.toCaseFolded(), other.mName.toCaseFolded());
-    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    return QVColumnEntries::compareNames(mName, other.mName);
 }
 
 QVSortColumnPatternPtr QVSortPattern::columnAtIndex(quint32 index) const
@@ -39,10 +40,7 @@ QVSortColumnPatternPtr QVSortPattern::columnWithIdentifier(const QString &identi
 
 quint32 QVSortPattern::indexOfColumnWithIdentifier(const QString &identifier) const
 {
-    for (quint32 i = 0; i < mColumns.size(); ++i)
-        if (mColumns[i]->identifier() == identifier)
-            return i;
-    return kQVNotFound;
+    return QVColumnEntries::indexOfIdentifier(mColumns, identifier);
 }
 
 QString QVSortPattern::identifierOfColumnAtIndex(quint32 index) const
@@ -52,10 +50,7 @@ QString QVSortPattern::identifierOfColumnAtIndex(quint32 index) const
 
 QStringList QVSortPattern::identifiersOfColumns() const
 {
-    QStringList identifiers;
-    for (const QVSortColumnPatternPtr &column : mColumns)
-        identifiers.append(column->identifier());
-    return identifiers;
+    return QVColumnEntries::identifiers(mColumns);
 }
 
 void QVSortPattern::addColumnWithIdentifier(const QString &identifier)
