@@ -13,9 +13,10 @@ namespace {
 const char *const kStyleNameKeys[] = {"Date_Format_Court", "Date_Format_Moyen", "Date_Format_Long",
                                       "Date_Format_Complet"};
 
-// Where the weekday of a Qt format stands: a run of at least three "d"
-// outside quotes. Its start and length, or -1.
-qsizetype weekdayRun(const QString &format, qsizetype *length)
+// The first run of `letter` outside quotes whose length `accepts`: its start
+// and length, or -1.
+template<typename Accepts>
+qsizetype unquotedRun(const QString &format, QChar letter, Accepts accepts, qsizetype *length)
 {
     bool quoted = false;
     for (qsizetype i = 0; i < format.size();) {
@@ -26,10 +27,10 @@ qsizetype weekdayRun(const QString &format, qsizetype *length)
             continue;
         }
         qsizetype end = i + 1;
-        if (!quoted && c == u'd') {
-            while (end < format.size() && format.at(end) == u'd')
+        if (!quoted && c == letter) {
+            while (end < format.size() && format.at(end) == letter)
                 ++end;
-            if (end - i >= 3) {
+            if (accepts(end - i)) {
                 *length = end - i;
                 return i;
             }
@@ -37,6 +38,13 @@ qsizetype weekdayRun(const QString &format, qsizetype *length)
         i = end;
     }
     return -1;
+}
+
+// Where the weekday of a Qt format stands: a run of at least three "d"
+// outside quotes. Its start and length, or -1.
+qsizetype weekdayRun(const QString &format, qsizetype *length)
+{
+    return unquotedRun(format, u'd', [](qsizetype n) { return n >= 3; }, length);
 }
 
 // The format without its weekday and the spaces and punctuation that tie
@@ -72,24 +80,9 @@ QString withoutWeekday(const QString &format)
 // The first run of four "M" outside quotes shortened to three.
 QString withShortMonth(const QString &format)
 {
-    bool quoted = false;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format.at(i);
-        if (c == u'\'') {
-            quoted = !quoted;
-            ++i;
-            continue;
-        }
-        qsizetype end = i + 1;
-        if (!quoted && c == u'M') {
-            while (end < format.size() && format.at(end) == u'M')
-                ++end;
-            if (end - i == 4)
-                return QString(format).remove(i, 1);
-        }
-        i = end;
-    }
-    return format;
+    qsizetype length = 0;
+    const qsizetype at = unquotedRun(format, u'M', [](qsizetype n) { return n == 4; }, &length);
+    return at < 0 ? format : QString(format).remove(at, 1);
 }
 
 // The first of the words, as a whole word, replaced: the first that occurs
