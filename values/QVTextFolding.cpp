@@ -148,7 +148,13 @@ qsizetype LX_MotSuivant(const char16_t *text, qsizetype end, qsizetype start, qs
     return noToken(length);
 }
 
-qsizetype LX_MotOuNombreSuivant(const char16_t *text, qsizetype end, qsizetype start, qsizetype &length)
+namespace {
+
+// The next number or word; a word goes on while `continues` holds, and with
+// `withPunctuation` a punctuation character is a token of its own.
+template<bool withPunctuation, typename Continues>
+qsizetype nextWordOrNumber(const char16_t *text, qsizetype end, qsizetype start, qsizetype &length,
+                           Continues continues)
 {
     for (qsizetype i = qMax<qsizetype>(start, 0); i < end; ++i) {
         const char16_t c = text[i];
@@ -158,36 +164,29 @@ qsizetype LX_MotOuNombreSuivant(const char16_t *text, qsizetype end, qsizetype s
         }
         if (QV_IsLetter(c)) {
             qsizetype j = i + 1;
-            while (j < end && QV_IsAlphaNum(text[j]))
+            while (j < end && continues(text[j]))
                 ++j;
             length = j - i;
+            return i;
+        }
+        if (withPunctuation && isPunctuation(c)) {
+            length = 1;
             return i;
         }
     }
     return noToken(length);
 }
 
+} // namespace
+
+qsizetype LX_MotOuNombreSuivant(const char16_t *text, qsizetype end, qsizetype start, qsizetype &length)
+{
+    return nextWordOrNumber<false>(text, end, start, length, [](char16_t c) { return QV_IsAlphaNum(c); });
+}
+
 qsizetype LX_MotPunctOuNombreSuivant(const char16_t *text, qsizetype end, qsizetype start, qsizetype &length)
 {
-    for (qsizetype i = qMax<qsizetype>(start, 0); i < end; ++i) {
-        const char16_t c = text[i];
-        if (QV_IsDigit(c)) {
-            length = scanNumber(text, end, i) - i;
-            return i;
-        }
-        if (QV_IsLetter(c)) {
-            qsizetype j = i + 1;
-            while (j < end && QV_IsLetter(text[j]))
-                ++j;
-            length = j - i;
-            return i;
-        }
-        if (isPunctuation(c)) {
-            length = 1;
-            return i;
-        }
-    }
-    return noToken(length);
+    return nextWordOrNumber<true>(text, end, start, length, [](char16_t c) { return QV_IsLetter(c); });
 }
 
 bool QVCFCharactersFindWordBeginningWith(const char16_t *text, qsizetype textLength, const char16_t *word,
