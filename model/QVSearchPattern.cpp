@@ -1,7 +1,5 @@
 #include "model/QVSearchPattern.h"
 
-#include "model/QVColumnEntries.h"
-
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVContaining.h"
 
@@ -24,64 +22,9 @@ std::shared_ptr<QVSearchPattern> QVSearchPattern::mutableCopy() const
     return copy;
 }
 
-int QVSearchPattern::compareWithName(const QVSearchPattern &other) const
-{
-    return QVColumnEntries::compareNames(mName, other.mName);
-}
-
-QVSearchColumnPatternPtr QVSearchPattern::columnAtIndex(quint32 index) const
-{
-    return index < mColumns.size() ? mColumns[index] : nullptr;
-}
-
-QVSearchColumnPatternPtr QVSearchPattern::columnWithIdentifier(const QString &identifier) const
-{
-    return columnAtIndex(indexOfColumnWithIdentifier(identifier));
-}
-
-quint32 QVSearchPattern::indexOfColumnWithIdentifier(const QString &identifier) const
-{
-    return QVColumnEntries::indexOfIdentifier(mColumns, identifier);
-}
-
-QString QVSearchPattern::identifierOfColumnAtIndex(quint32 index) const
-{
-    return index < mColumns.size() ? mColumns[index]->identifier() : QString();
-}
-
-QStringList QVSearchPattern::identifiersOfColumns() const
-{
-    return QVColumnEntries::identifiers(mColumns);
-}
-
 void QVSearchPattern::addColumnWithIdentifier(const QString &identifier)
 {
     mColumns.push_back(QVSearchColumnPattern::searchColumnPatternWithIdentifier(identifier));
-}
-
-void QVSearchPattern::addColumn(QVSearchColumnPatternPtr column)
-{
-    if (column)
-        mColumns.push_back(std::move(column));
-}
-
-void QVSearchPattern::expandWithIdentifiers(const QStringList &identifiers)
-{
-    for (const QString &identifier : identifiers)
-        if (indexOfColumnWithIdentifier(identifier) == kQVNotFound)
-            addColumnWithIdentifier(identifier);
-    for (qsizetype i = qsizetype(mColumns.size()) - 1; i >= 0; --i)
-        if (!identifiers.contains(mColumns[size_t(i)]->identifier()))
-            mColumns.erase(mColumns.begin() + i);
-}
-
-void QVSearchPattern::moveColumnAtIndexToIndex(quint32 from, quint32 to)
-{
-    if (from >= mColumns.size())
-        return;
-    QVSearchColumnPatternPtr column = mColumns[from];
-    mColumns.erase(mColumns.begin() + from);
-    mColumns.insert(mColumns.begin() + std::min<size_t>(to, mColumns.size()), std::move(column));
 }
 
 qint32 QVSearchPattern::searchMaskOfColumnAtIndex(quint32 index) const

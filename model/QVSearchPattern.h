@@ -5,6 +5,7 @@
 // QVList::searchInRowsUsingSearchPattern.
 
 #include "model/QVSearchColumnPattern.h"
+#include "model/QVColumnEntries.h"
 #include "platform/QVCoding.h"
 
 #include <QString>
@@ -13,14 +14,14 @@
 #include <memory>
 #include <vector>
 
-class QVSearchPattern : public QVCoding
+class QVSearchPattern : public QVCoding, public QVColumnEntries<QVSearchPattern, QVSearchColumnPattern>
 {
 public:
     static constexpr QLatin1StringView kNameKey{"QVSearchPattern_Name"};
     static constexpr QLatin1StringView kColumnsKey{"QVSearchPattern_Columns"};
 
     QVSearchPattern() = default;
-    explicit QVSearchPattern(const QString &name) : mName(name) {}
+    explicit QVSearchPattern(const QString &name) : QVColumnEntries(name) {}
     static std::shared_ptr<QVSearchPattern> searchPatternWithName(const QString &name)
     {
         return std::make_shared<QVSearchPattern>(name);
@@ -28,27 +29,9 @@ public:
     // Every entry copied (without converted criteria).
     std::shared_ptr<QVSearchPattern> mutableCopy() const;
 
-    QString name() const { return mName; }
-    void setName(const QString &name) { mName = name; }
-    const std::vector<QVSearchColumnPatternPtr> &columns() const { return mColumns; }
-    void setColumns(std::vector<QVSearchColumnPatternPtr> columns) { mColumns = std::move(columns); }
-    // Names by the locale, case ignored: -1, 0 or 1.
-    int compareWithName(const QVSearchPattern &other) const;
-
-    // --- the column-collection family (plain indexes into the entries)
-    quint32 numberOfColumns() const { return quint32(mColumns.size()); }
-    QVSearchColumnPatternPtr columnAtIndex(quint32 index) const;
-    QVSearchColumnPatternPtr columnWithIdentifier(const QString &identifier) const;
-    quint32 indexOfColumnWithIdentifier(const QString &identifier) const;
-    QString identifierOfColumnAtIndex(quint32 index) const;
-    QStringList identifiersOfColumns() const;
-    // Appends an inactive entry.
+    // The entries themselves come with QVColumnEntries.
+    // Appends an inactive entry (also for expandWithIdentifiers).
     void addColumnWithIdentifier(const QString &identifier);
-    void addColumn(QVSearchColumnPatternPtr column);
-    // Appends an inactive entry per missing identifier, then removes the
-    // entries of identifiers not given (last to first).
-    void expandWithIdentifiers(const QStringList &identifiers);
-    void moveColumnAtIndexToIndex(quint32 from, quint32 to);
 
     // --- per entry, by index (0 or nothing past the end)
     qint32 searchMaskOfColumnAtIndex(quint32 index) const;
@@ -69,8 +52,6 @@ public:
     void initWithCoder(QVKeyedUnarchiver &coder) override;
 
 private:
-    QString mName;
-    std::vector<QVSearchColumnPatternPtr> mColumns;
 };
 
 using QVSearchPatternPtr = std::shared_ptr<QVSearchPattern>;

@@ -1,7 +1,5 @@
 #include "model/QVSortPattern.h"
 
-#include "model/QVColumnEntries.h"
-
 #include "platform/QVKeyedArchiver.h"
 
 #include <algorithm>
@@ -23,36 +21,6 @@ std::shared_ptr<QVSortPattern> QVSortPattern::mutableCopy() const
     return copy;
 }
 
-int QVSortPattern::compareWithName(const QVSortPattern &other) const
-{
-    return QVColumnEntries::compareNames(mName, other.mName);
-}
-
-QVSortColumnPatternPtr QVSortPattern::columnAtIndex(quint32 index) const
-{
-    return index < mColumns.size() ? mColumns[index] : nullptr;
-}
-
-QVSortColumnPatternPtr QVSortPattern::columnWithIdentifier(const QString &identifier) const
-{
-    return columnAtIndex(indexOfColumnWithIdentifier(identifier));
-}
-
-quint32 QVSortPattern::indexOfColumnWithIdentifier(const QString &identifier) const
-{
-    return QVColumnEntries::indexOfIdentifier(mColumns, identifier);
-}
-
-QString QVSortPattern::identifierOfColumnAtIndex(quint32 index) const
-{
-    return index < mColumns.size() ? mColumns[index]->identifier() : QString();
-}
-
-QStringList QVSortPattern::identifiersOfColumns() const
-{
-    return QVColumnEntries::identifiers(mColumns);
-}
-
 void QVSortPattern::addColumnWithIdentifier(const QString &identifier)
 {
     mColumns.push_back(QVSortColumnPattern::sortColumnPatternWithIdentifier(identifier, 0, 0));
@@ -62,31 +30,6 @@ void QVSortPattern::addColumnWithIdentifierInSortOrderInSortRank(const QString &
                                                                  quint32 rank)
 {
     mColumns.push_back(QVSortColumnPattern::sortColumnPatternWithIdentifier(identifier, order, rank));
-}
-
-void QVSortPattern::addColumn(QVSortColumnPatternPtr column)
-{
-    if (column)
-        mColumns.push_back(std::move(column));
-}
-
-void QVSortPattern::expandWithIdentifiers(const QStringList &identifiers)
-{
-    for (const QString &identifier : identifiers)
-        if (indexOfColumnWithIdentifier(identifier) == kQVNotFound)
-            addColumnWithIdentifier(identifier);
-    for (qsizetype i = qsizetype(mColumns.size()) - 1; i >= 0; --i)
-        if (!identifiers.contains(mColumns[size_t(i)]->identifier()))
-            mColumns.erase(mColumns.begin() + i);
-}
-
-void QVSortPattern::moveColumnAtIndexToIndex(quint32 from, quint32 to)
-{
-    if (from >= mColumns.size())
-        return;
-    QVSortColumnPatternPtr column = mColumns[from];
-    mColumns.erase(mColumns.begin() + from);
-    mColumns.insert(mColumns.begin() + std::min<size_t>(to, mColumns.size()), std::move(column));
 }
 
 qint32 QVSortPattern::sortOrderOfColumnAtIndex(quint32 index) const

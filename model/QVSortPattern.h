@@ -4,6 +4,7 @@
 // rank (1 the main key); the count of keys is kept with the entries.
 
 #include "model/QVSortColumnPattern.h"
+#include "model/QVColumnEntries.h"
 #include "platform/QVCoding.h"
 #include "values/QVContaining.h"
 
@@ -13,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class QVSortPattern : public QVCoding
+class QVSortPattern : public QVCoding, public QVColumnEntries<QVSortPattern, QVSortColumnPattern>
 {
 public:
     static constexpr QLatin1StringView kNameKey{"QVSortPattern_Name"};
@@ -21,7 +22,7 @@ public:
     static constexpr QLatin1StringView kColumnsSortedNumberKey{"QVSortPattern_Columns_Sorted_Number"};
 
     QVSortPattern() = default;
-    explicit QVSortPattern(const QString &name) : mName(name) {}
+    explicit QVSortPattern(const QString &name) : QVColumnEntries(name) {}
     static std::shared_ptr<QVSortPattern> sortPatternWithName(const QString &name)
     {
         return std::make_shared<QVSortPattern>(name);
@@ -29,27 +30,11 @@ public:
     // Every entry copied.
     std::shared_ptr<QVSortPattern> mutableCopy() const;
 
-    QString name() const { return mName; }
-    void setName(const QString &name) { mName = name; }
-    const std::vector<QVSortColumnPatternPtr> &columns() const { return mColumns; }
-    void setColumns(std::vector<QVSortColumnPatternPtr> columns) { mColumns = std::move(columns); }
-    int compareWithName(const QVSortPattern &other) const;
-
-    // --- the column-collection family (plain indexes into the entries)
-    quint32 numberOfColumns() const { return quint32(mColumns.size()); }
-    QVSortColumnPatternPtr columnAtIndex(quint32 index) const;
-    QVSortColumnPatternPtr columnWithIdentifier(const QString &identifier) const;
-    quint32 indexOfColumnWithIdentifier(const QString &identifier) const;
-    QString identifierOfColumnAtIndex(quint32 index) const;
-    QStringList identifiersOfColumns() const;
+    // The entries themselves come with QVColumnEntries.
+    // Appends an unsorted entry (also for expandWithIdentifiers; no renumbering).
     void addColumnWithIdentifier(const QString &identifier);
     // Without renumbering.
     void addColumnWithIdentifierInSortOrderInSortRank(const QString &identifier, qint32 order, quint32 rank);
-    void addColumn(QVSortColumnPatternPtr column);
-    // Appends an unsorted entry per missing identifier, then removes the
-    // entries of identifiers not given (last to first); no renumbering.
-    void expandWithIdentifiers(const QStringList &identifiers);
-    void moveColumnAtIndexToIndex(quint32 from, quint32 to);
 
     // --- per entry, by index (0 for an index past the end)
     qint32 sortOrderOfColumnAtIndex(quint32 index) const;
@@ -90,8 +75,6 @@ public:
     void initWithCoder(QVKeyedUnarchiver &coder) override;
 
 private:
-    QString mName;
-    std::vector<QVSortColumnPatternPtr> mColumns;
     quint32 mColumnsSortedNumber = 0;
 };
 
