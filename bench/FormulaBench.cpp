@@ -291,8 +291,9 @@ void BM_Formula_Concat_Tree(benchmark::State &state)
     std::vector<QString> out(kRows);
     for (auto _ : state) {
         for (quint32 i = 0; i < kRows; ++i)
-            out[std::size_t(l.displayed[i])] =
-                l.concatF->expression()->evaluateTextRowInListInColumn(qint32(i), view, handle).value_or(QString());
+            out[std::size_t(l.displayed[i])] = l.concatF->expression()
+                                                   ->evaluateTextRowInListInColumn(qint32(i), view, handle)
+                                                   .value_or(QString());
         benchmark::DoNotOptimize(out.data());
     }
 }

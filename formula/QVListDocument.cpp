@@ -37,7 +37,7 @@ const QVRelation *compiledRelationOf(const QVColumn &column)
 {
     const auto *relation = dynamic_cast<const QVRelation *>(column.relation().get());
     return relation && relation->type() == QVColumnFormula::kCompiled && relation->expression() ? relation
-                                                                                                 : nullptr;
+                                                                                                : nullptr;
 }
 
 bool dependsOn(const QVRelation &relation, const QString &identifier)
@@ -339,7 +339,8 @@ void QVListDocument::applyCellEdit(const std::shared_ptr<QVList::CellEditRecord>
     QVColumn &column = *record->column;
     computeTotalForColumn(column);
     computeBreaksForColumn(column);
-    for (const QVRelationPtr &relation : evaluateRelationsOnCommitCellValueAtRowForColumn(qint32(row), column))
+    for (const QVRelationPtr &relation :
+         evaluateRelationsOnCommitCellValueAtRowForColumn(qint32(row), column))
         if (const QVColumnPtr formulaColumn = relation->column()) {
             computeTotalForColumn(*formulaColumn);
             computeBreaksForColumn(*formulaColumn);

@@ -126,9 +126,10 @@ double QVListFormulaColumns::numberAtRow(int column, qint32 displayedRow) const
 void QVListFormulaColumns::numbersAtRows(int column, qint32 first, qint32 count, double *out) const
 {
     const QVIntegerArray &rows = mList.currentRows();
-    const QVDoubleArray *doubles = column >= 0 && column < int(mColumns.size()) && mColumns[std::size_t(column)].column
-                                       ? doublesOf(mColumns[std::size_t(column)])
-                                       : nullptr;
+    const QVDoubleArray *doubles =
+        column >= 0 && column < int(mColumns.size()) && mColumns[std::size_t(column)].column
+            ? doublesOf(mColumns[std::size_t(column)])
+            : nullptr;
     if (!doubles || first < 0 || count < 0 || quint32(first) + quint32(count) > rows.numberOfItems()) {
         QVFormulaColumns::numbersAtRows(column, first, count, out);
         return;

@@ -146,8 +146,7 @@ void textPass(QVList &list, const QVListFormulaColumns &view, QVExpression &tree
             column.setObjectValueAtLocation(text, quint32(row));
         return;
     }
-    std::sort(changes.begin(), changes.end(),
-              [](const auto &x, const auto &y) { return x.first < y.first; });
+    std::sort(changes.begin(), changes.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
     auto rebuilt = std::make_unique<QVStringArray>();
     auto next = changes.begin();
     for (qint32 row = 0; row < stored; ++row) {

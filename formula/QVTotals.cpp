@@ -16,7 +16,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The number cells of a number column read in place; null for other columns.
 const QVDoubleArray *numbersOf(const QVColumn &column)
 {
-    return column.type() == QVColumn::Number ? dynamic_cast<const QVDoubleArray *>(column.contenu()) : nullptr;
+    return column.type() == QVColumn::Number ? dynamic_cast<const QVDoubleArray *>(column.contenu())
+                                             : nullptr;
 }
 
 double numberAt(const QVDoubleArray *numbers, qint32 storedRow)
@@ -52,8 +53,8 @@ QString QVTotals::totalLabelText()
 
 quint32 QVTotals::totalTypeOfColumn(const QVList &list, const QVColumn &column)
 {
-    QVColumnPatternPtr pattern = list.currentPattern() ? list.columnPatternWithIdentifier(column.identifier())
-                                                       : nullptr;
+    QVColumnPatternPtr pattern =
+        list.currentPattern() ? list.columnPatternWithIdentifier(column.identifier()) : nullptr;
     if (!pattern)
         pattern = column.columnPattern();
     return pattern ? pattern->totalType() : QVColumnPattern::TotalNone;
@@ -83,7 +84,8 @@ QVariant QVTotals::valueOfTotal(quint32 totalType, const QVColumn &column, const
     }
 }
 
-QVariant QVTotals::totalOfColumnOverDisplayedRows(const QVList &list, const QVColumn &column, quint32 totalType)
+QVariant QVTotals::totalOfColumnOverDisplayedRows(const QVList &list, const QVColumn &column,
+                                                  quint32 totalType)
 {
     switch (totalType) {
     case QVColumnPattern::TotalCount:

@@ -108,7 +108,10 @@ struct Session
         list.setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalFormula, index(b));
         doc.updateTableView(true);
     }
-    quint32 index(const QVColumnPtr &column) { return list.indexOfColumnWithIdentifier(column->identifier()); }
+    quint32 index(const QVColumnPtr &column)
+    {
+        return list.indexOfColumnWithIdentifier(column->identifier());
+    }
     void step() { doc.undoManager().closeImplicitGroup(); }
     void useFormula(const QVColumnPtr &column, const QString &text)
     {
@@ -135,8 +138,8 @@ struct Session
                     continue;
                 // B's formula total at a break row reads A's subtotal.
                 const double subtotalA = line->breakValueForColum(a->identifier()).toDouble();
-                EXPECT_TRUE(sameNumber(line->breakValueForColum(b->identifier()).toDouble(),
-                                       subtotalA * factor + 1))
+                EXPECT_TRUE(
+                    sameNumber(line->breakValueForColum(b->identifier()).toDouble(), subtotalA * factor + 1))
                     << label << " break " << i;
                 continue;
             }
