@@ -1,152 +1,398 @@
-// Evaluating the formula [A]*[B] over a million displayed rows, the way a
-// recomputation pass does (one value stored per row), against a hand loop
-// that reads and writes the same arrays, and through the list itself.
-#include "formula/QVExpression_Compiler.h"
-#include "formula/QVFormulaColumns.h"
+// Recomputing formula columns over a million displayed rows, each formula
+// against a hand loop that computes the same values into a plain array:
+//
+//   Product        [A]*[B]
+//   RunningSum     Previous()+[A]
+//   Concat         Concat([T];"-";[U])
+//   Chain          C1 = [A]*2, C2 = [C1]+[B], C3 = [C2]*[C1] (three passes)
+//
+// For each formula:
+//   Hand           the hand loop, values only, into a plain array;
+//   Tree           the formula's tree over the displayed rows, values only,
+//                  into a plain array (numbers: block evaluation);
+//   PassUnchanged  the real recomputation pass, every value already in its
+//                  cell: evaluation and comparison, nothing stored;
+//   PassChanged    the real pass with every cell stale: evaluation, storing,
+//                  and the column's sorted index brought up to date.
+// IndexRebuild alone is the cost of sorting a column's index of a million
+// numbers, which a pass that changes many cells of a column pays once.
+// The fair comparison of the evaluation engine is Tree (or PassUnchanged)
+// against Hand; PassChanged against Hand plus a sort of the values.
 #include "formula/QVListFormulaColumns.h"
+#include "formula/QVRecomputation.h"
+#include "formula/QVRelation.h"
 #include "model/QVList.h"
+#include "platform/QVBundle.h"
 #include "values/QVDoubleArray.h"
+#include "values/QVStringArray.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr qint32 kRows = 1000000;
+constexpr quint32 kRows = 1000000;
 
-// Two number columns and the result, with displayed rows that run through
-// the stored rows backwards, so that the indirection is real.
-class BenchColumns : public QVFormulaColumns
+struct BenchList
 {
-public:
-    BenchColumns()
-    {
-        for (auto &column : mValues)
-            column.resize(kRows);
-        for (qint32 i = 0; i < kRows; ++i) {
-            mValues[0][std::size_t(i)] = 0.5 * i;
-            mValues[1][std::size_t(i)] = i % 7 == 0 ? std::nan("") : 3.0;
-            mDisplayed.push_back(kRows - 1 - i);
-        }
-    }
-    int columnWithIdentifier(QStringView identifier) const override
-    {
-        if (identifier == u"Rang 1")
-            return 0;
-        if (identifier == u"Rang 2")
-            return 1;
-        if (identifier == u"Rang 3")
-            return 2;
-        return kNoColumn;
-    }
-    QString identifierOfColumn(int column) const override
-    {
-        return QStringLiteral("Rang %1").arg(column + 1);
-    }
-    QString titleOfColumn(int column) const override { return QString(QChar(u'A' + column)); }
-    quint32 typeOfColumn(int) const override { return NumberColumn; }
-    const QVExpression *compiledExpressionOfColumn(int) const override { return nullptr; }
-    double numberAtRow(int column, qint32 displayedRow) const override
-    {
-        const qint32 row = mDisplayed[std::size_t(displayedRow)];
-        return row >= 0 ? mValues[std::size_t(column)][std::size_t(row)] : 0.0;
-    }
-    QVFormulaText textAtRow(int, qint32) const override { return std::nullopt; }
-    QVFormulaDate dateAtRow(int, qint32) const override { return std::nullopt; }
-    qint32 previousDataRow(qint32 displayedRow) const override { return displayedRow - 1; }
-    QVariant totalOfColumn(int) const override { return QVariant(); }
+    std::unique_ptr<QVList> list = std::make_unique<QVList>();
+    QVColumnPtr a, b, t, u, product, running, concat, c1, c2, c3;
+    std::vector<double> av, bv;
+    std::vector<QString> tv, uv;
+    std::vector<qint32> displayed;
+    QVRelationPtr productF, runningF, concatF, c1F, c2F, c3F;
 
-    std::vector<double> mValues[3];
-    std::vector<qint32> mDisplayed;
+    BenchList()
+    {
+        QVBundle::mainBundle().setLanguageFolder(QStringLiteral("English"));
+        const auto number = [&] { return list->addColumnOfDataType(QVColumn::Number); };
+        const auto text = [&] { return list->addColumnOfDataType(QVColumn::Text); };
+        a = number();
+        b = number();
+        t = text();
+        u = text();
+        product = number();
+        running = number();
+        concat = text();
+        c1 = number();
+        c2 = number();
+        c3 = number();
+        list->populateWithTypeInLines(0, kRows);
+        auto aa = std::make_unique<QVDoubleArray>(kRows);
+        auto ba = std::make_unique<QVDoubleArray>(kRows);
+        auto ta = std::make_unique<QVStringArray>();
+        auto ua = std::make_unique<QVStringArray>();
+        for (quint32 r = 0; r < kRows; ++r) {
+            av.push_back(0.5 * (r % 1000));
+            bv.push_back(r % 7 == 0 ? std::nan("") : 3.0);
+            tv.push_back(QStringLiteral("key %1").arg(r % 100));
+            uv.push_back(QStringLiteral("v%1").arg(r % 37));
+            aa->setDoubleAtLocation(av.back(), r);
+            ba->setDoubleAtLocation(bv.back(), r);
+            ta->appendString(tv.back());
+            ua->appendString(uv.back());
+        }
+        a->changeContenu(std::move(aa));
+        b->changeContenu(std::move(ba));
+        t->changeContenu(std::move(ta));
+        u->changeContenu(std::move(ua));
+        // Displayed rows run through the stored rows backwards, so that the
+        // indirection is real.
+        QVIntegerArray rows(kRows);
+        for (quint32 i = 0; i < kRows; ++i) {
+            rows.setIntAtLocation(qint32(kRows - 1 - i), i);
+            displayed.push_back(qint32(kRows - 1 - i));
+        }
+        list->setCurrentRows(rows);
+
+        productF = compile(product, ref(a) + "*" + ref(b));
+        runningF = compile(running, "Previous()+" + ref(a));
+        concatF = compile(concat, "Concat(" + ref(t) + ";\"-\";" + ref(u) + ")");
+        c1F = compile(c1, ref(a) + "*2");
+        c2F = compile(c2, ref(c1) + "+" + ref(b));
+        c3F = compile(c3, ref(c2) + "*" + ref(c1));
+        for (const QVRelationPtr &f : {productF, runningF, concatF, c1F, c2F, c3F})
+            pass(*f);
+    }
+    static QString ref(const QVColumnPtr &column) { return "[" + column->identifier() + "]"; }
+    QVRelationPtr compile(const QVColumnPtr &column, const QString &text)
+    {
+        auto relation = std::make_shared<QVRelation>();
+        relation->setFormule(text);
+        relation->compileExpressionInColumn(*list, column);
+        column->setRelation(relation);
+        return relation->type() == QVColumnFormula::kCompiled ? relation : nullptr;
+    }
+    void pass(const QVRelation &relation)
+    {
+        const QVListFormulaColumns view(*list);
+        QVRecomputation::evaluateRelationInRange(*list, view, relation, 0, qint32(kRows));
+    }
+    // Makes every cell of a number column stale without touching its index.
+    static void spoil(const QVColumnPtr &column)
+    {
+        auto *doubles = dynamic_cast<QVDoubleArray *>(const_cast<QVContaining *>(column->contenu()));
+        column->beginAppendingRows();
+        for (quint32 r = 0; r < kRows; ++r)
+            doubles->setDoubleAtLocation(-1.0 - r, r);
+        column->endAppendingRows();
+    }
+    static void spoilText(const QVColumnPtr &column)
+    {
+        auto strings = std::make_unique<QVStringArray>();
+        for (quint32 r = 0; r < kRows; ++r)
+            strings->appendString(u"stale");
+        column->changeContenu(std::move(strings));
+    }
 };
 
-BenchColumns &benchColumns()
+BenchList &bench()
 {
-    static BenchColumns columns;
-    return columns;
+    static BenchList list;
+    return list;
 }
 
-void BM_FormulaProductThroughInterface(benchmark::State &state)
+bool ready(benchmark::State &state, std::initializer_list<QVRelationPtr> formulas)
 {
-    BenchColumns &columns = benchColumns();
-    const QVExpressionPtr tree =
-        QVExpression_Compiler::compileExpressionInListInColumn("[Rang 1]*[Rang 2]", columns, 2);
-    if (!tree || tree->isError()) {
-        state.SkipWithError("the formula did not compile");
-        return;
-    }
-    std::vector<double> &result = columns.mValues[2];
-    for (auto _ : state) {
-        tree->setEvaluationRowNumber(1);
-        for (qint32 row = 0; row < kRows; ++row) {
-            result[std::size_t(columns.mDisplayed[std::size_t(row)])] =
-                tree->evaluateNumberRowInListInColumn(row, columns, 2);
-            tree->setEvaluationRowNumber(tree->evaluationRowNumber() + 1);
+    for (const QVRelationPtr &f : formulas)
+        if (!f) {
+            state.SkipWithError("a formula did not compile");
+            return false;
         }
-        benchmark::DoNotOptimize(result.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    return true;
 }
-BENCHMARK(BM_FormulaProductThroughInterface)->Unit(benchmark::kMillisecond);
 
-void BM_FormulaProductHandLoop(benchmark::State &state)
+// Values of a number tree into a plain array, block by block.
+void treeInto(const BenchList &l, const QVRelation &f, const QVColumnPtr &own, std::vector<double> &out)
 {
-    BenchColumns &columns = benchColumns();
-    const std::vector<double> &a = columns.mValues[0];
-    const std::vector<double> &b = columns.mValues[1];
-    std::vector<double> &result = columns.mValues[2];
+    const QVListFormulaColumns view(*l.list);
+    const int handle = view.columnHandle(own.get());
+    std::vector<qint32> rowNumbers(QVExpression::kBlockRows);
+    for (qint32 i = 0; i < qint32(kRows); i += QVExpression::kBlockRows) {
+        const qint32 count = std::min<qint32>(QVExpression::kBlockRows, qint32(kRows) - i);
+        for (qint32 k = 0; k < count; ++k)
+            rowNumbers[std::size_t(k)] = i + k + 1;
+        f.expression()->evaluateNumberBlock(QVExpression::Block{view, handle, i, count, rowNumbers.data()},
+                                            out.data() + i);
+    }
+}
+
+// --- [A]*[B]
+
+void BM_Formula_Product_Hand(benchmark::State &state)
+{
+    BenchList &l = bench();
+    std::vector<double> out(kRows);
     for (auto _ : state) {
-        for (qint32 row = 0; row < kRows; ++row) {
-            const qint32 stored = columns.mDisplayed[std::size_t(row)];
-            result[std::size_t(stored)] = a[std::size_t(stored)] * b[std::size_t(stored)];
+        for (quint32 i = 0; i < kRows; ++i) {
+            const qint32 r = l.displayed[i];
+            out[std::size_t(r)] = l.av[std::size_t(r)] * l.bv[std::size_t(r)];
         }
-        benchmark::DoNotOptimize(result.data());
+        benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_FormulaProductHandLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Formula_Product_Hand)->Unit(benchmark::kMillisecond);
 
-// The same formula over a real list: number cells read in place from the
-// columns' arrays, the result stored back into the formula's column.
-void BM_FormulaProductOverList(benchmark::State &state)
+void BM_Formula_Product_Tree(benchmark::State &state)
 {
-    static const std::unique_ptr<QVList> list = [] {
-        auto l = std::make_unique<QVList>();
-        for (int i = 0; i < 3; ++i)
-            l->addColumnOfDataType(QVColumn::Number);
-        l->populateWithTypeInLines(0, quint32(kRows));
-        // Whole arrays at once: the columns sort their indexes once.
-        auto a = std::make_unique<QVDoubleArray>(quint32(kRows));
-        for (quint32 r = 0; r < quint32(kRows); ++r)
-            a->setDoubleAtLocation(0.5 * r, r);
-        l->columns()[0]->changeContenu(std::move(a));
-        l->columns()[1]->changeContenu(std::make_unique<QVDoubleArray>(quint32(kRows), 3.0));
-        return l;
-    }();
-    const QVListFormulaColumns columns(*list);
-    const int own = columns.columnHandle(list->columns()[2].get());
-    const QString formula =
-        QStringLiteral("[%1]*[%2]").arg(list->columns()[0]->identifier(), list->columns()[1]->identifier());
-    const QVExpressionPtr tree =
-        QVExpression_Compiler::compileExpressionInListInColumn(formula, columns, own);
-    if (!tree || tree->isError()) {
-        state.SkipWithError("the formula did not compile");
+    BenchList &l = bench();
+    if (!ready(state, {l.productF}))
         return;
-    }
-    QVDoubleArray *result =
-        dynamic_cast<QVDoubleArray *>(const_cast<QVContaining *>(list->columns()[2]->contenu()));
-    const qint32 count = qint32(list->currentRows().numberOfItems());
+    std::vector<double> out(kRows);
     for (auto _ : state) {
-        for (qint32 row = 0; row < count; ++row)
-            result->setDoubleAtLocation(tree->evaluateNumberRowInListInColumn(row, columns, own),
-                                        quint32(list->currentRows().intAtLocation(quint32(row))));
-        benchmark::DoNotOptimize(result);
+        treeInto(l, *l.productF, l.product, out);
+        benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_FormulaProductOverList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Formula_Product_Tree)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_Product_PassUnchanged(benchmark::State &state)
+{
+    BenchList &l = bench();
+    if (!ready(state, {l.productF}))
+        return;
+    for (auto _ : state)
+        l.pass(*l.productF);
+}
+BENCHMARK(BM_Formula_Product_PassUnchanged)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_Product_PassChanged(benchmark::State &state)
+{
+    BenchList &l = bench();
+    if (!ready(state, {l.productF}))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchList::spoil(l.product);
+        state.ResumeTiming();
+        l.pass(*l.productF);
+    }
+}
+BENCHMARK(BM_Formula_Product_PassChanged)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_IndexRebuild(benchmark::State &state)
+{
+    BenchList &l = bench();
+    for (auto _ : state)
+        l.product->sortContenu();
+}
+BENCHMARK(BM_Formula_IndexRebuild)->Unit(benchmark::kMillisecond);
+
+// --- Previous()+[A]
+
+void BM_Formula_RunningSum_Hand(benchmark::State &state)
+{
+    BenchList &l = bench();
+    std::vector<double> out(kRows);
+    for (auto _ : state) {
+        double sum = 0;
+        for (quint32 i = 0; i < kRows; ++i) {
+            const qint32 r = l.displayed[i];
+            const double a = l.av[std::size_t(r)];
+            sum = std::isnan(a) ? sum : sum + a;
+            out[std::size_t(r)] = sum;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Formula_RunningSum_Hand)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_RunningSum_PassUnchanged(benchmark::State &state)
+{
+    BenchList &l = bench();
+    if (!ready(state, {l.runningF}))
+        return;
+    for (auto _ : state)
+        l.pass(*l.runningF);
+}
+BENCHMARK(BM_Formula_RunningSum_PassUnchanged)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_RunningSum_PassChanged(benchmark::State &state)
+{
+    BenchList &l = bench();
+    if (!ready(state, {l.runningF}))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchList::spoil(l.running);
+        state.ResumeTiming();
+        l.pass(*l.runningF);
+    }
+}
+BENCHMARK(BM_Formula_RunningSum_PassChanged)->Unit(benchmark::kMillisecond);
+
+// --- Concat([T];"-";[U])
+
+void BM_Formula_Concat_Hand(benchmark::State &state)
+{
+    BenchList &l = bench();
+    std::vector<QString> out(kRows);
+    for (auto _ : state) {
+        for (quint32 i = 0; i < kRows; ++i) {
+            const std::size_t r = std::size_t(l.displayed[i]);
+            out[r] = l.tv[r] + u'-' + l.uv[r];
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Formula_Concat_Hand)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_Concat_Tree(benchmark::State &state)
+{
+    BenchList &l = bench();
+    if (!ready(state, {l.concatF}))
+        return;
+    const QVListFormulaColumns view(*l.list);
+    const int handle = view.columnHandle(l.concat.get());
+    std::vector<QString> out(kRows);
+    for (auto _ : state) {
+        for (quint32 i = 0; i < kRows; ++i)
+            out[std::size_t(l.displayed[i])] = l.concatF->expression()
+                                                   ->evaluateTextRowInListInColumn(qint32(i), view, handle)
+                                                   .value_or(QString());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Formula_Concat_Tree)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_Concat_PassUnchanged(benchmark::State &state)
+{
+    BenchList &l = bench();
+    if (!ready(state, {l.concatF}))
+        return;
+    for (auto _ : state)
+        l.pass(*l.concatF);
+}
+BENCHMARK(BM_Formula_Concat_PassUnchanged)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_Concat_PassChanged(benchmark::State &state)
+{
+    BenchList &l = bench();
+    if (!ready(state, {l.concatF}))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchList::spoilText(l.concat);
+        state.ResumeTiming();
+        l.pass(*l.concatF);
+    }
+}
+BENCHMARK(BM_Formula_Concat_PassChanged)->Unit(benchmark::kMillisecond);
+
+// --- C1 = [A]*2, C2 = [C1]+[B], C3 = [C2]*[C1]
+
+void BM_Formula_Chain_Hand(benchmark::State &state)
+{
+    BenchList &l = bench();
+    std::vector<double> c1(kRows), c2(kRows), c3(kRows);
+    for (auto _ : state) {
+        for (quint32 i = 0; i < kRows; ++i) {
+            const std::size_t r = std::size_t(l.displayed[i]);
+            c1[r] = std::isnan(l.av[r]) ? l.av[r] : l.av[r] * 2;
+        }
+        for (quint32 i = 0; i < kRows; ++i) {
+            const std::size_t r = std::size_t(l.displayed[i]);
+            const double x = c1[r], y = l.bv[r];
+            c2[r] = std::isnan(x) ? y : std::isnan(y) ? x : x + y;
+        }
+        for (quint32 i = 0; i < kRows; ++i) {
+            const std::size_t r = std::size_t(l.displayed[i]);
+            c3[r] = c2[r] * c1[r];
+        }
+        benchmark::DoNotOptimize(c3.data());
+    }
+}
+BENCHMARK(BM_Formula_Chain_Hand)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_Chain_Tree(benchmark::State &state)
+{
+    BenchList &l = bench();
+    if (!ready(state, {l.c1F, l.c2F, l.c3F}))
+        return;
+    std::vector<double> out(kRows);
+    for (auto _ : state) {
+        // Each formula reads the stored cells of the one before.
+        treeInto(l, *l.c1F, l.c1, out);
+        treeInto(l, *l.c2F, l.c2, out);
+        treeInto(l, *l.c3F, l.c3, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Formula_Chain_Tree)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_Chain_PassUnchanged(benchmark::State &state)
+{
+    BenchList &l = bench();
+    if (!ready(state, {l.c1F, l.c2F, l.c3F}))
+        return;
+    for (auto _ : state) {
+        l.pass(*l.c1F);
+        l.pass(*l.c2F);
+        l.pass(*l.c3F);
+    }
+}
+BENCHMARK(BM_Formula_Chain_PassUnchanged)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_Chain_PassChanged(benchmark::State &state)
+{
+    BenchList &l = bench();
+    if (!ready(state, {l.c1F, l.c2F, l.c3F}))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchList::spoil(l.c1);
+        BenchList::spoil(l.c2);
+        BenchList::spoil(l.c3);
+        state.ResumeTiming();
+        l.pass(*l.c1F);
+        l.pass(*l.c2F);
+        l.pass(*l.c3F);
+    }
+}
+BENCHMARK(BM_Formula_Chain_PassChanged)->Unit(benchmark::kMillisecond);
 
 } // namespace

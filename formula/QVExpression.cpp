@@ -101,6 +101,13 @@ QVariant QVExpression::evaluateTotalInListForType(const QVFormulaColumns &list, 
     }
 }
 
+void QVExpression::numberBlock(const Block &block, double *out) const
+{
+    for (qint32 k = 0; k < block.count; ++k)
+        out[k] =
+            numberValue(Evaluation{block.list, block.column, block.first + k, block.rowNumbers[k], false});
+}
+
 double QVExpression::numberValue(const Evaluation &) const
 {
     return 0;

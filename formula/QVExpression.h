@@ -230,6 +230,27 @@ public:
         bool total = false;
     };
 
+    // A run of consecutive displayed rows evaluated at once: the numbers of
+    // a node for rows first ... first + count - 1, with the running data-row
+    // number of each. Nodes that implement numberBlock work a whole run per
+    // call into scratch buffers; the others answer row by row. A tree that
+    // reads its own previous row cannot be evaluated this way: each row
+    // needs the value stored for the row before.
+    static constexpr qint32 kBlockRows = 512;
+    struct Block
+    {
+        const QVFormulaColumns &list;
+        int column = QVFormulaColumns::kNoColumn;
+        qint32 first = 0;
+        qint32 count = 0;
+        const qint32 *rowNumbers = nullptr;
+    };
+    // The numbers of the node at each row of the block into out[0 ... count).
+    virtual void numberBlock(const Block &block, double *out) const;
+    // The numbers of a whole tree over a block, as evaluateNumberRow would
+    // answer them row by row.
+    void evaluateNumberBlock(const Block &block, double *out) const { numberBlock(block, out); }
+
     // Each class overrides those of its result type. Nothing reads as 0 in
     // numberValue; textValue and dateValue tell it apart.
     virtual double numberValue(const Evaluation &evaluation) const;

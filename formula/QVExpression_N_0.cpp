@@ -1,5 +1,7 @@
 #include "formula/QVExpression_N_0.h"
 
+#include <algorithm>
+
 QVExpression_N_0::QVExpression_N_0(quint32 word, std::optional<double> value)
     : QVExpression(word), mValue(value)
 {
@@ -61,5 +63,21 @@ quint32 QVExpression_N_0::ownRelationFlags() const
         return RowNumberFlag;
     default:
         return 0;
+    }
+}
+
+void QVExpression_N_0::numberBlock(const Block &block, double *out) const
+{
+    switch (expressionOperator()) {
+    case PreviousRowWord:
+        QVExpression::numberBlock(block, out);
+        return;
+    case RowNumberWord:
+        for (qint32 k = 0; k < block.count; ++k)
+            out[k] = double(block.rowNumbers[k]);
+        return;
+    default:
+        std::fill_n(out, block.count, mValue.value_or(0.0));
+        return;
     }
 }

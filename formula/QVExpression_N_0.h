@@ -20,6 +20,7 @@ public:
     std::optional<double> value() const { return mValue; }
 
     double numberValue(const Evaluation &evaluation) const override;
+    void numberBlock(const Block &block, double *out) const override;
     QVariant objectValue(const Evaluation &evaluation, ValueType type) const override;
 
 protected:

@@ -2,6 +2,8 @@
 
 #include "formula/QVExpressionSupport.h"
 
+#include <algorithm>
+
 using namespace QVExpressionSupport;
 
 QVExpression_N_0_Column::QVExpression_N_0_Column(const QVExpression_Variable_Column &variable)
@@ -69,4 +71,13 @@ QVariant QVExpression_N_0_Column::objectValue(const Evaluation &evaluation, Valu
     if (column == QVFormulaColumns::kNoColumn)
         return QVariant();
     return evaluation.list.totalOfColumn(column);
+}
+
+void QVExpression_N_0_Column::numberBlock(const Block &block, double *out) const
+{
+    const int column = columnInList(block.list);
+    if (column == QVFormulaColumns::kNoColumn)
+        std::fill_n(out, block.count, 0.0);
+    else
+        block.list.numbersAtRows(column, block.first, block.count, out);
 }

@@ -21,6 +21,7 @@ public:
     int columnInList(const QVFormulaColumns &list) const;
 
     double numberValue(const Evaluation &evaluation) const override;
+    void numberBlock(const Block &block, double *out) const override;
     QVFormulaText textValue(const Evaluation &evaluation) const override;
     QVFormulaDate dateValue(const Evaluation &evaluation) const override;
     QVariant objectValue(const Evaluation &evaluation, ValueType type) const override;

@@ -3,6 +3,7 @@
 #include "formula/QVExpressionSupport.h"
 
 #include <cmath>
+#include <typeinfo>
 
 using namespace QVExpressionSupport;
 
@@ -78,4 +79,16 @@ double QVExpression_N_1_N::numberValue(const Evaluation &evaluation) const
     default:
         return std::isnan(a) ? kNaN : 0.0;
     }
+}
+
+void QVExpression_N_1_N::numberBlock(const Block &block, double *out) const
+{
+    // Subclasses read texts or dates; the functions stay row by row.
+    if (typeid(*this) != typeid(QVExpression_N_1_N) || expressionOperator() != NegationWord) {
+        QVExpression::numberBlock(block, out);
+        return;
+    }
+    mMember1->numberBlock(block, out);
+    for (qint32 k = 0; k < block.count; ++k)
+        out[k] = 0.0 - out[k];
 }

@@ -15,6 +15,7 @@ public:
     const QVExpression *member(qsizetype index) const override;
 
     double numberValue(const Evaluation &evaluation) const override;
+    void numberBlock(const Block &block, double *out) const override;
 
 protected:
     QVExpressionPtr mMember1;

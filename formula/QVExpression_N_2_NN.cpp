@@ -3,6 +3,7 @@
 #include "formula/QVExpressionSupport.h"
 
 #include <cmath>
+#include <typeinfo>
 
 using namespace QVExpressionSupport;
 
@@ -97,4 +98,42 @@ double QVExpression_N_2_NN::numberValue(const Evaluation &evaluation) const
     const double a = mMember1->numberValue(evaluation);
     const double b = mMember2->numberValue(evaluation);
     return applyOperator(expressionOperator(), a, b);
+}
+
+void QVExpression_N_2_NN::numberBlock(const Block &block, double *out) const
+{
+    // Subclasses compute their numbers from texts or dates.
+    if (typeid(*this) != typeid(QVExpression_N_2_NN)) {
+        QVExpression::numberBlock(block, out);
+        return;
+    }
+    double b[kBlockRows];
+    mMember1->numberBlock(block, out);
+    mMember2->numberBlock(block, b);
+    const qint32 n = block.count;
+    // The common operators in loops of their own; the others one by one.
+    switch (expressionOperator()) {
+    case MultiplicationWord:
+        for (qint32 k = 0; k < n; ++k)
+            out[k] *= b[k];
+        return;
+    case DivisionWord:
+        for (qint32 k = 0; k < n; ++k)
+            out[k] /= b[k];
+        return;
+    case AdditionWord:
+        for (qint32 k = 0; k < n; ++k)
+            out[k] = std::isnan(out[k]) ? b[k] : std::isnan(b[k]) ? out[k] : out[k] + b[k];
+        return;
+    case SubtractionWord:
+        for (qint32 k = 0; k < n; ++k)
+            out[k] = std::isnan(b[k]) ? out[k] : std::isnan(out[k]) ? 0.0 - b[k] : out[k] - b[k];
+        return;
+    default: {
+        const quint32 word = expressionOperator();
+        for (qint32 k = 0; k < n; ++k)
+            out[k] = applyOperator(word, out[k], b[k]);
+        return;
+    }
+    }
 }

@@ -17,6 +17,7 @@ public:
     const QVExpression *member(qsizetype index) const override;
 
     double numberValue(const Evaluation &evaluation) const override;
+    void numberBlock(const Block &block, double *out) const override;
 
     // The operators on plain numbers, for the nodes and the tests.
     static double applyOperator(quint32 word, double a, double b);

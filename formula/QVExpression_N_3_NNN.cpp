@@ -3,6 +3,7 @@
 #include "formula/QVExpressionSupport.h"
 
 #include <cmath>
+#include <typeinfo>
 
 using namespace QVExpressionSupport;
 
@@ -35,4 +36,20 @@ double QVExpression_N_3_NNN::numberValue(const Evaluation &evaluation) const
     if (word == BetweenWord)
         return a >= b && a <= c ? 1 : 0;
     return a < b || a > c ? 1 : 0;
+}
+
+void QVExpression_N_3_NNN::numberBlock(const Block &block, double *out) const
+{
+    if (typeid(*this) != typeid(QVExpression_N_3_NNN) || expressionOperator() != IfWord) {
+        QVExpression::numberBlock(block, out);
+        return;
+    }
+    // Both branches over the block, then the choice row by row.
+    double whenTrue[kBlockRows];
+    double whenFalse[kBlockRows];
+    mMember1->numberBlock(block, out);
+    mMember2->numberBlock(block, whenTrue);
+    mMember3->numberBlock(block, whenFalse);
+    for (qint32 k = 0; k < block.count; ++k)
+        out[k] = isTrue(out[k]) ? whenTrue[k] : whenFalse[k];
 }

@@ -37,3 +37,9 @@ void QVFormulaColumns::columnsDidChange()
 {
     mColumnsSerial = nextColumnsSerial();
 }
+
+void QVFormulaColumns::numbersAtRows(int column, qint32 first, qint32 count, double *out) const
+{
+    for (qint32 k = 0; k < count; ++k)
+        out[k] = numberAtRow(column, first + k);
+}

@@ -68,6 +68,9 @@ public:
     virtual double numberAtRow(int column, qint32 displayedRow) const = 0;
     virtual QVFormulaText textAtRow(int column, qint32 displayedRow) const = 0;
     virtual QVFormulaDate dateAtRow(int column, qint32 displayedRow) const = 0;
+    // numberAtRow for `count` consecutive displayed rows from `first`, into
+    // out[0 ... count).
+    virtual void numbersAtRows(int column, qint32 first, qint32 count, double *out) const;
     // The nearest data row above a displayed row, skipping break rows; -1
     // when the row itself is a break row or no data row lies above it.
     virtual qint32 previousDataRow(qint32 displayedRow) const = 0;

@@ -2,7 +2,9 @@
 
 #include "formula/QVListFormulaColumns.h"
 #include "formula/QVRecomputation.h"
+#include "formula/QVTotals.h"
 #include "model/QVList.h"
+#include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
@@ -23,6 +25,19 @@ void compileRelation(QVRelation &relation, const QVList &list, const QVColumnPtr
         return;
     }
     relation.compileExpressionInColumn(list, column);
+}
+
+QString localized(const char *key)
+{
+    return QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromUtf8(key));
+}
+
+// The compiled formula of a column, or null.
+const QVRelation *compiledRelationOf(const QVColumn &column)
+{
+    const auto *relation = dynamic_cast<const QVRelation *>(column.relation().get());
+    return relation && relation->type() == QVColumnFormula::kCompiled && relation->expression() ? relation
+                                                                                                : nullptr;
 }
 
 bool dependsOn(const QVRelation &relation, const QString &identifier)
@@ -51,7 +66,9 @@ void QVListDocument::updateTableViewRows(bool reloadRelations)
     QVRowPipelineOptions options = mRowOptions;
     options.afterRowsInstalled = [this, reloadRelations](QVList &) {
         evaluateRelationsOnUpdateTableViewRows(reloadRelations);
+        adjustTotals();
     };
+    options.afterBreaksInserted = [this](QVList &) { adjustBreaks(); };
     rebuildDisplayedRows(*mList, std::move(options));
 }
 
@@ -212,4 +229,147 @@ void QVListDocument::commitRelationChange(const std::shared_ptr<RelationChange> 
         evaluateRelationsOnCommitRelationColumn(*column);
     }
     updateTableView(true);
+}
+
+void QVListDocument::computeTotalForColumn(QVColumn &column)
+{
+    const quint32 totalType = QVTotals::totalTypeOfColumn(*mList, column);
+    QVariant total;
+    if (totalType == QVColumnPattern::TotalFormula) {
+        if (const QVRelation *relation = compiledRelationOf(column)) {
+            const QVListFormulaColumns view(*mList);
+            total = relation->expression()->evaluateTotalInListForType(view, column.type());
+        }
+    } else {
+        total = QVTotals::totalOfColumnOverDisplayedRows(*mList, column, totalType);
+    }
+    column.setTotal(total);
+}
+
+void QVListDocument::adjustTotals()
+{
+    for (const QVColumnPtr &column : mList->columns())
+        if (column && QVTotals::totalTypeOfColumn(*mList, *column) != QVColumnPattern::TotalFormula)
+            computeTotalForColumn(*column);
+    // A formula total column that is not in the order has no total.
+    for (const QVColumnPtr &column : mList->columns())
+        if (column && QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula)
+            column->setTotal(QVariant());
+    for (const QVRelationPtr &relation : mOrder.relations())
+        if (const QVColumnPtr column = relation->column())
+            if (QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula)
+                computeTotalForColumn(*column);
+}
+
+void QVListDocument::computeBreaksForColumn(QVColumn &column)
+{
+    if (!mList->hasComputedBreaks())
+        return;
+    const quint32 totalType = QVTotals::totalTypeOfColumn(*mList, column);
+    if (totalType != QVColumnPattern::TotalFormula) {
+        QVTotals::storeBreakValuesOfColumn(*mList, column, totalType);
+        return;
+    }
+    const QVBreaksPtr &breaks = mList->currentBreaks();
+    const QVRelation *relation = compiledRelationOf(column);
+    const QVListFormulaColumns view(*mList);
+    const int handle = view.columnHandle(&column);
+    const QVIntegerArray &rows = mList->currentRows();
+    qint32 dataRowsAbove = 0;
+    for (quint32 i = 0; i < rows.numberOfItems(); ++i) {
+        const qint32 entry = rows.intAtLocation(i);
+        if (entry >= 0) {
+            ++dataRowsAbove;
+            continue;
+        }
+        const QVBreakLinePtr line = breaks->breakLineAtPosition(quint32(-qint64(entry)));
+        if (!line || !line->showsValues())
+            continue;
+        QVariant value;
+        if (relation && handle != QVFormulaColumns::kNoColumn) {
+            // A break row sees the number of the data row that follows it.
+            relation->expression()->setEvaluationRowNumber(dataRowsAbove + 1);
+            value = relation->expression()->evaluateRowInListInColumn(qint32(i), view, handle);
+        }
+        line->setBreakValueForColumn(value, column.identifier());
+    }
+}
+
+void QVListDocument::adjustBreaks()
+{
+    if (!mList->hasComputedBreaks())
+        return;
+    for (const QVColumnPtr &column : mList->columns())
+        if (column && QVTotals::totalTypeOfColumn(*mList, *column) != QVColumnPattern::TotalFormula)
+            computeBreaksForColumn(*column);
+    for (const QVColumnPtr &column : mList->columns())
+        if (column && QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula &&
+            !compiledRelationOf(*column))
+            computeBreaksForColumn(*column);
+    for (const QVRelationPtr &relation : mOrder.relations())
+        if (const QVColumnPtr column = relation->column())
+            if (QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula)
+                computeBreaksForColumn(*column);
+}
+
+bool QVListDocument::commitCellValue(quint32 displayedRow, quint32 visibleIndex, const QVariant &value)
+{
+    const QVIdentifierPtr identifier = mList->identifierForVisibleColumnAtIndex(visibleIndex);
+    if (!identifier || !mList->shouldEditForIdentifierRow(*identifier, displayedRow))
+        return false;
+    const std::optional<QVList::CellEditRecord> record =
+        mList->prepareToSetObjectValueForIdentifierRow(value, identifier, displayedRow);
+    if (!record)
+        return false;
+    applyCellEdit(std::make_shared<QVList::CellEditRecord>(*record));
+    return true;
+}
+
+void QVListDocument::applyCellEdit(const std::shared_ptr<QVList::CellEditRecord> &record)
+{
+    // Swaps the cell with the record's value: the record now undoes itself.
+    mList->cellValueFromDictionary(*record);
+    mUndoManager->registerUndo([this, record] { applyCellEdit(record); }, this);
+    mUndoManager->setActionName(localized("saisie"));
+
+    quint32 row = kQVNotFound;
+    mList->cellLocationFromDictionary(*record, &row, nullptr);
+    if (row == kQVNotFound || !record->column)
+        return; // not displayed: no displayed formula, total or break reads it
+    QVColumn &column = *record->column;
+    computeTotalForColumn(column);
+    computeBreaksForColumn(column);
+    for (const QVRelationPtr &relation :
+         evaluateRelationsOnCommitCellValueAtRowForColumn(qint32(row), column))
+        if (const QVColumnPtr formulaColumn = relation->column()) {
+            computeTotalForColumn(*formulaColumn);
+            computeBreaksForColumn(*formulaColumn);
+        }
+}
+
+void QVListDocument::commitUseSort(std::shared_ptr<QVSortPattern> sort)
+{
+    const std::shared_ptr<QVSortPattern> old = mList->currentSort();
+    mList->setCurrentSort(sort);
+    mList->setCurrentSortDirty(true);
+    mList->setCurrentTaskDirty(true);
+    const std::shared_ptr<QVSortPattern> &installed = mList->currentSort();
+    if (!old || !installed || !old->isEqual(*installed)) {
+        mUndoManager->registerUndo([this, old] { commitUseSort(old); }, this);
+        mUndoManager->setActionName(localized("changement de tri"));
+    }
+    updateTableViewRows(true);
+}
+
+void QVListDocument::commitUseSearch(std::shared_ptr<QVSearchPattern> search)
+{
+    const std::shared_ptr<QVSearchPattern> old = mList->currentSearch();
+    mList->setCurrentSearch(search);
+    mList->setCurrentSearchDirty(true);
+    mList->setCurrentTaskDirty(true);
+    if (old != mList->currentSearch()) {
+        mUndoManager->registerUndo([this, old] { commitUseSearch(old); }, this);
+        mUndoManager->setActionName(localized("changement de recherche"));
+    }
+    updateTableViewRows(true);
 }

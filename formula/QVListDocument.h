@@ -6,6 +6,7 @@
 // each formula allow (1 previous row, 2 row number: the display order and
 // the rows above matter; 4 today: the day matters).
 #include "formula/QVFormulaOrder.h"
+#include "model/QVList.h"
 #include "model/QVRowPipeline.h"
 
 #include <memory>
@@ -14,6 +15,8 @@
 class QVColumn;
 class QVContaining;
 class QVList;
+class QVSearchPattern;
+class QVSortPattern;
 class QVUndoManager;
 
 class QVListDocument
@@ -38,8 +41,9 @@ public:
     // formula and rebuilds the order.
     void updateTableViewColumns();
     // Rebuilds the displayed rows (sort, search, quick search, then the
-    // formulas, then break rows); reloadRelations asks for every
-    // order-dependent formula, else only those reading today are recomputed.
+    // formulas and the totals, then break rows and their values);
+    // reloadRelations asks for every order-dependent formula, else only those
+    // reading today are recomputed.
     void updateTableViewRows(bool reloadRelations);
     // Both, as after reading a document.
     void updateTableView(bool reloadRelations);
@@ -68,6 +72,32 @@ public:
     std::vector<QVRelationPtr> evaluateRelationsOnCommitCellValueAtRowForColumn(qint32 row,
                                                                                 const QVColumn &column);
 
+    // --- totals and the values of break rows (what each shows follows the
+    // column pattern's total type, see QVTotals)
+    // Every column's total over the displayed data rows, then the formula
+    // totals in formula order, so that a formula total reads the totals of
+    // the columns it names, formula totals included.
+    void adjustTotals();
+    void computeTotalForColumn(QVColumn &column);
+    // The values of every subtotal and running-sum row, when the list has
+    // computed breaks; formula columns in formula order, evaluated at the
+    // break row, where column references read the break's values.
+    void adjustBreaks();
+    void computeBreaksForColumn(QVColumn &column);
+
+    // --- undoable commands
+    // Stores the value into the data cell at a displayed row and visible
+    // column, then recomputes the formulas that depend on the column, the
+    // column's total and break values and those of the formulas recomputed.
+    // False, and nothing registered, at a break row, in a formula column or
+    // when the cell already holds the value.
+    bool commitCellValue(quint32 displayedRow, quint32 visibleIndex, const QVariant &value);
+    // Installs the sort (breaks come with it) or the search and rebuilds the
+    // rows; undoable as "changement de tri" when the sorts differ and as
+    // "changement de recherche" when the searches are not the same object.
+    void commitUseSort(std::shared_ptr<QVSortPattern> sort);
+    void commitUseSearch(std::shared_ptr<QVSearchPattern> search);
+
     // --- undoable change of a column's formula
     // Gives the column at the visible index the formula (compiled here);
     // blank text is no formula. A data column becoming a formula column keeps
@@ -84,6 +114,7 @@ private:
         std::shared_ptr<QVContaining> content;
     };
     void commitRelationChange(const std::shared_ptr<RelationChange> &change);
+    void applyCellEdit(const std::shared_ptr<QVList::CellEditRecord> &record);
     void evaluateSelected(quint32 flagsMask, qint32 first, qint32 end);
 
     std::shared_ptr<QVList> mList;

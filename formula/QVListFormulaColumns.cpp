@@ -123,6 +123,29 @@ double QVListFormulaColumns::numberAtRow(int column, qint32 displayedRow) const
     return isNumberVariant(value) ? value.toDouble() : 0.0;
 }
 
+void QVListFormulaColumns::numbersAtRows(int column, qint32 first, qint32 count, double *out) const
+{
+    const QVIntegerArray &rows = mList.currentRows();
+    const QVDoubleArray *doubles =
+        column >= 0 && column < int(mColumns.size()) && mColumns[std::size_t(column)].column
+            ? doublesOf(mColumns[std::size_t(column)])
+            : nullptr;
+    if (!doubles || first < 0 || count < 0 || quint32(first) + quint32(count) > rows.numberOfItems()) {
+        QVFormulaColumns::numbersAtRows(column, first, count, out);
+        return;
+    }
+    const qint32 *entries = rows.constData() + first;
+    const double *cells = doubles->constData();
+    const qint32 stored = qint32(doubles->numberOfItems());
+    for (qint32 k = 0; k < count; ++k) {
+        const qint32 row = entries[k];
+        if (row >= 0 && row < stored)
+            out[k] = cells[row];
+        else
+            out[k] = numberAtRow(column, first + k); // a break row
+    }
+}
+
 QVFormulaText QVListFormulaColumns::textAtRow(int column, qint32 displayedRow) const
 {
     const QVariant value = cellValue(column, displayedRow);

@@ -42,6 +42,7 @@ public:
     double numberAtRow(int column, qint32 displayedRow) const override;
     QVFormulaText textAtRow(int column, qint32 displayedRow) const override;
     QVFormulaDate dateAtRow(int column, qint32 displayedRow) const override;
+    void numbersAtRows(int column, qint32 first, qint32 count, double *out) const override;
     qint32 previousDataRow(qint32 displayedRow) const override;
     QVariant totalOfColumn(int column) const override;
     std::shared_ptr<const QVFormatter> formatterOfColumn(int column) const override;

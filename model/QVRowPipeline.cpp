@@ -26,6 +26,8 @@ QVRowPipelineResult rebuildDisplayedRows(QVList &list, QVRowPipelineOptions opti
         result.hasComputedBreaks = list.insertBreaks();
         list.setHasComputedBreaks(result.hasComputedBreaks);
         list.setHasManualBreaks(false);
+        if (options.afterBreaksInserted)
+            options.afterBreaksInserted(list);
     }
     if (list.datasHidden()) {
         QVIntegerArray shown = list.currentRows();

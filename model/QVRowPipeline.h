@@ -25,6 +25,10 @@ struct QVRowPipelineOptions
     // Called once the displayed rows are installed and before break rows are
     // inserted: the place where formulas are recomputed and totals adjusted.
     std::function<void(QVList &)> afterRowsInstalled;
+    // Called once break rows are inserted (not when breaks are hidden) and
+    // before data rows are left out when they are hidden: the place where
+    // the values of the break rows are filled.
+    std::function<void(QVList &)> afterBreaksInserted;
 };
 
 struct QVRowPipelineResult

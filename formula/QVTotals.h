@@ -1,0 +1,61 @@
+#pragma once
+// What a total row and the subtotal and running-sum break rows show in a
+// column, by the column pattern's total type: a label, the count of data
+// rows, the sum or the average of a number column (empty numbers skipped),
+// the title (first and last value of a group), or the column's formula
+// evaluated over the totals or at the break row.
+//
+// Sums follow double arithmetic: a sum that meets an infinity is that
+// infinity, and so is the average; infinities of both signs cancel into the
+// empty number. The sum of no number is 0, their average empty.
+
+#include <QString>
+#include <QVariant>
+
+class QVBreaks;
+class QVColumn;
+class QVIntegerArray;
+class QVList;
+
+namespace QVTotals {
+
+// The data rows of one group (a break's group, the rows so far, or every
+// displayed row) as a total needs them.
+struct Accumulator
+{
+    quint32 rows = 0;
+    quint32 numbers = 0; // non-empty numbers
+    double sum = 0;
+    qint32 firstRow = -1; // stored rows
+    qint32 lastRow = -1;
+
+    void addRow(qint32 storedRow, double number);
+    void clear() { *this = Accumulator(); }
+    double average() const;
+};
+
+// The text a total row shows for the label and title types.
+QString totalLabelText();
+
+// The total type of the column as the list shows it (the presentation's
+// column pattern, else the column's own); 0 for none.
+quint32 totalTypeOfColumn(const QVList &list, const QVColumn &column);
+
+// The value of a count, sum, average, label or title total over the rows of
+// the accumulator, in the column; nothing for other types or kinds of
+// column. A break row's title is the pair (first value, last value) of its
+// group; a total row's title is the label.
+QVariant valueOfTotal(quint32 totalType, const QVColumn &column, const Accumulator &rows, bool breakRow);
+
+// The total of a data column over the list's displayed data rows (the
+// formula type answers nothing here).
+QVariant totalOfColumnOverDisplayedRows(const QVList &list, const QVColumn &column, quint32 totalType);
+
+// Stores into every subtotal and running-sum line of the list's current
+// breaks the value of the column by the total type: a subtotal line covers
+// the data rows since the previous break rows of its level or an outer
+// level, a running-sum line every data row displayed above it. Other types
+// remove the column's stored values. Formula totals are the document's.
+void storeBreakValuesOfColumn(QVList &list, const QVColumn &column, quint32 totalType);
+
+} // namespace QVTotals
