@@ -106,8 +106,8 @@ QDateTime wallClockDateTime(qint64 localSeconds)
 {
     const qint64 seconds = localSeconds % 86400 < 0 ? localSeconds % 86400 + 86400 : localSeconds % 86400;
     const qint64 day = (localSeconds - seconds) / 86400;
-    return QDateTime(QDate::fromJulianDay(day + 2440588), QTime::fromMSecsSinceStartOfDay(int(seconds * 1000)),
-                     Qt::UTC);
+    return QDateTime(QDate::fromJulianDay(day + 2440588),
+                     QTime::fromMSecsSinceStartOfDay(int(seconds * 1000)), Qt::UTC);
 }
 
 char16_t folded(QChar c)
@@ -230,6 +230,8 @@ public:
             for (const Word &word : words)
                 mParts.push_back(separator.isEmpty() ? 0 : int(word.text.count(separator)) + 1);
             for (size_t w = 0; w < words.size() && w < 32; ++w) {
+                if (words[w].searchable && words[w].number && mNumberFormatter)
+                    mNumberTests.push_back(numberTest(*words[w].number, mParts[w] == 1, 1u << w));
                 mFilters.push_back(mParts[w] == 2 ? DecimalFilter::forWord(mNumberFormatter, words[w].text)
                                                   : DecimalFilter{});
                 if (mParts[w] == 2)
@@ -254,9 +256,9 @@ public:
             // shown text, made once per distinct value.
             const double value = mNumbers->doubleAtLocation(row);
             quint32 mask = 0;
-            for (size_t w = 0; w < mWords.size() && w < 32; ++w)
-                if (mParts[w] != 2 && matchesNumber(row, value, w))
-                    mask |= 1u << w;
+            for (const NumberTest &test : mNumberTests)
+                if (value >= test.low && value <= test.high)
+                    mask |= test.bit;
             // Only values that may show a decimal word are written.
             bool admitted = false;
             for (quint32 rest = mDecimalWords & ~mask; rest && !admitted; rest &= rest - 1)
@@ -273,17 +275,15 @@ public:
         }
         if (mType == QVColumn::Date && mDates) {
             const double interval = mDates->timeIntervalAtLocation(row);
-            if (mKeying != DateKeying::Instant) {
-                if (interval == QVDateArray::kNullTimeInterval)
-                    return 0; // written as nothing
-                if (std::fabs(interval) <= QVLocalDays::kWallClockRange) {
-                    const qint64 local = mDays.wallClockSecondsOf(interval);
-                    if (mKeying == DateKeying::Day)
-                        return maskOfDay(local >= 0 ? local / 86400 : -((-local + 86399) / 86400));
-                    return cachedMask(std::bit_cast<quint64>(interval), [&] {
-                        return maskOfDateText(mFormatter->stringForObjectValue(wallClockDateTime(local)));
-                    });
-                }
+            // The null date lies far before kWallClockRange: it is written as
+            // the formatter has it.
+            if (mKeying != DateKeying::Instant && std::fabs(interval) <= QVLocalDays::kWallClockRange) {
+                const qint64 local = mDays.wallClockSecondsOf(interval);
+                if (mKeying == DateKeying::Day)
+                    return maskOfDay(local >= 0 ? local / 86400 : -((-local + 86399) / 86400));
+                return cachedMask(std::bit_cast<quint64>(interval), [&] {
+                    return maskOfDateText(mFormatter->stringForObjectValue(wallClockDateTime(local)));
+                });
             }
             return cachedMask(std::bit_cast<quint64>(interval), [&] { return computeMask(row); });
         }
@@ -299,6 +299,29 @@ public:
     }
 
 private:
+    // The values a number word finds without its text, from low to high:
+    // the word's number itself, and for an integer word every number of its
+    // unit (the floor, or for a negative word the ceiling, equal to the
+    // word's), as matchesNumber has it.
+    struct NumberTest
+    {
+        double low;
+        double high;
+        quint32 bit;
+    };
+    static NumberTest numberTest(double number, bool integer, quint32 bit)
+    {
+        // From 2^52 on every double is a whole number: its unit is itself.
+        if (!integer || !(std::fabs(number) < 4503599627370496.0))
+            return {number, number, bit};
+        if (number < 0) {
+            const double ceiling = std::ceil(number);
+            return {std::nextafter(ceiling - 1, 0.0), ceiling, bit};
+        }
+        const double floor = std::floor(number);
+        return {floor, std::nextafter(floor + 1, 0.0), bit};
+    }
+
     // The answers by local day, in a table grown to take the days met;
     // bit 31 (never a word's, see kMaxMemoWords) marks a day answered.
     quint32 maskOfDay(qint64 day)
@@ -336,8 +359,9 @@ private:
     {
         if (!word.searchable || text.isEmpty())
             return false;
-        return mMode == Mode::Lines && word.numeric ? QVStringAdditions::qvFindWordNumeric(text, word.text)
-                                                    : QVStringAdditions::qvFindWordBeginningWith(text, word.text);
+        return mMode == Mode::Lines && word.numeric
+                   ? QVStringAdditions::qvFindWordNumeric(text, word.text)
+                   : QVStringAdditions::qvFindWordBeginningWith(text, word.text);
     }
 
     // A memory of masks by value (open addressing, grown at half load):
@@ -451,7 +475,8 @@ private:
     const QVStringArray *mStrings = nullptr;
     const QVDoubleArray *mNumbers = nullptr;
     std::vector<int> mParts;
-    std::vector<DecimalFilter> mFilters; // by word, for decimal words
+    std::vector<NumberTest> mNumberTests; // words that have a number, but for their text
+    std::vector<DecimalFilter> mFilters;  // by word, for decimal words
     const QVDateArray *mDates = nullptr;
     DateKeying mKeying = DateKeying::Instant;
     QVLocalDays mDays;

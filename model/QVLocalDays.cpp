@@ -14,11 +14,6 @@ int localOffset(qint64 unixSeconds)
     return QDateTime::fromSecsSinceEpoch(unixSeconds).offsetFromUtc();
 }
 
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 } // namespace
 
 QVLocalDays::Day QVLocalDays::civil(qint64 number)
@@ -117,14 +112,13 @@ QVLocalDays::Day QVLocalDays::dayOf(double interval)
     return civil(floorDiv(seconds + offset, 86400));
 }
 
-qint64 QVLocalDays::wallClockSecondsOf(double interval)
+qint64 QVLocalDays::slowWallClockSecondsOf(double interval)
 {
-    // Whole seconds as the millisecond rounding of the conversions gives
-    // them: only a fraction above .999 can round up to the next second.
+    static_assert(kReferenceUnixSeconds == kQVReferenceDateUnixSeconds);
     const double whole = std::floor(interval);
-    const qint64 seconds = (interval - whole < 0.999 ? qint64(whole)
-                                                     : floorDiv(std::llround(interval * 1000.0), 1000)) +
-                           kQVReferenceDateUnixSeconds;
+    const qint64 seconds =
+        (interval - whole < 0.999 ? qint64(whole) : floorDiv(std::llround(interval * 1000.0), 1000)) +
+        kReferenceUnixSeconds;
     const qint64 utcDay = floorDiv(seconds, 86400);
     const int offset = offsetOfBlock(floorDiv(utcDay, kBlockDays));
     if (offset != kMixed)

@@ -33,7 +33,22 @@ public:
     // millisecond as the conversions of date cells to QDateTime take it (so
     // that it always falls on the day those conversions show). For finite
     // intervals within kWallClockRange seconds of 2001.
-    qint64 wallClockSecondsOf(double interval);
+    qint64 wallClockSecondsOf(double interval)
+    {
+        const double whole = std::floor(interval);
+        if (interval - whole < 0.999) {
+            // Whole seconds as the millisecond rounding gives them: only a
+            // fraction above .999 can round up to the next second.
+            const qint64 seconds = qint64(whole) + kReferenceUnixSeconds;
+            const qint64 at = floorDiv(seconds, kBlockDays * 86400) - mTableBase;
+            if (at >= 0 && at < qint64(mBlockTable.size())) {
+                const int offset = mBlockTable[size_t(at)];
+                if (offset != kUnknown && offset != kMixed)
+                    return seconds + offset;
+            }
+        }
+        return slowWallClockSecondsOf(interval);
+    }
     static constexpr double kWallClockRange = 2.0e10;
 
 private:
@@ -44,6 +59,11 @@ private:
     // blocks (some 5,700 years); the map beyond.
     static constexpr qint64 kMaximumTableBlocks = 65536;
 
+    // 1 January 2001 in Unix seconds.
+    static constexpr qint64 kReferenceUnixSeconds = 978307200;
+
+    static qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    qint64 slowWallClockSecondsOf(double interval);
     int offsetOfBlock(qint64 block);
     int computeOffsetOfBlock(qint64 block);
     int offsetOfDay(qint64 utcDay);
