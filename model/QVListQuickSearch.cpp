@@ -3,18 +3,33 @@
 // their displayed text, so each distinct value of such a column is formatted
 // and matched against all the words once per filtering; rows then read the
 // answer of their value.
+//
+// Two things keep the formatting down to what a word can find:
+//  - a date format that shows only the day (or only the local wall-clock
+//    time) is written from the local day (or time) read off the buffer with
+//    QVLocalDays, without a time-zone lookup per value; with a day-only
+//    format the answers are kept by local day in a table, so a column of
+//    timestamps costs one text per day;
+//  - a decimal word under a number format whose written form can be
+//    foreseen is only tried on the values whose integer part can be the
+//    word's, compared arithmetically; the text stays the judge of a match.
 #include "model/QVList.h"
 
 #include "model/QVColumnFormatters.h"
 #include "model/QVColumnPattern.h"
+#include "model/QVLocalDays.h"
 #include "values/QVDateArray.h"
+#include "values/QVDateFormatter.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVStringArray.h"
 #include "values/QVTextFolding.h"
 
+#include <QDateTime>
+
 #include <bit>
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -35,6 +50,169 @@ struct Word
     std::optional<double> number;
 };
 
+// How the answers of a date column are kept, by what its format shows.
+enum class DateKeying
+{
+    Instant,   // anything else: each cell value is written as it is
+    WallClock, // the local date and time, no zone: written from the wall clock
+    Day        // the local date only: written and kept by local day
+};
+
+DateKeying dateKeyingOf(const QVFormatter *formatter)
+{
+    // A formatter of another class may write dates its own way.
+    if (!formatter || typeid(*formatter) != typeid(QVDateFormatter))
+        return DateKeying::Instant;
+    using C = QVDateFormatter::Conversion;
+    DateKeying keying = DateKeying::Day;
+    for (const int code : static_cast<const QVDateFormatter *>(formatter)->formatDictionary()) {
+        switch (code) {
+        case C::ShortWeekday:
+        case C::Weekday:
+        case C::ShortMonth:
+        case C::Month:
+        case C::Day:
+        case C::DayUnpadded:
+        case C::Fraction:
+        case C::DayOfYear:
+        case C::DayOfYearUnpadded:
+        case C::MonthNumber:
+        case C::MonthNumberUnpadded:
+        case C::WeekdayNumber:
+        case C::Week:
+        case C::ShortYear:
+        case C::Year:
+            break;
+        case C::Hour:
+        case C::HourUnpadded:
+        case C::Hour12:
+        case C::Hour12Unpadded:
+        case C::Minute:
+        case C::Second:
+        case C::Meridiem:
+            keying = DateKeying::WallClock;
+            break;
+        default:
+            // The zone, and the locale's formats, which may show anything.
+            return DateKeying::Instant;
+        }
+    }
+    return keying;
+}
+
+// The local wall-clock time as a date-time in UTC: the formatter writes the
+// same fields from it as from the local date-time, without asking the zone.
+QDateTime wallClockDateTime(qint64 localSeconds)
+{
+    const qint64 seconds = localSeconds % 86400 < 0 ? localSeconds % 86400 + 86400 : localSeconds % 86400;
+    const qint64 day = (localSeconds - seconds) / 86400;
+    return QDateTime(QDate::fromJulianDay(day + 2440588),
+                     QTime::fromMSecsSinceStartOfDay(int(seconds * 1000)), Qt::UTC);
+}
+
+char16_t folded(QChar c)
+{
+    return c.toCaseFolded().unicode();
+}
+
+bool foldsToDigit(QChar c)
+{
+    const char16_t f = folded(c);
+    return f >= u'0' && f <= u'9';
+}
+
+// The magnitudes of one section's values whose text may begin with a
+// decimal word: all, none, or those from low to high.
+struct DecimalWindow
+{
+    enum Kind
+    {
+        None,
+        All,
+        Range
+    } kind = All;
+    double low = 0;
+    double high = 0;
+
+    bool admits(double magnitude) const
+    {
+        return kind == All || (kind == Range && magnitude >= low && magnitude <= high);
+    }
+};
+
+// Which values of a number column may show a text beginning with a decimal
+// word, foreseen from the format's sections. A section writes its prefix,
+// the integer digits (grouped or not), the decimal separator and the
+// fraction, and its suffix; the grouping separators and spaces are taken out
+// before the word is compared. When the decimal separator, the grouping
+// separator and the suffixes cannot be mistaken for digits or for each other,
+// a text that begins with prefix + A + separator (A the word's digits before
+// its separator) has the integer digits A, so the value lies within one of
+// A. Anything less plain admits every value.
+struct DecimalFilter
+{
+    DecimalWindow positive;
+    DecimalWindow negative;
+
+    bool admits(double value) const
+    {
+        if (std::isnan(value))
+            return false; // written as nothing
+        if (value == 0 || std::isinf(value))
+            return true;
+        if (value > 0)
+            return positive.admits(value);
+        // A negative value too small to show is written by the positive section.
+        return -value < 1 || negative.admits(-value);
+    }
+
+    static DecimalFilter forWord(const QVNumberFormatter *formatter, const QString &word)
+    {
+        DecimalFilter filter;
+        if (!formatter || typeid(*formatter) != typeid(QVNumberFormatter) ||
+            formatter->type() == QVNumberFormatter::Duration)
+            return filter;
+        const QString separator = formatter->decimalSeparator();
+        const QString grouping = formatter->thousandSeparator();
+        const bool removes = formatter->hasThousandSeparators() && !grouping.isEmpty();
+        if (separator.isEmpty() || separator[0] == QLatin1Char(' ') || foldsToDigit(separator[0]))
+            return filter;
+        for (const QChar c : grouping)
+            if (foldsToDigit(c) || folded(c) == folded(separator[0]))
+                return filter;
+        const QVNumberFormatPattern &pattern = formatter->pattern();
+        for (const QString &suffix : {pattern.positive().suffix, pattern.negative().suffix})
+            for (const QChar c : suffix)
+                if (foldsToDigit(c))
+                    return filter;
+        const auto window = [&](const QVNumberFormatPattern::Section &section) {
+            QString prefix = section.prefix;
+            if (removes) {
+                prefix.remove(grouping);
+                prefix.remove(QLatin1Char(' '));
+            }
+            const QStringView text(word);
+            if (!section.hasDigits || prefix.size() >= text.size())
+                return DecimalWindow{QStringView(prefix).startsWith(text, Qt::CaseInsensitive)
+                                         ? DecimalWindow::All
+                                         : DecimalWindow::None};
+            if (!text.startsWith(prefix, Qt::CaseInsensitive))
+                return DecimalWindow{DecimalWindow::None};
+            const QStringView rest = text.mid(prefix.size());
+            qsizetype digits = 0;
+            while (digits < rest.size() && rest[digits] >= u'0' && rest[digits] <= u'9')
+                ++digits;
+            if (digits == rest.size() || folded(rest[digits]) != folded(separator[0]))
+                return DecimalWindow{DecimalWindow::All};
+            const double integer = digits == 0 ? 0.0 : rest.left(digits).toString().toDouble();
+            return DecimalWindow{DecimalWindow::Range, integer * (1 - 1e-9) - 1, integer * (1 + 1e-9) + 1};
+        };
+        filter.positive = window(pattern.positive());
+        filter.negative = window(pattern.negative());
+        return filter;
+    }
+};
+
 class SearchedColumn
 {
 public:
@@ -51,12 +229,19 @@ public:
             const QString separator = mNumberFormatter ? mNumberFormatter->decimalSeparator() : QString();
             for (const Word &word : words)
                 mParts.push_back(separator.isEmpty() ? 0 : int(word.text.count(separator)) + 1);
-            for (size_t w = 0; w < words.size() && w < 32; ++w)
+            for (size_t w = 0; w < words.size() && w < 32; ++w) {
+                if (words[w].searchable && words[w].number && mNumberFormatter)
+                    mNumberTests.push_back(numberTest(*words[w].number, mParts[w] == 1, 1u << w));
+                mFilters.push_back(mParts[w] == 2 ? DecimalFilter::forWord(mNumberFormatter, words[w].text)
+                                                  : DecimalFilter{});
                 if (mParts[w] == 2)
                     mDecimalWords |= 1u << w;
+            }
         }
-        if (mType == QVColumn::Date)
+        if (mType == QVColumn::Date) {
             mDates = dynamic_cast<const QVDateArray *>(column.contenu());
+            mKeying = dateKeyingOf(mFormatter.get());
+        }
     }
 
     // Whether rows read their answers as masks of all the words at once.
@@ -71,10 +256,14 @@ public:
             // shown text, made once per distinct value.
             const double value = mNumbers->doubleAtLocation(row);
             quint32 mask = 0;
-            for (size_t w = 0; w < mWords.size() && w < 32; ++w)
-                if (mParts[w] != 2 && matchesNumber(row, value, w))
-                    mask |= 1u << w;
-            if (mDecimalWords & ~mask)
+            for (const NumberTest &test : mNumberTests)
+                if (value >= test.low && value <= test.high)
+                    mask |= test.bit;
+            // Only values that may show a decimal word are written.
+            bool admitted = false;
+            for (quint32 rest = mDecimalWords & ~mask; rest && !admitted; rest &= rest - 1)
+                admitted = mFilters[size_t(std::countr_zero(rest))].admits(value);
+            if (admitted)
                 mask |= cachedMask(std::bit_cast<quint64>(value), [&] {
                     quint32 decimals = 0;
                     for (size_t w = 0; w < mWords.size() && w < 32; ++w)
@@ -84,9 +273,20 @@ public:
                 });
             return mask;
         }
-        if (mType == QVColumn::Date && mDates)
-            return cachedMask(std::bit_cast<quint64>(mDates->timeIntervalAtLocation(row)),
-                              [&] { return computeMask(row); });
+        if (mType == QVColumn::Date && mDates) {
+            const double interval = mDates->timeIntervalAtLocation(row);
+            // The null date lies far before kWallClockRange: it is written as
+            // the formatter has it.
+            if (mKeying != DateKeying::Instant && std::fabs(interval) <= QVLocalDays::kWallClockRange) {
+                const qint64 local = mDays.wallClockSecondsOf(interval);
+                if (mKeying == DateKeying::Day)
+                    return maskOfDay(local >= 0 ? local / 86400 : -((-local + 86399) / 86400));
+                return cachedMask(std::bit_cast<quint64>(interval), [&] {
+                    return maskOfDateText(mFormatter->stringForObjectValue(wallClockDateTime(local)));
+                });
+            }
+            return cachedMask(std::bit_cast<quint64>(interval), [&] { return computeMask(row); });
+        }
         return computeMask(row);
     }
 
@@ -99,6 +299,71 @@ public:
     }
 
 private:
+    // The values a number word finds without its text, from low to high:
+    // the word's number itself, and for an integer word every number of its
+    // unit (the floor, or for a negative word the ceiling, equal to the
+    // word's), as matchesNumber has it.
+    struct NumberTest
+    {
+        double low;
+        double high;
+        quint32 bit;
+    };
+    static NumberTest numberTest(double number, bool integer, quint32 bit)
+    {
+        // From 2^52 on every double is a whole number: its unit is itself.
+        if (!integer || !(std::fabs(number) < 4503599627370496.0))
+            return {number, number, bit};
+        if (number < 0) {
+            const double ceiling = std::ceil(number);
+            return {std::nextafter(ceiling - 1, 0.0), ceiling, bit};
+        }
+        const double floor = std::floor(number);
+        return {floor, std::nextafter(floor + 1, 0.0), bit};
+    }
+
+    // The answers by local day, in a table grown to take the days met;
+    // bit 31 (never a word's, see kMaxMemoWords) marks a day answered.
+    quint32 maskOfDay(qint64 day)
+    {
+        constexpr quint32 kKnown = 1u << 31;
+        qint64 at = day - mDayBase;
+        if (at < 0 || at >= qint64(mDayMasks.size())) {
+            const qint64 size = qint64(mDayMasks.size());
+            const qint64 margin = std::max<qint64>(1024, size);
+            const qint64 low = size == 0 ? day - margin : std::min(mDayBase, day - margin);
+            const qint64 high = size == 0 ? day + margin : std::max(mDayBase + size, day + margin);
+            std::vector<quint32> table(size_t(high - low), 0);
+            std::copy(mDayMasks.begin(), mDayMasks.end(), table.begin() + (mDayBase - low));
+            mDayMasks.swap(table);
+            mDayBase = low;
+            at = day - low;
+        }
+        quint32 &slot = mDayMasks[size_t(at)];
+        if (!(slot & kKnown))
+            slot = kKnown | maskOfDateText(mFormatter->stringForObjectValue(wallClockDateTime(day * 86400)));
+        return slot & ~kKnown;
+    }
+
+    quint32 maskOfDateText(const QString &text) const
+    {
+        quint32 mask = 0;
+        const size_t count = std::min(mWords.size(), size_t(32));
+        for (size_t w = 0; w < count; ++w)
+            if (matchesDateText(text, mWords[w]))
+                mask |= 1u << w;
+        return mask;
+    }
+
+    bool matchesDateText(const QString &text, const Word &word) const
+    {
+        if (!word.searchable || text.isEmpty())
+            return false;
+        return mMode == Mode::Lines && word.numeric
+                   ? QVStringAdditions::qvFindWordNumeric(text, word.text)
+                   : QVStringAdditions::qvFindWordBeginningWith(text, word.text);
+    }
+
     // A memory of masks by value (open addressing, grown at half load):
     // dates repeat, and a value's text is made once however many rows hold it.
     template <typename Compute> quint32 cachedMask(quint64 key, Compute compute)
@@ -164,16 +429,8 @@ private:
                    QVCFCharactersFindWordBeginningWith(mStrings->stringViewAtLocation(row), word.text);
         case QVColumn::Number:
             return mNumbers && matchesNumber(row, mNumbers->doubleAtLocation(row), w);
-        case QVColumn::Date: {
-            if (!mFormatter)
-                return false;
-            const QString &text = cellText(row);
-            if (text.isEmpty())
-                return false;
-            return mMode == Mode::Lines && word.numeric
-                       ? QVStringAdditions::qvFindWordNumeric(text, word.text)
-                       : QVStringAdditions::qvFindWordBeginningWith(text, word.text);
-        }
+        case QVColumn::Date:
+            return mFormatter && matchesDateText(cellText(row), word);
         default:
             return false;
         }
@@ -218,7 +475,13 @@ private:
     const QVStringArray *mStrings = nullptr;
     const QVDoubleArray *mNumbers = nullptr;
     std::vector<int> mParts;
+    std::vector<NumberTest> mNumberTests; // words that have a number, but for their text
+    std::vector<DecimalFilter> mFilters;  // by word, for decimal words
     const QVDateArray *mDates = nullptr;
+    DateKeying mKeying = DateKeying::Instant;
+    QVLocalDays mDays;
+    std::vector<quint32> mDayMasks;
+    qint64 mDayBase = 0;
     quint32 mDecimalWords = 0;
     struct Slot
     {

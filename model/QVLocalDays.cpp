@@ -5,16 +5,13 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 int localOffset(qint64 unixSeconds)
 {
     return QDateTime::fromSecsSinceEpoch(unixSeconds).offsetFromUtc();
-}
-
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
 } // namespace
@@ -36,15 +33,42 @@ QVLocalDays::Day QVLocalDays::civil(qint64 number)
     return day;
 }
 
+int QVLocalDays::computeOffsetOfBlock(qint64 block)
+{
+    const qint64 start = block * kBlockDays * 86400;
+    const int first = localOffset(start);
+    const int middle = localOffset(start + kBlockDays / 2 * 86400);
+    const int last = localOffset(start + kBlockDays * 86400 - 1);
+    return first == middle && middle == last ? first : kMixed;
+}
+
 int QVLocalDays::offsetOfBlock(qint64 block)
 {
-    auto found = mBlocks.find(block);
-    if (found == mBlocks.end()) {
-        const qint64 start = block * kBlockDays * 86400;
-        const int first = localOffset(start);
-        const int last = localOffset(start + kBlockDays * 86400 - 1);
-        found = mBlocks.emplace(block, first == last ? first : kMixed).first;
+    const qint64 at = block - mTableBase;
+    if (at >= 0 && at < qint64(mBlockTable.size())) {
+        int &slot = mBlockTable[size_t(at)];
+        if (slot == kUnknown)
+            slot = computeOffsetOfBlock(block);
+        return slot;
     }
+    // Grow the table to take the block, by at least its own size, while the
+    // span stays reasonable; cells far apart go through the map.
+    const qint64 size = qint64(mBlockTable.size());
+    const qint64 margin = std::max<qint64>(64, size);
+    const qint64 low = size == 0 ? block - margin : std::min(mTableBase, block - margin);
+    const qint64 high = size == 0 ? block + margin : std::max(mTableBase + size, block + margin);
+    if (high - low <= kMaximumTableBlocks) {
+        std::vector<int> table(size_t(high - low), kUnknown);
+        std::copy(mBlockTable.begin(), mBlockTable.end(), table.begin() + (mTableBase - low));
+        mBlockTable.swap(table);
+        mTableBase = low;
+        int &slot = mBlockTable[size_t(block - low)];
+        slot = computeOffsetOfBlock(block);
+        return slot;
+    }
+    auto found = mBlocks.find(block);
+    if (found == mBlocks.end())
+        found = mBlocks.emplace(block, computeOffsetOfBlock(block)).first;
     return found->second;
 }
 
@@ -86,4 +110,23 @@ QVLocalDays::Day QVLocalDays::dayOf(double interval)
         return day;
     }
     return civil(floorDiv(seconds + offset, 86400));
+}
+
+qint64 QVLocalDays::slowWallClockSecondsOf(double interval)
+{
+    static_assert(kReferenceUnixSeconds == kQVReferenceDateUnixSeconds);
+    const double whole = std::floor(interval);
+    const qint64 seconds =
+        (interval - whole < 0.999 ? qint64(whole) : floorDiv(std::llround(interval * 1000.0), 1000)) +
+        kReferenceUnixSeconds;
+    const qint64 utcDay = floorDiv(seconds, 86400);
+    const int offset = offsetOfBlock(floorDiv(utcDay, kBlockDays));
+    if (offset != kMixed)
+        return seconds + offset;
+    const int dayOffset = offsetOfDay(utcDay);
+    if (dayOffset != kMixed)
+        return seconds + dayOffset;
+    // The day a time-zone change falls in: ask for this very instant.
+    const QDateTime local = QVDateArray::dateTimeFromTimeInterval(interval);
+    return QDate(1970, 1, 1).daysTo(local.date()) * 86400 + local.time().msecsSinceStartOfDay() / 1000;
 }
