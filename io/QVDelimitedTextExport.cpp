@@ -105,8 +105,13 @@ private:
 
 } // namespace
 
-QString QVDelimitedTextExport::textOfList(const QVList &list, const Options &options,
-                                          const RowTexts *rowTexts)
+namespace {
+
+// The text in pieces of whole lines, in order: the title row, slices of the
+// rows, the total row. Joined by carriage returns, the pieces that are not
+// empty make the text; a piece with lines is never empty.
+std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport::Options &options,
+                                const QVDelimitedTextExport::RowTexts *rowTexts)
 {
     QList<quint32> columns = options.columns;
     if (columns.isEmpty()) {
@@ -179,56 +184,40 @@ QString QVDelimitedTextExport::textOfList(const QVList &list, const Options &opt
         return writer.wroteLine();
     };
 
-    QString text;
-    bool atStart = true;
+    std::vector<QString> pieces;
     if (options.header) {
-        LineWriter writer(text, separator, atStart);
+        QString text;
+        LineWriter writer(text, separator, true);
         writer.beginLine();
         for (const quint32 c : columns)
-            writer.addField(flattenedTitle(list.titleOfColumnAtIndex(c)));
+            writer.addField(QVDelimitedTextExport::flattenedTitle(list.titleOfColumnAtIndex(c)));
         writer.endLine();
-        atStart = false;
+        pieces.push_back(std::move(text));
     }
 
     // Large lists are written in slices of rows side by side, each into its
-    // own text, then joined in order. Reading the list and formatting
-    // values change nothing in it.
+    // own text. Reading the list and formatting values change nothing in it.
     const quint32 rows = list.numberOfDisplayedRows();
     const int threads = quint64(rows) * quint64(std::max<qsizetype>(1, columns.size())) >= 50000
                             ? std::clamp(QThread::idealThreadCount(), 1, 16)
                             : 1;
-    if (threads == 1) {
-        atStart = !writeRows(text, atStart, 0, rows) && atStart;
-    } else {
-        std::vector<QString> slices(static_cast<size_t>(threads));
-        std::vector<char> wrote(static_cast<size_t>(threads), 0);
-        std::vector<std::thread> workers;
-        const quint32 per = (rows + quint32(threads) - 1) / quint32(threads);
-        for (int t = 1; t < threads; ++t) {
-            const quint32 first = std::min(rows, per * quint32(t));
-            const quint32 end = std::min(rows, first + per);
-            workers.emplace_back([&, t, first, end] { wrote[t] = writeRows(slices[t], true, first, end); });
-        }
-        wrote[0] = writeRows(slices[0], true, 0, std::min(rows, per));
-        for (std::thread &worker : workers)
-            worker.join();
-        qsizetype size = text.size() + threads;
-        for (const QString &slice : slices)
-            size += slice.size();
-        text.reserve(size);
-        for (int t = 0; t < threads; ++t) {
-            if (!wrote[t])
-                continue;
-            if (!atStart)
-                text += u'\r';
-            text += slices[t];
-            slices[t] = QString();
-            atStart = false;
-        }
+    const size_t firstSlice = pieces.size();
+    pieces.resize(firstSlice + size_t(threads));
+    std::vector<std::thread> workers;
+    const quint32 per = (rows + quint32(threads) - 1) / quint32(threads);
+    for (int t = 1; t < threads; ++t) {
+        const quint32 first = std::min(rows, per * quint32(t));
+        const quint32 end = std::min(rows, first + per);
+        workers.emplace_back(
+            [&, t, first, end] { writeRows(pieces[firstSlice + size_t(t)], true, first, end); });
     }
+    writeRows(pieces[firstSlice], true, 0, std::min(rows, per));
+    for (std::thread &worker : workers)
+        worker.join();
 
     if (options.total) {
-        LineWriter writer(text, separator, atStart);
+        QString text;
+        LineWriter writer(text, separator, true);
         writer.beginLine();
         for (const quint32 c : columns) {
             if (rowTexts) {
@@ -239,6 +228,29 @@ QString QVDelimitedTextExport::textOfList(const QVList &list, const Options &opt
             }
         }
         writer.endLine();
+        pieces.push_back(std::move(text));
+    }
+    return pieces;
+}
+
+} // namespace
+
+QString QVDelimitedTextExport::textOfList(const QVList &list, const Options &options,
+                                          const RowTexts *rowTexts)
+{
+    std::vector<QString> pieces = linePieces(list, options, rowTexts);
+    qsizetype size = qsizetype(pieces.size());
+    for (const QString &piece : pieces)
+        size += piece.size();
+    QString text;
+    text.reserve(size);
+    for (QString &piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += u'\r';
+        text += piece;
+        piece = QString();
     }
     return text;
 }
@@ -283,9 +295,53 @@ QByteArray QVDelimitedTextExport::bytesOfText(const QString &text, int encoding,
 bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, const Options &options,
                                       const RowTexts *rowTexts, Report *report, QVError *error)
 {
-    const QByteArray bytes = bytesOfText(textOfList(list, options, rowTexts), options.encoding, report);
+    // UTF-16 has its byte-order mark once, before the whole text.
+    if (codecEncoding(options.encoding) == QVTextCodec::UTF16) {
+        const QByteArray bytes = bytesOfText(textOfList(list, options, rowTexts), options.encoding, report);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            if (error)
+                *error = QVError::withFilePath(QVError::FileUnwritableError, path);
+            return false;
+        }
+        return true;
+    }
+
+    // The other encodings write each character alone: the pieces are
+    // encoded side by side and written one after the other, never joined.
+    std::vector<QString> pieces = linePieces(list, options, rowTexts);
+    std::erase_if(pieces, [](const QString &piece) { return piece.isEmpty(); });
+    std::vector<QByteArray> encoded(pieces.size());
+    std::vector<Report> reports(pieces.size());
+    {
+        std::vector<std::thread> workers;
+        for (size_t k = 1; k < pieces.size(); ++k)
+            workers.emplace_back(
+                [&, k] { encoded[k] = bytesOfText(pieces[k], options.encoding, &reports[k]); });
+        if (!pieces.empty())
+            encoded[0] = bytesOfText(pieces[0], options.encoding, &reports[0]);
+        for (std::thread &worker : workers)
+            worker.join();
+    }
+    if (report) {
+        *report = Report();
+        for (const Report &part : reports) {
+            report->unencodableCount += part.unencodableCount;
+            for (const QString &character : part.unencodableCharacters) {
+                if (!report->unencodableCharacters.contains(character))
+                    report->unencodableCharacters.append(character);
+            }
+        }
+    }
+    const QByteArray lineEnd = bytesOfText(QStringLiteral("\r"), options.encoding);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    for (size_t k = 0; written && k < encoded.size(); ++k) {
+        if (k > 0)
+            written = file.write(lineEnd) == lineEnd.size();
+        written = written && file.write(encoded[k]) == encoded[k].size();
+    }
+    if (!written || !file.commit()) {
         if (error)
             *error = QVError::withFilePath(QVError::FileUnwritableError, path);
         return false;

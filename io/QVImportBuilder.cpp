@@ -62,6 +62,20 @@ std::vector<Target> prepareTargets(QVList &list, const QVImportMapping &mapping,
     return targets;
 }
 
+// Threads besides the calling one to fill the columns: none for small
+// files, which are not worth them.
+size_t helperThreads(quint32 count, size_t columns, bool parallel)
+{
+    if (!parallel || columns < 2 || quint64(count) * columns < 20000)
+        return 0;
+    return std::min<size_t>(columns - 1, size_t(std::max(1, QThread::idealThreadCount()) - 1));
+}
+
+bool willFillInThreads(quint32 count, size_t columns, bool parallel)
+{
+    return helperThreads(count, columns, parallel) > 0;
+}
+
 // Fills the list with `count` rows. `makeSource()` gives, for one thread,
 // a function answering the text of a mapping row at a row (nothing: the
 // field is absent); each source is used by one thread only.
@@ -79,11 +93,7 @@ void fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping 
     if (targets.empty())
         return;
 
-    // Small files are not worth the threads.
-    const size_t helpers =
-        parallel && quint64(count) * targets.size() >= 20000
-            ? std::min<size_t>(targets.size() - 1, size_t(std::max(1, QThread::idealThreadCount()) - 1))
-            : 0;
+    const size_t helpers = helperThreads(count, targets.size(), parallel);
     if (helpers == 0) {
         // Row by row, so that a source reads each row once.
         auto fieldText = makeSource();
@@ -172,16 +182,27 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(const QVFilePars
     const quint32 lines = parser.lineCount();
     const quint32 count = first < lines ? lines - first : 0;
     const bool flatten = mapping.flattensLineBreaks() && parser.fieldCR();
+    // A row's fields are split once for all its columns when they are read
+    // row by row; a thread filling one column picks only its field.
+    const bool threaded = willFillInThreads(count, targets.size(), true);
     const auto makeSource = [&] {
-        return [&parser, first, flatten, fields = QStringList(), fieldsRow = quint32(-1)](
+        return [&parser, first, flatten, threaded, fields = QStringList(), fieldsRow = quint32(-1)](
                    const QVImportMapping::Field &field, quint32 r) mutable -> std::optional<QString> {
-            if (fieldsRow != r) {
-                parser.fieldsAtLine(first + r, fields);
-                fieldsRow = r;
+            QString text;
+            if (threaded) {
+                std::optional<QString> picked = parser.fieldAtLine(first + r, field.fieldIndex);
+                if (!picked)
+                    return std::nullopt;
+                text = std::move(*picked);
+            } else {
+                if (fieldsRow != r) {
+                    parser.fieldsAtLine(first + r, fields);
+                    fieldsRow = r;
+                }
+                if (field.fieldIndex < 0 || field.fieldIndex >= fields.size())
+                    return std::nullopt;
+                text = fields[field.fieldIndex];
             }
-            if (field.fieldIndex < 0 || field.fieldIndex >= fields.size())
-                return std::nullopt;
-            QString text = fields[field.fieldIndex];
             if (flatten) {
                 text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
                 text.replace(u'\r', u' ');

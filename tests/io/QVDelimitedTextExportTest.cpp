@@ -223,7 +223,18 @@ TEST(QVDelimitedTextExport, LargeListsReadBackIntoTheSameCells)
     EXPECT_FALSE(text.endsWith(u'\r'));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Nom complet;Prix\r\"un;deux0\";1.50\r")));
 
-    QVFileParser parser(Export::bytesOfText(text, options.encoding), QStringLiteral("QVCSVFormat"));
+    // Written in pieces, the file holds the same text.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.csv"));
+    Export::Report report;
+    ASSERT_TRUE(Export::writeList(*list, path, options, nullptr, &report));
+    EXPECT_EQ(report.unencodableCount, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes == Export::bytesOfText(text, options.encoding));
+
+    QVFileParser parser(bytes, QStringLiteral("QVCSVFormat"));
     ASSERT_TRUE(parser.load());
     parser.setFileEncoding(Export::codecEncoding(options.encoding));
     parser.setFieldsDelimiter(QStringLiteral("\""));
