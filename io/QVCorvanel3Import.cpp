@@ -9,10 +9,10 @@
 
 namespace {
 
-QVCorvanel3Import::FormulaFactory &factoryStore()
+QVCorvanel3Import::FormulaSupport &supportStore()
 {
-    static QVCorvanel3Import::FormulaFactory factory;
-    return factory;
+    static QVCorvanel3Import::FormulaSupport support;
+    return support;
 }
 
 QVFormatterPtr formatterOfColumn(const QVCorvanel3File::Column &column)
@@ -35,14 +35,14 @@ QVFormatterPtr formatterOfColumn(const QVCorvanel3File::Column &column)
 
 } // namespace
 
-void QVCorvanel3Import::setFormulaFactory(FormulaFactory factory)
+void QVCorvanel3Import::setFormulaSupport(FormulaSupport support)
 {
-    factoryStore() = std::move(factory);
+    supportStore() = std::move(support);
 }
 
-const QVCorvanel3Import::FormulaFactory &QVCorvanel3Import::formulaFactory()
+const QVCorvanel3Import::FormulaSupport &QVCorvanel3Import::formulaSupport()
 {
-    return factoryStore();
+    return supportStore();
 }
 
 std::unique_ptr<QVList> QVCorvanel3Import::makeListFromCorvanel3(const QByteArray &data, QVError *error)
@@ -84,8 +84,9 @@ std::unique_ptr<QVList> QVCorvanel3Import::makeListFromCorvanel3File(const QVCor
         list->insertColumnPatternAtIndex(pattern, index);
         column->setTitre(fileColumn.title);
 
-        if (fileColumn.hasFormula() && formulaFactory())
-            column->setRelation(formulaFactory()(fileColumn.formula, QVColumnFormula::kImported));
+        const FormulaFactory &makeFormula = formulaSupport().makeFormula;
+        if (fileColumn.hasFormula() && makeFormula)
+            column->setRelation(makeFormula(fileColumn.formula, QVColumnFormula::kImported));
 
         if (fileColumn.hasValues) {
             // The column was made with `rows` empty values: fill them and
@@ -117,7 +118,8 @@ std::unique_ptr<QVList> QVCorvanel3Import::makeListFromCorvanel3File(const QVCor
 
 void QVCorvanel3Import::adjustFormulesFromCorvanel3(QVList &list)
 {
-    if (!formulaFactory())
+    const FormulaSupport &support = formulaSupport();
+    if (!support.makeFormula)
         return;
     const int count = int(list.numberOfColumns());
     for (const QVColumnPtr &column : list.columns()) {
@@ -126,7 +128,9 @@ void QVCorvanel3Import::adjustFormulesFromCorvanel3(QVList &list)
             relation->formule().isEmpty())
             continue;
         const QString adjusted = QVCorvanel3File::adjustFormula(relation->formule(), count);
-        if (QVColumnFormulaPtr rewritten = formulaFactory()(adjusted, QVColumnFormula::kImported))
+        if (QVColumnFormulaPtr rewritten = support.makeFormula(adjusted, QVColumnFormula::kImported))
             column->setRelation(std::move(rewritten));
     }
+    if (support.compileFormulas)
+        support.compileFormulas(list);
 }

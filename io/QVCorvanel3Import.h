@@ -4,10 +4,12 @@
 // read: the columns in file order with their patterns, formatters, titles
 // and values, and the displayed-row order.
 //
-// Formulas need the formula layer, which sits above this one: it registers a
-// factory that makes a formula object of a text in a given state. Without a
-// factory, formula columns are built as plain columns (their values are
-// kept). Compiling the rewritten formulas is the formula layer's work too.
+// Formulas need the formula layer, which this one does not link against by
+// itself: the formula layer installs its support (QVImportedFormulas::install)
+// at start-up, a factory that makes a formula object of a text in a given
+// state and a compiler that compiles the rewritten formulas and computes
+// them. Without a factory, formula columns are built as plain columns (their
+// values are kept); without a compiler, their formulas stay imported.
 
 #include "io/QVCorvanel3File.h"
 #include "model/QVColumnFormula.h"
@@ -22,8 +24,17 @@ class QVCorvanel3Import
 public:
     // Makes a formula object holding the text in the state (kImported).
     using FormulaFactory = std::function<QVColumnFormulaPtr(const QString &text, qint32 state)>;
-    static void setFormulaFactory(FormulaFactory factory);
-    static const FormulaFactory &formulaFactory();
+    // Compiles, for the list, every formula still in the imported state and
+    // computes those that compiled over the displayed rows.
+    using FormulaCompiler = std::function<void(QVList &list)>;
+    struct FormulaSupport
+    {
+        FormulaFactory makeFormula;
+        FormulaCompiler compileFormulas;
+    };
+    // Replaces the support; an empty one turns formulas off.
+    static void setFormulaSupport(FormulaSupport support);
+    static const FormulaSupport &formulaSupport();
 
     // A new list from the whole file, or nothing with the reader's error
     // (code 0x10000) when the file cannot be read.
@@ -37,7 +48,9 @@ public:
 
     // Rewrites (QVCorvanel3File::adjustFormula) every formula of the list
     // still in the imported state with a non-empty text: the column gets a
-    // new formula object of the rewritten text, still in the imported state,
-    // for the formula layer to compile.
+    // new formula object of the rewritten text, still in the imported state;
+    // then the support's compiler compiles and computes them. A formula that
+    // does not compile stays in the compile-error state with its text, and
+    // its column keeps the values the file gave it.
     static void adjustFormulesFromCorvanel3(QVList &list);
 };

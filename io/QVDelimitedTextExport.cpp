@@ -1,20 +1,54 @@
 #include "io/QVDelimitedTextExport.h"
 
 #include "io/QVTextCodec.h"
+#include "model/QVColumn.h"
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 
 #include <QSaveFile>
 #include <QSet>
+#include <QThread>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool needsQuotes(QStringView field, QStringView separator)
+{
+    for (const QChar c : field) {
+        if (c == u'"' || c == u'\r' || c == u'\n' || c == QChar(0x2028))
+            return true;
+    }
+    return !separator.isEmpty() && field.contains(separator);
+}
+
+// Appends the field, quoted when it must be.
+void appendField(QString &text, QStringView field, QStringView separator)
+{
+    if (!needsQuotes(field, separator)) {
+        text += field;
+        return;
+    }
+    text += u'"';
+    for (const QChar c : field) {
+        if (c == u'"')
+            text += u'"';
+        text += c;
+    }
+    text += u'"';
+}
+
+} // namespace
 
 QString QVDelimitedTextExport::quotedField(const QString &field, const QString &separator)
 {
-    const bool needsQuotes = (!separator.isEmpty() && field.contains(separator)) || field.contains(u'"') ||
-                             field.contains(u'\r') || field.contains(u'\n') || field.contains(QChar(0x2028));
-    if (!needsQuotes)
+    if (!needsQuotes(field, separator))
         return field;
-    QString quoted = field;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    QString quoted;
+    appendField(quoted, field, separator);
+    return quoted;
 }
 
 QString QVDelimitedTextExport::flattenedTitle(const QString &title)
@@ -27,34 +61,64 @@ QString QVDelimitedTextExport::flattenedTitle(const QString &title)
     return flat.trimmed();
 }
 
-QString QVDelimitedTextExport::textOfList(const QVList &list, const Options &options,
-                                          const RowTexts *rowTexts)
+namespace {
+
+// Lines of the text, each one after a carriage return but the first of
+// the whole text.
+class LineWriter
+{
+public:
+    LineWriter(QString &text, QStringView separator, bool atStart)
+        : mText(text), mSeparator(separator), mFirstLine(atStart)
+    {
+    }
+    void beginLine()
+    {
+        if (!mFirstLine)
+            mText += u'\r';
+        mFirstLine = false;
+        mLineStart = mText.size();
+        mFields = 0;
+    }
+    void addField(QStringView field)
+    {
+        if (mFields++ > 0)
+            mText += mSeparator;
+        appendField(mText, field, mSeparator);
+    }
+    // A blank line would not read back as a row.
+    void endLine()
+    {
+        if (mText.size() == mLineStart)
+            mText += QStringLiteral("\"\"");
+    }
+    qsizetype lineLength() const { return mText.size() - mLineStart; }
+    bool wroteLine() const { return !mFirstLine; }
+
+private:
+    QString &mText;
+    QStringView mSeparator;
+    bool mFirstLine;
+    qsizetype mLineStart = 0;
+    int mFields = 0;
+};
+
+} // namespace
+
+namespace {
+
+// The text in pieces of whole lines, in order: the title row, slices of the
+// rows, the total row. Joined by carriage returns, the pieces that are not
+// empty make the text; a piece with lines is never empty.
+std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport::Options &options,
+                                const QVDelimitedTextExport::RowTexts *rowTexts)
 {
     QList<quint32> columns = options.columns;
     if (columns.isEmpty()) {
         for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
             columns.append(c);
     }
-    QStringList lines;
-    const auto addLine = [&](const QStringList &fields) {
-        QString line;
-        for (qsizetype k = 0; k < fields.size(); ++k) {
-            if (k > 0)
-                line += options.separator;
-            line += quotedField(fields[k], options.separator);
-        }
-        // A blank line would not read back as a row.
-        if (line.isEmpty())
-            line = QStringLiteral("\"\"");
-        lines.append(line);
-    };
-
-    if (options.header) {
-        QStringList titles;
-        for (const quint32 c : columns)
-            titles.append(flattenedTitle(list.titleOfColumnAtIndex(c)));
-        addLine(titles);
-    }
+    const QStringView separator = options.separator;
 
     const auto valueText = [&](const QVariant &value, quint32 c) {
         const QVFormatterPtr formatter = list.formatterOfColumnAtIndex(c);
@@ -63,40 +127,132 @@ QString QVDelimitedTextExport::textOfList(const QVList &list, const Options &opt
         return formatter ? formatter->stringForObjectValue(value) : value.toString();
     };
 
-    for (quint32 p = 0; p < list.numberOfDisplayedRows(); ++p) {
-        const qint32 entry = list.whereIsRecordedDisplayedRow(p);
-        if (entry < 0 && !options.breaks)
-            continue;
-        QStringList fields;
-        for (const quint32 c : columns) {
-            if (entry < 0) {
-                if (rowTexts) {
-                    fields.append(rowTexts->textOfBreakRow(p, entry, c));
-                } else {
-                    const QVColumnPtr column = list.columnAtIndex(c);
-                    fields.append(column ? valueText(list.objectValueForColumnRow(*column, p), c)
-                                         : QString());
-                }
+    // What a data row's field needs, looked up once: the stored values and
+    // the formatter of each written column (what stringForRowColumn finds
+    // again for every cell). Their owners outlive the writing.
+    struct Source
+    {
+        const QVColumn *column = nullptr;
+        const QVFormatter *formatter = nullptr;
+    };
+    std::vector<Source> sources;
+    sources.reserve(size_t(columns.size()));
+    for (const quint32 c : columns) {
+        const QVColumnPatternPtr pattern = list.columnPatternAtIndex(c);
+        const QVColumnPtr column = pattern ? list.columnWithIdentifier(pattern->identifier()) : nullptr;
+        sources.push_back({column.get(), column ? pattern->formatter().get() : nullptr});
+    }
+    const auto dataText = [](const Source &source, qint32 entry) {
+        if (!source.column || quint32(entry) >= source.column->nombre())
+            return QString();
+        if (!source.formatter)
+            return source.column->objectValueAtLocation(quint32(entry)).toString();
+        return source.column->stringValueAtLocationFormatter(quint32(entry), source.formatter);
+    };
+
+    // The displayed rows [first, end) into `text`, grown in place: a line
+    // at a time would copy every field twice more.
+    const auto writeRows = [&](QString &text, bool atStart, quint32 first, quint32 end) {
+        LineWriter writer(text, separator, atStart);
+        bool reserved = false;
+        for (quint32 p = first; p < end; ++p) {
+            const qint32 entry = list.whereIsRecordedDisplayedRow(p);
+            if (entry < 0 && !options.breaks)
+                continue;
+            writer.beginLine();
+            if (entry >= 0) {
+                for (const Source &source : sources)
+                    writer.addField(dataText(source, entry));
             } else {
-                fields.append(list.stringForRowColumn(p, c));
+                for (const quint32 c : columns) {
+                    if (rowTexts) {
+                        writer.addField(rowTexts->textOfBreakRow(p, entry, c));
+                    } else {
+                        const QVColumnPtr column = list.columnAtIndex(c);
+                        writer.addField(column ? valueText(list.objectValueForColumnRow(*column, p), c)
+                                               : QString());
+                    }
+                }
+            }
+            writer.endLine();
+            // Room for the rest, guessed from the first row.
+            if (!reserved) {
+                reserved = true;
+                text.reserve(text.size() + (writer.lineLength() + 1) * qsizetype(end - p) * 11 / 10);
             }
         }
-        addLine(fields);
+        return writer.wroteLine();
+    };
+
+    std::vector<QString> pieces;
+    if (options.header) {
+        QString text;
+        LineWriter writer(text, separator, true);
+        writer.beginLine();
+        for (const quint32 c : columns)
+            writer.addField(QVDelimitedTextExport::flattenedTitle(list.titleOfColumnAtIndex(c)));
+        writer.endLine();
+        pieces.push_back(std::move(text));
     }
 
+    // Large lists are written in slices of rows side by side, each into its
+    // own text. Reading the list and formatting values change nothing in it.
+    const quint32 rows = list.numberOfDisplayedRows();
+    const int threads = quint64(rows) * quint64(std::max<qsizetype>(1, columns.size())) >= 50000
+                            ? std::clamp(QThread::idealThreadCount(), 1, 16)
+                            : 1;
+    const size_t firstSlice = pieces.size();
+    pieces.resize(firstSlice + size_t(threads));
+    std::vector<std::thread> workers;
+    const quint32 per = (rows + quint32(threads) - 1) / quint32(threads);
+    for (int t = 1; t < threads; ++t) {
+        const quint32 first = std::min(rows, per * quint32(t));
+        const quint32 end = std::min(rows, first + per);
+        workers.emplace_back(
+            [&, t, first, end] { writeRows(pieces[firstSlice + size_t(t)], true, first, end); });
+    }
+    writeRows(pieces[firstSlice], true, 0, std::min(rows, per));
+    for (std::thread &worker : workers)
+        worker.join();
+
     if (options.total) {
-        QStringList fields;
+        QString text;
+        LineWriter writer(text, separator, true);
+        writer.beginLine();
         for (const quint32 c : columns) {
             if (rowTexts) {
-                fields.append(rowTexts->textOfTotalRow(c));
+                writer.addField(rowTexts->textOfTotalRow(c));
             } else {
                 const QVIdentifierPtr identifier = list.identifierForVisibleColumnAtIndex(c);
-                fields.append(identifier ? valueText(list.totalForIdentifier(*identifier), c) : QString());
+                writer.addField(identifier ? valueText(list.totalForIdentifier(*identifier), c) : QString());
             }
         }
-        addLine(fields);
+        writer.endLine();
+        pieces.push_back(std::move(text));
     }
-    return lines.join(u'\r');
+    return pieces;
+}
+
+} // namespace
+
+QString QVDelimitedTextExport::textOfList(const QVList &list, const Options &options,
+                                          const RowTexts *rowTexts)
+{
+    std::vector<QString> pieces = linePieces(list, options, rowTexts);
+    qsizetype size = qsizetype(pieces.size());
+    for (const QString &piece : pieces)
+        size += piece.size();
+    QString text;
+    text.reserve(size);
+    for (QString &piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += u'\r';
+        text += piece;
+        piece = QString();
+    }
+    return text;
 }
 
 quint32 QVDelimitedTextExport::codecEncoding(int encoding)
@@ -139,9 +295,53 @@ QByteArray QVDelimitedTextExport::bytesOfText(const QString &text, int encoding,
 bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, const Options &options,
                                       const RowTexts *rowTexts, Report *report, QVError *error)
 {
-    const QByteArray bytes = bytesOfText(textOfList(list, options, rowTexts), options.encoding, report);
+    // UTF-16 has its byte-order mark once, before the whole text.
+    if (codecEncoding(options.encoding) == QVTextCodec::UTF16) {
+        const QByteArray bytes = bytesOfText(textOfList(list, options, rowTexts), options.encoding, report);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            if (error)
+                *error = QVError::withFilePath(QVError::FileUnwritableError, path);
+            return false;
+        }
+        return true;
+    }
+
+    // The other encodings write each character alone: the pieces are
+    // encoded side by side and written one after the other, never joined.
+    std::vector<QString> pieces = linePieces(list, options, rowTexts);
+    std::erase_if(pieces, [](const QString &piece) { return piece.isEmpty(); });
+    std::vector<QByteArray> encoded(pieces.size());
+    std::vector<Report> reports(pieces.size());
+    {
+        std::vector<std::thread> workers;
+        for (size_t k = 1; k < pieces.size(); ++k)
+            workers.emplace_back(
+                [&, k] { encoded[k] = bytesOfText(pieces[k], options.encoding, &reports[k]); });
+        if (!pieces.empty())
+            encoded[0] = bytesOfText(pieces[0], options.encoding, &reports[0]);
+        for (std::thread &worker : workers)
+            worker.join();
+    }
+    if (report) {
+        *report = Report();
+        for (const Report &part : reports) {
+            report->unencodableCount += part.unencodableCount;
+            for (const QString &character : part.unencodableCharacters) {
+                if (!report->unencodableCharacters.contains(character))
+                    report->unencodableCharacters.append(character);
+            }
+        }
+    }
+    const QByteArray lineEnd = bytesOfText(QStringLiteral("\r"), options.encoding);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    for (size_t k = 0; written && k < encoded.size(); ++k) {
+        if (k > 0)
+            written = file.write(lineEnd) == lineEnd.size();
+        written = written && file.write(encoded[k]) == encoded[k].size();
+    }
+    if (!written || !file.commit()) {
         if (error)
             *error = QVError::withFilePath(QVError::FileUnwritableError, path);
         return false;

@@ -157,6 +157,25 @@ struct CollectingSink
     }
 };
 
+// Collects one field of the line only, by its position.
+struct PickingSink
+{
+    CollectingSink collecting;
+    qsizetype wanted = 0;
+    qsizetype at = 0;
+
+    void plain(const char16_t *b, const char16_t *e)
+    {
+        if (at++ == wanted)
+            collecting.plain(b, e);
+    }
+    void quoted(const char16_t *b, const char16_t *e, bool doubled, const char16_t *tb, const char16_t *te)
+    {
+        if (at++ == wanted)
+            collecting.quoted(b, e, doubled, tb, te);
+    }
+};
+
 // A separator that holds a space cannot let spaces run before a quote.
 bool skipsSpacesBeforeQuote(QStringView separator, QStringView quote)
 {
@@ -548,6 +567,27 @@ void QVFileParser::fieldsAtLine(quint32 index, QStringList &fields) const
     CollectingSink sink{fields, mFieldsDelimiter};
     splitFields(text, text + line.size(), sep, quote,
                 skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter), sink);
+}
+
+std::optional<QString> QVFileParser::fieldAtLine(quint32 index, qsizetype field) const
+{
+    if (mFieldsSeparator.isEmpty() || field < 0)
+        return std::nullopt;
+    const QString line = lineAtIndex(index);
+    if (line.isEmpty())
+        return std::nullopt;
+    const auto *text = reinterpret_cast<const char16_t *>(line.constData());
+    const Pattern<char16_t> sep{reinterpret_cast<const char16_t *>(mFieldsSeparator.constData()),
+                                mFieldsSeparator.size()};
+    const Pattern<char16_t> quote{reinterpret_cast<const char16_t *>(mFieldsDelimiter.constData()),
+                                  mFieldsDelimiter.size()};
+    QStringList picked;
+    PickingSink sink{CollectingSink{picked, mFieldsDelimiter}, field};
+    splitFields(text, text + line.size(), sep, quote,
+                skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter), sink);
+    if (picked.isEmpty())
+        return std::nullopt;
+    return picked.first();
 }
 
 qsizetype QVFileParser::countFieldsOfLine(quint32 index, const QString &separator) const

@@ -70,6 +70,9 @@ public:
     QStringList fieldsAtLine(quint32 index) const;
     // The same into `fields`, which keeps its storage across calls.
     void fieldsAtLine(quint32 index, QStringList &fields) const;
+    // One of the line's trimmed fields, as fieldsAtLine gives it, without
+    // making the others; nothing where fieldsAtLine has no such field.
+    std::optional<QString> fieldAtLine(quint32 index, qsizetype field) const;
     // The largest number of fields of any line.
     quint32 fieldsCount() const { return mFieldsCount; }
 

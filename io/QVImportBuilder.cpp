@@ -3,6 +3,11 @@
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // Where each value of a row comes from: a column of the list and the
@@ -57,35 +62,100 @@ std::vector<Target> prepareTargets(QVList &list, const QVImportMapping &mapping,
     return targets;
 }
 
-// Fills the list with `count` rows, asking `fieldText` for the text of a
-// mapping row at a row (nothing: the field is absent).
-template <typename FieldText>
-void fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
-              FieldText fieldText, const QVImportBuilder::Progress &progress)
+// Threads besides the calling one to fill the columns: none for small
+// files, which are not worth them.
+size_t helperThreads(quint32 count, size_t columns, bool parallel)
 {
-    for (const Target &target : targets)
-        target.column->beginAppendingRows();
-    const quint32 step = count / 100;
-    int shown = -1;
-    for (quint32 r = 0; r < count; ++r) {
-        if (progress && step > 0 && r % step == 0) {
-            const int percent = int(quint64(r) * 100 / count);
-            if (percent != shown)
-                progress(percent);
-            shown = percent;
-        }
+    if (!parallel || columns < 2 || quint64(count) * columns < 20000)
+        return 0;
+    return std::min<size_t>(columns - 1, size_t(std::max(1, QThread::idealThreadCount()) - 1));
+}
+
+bool willFillInThreads(quint32 count, size_t columns, bool parallel)
+{
+    return helperThreads(count, columns, parallel) > 0;
+}
+
+// Fills the list with `count` rows. `makeSource()` gives, for one thread,
+// a function answering the text of a mapping row at a row (nothing: the
+// field is absent); each source is used by one thread only.
+//
+// With `parallel`, for files large enough: columns are independent of each
+// other, so each one is read, converted and indexed by one thread, several
+// columns at once. The calling thread takes its share too and alone reports
+// the progress, by the rows of the first column it fills.
+template <typename MakeSource>
+void fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
+              const MakeSource &makeSource, const QVImportBuilder::Progress &progress, bool parallel)
+{
+    for (quint32 r = 0; r < count; ++r)
         list.addRowWithoutColumns(r);
-        for (const Target &target : targets) {
-            const quint32 type = target.column->type();
-            std::optional<QString> text;
-            if (target.field)
-                text = fieldText(*target.field, r);
-            target.column->addRow(text ? mapping.valueOfField(*text, type)
-                                       : QVColumn::defaultValueForType(type));
+    if (targets.empty())
+        return;
+
+    const size_t helpers = helperThreads(count, targets.size(), parallel);
+    if (helpers == 0) {
+        // Row by row, so that a source reads each row once.
+        auto fieldText = makeSource();
+        for (const Target &target : targets)
+            target.column->beginAppendingRows();
+        const quint32 step = progress ? count / 100 : 0;
+        int shown = -1;
+        for (quint32 r = 0; r < count; ++r) {
+            if (step > 0 && r % step == 0) {
+                const int percent = int(quint64(r) * 100 / count);
+                if (percent != shown)
+                    progress(percent);
+                shown = percent;
+            }
+            for (const Target &target : targets) {
+                const quint32 type = target.column->type();
+                std::optional<QString> text;
+                if (target.field)
+                    text = fieldText(*target.field, r);
+                target.column->addRow(text ? mapping.valueOfField(*text, type)
+                                           : QVColumn::defaultValueForType(type));
+            }
         }
+        for (const Target &target : targets)
+            target.column->endAppendingRows();
+        return;
     }
-    for (const Target &target : targets)
-        target.column->endAppendingRows();
+
+    std::atomic<size_t> next{0};
+    const auto work = [&](bool reports) {
+        auto fieldText = makeSource();
+        for (size_t t = next++; t < targets.size(); t = next++) {
+            const Target &target = targets[t];
+            const quint32 type = target.column->type();
+            const QVariant empty = QVColumn::defaultValueForType(type);
+            const quint32 step = reports ? count / 100 : 0;
+            int shown = -1;
+            target.column->beginAppendingRows();
+            for (quint32 r = 0; r < count; ++r) {
+                if (step > 0 && r % step == 0) {
+                    const int percent = int(quint64(r) * 100 / count);
+                    if (percent != shown)
+                        progress(percent);
+                    shown = percent;
+                }
+                std::optional<QString> text;
+                if (target.field)
+                    text = fieldText(*target.field, r);
+                target.column->addRow(text ? mapping.valueOfField(*text, type) : empty);
+            }
+            target.column->endAppendingRows();
+            reports = false;
+        }
+    };
+
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t h = 0; h < helpers; ++h)
+        threads.emplace_back(work, false);
+    work(bool(progress));
+    for (std::thread &thread : threads)
+        thread.join();
 }
 
 std::unique_ptr<QVList> targetList(const QVImportMapping &mapping, std::unique_ptr<QVList> &templateList)
@@ -112,26 +182,36 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(const QVFilePars
     const quint32 lines = parser.lineCount();
     const quint32 count = first < lines ? lines - first : 0;
     const bool flatten = mapping.flattensLineBreaks() && parser.fieldCR();
-    QStringList fields;
-    quint32 fieldsRow = quint32(-1);
-    fillRows(
-        *list, targets, mapping, count,
-        [&](const QVImportMapping::Field &field, quint32 r) -> std::optional<QString> {
-            if (fieldsRow != r) {
-                parser.fieldsAtLine(first + r, fields);
-                fieldsRow = r;
+    // A row's fields are split once for all its columns when they are read
+    // row by row; a thread filling one column picks only its field.
+    const bool threaded = willFillInThreads(count, targets.size(), true);
+    const auto makeSource = [&] {
+        return [&parser, first, flatten, threaded, fields = QStringList(), fieldsRow = quint32(-1)](
+                   const QVImportMapping::Field &field, quint32 r) mutable -> std::optional<QString> {
+            QString text;
+            if (threaded) {
+                std::optional<QString> picked = parser.fieldAtLine(first + r, field.fieldIndex);
+                if (!picked)
+                    return std::nullopt;
+                text = std::move(*picked);
+            } else {
+                if (fieldsRow != r) {
+                    parser.fieldsAtLine(first + r, fields);
+                    fieldsRow = r;
+                }
+                if (field.fieldIndex < 0 || field.fieldIndex >= fields.size())
+                    return std::nullopt;
+                text = fields[field.fieldIndex];
             }
-            if (field.fieldIndex < 0 || field.fieldIndex >= fields.size())
-                return std::nullopt;
-            QString text = fields[field.fieldIndex];
             if (flatten) {
                 text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
                 text.replace(u'\r', u' ');
                 text.replace(u'\n', u' ');
             }
             return text;
-        },
-        progress);
+        };
+    };
+    fillRows(*list, targets, mapping, count, makeSource, progress, true);
     return list;
 }
 
@@ -154,11 +234,10 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromVCardParser(const QVFilePar
             }
         }
     }
-    QVFileParserVCF::Card card;
-    quint32 cardRow = quint32(-1);
-    fillRows(
-        *list, targets, mapping, parser.cardCount(),
-        [&](const QVImportMapping::Field &field, quint32 r) -> std::optional<QString> {
+    // Row by row: a card is read once for all its fields.
+    const auto makeSource = [&] {
+        return [&parser, card = QVFileParserVCF::Card(), cardRow = quint32(-1)](
+                   const QVImportMapping::Field &field, quint32 r) mutable -> std::optional<QString> {
             if (cardRow != r) {
                 card = parser.fieldsForCard(r);
                 cardRow = r;
@@ -169,7 +248,8 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromVCardParser(const QVFilePar
                                            : std::nullopt;
             }
             return std::nullopt;
-        },
-        progress);
+        };
+    };
+    fillRows(*list, targets, mapping, parser.cardCount(), makeSource, progress, false);
     return list;
 }

@@ -123,19 +123,19 @@ TEST(QVCorvanel3Import, BuildsTheListTheFileDescribes)
         EXPECT_TRUE(list->columnAtIndex(c)->isIndexConsistent()) << c;
 }
 
-TEST(QVCorvanel3Import, FormulasAreRewrittenThroughTheFormulaFactory)
+TEST(QVCorvanel3Import, FormulasAreRewrittenThroughTheFormulaSupport)
 {
     const QByteArray data = writeCorvanel3(listOfEveryKind());
     {
-        QVCorvanel3Import::setFormulaFactory({});
+        QVCorvanel3Import::setFormulaSupport({});
         const auto list = QVCorvanel3Import::makeListFromCorvanel3(data);
         ASSERT_TRUE(list);
         EXPECT_FALSE(list->columnAtIndex(4)->relation());
     }
-    QVCorvanel3Import::setFormulaFactory(
-        [](const QString &text, qint32 state) { return std::make_shared<FakeFormula>(text, state); });
+    QVCorvanel3Import::setFormulaSupport(
+        {[](const QString &text, qint32 state) { return std::make_shared<FakeFormula>(text, state); }, {}});
     const auto list = QVCorvanel3Import::makeListFromCorvanel3(data);
-    QVCorvanel3Import::setFormulaFactory({});
+    QVCorvanel3Import::setFormulaSupport({});
     ASSERT_TRUE(list);
     const QVColumnFormulaPtr relation = list->columnAtIndex(4)->relation();
     ASSERT_TRUE(relation);

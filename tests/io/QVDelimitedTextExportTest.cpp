@@ -203,3 +203,65 @@ TEST(QVDelimitedTextExport, UnwritablePathsAreErrors)
         EXPECT_EQ(error.filePath(), path);
     }
 }
+
+// Lists this large are written in slices and read back a column per thread:
+// every row in its place, quoted fields intact, indexes whole, the progress
+// told in order.
+TEST(QVDelimitedTextExport, LargeListsReadBackIntoTheSameCells)
+{
+    QList<QPair<QString, double>> rows;
+    for (int r = 0; r < 30000; ++r) {
+        const auto &tricky = kTrickyRows[r % kTrickyRows.size()];
+        rows.append({tricky.first.isEmpty() ? QString() : tricky.first + QString::number(r),
+                     std::isnan(tricky.second) ? tricky.second : tricky.second + r});
+    }
+    const auto list = makeList(rows);
+    Export::Options options;
+    options.encoding = Export::UTF8;
+    options.header = true;
+    const QString text = Export::textOfList(*list, options);
+    EXPECT_FALSE(text.endsWith(u'\r'));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Nom complet;Prix\r\"un;deux0\";1.50\r")));
+
+    // Written in pieces, the file holds the same text.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.csv"));
+    Export::Report report;
+    ASSERT_TRUE(Export::writeList(*list, path, options, nullptr, &report));
+    EXPECT_EQ(report.unencodableCount, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes == Export::bytesOfText(text, options.encoding));
+
+    QVFileParser parser(bytes, QStringLiteral("QVCSVFormat"));
+    ASSERT_TRUE(parser.load());
+    parser.setFileEncoding(Export::codecEncoding(options.encoding));
+    parser.setFieldsDelimiter(QStringLiteral("\""));
+    parser.setFieldsSeparator(QStringLiteral(";"));
+    QVImportMapping mapping;
+    mapping.setFlattensLineBreaks(false);
+    mapping.setNumberFormatter(
+        std::dynamic_pointer_cast<QVNumberFormatter>(list->formatterOfColumnAtIndex(1)));
+    mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
+    mapping.fields()[1].type = QVColumn::Number;
+    QList<int> percents;
+    const auto back =
+        QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, [&](int p) { percents.append(p); });
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->numberOfRecordedRows(), quint32(rows.size()));
+    for (quint32 r = 0; r < quint32(rows.size()); ++r) {
+        ASSERT_EQ(back->columnAtIndex(0)->objectValueAtLocation(r).toString(), rows[r].first) << r;
+        const double number = back->columnAtIndex(1)->objectValueAtLocation(r).toDouble();
+        if (std::isnan(rows[r].second))
+            ASSERT_TRUE(std::isnan(number)) << r;
+        else
+            ASSERT_EQ(number, rows[r].second) << r;
+    }
+    for (quint32 c = 0; c < 2; ++c)
+        EXPECT_TRUE(back->columnAtIndex(c)->isIndexConsistent()) << c;
+    EXPECT_TRUE(back->isConsistent());
+    EXPECT_LE(percents.size(), 100);
+    EXPECT_GE(percents.size(), 90);
+    EXPECT_TRUE(std::is_sorted(percents.cbegin(), percents.cend()));
+}

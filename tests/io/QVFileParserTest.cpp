@@ -354,3 +354,20 @@ TEST(QVFileParser, ManyUnclosedQuotesStayLinear)
     EXPECT_LE(parser.lineCount(), 41u);
     EXPECT_EQ(parser.lineAtIndex(parser.lineCount() - 1), "\"40;x");
 }
+
+TEST(QVFileParser, OneFieldReadsAsAllFieldsDo)
+{
+    QVFileParser parser(QByteArray("a;\"b;c\";\"d \"\"e\"\"\"; f \n1;2\n;\"x\ny\";\n\"q\";r;s;t\n"),
+                        QStringLiteral("QVCSVFormat"));
+    ASSERT_TRUE(parser.load());
+    for (quint32 line = 0; line <= parser.lineCount(); ++line) {
+        const QStringList fields = parser.fieldsAtLine(line);
+        for (qsizetype k = -1; k <= fields.size(); ++k) {
+            const std::optional<QString> field = parser.fieldAtLine(line, k);
+            if (k < 0 || k >= fields.size())
+                EXPECT_FALSE(field) << line << " " << k;
+            else
+                EXPECT_EQ(field, fields[k]) << line << " " << k;
+        }
+    }
+}
