@@ -4,14 +4,7 @@
 #include "formula/QVFormulaOrder.h"
 #include "formula/QVListFormulaColumns.h"
 #include "formula/QVRecomputation.h"
-#include "io/QVCorvanel3Import.h"
 #include "model/QVList.h"
-
-void QVImportedFormulas::install()
-{
-    QVCorvanel3Import::setFormulaSupport(
-        {&QVImportedFormulas::makeFormula, &QVImportedFormulas::compileFormulas});
-}
 
 QVRelationPtr QVImportedFormulas::makeFormula(const QString &text, qint32 state)
 {

@@ -1,9 +1,9 @@
 #pragma once
 // Formulas of imported earlier-product lists: the import (QVCorvanel3Import)
-// builds the list without the formula layer and asks it, through the support
-// installed here, for formula objects and for their compiling. Install once
-// at start-up, before any such list is imported; a program that never calls
-// install() imports those formula columns as plain columns.
+// builds the list without the formula layer and asks it for formula objects
+// and for their compiling through the two operations below, which the
+// program installs as the import's formula support at start-up; without
+// them those formula columns import as plain columns.
 //
 // A formula is compiled as written, its column references already made the
 // program's identifiers, in the running language. One that compiles becomes
@@ -17,8 +17,6 @@ class QVList;
 
 namespace QVImportedFormulas {
 
-// Makes the import use the two operations below.
-void install();
 // A formula object (QVRelation) holding the text in the state.
 QVRelationPtr makeFormula(const QString &text, qint32 state);
 // Compiles every formula of the list in the imported state with a non-empty

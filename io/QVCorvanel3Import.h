@@ -4,9 +4,10 @@
 // read: the columns in file order with their patterns, formatters, titles
 // and values, and the displayed-row order.
 //
-// Formulas need the formula layer, which this one does not link against by
-// itself: the formula layer installs its support (QVImportedFormulas::install)
-// at start-up, a factory that makes a formula object of a text in a given
+// Formulas need the formula layer, which this one may not use: the program
+// installs the formula layer's support at start-up
+// (setFormulaSupport({QVImportedFormulas::makeFormula,
+// QVImportedFormulas::compileFormulas})), a factory that makes a formula object of a text in a given
 // state and a compiler that compiles the rewritten formulas and computes
 // them. Without a factory, formula columns are built as plain columns (their
 // values are kept); without a compiler, their formulas stay imported.

@@ -15,7 +15,11 @@ namespace {
 class QVImportedFormulasTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { QVImportedFormulas::install(); }
+    void SetUp() override
+    {
+        QVCorvanel3Import::setFormulaSupport(
+            {&QVImportedFormulas::makeFormula, &QVImportedFormulas::compileFormulas});
+    }
     void TearDown() override { QVCorvanel3Import::setFormulaSupport({}); }
 };
 
