@@ -157,21 +157,27 @@ void runningPass(const QVList &list, const QVListFormulaColumns &view, const Run
             break;
         }
     const qint32 stored = writer.stored();
+    // Row numbers only for an operand that reads them.
+    const bool numbered = form.other->relationFlags() & QVExpression::RowNumberFlag;
     double x[QVExpression::kBlockRows];
     double values[QVExpression::kBlockRows];
-    qint32 rowNumbers[QVExpression::kBlockRows];
+    qint32 rowNumbers[QVExpression::kBlockRows] = {};
     for (qint32 i = first; i < end; i += QVExpression::kBlockRows) {
         const qint32 count = std::min(QVExpression::kBlockRows, end - i);
+        const qint32 *rows = entries + i;
+        if (numbered)
+            for (qint32 k = 0; k < count; ++k) {
+                rowNumbers[k] = rowNumber;
+                if (rows[k] >= 0)
+                    ++rowNumber;
+            }
+        form.other->numberBlock(QVExpression::Block{view, handle, i, count, rowNumbers}, x);
+        carry = carryAcross(rows, x, values, count, stored, carry, combine);
         for (qint32 k = 0; k < count; ++k) {
-            rowNumbers[k] = rowNumber;
-            if (entries[i + k] >= 0)
+            writer.store(rows[k], values[k]);
+            if (!numbered && rows[k] >= 0)
                 ++rowNumber;
         }
-        form.other->numberBlock(QVExpression::Block{view, handle, i, count, rowNumbers}, x);
-        const qint32 *rows = entries + i;
-        carry = carryAcross(rows, x, values, count, stored, carry, combine);
-        for (qint32 k = 0; k < count; ++k)
-            writer.store(rows[k], values[k]);
     }
 }
 
