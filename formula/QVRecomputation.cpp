@@ -121,10 +121,6 @@ std::optional<RunningForm> runningForm(const QVExpression &tree, const QVListFor
     return RunningForm{tree.expressionOperator(), other, previousFirst};
 }
 
-// The running form over [first, end). The previous-row leaf answers 0 at
-// displayed row 0 and where no data row is above; else the cell of the data
-// row above, which this pass has just stored when it lies in the range. A
-// break row's value is stored nowhere and read by no one, so it is skipped.
 // One block of the running form: a cell holds exactly the number stored
 // into it, so the value carried on is the one just computed (0 for a row the
 // column lacks) and the stores can follow the block. Kept out of line so
@@ -145,6 +141,10 @@ template <typename Combine>
     return carry;
 }
 
+// The running form over [first, end). The previous-row leaf answers 0 at
+// displayed row 0 and where no data row is above; else the cell of the data
+// row above, which this pass has just stored when it lies in the range. A
+// break row's value is stored nowhere and read by no one, so it is skipped.
 template <typename Combine>
 void runningPass(const QVList &list, const QVListFormulaColumns &view, const RunningForm &form, int handle,
                  NumberWriter &writer, qint32 first, qint32 end, qint32 &rowNumber, Combine combine)
