@@ -15,7 +15,8 @@
 //   PassChanged    the real pass with every cell stale: evaluation, storing,
 //                  and the column's sorted index brought up to date.
 // IndexRebuild alone is the cost of sorting a column's index of a million
-// numbers, which a pass that changes many cells of a column pays once.
+// numbers, which a pass that changes many cells of a column pays once;
+// TextIndexRebuild the same for the concatenated texts.
 // The fair comparison of the evaluation engine is Tree (or PassUnchanged)
 // against Hand; PassChanged against Hand plus a sort of the values.
 #include "formula/QVListFormulaColumns.h"
@@ -115,10 +116,10 @@ struct BenchList
     // Makes every cell of a number column stale without touching its index.
     static void spoil(const QVColumnPtr &column)
     {
-        auto *doubles = dynamic_cast<QVDoubleArray *>(const_cast<QVContaining *>(column->contenu()));
         column->beginAppendingRows();
+        double *cells = column->mutableNumbersForBulkWrite();
         for (quint32 r = 0; r < kRows; ++r)
-            doubles->setDoubleAtLocation(-1.0 - r, r);
+            cells[r] = -1.0 - r;
         column->endAppendingRows();
     }
     static void spoilText(const QVColumnPtr &column)
@@ -221,6 +222,14 @@ void BM_Formula_IndexRebuild(benchmark::State &state)
         l.product->sortContenu();
 }
 BENCHMARK(BM_Formula_IndexRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_Formula_TextIndexRebuild(benchmark::State &state)
+{
+    BenchList &l = bench();
+    for (auto _ : state)
+        l.concat->sortContenu();
+}
+BENCHMARK(BM_Formula_TextIndexRebuild)->Unit(benchmark::kMillisecond);
 
 // --- Previous()+[A]
 

@@ -1,13 +1,19 @@
 #include "formula/QVRecomputation.h"
 
+#include "formula/QVExpression_N_0.h"
+#include "formula/QVExpression_N_2_NN.h"
 #include "formula/QVListFormulaColumns.h"
 #include "model/QVList.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -31,65 +37,182 @@ namespace {
 
 bool sameBits(double a, double b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// Stores values into a column, in place and with the sorted index rebuilt
-// once at the end when the range is large, else one cell at a time with its
+// Stores numbers into a column: in place, with the sorted index rebuilt
+// once at the end, when the range is large; else one cell at a time with its
 // index entry moved. Nothing is written, and no index rebuilt, for a value
 // the cell already holds.
-class CellWriter
+class NumberWriter
 {
 public:
-    CellWriter(QVColumn &column, bool bulk) : mColumn(column), mBulk(bulk) {}
-    ~CellWriter()
+    NumberWriter(QVColumn &column, const QVDoubleArray &doubles, bool bulk)
+        : mColumn(column), mCells(doubles.constData()), mStored(qint32(doubles.numberOfItems())),
+          mBulk(bulk || column.isAppendingRows())
+    {
+    }
+    ~NumberWriter()
     {
         if (mOwnAppending)
             mColumn.endAppendingRows();
     }
-    // Before the first write in place.
-    void willWriteInPlace()
+    NumberWriter(const NumberWriter &) = delete;
+    NumberWriter &operator=(const NumberWriter &) = delete;
+
+    void store(qint32 row, double value)
     {
-        if (!mColumn.isAppendingRows()) {
-            mColumn.beginAppendingRows();
-            mOwnAppending = true;
+        if (row < 0 || row >= mStored || sameBits(mCells[row], value))
+            return;
+        if (!mBulk) {
+            mColumn.setObjectValueAtLocation(value, quint32(row));
+            return;
         }
+        if (!mWritable) {
+            if (!mColumn.isAppendingRows()) {
+                mColumn.beginAppendingRows();
+                mOwnAppending = true;
+            }
+            mWritable = mColumn.mutableNumbersForBulkWrite();
+        }
+        mWritable[row] = value;
     }
-    bool bulk() const { return mBulk || mColumn.isAppendingRows(); }
-    QVColumn &column() { return mColumn; }
+    // The stored rows the column has: it reads 0 at any other.
+    qint32 stored() const { return mStored; }
 
 private:
     QVColumn &mColumn;
+    const double *mCells; // writes in place never move the cells
+    qint32 mStored;
     bool mBulk;
     bool mOwnAppending = false;
+    double *mWritable = nullptr;
 };
 
-// Numbers: whole blocks of rows at a time, unless the tree reads its own
-// previous row, which needs each row stored before the next is evaluated.
+bool isPreviousRowLeaf(const QVExpression *node)
+{
+    return node && typeid(*node) == typeid(QVExpression_N_0) &&
+           node->expressionOperator() == QVExpression::PreviousRowWord;
+}
+
+// A formula whose root is a binary operator with the previous-row leaf as one
+// operand and, as the other, a tree that neither reads the previous row nor
+// the own column: Previous()+[A], [A]-Previous() ... The other operand then
+// evaluates by blocks, and only the operator runs row after row, carrying
+// the value just stored.
+struct RunningForm
+{
+    quint32 word = 0;
+    const QVExpression *other = nullptr;
+    bool previousFirst = true;
+};
+
+std::optional<RunningForm> runningForm(const QVExpression &tree, const QVListFormulaColumns &view, int handle)
+{
+    if (typeid(tree) != typeid(QVExpression_N_2_NN))
+        return std::nullopt;
+    const bool previousFirst = isPreviousRowLeaf(tree.member(0));
+    const QVExpression *other = previousFirst                       ? tree.member(1)
+                                : isPreviousRowLeaf(tree.member(1)) ? tree.member(0)
+                                                                    : nullptr;
+    if (!other || (other->relationFlags() & QVExpression::PreviousRowFlag) ||
+        other->crossReferenceInColumn(view, handle))
+        return std::nullopt;
+    return RunningForm{tree.expressionOperator(), other, previousFirst};
+}
+
+// One block of the running form: a cell holds exactly the number stored
+// into it, so the value carried on is the one just computed (0 for a row the
+// column lacks) and the stores can follow the block. Kept out of line so
+// that the carried value stays in a register.
+template <typename Combine>
+[[gnu::noinline]] double carryAcross(const qint32 *rows, const double *x, double *values, qint32 count,
+                                     qint32 stored, double carry, Combine combine)
+{
+    for (qint32 k = 0; k < count; ++k) {
+        const qint32 row = rows[k];
+        double value = 0.0;
+        if (row >= 0) {
+            value = combine(carry, x[k]);
+            carry = row < stored ? value : 0.0;
+        }
+        values[k] = value;
+    }
+    return carry;
+}
+
+// The running form over [first, end). The previous-row leaf answers 0 at
+// displayed row 0 and where no data row is above; else the cell of the data
+// row above, which this pass has just stored when it lies in the range. A
+// break row's value is stored nowhere and read by no one, so it is skipped.
+template <typename Combine>
+void runningPass(const QVList &list, const QVListFormulaColumns &view, const RunningForm &form, int handle,
+                 NumberWriter &writer, qint32 first, qint32 end, qint32 &rowNumber, Combine combine)
+{
+    const qint32 *entries = list.currentRows().constData();
+    double carry = 0.0;
+    for (qint32 p = first - 1; p >= 0; --p)
+        if (entries[p] >= 0) {
+            carry = view.numberAtRow(handle, p);
+            break;
+        }
+    const qint32 stored = writer.stored();
+    // Row numbers only for an operand that reads them.
+    const bool numbered = form.other->relationFlags() & QVExpression::RowNumberFlag;
+    double x[QVExpression::kBlockRows];
+    double values[QVExpression::kBlockRows];
+    qint32 rowNumbers[QVExpression::kBlockRows] = {};
+    for (qint32 i = first; i < end; i += QVExpression::kBlockRows) {
+        const qint32 count = std::min(QVExpression::kBlockRows, end - i);
+        const qint32 *rows = entries + i;
+        if (numbered)
+            for (qint32 k = 0; k < count; ++k) {
+                rowNumbers[k] = rowNumber;
+                if (rows[k] >= 0)
+                    ++rowNumber;
+            }
+        form.other->numberBlock(QVExpression::Block{view, handle, i, count, rowNumbers}, x);
+        carry = carryAcross(rows, x, values, count, stored, carry, combine);
+        for (qint32 k = 0; k < count; ++k) {
+            writer.store(rows[k], values[k]);
+            if (!numbered && rows[k] >= 0)
+                ++rowNumber;
+        }
+    }
+}
+
+// Numbers: whole blocks of rows at a time. A tree reading its own previous
+// row needs each row's value before the next row: the running form carries
+// it along, any other such tree goes row by row, storing as it goes.
 void numberPass(QVList &list, const QVListFormulaColumns &view, QVExpression &tree, int handle,
                 QVColumn &column, qint32 first, qint32 end, qint32 rowNumber)
 {
-    auto *doubles = dynamic_cast<QVDoubleArray *>(const_cast<QVContaining *>(column.contenu()));
+    const auto &doubles = dynamic_cast<const QVDoubleArray &>(*column.contenu());
     const qint32 *entries = list.currentRows().constData();
-    CellWriter writer(column, end - first >= kBulkRows);
-    const qint32 stored = qint32(doubles->numberOfItems());
-    const auto store = [&](qint32 row, double value) {
-        if (row < 0 || row >= stored || sameBits(doubles->constData()[row], value))
-            return;
-        if (writer.bulk()) {
-            writer.willWriteInPlace();
-            doubles->setDoubleAtLocation(value, quint32(row));
-        } else {
-            column.setObjectValueAtLocation(value, quint32(row));
-        }
-    };
+    NumberWriter writer(column, doubles, end - first >= kBulkRows);
 
     if (tree.relationFlags() & QVExpression::PreviousRowFlag) {
-        for (qint32 i = first; i < end; ++i) {
-            tree.setEvaluationRowNumber(rowNumber);
-            store(entries[i], tree.evaluateNumberRowInListInColumn(i, view, handle));
-            if (entries[i] >= 0)
-                ++rowNumber;
+        if (const std::optional<RunningForm> form = runningForm(tree, view, handle)) {
+            const quint32 word = form->word;
+            if (word == QVExpression::AdditionWord && form->previousFirst)
+                runningPass(list, view, *form, handle, writer, first, end, rowNumber, [](double p, double x) {
+                    return std::isnan(p) ? x : std::isnan(x) ? p : p + x;
+                });
+            else if (form->previousFirst)
+                runningPass(
+                    list, view, *form, handle, writer, first, end, rowNumber,
+                    [word](double p, double x) { return QVExpression_N_2_NN::applyOperator(word, p, x); });
+            else
+                runningPass(
+                    list, view, *form, handle, writer, first, end, rowNumber,
+                    [word](double p, double x) { return QVExpression_N_2_NN::applyOperator(word, x, p); });
+        } else {
+            for (qint32 i = first; i < end; ++i) {
+                tree.setEvaluationRowNumber(rowNumber);
+                writer.store(entries[i], tree.evaluateNumberRowInListInColumn(i, view, handle));
+                if (entries[i] >= 0)
+                    ++rowNumber;
+            }
         }
         tree.setEvaluationRowNumber(rowNumber);
         return;
@@ -105,7 +228,7 @@ void numberPass(QVList &list, const QVListFormulaColumns &view, QVExpression &tr
         }
         tree.evaluateNumberBlock(QVExpression::Block{view, handle, i, count, rowNumbers}, values);
         for (qint32 k = 0; k < count; ++k)
-            store(entries[i + k], values[k]);
+            writer.store(entries[i + k], values[k]);
     }
     tree.setEvaluationRowNumber(rowNumber);
 }
@@ -121,6 +244,8 @@ void textPass(QVList &list, const QVListFormulaColumns &view, QVExpression &tree
     const qint32 stored = qint32(strings->numberOfItems());
     const bool sequential = tree.relationFlags() & QVExpression::PreviousRowFlag;
     std::vector<std::pair<qint32, QString>> changes;
+    if (!sequential)
+        changes.reserve(std::size_t(end - first));
     for (qint32 i = first; i < end; ++i) {
         tree.setEvaluationRowNumber(rowNumber);
         const qint32 row = entries[i];
@@ -146,16 +271,15 @@ void textPass(QVList &list, const QVListFormulaColumns &view, QVExpression &tree
             column.setObjectValueAtLocation(text, quint32(row));
         return;
     }
-    std::sort(changes.begin(), changes.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    // The change of each stored row; a row displayed twice keeps its last
+    // value, as stores in turn would.
+    std::vector<qint32> changeOfRow(std::size_t(stored), -1);
+    for (std::size_t j = 0; j < changes.size(); ++j)
+        changeOfRow[std::size_t(changes[j].first)] = qint32(j);
     auto rebuilt = std::make_unique<QVStringArray>();
-    auto next = changes.begin();
     for (qint32 row = 0; row < stored; ++row) {
-        if (next != changes.end() && next->first == row) {
-            // A row displayed twice keeps its last value, as stores in turn would.
-            while (std::next(next) != changes.end() && std::next(next)->first == row)
-                ++next;
-            rebuilt->appendString(next->second);
-            ++next;
+        if (const qint32 j = changeOfRow[std::size_t(row)]; j >= 0) {
+            rebuilt->appendString(changes[std::size_t(j)].second);
         } else {
             quint32 length = 0;
             const char16_t *units = strings->charactersAtLocationIoLength(quint32(row), &length);

@@ -270,6 +270,13 @@ void QVColumn::endAppendingRows()
     rebuildIndex();
 }
 
+double *QVColumn::mutableNumbersForBulkWrite()
+{
+    if (!mAppending || mType != Number || !mDoubles || mNombre == 0)
+        return nullptr;
+    return static_cast<double *>(mDoubles->pointerToLocation(0));
+}
+
 void QVColumn::sortContenu()
 {
     rebuildIndex();

@@ -134,6 +134,10 @@ public:
     void beginAppendingRows();
     void endAppendingRows();
     bool isAppendingRows() const { return mAppending; }
+    // The cells of a number column, to write in place between
+    // beginAppendingRows and endAppendingRows (which rebuilds the index from
+    // them): nombre() doubles. Null outside such a fill or for another type.
+    double *mutableNumbersForBulkWrite();
 
     // The index position of the row, -1 when there is no such row.
     qint32 locationOfRowInIndex(quint32 l) const

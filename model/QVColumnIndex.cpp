@@ -10,13 +10,81 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
 inline int sign(int value)
 {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
+
+// A row with the key it is sorted by; `tie` says its value equals the next
+// row's once the rows are in order.
+struct KeyedRow
+{
+    std::uint64_t key;
+    quint32 row;
+    quint32 tie;
+};
+
+// Stable sort by key, least significant digit first, 11 bits a digit; a
+// digit every key shares costs no pass. Rows of equal keys keep the order
+// they came in.
+constexpr unsigned kDigitBits = 11;
+constexpr unsigned kDigits = (64 + kDigitBits - 1) / kDigitBits;
+constexpr std::uint64_t kDigitMask = (1u << kDigitBits) - 1;
+
+void radixSortByKey(KeyedRow *items, KeyedRow *scratch, std::size_t n)
+{
+    if (n < 2)
+        return;
+    std::vector<std::array<quint32, 1u << kDigitBits>> counts(kDigits);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t key = items[i].key;
+        for (unsigned d = 0; d < kDigits; ++d)
+            ++counts[d][(key >> (kDigitBits * d)) & kDigitMask];
+    }
+    KeyedRow *from = items;
+    KeyedRow *to = scratch;
+    for (unsigned d = 0; d < kDigits; ++d) {
+        auto &places = counts[d];
+        const unsigned shift = kDigitBits * d;
+        if (places[(from[0].key >> shift) & kDigitMask] == n)
+            continue;
+        quint32 sum = 0;
+        for (quint32 &place : places) {
+            const quint32 count = place;
+            place = sum;
+            sum += count;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            to[places[(from[i].key >> shift) & kDigitMask]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items)
+        std::copy(from, from + n, items);
+}
+
+// Three folded units of a text from `offset`, each one more than its unit
+// and 0 past the end: keys order as the texts' units do, a text that ends
+// before another that goes on, and a key whose last unit is 0 belongs to a
+// text that has ended.
+constexpr unsigned kUnitsPerChunk = 3;
+constexpr std::uint64_t kLastUnitMask = 0x1FFFF;
+
+std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 offset)
+{
+    std::uint64_t key = 0;
+    for (quint32 i = 0; i < kUnitsPerChunk; ++i) {
+        key <<= 17;
+        if (offset + i < length)
+            key |= std::uint64_t(QVColumnOrder::foldedUnit(text[offset + i])) + 1;
+    }
+    return key;
 }
 
 } // namespace
@@ -184,59 +252,83 @@ void QVColumn::rebuildPositions()
     }
 }
 
-// One sort of all the rows, then tie bits from neighbours: O(n log n).
+// One sort of all the rows in the column's order, equal values by row, with
+// the tie bits found on the way. Numbers and dates: a radix sort of their
+// order-preserving keys. Texts: a radix sort by their first folded units,
+// then each run of equal beginnings by the next units, and so on; short runs
+// by comparison.
 void QVColumn::rebuildIndex()
 {
     const quint32 n = mNombre;
     mIndex.setLength(n);
     qint32 *entries = indexEntries();
+    auto items = std::make_unique_for_overwrite<KeyedRow[]>(n);
+    auto scratch = std::make_unique_for_overwrite<KeyedRow[]>(n);
     if (mType == Text) {
-        struct Item
-        {
-            std::uint64_t prefix;
-            quint32 row;
-        };
-        std::vector<Item> items(n);
-        for (quint32 row = 0; row < n; ++row) {
-            quint32 length = 0;
-            const char16_t *text = mStrings->charactersAtLocationIoLength(row, &length);
-            items[row] = {QVColumnOrder::textPrefix(text, length), row};
-        }
-        auto full = [this](quint32 a, quint32 b) {
+        const auto compareFull = [this](quint32 a, quint32 b) {
             quint32 la = 0;
             quint32 lb = 0;
             const char16_t *ta = mStrings->charactersAtLocationIoLength(a, &la);
             const char16_t *tb = mStrings->charactersAtLocationIoLength(b, &lb);
             return QVColumnOrder::compareText(ta, la, tb, lb);
         };
-        std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
-            if (a.prefix != b.prefix)
-                return a.prefix < b.prefix;
-            const int c = full(a.row, b.row);
-            return c != 0 ? c < 0 : a.row < b.row;
-        });
-        for (quint32 k = 0; k < n; ++k) {
-            const bool tie = k + 1 < n && items[k].prefix == items[k + 1].prefix &&
-                             full(items[k].row, items[k + 1].row) == 0;
-            entries[k] = qint32(items[k].row << 1) | (tie ? 1 : 0);
+        for (quint32 row = 0; row < n; ++row)
+            items[row] = {0, row, 0};
+        struct Run
+        {
+            quint32 begin;
+            quint32 end;
+            quint32 offset; // units already known equal
+        };
+        constexpr quint32 kShortRun = 24;
+        std::vector<Run> runs;
+        if (n > 1)
+            runs.push_back({0, n, 0});
+        while (!runs.empty()) {
+            const Run run = runs.back();
+            runs.pop_back();
+            KeyedRow *first = items.get() + run.begin;
+            KeyedRow *last = items.get() + run.end;
+            if (run.end - run.begin < kShortRun) {
+                std::sort(first, last, [&](const KeyedRow &a, const KeyedRow &b) {
+                    const int c = compareFull(a.row, b.row);
+                    return c != 0 ? c < 0 : a.row < b.row;
+                });
+                for (KeyedRow *k = first; k + 1 < last; ++k)
+                    k->tie = compareFull(k->row, k[1].row) == 0 ? 1 : 0;
+                continue;
+            }
+            for (KeyedRow *k = first; k < last; ++k) {
+                quint32 length = 0;
+                const char16_t *text = mStrings->charactersAtLocationIoLength(k->row, &length);
+                k->key = chunkKey(text, length, run.offset);
+            }
+            radixSortByKey(first, scratch.get() + run.begin, run.end - run.begin);
+            for (KeyedRow *k = first; k < last;) {
+                KeyedRow *same = k + 1;
+                while (same < last && same->key == k->key)
+                    ++same;
+                if (same - k > 1) {
+                    if ((k->key & kLastUnitMask) == 0) { // texts that ended: all equal
+                        for (KeyedRow *t = k; t + 1 < same; ++t)
+                            t->tie = 1;
+                    } else {
+                        runs.push_back({quint32(k - items.get()), quint32(same - items.get()),
+                                        run.offset + kUnitsPerChunk});
+                    }
+                }
+                k = same;
+            }
         }
     } else {
-        struct Item
-        {
-            std::uint64_t key;
-            quint32 row;
-        };
-        std::vector<Item> items(n);
         for (quint32 row = 0; row < n; ++row)
-            items[row] = {keyOfRow(row), row};
-        std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
-            return a.key != b.key ? a.key < b.key : a.row < b.row;
-        });
-        for (quint32 k = 0; k < n; ++k) {
-            const bool tie = k + 1 < n && items[k].key == items[k + 1].key;
-            entries[k] = qint32(items[k].row << 1) | (tie ? 1 : 0);
-        }
+            items[row] = {keyOfRow(row), row, 0};
+        radixSortByKey(items.get(), scratch.get(), n);
+        for (quint32 k = 0; k + 1 < n; ++k)
+            items[k].tie = items[k].key == items[k + 1].key ? 1 : 0;
     }
+    for (quint32 k = 0; k < n; ++k)
+        entries[k] = qint32(items[k].row << 1) | qint32(items[k].tie);
     rebuildPositions();
 }
 

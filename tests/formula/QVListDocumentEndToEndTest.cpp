@@ -194,7 +194,7 @@ TEST(ListDocumentSession, FormulasFollowEveryCommitAndEveryStepUndoesAndRedoes)
     // A cell edit halfway down.
     ASSERT_TRUE(x.doc.commitCellValue(17, x.index(x.a), 100.0));
     x.step();
-    EXPECT_EQ(x.doc.undoManager().undoActionName(), QStringLiteral("saisie"));
+    EXPECT_EQ(x.doc.undoManager().undoActionName(), QStringLiteral("Typing"));
     x.expectComputed("cell edit");
     states.push_back(snapshot(x.list));
 
