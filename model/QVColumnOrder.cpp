@@ -43,17 +43,6 @@ int compareText(const char16_t *a, std::size_t aLength, const char16_t *b, std::
     return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
 }
 
-std::uint64_t textPrefix(const char16_t *text, std::size_t length)
-{
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        key <<= 16;
-        if (i < length)
-            key |= foldedUnit(text[i]);
-    }
-    return key;
-}
-
 bool beginsWith(QStringView text, QStringView prefix)
 {
     if (text.size() < prefix.size())

@@ -55,10 +55,6 @@ inline int compareText(QStringView a, QStringView b)
                        reinterpret_cast<const char16_t *>(b.utf16()), std::size_t(b.size()));
 }
 
-// The first four folded units packed so that, when two prefixes differ,
-// their unsigned order is the text order; equal prefixes say nothing.
-std::uint64_t textPrefix(const char16_t *text, std::size_t length);
-
 // Whether `text` begins with `prefix`, case ignored, with the folding above.
 bool beginsWith(QStringView text, QStringView prefix);
 // Whether `text` contains `part`, case ignored.
