@@ -373,3 +373,57 @@ void QVListDocument::commitUseSearch(std::shared_ptr<QVSearchPattern> search)
     }
     updateTableViewRows(true);
 }
+
+bool QVListDocument::commitAddBreak(quint32 displayedRow, quint32 mask)
+{
+    const bool oneBit = mask == QVBreakLine::Subtotal || mask == QVBreakLine::RunningSum ||
+                        mask == QVBreakLine::EmptyLine || mask == QVBreakLine::PageBreak;
+    if (!oneBit || displayedRow > mList->currentRows().numberOfItems())
+        return false;
+    if (!mList->currentBreaks())
+        mList->setCurrentBreaks(std::make_shared<QVBreaks>());
+    QVBreaks &breaks = *mList->currentBreaks();
+    const qint32 entry = -qint32(breaks.breaksNumber() + 1);
+    // A hand-made line records its own row code as its position.
+    breaks.addBreakLine(quint32(entry), mask, 0, 0, 0, QString());
+    const bool totals = mask == QVBreakLine::Subtotal || mask == QVBreakLine::RunningSum;
+    placeBreakRow(true, displayedRow, entry, mList->hasComputedBreaks() || totals,
+                  breaks.breakLineAtPosition(breaks.breaksNumber()));
+    return true;
+}
+
+bool QVListDocument::commitDeleteBreak(quint32 displayedRow)
+{
+    if (displayedRow >= mList->currentRows().numberOfItems())
+        return false;
+    const qint32 entry = mList->currentRows().intAtLocation(displayedRow);
+    if (entry >= 0)
+        return false;
+    placeBreakRow(false, displayedRow, entry, mList->hasComputedBreaks(), nullptr);
+    return true;
+}
+
+void QVListDocument::placeBreakRow(bool insert, quint32 displayedRow, qint32 entry, bool computedBreaks,
+                                   const QVBreakLinePtr &added)
+{
+    const bool before = mList->hasComputedBreaks();
+    if (added && mList->currentBreaks()) {
+        QVBreaks &breaks = *mList->currentBreaks();
+        std::vector<QVBreakLinePtr> lines = breaks.breaksLines();
+        if (insert && lines.size() == size_t(-qint64(entry)) - 1)
+            lines.push_back(added);
+        else if (!insert && !lines.empty() && lines.back() == added)
+            lines.pop_back();
+        breaks.setBreaksLines(std::move(lines));
+    }
+    if (insert)
+        mList->addBreakRow(displayedRow, entry);
+    else
+        mList->deleteBreakRow(displayedRow);
+    mList->setHasComputedBreaks(computedBreaks);
+    mUndoManager->registerUndo([this, insert, displayedRow, entry, before, added] {
+        placeBreakRow(!insert, displayedRow, entry, before, added);
+    }, this);
+    evaluateRelationsOnAddDeleteBreaks();
+    adjustBreaks();
+}

@@ -97,6 +97,15 @@ public:
     // "changement de recherche" when the searches are not the same object.
     void commitUseSort(std::shared_ptr<QVSortPattern> sort);
     void commitUseSearch(std::shared_ptr<QVSearchPattern> search);
+    // Inserts a hand-made break row of one mask bit (subtotal, running sum,
+    // empty line or page break) at a displayed position: a new line of the
+    // current breaks at level 0, without column. Deleting takes the break
+    // row at a displayed position out of the displayed rows. Each is the
+    // other's undo; order-dependent formulas and break values are then
+    // recomputed. False, and nothing registered, for a position out of
+    // range, a mask that is not one bit of the four, or a data row.
+    bool commitAddBreak(quint32 displayedRow, quint32 mask);
+    bool commitDeleteBreak(quint32 displayedRow);
 
     // --- undoable change of a column's formula
     // Gives the column at the visible index the formula (compiled here);
@@ -115,6 +124,12 @@ private:
     };
     void commitRelationChange(const std::shared_ptr<RelationChange> &change);
     void applyCellEdit(const std::shared_ptr<QVList::CellEditRecord> &record);
+    // Shows break row `entry` at the displayed position, or takes it away,
+    // with the computed-breaks flag it leaves, and registers the inverse.
+    // `added` is the line a hand-made insertion appended: it goes with the
+    // row, so that undoing the insertion leaves the breaks as they were.
+    void placeBreakRow(bool insert, quint32 displayedRow, qint32 entry, bool computedBreaks,
+                       const QVBreakLinePtr &added);
     void evaluateSelected(quint32 flagsMask, qint32 first, qint32 end);
 
     std::shared_ptr<QVList> mList;

@@ -220,6 +220,17 @@ TEST(ListDocumentSession, FormulasFollowEveryCommitAndEveryStepUndoesAndRedoes)
     x.expectComputed("breaks");
     states.push_back(snapshot(x.list));
 
+    // A hand-made subtotal among the computed breaks, then taken away again.
+    ASSERT_TRUE(x.doc.commitAddBreak(3, QVBreakLine::Subtotal));
+    x.step();
+    EXPECT_LT(x.list.currentRows().intAtLocation(3), 0);
+    x.expectComputed("hand-made break");
+    states.push_back(snapshot(x.list));
+    ASSERT_TRUE(x.doc.commitDeleteBreak(3));
+    x.step();
+    x.expectComputed("hand-made break deleted");
+    states.push_back(snapshot(x.list));
+
     // Back to the very beginning, then forward again, state by state.
     for (std::size_t i = states.size() - 1; i > 0; --i) {
         ASSERT_TRUE(x.doc.undoManager().canUndo()) << i;
@@ -233,6 +244,47 @@ TEST(ListDocumentSession, FormulasFollowEveryCommitAndEveryStepUndoesAndRedoes)
         EXPECT_EQ(describe(snapshot(x.list)), describe(states[i])) << "redo to state " << i;
     }
     x.expectComputed("after redoing everything");
+}
+
+TEST(ListDocumentSession, HandMadeBreaksAreCheckedAndUndoable)
+{
+    Session x;
+    x.useFormula(x.b, refOf(x.a) + "*2+1");
+    x.useFormula(x.c, refOf(x.b) + "-" + refOf(x.a));
+    x.useFormula(x.d, "Previous()+" + refOf(x.c));
+    x.useFormula(x.e, QStringLiteral("Row()"));
+    x.useFormula(x.s, "Concat(" + refOf(x.t) + ";\"-\";Text(" + refOf(x.e) + "))");
+    ASSERT_FALSE(x.list.hasComputedBreaks());
+    const QString before = describe(snapshot(x.list));
+    const quint32 shown = x.list.currentRows().numberOfItems();
+
+    // Refused: past the end, no single mask bit, a data row to delete.
+    EXPECT_FALSE(x.doc.commitAddBreak(shown + 1, QVBreakLine::Subtotal));
+    EXPECT_FALSE(x.doc.commitAddBreak(2, QVBreakLine::Subtotal | QVBreakLine::RunningSum));
+    EXPECT_FALSE(x.doc.commitAddBreak(2, 16));
+    EXPECT_FALSE(x.doc.commitDeleteBreak(2));
+    EXPECT_FALSE(x.doc.commitDeleteBreak(shown));
+    EXPECT_EQ(describe(snapshot(x.list)), before);
+
+    // An empty line needs no values; a running sum makes the list compute break values.
+    ASSERT_TRUE(x.doc.commitAddBreak(shown, QVBreakLine::EmptyLine));
+    x.step();
+    EXPECT_FALSE(x.list.hasComputedBreaks());
+    ASSERT_TRUE(x.doc.commitAddBreak(10, QVBreakLine::RunningSum));
+    x.step();
+    EXPECT_TRUE(x.list.hasComputedBreaks());
+    EXPECT_EQ(x.list.currentRows().numberOfItems(), shown + 2);
+    x.expectComputed("hand-made running sum");
+
+    x.doc.undoManager().undo();
+    x.doc.undoManager().undo();
+    EXPECT_FALSE(x.list.hasComputedBreaks());
+    EXPECT_EQ(describe(snapshot(x.list)), before);
+    x.expectComputed("undone");
+    x.doc.undoManager().redo();
+    x.doc.undoManager().redo();
+    EXPECT_TRUE(x.list.hasComputedBreaks());
+    x.expectComputed("redone");
 }
 
 } // namespace
