@@ -137,6 +137,15 @@ void QVListFormulaColumns::numbersAtRows(int column, qint32 first, qint32 count,
     const qint32 *entries = rows.constData() + first;
     const double *cells = doubles->constData();
     const qint32 stored = qint32(doubles->numberOfItems());
+    // Most blocks hold data rows only: then a plain gather.
+    bool allData = true;
+    for (qint32 k = 0; k < count; ++k)
+        allData &= quint32(entries[k]) < quint32(stored);
+    if (allData) {
+        for (qint32 k = 0; k < count; ++k)
+            out[k] = cells[entries[k]];
+        return;
+    }
     for (qint32 k = 0; k < count; ++k) {
         const qint32 row = entries[k];
         if (row >= 0 && row < stored)
