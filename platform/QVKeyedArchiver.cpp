@@ -795,6 +795,8 @@ struct QVKeyedUnarchiver::Private
     std::vector<plist_t> objects;
     QHash<quint64, QVariant> cache;
     QSet<quint64> inProgress;    // Foundation values being built
+    QSet<quint64> objectsInProgress; // registered objects being read
+    bool refusesCycles = false;
     std::vector<plist_t> frames; // dictionaries of the registered objects being read
     int depth = 0;
     QHash<quint64, ClassInfo> classes; // by UID of the class dictionary
@@ -970,8 +972,11 @@ struct QVKeyedUnarchiver::Private
         if (uid == 0)
             return {};
         plist_t node = objectAt(uid);
-        if (const auto it = cache.constFind(uid); it != cache.constEnd())
+        if (const auto it = cache.constFind(uid); it != cache.constEnd()) {
+            if (refusesCycles && objectsInProgress.contains(uid))
+                fail(QVArchiveException::BadReference, QStringLiteral("an object that contains itself"));
             return *it;
+        }
         if (inProgress.contains(uid))
             fail(QVArchiveException::BadReference, QStringLiteral("a collection that contains itself"));
         Deeper deeper(depth);
@@ -1031,11 +1036,18 @@ struct QVKeyedUnarchiver::Private
         // back to it (cycles) find it.
         cache.insert(uid, value);
         frames.push_back(node);
+        objectsInProgress.insert(uid);
         struct Pop
         {
             std::vector<plist_t> &frames;
-            ~Pop() { frames.pop_back(); }
-        } pop{frames};
+            QSet<quint64> &objects;
+            quint64 uid;
+            ~Pop()
+            {
+                frames.pop_back();
+                objects.remove(uid);
+            }
+        } pop{frames, objectsInProgress, uid};
         object->initWithCoder(*q);
         return value;
     }
@@ -1512,6 +1524,11 @@ void QVKeyedUnarchiver::setClassForClassName(const QString &className, const QSt
 {
     d->classMap.insert(archivedName, className);
     d->classes.clear();
+}
+
+void QVKeyedUnarchiver::setRefusesCycles(bool refuses)
+{
+    d->refusesCycles = refuses;
 }
 
 QVariantMap &QVKeyedUnarchiver::context()

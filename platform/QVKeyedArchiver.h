@@ -160,6 +160,11 @@ public:
     // Foundation) class `className`: archives written under older names.
     void setClassForClassName(const QString &className, const QString &archivedName);
 
+    // Refuses (BadReference) a reference to an object whose reading has
+    // not finished: for graphs without cycles, whose classes hold their
+    // members strongly and would otherwise keep a hostile cycle alive.
+    void setRefusesCycles(bool refuses);
+
     QVariantMap &context();
 
 private:
