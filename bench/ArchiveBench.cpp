@@ -6,6 +6,7 @@
 // benchmark at a time to read it).
 //
 // Run with: quirel_bench --benchmark_filter=Archive
+#include "model/QVColumnPattern.h"
 #include "model/QVListArchive.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
@@ -61,7 +62,9 @@ std::unique_ptr<QVList> makeList()
         if (numberFormats[c]) {
             auto formatter = QVNumberFormatter::defaultFormatter();
             formatter->setFormat(QString::fromLatin1(numberFormats[c]));
-            list->columnPatternWithIdentifier(column->identifier())->setFormatter(formatter);
+            auto pattern = std::make_shared<QVColumnPattern>(QVColumn::Number, column->identifier());
+            pattern->setFormatter(formatter);
+            column->setColumnPattern(pattern);
         }
     }
     for (int c = 0; c < 2; ++c) {

@@ -8,12 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-// Qt makes its default collator on first use and keeps it for the process;
-// made here, it is not taken for a leak of the first input that sorts names.
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+// Qt keeps the default collator of locale-aware comparisons (names of
+// styles and designs) for the rest of the process: not a leak of the reader.
+extern "C" const char *__lsan_default_suppressions()
 {
-    QString::localeAwareCompare(QStringLiteral("a"), QStringLiteral("b"));
-    return 0;
+    return "leak:QCollator::defaultCompare\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -444,8 +444,9 @@ void QVList::validateArchivedRows()
                 refuse(QStringLiteral("the columns do not hold the same number of rows"));
         mNumberOfRecordedRows = rows;
     } else {
-        // Rows without columns hold nothing: no more of them than are shown.
-        mNumberOfRecordedRows = std::min(mNumberOfRecordedRows, mCurrentRows.numberOfItems());
+        // Without columns a stored row holds nothing, and a count alone
+        // could ask for any number of them: none are kept.
+        mNumberOfRecordedRows = 0;
     }
     for (const QVColumnPtr &column : mColumns)
         if (!column->isIndexConsistent())
