@@ -1,9 +1,11 @@
 // The list's own archive: its keys in the order written, the type tag and
 // byte order, the version, the older keys the reader still knows, and the
 // repairs that give a usable list from any subset of the keys. A document
-// whose rows cannot be made consistent is refused rather than half read.
+// whose columns do not hold the same rows is refused rather than half read.
 #include "model/QVListArchive.h"
 
+#include "model/QVBuiltInLabels.h"
+#include "model/QVBuiltInSheets.h"
 #include "model/QVBuiltInStyles.h"
 #include "model/QVListArchiveContext.h"
 #include "platform/QVBundle.h"
@@ -12,6 +14,8 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 namespace {
 
@@ -362,12 +366,10 @@ void QVList::initWithCoder(QVKeyedUnarchiver &coder)
     mCurrentStyleDirty = coder.decodeBoolForKey(kStyleDirtyKey);
     mCurrentSheetDirty = coder.decodeBoolForKey(kSheetDirtyKey);
     mCurrentLabelDirty = coder.decodeBoolForKey(kLabelDirtyKey);
-    const qint32 recorded = coder.decodeIntForKey(kRecordedKey);
-    const qint32 displayed = coder.decodeIntForKey(kDisplayedKey);
-    if (recorded < 0 || displayed < 0)
-        refuse(QStringLiteral("negative row count"));
-    mNumberOfRecordedRows = quint32(recorded);
-    mNumberOfDisplayedRows = quint32(displayed);
+    // The counts only repeat what the columns and the displayed rows hold;
+    // they are checked against them once everything is read.
+    mNumberOfRecordedRows = quint32(std::max(coder.decodeIntForKey(kRecordedKey), 0));
+    mNumberOfDisplayedRows = quint32(std::max(coder.decodeIntForKey(kDisplayedKey), 0));
     mNextColumnIdentifier = quint32(coder.decodeIntForKey(kNextIdentifierKey));
 
     // Presentation attributes of files from before styles.
@@ -399,10 +401,20 @@ void QVList::initWithCoder(QVKeyedUnarchiver &coder)
         else
             s->setStyleWorkingFlags(s->styleWorkingFlags() & ~kBuiltInOrigin);
     }
-    for (const QVLabelPtr &l : mLabels)
-        l->setLabelWorkingFlags(l->labelWorkingFlags() & ~kBuiltInOrigin);
-    for (const QVSheetPtr &s : mSheets)
-        s->setSheetWorkingFlags(s->sheetWorkingFlags() & ~kBuiltInOrigin);
+    for (qint64 i = qint64(mLabels.size()) - 1; i >= 0; --i) {
+        const QVLabelPtr &l = mLabels[size_t(i)];
+        if (QVBuiltInLabels::sharedManager().labelWithNameInLabelID(l->labelName(), l->labelID()))
+            mLabels.erase(mLabels.begin() + i);
+        else
+            l->setLabelWorkingFlags(l->labelWorkingFlags() & ~kBuiltInOrigin);
+    }
+    for (qint64 i = qint64(mSheets.size()) - 1; i >= 0; --i) {
+        const QVSheetPtr &s = mSheets[size_t(i)];
+        if (QVBuiltInSheets::sharedManager().sheetWithNameInSheetID(s->sheetName(), s->sheetID()))
+            mSheets.erase(mSheets.begin() + i);
+        else
+            s->setSheetWorkingFlags(s->sheetWorkingFlags() & ~kBuiltInOrigin);
+    }
 
     mComment = attributedForKey(coder, kCommentKey);
     mNote = attributedForKey(coder, kNoteKey);
@@ -419,23 +431,53 @@ void QVList::initWithCoder(QVKeyedUnarchiver &coder)
     validateArchivedRows();
 }
 
-// A template without data holds no rows and no counts; a document must hold
-// as many values in every column as it records rows, and display only rows
-// and break lines that exist.
+// The rows as the columns hold them. Columns of different lengths cannot be
+// made to agree and are refused; everything derived from the cells is
+// repaired: the counts, displayed rows that point outside the list or come
+// twice, and indexes that are not in value order.
 void QVList::validateArchivedRows()
 {
-    for (const QVColumnPtr &column : mColumns)
-        if (column->nombre() != mNumberOfRecordedRows)
-            refuse(QStringLiteral("a column does not hold every row"));
-    if (mCurrentRows.numberOfItems() != mNumberOfDisplayedRows)
-        refuse(QStringLiteral("the displayed rows do not match their count"));
-    const quint32 breakLines = mCurrentBreaks->breaksNumber();
-    for (quint32 p = 0; p < mNumberOfDisplayedRows; ++p) {
-        const qint64 entry = mCurrentRows.intAtLocation(p);
-        if (entry >= 0 ? quint64(entry) >= mNumberOfRecordedRows : quint64(-entry) > breakLines)
-            refuse(QStringLiteral("a displayed row points outside the list"));
+    if (!mColumns.empty()) {
+        const quint32 rows = mColumns.front()->nombre();
+        for (const QVColumnPtr &column : mColumns)
+            if (column->nombre() != rows)
+                refuse(QStringLiteral("the columns do not hold the same number of rows"));
+        mNumberOfRecordedRows = rows;
+    } else {
+        // Without columns a stored row holds nothing, and a count alone
+        // could ask for any number of them: none are kept.
+        mNumberOfRecordedRows = 0;
     }
-    // Each column has already rebuilt an index that does not name every row once.
+    for (const QVColumnPtr &column : mColumns)
+        if (!column->isIndexConsistent())
+            column->sortContenu();
+
+    const quint32 breakLines = mCurrentBreaks ? mCurrentBreaks->breaksNumber() : 0;
+    const quint32 count = mCurrentRows.numberOfItems();
+    const qint32 *entries = mCurrentRows.constData();
+    std::vector<bool> shown(mNumberOfRecordedRows, false);
+    std::vector<qint32> kept;
+    bool damaged = false;
+    for (quint32 p = 0; p < count; ++p) {
+        const qint64 entry = entries[p];
+        const bool valid = entry >= 0 ? quint64(entry) < mNumberOfRecordedRows && !shown[size_t(entry)]
+                                      : quint64(-entry) <= breakLines;
+        if (valid && entry >= 0)
+            shown[size_t(entry)] = true;
+        if (valid && damaged)
+            kept.push_back(qint32(entry));
+        if (!valid && !damaged) {
+            damaged = true;
+            kept.assign(entries, entries + p);
+        }
+    }
+    if (damaged) {
+        QVIntegerArray rows(quint32(kept.size()));
+        for (quint32 p = 0; p < kept.size(); ++p)
+            rows.setIntAtLocation(kept[p], p);
+        setCurrentRows(rows);
+    }
+    mNumberOfDisplayedRows = mCurrentRows.numberOfItems();
 }
 
 // --- saving and loading
@@ -462,6 +504,9 @@ std::shared_ptr<QVList> listWithArchivedData(const QByteArray &data, QVError *er
     int code = kQVListArchiveUnreadableError;
     try {
         QVKeyedUnarchiver unarchiver(data);
+        // A list's graph shares objects but has no cycles; its classes hold
+        // their members strongly, so a cycle in a damaged file would leak.
+        unarchiver.setRefusesCycles(true);
         std::shared_ptr<QVList> list = unarchiver.decodeRootObjectOfClass<QVList>(QStringLiteral("QVList"));
         if (list)
             return list;

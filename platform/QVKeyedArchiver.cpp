@@ -320,6 +320,279 @@ void registerConversions()
 
 } // namespace
 
+// =================================================================== binary property lists
+
+namespace {
+
+// Data from this size on are kept out of the property-list tree.
+constexpr qsizetype kLargeData = 4096;
+
+// Writes a tree of property-list nodes as a binary property list straight
+// into one buffer, taking large data from their own buffers: libplist's
+// writer copies the whole file three times, which dominates writing a large
+// document. Strings and other scalars are stored once per value, as
+// libplist does.
+class BinaryPlistWriter
+{
+public:
+    explicit BinaryPlistWriter(const QHash<plist_t, QByteArray> &largeData) : mLargeData(largeData) {}
+
+    QByteArray write(plist_t root)
+    {
+        collect(root);
+        const quint64 count = mEntries.size();
+        const int refSize = count < 0x100 ? 1 : count < 0x10000 ? 2 : count < 0x100000000ull ? 4 : 8;
+        qsizetype estimate = 40 + qsizetype(count) * (16 + refSize);
+        for (const Entry &entry : mEntries)
+            estimate += entry.bytes.size() + qsizetype(entry.refs.size()) * refSize;
+        mOut.reserve(estimate);
+        mOut.append("bplist00", 8);
+        std::vector<quint64> offsets;
+        offsets.reserve(count);
+        for (const Entry &entry : mEntries) {
+            offsets.push_back(quint64(mOut.size()));
+            writeEntry(entry, refSize);
+        }
+        const quint64 tableOffset = quint64(mOut.size());
+        const int offsetSize = byteCount(tableOffset);
+        for (quint64 offset : offsets)
+            appendBigEndian(offset, offsetSize);
+        mOut.append(6, '\0');
+        mOut.append(char(offsetSize));
+        mOut.append(char(refSize));
+        appendBigEndian(count, 8);
+        appendBigEndian(0, 8);
+        appendBigEndian(tableOffset, 8);
+        return mOut;
+    }
+
+private:
+    struct Entry
+    {
+        plist_type type = PLIST_NONE;
+        plist_t node = nullptr;
+        QByteArray bytes; // strings: their encoded form; large data: the data
+        std::vector<quint64> refs;
+        quint64 count = 0; // arrays and dictionaries: members; strings: units
+        bool wide = false; // a string in UTF-16
+    };
+
+    static int byteCount(quint64 value)
+    {
+        return value < 0x100 ? 1 : value < 0x10000 ? 2 : value < 0x100000000ull ? 4 : 8;
+    }
+
+    void appendBigEndian(quint64 value, int size)
+    {
+        for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
+            mOut.append(char((value >> shift) & 0xFF));
+    }
+
+    // The marker and, for 15 items and more, the count as an integer object.
+    void appendMarker(quint8 high, quint64 count)
+    {
+        if (count < 15) {
+            mOut.append(char(high | quint8(count)));
+            return;
+        }
+        mOut.append(char(high | 0xF));
+        const int size = byteCount(count);
+        mOut.append(char(0x10 | (size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3)));
+        appendBigEndian(count, size);
+    }
+
+    quint64 string(const char *text, uint64_t length)
+    {
+        const QByteArray utf8(text, qsizetype(length));
+        if (const auto it = mStrings.constFind(utf8); it != mStrings.constEnd())
+            return *it;
+        Entry entry;
+        entry.type = PLIST_STRING;
+        bool ascii = true;
+        for (char c : utf8)
+            if (uchar(c) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii) {
+            entry.bytes = utf8;
+            entry.count = quint64(utf8.size());
+        } else {
+            const QString unicode = QString::fromUtf8(utf8);
+            entry.wide = true;
+            entry.count = quint64(unicode.size());
+            entry.bytes.reserve(unicode.size() * 2);
+            for (QChar unit : unicode) {
+                entry.bytes.append(char(unit.unicode() >> 8));
+                entry.bytes.append(char(unit.unicode() & 0xFF));
+            }
+        }
+        const quint64 index = mEntries.size();
+        mEntries.push_back(std::move(entry));
+        mStrings.insert(utf8, index);
+        return index;
+    }
+
+    quint64 collect(plist_t node)
+    {
+        const plist_type type = plist_get_node_type(node);
+        if (type == PLIST_STRING) {
+            uint64_t length = 0;
+            const char *text = plist_get_string_ptr(node, &length);
+            return string(text ? text : "", text ? length : 0);
+        }
+        // Equal scalars are stored once, as strings are.
+        QByteArray scalar;
+        if (type == PLIST_UINT || type == PLIST_UID || type == PLIST_REAL || type == PLIST_BOOLEAN ||
+            (type == PLIST_DATA && !mLargeData.contains(node))) {
+            scalar.append(char(type));
+            if (type == PLIST_DATA) {
+                uint64_t length = 0;
+                const char *bytes = plist_get_data_ptr(node, &length);
+                scalar.append(bytes, qsizetype(length));
+            } else {
+                quint64 value = 0;
+                if (type == PLIST_REAL) {
+                    double real = 0;
+                    plist_get_real_val(node, &real);
+                    std::memcpy(&value, &real, 8);
+                } else if (type == PLIST_BOOLEAN) {
+                    uint8_t flag = 0;
+                    plist_get_bool_val(node, &flag);
+                    value = flag;
+                } else if (type == PLIST_UID) {
+                    uint64_t uid = 0;
+                    plist_get_uid_val(node, &uid);
+                    value = uid;
+                } else {
+                    uint64_t integer = 0;
+                    plist_get_uint_val(node, &integer);
+                    value = integer;
+                }
+                scalar.append(reinterpret_cast<const char *>(&value), 8);
+            }
+            if (const auto it = mScalars.constFind(scalar); it != mScalars.constEnd())
+                return *it;
+        }
+        const quint64 index = mEntries.size();
+        mEntries.push_back(Entry{type, node, {}, {}, 0, false});
+        if (!scalar.isEmpty())
+            mScalars.insert(scalar, index);
+        std::vector<quint64> refs;
+        if (type == PLIST_ARRAY) {
+            const uint32_t size = plist_array_get_size(node);
+            refs.reserve(size);
+            for (uint32_t i = 0; i < size; ++i)
+                refs.push_back(collect(plist_array_get_item(node, i)));
+            mEntries[index].count = size;
+        } else if (type == PLIST_DICT) {
+            std::vector<quint64> values;
+            plist_dict_iter it = nullptr;
+            plist_dict_new_iter(node, &it);
+            for (;;) {
+                char *key = nullptr;
+                plist_t value = nullptr;
+                plist_dict_next_item(node, it, &key, &value);
+                if (!key)
+                    break;
+                refs.push_back(string(key, qstrlen(key)));
+                free(key);
+                values.push_back(collect(value));
+            }
+            free(it);
+            mEntries[index].count = values.size();
+            refs.insert(refs.end(), values.begin(), values.end());
+        } else if (type == PLIST_DATA) {
+            if (const auto found = mLargeData.constFind(node); found != mLargeData.constEnd())
+                mEntries[index].bytes = *found;
+        }
+        mEntries[index].refs = std::move(refs);
+        return index;
+    }
+
+    void writeEntry(const Entry &entry, int refSize)
+    {
+        switch (entry.type) {
+        case PLIST_BOOLEAN: {
+            uint8_t value = 0;
+            plist_get_bool_val(entry.node, &value);
+            mOut.append(char(value ? 0x09 : 0x08));
+            break;
+        }
+        case PLIST_UINT: {
+            uint64_t value = 0;
+            plist_get_uint_val(entry.node, &value);
+            // Values of the top bit are negative numbers, always 8 bytes.
+            const int size = value >> 63 ? 8 : byteCount(value);
+            mOut.append(char(0x10 | (size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3)));
+            appendBigEndian(value, size);
+            break;
+        }
+        case PLIST_REAL: {
+            double value = 0;
+            plist_get_real_val(entry.node, &value);
+            quint64 bits = 0;
+            std::memcpy(&bits, &value, 8);
+            mOut.append(char(0x23));
+            appendBigEndian(bits, 8);
+            break;
+        }
+        case PLIST_DATE: {
+            int32_t seconds = 0, microseconds = 0;
+            plist_get_date_val(entry.node, &seconds, &microseconds);
+            const double value = double(seconds) + double(microseconds) / 1e6;
+            quint64 bits = 0;
+            std::memcpy(&bits, &value, 8);
+            mOut.append(char(0x33));
+            appendBigEndian(bits, 8);
+            break;
+        }
+        case PLIST_DATA: {
+            if (mLargeData.contains(entry.node)) {
+                appendMarker(0x40, quint64(entry.bytes.size()));
+                mOut.append(entry.bytes);
+            } else {
+                uint64_t length = 0;
+                const char *bytes = plist_get_data_ptr(entry.node, &length);
+                appendMarker(0x40, length);
+                if (length)
+                    mOut.append(bytes, qsizetype(length));
+            }
+            break;
+        }
+        case PLIST_STRING:
+            appendMarker(entry.wide ? 0x60 : 0x50, entry.count);
+            mOut.append(entry.bytes);
+            break;
+        case PLIST_UID: {
+            uint64_t value = 0;
+            plist_get_uid_val(entry.node, &value);
+            const int size = byteCount(value);
+            mOut.append(char(0x80 | (size - 1)));
+            appendBigEndian(value, size);
+            break;
+        }
+        case PLIST_ARRAY:
+        case PLIST_DICT:
+            appendMarker(entry.type == PLIST_ARRAY ? 0xA0 : 0xD0, entry.count);
+            for (quint64 ref : entry.refs)
+                appendBigEndian(ref, refSize);
+            break;
+        default:
+            mOut.append(char(0x00));
+            break;
+        }
+    }
+
+    const QHash<plist_t, QByteArray> &mLargeData;
+    std::vector<Entry> mEntries;
+    QHash<QByteArray, quint64> mStrings;
+    QHash<QByteArray, quint64> mScalars;
+    QByteArray mOut;
+};
+
+} // namespace
+
 // =================================================================== writing
 
 struct QVKeyedArchiver::Private
@@ -336,6 +609,18 @@ struct QVKeyedArchiver::Private
     QVariantMap context;
     bool finished = false;
     QByteArray result;
+    // Large data stay in their own (shared) buffers: the node in the tree is
+    // an empty stand-in that the writer replaces by these bytes.
+    QHash<plist_t, QByteArray> largeData;
+
+    plist_t dataNode(const QByteArray &bytes)
+    {
+        if (bytes.size() < kLargeData)
+            return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
+        plist_t node = plist_new_data(nullptr, 0);
+        largeData.insert(node, bytes);
+        return node;
+    }
 
     ~Private()
     {
@@ -619,7 +904,7 @@ struct QVKeyedArchiver::Private
             return encodeReal(value.toDouble());
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            return append(plist_new_data(bytes.constData(), bytes.size()));
+            return append(dataNode(bytes));
         }
         case QMetaType::QStringList: {
             QVariantList list;
@@ -662,8 +947,7 @@ struct QVKeyedArchiver::Private
         if (type == QMetaType::fromType<QVMutableData>()) {
             plist_t dict = nullptr;
             const quint64 uid = newFoundationObject("NSMutableData", &dict);
-            const QByteArray bytes = value.value<QVMutableData>().data;
-            plist_dict_set_item(dict, "NS.data", plist_new_data(bytes.constData(), bytes.size()));
+            plist_dict_set_item(dict, "NS.data", dataNode(value.value<QVMutableData>().data));
             return uid;
         }
         fail(QVArchiveException::BadValue,
@@ -744,7 +1028,7 @@ void QVKeyedArchiver::encodeDoubleForKey(double value, const QString &key)
 
 void QVKeyedArchiver::encodeBytesForKey(const QByteArray &bytes, const QString &key)
 {
-    d->setItem(key, plist_new_data(bytes.constData(), bytes.size()));
+    d->setItem(key, d->dataNode(bytes));
 }
 
 QVariantMap &QVKeyedArchiver::context()
@@ -775,13 +1059,8 @@ QByteArray QVKeyedArchiver::finishEncoding()
     d->objects.clear();
     d->finished = true;
 
-    char *bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(archive.get(), &bytes, &length);
-    if (bytes) {
-        d->result = QByteArray(bytes, length);
-        plist_to_bin_free(bytes);
-    }
+    d->result = BinaryPlistWriter(d->largeData).write(archive.get());
+    d->largeData.clear();
     return d->result;
 }
 
@@ -794,7 +1073,9 @@ struct QVKeyedUnarchiver::Private
     plist_t top = nullptr;
     std::vector<plist_t> objects;
     QHash<quint64, QVariant> cache;
-    QSet<quint64> inProgress;    // Foundation values being built
+    QSet<quint64> inProgress;        // Foundation values being built
+    QSet<quint64> objectsInProgress; // registered objects being read
+    bool refusesCycles = false;
     std::vector<plist_t> frames; // dictionaries of the registered objects being read
     int depth = 0;
     QHash<quint64, ClassInfo> classes; // by UID of the class dictionary
@@ -970,8 +1251,11 @@ struct QVKeyedUnarchiver::Private
         if (uid == 0)
             return {};
         plist_t node = objectAt(uid);
-        if (const auto it = cache.constFind(uid); it != cache.constEnd())
+        if (const auto it = cache.constFind(uid); it != cache.constEnd()) {
+            if (refusesCycles && objectsInProgress.contains(uid))
+                fail(QVArchiveException::BadReference, QStringLiteral("an object that contains itself"));
             return *it;
+        }
         if (inProgress.contains(uid))
             fail(QVArchiveException::BadReference, QStringLiteral("a collection that contains itself"));
         Deeper deeper(depth);
@@ -1031,11 +1315,18 @@ struct QVKeyedUnarchiver::Private
         // back to it (cycles) find it.
         cache.insert(uid, value);
         frames.push_back(node);
+        objectsInProgress.insert(uid);
         struct Pop
         {
             std::vector<plist_t> &frames;
-            ~Pop() { frames.pop_back(); }
-        } pop{frames};
+            QSet<quint64> &objects;
+            quint64 uid;
+            ~Pop()
+            {
+                frames.pop_back();
+                objects.remove(uid);
+            }
+        } pop{frames, objectsInProgress, uid};
         object->initWithCoder(*q);
         return value;
     }
@@ -1338,6 +1629,27 @@ struct QVKeyedUnarchiver::Private
     }
 
     // A value under `key` of one of `kinds`; BadValue for any other.
+    // Data that an object's reader copies into storage of its own (the raw
+    // buffers of value arrays, the largest part of a document): a view of
+    // the parsed archive rather than one more copy kept in the cache.
+    QByteArray dataViewForKey(const QString &key)
+    {
+        const quint64 uid = uidForKey(key);
+        const Kind kind = kindOf(uid);
+        if (kind != Kind::Data && kind != Kind::MutableData)
+            return decodeOfKinds(key, {Kind::Data, Kind::MutableData}).toByteArray();
+        if (const auto it = cache.constFind(uid); it != cache.constEnd())
+            return it->toByteArray();
+        plist_t node = objectAt(uid);
+        if (plist_get_node_type(node) == PLIST_DICT)
+            node = dictItem(node, dictItem(node, "NS.data") ? "NS.data" : "NS.bytes");
+        if (!node || plist_get_node_type(node) != PLIST_DATA)
+            return resolve(uid).toByteArray(); // a reference, or the error of a malformed object
+        uint64_t length = 0;
+        const char *bytes = plist_get_data_ptr(node, &length);
+        return bytes ? QByteArray::fromRawData(bytes, qsizetype(length)) : QByteArray();
+    }
+
     QVariant decodeOfKinds(const QString &key, std::initializer_list<Kind> kinds)
     {
         const quint64 uid = uidForKey(key);
@@ -1454,7 +1766,7 @@ QString QVKeyedUnarchiver::decodeStringForKey(const QString &key)
 
 QByteArray QVKeyedUnarchiver::decodeDataForKey(const QString &key)
 {
-    return d->decodeOfKinds(key, {Kind::Data, Kind::MutableData}).toByteArray();
+    return d->dataViewForKey(key);
 }
 
 QVariantList QVKeyedUnarchiver::decodeArrayForKey(const QString &key)
@@ -1512,6 +1824,11 @@ void QVKeyedUnarchiver::setClassForClassName(const QString &className, const QSt
 {
     d->classMap.insert(archivedName, className);
     d->classes.clear();
+}
+
+void QVKeyedUnarchiver::setRefusesCycles(bool refuses)
+{
+    d->refusesCycles = refuses;
 }
 
 QVariantMap &QVKeyedUnarchiver::context()

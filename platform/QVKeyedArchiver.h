@@ -145,8 +145,11 @@ public:
     {
         return qvObjectFromVariant<T>(decodeObjectOfClassesForKey({className}, key));
     }
-    QString decodeStringForKey(const QString &key);     // NSString or NSMutableString, else ""
-    QByteArray decodeDataForKey(const QString &key);    // NSData or NSMutableData, else empty
+    QString decodeStringForKey(const QString &key); // NSString or NSMutableString, else ""
+    // NSData or NSMutableData, else empty. The bytes may lie in the
+    // unarchiver's parsed copy of the file: valid while the unarchiver
+    // lives; a reader that keeps them longer copies them.
+    QByteArray decodeDataForKey(const QString &key);
     QVariantList decodeArrayForKey(const QString &key); // NSArray or NSMutableArray
     QVariantMap decodeDictionaryForKey(const QString &key);
     qint32 decodeIntForKey(const QString &key);
@@ -159,6 +162,11 @@ public:
     // Reads objects archived under `archivedName` as the registered (or
     // Foundation) class `className`: archives written under older names.
     void setClassForClassName(const QString &className, const QString &archivedName);
+
+    // Refuses (BadReference) a reference to an object whose reading has
+    // not finished: for graphs without cycles, whose classes hold their
+    // members strongly and would otherwise keep a hostile cycle alive.
+    void setRefusesCycles(bool refuses);
 
     QVariantMap &context();
 
