@@ -13,7 +13,8 @@ std::vector<char16_t> unitsOf(const QVStringArray &array)
 {
     const QByteArray bytes = array.strings();
     std::vector<char16_t> units(size_t(bytes.size()) / 2);
-    std::memcpy(units.data(), bytes.constData(), units.size() * 2);
+    if (!units.empty())
+        std::memcpy(units.data(), bytes.constData(), units.size() * 2);
     return units;
 }
 
