@@ -1,23 +1,13 @@
 #pragma once
-// A record-sheet design, as far as the list needs it: a name, an identifier, flags
-// and working flags, held by the list and archived with it. The graphics of
-// the design, its paper format and its other settings belong to the sheet
-// editor, which completes this class; until then, values put in
-// `otherValues` are written with the design under their own keys.
+// A record-sheet design, as far as the list needs it (see QVDesign).
 
-#include "platform/QVCoding.h"
-
-#include <QString>
-#include <QVariantMap>
+#include "model/QVDesign.h"
 
 #include <memory>
 
-class QVSheet : public QVCoding
+class QVSheet : public QVDesign
 {
 public:
-    // Working flag of a design that came from the built-in store.
-    static constexpr quint32 kBuiltInOrigin = 0x4000000;
-
     static constexpr QLatin1StringView kNameKey{"QVSheet_Name"};
     static constexpr QLatin1StringView kIDKey{"QVSheet_ID"};
     static constexpr QLatin1StringView kFlagsKey{"QVSheet_Flags"};
@@ -27,33 +17,23 @@ public:
     // The design a new list makes current.
     static std::shared_ptr<QVSheet> defaultSheet();
     std::shared_ptr<QVSheet> mutableCopy() const { return std::make_shared<QVSheet>(*this); }
-    // Names, case ignored, by the locale.
-    int compareWithName(const QVSheet &other) const;
 
-    QString sheetName() const { return mName; }
-    void setSheetName(const QString &name) { mName = name; }
-    QString sheetID() const { return mID; }
-    void setSheetID(const QString &identifier) { mID = identifier; }
-    quint32 sheetFlags() const { return mFlags; }
-    void setSheetFlags(quint32 flags) { mFlags = flags; }
-    quint32 sheetWorkingFlags() const { return mWorkingFlags; }
-    void setSheetWorkingFlags(quint32 flags) { mWorkingFlags = flags; }
-
-    // The design's other archived values, by key, written back as they are.
-    const QVariantMap &otherValues() const { return mOtherValues; }
-    void setOtherValues(const QVariantMap &values) { mOtherValues = values; }
+    QString sheetName() const { return designName(); }
+    void setSheetName(const QString &name) { setDesignName(name); }
+    QString sheetID() const { return designID(); }
+    void setSheetID(const QString &identifier) { setDesignID(identifier); }
+    quint32 sheetFlags() const { return designFlags(); }
+    void setSheetFlags(quint32 flags) { setDesignFlags(flags); }
+    quint32 sheetWorkingFlags() const { return designWorkingFlags(); }
+    void setSheetWorkingFlags(quint32 flags) { setDesignWorkingFlags(flags); }
 
     // QVCoding
     QString archiveClassName() const override { return QStringLiteral("QVSheet"); }
-    void encodeWithCoder(QVKeyedArchiver &coder) const override;
-    void initWithCoder(QVKeyedUnarchiver &coder) override;
+    void encodeWithCoder(QVKeyedArchiver &coder) const override { encodeDesignWithCoder(coder, kKeys); }
+    void initWithCoder(QVKeyedUnarchiver &coder) override { initDesignWithCoder(coder, kKeys); }
 
 private:
-    QString mName;
-    QString mID;
-    quint32 mFlags = 0;
-    quint32 mWorkingFlags = 0;
-    QVariantMap mOtherValues;
+    static constexpr Keys kKeys{kNameKey, kIDKey, kFlagsKey, kWorkingFlagsKey};
 };
 
 using QVSheetPtr = std::shared_ptr<QVSheet>;
