@@ -5,6 +5,7 @@
 // whole list compared with its state after each step.
 #include "formula/QVListDocument.h"
 
+#include "FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -16,26 +17,7 @@ using namespace QVListFixtures;
 
 namespace {
 
-class Language
-{
-public:
-    explicit Language(const QString &folder) { QVBundle::mainBundle().setLanguageFolder(folder); }
-    ~Language() { QVBundle::mainBundle().setLanguageFolder(QString()); }
-};
-
 constexpr quint32 kRows = 40;
-
-QString refOf(const QVColumnPtr &column)
-{
-    return QLatin1Char('[') + column->identifier() + QLatin1Char(']');
-}
-
-QVRelationPtr formula(const QString &text)
-{
-    auto relation = std::make_shared<QVRelation>();
-    relation->setFormule(text);
-    return relation;
-}
 
 bool sameNumber(double a, double b)
 {

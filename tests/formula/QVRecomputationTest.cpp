@@ -5,6 +5,7 @@
 // columns, never by a formula.
 #include "formula/QVListDocument.h"
 
+#include "FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"
 #include "formula/QVFormulaOrder.h"
 #include "formula/QVRecomputation.h"
@@ -15,30 +16,6 @@
 using namespace QVListFixtures;
 
 namespace {
-
-class Language
-{
-public:
-    explicit Language(const QString &folder) { QVBundle::mainBundle().setLanguageFolder(folder); }
-    ~Language() { QVBundle::mainBundle().setLanguageFolder(QString()); }
-};
-
-QString refOf(const QVColumnPtr &column)
-{
-    return QLatin1Char('[') + column->identifier() + QLatin1Char(']');
-}
-
-QVRelationPtr formula(const QString &text)
-{
-    auto relation = std::make_shared<QVRelation>();
-    relation->setFormule(text);
-    return relation;
-}
-
-quint32 visibleIndex(QVList &list, const QVColumnPtr &column)
-{
-    return list.indexOfColumnWithIdentifier(column->identifier());
-}
 
 double number(const QVColumnPtr &column, qint32 storedRow)
 {

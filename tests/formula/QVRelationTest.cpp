@@ -6,6 +6,8 @@
 #include "formula/QVListFormulaColumns.h"
 #include "formula/QVListRelation.h"
 
+#include "FormulaDocumentHelpers.h"
+
 #include "formula/QVExpression_Compiler.h"
 #include "formula/QVExpression_Error.h"
 #include "model/QVList.h"
@@ -19,15 +21,6 @@
 #include <cmath>
 
 namespace {
-
-// Runs a test body under an interface language and puts the automatic
-// choice back afterwards.
-class Language
-{
-public:
-    explicit Language(const QString &folder) { QVBundle::mainBundle().setLanguageFolder(folder); }
-    ~Language() { QVBundle::mainBundle().setLanguageFolder(QString()); }
-};
 
 // A list of a number column A, a number column B, a text column T and a
 // date column D, three rows.

@@ -5,6 +5,7 @@
 // from a row in the middle (whose previous row then holds an older value).
 #include "formula/QVListDocument.h"
 
+#include "FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"
 #include "formula/QVListFormulaColumns.h"
 #include "formula/QVRecomputation.h"
@@ -18,18 +19,6 @@ using namespace QVListFixtures;
 namespace {
 
 constexpr quint32 kRows = 1300; // past two blocks of rows
-
-class Language
-{
-public:
-    explicit Language(const QString &folder) { QVBundle::mainBundle().setLanguageFolder(folder); }
-    ~Language() { QVBundle::mainBundle().setLanguageFolder(QString()); }
-};
-
-QString refOf(const QVColumnPtr &column)
-{
-    return QLatin1Char('[') + column->identifier() + QLatin1Char(']');
-}
 
 std::vector<double> cells(const QVColumn &column)
 {

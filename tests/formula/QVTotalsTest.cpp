@@ -5,6 +5,7 @@
 #include "formula/QVTotals.h"
 #include "formula/QVListDocument.h"
 
+#include "FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -19,33 +20,9 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class Language
-{
-public:
-    explicit Language(const QString &folder) { QVBundle::mainBundle().setLanguageFolder(folder); }
-    ~Language() { QVBundle::mainBundle().setLanguageFolder(QString()); }
-};
-
 std::shared_ptr<QVList> listOf(quint32 rows)
 {
     return std::shared_ptr<QVList>(listWithRows(rows).release());
-}
-
-quint32 visibleIndex(QVList &list, const QVColumnPtr &column)
-{
-    return list.indexOfColumnWithIdentifier(column->identifier());
-}
-
-QString refOf(const QVColumnPtr &column)
-{
-    return QLatin1Char('[') + column->identifier() + QLatin1Char(']');
-}
-
-QVRelationPtr formula(const QString &text)
-{
-    auto relation = std::make_shared<QVRelation>();
-    relation->setFormule(text);
-    return relation;
 }
 
 void setTotalType(QVList &list, const QVColumnPtr &column, quint32 type)
