@@ -9,6 +9,8 @@
 #include "values/QVDateFormatter.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVNumberFormatter.h"
+#include "values/QVStringArray.h"
+#include "values/QVTextFormatter.h"
 
 #include <QSaveFile>
 #include <QSet>
@@ -25,11 +27,14 @@ namespace {
 
 bool needsQuotes(QStringView field, QStringView separator)
 {
+    // A one-character separator (the usual one) is looked for in the same pass.
+    const char16_t single = separator.size() == 1 ? separator.front().unicode() : u'"';
     for (const QChar c : field) {
-        if (c == u'"' || c == u'\r' || c == u'\n' || c == QChar(0x2028))
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\r' || u == u'\n' || u == 0x2028 || u == single)
             return true;
     }
-    return !separator.isEmpty() && field.contains(separator);
+    return separator.size() > 1 && field.contains(separator);
 }
 
 // Appends the field, quoted when it must be.
@@ -150,6 +155,7 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
     {
         const QVColumn *column = nullptr;
         const QVFormatter *formatter = nullptr;
+        const QVStringArray *texts = nullptr; // written as they stand
         const double *numbers = nullptr;
         const QVNumberFormatter *numberFormatter = nullptr;
         std::vector<qint32> dayOfEntry; // index in dayTexts; -1: written as any cell
@@ -164,6 +170,14 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
         source.column = column.get();
         source.formatter = column ? pattern->formatter().get() : nullptr;
         // A formatter of another class may write values its own way.
+        if (column && column->type() == QVColumn::Text &&
+            (!source.formatter || (typeid(*source.formatter) == typeid(QVTextFormatter) &&
+                                   static_cast<const QVTextFormatter *>(source.formatter)->textFormatType() ==
+                                       QVTextFormatter::Unchanged))) {
+            const auto *texts = dynamic_cast<const QVStringArray *>(column->contenu());
+            if (texts && texts->numberOfItems() >= column->nombre())
+                source.texts = texts;
+        }
         if (column && source.formatter && column->type() == QVColumn::Number &&
             typeid(*source.formatter) == typeid(QVNumberFormatter)) {
             const auto *numbers = dynamic_cast<const QVDoubleArray *>(column->contenu());
@@ -221,7 +235,12 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
             writer.beginLine();
             if (entry >= 0) {
                 for (const Source &source : sources) {
-                    if (source.numbers && quint32(entry) < source.column->nombre()) {
+                    if (source.texts && quint32(entry) < source.column->nombre()) {
+                        quint32 length = 0;
+                        const char16_t *units =
+                            source.texts->charactersAtLocationIoLength(quint32(entry), &length);
+                        writer.addField(QStringView(units, qsizetype(length)));
+                    } else if (source.numbers && quint32(entry) < source.column->nombre()) {
                         number.truncate(0);
                         source.numberFormatter->appendStringForNumber(number, source.numbers[entry]);
                         writer.addField(number);
