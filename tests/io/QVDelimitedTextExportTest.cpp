@@ -280,8 +280,9 @@ TEST(QVDelimitedTextExport, ColumnsWrittenWholeGiveEachCellsOwnText)
     qputenv("TZ", "Europe/Paris");
     tzset();
     auto list = std::make_unique<QVList>();
-    const quint32 types[] = {QVColumn::Number, QVColumn::Date, QVColumn::Date, QVColumn::Number};
-    for (quint32 c = 0; c < 4; ++c) {
+    const quint32 types[] = {QVColumn::Number, QVColumn::Date, QVColumn::Date, QVColumn::Number,
+                             QVColumn::Text};
+    for (quint32 c = 0; c < 5; ++c) {
         const QVColumnPtr column = list->addColumnOfDataType(types[c]);
         list->insertColumnPatternAtIndex(QVColumnPattern::patternOfDataType(types[c], column->identifier()),
                                          c);
@@ -307,6 +308,9 @@ TEST(QVDelimitedTextExport, ColumnsWrittenWholeGiveEachCellsOwnText)
         const double number = r % 7 == 0 ? std::nan("") : (double(random() % 2000001) - 1000000) / 400;
         list->columnAtIndex(0)->setObjectValueAtLocation(number, r);
         list->columnAtIndex(3)->setObjectValueAtLocation(std::fabs(number) * 37, r);
+        const QString texts[] = {QStringLiteral("a;b"),   QStringLiteral("dit \"x\""), QString(),
+                                 QStringLiteral(" pad "), QStringLiteral("l1\nl2"),    QString::number(r)};
+        list->columnAtIndex(4)->setObjectValueAtLocation(texts[r % 6], r);
         // Every quarter of an hour around the change, then days far apart.
         const QDateTime date = r < 400 ? change.addSecs(qint64(r) * 900 - 180000)
                                        : change.addSecs(qint64(random() % 4000000000u) - 2000000000);
@@ -319,7 +323,7 @@ TEST(QVDelimitedTextExport, ColumnsWrittenWholeGiveEachCellsOwnText)
     for (quint32 p = 0; p < rows; ++p) {
         const qint32 entry = list->whereIsRecordedDisplayedRow(p);
         QStringList fields;
-        for (quint32 c = 0; c < 4; ++c)
+        for (quint32 c = 0; c < 5; ++c)
             fields << Export::quotedField(list->columnAtIndex(c)->stringValueAtLocationFormatter(
                                               quint32(entry), list->formatterOfColumnAtIndex(c).get()),
                                           QStringLiteral(";"));
