@@ -371,11 +371,18 @@ QVNumberFormatPattern::TextCleaner::TextCleaner(const QString &groupingSeparator
     : mGrouping(groupingSeparator), mDecimal(decimalSeparator), mCurrency(currencySymbol),
       mRemovesGrouping(!groupingSeparator.isEmpty() && groupingSeparator != decimalSeparator)
 {
+    const auto beginsWithDigit = [](const QString &text) {
+        return !text.isEmpty() && text.front() >= u'0' && text.front() <= u'9';
+    };
+    mKeepsDigits = !beginsWithDigit(mGrouping) && !beginsWithDigit(mCurrency);
 }
 
 qsizetype QVNumberFormatPattern::TextCleaner::removedLengthAt(QStringView text, qsizetype at) const
 {
     const char16_t c = text.at(at).unicode();
+    // Digits stay, unless a separator or the symbol given begins with one.
+    if (c >= u'0' && c <= u'9' && mKeepsDigits)
+        return 0;
     if (c == u' ' || c == 0x00A0 || c == 0x202F || c == 0x00DB || c == 0x20AC)
         return 1;
     if (mRemovesGrouping && startsWithAt(text, at, mGrouping))

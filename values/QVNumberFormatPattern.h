@@ -90,6 +90,7 @@ public:
         mutable QString mLocaleCurrency;
         mutable bool mHasLocaleCurrency = false;
         bool mRemovesGrouping = false;
+        bool mKeepsDigits = true;
     };
 
     // Reads `text`, already cleaned by `cleaner`. Section prefixes and

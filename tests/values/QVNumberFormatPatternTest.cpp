@@ -254,6 +254,9 @@ TEST(QVNumberFormatPattern, RemovesWhatTypingAdds)
         // A grouping separator equal to the decimal separator is kept.
         {"30,5", ",", ",", "", "30,5"},
         {"   ", " ", ",", "", ""},
+        // Separators and symbols that begin with a digit are taken out too.
+        {"12 345", "2", ".", "", "1345"},
+        {"5X12", "", ".", "5X", "12"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
