@@ -31,6 +31,9 @@ template <typename Ch> struct Pattern
 
     bool matchAt(const Ch *at, const Ch *end) const
     {
+        // One character, the usual separator or quote, without a call.
+        if (n == 1)
+            return at < end && *at == *p;
         return n > 0 && end - at >= n && std::equal(p, p + n, at);
     }
 };
@@ -49,6 +52,8 @@ template <typename Ch> const Ch *findPattern(const Ch *from, const Ch *end, cons
 {
     if (pattern.n == 0)
         return end;
+    if (pattern.n == 1)
+        return findChar(from, end, pattern.p[0]);
     while ((from = findChar(from, end, pattern.p[0])) != end) {
         if (pattern.matchAt(from, end))
             return from;
