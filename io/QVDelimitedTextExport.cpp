@@ -144,9 +144,10 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
     // the formatter of each written column (what stringForRowColumn finds
     // again for every cell). Their owners outlive the writing.
     //
-    // Two kinds of columns are written without a value and a text per cell:
-    //  - numbers under a plain number formatter, whose digits are added
-    //    straight to the line;
+    // Three kinds of columns are written without a value and a text per cell:
+    //  - texts shown as they stand, read in place from the column's buffer;
+    //  - numbers under a number formatter, whose digits are added straight
+    //    to the line;
     //  - dates under a format that shows only the day: each cell's local day
     //    is read off the buffer (QVLocalDays, no time-zone lookup per cell)
     //    and the day's text, made once through the formatter from a cell of
