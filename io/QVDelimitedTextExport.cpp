@@ -4,24 +4,37 @@
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "model/QVLocalDays.h"
+#include "values/QVDateArray.h"
+#include "values/QVDateFormatter.h"
+#include "values/QVDoubleArray.h"
+#include "values/QVNumberFormatter.h"
+#include "values/QVStringArray.h"
+#include "values/QVTextFormatter.h"
 
 #include <QSaveFile>
 #include <QSet>
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 bool needsQuotes(QStringView field, QStringView separator)
 {
+    // A one-character separator (the usual one) is looked for in the same pass.
+    const char16_t single = separator.size() == 1 ? separator.front().unicode() : u'"';
     for (const QChar c : field) {
-        if (c == u'"' || c == u'\r' || c == u'\n' || c == QChar(0x2028))
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\r' || u == u'\n' || u == 0x2028 || u == single)
             return true;
     }
-    return !separator.isEmpty() && field.contains(separator);
+    return separator.size() > 1 && field.contains(separator);
 }
 
 // Appends the field, quoted when it must be.
@@ -130,17 +143,77 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
     // What a data row's field needs, looked up once: the stored values and
     // the formatter of each written column (what stringForRowColumn finds
     // again for every cell). Their owners outlive the writing.
+    //
+    // Three kinds of columns are written without a value and a text per cell:
+    //  - texts shown as they stand, read in place from the column's buffer;
+    //  - numbers under a number formatter, whose digits are added straight
+    //    to the line;
+    //  - dates under a format that shows only the day: each cell's local day
+    //    is read off the buffer (QVLocalDays, no time-zone lookup per cell)
+    //    and the day's text, made once through the formatter from a cell of
+    //    that day, is shared by every cell of the day.
     struct Source
     {
         const QVColumn *column = nullptr;
         const QVFormatter *formatter = nullptr;
+        const QVStringArray *texts = nullptr; // written as they stand
+        const double *numbers = nullptr;
+        const QVNumberFormatter *numberFormatter = nullptr;
+        std::vector<qint32> dayOfEntry; // index in dayTexts; -1: written as any cell
+        std::vector<QString> dayTexts;
     };
     std::vector<Source> sources;
     sources.reserve(size_t(columns.size()));
     for (const quint32 c : columns) {
         const QVColumnPatternPtr pattern = list.columnPatternAtIndex(c);
         const QVColumnPtr column = pattern ? list.columnWithIdentifier(pattern->identifier()) : nullptr;
-        sources.push_back({column.get(), column ? pattern->formatter().get() : nullptr});
+        Source source;
+        source.column = column.get();
+        source.formatter = column ? pattern->formatter().get() : nullptr;
+        // A formatter of another class may write values its own way.
+        if (column && column->type() == QVColumn::Text &&
+            (!source.formatter || (typeid(*source.formatter) == typeid(QVTextFormatter) &&
+                                   static_cast<const QVTextFormatter *>(source.formatter)->textFormatType() ==
+                                       QVTextFormatter::Unchanged))) {
+            const auto *texts = dynamic_cast<const QVStringArray *>(column->contenu());
+            if (texts && texts->numberOfItems() >= column->nombre())
+                source.texts = texts;
+        }
+        if (column && source.formatter && column->type() == QVColumn::Number &&
+            typeid(*source.formatter) == typeid(QVNumberFormatter)) {
+            const auto *numbers = dynamic_cast<const QVDoubleArray *>(column->contenu());
+            const auto *formatter = static_cast<const QVNumberFormatter *>(source.formatter);
+            if (numbers && numbers->numberOfItems() >= column->nombre()) {
+                source.numbers = numbers->constData();
+                source.numberFormatter = formatter;
+            }
+        }
+        if (column && source.formatter && column->type() == QVColumn::Date &&
+            typeid(*source.formatter) == typeid(QVDateFormatter) &&
+            static_cast<const QVDateFormatter *>(source.formatter)->showsOnlyTheDay()) {
+            if (const auto *dates = dynamic_cast<const QVDateArray *>(column->contenu())) {
+                const quint32 count = std::min(column->nombre(), dates->numberOfItems());
+                const double *intervals = dates->constData();
+                QVLocalDays days;
+                std::unordered_map<qint64, qint32> known;
+                source.dayOfEntry.assign(count, -1);
+                for (quint32 entry = 0; entry < count; ++entry) {
+                    const double interval = intervals[entry];
+                    // The null date lies far before this range: it is written as
+                    // the formatter has it.
+                    if (!(std::fabs(interval) <= QVLocalDays::kWallClockRange))
+                        continue;
+                    const qint64 local = days.wallClockSecondsOf(interval);
+                    const qint64 day = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+                    const auto [at, added] = known.try_emplace(day, qint32(source.dayTexts.size()));
+                    if (added)
+                        source.dayTexts.push_back(
+                            column->stringValueAtLocationFormatter(entry, source.formatter));
+                    source.dayOfEntry[entry] = at->second;
+                }
+            }
+        }
+        sources.push_back(std::move(source));
     }
     const auto dataText = [](const Source &source, qint32 entry) {
         if (!source.column || quint32(entry) >= source.column->nombre())
@@ -155,14 +228,30 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
     const auto writeRows = [&](QString &text, bool atStart, quint32 first, quint32 end) {
         LineWriter writer(text, separator, atStart);
         bool reserved = false;
+        QString number; // the text of one number, its room kept from cell to cell
         for (quint32 p = first; p < end; ++p) {
             const qint32 entry = list.whereIsRecordedDisplayedRow(p);
             if (entry < 0 && !options.breaks)
                 continue;
             writer.beginLine();
             if (entry >= 0) {
-                for (const Source &source : sources)
-                    writer.addField(dataText(source, entry));
+                for (const Source &source : sources) {
+                    if (source.texts && quint32(entry) < source.column->nombre()) {
+                        quint32 length = 0;
+                        const char16_t *units =
+                            source.texts->charactersAtLocationIoLength(quint32(entry), &length);
+                        writer.addField(QStringView(units, qsizetype(length)));
+                    } else if (source.numbers && quint32(entry) < source.column->nombre()) {
+                        number.truncate(0);
+                        source.numberFormatter->appendStringForNumber(number, source.numbers[entry]);
+                        writer.addField(number);
+                    } else if (size_t(entry) < source.dayOfEntry.size() &&
+                               source.dayOfEntry[size_t(entry)] >= 0) {
+                        writer.addField(source.dayTexts[size_t(source.dayOfEntry[size_t(entry)])]);
+                    } else {
+                        writer.addField(dataText(source, entry));
+                    }
+                }
             } else {
                 for (const quint32 c : columns) {
                     if (rowTexts) {

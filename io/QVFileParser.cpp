@@ -31,6 +31,9 @@ template <typename Ch> struct Pattern
 
     bool matchAt(const Ch *at, const Ch *end) const
     {
+        // One character, the usual separator or quote, without a call.
+        if (n == 1)
+            return at < end && *at == *p;
         return n > 0 && end - at >= n && std::equal(p, p + n, at);
     }
 };
@@ -49,6 +52,8 @@ template <typename Ch> const Ch *findPattern(const Ch *from, const Ch *end, cons
 {
     if (pattern.n == 0)
         return end;
+    if (pattern.n == 1)
+        return findChar(from, end, pattern.p[0]);
     while ((from = findChar(from, end, pattern.p[0])) != end) {
         if (pattern.matchAt(from, end))
             return from;
@@ -573,6 +578,8 @@ std::optional<QString> QVFileParser::fieldAtLine(quint32 index, qsizetype field)
 {
     if (mFieldsSeparator.isEmpty() || field < 0)
         return std::nullopt;
+    if (const std::optional<std::optional<QString>> picked = utf8FieldAtLine(index, field))
+        return *picked;
     const QString line = lineAtIndex(index);
     if (line.isEmpty())
         return std::nullopt;
@@ -588,6 +595,89 @@ std::optional<QString> QVFileParser::fieldAtLine(quint32 index, qsizetype field)
     if (picked.isEmpty())
         return std::nullopt;
     return picked.first();
+}
+
+// UTF-8 lines with an ASCII separator and quote split on their bytes as
+// their decoded text does (no byte of a multi-byte character is ASCII), so
+// only the field wanted is decoded. Nothing when that does not hold, or when
+// the line holds what its decoding would tidy (a CR, a zero byte).
+std::optional<std::optional<QString>> QVFileParser::utf8FieldAtLine(quint32 index, qsizetype field) const
+{
+    const auto isAscii = [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (mWorkingEncoding != QVTextCodec::UTF8 || !mAllLinesDecode || index >= mDataLinesCount ||
+        !isAscii(mFieldsSeparator) || !isAscii(mFieldsDelimiter))
+        return std::nullopt;
+    const quint32 start = mDataLinesStarts.intAtLocation(index);
+    const char *begin = mData.constData() + start;
+    const qsizetype length = mDataLinesEnds.intAtLocation(index) - start;
+    if (length == 0)
+        return std::optional<QString>();
+    if (std::memchr(begin, '\r', size_t(length)) || std::memchr(begin, 0, size_t(length)))
+        return std::nullopt;
+    char sepBytes[8];
+    char quoteBytes[8];
+    if (mFieldsSeparator.size() > qsizetype(sizeof sepBytes) ||
+        mFieldsDelimiter.size() > qsizetype(sizeof quoteBytes))
+        return std::nullopt;
+    for (qsizetype k = 0; k < mFieldsSeparator.size(); ++k)
+        sepBytes[k] = char(mFieldsSeparator[k].unicode());
+    for (qsizetype k = 0; k < mFieldsDelimiter.size(); ++k)
+        quoteBytes[k] = char(mFieldsDelimiter[k].unicode());
+
+    struct RangeSink
+    {
+        qsizetype wanted = 0;
+        qsizetype at = 0;
+        bool found = false;
+        bool isQuoted = false;
+        bool doubled = false;
+        const char *b = nullptr, *e = nullptr, *tb = nullptr, *te = nullptr;
+        void plain(const char *from, const char *to)
+        {
+            if (at++ == wanted) {
+                found = true;
+                b = from;
+                e = to;
+            }
+        }
+        void quoted(const char *from, const char *to, bool twice, const char *tailFrom, const char *tailTo)
+        {
+            if (at++ == wanted) {
+                found = isQuoted = true;
+                doubled = twice;
+                b = from;
+                e = to;
+                tb = tailFrom;
+                te = tailTo;
+            }
+        }
+    } sink;
+    sink.wanted = field;
+    splitFields(begin, begin + length, Pattern<char>{sepBytes, mFieldsSeparator.size()},
+                Pattern<char>{quoteBytes, mFieldsDelimiter.size()},
+                skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter), sink);
+    if (!sink.found)
+        return std::optional<QString>();
+    // Decoded as whole lines are: a U+FEFF stays a character.
+    const auto decode = [](const char *from, const char *to) {
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+        return QString(decoder.decode(QByteArrayView(from, to - from)));
+    };
+    QStringList picked;
+    CollectingSink collecting{picked, mFieldsDelimiter};
+    const QString text = decode(sink.b, sink.e);
+    const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+    if (!sink.isQuoted) {
+        collecting.plain(units, units + text.size());
+    } else {
+        const QString tail = decode(sink.tb, sink.te);
+        const auto *tailUnits = reinterpret_cast<const char16_t *>(tail.constData());
+        collecting.quoted(units, units + text.size(), sink.doubled, tailUnits, tailUnits + tail.size());
+    }
+    return std::optional<QString>(picked.first());
 }
 
 qsizetype QVFileParser::countFieldsOfLine(quint32 index, const QString &separator) const

@@ -100,6 +100,8 @@ private:
     bool lineDecodes(quint32 index) const;
     bool isWellFormedUTF8() const;
     qsizetype countFieldsOfLine(quint32 index, const QString &separator) const;
+    // fieldAtLine read off the bytes; nothing when that path does not apply.
+    std::optional<std::optional<QString>> utf8FieldAtLine(quint32 index, qsizetype field) const;
     QVError errorWithCode(int code) const;
 
     QByteArray mDataInitial;   // the file's bytes, unchanged

@@ -2,11 +2,13 @@
 
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "values/QVStringArray.h"
 
 #include <QThread>
 
 #include <atomic>
 #include <thread>
+#include <typeinfo>
 
 namespace {
 
@@ -61,6 +63,9 @@ std::vector<Target> prepareTargets(QVList &list, const QVImportMapping &mapping,
     }
     return targets;
 }
+
+// Rows read before the room for a whole text column is guessed.
+constexpr quint32 kSampleRows = 1024;
 
 // Threads besides the calling one to fill the columns: none for small
 // files, which are not worth them.
@@ -131,18 +136,42 @@ void fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping 
             const QVariant empty = QVColumn::defaultValueForType(type);
             const quint32 step = reports ? count / 100 : 0;
             int shown = -1;
-            target.column->beginAppendingRows();
-            for (quint32 r = 0; r < count; ++r) {
+            const auto report = [&](quint32 r) {
                 if (step > 0 && r % step == 0) {
                     const int percent = int(quint64(r) * 100 / count);
                     if (percent != shown)
                         progress(percent);
                     shown = percent;
                 }
-                std::optional<QString> text;
-                if (target.field)
-                    text = fieldText(*target.field, r);
-                target.column->addRow(text ? mapping.valueOfField(*text, type) : empty);
+            };
+            target.column->beginAppendingRows();
+            if (type == QVColumn::Text && target.column->nombre() == 0 && target.column->contenu() &&
+                typeid(*target.column->contenu()) == typeid(QVStringArray)) {
+                // Texts go straight into a buffer of their own, given its
+                // full size once the first rows tell the usual length.
+                auto strings = std::make_unique<QVStringArray>();
+                size_t units = 0;
+                for (quint32 r = 0; r < count; ++r) {
+                    report(r);
+                    if (r == kSampleRows || (r == 0 && count <= kSampleRows))
+                        strings->reserve(count, r == 0 ? 0 : units / r * count + units / r * count / 8);
+                    std::optional<QString> text;
+                    if (target.field)
+                        text = fieldText(*target.field, r);
+                    // What valueOfField makes of a text field, without the QVariant.
+                    const QStringView value = text ? QStringView(*text).trimmed() : QStringView();
+                    units += size_t(value.size()) + 1;
+                    strings->appendString(value);
+                }
+                target.column->setContenu(std::move(strings));
+            } else {
+                for (quint32 r = 0; r < count; ++r) {
+                    report(r);
+                    std::optional<QString> text;
+                    if (target.field)
+                        text = fieldText(*target.field, r);
+                    target.column->addRow(text ? mapping.valueOfField(*text, type) : empty);
+                }
             }
             target.column->endAppendingRows();
             reports = false;

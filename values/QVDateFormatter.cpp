@@ -679,6 +679,34 @@ void QVDateFormatter::collectOrdering()
 
 // ---- Rendering
 
+bool QVDateFormatter::showsOnlyTheDay() const
+{
+    for (const Piece &piece : mPieces) {
+        switch (piece.code) {
+        case -1:
+        case ShortWeekday:
+        case Weekday:
+        case ShortMonth:
+        case Month:
+        case Day:
+        case DayUnpadded:
+        case Fraction:
+        case DayOfYear:
+        case DayOfYearUnpadded:
+        case MonthNumber:
+        case MonthNumberUnpadded:
+        case WeekdayNumber:
+        case Week:
+        case ShortYear:
+        case Year:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 QString QVDateFormatter::stringForObjectValue(const QVariant &value) const
 {
     switch (value.typeId()) {

@@ -107,6 +107,10 @@ public:
     // The fields typed numbers go to, in order: D day, M month, Y year,
     // H hour, N minute, S second, X day of the year, W week of the year.
     QString orderingString() const { return mOrderingString; }
+    // True when the format shows nothing but the calendar day (no time, no
+    // zone, none of the locale's formats): then every instant of one local
+    // day has the same text.
+    bool showsOnlyTheDay() const;
 
     // Empty for no value and for the null date; a text as it stands; a
     // number as its text; a date (QDateTime, QDate or QV_Date) through the format.

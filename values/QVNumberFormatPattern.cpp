@@ -2,9 +2,11 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -135,7 +137,7 @@ void QVNumberFormatPattern::appendValue(QString &out, double value, const QStrin
         appendSection(out, mNegative, -value, decimalSeparator, groupingSeparator);
 }
 
-bool QVNumberFormatPattern::roundsToZero(double magnitude, int fractionDigits)
+bool QVNumberFormatPattern::referenceRoundsToZero(double magnitude, int fractionDigits)
 {
     if (magnitude >= 1)
         return false;
@@ -145,9 +147,9 @@ bool QVNumberFormatPattern::roundsToZero(double magnitude, int fractionDigits)
     return integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
 }
 
-void QVNumberFormatPattern::appendSection(QString &out, const Section &section, double magnitude,
-                                          const QString &decimalSeparator,
-                                          const QString &groupingSeparator) const
+void QVNumberFormatPattern::appendReferenceSection(QString &out, const Section &section, double magnitude,
+                                                   const QString &decimalSeparator,
+                                                   const QString &groupingSeparator) const
 {
     out += section.prefix;
     if (!section.hasDigits)
@@ -180,6 +182,150 @@ void QVNumberFormatPattern::appendSection(QString &out, const Section &section, 
     if (!fraction.empty()) {
         out += decimalSeparator.isEmpty() ? QStringLiteral(".") : decimalSeparator;
         out += QLatin1String(fraction.data(), qsizetype(fraction.size()));
+    }
+    out += section.suffix;
+}
+
+QString QVNumberFormatPattern::referenceStringForValue(double value, const QString &decimalSeparator,
+                                                       const QString &groupingSeparator) const
+{
+    QString out;
+    if (std::isnan(value))
+        return out;
+    if (value > 0)
+        appendReferenceSection(out, mPositive, value, decimalSeparator, groupingSeparator);
+    else if (value == 0)
+        appendReferenceSection(out, mZero, 0.0, decimalSeparator, groupingSeparator);
+    else if (mNegative.hasDigits && referenceRoundsToZero(-value, mNegative.maximumFractionDigits))
+        appendReferenceSection(out, mPositive, -value, decimalSeparator, groupingSeparator);
+    else
+        appendReferenceSection(out, mNegative, -value, decimalSeparator, groupingSeparator);
+    return out;
+}
+
+// The digits of decimalDigits: up to 309 integer digits and one carried,
+// then the fraction digits asked for.
+struct QVNumberFormatPattern::Digits
+{
+    char integer[320];
+    int integerLength = 0;
+    char fraction[kMaximumFractionDigits];
+    int fractionLength = 0;
+};
+
+void QVNumberFormatPattern::roundedDigits(double magnitude, int fractionDigits, Digits &digits)
+{
+    fractionDigits = std::clamp(fractionDigits, 0, kMaximumFractionDigits);
+    char buffer[1100];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(magnitude), std::chars_format::fixed);
+    const char *end = result.ec == std::errc()
+                          ? result.ptr
+                          : buffer + std::snprintf(buffer, sizeof buffer, "%.20f", magnitude);
+    const char *point = std::find(static_cast<const char *>(buffer), end, '.');
+    const char *integer = buffer;
+    while (integer < point && *integer == '0')
+        ++integer;
+    // One place kept in front for a carry.
+    digits.integerLength = int(point - integer);
+    std::memcpy(digits.integer + 1, integer, size_t(digits.integerLength));
+    const char *fraction = point < end ? point + 1 : end;
+    const int available = int(end - fraction);
+    digits.fractionLength = fractionDigits;
+    if (available <= fractionDigits) {
+        std::memcpy(digits.fraction, fraction, size_t(available));
+        std::memset(digits.fraction + available, '0', size_t(fractionDigits - available));
+        digits.integer[0] = '0';
+        return;
+    }
+    std::memcpy(digits.fraction, fraction, size_t(fractionDigits));
+    digits.integer[0] = '0';
+    if (fraction[fractionDigits] < '5')
+        return;
+    // Half away from zero: carry through the fraction, then the integer.
+    for (int k = fractionDigits - 1; k >= 0; --k) {
+        if (digits.fraction[k] != '9') {
+            ++digits.fraction[k];
+            return;
+        }
+        digits.fraction[k] = '0';
+    }
+    for (int k = digits.integerLength; k >= 1; --k) {
+        if (digits.integer[k] != '9') {
+            ++digits.integer[k];
+            return;
+        }
+        digits.integer[k] = '0';
+    }
+    digits.integer[0] = '1';
+}
+
+bool QVNumberFormatPattern::roundsToZero(double magnitude, int fractionDigits)
+{
+    if (magnitude >= 1)
+        return false;
+    Digits digits;
+    roundedDigits(magnitude, fractionDigits, digits);
+    if (digits.integer[0] != '0')
+        return false;
+    for (int k = 1; k <= digits.integerLength; ++k)
+        if (digits.integer[k] != '0')
+            return false;
+    for (int k = 0; k < digits.fractionLength; ++k)
+        if (digits.fraction[k] != '0')
+            return false;
+    return true;
+}
+
+void QVNumberFormatPattern::appendSection(QString &out, const Section &section, double magnitude,
+                                          const QString &decimalSeparator,
+                                          const QString &groupingSeparator) const
+{
+    out += section.prefix;
+    if (!section.hasDigits)
+        return;
+    if (std::isinf(magnitude)) {
+        out += QChar(0x221E);
+        out += section.suffix;
+        return;
+    }
+    Digits digits;
+    roundedDigits(magnitude, section.maximumFractionDigits, digits);
+    // The integer digits without leading zeros (the carry place included).
+    const char *integer = digits.integer[0] == '1' ? digits.integer : digits.integer + 1;
+    int integerLength = digits.integerLength + (digits.integer[0] == '1' ? 1 : 0);
+    while (integerLength > 0 && *integer == '0') {
+        ++integer;
+        --integerLength;
+    }
+    int keep = digits.fractionLength;
+    while (keep > section.minimumFractionDigits && digits.fraction[keep - 1] == '0')
+        --keep;
+    const int padding = std::max(0, section.minimumIntegerDigits - integerLength);
+    const bool lone = integerLength + padding == 0 && keep == 0; // "0"
+    const int count = lone ? 1 : integerLength + padding;
+
+    const bool group = section.grouping && !groupingSeparator.isEmpty();
+    const QStringView decimal =
+        decimalSeparator.isEmpty() ? QStringView(u".") : QStringView(decimalSeparator);
+    const qsizetype groups = group ? (count - 1) / 3 : 0;
+    const qsizetype length =
+        count + groups * groupingSeparator.size() + (keep > 0 ? decimal.size() + keep : 0);
+    const qsizetype start = out.size();
+    out.resize(start + length);
+    char16_t *at = reinterpret_cast<char16_t *>(out.data()) + start;
+    for (int i = 0; i < count; ++i) {
+        if (group && i > 0 && (count - i) % 3 == 0) {
+            std::copy(groupingSeparator.utf16(), groupingSeparator.utf16() + groupingSeparator.size(), at);
+            at += groupingSeparator.size();
+        }
+        *at++ = lone || i < padding ? u'0' : char16_t(integer[i - padding]);
+    }
+    if (keep > 0) {
+        std::copy(decimal.utf16(), decimal.utf16() + decimal.size(), at);
+        at += decimal.size();
+        for (int k = 0; k < keep; ++k)
+            *at++ = char16_t(digits.fraction[k]);
     }
     out += section.suffix;
 }
@@ -223,23 +369,42 @@ QVNumberFormatPattern::TextCleaner::TextCleaner(const QString &groupingSeparator
                                                 const QString &decimalSeparator,
                                                 const QString &currencySymbol)
     : mGrouping(groupingSeparator), mDecimal(decimalSeparator), mCurrency(currencySymbol),
-      mLocaleCurrency(QLocale().currencySymbol()),
       mRemovesGrouping(!groupingSeparator.isEmpty() && groupingSeparator != decimalSeparator)
 {
+    const auto beginsWithDigit = [](const QString &text) {
+        return !text.isEmpty() && text.front() >= u'0' && text.front() <= u'9';
+    };
+    mKeepsDigits = !beginsWithDigit(mGrouping) && !beginsWithDigit(mCurrency);
 }
 
 qsizetype QVNumberFormatPattern::TextCleaner::removedLengthAt(QStringView text, qsizetype at) const
 {
     const char16_t c = text.at(at).unicode();
+    // Digits stay, unless a separator or the symbol given begins with one.
+    if (c >= u'0' && c <= u'9' && mKeepsDigits)
+        return 0;
     if (c == u' ' || c == 0x00A0 || c == 0x202F || c == 0x00DB || c == 0x20AC)
         return 1;
     if (mRemovesGrouping && startsWithAt(text, at, mGrouping))
         return mGrouping.size();
     if (startsWithAt(text, at, mCurrency))
         return mCurrency.size();
-    if (startsWithAt(text, at, mLocaleCurrency))
-        return mLocaleCurrency.size();
+    // No currency symbol begins with a digit, a sign, a point or a comma.
+    if ((c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'-' || c == u'+')
+        return 0;
+    const QString &localeCurrency = this->localeCurrency();
+    if (startsWithAt(text, at, localeCurrency))
+        return localeCurrency.size();
     return 0;
+}
+
+const QString &QVNumberFormatPattern::TextCleaner::localeCurrency() const
+{
+    if (!mHasLocaleCurrency) {
+        mLocaleCurrency = QLocale().currencySymbol();
+        mHasLocaleCurrency = true;
+    }
+    return mLocaleCurrency;
 }
 
 QString QVNumberFormatPattern::TextCleaner::clean(const QString &text) const

@@ -56,6 +56,11 @@ public:
                            const QString &groupingSeparator) const;
     void appendValue(QString &out, double value, const QString &decimalSeparator,
                      const QString &groupingSeparator) const;
+    // The same text, made digit by digit through decimalDigits' strings:
+    // the plain writing appendValue must always agree with (tests set one
+    // against the other).
+    QString referenceStringForValue(double value, const QString &decimalSeparator,
+                                    const QString &groupingSeparator) const;
 
     // What a typed number may carry around its digits, taken out before it
     // is read: the grouping separator (unless it is the decimal separator),
@@ -74,11 +79,18 @@ public:
     private:
         qsizetype removedLengthAt(QStringView text, qsizetype at) const;
 
+        const QString &localeCurrency() const;
+
         QString mGrouping;
         QString mDecimal;
         QString mCurrency;
-        QString mLocaleCurrency;
+        // Asked of the locale only when a character that may begin it is
+        // met: a QLocale per number read costs more than the reading, and
+        // plain digits never need it.
+        mutable QString mLocaleCurrency;
+        mutable bool mHasLocaleCurrency = false;
         bool mRemovesGrouping = false;
+        bool mKeepsDigits = true;
     };
 
     // Reads `text`, already cleaned by `cleaner`. Section prefixes and
@@ -106,9 +118,15 @@ public:
 
 private:
     static Section parseSection(const QString &text);
+    // decimalDigits into fixed buffers, without allocating.
+    struct Digits;
+    static void roundedDigits(double magnitude, int fractionDigits, Digits &digits);
     static bool roundsToZero(double magnitude, int fractionDigits);
+    static bool referenceRoundsToZero(double magnitude, int fractionDigits);
     void appendSection(QString &out, const Section &section, double magnitude,
                        const QString &decimalSeparator, const QString &groupingSeparator) const;
+    void appendReferenceSection(QString &out, const Section &section, double magnitude,
+                                const QString &decimalSeparator, const QString &groupingSeparator) const;
 
     QString mFormat;
     int mSectionCount = 0;

@@ -211,6 +211,16 @@ QString QVNumberFormatter::stringForObjectValue(const QVariant &value) const
     return mPattern.stringForValue(number, mDecimalSeparator, mThousandSeparator);
 }
 
+void QVNumberFormatter::appendStringForNumber(QString &out, double number) const
+{
+    if (std::isnan(number))
+        return;
+    if (mType == Duration)
+        out += durationStringForValue(number);
+    else
+        mPattern.appendValue(out, number, mDecimalSeparator, mThousandSeparator);
+}
+
 bool QVNumberFormatter::getObjectValueForString(QVariant *out, const QString &text, QString *error) const
 {
     if (QStringView(text).trimmed().isEmpty()) {

@@ -139,6 +139,9 @@ public:
     // A text value is shown as it stands; NaN (an empty number cell) as "";
     // the duration kind as a duration; the other kinds by the number format.
     QString stringForObjectValue(const QVariant &value) const override;
+    // The text stringForObjectValue gives of the number, added to `out`:
+    // for the writing of whole columns, without a value or a text per cell.
+    void appendStringForNumber(QString &out, double number) const;
     // A blank text reads as NaN (an empty cell); the duration kind reads a
     // duration; the other kinds a number, once grouping separators, spaces
     // and currency symbols are removed.

@@ -50,6 +50,13 @@ public:
     QString description() const override;
 
     void appendString(QStringView text);
+    // Room for `count` records of `units` characters in all, so that a long
+    // run of appends neither moves the buffer nor touches its pages twice.
+    void reserve(quint32 count, size_t units)
+    {
+        offsets().reserve(count);
+        mStrings.reserve(units + count);
+    }
     void setStringAtLocation(QStringView text, quint32 location);
 
     // The string's units inside the buffer, its length through `length`;

@@ -1,7 +1,9 @@
 #include "io/QVDelimitedTextExport.h"
 #include "io/QVImportBuilder.h"
 #include "io/QVTextCodec.h"
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <ctime>
+#include <random>
 
 using Export = QVDelimitedTextExport;
 
@@ -264,4 +268,74 @@ TEST(QVDelimitedTextExport, LargeListsReadBackIntoTheSameCells)
     EXPECT_LE(percents.size(), 100);
     EXPECT_GE(percents.size(), 90);
     EXPECT_TRUE(std::is_sorted(percents.cbegin(), percents.cend()));
+}
+
+// Number cells and date cells under a day-only format are written without
+// a value per cell (digits straight into the line, one text per local day):
+// the text must be the formatter's own, cell by cell, on both sides of
+// daylight-saving changes, for the null date and in every slice of rows.
+TEST(QVDelimitedTextExport, ColumnsWrittenWholeGiveEachCellsOwnText)
+{
+    const QByteArray savedZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+    auto list = std::make_unique<QVList>();
+    const quint32 types[] = {QVColumn::Number, QVColumn::Date, QVColumn::Date, QVColumn::Number,
+                             QVColumn::Text};
+    for (quint32 c = 0; c < 5; ++c) {
+        const QVColumnPtr column = list->addColumnOfDataType(types[c]);
+        list->insertColumnPatternAtIndex(QVColumnPattern::patternOfDataType(types[c], column->identifier()),
+                                         c);
+    }
+    auto numbers = std::make_shared<QVNumberFormatter>();
+    numbers->setFormat(QStringLiteral(",0.0#;0;(,0.0#)"));
+    numbers->setDecimalSeparator(QStringLiteral(","));
+    numbers->setThousandSeparator(QStringLiteral("."));
+    list->setFormatterOfColumnAtIndex(numbers, 0);
+    list->setFormatterOfColumnAtIndex(
+        std::make_shared<QVDateFormatter>(QStringLiteral("%a %d/%m/%Y, %j"), false), 1);
+    list->setFormatterOfColumnAtIndex(
+        std::make_shared<QVDateFormatter>(QStringLiteral("%d/%m/%Y %H:%M"), false), 2);
+    auto duration = std::make_shared<QVNumberFormatter>();
+    duration->setFormat(QStringLiteral("Duration=QVDurationKeyBaseUnit\u00020"));
+    list->setFormatterOfColumnAtIndex(duration, 3);
+
+    std::mt19937 random(7);
+    const QDateTime change(QDate(2021, 3, 28), QTime(0, 0), Qt::UTC); // spring forward at 01:00 UTC
+    const quint32 rows = 20000;
+    for (quint32 r = 0; r < rows; ++r) {
+        list->addRow(r);
+        const double number = r % 7 == 0 ? std::nan("") : (double(random() % 2000001) - 1000000) / 400;
+        list->columnAtIndex(0)->setObjectValueAtLocation(number, r);
+        list->columnAtIndex(3)->setObjectValueAtLocation(std::fabs(number) * 37, r);
+        const QString texts[] = {QStringLiteral("a;b"),   QStringLiteral("dit \"x\""), QString(),
+                                 QStringLiteral(" pad "), QStringLiteral("l1\nl2"),    QString::number(r)};
+        list->columnAtIndex(4)->setObjectValueAtLocation(texts[r % 6], r);
+        // Every quarter of an hour around the change, then days far apart.
+        const QDateTime date = r < 400 ? change.addSecs(qint64(r) * 900 - 180000)
+                                       : change.addSecs(qint64(random() % 4000000000u) - 2000000000);
+        for (const quint32 c : {1u, 2u}) {
+            if (r % 11 != 0)
+                list->columnAtIndex(c)->setObjectValueAtLocation(date.toLocalTime(), r);
+        }
+    }
+    QStringList lines;
+    for (quint32 p = 0; p < rows; ++p) {
+        const qint32 entry = list->whereIsRecordedDisplayedRow(p);
+        QStringList fields;
+        for (quint32 c = 0; c < 5; ++c)
+            fields << Export::quotedField(list->columnAtIndex(c)->stringValueAtLocationFormatter(
+                                              quint32(entry), list->formatterOfColumnAtIndex(c).get()),
+                                          QStringLiteral(";"));
+        lines << fields.join(u';');
+    }
+    const QString written = Export::textOfList(*list, Export::Options());
+    if (savedZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedZone);
+    tzset();
+    EXPECT_TRUE(written.contains(u'('));
+    EXPECT_TRUE(written.contains(QStringLiteral("28/03/2021")));
+    EXPECT_EQ(written, lines.join(u'\r'));
 }

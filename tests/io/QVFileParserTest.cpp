@@ -357,7 +357,12 @@ TEST(QVFileParser, ManyUnclosedQuotesStayLinear)
 
 TEST(QVFileParser, OneFieldReadsAsAllFieldsDo)
 {
-    QVFileParser parser(QByteArray("a;\"b;c\";\"d \"\"e\"\"\"; f \n1;2\n;\"x\ny\";\n\"q\";r;s;t\n"),
+    // Quotes doubled, closed early with text after them, never closed;
+    // spaces before a quote; a mark, accents, line ends and a zero byte.
+    QVFileParser parser(QByteArray("a;\"b;c\";\"d \"\"e\"\"\"; f \n1;2\n;\"x\ny\";\n\"q\";r;s;t\n"
+                                   "\xEF\xBB\xBFz;\xC3\xA9t\xC3\xA9 ;  \"k\"tail;\"open;x\n"
+                                   "\"c\r\nr\";\"\"\n\xE2\x82\xAC;a\0b;\n",
+                                   93),
                         QStringLiteral("QVCSVFormat"));
     ASSERT_TRUE(parser.load());
     for (quint32 line = 0; line <= parser.lineCount(); ++line) {

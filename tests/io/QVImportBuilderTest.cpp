@@ -172,6 +172,48 @@ TEST(QVImportBuilder, LongFilesReportProgressAtMostAHundredTimes)
     EXPECT_TRUE(std::is_sorted(percents.cbegin(), percents.cend()));
 }
 
+// Large files are filled a column per thread, texts straight into their
+// buffer: each cell must hold what the mapping makes of its field (trimmed,
+// empty beyond a short line), texts longer than the first rows' included,
+// and the index must sort them.
+TEST(QVImportBuilder, LargeFilesFillEachCellAsTheMappingReadsIt)
+{
+    QByteArray data = "a;b;c\n";
+    const quint32 rows = 9000;
+    for (quint32 r = 0; r < rows; ++r) {
+        if (r % 97 == 5) {
+            data += " seul \n";
+            continue;
+        }
+        data += (r % 3 ? "  t" : "t") + QByteArray::number((r * 7919) % 1000) + (r % 5 ? " ;" : ";");
+        data += (r > 3000 ? QByteArray(r % 300, 'x') : QByteArray("y")) + ";" + QByteArray::number(r) + "\n";
+    }
+    const QVFileParser parser = loadedParser(data);
+    QVImportMapping mapping;
+    mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
+    mapping.fields()[2].type = QVColumn::Number;
+    const auto list = QVImportBuilder::makeListFromFileParser(parser, mapping);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->numberOfRecordedRows(), rows);
+    EXPECT_TRUE(list->isConsistent());
+    for (quint32 r = 0; r < rows; ++r) {
+        const QStringList fields = parser.fieldsAtLine(r + 1);
+        for (quint32 c = 0; c < 3; ++c) {
+            const QVariant expected = c < quint32(fields.size())
+                                          ? mapping.valueOfField(fields[c], list->typeOfColumnAtIndex(c))
+                                          : QVColumn::defaultValueForType(list->typeOfColumnAtIndex(c));
+            const QVariant value = cell(*list, c, r);
+            if (c == 2 && std::isnan(expected.toDouble()))
+                EXPECT_TRUE(std::isnan(value.toDouble())) << r;
+            else
+                ASSERT_EQ(value, expected) << r << " " << c;
+        }
+    }
+    for (quint32 c = 0; c < 3; ++c)
+        EXPECT_TRUE(list->columnAtIndex(c)->isIndexConsistent());
+}
+
 TEST(QVImportBuilder, FillsATemplateByColumnIdentifier)
 {
     auto model = std::make_unique<QVList>();

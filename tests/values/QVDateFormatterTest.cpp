@@ -505,3 +505,26 @@ TEST(QVDateFormatter, ShortDateFormatterFollowsTheLocale)
         EXPECT_FALSE(formatter->allowsNaturalLanguage());
     }
 }
+
+TEST(QVDateFormatter, ShowsOnlyTheDayWithoutTimeZoneOrLocaleFormats)
+{
+    const struct
+    {
+        const char *format;
+        bool dayOnly;
+    } cases[] = {
+        {"%d/%m/%Y", true},
+        {"%A %e %B %y, %j %W %w %F", true},
+        {"le %d", true},
+        {"", true},
+        {"%d/%m/%Y %H:%M", false},
+        {"%p", false},
+        {"%x", false},
+        {"%d %Z", false},
+        {"%z", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(QVDateFormatter(QString::fromUtf8(c.format), false).showsOnlyTheDay(), c.dayOnly);
+    }
+}

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -123,6 +128,76 @@ TEST(QVNumberFormatPattern, Renders)
         EXPECT_EQ(
             pattern.stringForValue(c.value, QString::fromUtf8(c.decimal), QString::fromUtf8(c.grouping)),
             QString::fromUtf8(c.expected));
+        EXPECT_EQ(pattern.referenceStringForValue(c.value, QString::fromUtf8(c.decimal),
+                                                  QString::fromUtf8(c.grouping)),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+// The plain writing of the digits agrees with the reference writing on
+// values of every kind: halves at the last shown digit, carries through all
+// digits, large and tiny magnitudes, random bit patterns.
+TEST(QVNumberFormatPattern, WritingAgreesWithTheReference)
+{
+    const char *const formats[] = {"0.##;0;-0.##",
+                                   ",0.00;0.00;-,0.00",
+                                   "#,##0.##",
+                                   "0",
+                                   "000.000",
+                                   "#.#########0.000000000",
+                                   "0.00;(0.00)",
+                                   "\u20AC,0.00 kg",
+                                   ",0.00;;-,0.00",
+                                   "0.####################",
+                                   "#"};
+    const char *const separators[][2] = {{".", ","}, {",", " "}, {",", "\u202F"}, {"", ""}, {"::", "''"}};
+    std::mt19937_64 random(20240611);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  0.05,
+                                  0.005,
+                                  0.0049999,
+                                  9.995,
+                                  99.995,
+                                  999999.995,
+                                  1e15,
+                                  1e16 + 2,
+                                  123456789012345678.0,
+                                  1e300,
+                                  5e-324,
+                                  0.1 + 0.2,
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  kInf,
+                                  -kInf,
+                                  kNaN};
+    std::uniform_int_distribution<int> digits(0, 12);
+    for (int k = 0; k < 4000; ++k) {
+        // A decimal written with a few digits, often a half at some place.
+        const double whole = double(random() % 100000000) / std::pow(10.0, digits(random));
+        values.push_back(k % 2 ? -whole : whole);
+        values.push_back(std::trunc(whole * 100) / 100 + 0.005);
+        values.push_back(std::bit_cast<double>(random()));
+        values.push_back(std::ldexp(double(random() % 1000000), int(random() % 120) - 60));
+    }
+    for (const char *format : formats) {
+        const QVNumberFormatPattern pattern(QString::fromUtf8(format));
+        for (const auto &separator : separators) {
+            const QString decimal = QString::fromUtf8(separator[0]);
+            const QString grouping = QString::fromUtf8(separator[1]);
+            for (const double value : values) {
+                const QString reference = pattern.referenceStringForValue(value, decimal, grouping);
+                QString written = QStringLiteral("x");
+                pattern.appendValue(written, value, decimal, grouping);
+                if (written != u'x' + reference) {
+                    ADD_FAILURE() << format << " " << separator[0] << " " << std::to_string(value) << ": "
+                                  << qPrintable(written) << " / " << qPrintable(reference);
+                    return;
+                }
+            }
+        }
     }
 }
 
@@ -179,6 +254,9 @@ TEST(QVNumberFormatPattern, RemovesWhatTypingAdds)
         // A grouping separator equal to the decimal separator is kept.
         {"30,5", ",", ",", "", "30,5"},
         {"   ", " ", ",", "", ""},
+        // Separators and symbols that begin with a digit are taken out too.
+        {"12 345", "2", ".", "", "1345"},
+        {"5X12", "", ".", "5X", "12"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -187,6 +265,31 @@ TEST(QVNumberFormatPattern, RemovesWhatTypingAdds)
                       QString::fromUtf8(c.currency)),
                   QString::fromUtf8(c.expected));
     }
+}
+
+// The current locale's currency symbol is taken out too, wherever it
+// stands, though it is only asked for when a character may begin it.
+TEST(QVNumberFormatPattern, RemovesTheLocaleCurrency)
+{
+    const QLocale saved;
+    struct Case
+    {
+        const char *locale;
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"de_CH", "CHF 12.50", "12.50"}, {"de_CH", "12.50CHF", "12.50"}, {"en_US", "$-3", "-3"},
+        {"en_US", "-3$", "-3"},          {"en_US", "12.5", "12.5"},      {"en_US", "CHF12", "CHF12"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " / " + c.text);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(QVNumberFormatPattern::removeIgnoredCharacters(
+                      QString::fromUtf8(c.text), QStringLiteral("'"), QStringLiteral("."), QString()),
+                  QString::fromUtf8(c.expected));
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(QVNumberFormatPattern, Reads)
