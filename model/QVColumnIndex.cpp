@@ -417,6 +417,10 @@ bool QVColumn::refineSortMainOrderIsAscendingOrderIsAscending(QVIntegerArray &wo
     return !tieLeft;
 }
 
+// One linear pass: every entry names a row whose position points back at it
+// (so no row comes twice), and consecutive entries are in order with the tie
+// bit set exactly between equal values. Numbers and dates compare by the
+// same keys the index is built from.
 bool QVColumn::isIndexConsistent() const
 {
     if (mAppending)
@@ -424,22 +428,34 @@ bool QVColumn::isIndexConsistent() const
     const quint32 n = mNombre;
     if (mIndex.numberOfItems() != n || mPositions.size() != n || mContenu->numberOfItems() != n)
         return false;
-    std::vector<bool> seen(n, false);
+    if (n == 0)
+        return true;
     const qint32 *entries = mIndex.constData();
+    const qint32 *positions = mPositions.data();
     for (quint32 k = 0; k < n; ++k) {
-        if (entries[k] < 0)
+        const qint32 entry = entries[k];
+        if (entry < 0 || quint32(entry >> 1) >= n || positions[entry >> 1] != qint32(k))
             return false;
-        const quint32 row = quint32(entries[k]) >> 1;
-        if (row >= n || seen[row] || mPositions[row] != qint32(k))
-            return false;
-        seen[row] = true;
-        if (k + 1 < n) {
-            const int c = compareRows(row, quint32(entries[k + 1]) >> 1);
-            if (c > 0 || (c == 0) != bool(entries[k] & 1))
+    }
+    if (entries[n - 1] & 1)
+        return false;
+    if (mType == Text) {
+        QStringView previous = mStrings->stringViewAtLocation(quint32(entries[0]) >> 1);
+        for (quint32 k = 1; k < n; ++k) {
+            const QStringView next = mStrings->stringViewAtLocation(quint32(entries[k]) >> 1);
+            const int c = QVColumnOrder::compareText(previous, next);
+            if (c > 0 || (c == 0) != bool(entries[k - 1] & 1))
                 return false;
-        } else if (entries[k] & 1) {
-            return false;
+            previous = next;
         }
+        return true;
+    }
+    std::uint64_t previous = keyOfRow(quint32(entries[0]) >> 1);
+    for (quint32 k = 1; k < n; ++k) {
+        const std::uint64_t next = keyOfRow(quint32(entries[k]) >> 1);
+        if (previous > next || (previous == next) != bool(entries[k - 1] & 1))
+            return false;
+        previous = next;
     }
     return true;
 }

@@ -74,16 +74,29 @@ public:
         if (bytes.size() % qsizetype(sizeof(T)) != 0 ||
             quint64(bytes.size() / sizeof(T)) > std::numeric_limits<quint32>::max())
             return false;
-        items.resize(size_t(bytes.size()) / sizeof(T));
-        if (!items.empty())
-            std::memcpy(items.data(), bytes.constData(), size_t(bytes.size()));
+        const size_t count = size_t(bytes.size()) / sizeof(T);
+        const char *source = bytes.constData();
+        if (reinterpret_cast<quintptr>(source) % alignof(T) == 0) {
+            // One copy into a buffer that is not cleared first.
+            const T *first = reinterpret_cast<const T *>(source);
+            items.assign(first, first + count);
+        } else {
+            items.resize(count);
+            if (count)
+                std::memcpy(items.data(), source, count * sizeof(T));
+        }
         return true;
     }
 
-    // The buffer goes into the archive as one data object, as it lies in memory.
+    // The buffer goes into the archive as one data object, as it lies in
+    // memory. The bytes are lent, not copied: the archiver keeps the object
+    // that owns this buffer alive until it has written the archive, and
+    // nothing changes an object while it is being archived.
     void encode(QVKeyedArchiver &coder, const QString &key) const
     {
-        coder.encodeObjectForKey(QVariant::fromValue(QVMutableData{bytes()}), key);
+        const QByteArray lent = QByteArray::fromRawData(reinterpret_cast<const char *>(items.data()),
+                                                        qsizetype(items.size() * sizeof(T)));
+        coder.encodeObjectForKey(QVariant::fromValue(QVMutableData{lent}), key);
     }
 
     // Reads the data object under `key`, checks that it holds whole elements

@@ -19,9 +19,16 @@ const QVRegisterClass<QVStringArray> registration(QStringLiteral("QVStringArray"
 
 std::vector<char16_t> unitsFromBytes(const QByteArray &bytes)
 {
-    std::vector<char16_t> units(size_t(bytes.size()) / 2);
-    if (!units.empty())
-        std::memcpy(units.data(), bytes.constData(), units.size() * 2);
+    const size_t count = size_t(bytes.size()) / 2;
+    const char *source = bytes.constData();
+    if (reinterpret_cast<quintptr>(source) % alignof(char16_t) == 0) {
+        // One copy into a buffer that is not cleared first.
+        const char16_t *first = reinterpret_cast<const char16_t *>(source);
+        return std::vector<char16_t>(first, first + count);
+    }
+    std::vector<char16_t> units(count);
+    if (count)
+        std::memcpy(units.data(), source, count * 2);
     return units;
 }
 
@@ -255,8 +262,13 @@ bool QVStringArray::setStringsAndOffsets(const QByteArray &strings, const QVUnsi
 
 void QVStringArray::encodeWithCoder(QVKeyedArchiver &coder) const
 {
-    coder.encodeObjectForKey(QVariant::fromValue(QVMutableData{strings()}), kStringsValuesKey);
-    coder.encodeObjectForKey(std::make_shared<QVUnsignedArray>(mStringsOffsets), kStringsOffsetsKey);
+    // Both are lent to the archiver, which keeps this array alive until the
+    // archive is written.
+    const QByteArray records = QByteArray::fromRawData(reinterpret_cast<const char *>(mStrings.data()),
+                                                       qsizetype(mStrings.size() * 2));
+    coder.encodeObjectForKey(QVariant::fromValue(QVMutableData{records}), kStringsValuesKey);
+    coder.encodeObjectForKey(QVCodingPtr(QVCodingPtr(), const_cast<QVUnsignedArray *>(&mStringsOffsets)),
+                             kStringsOffsetsKey);
 }
 
 void QVStringArray::initWithCoder(QVKeyedUnarchiver &coder)
