@@ -345,7 +345,10 @@ void QVColumn::initWithCoder(QVKeyedUnarchiver &coder)
         const std::shared_ptr<QVIntegerArray> read = qvObjectFromVariant<QVIntegerArray>(index);
         bool usable = read && read->numberOfItems() == mNombre;
         if (usable) {
-            mIndex.setIntegers(read->integers());
+            // Taken over, not copied: the decoded array is this column's alone
+            // (another reference to it would find it empty and be rebuilt).
+            mIndex = std::move(*read);
+            read->setLength(0);
             std::vector<qint32> positions(mNombre, -1);
             const qint32 *entries = mIndex.constData();
             for (quint32 k = 0; k < mNombre && usable; ++k) {
