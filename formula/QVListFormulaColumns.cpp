@@ -137,22 +137,25 @@ void QVListFormulaColumns::numbersAtRows(int column, qint32 first, qint32 count,
     const qint32 *entries = rows.constData() + first;
     const double *cells = doubles->constData();
     const qint32 stored = qint32(doubles->numberOfItems());
-    // Most blocks hold data rows only: then a plain gather.
-    bool allData = true;
-    for (qint32 k = 0; k < count; ++k)
-        allData &= quint32(entries[k]) < quint32(stored);
-    if (allData) {
+    if (stored == 0) {
         for (qint32 k = 0; k < count; ++k)
-            out[k] = cells[entries[k]];
+            out[k] = numberAtRow(column, first + k);
         return;
     }
+    // Most blocks hold data rows only: gather them all in one branch-free
+    // pass (a break row reads a clamped cell), then mend any break rows.
+    const quint32 last = quint32(stored) - 1;
+    bool allData = true;
     for (qint32 k = 0; k < count; ++k) {
-        const qint32 row = entries[k];
-        if (row >= 0 && row < stored)
-            out[k] = cells[row];
-        else
-            out[k] = numberAtRow(column, first + k); // a break row
+        const quint32 row = quint32(entries[k]);
+        allData &= row <= last;
+        out[k] = cells[std::min(row, last)];
     }
+    if (allData)
+        return;
+    for (qint32 k = 0; k < count; ++k)
+        if (quint32(entries[k]) > last)
+            out[k] = numberAtRow(column, first + k); // a break row
 }
 
 QVFormulaText QVListFormulaColumns::textAtRow(int column, qint32 displayedRow) const
