@@ -1,6 +1,7 @@
 #include "formula/QVExpression_N_2_NN.h"
 
 #include "formula/QVExpressionSupport.h"
+#include "formula/QVExpression_N_0_Column.h"
 
 #include <cmath>
 #include <typeinfo>
@@ -100,6 +101,50 @@ double QVExpression_N_2_NN::numberValue(const Evaluation &evaluation) const
     return applyOperator(expressionOperator(), a, b);
 }
 
+// Two column operands over data rows: one pass reading both cells of each
+// row, with no block of operands in between.
+bool QVExpression_N_2_NN::fusedColumnBlock(const Block &block, double *out) const
+{
+    const quint32 word = expressionOperator();
+    if (word != MultiplicationWord && word != DivisionWord && word != AdditionWord && word != SubtractionWord)
+        return false;
+    const auto *left = dynamic_cast<const QVExpression_N_0_Column *>(mMember1.get());
+    const auto *right = dynamic_cast<const QVExpression_N_0_Column *>(mMember2.get());
+    if (!left || !right)
+        return false;
+    const QVFormulaColumns::NumberRun a =
+        block.list.numberRunAtRows(left->columnInList(block.list), block.first, block.count);
+    const QVFormulaColumns::NumberRun b =
+        block.list.numberRunAtRows(right->columnInList(block.list), block.first, block.count);
+    if (!a.cells || !b.cells)
+        return false;
+    const qint32 *rows = a.rows;
+    const qint32 n = block.count;
+    switch (word) {
+    case MultiplicationWord:
+        for (qint32 k = 0; k < n; ++k)
+            out[k] = a.cells[rows[k]] * b.cells[rows[k]];
+        break;
+    case DivisionWord:
+        for (qint32 k = 0; k < n; ++k)
+            out[k] = a.cells[rows[k]] / b.cells[rows[k]];
+        break;
+    case AdditionWord:
+        for (qint32 k = 0; k < n; ++k) {
+            const double x = a.cells[rows[k]], y = b.cells[rows[k]];
+            out[k] = std::isnan(x) ? y : std::isnan(y) ? x : x + y;
+        }
+        break;
+    default:
+        for (qint32 k = 0; k < n; ++k) {
+            const double x = a.cells[rows[k]], y = b.cells[rows[k]];
+            out[k] = std::isnan(y) ? x : std::isnan(x) ? 0.0 - y : x - y;
+        }
+        break;
+    }
+    return true;
+}
+
 void QVExpression_N_2_NN::numberBlock(const Block &block, double *out) const
 {
     // Subclasses compute their numbers from texts or dates.
@@ -107,6 +152,8 @@ void QVExpression_N_2_NN::numberBlock(const Block &block, double *out) const
         QVExpression::numberBlock(block, out);
         return;
     }
+    if (fusedColumnBlock(block, out))
+        return;
     double b[kBlockRows];
     mMember1->numberBlock(block, out);
     mMember2->numberBlock(block, b);

@@ -24,4 +24,7 @@ public:
 
 protected:
     QVExpressionPtr mMember2;
+
+private:
+    bool fusedColumnBlock(const Block &block, double *out) const;
 };

@@ -38,6 +38,11 @@ void QVFormulaColumns::columnsDidChange()
     mColumnsSerial = nextColumnsSerial();
 }
 
+QVFormulaColumns::NumberRun QVFormulaColumns::numberRunAtRows(int, qint32, qint32) const
+{
+    return {};
+}
+
 void QVFormulaColumns::numbersAtRows(int column, qint32 first, qint32 count, double *out) const
 {
     for (qint32 k = 0; k < count; ++k)

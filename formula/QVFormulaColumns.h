@@ -71,6 +71,16 @@ public:
     // numberAtRow for `count` consecutive displayed rows from `first`, into
     // out[0 ... count).
     virtual void numbersAtRows(int column, qint32 first, qint32 count, double *out) const;
+    // The stored cells of a number column and the displayed-row entries of
+    // `count` rows from `first`, when every one of those rows is a data row
+    // with a cell: cells[rows[k]] is then numberAtRow(column, first + k).
+    // Both null otherwise (break rows, cells of another kind).
+    struct NumberRun
+    {
+        const double *cells = nullptr;
+        const qint32 *rows = nullptr;
+    };
+    virtual NumberRun numberRunAtRows(int column, qint32 first, qint32 count) const;
     // The nearest data row above a displayed row, skipping break rows; -1
     // when the row itself is a break row or no data row lies above it.
     virtual qint32 previousDataRow(qint32 displayedRow) const = 0;

@@ -158,6 +158,26 @@ void QVListFormulaColumns::numbersAtRows(int column, qint32 first, qint32 count,
             out[k] = numberAtRow(column, first + k); // a break row
 }
 
+QVFormulaColumns::NumberRun QVListFormulaColumns::numberRunAtRows(int column, qint32 first, qint32 count) const
+{
+    const QVIntegerArray &rows = mList.currentRows();
+    const QVDoubleArray *doubles =
+        column >= 0 && column < int(mColumns.size()) && mColumns[std::size_t(column)].column
+            ? doublesOf(mColumns[std::size_t(column)])
+            : nullptr;
+    if (!doubles || first < 0 || count < 0 || quint32(first) + quint32(count) > rows.numberOfItems() ||
+        doubles->numberOfItems() == 0)
+        return {};
+    const qint32 *entries = rows.constData() + first;
+    const quint32 last = doubles->numberOfItems() - 1;
+    bool allData = true;
+    for (qint32 k = 0; k < count; ++k)
+        allData &= quint32(entries[k]) <= last;
+    if (!allData)
+        return {};
+    return {doubles->constData(), entries};
+}
+
 QVFormulaText QVListFormulaColumns::textAtRow(int column, qint32 displayedRow) const
 {
     const QVariant value = cellValue(column, displayedRow);

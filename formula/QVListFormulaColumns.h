@@ -43,6 +43,7 @@ public:
     QVFormulaText textAtRow(int column, qint32 displayedRow) const override;
     QVFormulaDate dateAtRow(int column, qint32 displayedRow) const override;
     void numbersAtRows(int column, qint32 first, qint32 count, double *out) const override;
+    NumberRun numberRunAtRows(int column, qint32 first, qint32 count) const override;
     qint32 previousDataRow(qint32 displayedRow) const override;
     QVariant totalOfColumn(int column) const override;
     std::shared_ptr<const QVFormatter> formatterOfColumn(int column) const override;
