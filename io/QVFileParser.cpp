@@ -181,6 +181,22 @@ struct PickingSink
     }
 };
 
+// While the separator is unknown, each separator the guess may choose
+// marks the quotes it opens with its own bit; anything else is one more bit.
+constexpr quint8 kOtherOpener = 8;
+
+constexpr quint8 guessOpenerBit(uchar c)
+{
+    return c == '\t' ? 1 : c == ';' ? 2 : c == ',' ? 4 : kOtherOpener;
+}
+
+quint8 guessOpenerBit(const QString &separator)
+{
+    return separator.size() == 1 && separator[0].unicode() < 0x80
+               ? guessOpenerBit(uchar(separator[0].unicode()))
+               : kOtherOpener;
+}
+
 // A separator that holds a space cannot let spaces run before a quote.
 bool skipsSpacesBeforeQuote(QStringView separator, QStringView quote)
 {
@@ -237,7 +253,12 @@ bool QVFileParser::load(QVError *error)
         return fail(QVError::FileEmptyError);
     if (!loadFieldsSeparator())
         return fail(QVError::FileUnreadableError);
-    if (!mFieldsDelimiter.isEmpty())
+    // The second index can only differ where the first opened a quoted field
+    // after a separator other than the one chosen: the chosen one's field
+    // starts are among the first index's, so with no such quote both
+    // indexes open the same quoted fields and end the same lines.
+    const quint8 chosen = guessOpenerBit(mFieldsSeparator);
+    if (!mFieldsDelimiter.isEmpty() && (chosen == kOtherOpener || (mGuessQuoteOpeners & ~chosen) != 0))
         loadLines();
     computeFieldsCount();
     return true;
@@ -391,6 +412,7 @@ bool QVFileParser::loadLines()
     mDataLinesEnds.setLength(0);
     mDataLinesCount = 0;
     mFieldCR = false;
+    mGuessQuoteOpeners = 0;
 
     // Field starts: after the separator once it is known, else after any of
     // the separators the guess may choose.
@@ -427,6 +449,7 @@ bool QVFileParser::loadLines()
     qsizetype i = mDataOffset;
     qsizetype lineStart = -1;
     bool atFieldStart = true;
+    quint8 opener = 0; // what began the current field: a line start (0) or a separator's bit
     while (i < n) {
         const uchar c = bytes[i];
         if (c == '\n' || c == '\r') {
@@ -442,11 +465,13 @@ bool QVFileParser::loadLines()
         if (lineStart < 0) {
             lineStart = i;
             atFieldStart = true;
+            opener = 0;
         }
         if (separatorFirst[c] &&
             (separator.size() <= 1 ||
              Pattern<char>{separator.constData(), separator.size()}.matchAt(data + i, end))) {
             atFieldStart = true;
+            opener = separator.isEmpty() ? guessOpenerBit(c) : kOtherOpener;
             i += sepLength;
             continue;
         }
@@ -456,8 +481,10 @@ bool QVFileParser::loadLines()
                 continue;
             }
             atFieldStart = false;
-            if (tracking && quote.matchAt(data + i, end) &&
-                !std::binary_search(plainQuotes.begin(), plainQuotes.end(), i)) {
+            const bool quoteHere = tracking && quote.matchAt(data + i, end);
+            if (quoteHere)
+                mGuessQuoteOpeners |= opener;
+            if (quoteHere && !std::binary_search(plainQuotes.begin(), plainQuotes.end(), i)) {
                 // A quoted field: runs to its closing quote, line ends included.
                 const char *c0 = data + i + quote.n;
                 const char *q = c0;

@@ -123,4 +123,7 @@ private:
     QString mFieldsDelimiter;
     quint32 mFieldsCount = 0;
     bool mFieldCR = false;
+    // The separators (bits of the guess's) that opened a quoted field in
+    // the last index; a line start opens fields for every separator.
+    quint8 mGuessQuoteOpeners = 0;
 };

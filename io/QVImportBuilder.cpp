@@ -127,10 +127,12 @@ void fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping 
         return;
     }
 
-    std::atomic<size_t> next{0};
-    const auto work = [&](bool reports) {
+    // The first target is the caller's own, so that the progress is shown
+    // however quickly the helpers take the others.
+    std::atomic<size_t> next{1};
+    const auto work = [&](size_t first, bool reports) {
         auto fieldText = makeSource();
-        for (size_t t = next++; t < targets.size(); t = next++) {
+        for (size_t t = first; t < targets.size(); t = next++) {
             const Target &target = targets[t];
             const quint32 type = target.column->type();
             const QVariant empty = QVColumn::defaultValueForType(type);
@@ -181,8 +183,8 @@ void fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping 
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (size_t h = 0; h < helpers; ++h)
-        threads.emplace_back(work, false);
-    work(bool(progress));
+        threads.emplace_back(work, next++, false);
+    work(0, bool(progress));
     for (std::thread &thread : threads)
         thread.join();
 }

@@ -376,3 +376,36 @@ TEST(QVFileParser, OneFieldReadsAsAllFieldsDo)
         }
     }
 }
+
+// load() indexes the lines once while guessing the separator and again only
+// when a quote it opened there would not open a field after the chosen
+// separator; either way the lines must be those the chosen separator gives,
+// as setting that separator again re-indexes them.
+TEST(QVFileParser, LoadIndexesAsTheChosenSeparatorDoes)
+{
+    const struct
+    {
+        const char *label;
+        QByteArray data;
+    } cases[] = {
+        {"quotes after the chosen separator", sixLines("a,\"b\nc, d\",e")},
+        {"quotes at line starts", sixLines("\"a\nb\";c;d")},
+        {"a quote after another separator spans lines", sixLines("a;b,\"c\nd;e") + "f;g,\"h\n"},
+        {"a quote after spaces and another separator", sixLines("a;b, \"c;d\";e")},
+        {"a tab before a quote in a comma file", sixLines("a,b\t\"c,d\ne\",f")},
+        {"an unclosed quote after another separator", sixLines("a\t,\"b\tc")},
+        {"no quote at all", sixLines("a;b;c")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QVFileParser parser(c.data, kQVCSVFormat);
+        ASSERT_TRUE(parser.load());
+        const Rows rows = rowsOf(parser);
+        const quint32 fields = parser.fieldsCount();
+        const bool fieldCR = parser.fieldCR();
+        parser.setFieldsSeparator(parser.fieldsSeparator());
+        EXPECT_EQ(rowsOf(parser), rows);
+        EXPECT_EQ(parser.fieldsCount(), fields);
+        EXPECT_EQ(parser.fieldCR(), fieldCR);
+    }
+}
