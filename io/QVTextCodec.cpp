@@ -133,6 +133,25 @@ QString decodeUnicode(QByteArrayView bytes, Form form, bool *hadErrors)
     return text;
 }
 
+// Converts as much of the input as iconv can into `out` from unit `used`
+// on, growing `out` when it is full: 0 once the input is used up, else the
+// errno that stopped it (EILSEQ, EINVAL).
+template <typename Buffer> int convertInto(iconv_t cd, char **in, size_t *inLeft, Buffer &out, qsizetype &used)
+{
+    constexpr size_t unit = sizeof(*out.data());
+    for (;;) {
+        char *outPtr = reinterpret_cast<char *>(out.data() + used);
+        size_t outLeft = size_t(out.size() - used) * unit;
+        const size_t done = iconv(cd, in, inLeft, &outPtr, &outLeft);
+        used = out.size() - qsizetype(outLeft / unit);
+        if (done != size_t(-1))
+            return 0;
+        if (errno != E2BIG)
+            return errno;
+        out.resize(out.size() * 2 + 16);
+    }
+}
+
 // Through iconv into UTF-16; with `lossy` each invalid byte becomes U+FFFD
 // and the reading goes on, otherwise the first one stops it.
 QString decodeIconv(QByteArrayView bytes, const QByteArray &name, bool lossy, bool *hadErrors)
@@ -148,23 +167,8 @@ QString decodeIconv(QByteArrayView bytes, const QByteArray &name, bool lossy, bo
     char *in = const_cast<char *>(bytes.data());
     size_t inLeft = size_t(bytes.size());
     qsizetype used = 0;
-    auto flush = [&](char **inPtr, size_t *inLeftPtr) {
-        for (;;) {
-            char *outPtr = reinterpret_cast<char *>(out.data() + used);
-            size_t outLeft = size_t(out.size() - used) * 2;
-            const size_t done = iconv(cd, inPtr, inLeftPtr, &outPtr, &outLeft);
-            used = out.size() - qsizetype(outLeft / 2);
-            if (done != size_t(-1))
-                return 0;
-            if (errno == E2BIG) {
-                out.resize(out.size() * 2 + 16);
-                continue;
-            }
-            return errno;
-        }
-    };
     while (inLeft > 0) {
-        const int error = flush(&in, &inLeft);
+        const int error = convertInto(cd, &in, &inLeft, out, used);
         if (error == 0)
             continue;
         *hadErrors = true;
@@ -179,7 +183,7 @@ QString decodeIconv(QByteArrayView bytes, const QByteArray &name, bool lossy, bo
         --inLeft;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    if (!*hadErrors && flush(nullptr, nullptr) != 0)
+    if (!*hadErrors && convertInto(cd, nullptr, nullptr, out, used) != 0)
         *hadErrors = true; // a stateful encoding left in the middle of a shift
     iconv_close(cd);
     out.truncate(used);
@@ -214,23 +218,8 @@ QByteArray encodeIconv(QStringView text, const QByteArray &name, qsizetype *unen
     char *in = reinterpret_cast<char *>(const_cast<QChar *>(text.data()));
     size_t inLeft = size_t(text.size()) * 2;
     qsizetype used = 0;
-    auto run = [&](char **inPtr, size_t *inLeftPtr) {
-        for (;;) {
-            char *outPtr = out.data() + used;
-            size_t outLeft = size_t(out.size() - used);
-            const size_t done = iconv(cd, inPtr, inLeftPtr, &outPtr, &outLeft);
-            used = out.size() - qsizetype(outLeft);
-            if (done != size_t(-1))
-                return 0;
-            if (errno == E2BIG) {
-                out.resize(out.size() * 2 + 16);
-                continue;
-            }
-            return errno;
-        }
-    };
     while (inLeft > 0) {
-        if (run(&in, &inLeft) == 0)
+        if (convertInto(cd, &in, &inLeft, out, used) == 0)
             continue;
         // A character the encoding lacks (or a lone surrogate): one "?" for it.
         ++*unencodable;
@@ -249,7 +238,7 @@ QByteArray encodeIconv(QStringView text, const QByteArray &name, qsizetype *unen
             out.resize(out.size() * 2 + 16);
         out[used++] = '?';
     }
-    run(nullptr, nullptr);
+    convertInto(cd, nullptr, nullptr, out, used);
     iconv_close(cd);
     out.truncate(used);
     return out;
