@@ -5,7 +5,38 @@
 #include "model/QVList.h"
 #include "values/QVDoubleArray.h"
 
+#include <limits>
+
 using namespace QVExpressionSupport;
+
+namespace {
+
+// Whether every entry lies in [0, last]. An entry in range leaves both its
+// own sign bit and that of last - entry clear; a break row (negative) sets
+// the first, a row past the cells the second. Lanes of eight, so that the
+// check runs on vectors.
+bool allWithin(const qint32 *entries, qint32 count, quint32 last)
+{
+    if (last > quint32(std::numeric_limits<qint32>::max())) {
+        for (qint32 k = 0; k < count; ++k)
+            if (quint32(entries[k]) > last)
+                return false;
+        return true;
+    }
+    quint32 lanes[8] = {};
+    qint32 k = 0;
+    for (; k + 8 <= count; k += 8)
+        for (int j = 0; j < 8; ++j)
+            lanes[j] |= (last - quint32(entries[k + j])) | quint32(entries[k + j]);
+    quint32 signs = 0;
+    for (int j = 0; j < 8; ++j)
+        signs |= lanes[j];
+    for (; k < count; ++k)
+        signs |= (last - quint32(entries[k])) | quint32(entries[k]);
+    return !(signs >> 31);
+}
+
+} // namespace
 
 QVListFormulaColumns::QVListFormulaColumns(const QVList &list) : mList(list)
 {
@@ -170,10 +201,7 @@ QVFormulaColumns::NumberRun QVListFormulaColumns::numberRunAtRows(int column, qi
         return {};
     const qint32 *entries = rows.constData() + first;
     const quint32 last = doubles->numberOfItems() - 1;
-    bool allData = true;
-    for (qint32 k = 0; k < count; ++k)
-        allData &= quint32(entries[k]) <= last;
-    if (!allData)
+    if (!allWithin(entries, count, last))
         return {};
     return {doubles->constData(), entries};
 }

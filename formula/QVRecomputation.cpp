@@ -1,6 +1,7 @@
 #include "formula/QVRecomputation.h"
 
 #include "formula/QVExpression_N_0.h"
+#include "formula/QVExpression_N_0_Column.h"
 #include "formula/QVExpression_N_2_NN.h"
 #include "formula/QVListFormulaColumns.h"
 #include "model/QVList.h"
@@ -77,8 +78,53 @@ public:
         }
         mWritable[row] = value;
     }
+    // True when every stored row among rows[0 ... count) already holds the
+    // value of the same index, to the bit. One branch-free sweep: the usual
+    // answer of a pass that changes nothing.
+    bool holdsBlock(const qint32 *rows, const double *values, qint32 count) const
+    {
+        if (mStored == 0)
+            return true;
+        std::uint64_t differ = 0;
+        for (qint32 k = 0; k < count; ++k) {
+            const quint32 row = quint32(rows[k]);
+            const bool inside = row < quint32(mStored);
+            const std::uint64_t bits = std::bit_cast<std::uint64_t>(mCells[inside ? row : 0]) ^
+                                       std::bit_cast<std::uint64_t>(values[k]);
+            differ |= inside ? bits : 0;
+        }
+        return differ == 0;
+    }
+    // store() for each row of a block in turn.
+    void storeBlock(const qint32 *rows, const double *values, qint32 count)
+    {
+        if (!mWritable) {
+            for (qint32 k = 0; k < count; ++k)
+                store(rows[k], values[k]);
+            return;
+        }
+        // Once the cells are open for writing the index is rebuilt anyway,
+        // and a value written over its own bits changes nothing.
+        for (qint32 k = 0; k < count; ++k)
+            if (quint32(rows[k]) < quint32(mStored))
+                mWritable[rows[k]] = values[k];
+    }
+    // The cells open for writing in place, the index to be rebuilt at the
+    // end; null when the writer stores cell by cell.
+    double *writableCells()
+    {
+        if (mBulk && !mWritable && mStored > 0) {
+            if (!mColumn.isAppendingRows()) {
+                mColumn.beginAppendingRows();
+                mOwnAppending = true;
+            }
+            mWritable = mColumn.mutableNumbersForBulkWrite();
+        }
+        return mWritable;
+    }
     // The stored rows the column has: it reads 0 at any other.
     qint32 stored() const { return mStored; }
+    const double *cells() const { return mCells; }
 
 private:
     QVColumn &mColumn;
@@ -121,6 +167,23 @@ std::optional<RunningForm> runningForm(const QVExpression &tree, const QVListFor
     return RunningForm{tree.expressionOperator(), other, previousFirst};
 }
 
+// The data rows among rows[0 ... count): the entries that are not break
+// rows. Lanes of eight, so that the count runs on vectors.
+qint32 dataRowsIn(const qint32 *rows, qint32 count)
+{
+    quint32 lanes[8] = {};
+    qint32 k = 0;
+    for (; k + 8 <= count; k += 8)
+        for (int j = 0; j < 8; ++j)
+            lanes[j] += quint32(rows[k + j]) >> 31;
+    quint32 breaks = 0;
+    for (int j = 0; j < 8; ++j)
+        breaks += lanes[j];
+    for (; k < count; ++k)
+        breaks += quint32(rows[k]) >> 31;
+    return count - qint32(breaks);
+}
+
 // One block of the running form: a cell holds exactly the number stored
 // into it, so the value carried on is the one just computed (0 for a row the
 // column lacks) and the stores can follow the block. Kept out of line so
@@ -141,6 +204,75 @@ template <typename Combine>
     return carry;
 }
 
+// The running form whose other operand is a number column's cells: one
+// loop over the displayed rows reads the operand's cell, carries the value
+// and sets it beside the own cell, with no block in between. A data row past
+// the operand's cells reads 0, as the column leaf answers there.
+struct Carried
+{
+    qint32 next;     // the displayed row the loop stopped at
+    double carry;    // the value carried into it
+    qint32 dataRows; // the data rows passed
+};
+
+// While every own cell already holds its value: stops at the first row whose
+// cell differs, before anything is stored for it.
+template <typename Combine>
+[[gnu::noinline]] Carried carryComparing(const qint32 *entries, qint32 i, qint32 end, const double *x,
+                                         quint32 xCount, const double *cells, quint32 stored, double carry,
+                                         Combine combine)
+{
+    qint32 dataRows = 0;
+    for (; i < end; ++i) {
+        const qint32 row = entries[i];
+        if (row < 0)
+            continue;
+        const double value = combine(carry, quint32(row) < xCount ? x[row] : 0.0);
+        if (quint32(row) < stored) {
+            if (!sameBits(cells[row], value))
+                break;
+            carry = value;
+        } else {
+            carry = 0.0;
+        }
+        ++dataRows;
+    }
+    return {i, carry, dataRows};
+}
+
+// The same loop storing every value through `put` (row, value).
+template <typename Combine, typename Put>
+[[gnu::noinline]] Carried carryStoring(const qint32 *entries, qint32 i, qint32 end, const double *x,
+                                       quint32 xCount, quint32 stored, double carry, Combine combine, Put put)
+{
+    qint32 dataRows = 0;
+    for (; i < end; ++i) {
+        const qint32 row = entries[i];
+        if (row < 0)
+            continue;
+        const double value = combine(carry, quint32(row) < xCount ? x[row] : 0.0);
+        if (quint32(row) < stored) {
+            put(row, value);
+            carry = value;
+        } else {
+            carry = 0.0;
+        }
+        ++dataRows;
+    }
+    return {i, carry, dataRows};
+}
+
+// The number cells a column leaf reads, when the other operand is one and
+// its column keeps doubles; null otherwise.
+const QVDoubleArray *operandCells(const RunningForm &form, const QVListFormulaColumns &view)
+{
+    if (typeid(*form.other) != typeid(QVExpression_N_0_Column))
+        return nullptr;
+    const int handle = static_cast<const QVExpression_N_0_Column *>(form.other)->columnInList(view);
+    const QVColumn *column = view.columnOfHandle(handle);
+    return column ? dynamic_cast<const QVDoubleArray *>(column->contenu()) : nullptr;
+}
+
 // The running form over [first, end). The previous-row leaf answers 0 at
 // displayed row 0 and where no data row is above; else the cell of the data
 // row above, which this pass has just stored when it lies in the range. A
@@ -157,6 +289,23 @@ void runningPass(const QVList &list, const QVListFormulaColumns &view, const Run
             break;
         }
     const qint32 stored = writer.stored();
+    if (const QVDoubleArray *operand = operandCells(form, view)) {
+        const double *x = operand->constData();
+        const quint32 xCount = operand->numberOfItems();
+        Carried done = carryComparing(entries, first, end, x, xCount, writer.cells(), quint32(stored), carry,
+                                      combine);
+        rowNumber += done.dataRows;
+        if (done.next == end)
+            return;
+        if (double *cells = writer.writableCells())
+            done = carryStoring(entries, done.next, end, x, xCount, quint32(stored), done.carry, combine,
+                                [cells](qint32 row, double value) { cells[row] = value; });
+        else
+            done = carryStoring(entries, done.next, end, x, xCount, quint32(stored), done.carry, combine,
+                                [&writer](qint32 row, double value) { writer.store(row, value); });
+        rowNumber += done.dataRows;
+        return;
+    }
     // Row numbers only for an operand that reads them.
     const bool numbered = form.other->relationFlags() & QVExpression::RowNumberFlag;
     double x[QVExpression::kBlockRows];
@@ -171,14 +320,143 @@ void runningPass(const QVList &list, const QVListFormulaColumns &view, const Run
                 if (rows[k] >= 0)
                     ++rowNumber;
             }
+        else
+            rowNumber += dataRowsIn(rows, count);
         form.other->numberBlock(QVExpression::Block{view, handle, i, count, rowNumbers}, x);
         carry = carryAcross(rows, x, values, count, stored, carry, combine);
-        for (qint32 k = 0; k < count; ++k) {
-            writer.store(rows[k], values[k]);
-            if (!numbered && rows[k] >= 0)
-                ++rowNumber;
-        }
+        if (!writer.holdsBlock(rows, values, count))
+            writer.storeBlock(rows, values, count);
     }
+}
+
+// An operand of a binary operator read straight from memory: the cells of
+// a number column (a data row past them reads 0, as the column leaf answers
+// there) or a constant (no cells: every row reads it).
+struct DirectOperand
+{
+    const double *cells = nullptr;
+    quint32 count = 0;
+    double otherwise = 0.0;
+
+    double at(qint32 row) const { return quint32(row) < count ? cells[row] : otherwise; }
+};
+
+std::optional<DirectOperand> directOperand(const QVExpression *node, const QVListFormulaColumns &view,
+                                           int handle)
+{
+    if (!node)
+        return std::nullopt;
+    if (typeid(*node) == typeid(QVExpression_N_0) && node->expressionOperator() == QVExpression::ConstantWord)
+        return DirectOperand{nullptr, 0, static_cast<const QVExpression_N_0 *>(node)->value().value_or(0.0)};
+    if (typeid(*node) != typeid(QVExpression_N_0_Column))
+        return std::nullopt;
+    const int column = static_cast<const QVExpression_N_0_Column *>(node)->columnInList(view);
+    if (column == handle) // it would read what the pass writes
+        return std::nullopt;
+    const QVColumn *c = view.columnOfHandle(column);
+    const auto *doubles = c ? dynamic_cast<const QVDoubleArray *>(c->contenu()) : nullptr;
+    if (!doubles)
+        return std::nullopt;
+    return DirectOperand{doubles->constData(), doubles->numberOfItems(), 0.0};
+}
+
+// A tree that is one of the common operators over two such operands runs as
+// a single loop over the displayed rows, with no block in between: Product
+// [A]*[B], [A]*2, [C1]+[B] ... The operators compute exactly what
+// applyOperator does.
+struct PairDone
+{
+    qint32 next;     // the displayed row the loop stopped at
+    qint32 dataRows; // the data rows passed
+};
+
+// While every own cell already holds its value: stops at the first row whose
+// cell differs, before anything is stored for it.
+template <typename Operator>
+[[gnu::noinline]] PairDone pairComparing(const qint32 *entries, qint32 i, qint32 end, DirectOperand a,
+                                         DirectOperand b, const double *cells, quint32 stored, Operator op)
+{
+    qint32 dataRows = 0;
+    for (; i < end; ++i) {
+        const qint32 row = entries[i];
+        if (row < 0)
+            continue;
+        if (quint32(row) < stored && !sameBits(cells[row], op(a.at(row), b.at(row))))
+            break;
+        ++dataRows;
+    }
+    return {i, dataRows};
+}
+
+// The same loop storing every value through `put` (row, value).
+template <typename Operator, typename Put>
+[[gnu::noinline]] PairDone pairStoring(const qint32 *entries, qint32 i, qint32 end, DirectOperand a,
+                                       DirectOperand b, quint32 stored, Operator op, Put put)
+{
+    qint32 dataRows = 0;
+    for (; i < end; ++i) {
+        const qint32 row = entries[i];
+        if (row < 0)
+            continue;
+        if (quint32(row) < stored)
+            put(row, op(a.at(row), b.at(row)));
+        ++dataRows;
+    }
+    return {i, dataRows};
+}
+
+template <typename Operator>
+void pairPass(const qint32 *entries, NumberWriter &writer, DirectOperand a, DirectOperand b, qint32 first,
+              qint32 end, qint32 &rowNumber, Operator op)
+{
+    const quint32 stored = quint32(writer.stored());
+    PairDone done = pairComparing(entries, first, end, a, b, writer.cells(), stored, op);
+    rowNumber += done.dataRows;
+    if (done.next == end)
+        return;
+    if (double *cells = writer.writableCells())
+        done = pairStoring(entries, done.next, end, a, b, stored, op,
+                           [cells](qint32 row, double value) { cells[row] = value; });
+    else
+        done = pairStoring(entries, done.next, end, a, b, stored, op,
+                           [&writer](qint32 row, double value) { writer.store(row, value); });
+    rowNumber += done.dataRows;
+}
+
+// True when the tree ran as such a loop.
+bool directPass(const QVList &list, const QVListFormulaColumns &view, const QVExpression &tree, int handle,
+                NumberWriter &writer, qint32 first, qint32 end, qint32 &rowNumber)
+{
+    if (typeid(tree) != typeid(QVExpression_N_2_NN))
+        return false;
+    const quint32 word = tree.expressionOperator();
+    if (word != QVExpression::MultiplicationWord && word != QVExpression::DivisionWord &&
+        word != QVExpression::AdditionWord && word != QVExpression::SubtractionWord)
+        return false;
+    const std::optional<DirectOperand> a = directOperand(tree.member(0), view, handle);
+    const std::optional<DirectOperand> b = a ? directOperand(tree.member(1), view, handle) : std::nullopt;
+    if (!a || !b)
+        return false;
+    const qint32 *entries = list.currentRows().constData();
+    switch (word) {
+    case QVExpression::MultiplicationWord:
+        pairPass(entries, writer, *a, *b, first, end, rowNumber, [](double x, double y) { return x * y; });
+        break;
+    case QVExpression::DivisionWord:
+        pairPass(entries, writer, *a, *b, first, end, rowNumber, [](double x, double y) { return x / y; });
+        break;
+    case QVExpression::AdditionWord:
+        pairPass(entries, writer, *a, *b, first, end, rowNumber, [](double x, double y) {
+            return std::isnan(x) ? y : std::isnan(y) ? x : x + y;
+        });
+        break;
+    default:
+        pairPass(entries, writer, *a, *b, first, end, rowNumber, [](double x, double y) {
+            return std::isnan(y) ? x : std::isnan(x) ? 0.0 - y : x - y;
+        });
+        break;
+    }
+    return true;
 }
 
 // Numbers: whole blocks of rows at a time. A tree reading its own previous
@@ -217,18 +495,28 @@ void numberPass(QVList &list, const QVListFormulaColumns &view, QVExpression &tr
         tree.setEvaluationRowNumber(rowNumber);
         return;
     }
+    if (directPass(list, view, tree, handle, writer, first, end, rowNumber)) {
+        tree.setEvaluationRowNumber(rowNumber);
+        return;
+    }
+    // Row numbers only for a tree that reads them.
+    const bool numbered = tree.relationFlags() & QVExpression::RowNumberFlag;
     double values[QVExpression::kBlockRows];
-    qint32 rowNumbers[QVExpression::kBlockRows];
+    qint32 rowNumbers[QVExpression::kBlockRows] = {};
     for (qint32 i = first; i < end; i += QVExpression::kBlockRows) {
         const qint32 count = std::min(QVExpression::kBlockRows, end - i);
-        for (qint32 k = 0; k < count; ++k) {
-            rowNumbers[k] = rowNumber;
-            if (entries[i + k] >= 0)
-                ++rowNumber;
-        }
+        const qint32 *rows = entries + i;
+        if (numbered)
+            for (qint32 k = 0; k < count; ++k) {
+                rowNumbers[k] = rowNumber;
+                if (rows[k] >= 0)
+                    ++rowNumber;
+            }
+        else
+            rowNumber += dataRowsIn(rows, count);
         tree.evaluateNumberBlock(QVExpression::Block{view, handle, i, count, rowNumbers}, values);
-        for (qint32 k = 0; k < count; ++k)
-            writer.store(entries[i + k], values[k]);
+        if (!writer.holdsBlock(rows, values, count))
+            writer.storeBlock(rows, values, count);
     }
     tree.setEvaluationRowNumber(rowNumber);
 }
