@@ -292,8 +292,8 @@ void runningPass(const QVList &list, const QVListFormulaColumns &view, const Run
     if (const QVDoubleArray *operand = operandCells(form, view)) {
         const double *x = operand->constData();
         const quint32 xCount = operand->numberOfItems();
-        Carried done = carryComparing(entries, first, end, x, xCount, writer.cells(), quint32(stored), carry,
-                                      combine);
+        Carried done =
+            carryComparing(entries, first, end, x, xCount, writer.cells(), quint32(stored), carry, combine);
         rowNumber += done.dataRows;
         if (done.next == end)
             return;

@@ -1,8 +1,9 @@
-// Formulas reading their own previous row, over more rows than one block,
-// across break rows and sorted display orders: the pass must store exactly
-// what evaluating the tree row after row, each value stored before the next
-// row, stores. The reference below does just that, for the whole range or
-// from a row in the middle (whose previous row then holds an older value).
+// Formulas reading their own previous row, and the operators the pass runs
+// as loops of their own, over more rows than one block, across break rows
+// and sorted display orders: the pass must store exactly what evaluating the
+// tree row after row, each value stored before the next row, stores. The
+// reference below does just that, for the whole range or from a row in the
+// middle (whose previous row then holds an older value).
 #include "formula/QVListDocument.h"
 
 #include "FormulaDocumentHelpers.h"
@@ -112,6 +113,17 @@ TEST_P(RunningFormulaTest, PassStoresWhatRowAfterRowEvaluationStores)
             << c.formula << " rows " << range.first << "-" << range.end;
         EXPECT_EQ(tree.evaluationRowNumber(), number) << c.formula;
         EXPECT_TRUE(own->isIndexConsistent()) << c.formula;
+
+        // The cells hold their values up to one in the middle of the range:
+        // the pass finds them unchanged, then stores from that row on.
+        const qint32 middle = list.currentRows().intAtLocation(quint32((range.first + range.end) / 2));
+        if (middle >= 0)
+            own->setObjectValueAtLocation(12345.0, quint32(middle));
+        QVRecomputation::evaluateRelationInRange(list, view, *relation, range.first, range.end);
+        EXPECT_TRUE(sameCells(cells(*own), expected))
+            << c.formula << " again, rows " << range.first << "-" << range.end;
+        EXPECT_EQ(tree.evaluationRowNumber(), number) << c.formula;
+        EXPECT_TRUE(own->isIndexConsistent()) << c.formula;
     }
 }
 
@@ -122,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RunningCase{"Previous()-A", 1, 1}, RunningCase{"A-Previous()", 1, 1},
                       RunningCase{"Previous()*A", 1, 0}, RunningCase{"Previous()+Row()*K", 1, 1},
                       RunningCase{"Previous()>A", -1, 1}, RunningCase{"Previous()/2+A", 1, 1},
-                      RunningCase{"If(Previous()>20;A;Previous()+A)", 1, 1}));
+                      RunningCase{"If(Previous()>20;A;Previous()+A)", 1, 1},
+                      // Operators over two number operands, which the pass runs
+                      // as one loop of its own: empties, 0 divisors, break rows.
+                      RunningCase{"A*K", 1, 1}, RunningCase{"A+K", -1, 1}, RunningCase{"A-K", 1, 1},
+                      RunningCase{"K-A", 0, 0}, RunningCase{"A/K", 1, 1}, RunningCase{"K/A", -1, 1},
+                      RunningCase{"A*2", 1, 1}, RunningCase{"2-A", 0, 0}, RunningCase{"A+Row()", 1, 1}));
 
 } // namespace
