@@ -18,7 +18,7 @@
 // numbers, which a pass that changes many cells of a column pays once;
 // TextIndexRebuild the same for the concatenated texts.
 // The fair comparison of the evaluation engine is Tree (or PassUnchanged)
-// against Hand; PassChanged against Hand plus a sort of the values.
+// against Hand; PassChanged against HandSorted, Hand plus a sort of the values.
 #include "formula/QVListFormulaColumns.h"
 #include "formula/QVRecomputation.h"
 #include "formula/QVRelation.h"
@@ -177,6 +177,26 @@ void BM_Formula_Product_Hand(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Formula_Product_Hand)->Unit(benchmark::kMillisecond);
+
+// The hand loop's counterpart of PassChanged: the same values, then put in
+// order as a plain sort would (empties last), which is what keeping the
+// column's index costs a hand-written program.
+void BM_Formula_Product_HandSorted(benchmark::State &state)
+{
+    BenchList &l = bench();
+    std::vector<double> out(kRows);
+    for (auto _ : state) {
+        for (quint32 i = 0; i < kRows; ++i) {
+            const qint32 r = l.displayed[i];
+            out[std::size_t(r)] = l.av[std::size_t(r)] * l.bv[std::size_t(r)];
+        }
+        std::sort(out.begin(), out.end(), [](double x, double y) {
+            return std::isnan(y) ? !std::isnan(x) : (!std::isnan(x) && x < y);
+        });
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Formula_Product_HandSorted)->Unit(benchmark::kMillisecond);
 
 void BM_Formula_Product_Tree(benchmark::State &state)
 {
