@@ -410,6 +410,7 @@ bool QVFileParser::loadLines()
 {
     mDataLinesStarts.setLength(0);
     mDataLinesEnds.setLength(0);
+    mDataLinesTidied.clear();
     mDataLinesCount = 0;
     mFieldCR = false;
     mGuessQuoteOpeners = 0;
@@ -438,6 +439,7 @@ bool QVFileParser::loadLines()
     // The bytes that stop the scan of an unquoted field.
     std::array<bool, 256> stops = separatorFirst;
     stops['\n'] = stops['\r'] = true;
+    stops[0] = true; // zero bytes mark their line
 
     const char *data = mData.constData();
     const char *end = data + mData.size();
@@ -450,6 +452,10 @@ bool QVFileParser::loadLines()
     qsizetype lineStart = -1;
     bool atFieldStart = true;
     quint8 opener = 0; // what began the current field: a line start (0) or a separator's bit
+    // A zero byte in the separator or quote is skipped with them: every line is marked then.
+    const bool zeroInPatterns =
+        separator.contains('\0') || (quote.n > 0 && std::memchr(quote.p, 0, size_t(quote.n)));
+    bool tidied = zeroInPatterns; // the current line holds a zero byte or a line break
     while (i < n) {
         const uchar c = bytes[i];
         if (c == '\n' || c == '\r') {
@@ -457,6 +463,7 @@ bool QVFileParser::loadLines()
             if (lineStart >= 0) {
                 mDataLinesStarts.appendInt(quint32(lineStart));
                 mDataLinesEnds.appendInt(quint32(i));
+                mDataLinesTidied.append(char(tidied));
                 lineStart = -1;
             }
             ++i;
@@ -466,7 +473,10 @@ bool QVFileParser::loadLines()
             lineStart = i;
             atFieldStart = true;
             opener = 0;
+            tidied = zeroInPatterns;
         }
+        if (c == 0)
+            tidied = true;
         if (separatorFirst[c] &&
             (separator.size() <= 1 ||
              Pattern<char>{separator.constData(), separator.size()}.matchAt(data + i, end))) {
@@ -501,8 +511,12 @@ bool QVFileParser::loadLines()
                 }
                 if (close) {
                     if (std::memchr(c0, '\n', size_t(close - c0)) ||
-                        std::memchr(c0, '\r', size_t(close - c0)))
+                        std::memchr(c0, '\r', size_t(close - c0))) {
                         mFieldCR = true;
+                        tidied = true;
+                    }
+                    if (std::memchr(c0, 0, size_t(close - c0)))
+                        tidied = true;
                     i = (close - data) + quote.n;
                     continue;
                 }
@@ -523,6 +537,7 @@ bool QVFileParser::loadLines()
     if (lineStart >= 0) {
         mDataLinesStarts.appendInt(quint32(lineStart));
         mDataLinesEnds.appendInt(quint32(n));
+        mDataLinesTidied.append(char(tidied));
     }
     mDataLinesCount = mDataLinesStarts.numberOfItems();
     return true;
@@ -572,7 +587,8 @@ QString QVFileParser::lineAtIndex(quint32 index) const
             return {};
         break;
     }
-    tidyDecodedLine(bytes, length, line);
+    if (mDataLinesTidied.at(index))
+        tidyDecodedLine(bytes, length, line);
     return line;
 }
 
@@ -628,64 +644,60 @@ std::optional<QString> QVFileParser::fieldAtLine(quint32 index, qsizetype field)
 // their decoded text does (no byte of a multi-byte character is ASCII), so
 // only the field wanted is decoded. Nothing when that does not hold, or when
 // the line holds what its decoding would tidy (a CR, a zero byte).
-std::optional<std::optional<QString>> QVFileParser::utf8FieldAtLine(quint32 index, qsizetype field) const
+std::optional<QVFileParser::FieldRange> QVFileParser::utf8FieldRange(quint32 index, qsizetype field) const
 {
-    const auto isAscii = [](const QString &text) {
-        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    };
     if (mWorkingEncoding != QVTextCodec::UTF8 || !mAllLinesDecode || index >= mDataLinesCount ||
-        !isAscii(mFieldsSeparator) || !isAscii(mFieldsDelimiter))
+        mFieldsSeparator.isEmpty() || field < 0)
         return std::nullopt;
+    // Made by the last computeFieldsCount; stale ones are not used.
+    if (!mAsciiPatternsOk || mAsciiPatternsFor.first != mFieldsSeparator ||
+        mAsciiPatternsFor.second != mFieldsDelimiter)
+        return std::nullopt;
+    FieldRange range;
     const quint32 start = mDataLinesStarts.intAtLocation(index);
     const char *begin = mData.constData() + start;
     const qsizetype length = mDataLinesEnds.intAtLocation(index) - start;
     if (length == 0)
-        return std::optional<QString>();
-    if (std::memchr(begin, '\r', size_t(length)) || std::memchr(begin, 0, size_t(length)))
+        return range;
+    if (mDataLinesTidied.at(index))
         return std::nullopt;
-    char sepBytes[8];
-    char quoteBytes[8];
-    if (mFieldsSeparator.size() > qsizetype(sizeof sepBytes) ||
-        mFieldsDelimiter.size() > qsizetype(sizeof quoteBytes))
-        return std::nullopt;
-    for (qsizetype k = 0; k < mFieldsSeparator.size(); ++k)
-        sepBytes[k] = char(mFieldsSeparator[k].unicode());
-    for (qsizetype k = 0; k < mFieldsDelimiter.size(); ++k)
-        quoteBytes[k] = char(mFieldsDelimiter[k].unicode());
 
     struct RangeSink
     {
+        FieldRange &range;
         qsizetype wanted = 0;
         qsizetype at = 0;
-        bool found = false;
-        bool isQuoted = false;
-        bool doubled = false;
-        const char *b = nullptr, *e = nullptr, *tb = nullptr, *te = nullptr;
         void plain(const char *from, const char *to)
         {
             if (at++ == wanted) {
-                found = true;
-                b = from;
-                e = to;
+                range.found = true;
+                range.b = from;
+                range.e = to;
             }
         }
         void quoted(const char *from, const char *to, bool twice, const char *tailFrom, const char *tailTo)
         {
             if (at++ == wanted) {
-                found = isQuoted = true;
-                doubled = twice;
-                b = from;
-                e = to;
-                tb = tailFrom;
-                te = tailTo;
+                range.found = range.isQuoted = true;
+                range.doubled = twice;
+                range.b = from;
+                range.e = to;
+                range.tb = tailFrom;
+                range.te = tailTo;
             }
         }
-    } sink;
-    sink.wanted = field;
-    splitFields(begin, begin + length, Pattern<char>{sepBytes, mFieldsSeparator.size()},
-                Pattern<char>{quoteBytes, mFieldsDelimiter.size()},
-                skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter), sink);
-    if (!sink.found)
+    } sink{range, field};
+    splitFields(begin, begin + length, Pattern<char>{mSepBytes.data(), mFieldsSeparator.size()},
+                Pattern<char>{mQuoteBytes.data(), mFieldsDelimiter.size()}, mSkipsSpaces, sink);
+    return range;
+}
+
+std::optional<std::optional<QString>> QVFileParser::utf8FieldAtLine(quint32 index, qsizetype field) const
+{
+    const std::optional<FieldRange> range = utf8FieldRange(index, field);
+    if (!range)
+        return std::nullopt;
+    if (!range->found)
         return std::optional<QString>();
     // Decoded as whole lines are: a U+FEFF stays a character.
     const auto decode = [](const char *from, const char *to) {
@@ -695,16 +707,40 @@ std::optional<std::optional<QString>> QVFileParser::utf8FieldAtLine(quint32 inde
     };
     QStringList picked;
     CollectingSink collecting{picked, mFieldsDelimiter};
-    const QString text = decode(sink.b, sink.e);
+    const QString text = decode(range->b, range->e);
     const auto *units = reinterpret_cast<const char16_t *>(text.constData());
-    if (!sink.isQuoted) {
+    if (!range->isQuoted) {
         collecting.plain(units, units + text.size());
     } else {
-        const QString tail = decode(sink.tb, sink.te);
+        const QString tail = decode(range->tb, range->te);
         const auto *tailUnits = reinterpret_cast<const char16_t *>(tail.constData());
-        collecting.quoted(units, units + text.size(), sink.doubled, tailUnits, tailUnits + tail.size());
+        collecting.quoted(units, units + text.size(), range->doubled, tailUnits, tailUnits + tail.size());
     }
     return std::optional<QString>(picked.first());
+}
+
+QVFileParser::FieldBytes QVFileParser::fieldBytesAtLine(quint32 index, qsizetype field,
+                                                        QByteArrayView *bytes) const
+{
+    const std::optional<FieldRange> range = utf8FieldRange(index, field);
+    if (!range)
+        return FieldBytes::NotPlain;
+    if (!range->found)
+        return FieldBytes::Absent;
+    // A quoted field reads as its text between the quotes only without
+    // doubled quotes and without text after the closing one.
+    if (range->isQuoted && (range->doubled || range->tb != range->te))
+        return FieldBytes::NotPlain;
+    // ASCII white space decodes to characters that trimming takes away.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const char *b = range->b;
+    const char *e = range->e;
+    while (b < e && blank(*b))
+        ++b;
+    while (e > b && blank(e[-1]))
+        --e;
+    *bytes = QByteArrayView(b, e - b);
+    return FieldBytes::Found;
 }
 
 qsizetype QVFileParser::countFieldsOfLine(quint32 index, const QString &separator) const
@@ -752,8 +788,24 @@ bool QVFileParser::loadFieldsSeparator()
     return !mFieldsSeparator.isNull();
 }
 
+void QVFileParser::prepareAsciiPatterns()
+{
+    const auto isAscii = [](const QString &text) {
+        return text.size() <= 8 &&
+               std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    mAsciiPatternsFor = {mFieldsSeparator, mFieldsDelimiter};
+    mAsciiPatternsOk = isAscii(mFieldsSeparator) && isAscii(mFieldsDelimiter);
+    for (qsizetype k = 0; mAsciiPatternsOk && k < mFieldsSeparator.size(); ++k)
+        mSepBytes[size_t(k)] = char(mFieldsSeparator[k].unicode());
+    for (qsizetype k = 0; mAsciiPatternsOk && k < mFieldsDelimiter.size(); ++k)
+        mQuoteBytes[size_t(k)] = char(mFieldsDelimiter[k].unicode());
+    mSkipsSpaces = skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter);
+}
+
 bool QVFileParser::computeFieldsCount()
 {
+    prepareAsciiPatterns();
     mFieldsCount = 0;
     if (mFieldsSeparator.isEmpty())
         return true;
