@@ -3,15 +3,20 @@
 #include "io/QVConvertFiles.h"
 #include "io/QVMacRoman.h"
 #include "io/QVTextCodec.h"
+#include "platform/QVLargePages.h"
 #include "values/QVStringEncodingSniffer.h"
 #include "values/QVTextFolding.h"
 
+#include <QFile>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,9 @@ constexpr qsizetype kMaxWorkingSize = qsizetype(std::numeric_limits<quint32>::ma
 // again with that quote as plain text; past that, quotes are plain text for
 // the rest of the file, which keeps the indexing linear on any input.
 constexpr int kMaxUnclosedQuoteRetries = 16;
+
+// Files from this size on are worked on by several threads where the work splits.
+constexpr qsizetype kParallelBytes = 4 << 20;
 
 // A separator or quote, as bytes or UTF-16 units.
 template <typename Ch> struct Pattern
@@ -100,6 +108,10 @@ void splitFields(const Ch *pos, const Ch *end, const Pattern<Ch> &sep, const Pat
                     const Ch *tail = close + quote.n;
                     const Ch *s = findPattern(tail, end, sep);
                     sink.quoted(contentBegin, close, doubled, tail, s);
+                    if constexpr (requires { sink.done(); }) {
+                        if (sink.done())
+                            return;
+                    }
                     if (s == end)
                         return;
                     pos = s + sep.n;
@@ -111,10 +123,55 @@ void splitFields(const Ch *pos, const Ch *end, const Pattern<Ch> &sep, const Pat
         }
         const Ch *s = findPattern(fieldBegin, end, sep);
         sink.plain(fieldBegin, s);
+        if constexpr (requires { sink.done(); }) {
+            if (sink.done())
+                return;
+        }
         if (s == end)
             return;
         pos = s + sep.n;
     }
+}
+
+// Where field `count` of a record begins, the fields before it passed
+// exactly as splitFields passes them, for a one-byte separator and a quote
+// of at most one byte (none when null); null when the record has fewer
+// fields. Spares the sink calls and searches of splitFields for each field
+// passed over, which a reader picking one field per line pays on every line.
+const char *skipFields(const char *pos, const char *end, char sep, const char *quote, bool skipSpaces,
+                       qsizetype count)
+{
+    for (qsizetype k = 0; k < count; ++k) {
+        const char *fieldBegin = pos;
+        if (quote) {
+            const char *q = pos;
+            if (skipSpaces) {
+                while (q < end && (*q == ' ' || *q == 0))
+                    ++q;
+            }
+            if (q < end && *q == *quote) {
+                const char *c = q + 1;
+                const char *close = nullptr;
+                while ((c = findChar(c, end, *quote)) != end) {
+                    if (c + 1 < end && c[1] == *quote) {
+                        c += 2;
+                    } else {
+                        close = c;
+                        break;
+                    }
+                }
+                // After the closing quote; never closed, the quote is text.
+                fieldBegin = close ? close + 1 : q + 1;
+            }
+        }
+        const char *s = fieldBegin;
+        while (s < end && *s != sep)
+            ++s;
+        if (s == end)
+            return nullptr;
+        pos = s + 1;
+    }
+    return pos;
 }
 
 struct CountingSink
@@ -222,6 +279,39 @@ void tidyDecodedLine(const char *bytes, qsizetype length, QString &line)
 QVFileParser::QVFileParser(const QByteArray &data, const QString &fileType, const QString &filePath)
     : mDataInitial(data), mFileType(fileType), mFilePath(filePath)
 {
+}
+
+std::optional<QByteArray> QVFileParser::readFileData(const QString &path, QVError *error)
+{
+    QFile file(path);
+    const auto fail = [&](int code = QVError::FileUnreadableError) -> std::optional<QByteArray> {
+        if (error)
+            *error = QVError::withFilePath(code, path);
+        return std::nullopt;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.exists() ? QVError::FileUnreadableError : QVError::FileDoesntExistError);
+    const qint64 size = file.size();
+    if (file.isSequential() || size <= 0 || size > kMaxWorkingSize) {
+        // Read as it comes; load() refuses what is too large.
+        QByteArray data = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return fail();
+        return data;
+    }
+    QByteArray data(qsizetype(size), Qt::Uninitialized);
+    QVLargePages::advise(data.data(), size_t(size));
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(data.data() + got, size - got);
+        if (n < 0)
+            return fail();
+        if (n == 0)
+            break; // the file shrank since its size was asked
+        got += n;
+    }
+    data.truncate(qsizetype(got));
+    return data;
 }
 
 QVError QVFileParser::errorWithCode(int code) const
@@ -393,6 +483,10 @@ bool QVFileParser::loadFieldsDelimiter()
         } else if (c != ' ' && c != 0) {
             fieldStart = false;
         }
+        // A tab only takes back a count left odd, to the even one below:
+        // from two on, the count never falls under two again.
+        if (counter >= 2)
+            break;
     }
     mFieldsDelimiter = counter > 0 ? QStringLiteral("\"") : QStringLiteral("");
     return true;
@@ -686,8 +780,18 @@ std::optional<QVFileParser::FieldRange> QVFileParser::utf8FieldRange(quint32 ind
                 range.te = tailTo;
             }
         }
+        bool done() const { return range.found; }
     } sink{range, field};
-    splitFields(begin, begin + length, Pattern<char>{mSepBytes.data(), mFieldsSeparator.size()},
+    const char *from = begin;
+    const char *end = begin + length;
+    if (mFieldsSeparator.size() == 1 && mFieldsDelimiter.size() <= 1 && field > 0) {
+        from = skipFields(begin, end, mSepBytes[0], mFieldsDelimiter.isEmpty() ? nullptr : mQuoteBytes.data(),
+                          mSkipsSpaces, field);
+        if (!from)
+            return range;
+        sink.wanted = 0;
+    }
+    splitFields(from, end, Pattern<char>{mSepBytes.data(), mFieldsSeparator.size()},
                 Pattern<char>{mQuoteBytes.data(), mFieldsDelimiter.size()}, mSkipsSpaces, sink);
     return range;
 }
@@ -818,15 +922,32 @@ bool QVFileParser::computeFieldsCount()
     const char *data = mData.constData();
     const quint32 *starts = mDataLinesStarts.constData();
     const quint32 *ends = mDataLinesEnds.constData();
-    qsizetype widest = 0;
-    for (quint32 line = 0; line < mDataLinesCount; ++line) {
-        if (!mAllLinesDecode && !lineDecodes(line))
-            continue;
-        CountingSink sink;
-        splitFields(data + starts[line], data + ends[line], sep, quote, skipSpaces, sink);
-        widest = std::max(widest, sink.count);
+    const auto widestOf = [&](quint32 from, quint32 to) {
+        qsizetype widest = 0;
+        for (quint32 line = from; line < to; ++line) {
+            if (!mAllLinesDecode && !lineDecodes(line))
+                continue;
+            CountingSink sink;
+            splitFields(data + starts[line], data + ends[line], sep, quote, skipSpaces, sink);
+            widest = std::max(widest, sink.count);
+        }
+        return widest;
+    };
+    // Large files are counted in slices, several at once.
+    const quint32 slices =
+        mData.size() < kParallelBytes ? 1 : quint32(std::clamp(QThread::idealThreadCount(), 1, 8));
+    std::vector<qsizetype> widest(slices, 0);
+    std::vector<std::thread> threads;
+    for (quint32 k = 1; k < slices; ++k) {
+        threads.emplace_back([&, k] {
+            widest[k] = widestOf(quint32(quint64(mDataLinesCount) * k / slices),
+                                 quint32(quint64(mDataLinesCount) * (k + 1) / slices));
+        });
     }
-    mFieldsCount = quint32(widest);
+    widest[0] = widestOf(0, quint32(quint64(mDataLinesCount) / slices));
+    for (std::thread &thread : threads)
+        thread.join();
+    mFieldsCount = quint32(*std::max_element(widest.begin(), widest.end()));
     return true;
 }
 

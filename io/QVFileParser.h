@@ -37,6 +37,11 @@ public:
     // names the file in errors.
     QVFileParser(const QByteArray &data, const QString &fileType, const QString &filePath = {});
 
+    // The whole file's bytes to hand to the constructor; nothing, with
+    // FileDoesntExistError or FileUnreadableError, when it cannot be read.
+    // Large files are read into memory advised for large pages (QVLargePages).
+    static std::optional<QByteArray> readFileData(const QString &path, QVError *error = nullptr);
+
     // Finds the encoding, the quote, the lines and the separator, then the
     // field count. False, with the error, for an empty file (or one of blank
     // lines only; QVError::FileEmptyError) and for a file that cannot be read

@@ -5,6 +5,7 @@
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
+#include "values/QVValueConversion.h"
 
 #include <QDateTime>
 #include <QStringDecoder>
@@ -342,22 +343,28 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(const QVFilePars
             return true;
         }
         if (numbers) {
+            // Given their full length at once: appending would copy them as they grow.
             auto values = std::make_unique<QVDoubleArray>();
-            const QVariant empty = QVColumn::defaultValueForType(type);
+            values->setLength(rows);
+            auto *cells = static_cast<double *>(values->pointerToLocation(0));
+            // What QVDoubleArray::appendItem keeps of a value.
+            const auto kept = [](const QVariant &value) {
+                return QVValueConversion::numberAsDouble(value).value_or(0.0);
+            };
+            const double empty = kept(QVColumn::defaultValueForType(type));
             for (quint32 r = 0; r < rows; ++r) {
                 report(r);
                 QByteArrayView bytes;
                 const auto kind = parser.fieldBytesAtLine(first + r, field.fieldIndex, &bytes);
-                if (kind == QVFileParser::FieldBytes::Absent) {
-                    values->appendItem(empty);
-                } else if (kind == QVFileParser::FieldBytes::Found && bytes.isEmpty()) {
-                    values->appendItem(empty);
+                if (kind == QVFileParser::FieldBytes::Absent ||
+                    (kind == QVFileParser::FieldBytes::Found && bytes.isEmpty())) {
+                    cells[r] = empty;
                 } else if (const std::optional<double> number = kind == QVFileParser::FieldBytes::Found
                                                                     ? plainNumbers.read(bytes)
                                                                     : std::nullopt) {
-                    values->appendItem(QVariant(*number));
+                    cells[r] = kept(QVariant(*number));
                 } else {
-                    values->appendItem(slowValue(r));
+                    cells[r] = kept(slowValue(r));
                 }
             }
             target.column->setContenu(std::move(values));
@@ -367,6 +374,7 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(const QVFilePars
         // reading does not depend on the row (only a missing part is taken
         // from today).
         auto values = std::make_unique<QVDateArray>();
+        values->setLength(rows);
         std::unordered_map<std::string_view, double> known;
         const auto cacheable = [](QByteArrayView bytes) {
             return std::all_of(bytes.begin(), bytes.end(), [](char c) {
@@ -382,13 +390,14 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(const QVFilePars
                 const std::string_view key(bytes.data(), size_t(bytes.size()));
                 const auto found = known.find(key);
                 if (found != known.end()) {
-                    values->appendTimeInterval(found->second);
+                    values->setTimeIntervalAtLocation(found->second, r);
                     continue;
                 }
-                values->appendItem(slowValue(r));
-                known.emplace(key, values->timeIntervalAtLocation(values->numberOfItems() - 1));
+                values->setObjectValueAtLocation(slowValue(r), r);
+                known.emplace(key, values->timeIntervalAtLocation(r));
             } else {
-                values->appendItem(slowValue(r));
+                // As QVDateArray::appendItem sets the value it appends.
+                values->setObjectValueAtLocation(slowValue(r), r);
             }
         }
         target.column->setContenu(std::move(values));

@@ -3,6 +3,7 @@
 #include "model/QVColumn.h"
 
 #include "model/QVColumnOrder.h"
+#include "platform/QVLargePages.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
@@ -264,6 +265,8 @@ void QVColumn::rebuildIndex()
     qint32 *entries = indexEntries();
     auto items = std::make_unique_for_overwrite<KeyedRow[]>(n);
     auto scratch = std::make_unique_for_overwrite<KeyedRow[]>(n);
+    QVLargePages::advise(items.get(), sizeof(KeyedRow) * n);
+    QVLargePages::advise(scratch.get(), sizeof(KeyedRow) * n);
     if (mType == Text) {
         const auto compareFull = [this](quint32 a, quint32 b) {
             quint32 la = 0;
