@@ -540,6 +540,21 @@ bool QVFileParser::loadLines()
     const auto *bytes = reinterpret_cast<const uchar *>(data);
     const qsizetype n = mData.size();
 
+    // Room for the lines the first megabyte suggests, so that the offsets
+    // of a large file are not copied over and over as they grow.
+    if (n - mDataOffset >= kParallelBytes) {
+        const qsizetype sample = std::min<qsizetype>(n - mDataOffset, 1 << 20);
+        const qsizetype breaks = std::count(data + mDataOffset, data + mDataOffset + sample, '\n');
+        if (breaks > 0) {
+            const auto expected = quint32(std::min<qsizetype>((n - mDataOffset) / sample * breaks * 9 / 8,
+                                                              std::numeric_limits<quint32>::max() / 2));
+            mDataLinesStarts.setLength(expected);
+            mDataLinesStarts.setLength(0);
+            mDataLinesEnds.setLength(expected);
+            mDataLinesEnds.setLength(0);
+            mDataLinesTidied.reserve(expected);
+        }
+    }
     std::vector<qsizetype> plainQuotes; // quotes never closed, read as text
     int retries = 0;
     qsizetype i = mDataOffset;
