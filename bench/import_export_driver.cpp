@@ -96,14 +96,13 @@ int run(const QString &in, const QString &out, const QString &types)
 
     // Parse: the bytes read, the encoding, quote and separator found, the
     // lines indexed.
-    QFile file(in);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QVError error;
+    const std::optional<QByteArray> data = QVFileParser::readFileData(in, &error);
+    if (!data) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(in));
         return 1;
     }
-    QVFileParser parser(file.readAll(), kQVCSVFormat, in);
-    file.close();
-    QVError error;
+    QVFileParser parser(*data, kQVCSVFormat, in);
     if (!parser.load(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error.localizedDescription()));
         return 1;

@@ -3,15 +3,20 @@
 #include "io/QVConvertFiles.h"
 #include "io/QVMacRoman.h"
 #include "io/QVTextCodec.h"
+#include "platform/QVLargePages.h"
 #include "values/QVStringEncodingSniffer.h"
 #include "values/QVTextFolding.h"
 
+#include <QFile>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,9 @@ constexpr qsizetype kMaxWorkingSize = qsizetype(std::numeric_limits<quint32>::ma
 // again with that quote as plain text; past that, quotes are plain text for
 // the rest of the file, which keeps the indexing linear on any input.
 constexpr int kMaxUnclosedQuoteRetries = 16;
+
+// Files from this size on are worked on by several threads where the work splits.
+constexpr qsizetype kParallelBytes = 4 << 20;
 
 // A separator or quote, as bytes or UTF-16 units.
 template <typename Ch> struct Pattern
@@ -100,6 +108,10 @@ void splitFields(const Ch *pos, const Ch *end, const Pattern<Ch> &sep, const Pat
                     const Ch *tail = close + quote.n;
                     const Ch *s = findPattern(tail, end, sep);
                     sink.quoted(contentBegin, close, doubled, tail, s);
+                    if constexpr (requires { sink.done(); }) {
+                        if (sink.done())
+                            return;
+                    }
                     if (s == end)
                         return;
                     pos = s + sep.n;
@@ -111,10 +123,55 @@ void splitFields(const Ch *pos, const Ch *end, const Pattern<Ch> &sep, const Pat
         }
         const Ch *s = findPattern(fieldBegin, end, sep);
         sink.plain(fieldBegin, s);
+        if constexpr (requires { sink.done(); }) {
+            if (sink.done())
+                return;
+        }
         if (s == end)
             return;
         pos = s + sep.n;
     }
+}
+
+// Where field `count` of a record begins, the fields before it passed
+// exactly as splitFields passes them, for a one-byte separator and a quote
+// of at most one byte (none when null); null when the record has fewer
+// fields. Spares the sink calls and searches of splitFields for each field
+// passed over, which a reader picking one field per line pays on every line.
+const char *skipFields(const char *pos, const char *end, char sep, const char *quote, bool skipSpaces,
+                       qsizetype count)
+{
+    for (qsizetype k = 0; k < count; ++k) {
+        const char *fieldBegin = pos;
+        if (quote) {
+            const char *q = pos;
+            if (skipSpaces) {
+                while (q < end && (*q == ' ' || *q == 0))
+                    ++q;
+            }
+            if (q < end && *q == *quote) {
+                const char *c = q + 1;
+                const char *close = nullptr;
+                while ((c = findChar(c, end, *quote)) != end) {
+                    if (c + 1 < end && c[1] == *quote) {
+                        c += 2;
+                    } else {
+                        close = c;
+                        break;
+                    }
+                }
+                // After the closing quote; never closed, the quote is text.
+                fieldBegin = close ? close + 1 : q + 1;
+            }
+        }
+        const char *s = fieldBegin;
+        while (s < end && *s != sep)
+            ++s;
+        if (s == end)
+            return nullptr;
+        pos = s + 1;
+    }
+    return pos;
 }
 
 struct CountingSink
@@ -222,6 +279,39 @@ void tidyDecodedLine(const char *bytes, qsizetype length, QString &line)
 QVFileParser::QVFileParser(const QByteArray &data, const QString &fileType, const QString &filePath)
     : mDataInitial(data), mFileType(fileType), mFilePath(filePath)
 {
+}
+
+std::optional<QByteArray> QVFileParser::readFileData(const QString &path, QVError *error)
+{
+    QFile file(path);
+    const auto fail = [&](int code = QVError::FileUnreadableError) -> std::optional<QByteArray> {
+        if (error)
+            *error = QVError::withFilePath(code, path);
+        return std::nullopt;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.exists() ? QVError::FileUnreadableError : QVError::FileDoesntExistError);
+    const qint64 size = file.size();
+    if (file.isSequential() || size <= 0 || size > kMaxWorkingSize) {
+        // Read as it comes; load() refuses what is too large.
+        QByteArray data = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return fail();
+        return data;
+    }
+    QByteArray data(qsizetype(size), Qt::Uninitialized);
+    QVLargePages::advise(data.data(), size_t(size));
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(data.data() + got, size - got);
+        if (n < 0)
+            return fail();
+        if (n == 0)
+            break; // the file shrank since its size was asked
+        got += n;
+    }
+    data.truncate(qsizetype(got));
+    return data;
 }
 
 QVError QVFileParser::errorWithCode(int code) const
@@ -393,6 +483,10 @@ bool QVFileParser::loadFieldsDelimiter()
         } else if (c != ' ' && c != 0) {
             fieldStart = false;
         }
+        // A tab only takes back a count left odd, to the even one below:
+        // from two on, the count never falls under two again.
+        if (counter >= 2)
+            break;
     }
     mFieldsDelimiter = counter > 0 ? QStringLiteral("\"") : QStringLiteral("");
     return true;
@@ -410,6 +504,7 @@ bool QVFileParser::loadLines()
 {
     mDataLinesStarts.setLength(0);
     mDataLinesEnds.setLength(0);
+    mDataLinesTidied.clear();
     mDataLinesCount = 0;
     mFieldCR = false;
     mGuessQuoteOpeners = 0;
@@ -438,18 +533,38 @@ bool QVFileParser::loadLines()
     // The bytes that stop the scan of an unquoted field.
     std::array<bool, 256> stops = separatorFirst;
     stops['\n'] = stops['\r'] = true;
+    stops[0] = true; // zero bytes mark their line
 
     const char *data = mData.constData();
     const char *end = data + mData.size();
     const auto *bytes = reinterpret_cast<const uchar *>(data);
     const qsizetype n = mData.size();
 
+    // Room for the lines the first megabyte suggests, so that the offsets
+    // of a large file are not copied over and over as they grow.
+    if (n - mDataOffset >= kParallelBytes) {
+        const qsizetype sample = std::min<qsizetype>(n - mDataOffset, 1 << 20);
+        const qsizetype breaks = std::count(data + mDataOffset, data + mDataOffset + sample, '\n');
+        if (breaks > 0) {
+            const auto expected = quint32(std::min<qsizetype>((n - mDataOffset) / sample * breaks * 9 / 8,
+                                                              std::numeric_limits<quint32>::max() / 2));
+            mDataLinesStarts.setLength(expected);
+            mDataLinesStarts.setLength(0);
+            mDataLinesEnds.setLength(expected);
+            mDataLinesEnds.setLength(0);
+            mDataLinesTidied.reserve(expected);
+        }
+    }
     std::vector<qsizetype> plainQuotes; // quotes never closed, read as text
     int retries = 0;
     qsizetype i = mDataOffset;
     qsizetype lineStart = -1;
     bool atFieldStart = true;
     quint8 opener = 0; // what began the current field: a line start (0) or a separator's bit
+    // A zero byte in the separator or quote is skipped with them: every line is marked then.
+    const bool zeroInPatterns =
+        separator.contains('\0') || (quote.n > 0 && std::memchr(quote.p, 0, size_t(quote.n)));
+    bool tidied = zeroInPatterns; // the current line holds a zero byte or a line break
     while (i < n) {
         const uchar c = bytes[i];
         if (c == '\n' || c == '\r') {
@@ -457,6 +572,7 @@ bool QVFileParser::loadLines()
             if (lineStart >= 0) {
                 mDataLinesStarts.appendInt(quint32(lineStart));
                 mDataLinesEnds.appendInt(quint32(i));
+                mDataLinesTidied.append(char(tidied));
                 lineStart = -1;
             }
             ++i;
@@ -466,7 +582,10 @@ bool QVFileParser::loadLines()
             lineStart = i;
             atFieldStart = true;
             opener = 0;
+            tidied = zeroInPatterns;
         }
+        if (c == 0)
+            tidied = true;
         if (separatorFirst[c] &&
             (separator.size() <= 1 ||
              Pattern<char>{separator.constData(), separator.size()}.matchAt(data + i, end))) {
@@ -501,8 +620,12 @@ bool QVFileParser::loadLines()
                 }
                 if (close) {
                     if (std::memchr(c0, '\n', size_t(close - c0)) ||
-                        std::memchr(c0, '\r', size_t(close - c0)))
+                        std::memchr(c0, '\r', size_t(close - c0))) {
                         mFieldCR = true;
+                        tidied = true;
+                    }
+                    if (std::memchr(c0, 0, size_t(close - c0)))
+                        tidied = true;
                     i = (close - data) + quote.n;
                     continue;
                 }
@@ -523,6 +646,7 @@ bool QVFileParser::loadLines()
     if (lineStart >= 0) {
         mDataLinesStarts.appendInt(quint32(lineStart));
         mDataLinesEnds.appendInt(quint32(n));
+        mDataLinesTidied.append(char(tidied));
     }
     mDataLinesCount = mDataLinesStarts.numberOfItems();
     return true;
@@ -572,7 +696,8 @@ QString QVFileParser::lineAtIndex(quint32 index) const
             return {};
         break;
     }
-    tidyDecodedLine(bytes, length, line);
+    if (mDataLinesTidied.at(index))
+        tidyDecodedLine(bytes, length, line);
     return line;
 }
 
@@ -628,64 +753,70 @@ std::optional<QString> QVFileParser::fieldAtLine(quint32 index, qsizetype field)
 // their decoded text does (no byte of a multi-byte character is ASCII), so
 // only the field wanted is decoded. Nothing when that does not hold, or when
 // the line holds what its decoding would tidy (a CR, a zero byte).
-std::optional<std::optional<QString>> QVFileParser::utf8FieldAtLine(quint32 index, qsizetype field) const
+std::optional<QVFileParser::FieldRange> QVFileParser::utf8FieldRange(quint32 index, qsizetype field) const
 {
-    const auto isAscii = [](const QString &text) {
-        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    };
     if (mWorkingEncoding != QVTextCodec::UTF8 || !mAllLinesDecode || index >= mDataLinesCount ||
-        !isAscii(mFieldsSeparator) || !isAscii(mFieldsDelimiter))
+        mFieldsSeparator.isEmpty() || field < 0)
         return std::nullopt;
+    // Made by the last computeFieldsCount; stale ones are not used.
+    if (!mAsciiPatternsOk || mAsciiPatternsFor.first != mFieldsSeparator ||
+        mAsciiPatternsFor.second != mFieldsDelimiter)
+        return std::nullopt;
+    FieldRange range;
     const quint32 start = mDataLinesStarts.intAtLocation(index);
     const char *begin = mData.constData() + start;
     const qsizetype length = mDataLinesEnds.intAtLocation(index) - start;
     if (length == 0)
-        return std::optional<QString>();
-    if (std::memchr(begin, '\r', size_t(length)) || std::memchr(begin, 0, size_t(length)))
+        return range;
+    if (mDataLinesTidied.at(index))
         return std::nullopt;
-    char sepBytes[8];
-    char quoteBytes[8];
-    if (mFieldsSeparator.size() > qsizetype(sizeof sepBytes) ||
-        mFieldsDelimiter.size() > qsizetype(sizeof quoteBytes))
-        return std::nullopt;
-    for (qsizetype k = 0; k < mFieldsSeparator.size(); ++k)
-        sepBytes[k] = char(mFieldsSeparator[k].unicode());
-    for (qsizetype k = 0; k < mFieldsDelimiter.size(); ++k)
-        quoteBytes[k] = char(mFieldsDelimiter[k].unicode());
 
     struct RangeSink
     {
+        FieldRange &range;
         qsizetype wanted = 0;
         qsizetype at = 0;
-        bool found = false;
-        bool isQuoted = false;
-        bool doubled = false;
-        const char *b = nullptr, *e = nullptr, *tb = nullptr, *te = nullptr;
         void plain(const char *from, const char *to)
         {
             if (at++ == wanted) {
-                found = true;
-                b = from;
-                e = to;
+                range.found = true;
+                range.b = from;
+                range.e = to;
             }
         }
         void quoted(const char *from, const char *to, bool twice, const char *tailFrom, const char *tailTo)
         {
             if (at++ == wanted) {
-                found = isQuoted = true;
-                doubled = twice;
-                b = from;
-                e = to;
-                tb = tailFrom;
-                te = tailTo;
+                range.found = range.isQuoted = true;
+                range.doubled = twice;
+                range.b = from;
+                range.e = to;
+                range.tb = tailFrom;
+                range.te = tailTo;
             }
         }
-    } sink;
-    sink.wanted = field;
-    splitFields(begin, begin + length, Pattern<char>{sepBytes, mFieldsSeparator.size()},
-                Pattern<char>{quoteBytes, mFieldsDelimiter.size()},
-                skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter), sink);
-    if (!sink.found)
+        bool done() const { return range.found; }
+    } sink{range, field};
+    const char *from = begin;
+    const char *end = begin + length;
+    if (mFieldsSeparator.size() == 1 && mFieldsDelimiter.size() <= 1 && field > 0) {
+        from = skipFields(begin, end, mSepBytes[0], mFieldsDelimiter.isEmpty() ? nullptr : mQuoteBytes.data(),
+                          mSkipsSpaces, field);
+        if (!from)
+            return range;
+        sink.wanted = 0;
+    }
+    splitFields(from, end, Pattern<char>{mSepBytes.data(), mFieldsSeparator.size()},
+                Pattern<char>{mQuoteBytes.data(), mFieldsDelimiter.size()}, mSkipsSpaces, sink);
+    return range;
+}
+
+std::optional<std::optional<QString>> QVFileParser::utf8FieldAtLine(quint32 index, qsizetype field) const
+{
+    const std::optional<FieldRange> range = utf8FieldRange(index, field);
+    if (!range)
+        return std::nullopt;
+    if (!range->found)
         return std::optional<QString>();
     // Decoded as whole lines are: a U+FEFF stays a character.
     const auto decode = [](const char *from, const char *to) {
@@ -695,16 +826,40 @@ std::optional<std::optional<QString>> QVFileParser::utf8FieldAtLine(quint32 inde
     };
     QStringList picked;
     CollectingSink collecting{picked, mFieldsDelimiter};
-    const QString text = decode(sink.b, sink.e);
+    const QString text = decode(range->b, range->e);
     const auto *units = reinterpret_cast<const char16_t *>(text.constData());
-    if (!sink.isQuoted) {
+    if (!range->isQuoted) {
         collecting.plain(units, units + text.size());
     } else {
-        const QString tail = decode(sink.tb, sink.te);
+        const QString tail = decode(range->tb, range->te);
         const auto *tailUnits = reinterpret_cast<const char16_t *>(tail.constData());
-        collecting.quoted(units, units + text.size(), sink.doubled, tailUnits, tailUnits + tail.size());
+        collecting.quoted(units, units + text.size(), range->doubled, tailUnits, tailUnits + tail.size());
     }
     return std::optional<QString>(picked.first());
+}
+
+QVFileParser::FieldBytes QVFileParser::fieldBytesAtLine(quint32 index, qsizetype field,
+                                                        QByteArrayView *bytes) const
+{
+    const std::optional<FieldRange> range = utf8FieldRange(index, field);
+    if (!range)
+        return FieldBytes::NotPlain;
+    if (!range->found)
+        return FieldBytes::Absent;
+    // A quoted field reads as its text between the quotes only without
+    // doubled quotes and without text after the closing one.
+    if (range->isQuoted && (range->doubled || range->tb != range->te))
+        return FieldBytes::NotPlain;
+    // ASCII white space decodes to characters that trimming takes away.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const char *b = range->b;
+    const char *e = range->e;
+    while (b < e && blank(*b))
+        ++b;
+    while (e > b && blank(e[-1]))
+        --e;
+    *bytes = QByteArrayView(b, e - b);
+    return FieldBytes::Found;
 }
 
 qsizetype QVFileParser::countFieldsOfLine(quint32 index, const QString &separator) const
@@ -752,8 +907,24 @@ bool QVFileParser::loadFieldsSeparator()
     return !mFieldsSeparator.isNull();
 }
 
+void QVFileParser::prepareAsciiPatterns()
+{
+    const auto isAscii = [](const QString &text) {
+        return text.size() <= 8 &&
+               std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    mAsciiPatternsFor = {mFieldsSeparator, mFieldsDelimiter};
+    mAsciiPatternsOk = isAscii(mFieldsSeparator) && isAscii(mFieldsDelimiter);
+    for (qsizetype k = 0; mAsciiPatternsOk && k < mFieldsSeparator.size(); ++k)
+        mSepBytes[size_t(k)] = char(mFieldsSeparator[k].unicode());
+    for (qsizetype k = 0; mAsciiPatternsOk && k < mFieldsDelimiter.size(); ++k)
+        mQuoteBytes[size_t(k)] = char(mFieldsDelimiter[k].unicode());
+    mSkipsSpaces = skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter);
+}
+
 bool QVFileParser::computeFieldsCount()
 {
+    prepareAsciiPatterns();
     mFieldsCount = 0;
     if (mFieldsSeparator.isEmpty())
         return true;
@@ -766,15 +937,32 @@ bool QVFileParser::computeFieldsCount()
     const char *data = mData.constData();
     const quint32 *starts = mDataLinesStarts.constData();
     const quint32 *ends = mDataLinesEnds.constData();
-    qsizetype widest = 0;
-    for (quint32 line = 0; line < mDataLinesCount; ++line) {
-        if (!mAllLinesDecode && !lineDecodes(line))
-            continue;
-        CountingSink sink;
-        splitFields(data + starts[line], data + ends[line], sep, quote, skipSpaces, sink);
-        widest = std::max(widest, sink.count);
+    const auto widestOf = [&](quint32 from, quint32 to) {
+        qsizetype widest = 0;
+        for (quint32 line = from; line < to; ++line) {
+            if (!mAllLinesDecode && !lineDecodes(line))
+                continue;
+            CountingSink sink;
+            splitFields(data + starts[line], data + ends[line], sep, quote, skipSpaces, sink);
+            widest = std::max(widest, sink.count);
+        }
+        return widest;
+    };
+    // Large files are counted in slices, several at once.
+    const quint32 slices =
+        mData.size() < kParallelBytes ? 1 : quint32(std::clamp(QThread::idealThreadCount(), 1, 8));
+    std::vector<qsizetype> widest(slices, 0);
+    std::vector<std::thread> threads;
+    for (quint32 k = 1; k < slices; ++k) {
+        threads.emplace_back([&, k] {
+            widest[k] = widestOf(quint32(quint64(mDataLinesCount) * k / slices),
+                                 quint32(quint64(mDataLinesCount) * (k + 1) / slices));
+        });
     }
-    mFieldsCount = quint32(widest);
+    widest[0] = widestOf(0, quint32(quint64(mDataLinesCount) / slices));
+    for (std::thread &thread : threads)
+        thread.join();
+    mFieldsCount = quint32(*std::max_element(widest.begin(), widest.end()));
     return true;
 }
 

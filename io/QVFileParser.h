@@ -25,7 +25,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 class QVFileParser
 {
@@ -34,6 +36,11 @@ public:
     // "QVTEXT2Format", "QVCSVFormat"); reads nothing yet. The path only
     // names the file in errors.
     QVFileParser(const QByteArray &data, const QString &fileType, const QString &filePath = {});
+
+    // The whole file's bytes to hand to the constructor; nothing, with
+    // FileDoesntExistError or FileUnreadableError, when it cannot be read.
+    // Large files are read into memory advised for large pages (QVLargePages).
+    static std::optional<QByteArray> readFileData(const QString &path, QVError *error = nullptr);
 
     // Finds the encoding, the quote, the lines and the separator, then the
     // field count. False, with the error, for an empty file (or one of blank
@@ -73,6 +80,20 @@ public:
     // One of the line's trimmed fields, as fieldsAtLine gives it, without
     // making the others; nothing where fieldsAtLine has no such field.
     std::optional<QString> fieldAtLine(quint32 index, qsizetype field) const;
+    // The bytes of one of the line's fields, for readers that take bytes:
+    // Found when fieldAtLine's text is exactly `bytes` decoded as UTF-8 (a
+    // U+FEFF kept) and trimmed of white space, the bytes being already
+    // trimmed of ASCII white space; Absent where fieldAtLine gives nothing;
+    // NotPlain when that does not hold for this field (other encodings, a
+    // quoted field with doubled quotes or text after its closing quote, a
+    // line holding a line break or a zero byte), and fieldAtLine must be used.
+    enum class FieldBytes
+    {
+        NotPlain,
+        Absent,
+        Found
+    };
+    FieldBytes fieldBytesAtLine(quint32 index, qsizetype field, QByteArrayView *bytes) const;
     // The largest number of fields of any line.
     quint32 fieldsCount() const { return mFieldsCount; }
 
@@ -102,6 +123,16 @@ private:
     qsizetype countFieldsOfLine(quint32 index, const QString &separator) const;
     // fieldAtLine read off the bytes; nothing when that path does not apply.
     std::optional<std::optional<QString>> utf8FieldAtLine(quint32 index, qsizetype field) const;
+    // Where the field lies in the line's bytes, for utf8FieldAtLine and
+    // fieldBytesAtLine; nothing when the line cannot be split on its bytes.
+    struct FieldRange
+    {
+        bool found = false;
+        bool isQuoted = false;
+        bool doubled = false;
+        const char *b = nullptr, *e = nullptr, *tb = nullptr, *te = nullptr;
+    };
+    std::optional<FieldRange> utf8FieldRange(quint32 index, qsizetype field) const;
     QVError errorWithCode(int code) const;
 
     QByteArray mDataInitial;   // the file's bytes, unchanged
@@ -110,6 +141,10 @@ private:
     quint32 mDataLinesCount = 0;
     QVUnsignedArray mDataLinesStarts;
     QVUnsignedArray mDataLinesEnds; // offset of each line's end (its line end, or the end of the data)
+    // Per line, 1 when it holds what its decoding tidies: a line break
+    // inside a quoted field or a zero byte; set as the lines are indexed so
+    // that reading a field need not scan its line for them again.
+    QByteArray mDataLinesTidied;
     quint32 mFileEncoding = 30;
     quint32 mWorkingEncoding = 30;
     bool mAllLinesDecode = true;
@@ -126,4 +161,13 @@ private:
     // The separators (bits of the guess's) that opened a quoted field in
     // the last index; a line start opens fields for every separator.
     quint8 mGuessQuoteOpeners = 0;
+    // The separator and quote as bytes for utf8FieldRange, made by
+    // computeFieldsCount from the pair kept beside them; fields are read
+    // from several threads at once, so they are never made on reading.
+    void prepareAsciiPatterns();
+    std::pair<QString, QString> mAsciiPatternsFor;
+    bool mAsciiPatternsOk = false;
+    bool mSkipsSpaces = true;
+    std::array<char, 8> mSepBytes{};
+    std::array<char, 8> mQuoteBytes{};
 };

@@ -2,13 +2,23 @@
 
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "values/QVDateArray.h"
+#include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
+#include "values/QVValueConversion.h"
+
+#include <QDateTime>
+#include <QStringDecoder>
 
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <string_view>
 #include <thread>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
@@ -89,9 +99,15 @@ bool willFillInThreads(quint32 count, size_t columns, bool parallel)
 // other, so each one is read, converted and indexed by one thread, several
 // columns at once. The calling thread takes its share too and alone reports
 // the progress, by the rows of the first column it fills.
+// Fills a whole column from the start (a new value array for it) and
+// answers true, or answers false and leaves it to the usual reading; the
+// function given reports the progress at each row.
+using ColumnFiller = std::function<bool(const Target &, quint32 count, const std::function<void(quint32)> &)>;
+
 template <typename MakeSource>
 void fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
-              const MakeSource &makeSource, const QVImportBuilder::Progress &progress, bool parallel)
+              const MakeSource &makeSource, const QVImportBuilder::Progress &progress, bool parallel,
+              const ColumnFiller &fillColumn = {})
 {
     for (quint32 r = 0; r < count; ++r)
         list.addRowWithoutColumns(r);
@@ -147,8 +163,10 @@ void fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping 
                 }
             };
             target.column->beginAppendingRows();
-            if (type == QVColumn::Text && target.column->nombre() == 0 && target.column->contenu() &&
-                typeid(*target.column->contenu()) == typeid(QVStringArray)) {
+            if (fillColumn && target.column->nombre() == 0 && fillColumn(target, count, report)) {
+                // Filled whole.
+            } else if (type == QVColumn::Text && target.column->nombre() == 0 && target.column->contenu() &&
+                       typeid(*target.column->contenu()) == typeid(QVStringArray)) {
                 // Texts go straight into a buffer of their own, given its
                 // full size once the first rows tell the usual length.
                 auto strings = std::make_unique<QVStringArray>();
@@ -242,7 +260,150 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(const QVFilePars
             return text;
         };
     };
-    fillRows(*list, targets, mapping, count, makeSource, progress, true);
+    // Threads filling one column each read its cells straight off the
+    // file's bytes where the parser allows it, and the plainest numbers,
+    // and dates already met, without the text of the cell.
+    const QVImportMapping::PlainNumbers plainNumbers = mapping.plainNumbers();
+    const auto fillColumn = [&](const Target &target, quint32 rows,
+                                const std::function<void(quint32)> &report) -> bool {
+        if (!threaded || !target.field)
+            return false;
+        const quint32 type = target.column->type();
+        const QVContaining *contents = target.column->contenu();
+        if (!contents)
+            return false;
+        const bool texts = type == QVColumn::Text && typeid(*contents) == typeid(QVStringArray);
+        const bool numbers = type == QVColumn::Number && typeid(*contents) == typeid(QVDoubleArray);
+        const bool dates = type == QVColumn::Date && typeid(*contents) == typeid(QVDateArray);
+        if (!texts && !numbers && !dates)
+            return false;
+        auto fieldText = makeSource();
+        const QVImportMapping::Field &field = *target.field;
+        // The cell as the usual reading makes it, for what the bytes do not give.
+        const auto slowValue = [&](quint32 r) {
+            const std::optional<QString> text = fieldText(field, r);
+            QVariant value = text ? mapping.valueOfField(*text, type) : QVColumn::defaultValueForType(type);
+            // As the column keeps it (valueOfField answers the type's own values).
+            if (type == QVColumn::Date &&
+                !(value.metaType() == QMetaType::fromType<QDateTime>() && value.toDateTime().isValid()))
+                value = QVColumn::defaultValueForType(type);
+            return value;
+        };
+        std::vector<char16_t> buffer;
+        const auto decode = [&](QByteArrayView bytes) {
+            buffer.resize(size_t(bytes.size()));
+            char16_t *out = buffer.data();
+            const char *b = bytes.data();
+            qsizetype k = 0;
+            while (k < bytes.size() && uchar(b[k]) < 0x80) {
+                out[k] = char16_t(uchar(b[k]));
+                ++k;
+            }
+            qsizetype length = k;
+            if (k < bytes.size()) {
+                // Decoded as the parser decodes a field: a U+FEFF stays a character.
+                QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                                   QStringConverter::Flag::Stateless);
+                const QChar *end =
+                    decoder.appendToBuffer(reinterpret_cast<QChar *>(out + k), bytes.sliced(k));
+                length = end - reinterpret_cast<const QChar *>(out);
+            }
+            return QStringView(out, length).trimmed();
+        };
+
+        if (texts) {
+            auto strings = std::make_unique<QVStringArray>();
+            size_t units = 0;
+            for (quint32 r = 0; r < rows; ++r) {
+                report(r);
+                if (r == kSampleRows || (r == 0 && rows <= kSampleRows))
+                    strings->reserve(rows, r == 0 ? 0 : units / r * rows + units / r * rows / 8);
+                QByteArrayView bytes;
+                switch (parser.fieldBytesAtLine(first + r, field.fieldIndex, &bytes)) {
+                case QVFileParser::FieldBytes::Found: {
+                    const QStringView value = decode(bytes);
+                    units += size_t(value.size()) + 1;
+                    strings->appendString(value);
+                    break;
+                }
+                case QVFileParser::FieldBytes::Absent:
+                    units += 1;
+                    strings->appendString(QStringView());
+                    break;
+                case QVFileParser::FieldBytes::NotPlain: {
+                    const std::optional<QString> text = fieldText(field, r);
+                    const QStringView value = text ? QStringView(*text).trimmed() : QStringView();
+                    units += size_t(value.size()) + 1;
+                    strings->appendString(value);
+                    break;
+                }
+                }
+            }
+            target.column->setContenu(std::move(strings));
+            return true;
+        }
+        if (numbers) {
+            // Given their full length at once: appending would copy them as they grow.
+            auto values = std::make_unique<QVDoubleArray>();
+            values->setLength(rows);
+            auto *cells = static_cast<double *>(values->pointerToLocation(0));
+            // What QVDoubleArray::appendItem keeps of a value.
+            const auto kept = [](const QVariant &value) {
+                return QVValueConversion::numberAsDouble(value).value_or(0.0);
+            };
+            const double empty = kept(QVColumn::defaultValueForType(type));
+            for (quint32 r = 0; r < rows; ++r) {
+                report(r);
+                QByteArrayView bytes;
+                const auto kind = parser.fieldBytesAtLine(first + r, field.fieldIndex, &bytes);
+                if (kind == QVFileParser::FieldBytes::Absent ||
+                    (kind == QVFileParser::FieldBytes::Found && bytes.isEmpty())) {
+                    cells[r] = empty;
+                } else if (const std::optional<double> number = kind == QVFileParser::FieldBytes::Found
+                                                                    ? plainNumbers.read(bytes)
+                                                                    : std::nullopt) {
+                    cells[r] = kept(QVariant(*number));
+                } else {
+                    cells[r] = kept(slowValue(r));
+                }
+            }
+            target.column->setContenu(std::move(values));
+            return true;
+        }
+        // Dates: each text made of digits and punctuation is read once; its
+        // reading does not depend on the row (only a missing part is taken
+        // from today).
+        auto values = std::make_unique<QVDateArray>();
+        values->setLength(rows);
+        std::unordered_map<std::string_view, double> known;
+        const auto cacheable = [](QByteArrayView bytes) {
+            return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+                return (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' || c == ',' || c == ' ' ||
+                       c == ':';
+            });
+        };
+        for (quint32 r = 0; r < rows; ++r) {
+            report(r);
+            QByteArrayView bytes;
+            const auto kind = parser.fieldBytesAtLine(first + r, field.fieldIndex, &bytes);
+            if (kind == QVFileParser::FieldBytes::Found && cacheable(bytes)) {
+                const std::string_view key(bytes.data(), size_t(bytes.size()));
+                const auto found = known.find(key);
+                if (found != known.end()) {
+                    values->setTimeIntervalAtLocation(found->second, r);
+                    continue;
+                }
+                values->setObjectValueAtLocation(slowValue(r), r);
+                known.emplace(key, values->timeIntervalAtLocation(r));
+            } else {
+                // As QVDateArray::appendItem sets the value it appends.
+                values->setObjectValueAtLocation(slowValue(r), r);
+            }
+        }
+        target.column->setContenu(std::move(values));
+        return true;
+    };
+    fillRows(*list, targets, mapping, count, makeSource, progress, true, fillColumn);
     return list;
 }
 

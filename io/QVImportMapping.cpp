@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 
 QVImportMapping::QVImportMapping()
@@ -144,6 +145,86 @@ std::optional<QVariant> QVImportMapping::readNumber(const QString &field) const
     if (std::isnan(number))
         return std::nullopt;
     return QVariant(number);
+}
+
+QVImportMapping::PlainNumbers QVImportMapping::plainNumbers() const
+{
+    PlainNumbers plain;
+    const QVNumberFormatter &formatter = *mNumberFormatter;
+    const QString decimal = formatter.decimalSeparator();
+    if (formatter.type() != QVNumberFormatter::Plain || (decimal != u"." && decimal != u","))
+        return plain;
+    const char point = char(decimal[0].unicode());
+    // Nothing the cleaning takes out may begin with what a plain number holds.
+    const auto mayTakePart = [point](const QString &text) {
+        if (text.isEmpty())
+            return false;
+        const QChar c = text.front();
+        return c.isDigit() || c == u'-' || c == QLatin1Char(point);
+    };
+    const QString grouping = formatter.thousandSeparator();
+    const QString currency = formatter.currencySymbol();
+    if ((grouping != decimal && mayTakePart(grouping)) || mayTakePart(currency))
+        return plain;
+    // An affix made only of what a number holds could match one.
+    const QVNumberFormatPattern::TextCleaner cleaner(grouping, decimal, currency);
+    const auto couldMatch = [&](const QString &affix) {
+        const QString cleaned = cleaner.clean(affix);
+        return !cleaned.isEmpty() && std::all_of(cleaned.cbegin(), cleaned.cend(), [point](QChar c) {
+            return c.isDigit() || c == QLatin1Char(point) || c == u'.';
+        });
+    };
+    const QVNumberFormatPattern &pattern = formatter.pattern();
+    for (const auto *section : {&pattern.positive(), &pattern.negative(), &pattern.zero()}) {
+        if (couldMatch(section->prefix) || couldMatch(section->suffix))
+            return plain;
+    }
+    plain.mOn = true;
+    plain.mDecimal = point;
+    plain.mAllowsFloats = formatter.allowsFloats();
+    plain.mMinimum = formatter.minimum();
+    plain.mMaximum = formatter.maximum();
+    return plain;
+}
+
+std::optional<double> QVImportMapping::PlainNumbers::read(QByteArrayView bytes) const
+{
+    if (!mOn || bytes.isEmpty() || bytes.size() > 64)
+        return std::nullopt;
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    // The text the formatter hands to from_chars: the digits, the decimal
+    // separator as a point.
+    char ascii[64];
+    qsizetype n = 0;
+    qsizetype before = 0, after = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            ++(point ? after : before);
+            ascii[n++] = c;
+        } else if (c == mDecimal && !point) {
+            point = true;
+            ascii[n++] = '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (before == 0 || (point && after == 0))
+        return std::nullopt;
+    double result = 0;
+    const auto parsed = std::from_chars(ascii, ascii + n, result);
+    if (parsed.ec != std::errc() || parsed.ptr != ascii + n)
+        return std::nullopt;
+    const double value = (negative && result != 0) ? -result : result;
+    if (std::isnan(value) || (!mAllowsFloats && value != std::trunc(value)) ||
+        (mMinimum && value < *mMinimum) || (mMaximum && value > *mMaximum))
+        return std::nullopt;
+    return value;
 }
 
 std::optional<QVariant> QVImportMapping::readDate(const QString &field) const

@@ -117,6 +117,28 @@ public:
     QVariant valueOfField(const QString &text, quint32 type) const;
     bool fieldReadsAsType(const QString &text, quint32 type) const;
 
+    // Reads the plainest numbers straight from their bytes: ASCII digits
+    // with at most one decimal separator between digits and a leading "-",
+    // when the number formatter reads such a text just so (a plain format,
+    // a one-character "." or "," decimal separator, no affix, grouping
+    // separator or currency symbol that could take part of it). Its value
+    // is then the one valueOfField gives; nothing means: use valueOfField.
+    // Made for one import: it keeps what it needs of the formatter.
+    class PlainNumbers
+    {
+    public:
+        std::optional<double> read(QByteArrayView bytes) const;
+
+    private:
+        friend class QVImportMapping;
+        bool mOn = false;
+        char mDecimal = '.';
+        bool mAllowsFloats = true;
+        std::optional<double> mMinimum;
+        std::optional<double> mMaximum;
+    };
+    PlainNumbers plainNumbers() const;
+
 private:
     std::optional<QVariant> readNumber(const QString &field) const;
     std::optional<QVariant> readDate(const QString &field) const;

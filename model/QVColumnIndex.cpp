@@ -3,6 +3,7 @@
 #include "model/QVColumn.h"
 
 #include "model/QVColumnOrder.h"
+#include "platform/QVLargePages.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
@@ -13,6 +14,8 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -85,6 +88,63 @@ std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 offset)
             key |= std::uint64_t(QVColumnOrder::foldedUnit(text[offset + i])) + 1;
     }
     return key;
+}
+
+// The index of a text column holding few distinct texts (names, towns,
+// categories) made from those texts: each distinct text is found once by
+// hashing, the distinct ones are put in order, and the rows are placed by
+// the rank of their text, rows of texts that compare equal by row, as the
+// general build places them. False, having written nothing, for a short
+// column or one of many distinct texts, which the general build takes.
+bool indexByDistinctTexts(const QVStringArray &strings, quint32 n, qint32 *entries)
+{
+    constexpr quint32 kMinimumRows = 4096;
+    if (n < kMinimumRows)
+        return false;
+    const size_t limit = std::max<size_t>(256, n / 16);
+    std::unordered_map<std::u16string_view, quint32> ids;
+    std::vector<std::u16string_view> texts;
+    auto idOfRow = std::make_unique_for_overwrite<quint32[]>(n);
+    for (quint32 row = 0; row < n; ++row) {
+        quint32 length = 0;
+        const char16_t *text = strings.charactersAtLocationIoLength(row, &length);
+        const auto [at, added] = ids.try_emplace(std::u16string_view(text, length), quint32(texts.size()));
+        if (added) {
+            if (texts.size() == limit)
+                return false;
+            texts.push_back(at->first);
+        }
+        idOfRow[row] = at->second;
+    }
+    const auto compare = [&](quint32 a, quint32 b) {
+        return QVColumnOrder::compareText(texts[a].data(), texts[a].size(), texts[b].data(), texts[b].size());
+    };
+    std::vector<quint32> order(texts.size());
+    for (quint32 k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return compare(a, b) < 0; });
+    // Texts that compare equal share a rank.
+    std::vector<quint32> rankOfId(texts.size());
+    quint32 rank = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && compare(order[k - 1], order[k]) != 0)
+            ++rank;
+        rankOfId[order[k]] = rank;
+    }
+    // Counting sort by rank, rows in their order within a rank; every
+    // entry but the last of its rank ties with the next.
+    std::vector<quint32> next(size_t(rank) + 2, 0);
+    for (quint32 row = 0; row < n; ++row)
+        ++next[rankOfId[idOfRow[row]] + 1];
+    for (size_t r = 1; r < next.size(); ++r)
+        next[r] += next[r - 1];
+    std::vector<quint32> ends(next.begin() + 1, next.end());
+    for (quint32 row = 0; row < n; ++row) {
+        const quint32 r = rankOfId[idOfRow[row]];
+        const quint32 place = next[r]++;
+        entries[place] = qint32(row << 1) | (place + 1 < ends[r] ? 1 : 0);
+    }
+    return true;
 }
 
 } // namespace
@@ -262,8 +322,14 @@ void QVColumn::rebuildIndex()
     const quint32 n = mNombre;
     mIndex.setLength(n);
     qint32 *entries = indexEntries();
+    if (mType == Text && indexByDistinctTexts(*mStrings, n, entries)) {
+        rebuildPositions();
+        return;
+    }
     auto items = std::make_unique_for_overwrite<KeyedRow[]>(n);
     auto scratch = std::make_unique_for_overwrite<KeyedRow[]>(n);
+    QVLargePages::advise(items.get(), sizeof(KeyedRow) * n);
+    QVLargePages::advise(scratch.get(), sizeof(KeyedRow) * n);
     if (mType == Text) {
         const auto compareFull = [this](quint32 a, quint32 b) {
             quint32 la = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <span>
 
@@ -294,7 +295,34 @@ std::optional<quint32> QVStringEncodingSniffer::encodingOfByteOrderMark(QByteArr
 
 bool QVStringEncodingSniffer::isWellFormedUTF8(QByteArrayView data)
 {
-    return decodeUTF8(data, [](char32_t) { return true; });
+    // Runs of ASCII, most of a large file, are passed eight bytes at a
+    // time; each other sequence is checked on its own.
+    const char *bytes = data.data();
+    const qsizetype size = data.size();
+    for (qsizetype i = 0; i < size;) {
+        if (size - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const uchar b = uchar(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const qsizetype length = b >= 0xC2 && b <= 0xDF   ? 2
+                                 : b >= 0xE0 && b <= 0xEF ? 3
+                                 : b >= 0xF0 && b <= 0xF4 ? 4
+                                                          : 0;
+        if (length == 0 || size - i < length ||
+            !decodeUTF8(data.sliced(i, length), [](char32_t) { return true; }))
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 bool QVStringEncodingSniffer::readsWithoutErrors(QByteArrayView data, quint32 encoding)

@@ -199,6 +199,10 @@ TEST_P(TextRebuildTest, MatchesTheComparisonSort)
 INSTANTIATE_TEST_SUITE_P(Random, TextRebuildTest,
                          ::testing::Values(TextCase{0, 1, 3}, TextCase{1, 2, 3}, TextCase{3, 3, 2},
                                            TextCase{60, 4, 3}, TextCase{4000, 5, 2}, TextCase{4000, 6, 9},
-                                           TextCase{2000, 7, -1}));
+                                           TextCase{2000, 7, -1},
+                                           // Long columns of few distinct texts (ranked once
+                                           // each), and one with too many for that.
+                                           TextCase{6000, 8, 1}, TextCase{20000, 9, 1},
+                                           TextCase{5000, 10, -1}, TextCase{6000, 11, 2}));
 
 } // namespace

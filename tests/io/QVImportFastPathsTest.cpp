@@ -1,0 +1,283 @@
+// The import's shortcuts (fields read off the file's bytes, plain numbers
+// parsed directly, each date text read once) against the general reading
+// they stand for, on the cases where the two could part.
+#include "io/QVImportBuilder.h"
+#include "io/QVTextCodec.h"
+#include "model/QVList.h"
+#include "values/QVDateArray.h"
+#include "values/QVDateTestSupport.h"
+
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+// The time zone of the process for one scope.
+class ZoneScope
+{
+public:
+    explicit ZoneScope(const char *zone) : mSaved(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneScope()
+    {
+        qputenv("TZ", mSaved);
+        tzset();
+    }
+
+private:
+    QByteArray mSaved;
+};
+
+QVFileParser loadedParser(const QByteArray &data, const QString &type = QStringLiteral("QVCSVFormat"))
+{
+    QVFileParser parser(data, type);
+    QVError error;
+    EXPECT_TRUE(parser.load(&error)) << error.description().toStdString();
+    return parser;
+}
+
+bool sameNumber(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+QString decodedField(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return QString(decoder.decode(bytes)).trimmed();
+}
+
+// Lines that split, decode or tidy in every way the shortcuts must honour.
+const char *const kTrickyLines[] = {
+    "plain,fields,here",
+    "  spaced  , \t tabbed\t,",
+    ",,",
+    "\"quoted, with comma\",b,c",
+    "\"doubled \"\"quote\"\"\",b,c",
+    "\"tail\" after,b,c",
+    "  \"spaces before quote\",b,c",
+    "\"line\r\nbreak\",b,c",
+    "\"lone\rCR\",b,c",
+    "\"lone\nLF\",b,c",
+    "zero\0byte,b,c",
+    "\"never closed,b,c",
+    "Élodie,Noël,ça",
+    "\xC2\xA0nbsp edges\xC2\xA0,\xE2\x80\xAFnarrow,b",
+    "\xEF\xBB\xBFmark,b,c",
+    "short",
+    "a,b,c,d,e",
+};
+
+QByteArray trickyFile(char separator)
+{
+    QByteArray data = "t1,t2,t3\n";
+    for (int round = 0; round < 3; ++round) {
+        for (const char *line : kTrickyLines) {
+            // Lines may hold zero bytes: the length is the literal's own.
+            QByteArray bytes = line == kTrickyLines[10] ? QByteArray(line, 13) : QByteArray(line);
+            bytes.replace(',', separator);
+            data += bytes + "\n";
+        }
+    }
+    return data;
+}
+
+} // namespace
+
+TEST(QVImportFastPaths, FieldBytesReadAsTheFieldsDo)
+{
+    for (const char separator : {',', ';', '\t'}) {
+        QVFileParser parser = loadedParser(trickyFile(separator));
+        // Chosen as a mapping sheet would: the bytes must follow the change.
+        parser.setFieldsSeparator(QString(QChar(separator)));
+        int found = 0, absent = 0, notPlain = 0;
+        for (quint32 line = 0; line < parser.lineCount(); ++line) {
+            for (qsizetype field = 0; field <= qsizetype(parser.fieldsCount()); ++field) {
+                QByteArrayView bytes;
+                const std::optional<QString> text = parser.fieldAtLine(line, field);
+                switch (parser.fieldBytesAtLine(line, field, &bytes)) {
+                case QVFileParser::FieldBytes::Found:
+                    ++found;
+                    ASSERT_TRUE(text) << line << " " << field;
+                    EXPECT_EQ(decodedField(bytes), *text) << line << " " << field;
+                    ASSERT_TRUE(bytes.isEmpty() || (bytes.front() != ' ' && bytes.back() != ' '));
+                    break;
+                case QVFileParser::FieldBytes::Absent:
+                    ++absent;
+                    EXPECT_FALSE(text) << line << " " << field;
+                    break;
+                case QVFileParser::FieldBytes::NotPlain:
+                    ++notPlain;
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(found, 0);
+        EXPECT_GT(absent, 0);
+        EXPECT_GT(notPlain, 0);
+    }
+}
+
+TEST(QVImportFastPaths, FieldBytesNeedUTF8)
+{
+    // Mac OS Roman: the fields must be decoded by the general path.
+    const QVFileParser parser = loadedParser("a,b,c\n\x8E"
+                                             "t\xE9,b,c\nx,y,z\n");
+    ASSERT_NE(parser.workingEncoding(), quint32(QVTextCodec::UTF8));
+    QByteArrayView bytes;
+    EXPECT_EQ(parser.fieldBytesAtLine(1, 0, &bytes), QVFileParser::FieldBytes::NotPlain);
+}
+
+TEST(QVImportFastPaths, PlainNumbersReadAsTheFormatterDoes)
+{
+    struct Format
+    {
+        const char *format;
+        const char *decimal;
+        const char *grouping;
+        const char *currency;
+        bool plainExpected; // whether the shortcut is on at all
+    };
+    const Format formats[] = {
+        {"0.##;0;-0.##", ".", "", "", true}, {"#,##0.00", ",", ".", "", true},
+        {"#,##0.00", ".", ",", "", true},    {"0.00 %", ".", "", "", true},
+        {"$#,##0.00", ".", ",", "$", true},  {"0.00;(0.00)", ".", "", "", true},
+        {"0.00", ".", "-", "", false}, // a grouping separator a number holds
+        {"0.00", ".", "", "1", false}, // a currency symbol beginning with a digit
+    };
+    const char *const texts[] = {
+        "0",
+        "-0",
+        "42",
+        "-42",
+        "3.25",
+        "3,25",
+        "-3.25",
+        "1.234,5",
+        "1,234.5",
+        "12.",
+        ".5",
+        "-",
+        "--5",
+        "5-",
+        "1e5",
+        "00012",
+        "0.000",
+        "123456789012345678901234567890",
+        "1.2.3",
+        "(5)",
+        "+5",
+        "5 %",
+        "$5",
+        "\xC2\xA0"
+        "5",
+        "١٢",
+        "9.99999999999999999999",
+    };
+    for (const Format &format : formats) {
+        auto numbers = QVNumberFormatter::defaultFormatter();
+        numbers->setFormat(QString::fromUtf8(format.format));
+        numbers->setDecimalSeparator(QString::fromUtf8(format.decimal));
+        numbers->setThousandSeparator(QString::fromUtf8(format.grouping));
+        numbers->setCurrencySymbol(QString::fromUtf8(format.currency));
+        QVImportMapping mapping;
+        mapping.setNumberFormatter(numbers);
+        const QVImportMapping::PlainNumbers plain = mapping.plainNumbers();
+        int read = 0;
+        for (const char *text : texts) {
+            const std::optional<double> fast = plain.read(QByteArrayView(text));
+            if (!fast)
+                continue;
+            ++read;
+            const double expected =
+                mapping.valueOfField(QString::fromUtf8(text), QVColumn::Number).toDouble();
+            EXPECT_TRUE(sameNumber(*fast, expected)) << format.format << " " << text;
+        }
+        EXPECT_EQ(read > 0, format.plainExpected) << format.format;
+    }
+}
+
+TEST(QVImportFastPaths, LargeImportsReadEveryCellAsTheMappingDoes)
+{
+    const ZoneScope zone("Europe/Paris");
+    const PinnedToday today(QDate(2024, 3, 31));
+    // Texts, numbers and dates of every kind, many rows so that columns are
+    // filled on threads of their own; dates repeat, so that most are known.
+    const char *const texts[] = {"plain",
+                                 " spaced ",
+                                 "\"quoted, comma\"",
+                                 "\"doubled \"\"q\"\"\"",
+                                 "\"tail\" more",
+                                 "\"line\r\nbreak\"",
+                                 "zero\0x",
+                                 "Élodie",
+                                 "\xC2\xA0nbsp\xC2\xA0",
+                                 "",
+                                 "\xEF\xBB\xBFmark"};
+    const char *const numbers[] = {"12", "-3.5", "0",   "-0",    "1 234,5", "12.", ".5",
+                                   "x",  "",     "1e3", "\"7\"", "  8  ",   "(4)", "99999999999999999999"};
+    const char *const dates[] = {"31/03/2024", "30/03/2024",      "27/10/2024",     "1/1/1970",
+                                 "31/02/2024", "2024-03-31",      "3 4 2021",       "",
+                                 "nonsense",   "12/11",           "\"05/06/2007\"", " 28/02/1999 ",
+                                 "29/02/2023", "31/03/2024 02:30"};
+    QByteArray data = "Texte,Nombre,Date,Fin\n";
+    const quint32 rows = 6000;
+    for (quint32 r = 0; r < rows; ++r) {
+        const char *text = texts[r % std::size(texts)];
+        data += text == texts[6] ? QByteArray(text, 6) : QByteArray(text);
+        data += ',';
+        data += numbers[(r / 3) % std::size(numbers)];
+        data += ',';
+        data += dates[(r / 7) % std::size(dates)];
+        if (r % 11 != 4) // some lines end early
+            data += ",R" + QByteArray::number(r);
+        data += '\n';
+    }
+    const QVFileParser parser = loadedParser(data);
+    ASSERT_EQ(parser.fieldsSeparator(), QStringLiteral(","));
+    QVImportMapping mapping;
+    mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    mapping.setDateFormatter(std::make_shared<QVDateFormatter>(QStringLiteral("%d/%m/%Y"), false));
+    mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
+    mapping.fields()[1].type = QVColumn::Number;
+    mapping.fields()[2].type = QVColumn::Date;
+    const auto list = QVImportBuilder::makeListFromFileParser(parser, mapping);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->numberOfRecordedRows(), rows);
+    for (quint32 r = 0; r < rows; ++r) {
+        const QStringList fields = parser.fieldsAtLine(r + 1);
+        for (quint32 c = 0; c < 4; ++c) {
+            const quint32 type = list->typeOfColumnAtIndex(c);
+            QString field = fields.value(qsizetype(c));
+            if (mapping.flattensLineBreaks()) {
+                field.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+                field.replace(u'\r', u' ');
+                field.replace(u'\n', u' ');
+            }
+            const QVariant expected = c < quint32(fields.size()) ? mapping.valueOfField(field, type)
+                                                                 : QVColumn::defaultValueForType(type);
+            const QVariant value = list->columnAtIndex(c)->objectValueAtLocation(r);
+            if (type == QVColumn::Number) {
+                EXPECT_TRUE(sameNumber(value.toDouble(), expected.toDouble()))
+                    << r << " " << fields.value(int(c)).toStdString();
+            } else if (type == QVColumn::Date) {
+                EXPECT_EQ(QVDateArray::timeIntervalFromDateTime(value.toDateTime()),
+                          QVDateArray::timeIntervalFromDateTime(expected.toDateTime()))
+                    << r << " " << fields.value(int(c)).toStdString();
+            } else {
+                EXPECT_EQ(value, expected) << r << " " << c;
+            }
+        }
+    }
+    for (quint32 c = 0; c < 4; ++c)
+        EXPECT_TRUE(list->columnAtIndex(c)->isIndexConsistent());
+}
