@@ -488,15 +488,31 @@ QVListNewerVersionException::QVListNewerVersionException()
 {
 }
 
-QByteArray archivedDataWithList(const QVList &list, QVListArchiveKind kind)
+namespace {
+
+void encodeList(QVKeyedArchiver &archiver, const QVList &list, QVListArchiveKind kind)
 {
-    QVKeyedArchiver archiver;
     archiver.context().insert(QString(kQVListArchivedForModelKey), kind != QVListArchiveKind::Document);
     archiver.context().insert(QString(kQVListArchivedDataForModelKey),
                               kind == QVListArchiveKind::TemplateWithoutData);
     // The archiver holds the root only while it writes.
     archiver.encodeRootObject(qvVariantFromObject(QVCodingPtr(QVCodingPtr(), const_cast<QVList *>(&list))));
+}
+
+} // namespace
+
+QByteArray archivedDataWithList(const QVList &list, QVListArchiveKind kind)
+{
+    QVKeyedArchiver archiver;
+    encodeList(archiver, list, kind);
     return archiver.finishEncoding();
+}
+
+bool writeArchivedList(const QVList &list, QIODevice *device, QVListArchiveKind kind)
+{
+    QVKeyedArchiver archiver;
+    encodeList(archiver, list, kind);
+    return archiver.finishEncodingToDevice(device);
 }
 
 std::shared_ptr<QVList> listWithArchivedData(const QByteArray &data, QVError *error)

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QIODevice>
 #include <QLocale>
 #include <QSet>
 #include <QTimeZone>
@@ -278,10 +279,11 @@ namespace {
 constexpr qsizetype kLargeData = 4096;
 
 // Writes a tree of property-list nodes as a binary property list straight
-// into one buffer, taking large data from their own buffers: libplist's
-// writer copies the whole file three times, which dominates writing a large
-// document. Strings and other scalars are stored once per value, as
-// libplist does.
+// into one buffer, or onto a device, taking large data from their own
+// buffers: libplist's writer copies the whole file three times, which
+// dominates writing a large document, and on a device the large data are
+// not even copied once. Strings and other scalars are stored once per
+// value, as libplist does.
 class BinaryPlistWriter
 {
 public:
@@ -289,21 +291,42 @@ public:
 
     QByteArray write(plist_t root)
     {
+        run(root);
+        return mOut;
+    }
+
+    // False when the device refused some of the bytes.
+    bool writeTo(plist_t root, QIODevice *device)
+    {
+        mDevice = device;
+        run(root);
+        flush();
+        return !mFailed;
+    }
+
+private:
+    // Small parts are gathered up to this size before they go to a device.
+    static constexpr qsizetype kChunk = 1 << 20;
+
+    void run(plist_t root)
+    {
         collect(root);
         const quint64 count = mEntries.size();
         const int refSize = count < 0x100 ? 1 : count < 0x10000 ? 2 : count < 0x100000000ull ? 4 : 8;
         qsizetype estimate = 40 + qsizetype(count) * (16 + refSize);
         for (const Entry &entry : mEntries)
             estimate += entry.bytes.size() + qsizetype(entry.refs.size()) * refSize;
-        mOut.reserve(estimate);
+        mOut.reserve(mDevice ? std::min(estimate, 2 * kChunk) : estimate);
         mOut.append("bplist00", 8);
         std::vector<quint64> offsets;
         offsets.reserve(count);
         for (const Entry &entry : mEntries) {
-            offsets.push_back(quint64(mOut.size()));
+            offsets.push_back(position());
             writeEntry(entry, refSize);
+            if (mDevice && mOut.size() >= kChunk)
+                flush();
         }
-        const quint64 tableOffset = quint64(mOut.size());
+        const quint64 tableOffset = position();
         const int offsetSize = byteCount(tableOffset);
         for (quint64 offset : offsets)
             appendBigEndian(offset, offsetSize);
@@ -313,7 +336,30 @@ public:
         appendBigEndian(count, 8);
         appendBigEndian(0, 8);
         appendBigEndian(tableOffset, 8);
-        return mOut;
+    }
+
+    quint64 position() const { return mWritten + quint64(mOut.size()); }
+
+    void flush()
+    {
+        if (!mDevice || mOut.isEmpty())
+            return;
+        if (!mFailed && mDevice->write(mOut) != mOut.size())
+            mFailed = true;
+        mWritten += quint64(mOut.size());
+        mOut.resize(0);
+    }
+
+    void appendLarge(const QByteArray &bytes)
+    {
+        if (!mDevice || bytes.size() < kChunk) {
+            mOut.append(bytes);
+            return;
+        }
+        flush();
+        if (!mFailed && mDevice->write(bytes) != bytes.size())
+            mFailed = true;
+        mWritten += quint64(bytes.size());
     }
 
 private:
@@ -500,7 +546,7 @@ private:
         case PLIST_DATA: {
             if (mLargeData.contains(entry.node)) {
                 appendMarker(0x40, quint64(entry.bytes.size()));
-                mOut.append(entry.bytes);
+                appendLarge(entry.bytes);
             } else {
                 uint64_t length = 0;
                 const char *bytes = plist_get_data_ptr(entry.node, &length);
@@ -535,6 +581,9 @@ private:
     }
 
     const QHash<plist_t, QByteArray> &mLargeData;
+    QIODevice *mDevice = nullptr;
+    quint64 mWritten = 0; // bytes already on the device
+    bool mFailed = false;
     std::vector<Entry> mEntries;
     QHash<QByteArray, quint64> mStrings;
     QHash<QByteArray, quint64> mScalars;
@@ -993,25 +1042,42 @@ void QVKeyedArchiver::encodeRootObject(const QVariant &root, const QString &key)
     plist_dict_set_item(d->top, key.toUtf8().constData(), plist_new_uid(uid));
 }
 
+// The whole archive as a tree; the archiver takes nothing more after it.
+static PlistPtr takeArchive(std::vector<plist_t> &objectNodes, plist_t &top)
+{
+    PlistPtr archive(plist_new_dict());
+    plist_dict_set_item(archive.get(), "$archiver", plist_new_string(kArchiverName));
+    plist_dict_set_item(archive.get(), "$version", plist_new_uint(kArchiveVersion));
+    plist_dict_set_item(archive.get(), "$top", top);
+    top = nullptr;
+    plist_t objects = plist_new_array();
+    plist_dict_set_item(archive.get(), "$objects", objects);
+    for (plist_t object : objectNodes)
+        plist_array_append_item(objects, object);
+    objectNodes.clear();
+    return archive;
+}
+
 QByteArray QVKeyedArchiver::finishEncoding()
 {
     if (d->finished)
         return d->result;
-    PlistPtr archive(plist_new_dict());
-    plist_dict_set_item(archive.get(), "$archiver", plist_new_string(kArchiverName));
-    plist_dict_set_item(archive.get(), "$version", plist_new_uint(kArchiveVersion));
-    plist_dict_set_item(archive.get(), "$top", d->top);
-    d->top = nullptr;
-    plist_t objects = plist_new_array();
-    plist_dict_set_item(archive.get(), "$objects", objects);
-    for (plist_t object : d->objects)
-        plist_array_append_item(objects, object);
-    d->objects.clear();
+    const PlistPtr archive = takeArchive(d->objects, d->top);
     d->finished = true;
-
     d->result = BinaryPlistWriter(d->largeData).write(archive.get());
     d->largeData.clear();
     return d->result;
+}
+
+bool QVKeyedArchiver::finishEncodingToDevice(QIODevice *device)
+{
+    if (d->finished)
+        return device->write(d->result) == d->result.size();
+    const PlistPtr archive = takeArchive(d->objects, d->top);
+    d->finished = true;
+    const bool written = BinaryPlistWriter(d->largeData).writeTo(archive.get(), device);
+    d->largeData.clear();
+    return written;
 }
 
 // =================================================================== reading

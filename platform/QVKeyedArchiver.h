@@ -32,6 +32,7 @@
 #include "platform/QVFoundationValues.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QVariant>
 
@@ -96,6 +97,11 @@ public:
     // The archiver takes nothing more after finishEncoding.
     void encodeRootObject(const QVariant &root, const QString &key = QStringLiteral("root"));
     QByteArray finishEncoding();
+    // The same bytes written onto `device` rather than gathered in memory:
+    // large data go straight from the buffers they were encoded from. False
+    // when the device took less than all of them. Either one finishes the
+    // archive; after this one, finishEncoding answers nothing.
+    bool finishEncodingToDevice(QIODevice *device);
 
 private:
     struct Private;
