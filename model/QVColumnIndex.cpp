@@ -435,7 +435,7 @@ bool QVColumn::isIndexConsistent() const
     // The index visits the rows in value order, at random places of the
     // value buffers: the values a few entries ahead are asked for early so
     // that the pass is not one cache miss after another.
-    constexpr quint32 kAhead = 16;
+    constexpr quint32 kAhead = 32;
     for (quint32 k = 0; k < n; ++k) {
         if (k + kAhead < n)
             __builtin_prefetch(positions + std::min(quint32(entries[k + kAhead]) >> 1, n - 1));

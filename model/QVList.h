@@ -23,11 +23,11 @@
 // lookups that find nothing answer nothing or kQVNotFound, and operations
 // given a position out of range change nothing.
 
+#include "model/QVBreaks.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVIdentifier.h"
 #include "model/QVLabel.h"
-#include "model/QVBreaks.h"
 #include "model/QVPattern.h"
 #include "model/QVQuickSearchItem.h"
 #include "model/QVSearchPattern.h"
@@ -225,6 +225,7 @@ public:
     const QVIntegerArray &currentRows() const { return mCurrentRows; }
     // Nothing gives an empty array.
     void setCurrentRows(const QVIntegerArray &rows);
+    void setCurrentRows(QVIntegerArray &&rows);
     void setCurrentRows(std::nullopt_t);
     const std::optional<QVIntegerArray> &currentRowsBeforeHideDatas() const
     {

@@ -342,8 +342,11 @@ void QVList::initWithCoder(QVKeyedUnarchiver &coder)
     setCurrentLabel(label ? label : std::make_shared<QVLabel>());
     const QVSheetPtr sheet = objectForKey<QVSheet>(coder, kCurrentSheetKey);
     setCurrentSheet(sheet ? sheet : std::make_shared<QVSheet>());
+    // Taken over, not copied, as a column takes its index: another
+    // reference to the same array would find it empty, and empty rows are
+    // repaired like any others.
     if (const auto rows = objectForKey<QVIntegerArray>(coder, kCurrentRowsKey))
-        setCurrentRows(*rows);
+        setCurrentRows(std::move(*rows));
     else
         setCurrentRows(std::nullopt);
     setCurrentBreaks(objectForKey<QVBreaks>(coder, kCurrentBreaksKey));

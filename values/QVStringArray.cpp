@@ -289,7 +289,10 @@ void QVStringArray::decodeCurrentForm(QVKeyedUnarchiver &coder, bool swapping)
                    .arg(entries.size())
                    .arg(units.size()));
     mStrings = std::move(units);
-    mStringsOffsets = table ? *table : QVUnsignedArray();
+    // The table is taken over, not copied: it is this array's alone. A file
+    // that gave two arrays the same table would find it empty the second
+    // time, and be refused like any records without their offsets.
+    mStringsOffsets = table ? std::move(*table) : QVUnsignedArray();
 }
 
 void QVStringArray::decodeOldForm(QVKeyedUnarchiver &coder, bool swapping)
