@@ -23,11 +23,11 @@
 // lookups that find nothing answer nothing or kQVNotFound, and operations
 // given a position out of range change nothing.
 
-#include "model/QVBreaks.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVIdentifier.h"
 #include "model/QVLabel.h"
+#include "model/QVBreaks.h"
 #include "model/QVPattern.h"
 #include "model/QVQuickSearchItem.h"
 #include "model/QVSearchPattern.h"
