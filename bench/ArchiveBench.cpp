@@ -1,7 +1,9 @@
 // The document archive at scale: a list of 1,000,000 rows and 8 columns
 // (3 text, plain numbers, check boxes, scores, 2 date columns) written to
 // and read from a file, against writing and reading the same number of bytes
-// plainly. Counters: the file's size and the growth of the process's peak
+// plainly. Saving writes the archive onto the file as it is made
+// (writeArchivedList); BM_ArchiveWriteFromMemory makes it in memory first.
+// Counters: the file's size and the growth of the process's peak
 // memory during the first iteration (ru_maxrss; it only grows, so run one
 // benchmark at a time to read it).
 //
