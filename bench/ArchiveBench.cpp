@@ -1,7 +1,9 @@
 // The document archive at scale: a list of 1,000,000 rows and 8 columns
 // (3 text, plain numbers, check boxes, scores, 2 date columns) written to
 // and read from a file, against writing and reading the same number of bytes
-// plainly. Counters: the file's size and the growth of the process's peak
+// plainly. Saving writes the archive onto the file as it is made
+// (writeArchivedList); BM_ArchiveWriteFromMemory makes it in memory first.
+// Counters: the file's size and the growth of the process's peak
 // memory during the first iteration (ru_maxrss; it only grows, so run one
 // benchmark at a time to read it).
 //
@@ -101,6 +103,13 @@ void writeFile(const QByteArray &data)
         std::abort();
 }
 
+// The archive's size, written once.
+qsizetype archiveSize()
+{
+    static const qsizetype size = archivedDataWithList(benchList()).size();
+    return size;
+}
+
 QByteArray readFile()
 {
     QFile file(filePath());
@@ -109,13 +118,7 @@ QByteArray readFile()
     return file.readAll();
 }
 
-// The archive's size, written once.
-qsizetype archiveSize()
-{
-    static const qsizetype size = archivedDataWithList(benchList()).size();
-    return size;
-}
-
+// Saving: the archive written onto the file as it is made.
 void BM_ArchiveWrite(benchmark::State &state)
 {
     QVList &list = benchList();
@@ -123,9 +126,10 @@ void BM_ArchiveWrite(benchmark::State &state)
     double grown = -1;
     qsizetype size = 0;
     for (auto _ : state) {
-        const QByteArray data = archivedDataWithList(list);
-        writeFile(data);
-        size = data.size();
+        QFile file(filePath());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !writeArchivedList(list, &file))
+            std::abort();
+        size = file.size();
         if (grown < 0)
             grown = peakMegabytes() - before;
     }
@@ -134,6 +138,16 @@ void BM_ArchiveWrite(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_ArchiveWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The archive made in memory first, then written.
+void BM_ArchiveWriteFromMemory(benchmark::State &state)
+{
+    QVList &list = benchList();
+    for (auto _ : state)
+        writeFile(archivedDataWithList(list));
+    state.SetBytesProcessed(state.iterations() * archiveSize());
+}
+BENCHMARK(BM_ArchiveWriteFromMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ArchiveRead(benchmark::State &state)
 {

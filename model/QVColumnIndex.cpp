@@ -498,7 +498,13 @@ bool QVColumn::isIndexConsistent() const
         return true;
     const qint32 *entries = mIndex.constData();
     const qint32 *positions = mPositions.data();
+    // The index visits the rows in value order, at random places of the
+    // value buffers: the values a few entries ahead are asked for early so
+    // that the pass is not one cache miss after another.
+    constexpr quint32 kAhead = 32;
     for (quint32 k = 0; k < n; ++k) {
+        if (k + kAhead < n)
+            __builtin_prefetch(positions + std::min(quint32(entries[k + kAhead]) >> 1, n - 1));
         const qint32 entry = entries[k];
         if (entry < 0 || quint32(entry >> 1) >= n || positions[entry >> 1] != qint32(k))
             return false;
@@ -506,8 +512,14 @@ bool QVColumn::isIndexConsistent() const
     if (entries[n - 1] & 1)
         return false;
     if (mType == Text) {
+        for (quint32 k = 0; k < std::min(n, 2 * kAhead); ++k)
+            mStrings->prefetchOffset(quint32(entries[k]) >> 1);
         QStringView previous = mStrings->stringViewAtLocation(quint32(entries[0]) >> 1);
         for (quint32 k = 1; k < n; ++k) {
+            if (k + 2 * kAhead < n)
+                mStrings->prefetchOffset(quint32(entries[k + 2 * kAhead]) >> 1);
+            if (k + kAhead < n)
+                mStrings->prefetchRecord(quint32(entries[k + kAhead]) >> 1);
             const QStringView next = mStrings->stringViewAtLocation(quint32(entries[k]) >> 1);
             const int c = QVColumnOrder::compareText(previous, next);
             if (c > 0 || (c == 0) != bool(entries[k - 1] & 1))
@@ -516,8 +528,11 @@ bool QVColumn::isIndexConsistent() const
         }
         return true;
     }
+    const double *values = mType == Number ? mDoubles->constData() : mDates->constData();
     std::uint64_t previous = keyOfRow(quint32(entries[0]) >> 1);
     for (quint32 k = 1; k < n; ++k) {
+        if (k + kAhead < n)
+            __builtin_prefetch(values + (quint32(entries[k + kAhead]) >> 1));
         const std::uint64_t next = keyOfRow(quint32(entries[k]) >> 1);
         if (previous > next || (previous == next) != bool(entries[k - 1] & 1))
             return false;

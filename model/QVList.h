@@ -225,6 +225,7 @@ public:
     const QVIntegerArray &currentRows() const { return mCurrentRows; }
     // Nothing gives an empty array.
     void setCurrentRows(const QVIntegerArray &rows);
+    void setCurrentRows(QVIntegerArray &&rows);
     void setCurrentRows(std::nullopt_t);
     const std::optional<QVIntegerArray> &currentRowsBeforeHideDatas() const
     {

@@ -342,8 +342,11 @@ void QVList::initWithCoder(QVKeyedUnarchiver &coder)
     setCurrentLabel(label ? label : std::make_shared<QVLabel>());
     const QVSheetPtr sheet = objectForKey<QVSheet>(coder, kCurrentSheetKey);
     setCurrentSheet(sheet ? sheet : std::make_shared<QVSheet>());
+    // Taken over, not copied, as a column takes its index: another
+    // reference to the same array would find it empty, and empty rows are
+    // repaired like any others.
     if (const auto rows = objectForKey<QVIntegerArray>(coder, kCurrentRowsKey))
-        setCurrentRows(*rows);
+        setCurrentRows(std::move(*rows));
     else
         setCurrentRows(std::nullopt);
     setCurrentBreaks(objectForKey<QVBreaks>(coder, kCurrentBreaksKey));
@@ -488,15 +491,31 @@ QVListNewerVersionException::QVListNewerVersionException()
 {
 }
 
-QByteArray archivedDataWithList(const QVList &list, QVListArchiveKind kind)
+namespace {
+
+void encodeList(QVKeyedArchiver &archiver, const QVList &list, QVListArchiveKind kind)
 {
-    QVKeyedArchiver archiver;
     archiver.context().insert(QString(kQVListArchivedForModelKey), kind != QVListArchiveKind::Document);
     archiver.context().insert(QString(kQVListArchivedDataForModelKey),
                               kind == QVListArchiveKind::TemplateWithoutData);
     // The archiver holds the root only while it writes.
     archiver.encodeRootObject(qvVariantFromObject(QVCodingPtr(QVCodingPtr(), const_cast<QVList *>(&list))));
+}
+
+} // namespace
+
+QByteArray archivedDataWithList(const QVList &list, QVListArchiveKind kind)
+{
+    QVKeyedArchiver archiver;
+    encodeList(archiver, list, kind);
     return archiver.finishEncoding();
+}
+
+bool writeArchivedList(const QVList &list, QIODevice *device, QVListArchiveKind kind)
+{
+    QVKeyedArchiver archiver;
+    encodeList(archiver, list, kind);
+    return archiver.finishEncodingToDevice(device);
 }
 
 std::shared_ptr<QVList> listWithArchivedData(const QByteArray &data, QVError *error)

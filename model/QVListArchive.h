@@ -8,6 +8,7 @@
 #include "platform/QVKeyedArchiver.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <memory>
 
@@ -33,6 +34,12 @@ public:
 
 // The list is brought up to date (current task, type tag, version) as it is written.
 QByteArray archivedDataWithList(const QVList &list, QVListArchiveKind kind = QVListArchiveKind::Document);
+
+// The same bytes written onto `device` (a file being saved) as they are
+// made, without gathering the whole archive in memory first. False when the
+// device took less than all of them.
+bool writeArchivedList(const QVList &list, QIODevice *device,
+                       QVListArchiveKind kind = QVListArchiveKind::Document);
 
 // Nothing and the error (0x10000, or 0x10001 for a newer version) when the
 // data is not a list that can be read and repaired.

@@ -10,7 +10,13 @@
 
 void QVList::setCurrentRows(const QVIntegerArray &rows)
 {
-    mCurrentRows.setIntegers(rows.integers());
+    mCurrentRows = rows;
+    mNumberOfDisplayedRows = mCurrentRows.numberOfItems();
+}
+
+void QVList::setCurrentRows(QVIntegerArray &&rows)
+{
+    mCurrentRows = std::move(rows);
     mNumberOfDisplayedRows = mCurrentRows.numberOfItems();
 }
 

@@ -1,8 +1,10 @@
 #include "platform/QVKeyedArchiver.h"
+#include "platform/QVBinaryPlistReader.h"
 #include "platform/QVPlistGuard.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QIODevice>
 #include <QLocale>
 #include <QSet>
 #include <QTimeZone>
@@ -33,89 +35,38 @@ struct PlistDeleter
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-QString stringOf(plist_t node)
+using PNode = const QVBinaryPlistReader::Node *;
+
+plist_type nodeType(PNode node)
 {
-    uint64_t length = 0;
-    const char *text = plist_get_string_ptr(node, &length);
-    return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
+    return node ? node->type : PLIST_NONE;
 }
 
-QByteArray dataOf(plist_t node)
+QString stringOf(PNode node)
 {
-    uint64_t length = 0;
-    const char *bytes = plist_get_data_ptr(node, &length);
-    return bytes ? QByteArray(bytes, qsizetype(length)) : QByteArray();
+    return QString::fromUtf8(QVBinaryPlistReader::utf8(node));
 }
 
-qint64 integerOf(plist_t node)
+QByteArray dataOf(PNode node)
 {
-    // libplist keeps every integer as an unsigned 64-bit value; negative
-    // numbers are stored, as on the platform, in their 8-byte two's-complement form.
-    uint64_t value = 0;
-    plist_get_uint_val(node, &value);
-    return qint64(value);
+    return QByteArray(node->bytes, qsizetype(node->length));
 }
 
-double realOf(plist_t node)
+qint64 integerOf(PNode node)
 {
-    double value = 0;
-    plist_get_real_val(node, &value);
-    return value;
+    // Integers are read as unsigned 64-bit values; negative numbers are
+    // stored, as on the platform, in their 8-byte two's-complement form.
+    return qint64(node->integer);
 }
 
-bool boolOf(plist_t node)
+double realOf(PNode node)
 {
-    uint8_t value = 0;
-    plist_get_bool_val(node, &value);
-    return value != 0;
+    return node->real;
 }
 
-plist_t dictItem(plist_t dict, const char *key)
+bool boolOf(PNode node)
 {
-    return dict && plist_get_node_type(dict) == PLIST_DICT ? plist_dict_get_item(dict, key) : nullptr;
-}
-
-plist_t dictItem(plist_t dict, const QString &key)
-{
-    return dictItem(dict, key.toUtf8().constData());
-}
-
-// A UID; XML archives read by libplist 2.2 hold them as {"CF$UID": n}.
-bool uidOf(plist_t node, quint64 *uid)
-{
-    if (!node)
-        return false;
-    if (plist_get_node_type(node) == PLIST_UID) {
-        uint64_t value = 0;
-        plist_get_uid_val(node, &value);
-        *uid = value;
-        return true;
-    }
-    if (plist_get_node_type(node) == PLIST_DICT && plist_dict_get_size(node) == 1) {
-        plist_t value = plist_dict_get_item(node, "CF$UID");
-        if (value && plist_get_node_type(value) == PLIST_UINT) {
-            *uid = quint64(integerOf(value));
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<plist_t> arrayItems(plist_t array)
-{
-    std::vector<plist_t> items;
-    items.reserve(plist_array_get_size(array));
-    plist_array_iter iter = nullptr;
-    plist_array_new_iter(array, &iter);
-    for (;;) {
-        plist_t item = nullptr;
-        plist_array_next_item(array, iter, &item);
-        if (!item)
-            break;
-        items.push_back(item);
-    }
-    free(iter);
-    return items;
+    return node->integer != 0;
 }
 
 [[noreturn]] void fail(QVArchiveException::Code code, const QString &message)
@@ -328,10 +279,11 @@ namespace {
 constexpr qsizetype kLargeData = 4096;
 
 // Writes a tree of property-list nodes as a binary property list straight
-// into one buffer, taking large data from their own buffers: libplist's
-// writer copies the whole file three times, which dominates writing a large
-// document. Strings and other scalars are stored once per value, as
-// libplist does.
+// into one buffer, or onto a device, taking large data from their own
+// buffers: libplist's writer copies the whole file three times, which
+// dominates writing a large document, and on a device the large data are
+// not even copied once. Strings and other scalars are stored once per
+// value, as libplist does.
 class BinaryPlistWriter
 {
 public:
@@ -339,21 +291,42 @@ public:
 
     QByteArray write(plist_t root)
     {
+        run(root);
+        return mOut;
+    }
+
+    // False when the device refused some of the bytes.
+    bool writeTo(plist_t root, QIODevice *device)
+    {
+        mDevice = device;
+        run(root);
+        flush();
+        return !mFailed;
+    }
+
+private:
+    // Small parts are gathered up to this size before they go to a device.
+    static constexpr qsizetype kChunk = 1 << 20;
+
+    void run(plist_t root)
+    {
         collect(root);
         const quint64 count = mEntries.size();
         const int refSize = count < 0x100 ? 1 : count < 0x10000 ? 2 : count < 0x100000000ull ? 4 : 8;
         qsizetype estimate = 40 + qsizetype(count) * (16 + refSize);
         for (const Entry &entry : mEntries)
             estimate += entry.bytes.size() + qsizetype(entry.refs.size()) * refSize;
-        mOut.reserve(estimate);
+        mOut.reserve(mDevice ? std::min(estimate, 2 * kChunk) : estimate);
         mOut.append("bplist00", 8);
         std::vector<quint64> offsets;
         offsets.reserve(count);
         for (const Entry &entry : mEntries) {
-            offsets.push_back(quint64(mOut.size()));
+            offsets.push_back(position());
             writeEntry(entry, refSize);
+            if (mDevice && mOut.size() >= kChunk)
+                flush();
         }
-        const quint64 tableOffset = quint64(mOut.size());
+        const quint64 tableOffset = position();
         const int offsetSize = byteCount(tableOffset);
         for (quint64 offset : offsets)
             appendBigEndian(offset, offsetSize);
@@ -363,7 +336,30 @@ public:
         appendBigEndian(count, 8);
         appendBigEndian(0, 8);
         appendBigEndian(tableOffset, 8);
-        return mOut;
+    }
+
+    quint64 position() const { return mWritten + quint64(mOut.size()); }
+
+    void flush()
+    {
+        if (!mDevice || mOut.isEmpty())
+            return;
+        if (!mFailed && mDevice->write(mOut) != mOut.size())
+            mFailed = true;
+        mWritten += quint64(mOut.size());
+        mOut.resize(0);
+    }
+
+    void appendLarge(const QByteArray &bytes)
+    {
+        if (!mDevice || bytes.size() < kChunk) {
+            mOut.append(bytes);
+            return;
+        }
+        flush();
+        if (!mFailed && mDevice->write(bytes) != bytes.size())
+            mFailed = true;
+        mWritten += quint64(bytes.size());
     }
 
 private:
@@ -550,7 +546,7 @@ private:
         case PLIST_DATA: {
             if (mLargeData.contains(entry.node)) {
                 appendMarker(0x40, quint64(entry.bytes.size()));
-                mOut.append(entry.bytes);
+                appendLarge(entry.bytes);
             } else {
                 uint64_t length = 0;
                 const char *bytes = plist_get_data_ptr(entry.node, &length);
@@ -585,6 +581,9 @@ private:
     }
 
     const QHash<plist_t, QByteArray> &mLargeData;
+    QIODevice *mDevice = nullptr;
+    quint64 mWritten = 0; // bytes already on the device
+    bool mFailed = false;
     std::vector<Entry> mEntries;
     QHash<QByteArray, quint64> mStrings;
     QHash<QByteArray, quint64> mScalars;
@@ -1043,25 +1042,42 @@ void QVKeyedArchiver::encodeRootObject(const QVariant &root, const QString &key)
     plist_dict_set_item(d->top, key.toUtf8().constData(), plist_new_uid(uid));
 }
 
+// The whole archive as a tree; the archiver takes nothing more after it.
+static PlistPtr takeArchive(std::vector<plist_t> &objectNodes, plist_t &top)
+{
+    PlistPtr archive(plist_new_dict());
+    plist_dict_set_item(archive.get(), "$archiver", plist_new_string(kArchiverName));
+    plist_dict_set_item(archive.get(), "$version", plist_new_uint(kArchiveVersion));
+    plist_dict_set_item(archive.get(), "$top", top);
+    top = nullptr;
+    plist_t objects = plist_new_array();
+    plist_dict_set_item(archive.get(), "$objects", objects);
+    for (plist_t object : objectNodes)
+        plist_array_append_item(objects, object);
+    objectNodes.clear();
+    return archive;
+}
+
 QByteArray QVKeyedArchiver::finishEncoding()
 {
     if (d->finished)
         return d->result;
-    PlistPtr archive(plist_new_dict());
-    plist_dict_set_item(archive.get(), "$archiver", plist_new_string(kArchiverName));
-    plist_dict_set_item(archive.get(), "$version", plist_new_uint(kArchiveVersion));
-    plist_dict_set_item(archive.get(), "$top", d->top);
-    d->top = nullptr;
-    plist_t objects = plist_new_array();
-    plist_dict_set_item(archive.get(), "$objects", objects);
-    for (plist_t object : d->objects)
-        plist_array_append_item(objects, object);
-    d->objects.clear();
+    const PlistPtr archive = takeArchive(d->objects, d->top);
     d->finished = true;
-
     d->result = BinaryPlistWriter(d->largeData).write(archive.get());
     d->largeData.clear();
     return d->result;
+}
+
+bool QVKeyedArchiver::finishEncodingToDevice(QIODevice *device)
+{
+    if (d->finished)
+        return device->write(d->result) == d->result.size();
+    const PlistPtr archive = takeArchive(d->objects, d->top);
+    d->finished = true;
+    const bool written = BinaryPlistWriter(d->largeData).writeTo(archive.get(), device);
+    d->largeData.clear();
+    return written;
 }
 
 // =================================================================== reading
@@ -1069,14 +1085,14 @@ QByteArray QVKeyedArchiver::finishEncoding()
 struct QVKeyedUnarchiver::Private
 {
     QVKeyedUnarchiver *q = nullptr;
-    PlistPtr archive;
-    plist_t top = nullptr;
-    std::vector<plist_t> objects;
+    std::unique_ptr<QVBinaryPlistReader> reader;
+    PNode top = nullptr;
+    PNode objects = nullptr; // the $objects array
     QHash<quint64, QVariant> cache;
     QSet<quint64> inProgress;        // Foundation values being built
     QSet<quint64> objectsInProgress; // registered objects being read
     bool refusesCycles = false;
-    std::vector<plist_t> frames; // dictionaries of the registered objects being read
+    std::vector<PNode> frames; // dictionaries of the registered objects being read
     int depth = 0;
     QHash<quint64, ClassInfo> classes; // by UID of the class dictionary
     QHash<QString, QString> classMap;  // archived name -> class to make
@@ -1096,23 +1112,56 @@ struct QVKeyedUnarchiver::Private
         ~Deeper() { --depth; }
     };
 
-    plist_t currentDict() const { return frames.empty() ? top : frames.back(); }
+    PNode currentDict() const { return frames.empty() ? top : frames.back(); }
 
-    plist_t valueForKey(const QString &key) const { return dictItem(currentDict(), key); }
+    PNode dictItem(PNode dict, const char *key) const { return reader->value(dict, key); }
 
-    plist_t objectAt(quint64 uid) const
+    PNode dictItem(PNode dict, const QString &key) const { return reader->value(dict, key.toUtf8()); }
+
+    // A UID; XML archives read by libplist 2.2 hold them as {"CF$UID": n}.
+    bool uidOf(PNode node, quint64 *uid) const
     {
-        if (uid >= objects.size())
-            fail(
-                QVArchiveException::BadReference,
-                QStringLiteral("reference %1 outside the archive's %2 objects").arg(uid).arg(objects.size()));
-        return objects[uid];
+        if (!node)
+            return false;
+        if (node->type == PLIST_UID) {
+            *uid = node->integer;
+            return true;
+        }
+        if (node->type == PLIST_DICT && node->length == 1) {
+            PNode value = dictItem(node, "CF$UID");
+            if (value && value->type == PLIST_UINT) {
+                *uid = quint64(integerOf(value));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<PNode> arrayItems(PNode array) const
+    {
+        std::vector<PNode> items;
+        items.reserve(size_t(array->length));
+        for (quint64 i = 0; i < array->length; ++i)
+            items.push_back(reader->item(array, i));
+        return items;
+    }
+
+    PNode valueForKey(const QString &key) const { return dictItem(currentDict(), key); }
+
+    PNode objectAt(quint64 uid) const
+    {
+        if (uid >= objects->length)
+            fail(QVArchiveException::BadReference,
+                 QStringLiteral("reference %1 outside the archive's %2 objects")
+                     .arg(uid)
+                     .arg(objects->length));
+        return reader->item(objects, uid);
     }
 
     // The UID under `key` of the current object; 0 when absent.
     quint64 uidForKey(const QString &key) const
     {
-        plist_t node = valueForKey(key);
+        PNode node = valueForKey(key);
         if (!node)
             return 0;
         quint64 uid = 0;
@@ -1122,27 +1171,27 @@ struct QVKeyedUnarchiver::Private
         return uid;
     }
 
-    ClassInfo classOf(plist_t dict)
+    ClassInfo classOf(PNode dict)
     {
         quint64 uid = 0;
         if (!uidOf(dictItem(dict, "$class"), &uid))
             fail(QVArchiveException::BadValue, QStringLiteral("an object without a class"));
         if (const auto it = classes.constFind(uid); it != classes.constEnd())
             return *it;
-        plist_t classDict = objectAt(uid);
-        if (uid == 0 || plist_get_node_type(classDict) != PLIST_DICT)
+        PNode classDict = objectAt(uid);
+        if (uid == 0 || nodeType(classDict) != PLIST_DICT)
             fail(QVArchiveException::BadReference, QStringLiteral("$class refers to something not a class"));
-        plist_t className = dictItem(classDict, "$classname");
-        if (!className || plist_get_node_type(className) != PLIST_STRING)
+        PNode className = dictItem(classDict, "$classname");
+        if (!className || nodeType(className) != PLIST_STRING)
             fail(QVArchiveException::BadValue, QStringLiteral("a class without a name"));
         QStringList candidates{stringOf(className)};
         // When the class itself is unknown, the nearest known superclass
         // reads it, as on the platform.
-        if (plist_t chain = dictItem(classDict, "$classes")) {
-            if (plist_get_node_type(chain) != PLIST_ARRAY)
+        if (PNode chain = dictItem(classDict, "$classes")) {
+            if (nodeType(chain) != PLIST_ARRAY)
                 fail(QVArchiveException::BadValue, QStringLiteral("a class chain that is not an array"));
-            for (plist_t item : arrayItems(chain)) {
-                if (plist_get_node_type(item) != PLIST_STRING)
+            for (PNode item : arrayItems(chain)) {
+                if (nodeType(item) != PLIST_STRING)
                     fail(QVArchiveException::BadValue, QStringLiteral("a class chain holding a non-string"));
                 candidates.append(stringOf(item));
             }
@@ -1163,8 +1212,8 @@ struct QVKeyedUnarchiver::Private
     {
         if (uid == 0)
             return Kind::Nil;
-        plist_t node = objectAt(uid);
-        const plist_type type = plist_get_node_type(node);
+        PNode node = objectAt(uid);
+        const plist_type type = nodeType(node);
         if (type == PLIST_DICT) {
             quint64 ignored;
             if (uidOf(node, &ignored))
@@ -1182,21 +1231,21 @@ struct QVKeyedUnarchiver::Private
         return kind;
     }
 
-    std::vector<quint64> uidList(plist_t dict, const char *key)
+    std::vector<quint64> uidList(PNode dict, const char *key)
     {
-        plist_t array = dictItem(dict, key);
+        PNode array = dictItem(dict, key);
         if (!array)
             return {};
-        if (plist_get_node_type(array) != PLIST_ARRAY)
+        if (nodeType(array) != PLIST_ARRAY)
             fail(QVArchiveException::BadValue,
                  QStringLiteral("\"%1\" is not an array").arg(QLatin1String(key)));
         std::vector<quint64> uids;
-        for (plist_t item : arrayItems(array)) {
+        for (PNode item : arrayItems(array)) {
             quint64 uid = 0;
             if (!uidOf(item, &uid))
                 fail(QVArchiveException::BadValue,
                      QStringLiteral("\"%1\" holds something not a reference").arg(QLatin1String(key)));
-            if (uid >= objects.size())
+            if (uid >= objects->length)
                 fail(QVArchiveException::BadReference,
                      QStringLiteral("reference %1 outside the archive").arg(uid));
             uids.push_back(uid);
@@ -1205,7 +1254,7 @@ struct QVKeyedUnarchiver::Private
     }
 
     // The members of a collection object, keys of dictionaries included.
-    std::vector<quint64> members(plist_t dict, Kind kind)
+    std::vector<quint64> members(PNode dict, Kind kind)
     {
         std::vector<quint64> uids = uidList(dict, "NS.objects");
         if (kind == Kind::Dictionary) {
@@ -1250,7 +1299,7 @@ struct QVKeyedUnarchiver::Private
     {
         if (uid == 0)
             return {};
-        plist_t node = objectAt(uid);
+        PNode node = objectAt(uid);
         if (const auto it = cache.constFind(uid); it != cache.constEnd()) {
             if (refusesCycles && objectsInProgress.contains(uid))
                 fail(QVArchiveException::BadReference, QStringLiteral("an object that contains itself"));
@@ -1260,7 +1309,7 @@ struct QVKeyedUnarchiver::Private
             fail(QVArchiveException::BadReference, QStringLiteral("a collection that contains itself"));
         Deeper deeper(depth);
         QVariant value;
-        switch (plist_get_node_type(node)) {
+        switch (nodeType(node)) {
         case PLIST_STRING:
             value = stringOf(node);
             break;
@@ -1277,8 +1326,12 @@ struct QVKeyedUnarchiver::Private
             value = dataOf(node);
             break;
         case PLIST_DATE: {
-            int32_t seconds = 0, microseconds = 0;
-            plist_get_date_val(node, &seconds, &microseconds);
+            // Split as libplist 2.2 splits it, whose reading came first.
+            const double real = node->real;
+            if (!(real >= -2147483648.0 && real < 2147483648.0))
+                fail(QVArchiveException::BadValue, QStringLiteral("a date out of range"));
+            const qint32 seconds = qint32(real);
+            const qint32 microseconds = qint32(std::fabs((real - double(qint64(real))) * 1000000));
             value = QDateTime::fromMSecsSinceEpoch(
                 kReferenceDateMsecs + qint64(seconds) * 1000 + microseconds / 1000, QTimeZone::utc());
             break;
@@ -1304,7 +1357,7 @@ struct QVKeyedUnarchiver::Private
         return value;
     }
 
-    QVariant decodeRegistered(quint64 uid, plist_t node)
+    QVariant decodeRegistered(quint64 uid, PNode node)
     {
         const ClassInfo info = classOf(node);
         QVCodingPtr object = QVClassRegistry::sharedRegistry().make(info.name);
@@ -1318,7 +1371,7 @@ struct QVKeyedUnarchiver::Private
         objectsInProgress.insert(uid);
         struct Pop
         {
-            std::vector<plist_t> &frames;
+            std::vector<PNode> &frames;
             QSet<quint64> &objects;
             quint64 uid;
             ~Pop()
@@ -1333,15 +1386,15 @@ struct QVKeyedUnarchiver::Private
 
     // The string under `key` of a Foundation object: a string inline or a
     // reference to one.
-    QString stringMember(plist_t dict, const char *key, bool required)
+    QString stringMember(PNode dict, const char *key, bool required)
     {
-        plist_t node = dictItem(dict, key);
+        PNode node = dictItem(dict, key);
         if (!node) {
             if (required)
                 fail(QVArchiveException::BadValue, QStringLiteral("missing \"%1\"").arg(QLatin1String(key)));
             return {};
         }
-        if (plist_get_node_type(node) == PLIST_STRING)
+        if (nodeType(node) == PLIST_STRING)
             return stringOf(node);
         quint64 uid = 0;
         if (uidOf(node, &uid)) {
@@ -1352,12 +1405,12 @@ struct QVKeyedUnarchiver::Private
         fail(QVArchiveException::BadValue, QStringLiteral("\"%1\" is not a string").arg(QLatin1String(key)));
     }
 
-    QByteArray dataMember(plist_t dict, const char *key)
+    QByteArray dataMember(PNode dict, const char *key)
     {
-        plist_t node = dictItem(dict, key);
+        PNode node = dictItem(dict, key);
         if (!node)
             return {};
-        if (plist_get_node_type(node) == PLIST_DATA)
+        if (nodeType(node) == PLIST_DATA)
             return dataOf(node);
         quint64 uid = 0;
         if (uidOf(node, &uid)) {
@@ -1368,9 +1421,9 @@ struct QVKeyedUnarchiver::Private
         fail(QVArchiveException::BadValue, QStringLiteral("\"%1\" is not data").arg(QLatin1String(key)));
     }
 
-    double realMember(plist_t dict, const char *key, bool required)
+    double realMember(PNode dict, const char *key, bool required)
     {
-        plist_t node = dictItem(dict, key);
+        PNode node = dictItem(dict, key);
         if (!node) {
             if (required)
                 fail(QVArchiveException::BadValue, QStringLiteral("missing \"%1\"").arg(QLatin1String(key)));
@@ -1383,9 +1436,9 @@ struct QVKeyedUnarchiver::Private
         return value;
     }
 
-    static double realOfScalar(plist_t node, const char *key)
+    static double realOfScalar(PNode node, const char *key)
     {
-        switch (plist_get_node_type(node)) {
+        switch (nodeType(node)) {
         case PLIST_REAL:
             return realOf(node);
         case PLIST_UINT:
@@ -1398,9 +1451,9 @@ struct QVKeyedUnarchiver::Private
         }
     }
 
-    static qint64 integerOfScalar(plist_t node, const char *key)
+    static qint64 integerOfScalar(PNode node, const char *key)
     {
-        switch (plist_get_node_type(node)) {
+        switch (nodeType(node)) {
         case PLIST_UINT:
             return integerOf(node);
         case PLIST_BOOLEAN:
@@ -1419,7 +1472,7 @@ struct QVKeyedUnarchiver::Private
         }
     }
 
-    QVariant decodeFoundation(Kind kind, plist_t dict)
+    QVariant decodeFoundation(Kind kind, PNode dict)
     {
         switch (kind) {
         case Kind::String:
@@ -1458,7 +1511,7 @@ struct QVKeyedUnarchiver::Private
             QVFontValue font;
             font.name = stringMember(dict, "NSName", true);
             font.size = realMember(dict, "NSSize", false);
-            if (plist_t flags = dictItem(dict, "NSfFlags")) {
+            if (PNode flags = dictItem(dict, "NSfFlags")) {
                 const qint64 value = integerOfScalar(flags, "NSfFlags");
                 if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
                     fail(QVArchiveException::BadValue, QStringLiteral("font flags out of range"));
@@ -1476,7 +1529,7 @@ struct QVKeyedUnarchiver::Private
         fail(QVArchiveException::BadValue, QStringLiteral("an object of an unexpected type"));
     }
 
-    QVariantMap decodeDictionary(plist_t dict)
+    QVariantMap decodeDictionary(PNode dict)
     {
         const std::vector<quint64> keys = uidList(dict, "NS.keys");
         const std::vector<quint64> values = uidList(dict, "NS.objects");
@@ -1503,9 +1556,9 @@ struct QVKeyedUnarchiver::Private
         }
     }
 
-    QVColorValue decodeColor(plist_t dict)
+    QVColorValue decodeColor(PNode dict)
     {
-        plist_t spaceNode = dictItem(dict, "NSColorSpace");
+        PNode spaceNode = dictItem(dict, "NSColorSpace");
         if (!spaceNode)
             fail(QVArchiveException::BadValue, QStringLiteral("a colour without a colour space"));
         const qint64 space = integerOfScalar(spaceNode, "NSColorSpace");
@@ -1559,7 +1612,7 @@ struct QVKeyedUnarchiver::Private
         if (kindOf(uid) != Kind::Dictionary)
             fail(QVArchiveException::BadValue, QStringLiteral("text attributes that are not a dictionary"));
         Deeper deeper(depth);
-        plist_t dict = objectAt(uid);
+        PNode dict = objectAt(uid);
         const std::vector<quint64> keys = uidList(dict, "NS.keys");
         const std::vector<quint64> values = uidList(dict, "NS.objects");
         if (keys.size() != values.size())
@@ -1581,11 +1634,11 @@ struct QVKeyedUnarchiver::Private
         return run;
     }
 
-    QVAttributedString decodeAttributedString(plist_t dict)
+    QVAttributedString decodeAttributedString(PNode dict)
     {
         QVAttributedString text;
         text.string = stringMember(dict, "NSString", true);
-        plist_t attributesNode = dictItem(dict, "NSAttributes");
+        PNode attributesNode = dictItem(dict, "NSAttributes");
         if (!attributesNode)
             return text;
         quint64 attributesUID = 0;
@@ -1640,14 +1693,12 @@ struct QVKeyedUnarchiver::Private
             return decodeOfKinds(key, {Kind::Data, Kind::MutableData}).toByteArray();
         if (const auto it = cache.constFind(uid); it != cache.constEnd())
             return it->toByteArray();
-        plist_t node = objectAt(uid);
-        if (plist_get_node_type(node) == PLIST_DICT)
+        PNode node = objectAt(uid);
+        if (nodeType(node) == PLIST_DICT)
             node = dictItem(node, dictItem(node, "NS.data") ? "NS.data" : "NS.bytes");
-        if (!node || plist_get_node_type(node) != PLIST_DATA)
+        if (!node || nodeType(node) != PLIST_DATA)
             return resolve(uid).toByteArray(); // a reference, or the error of a malformed object
-        uint64_t length = 0;
-        const char *bytes = plist_get_data_ptr(node, &length);
-        return bytes ? QByteArray::fromRawData(bytes, qsizetype(length)) : QByteArray();
+        return QByteArray::fromRawData(node->bytes, qsizetype(node->length));
     }
 
     QVariant decodeOfKinds(const QString &key, std::initializer_list<Kind> kinds)
@@ -1678,39 +1729,53 @@ QVKeyedUnarchiver::QVKeyedUnarchiver(const QByteArray &data) : d(std::make_uniqu
     case QVPlistGuard::Verdict::TooLarge:
         fail(QVArchiveException::TooLarge, QStringLiteral("property list too large: %1").arg(reason));
     }
-    plist_t root = nullptr;
-    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
-    if (!root)
-        fail(QVArchiveException::NotAPropertyList, QStringLiteral("not a property list"));
-    d->archive.reset(root);
+    if (data.startsWith("bplist")) {
+        d->reader = std::make_unique<QVBinaryPlistReader>(data);
+    } else {
+        // XML archives are small and rare: libplist reads them, and its
+        // binary form goes through the same reader as a binary file.
+        plist_t xml = nullptr;
+        plist_from_memory(data.constData(), uint32_t(data.size()), &xml);
+        if (!xml)
+            fail(QVArchiveException::NotAPropertyList, QStringLiteral("not a property list"));
+        const PlistPtr owner(xml);
+        char *bytes = nullptr;
+        uint32_t length = 0;
+        plist_to_bin(xml, &bytes, &length);
+        if (!bytes)
+            fail(QVArchiveException::NotAPropertyList, QStringLiteral("not a property list"));
+        const QByteArray binary(bytes, qsizetype(length));
+        plist_to_bin_free(bytes);
+        d->reader = std::make_unique<QVBinaryPlistReader>(binary);
+    }
+    PNode root = d->reader->root();
 
-    if (plist_get_node_type(root) != PLIST_DICT)
+    if (nodeType(root) != PLIST_DICT)
         fail(QVArchiveException::NotAnArchive, QStringLiteral("not a keyed archive"));
-    plist_t archiver = dictItem(root, "$archiver");
-    if (!archiver || plist_get_node_type(archiver) != PLIST_STRING ||
-        stringOf(archiver) != QLatin1String(kArchiverName))
+    PNode archiver = d->dictItem(root, "$archiver");
+    if (!archiver || nodeType(archiver) != PLIST_STRING || stringOf(archiver) != QLatin1String(kArchiverName))
         fail(QVArchiveException::NotAnArchive, QStringLiteral("not a keyed archive ($archiver)"));
-    plist_t version = dictItem(root, "$version");
-    if (!version || plist_get_node_type(version) != PLIST_UINT)
+    PNode version = d->dictItem(root, "$version");
+    if (!version || nodeType(version) != PLIST_UINT)
         fail(QVArchiveException::NotAnArchive, QStringLiteral("not a keyed archive ($version)"));
-    d->top = dictItem(root, "$top");
-    if (!d->top || plist_get_node_type(d->top) != PLIST_DICT)
+    d->top = d->dictItem(root, "$top");
+    if (!d->top || nodeType(d->top) != PLIST_DICT)
         fail(QVArchiveException::NotAnArchive, QStringLiteral("not a keyed archive ($top)"));
-    plist_t objects = dictItem(root, "$objects");
-    if (!objects || plist_get_node_type(objects) != PLIST_ARRAY || plist_array_get_size(objects) == 0)
+    PNode objects = d->dictItem(root, "$objects");
+    if (!objects || nodeType(objects) != PLIST_ARRAY || objects->length == 0)
         fail(QVArchiveException::NotAnArchive, QStringLiteral("not a keyed archive ($objects)"));
-    d->objects = arrayItems(objects);
+    d->objects = objects;
 }
 
 QVKeyedUnarchiver::~QVKeyedUnarchiver() = default;
 
 QVariant QVKeyedUnarchiver::decodeTopObjectOfClasses(const QStringList &allowedClasses, const QString &key)
 {
-    plist_t node = dictItem(d->top, key);
+    PNode node = d->dictItem(d->top, key);
     quint64 uid = 0;
     if (!node)
         fail(QVArchiveException::NotAnArchive, QStringLiteral("no \"%1\" object in the archive").arg(key));
-    if (!uidOf(node, &uid))
+    if (!d->uidOf(node, &uid))
         fail(QVArchiveException::BadValue, QStringLiteral("the top \"%1\" is not an object").arg(key));
     d->checkAllowed(uid, allowedClasses);
     return d->resolve(uid);
@@ -1789,13 +1854,13 @@ qint32 QVKeyedUnarchiver::decodeIntForKey(const QString &key)
 
 qint64 QVKeyedUnarchiver::decodeInt64ForKey(const QString &key)
 {
-    plist_t node = d->valueForKey(key);
+    PNode node = d->valueForKey(key);
     return node ? Private::integerOfScalar(node, key.toUtf8().constData()) : 0;
 }
 
 bool QVKeyedUnarchiver::decodeBoolForKey(const QString &key)
 {
-    plist_t node = d->valueForKey(key);
+    PNode node = d->valueForKey(key);
     return node ? Private::realOfScalar(node, key.toUtf8().constData()) != 0 : false;
 }
 
@@ -1806,16 +1871,16 @@ float QVKeyedUnarchiver::decodeFloatForKey(const QString &key)
 
 double QVKeyedUnarchiver::decodeDoubleForKey(const QString &key)
 {
-    plist_t node = d->valueForKey(key);
+    PNode node = d->valueForKey(key);
     return node ? Private::realOfScalar(node, key.toUtf8().constData()) : 0;
 }
 
 QByteArray QVKeyedUnarchiver::decodeBytesForKey(const QString &key)
 {
-    plist_t node = d->valueForKey(key);
+    PNode node = d->valueForKey(key);
     if (!node)
         return {};
-    if (plist_get_node_type(node) != PLIST_DATA)
+    if (nodeType(node) != PLIST_DATA)
         fail(QVArchiveException::BadValue, QStringLiteral("\"%1\" is not bytes").arg(key));
     return dataOf(node);
 }

@@ -25,12 +25,14 @@
 // NSArray and NSMutableArray as QVariantList, NSMutableString as
 // QVMutableString and NSMutableData as QVMutableData (QVariant::toString()
 // and toByteArray() convert them), a UID of 0 as an invalid QVariant.
-// Strings holding a NUL character are cut there: libplist 2.2 stores C strings.
+// Strings holding a NUL character are cut there, as libplist 2.2 (which
+// stores C strings) cuts them.
 
 #include "platform/QVCoding.h"
 #include "platform/QVFoundationValues.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QVariant>
 
@@ -95,6 +97,11 @@ public:
     // The archiver takes nothing more after finishEncoding.
     void encodeRootObject(const QVariant &root, const QString &key = QStringLiteral("root"));
     QByteArray finishEncoding();
+    // The same bytes written onto `device` rather than gathered in memory:
+    // large data go straight from the buffers they were encoded from. False
+    // when the device took less than all of them. Either one finishes the
+    // archive; after this one, finishEncoding answers nothing.
+    bool finishEncodingToDevice(QIODevice *device);
 
 private:
     struct Private;
@@ -147,8 +154,8 @@ public:
     }
     QString decodeStringForKey(const QString &key); // NSString or NSMutableString, else ""
     // NSData or NSMutableData, else empty. The bytes may lie in the
-    // unarchiver's parsed copy of the file: valid while the unarchiver
-    // lives; a reader that keeps them longer copies them.
+    // archive's own bytes, which the unarchiver keeps: valid while the
+    // unarchiver lives; a reader that keeps them longer copies them.
     QByteArray decodeDataForKey(const QString &key);
     QVariantList decodeArrayForKey(const QString &key); // NSArray or NSMutableArray
     QVariantMap decodeDictionaryForKey(const QString &key);

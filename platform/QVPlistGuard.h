@@ -1,5 +1,6 @@
 #pragma once
-// A check of a property list's structure before libplist parses it.
+// A check of a property list's structure before it is parsed (by libplist,
+// or for keyed archives by QVBinaryPlistReader, which checks again as it reads).
 //
 // libplist 2.2 recurses once per nesting level (a deeply nested file
 // overflows the stack, in the binary and the XML reader alike), parses a

@@ -11,10 +11,81 @@
 #include <QString>
 #include <QtEndian>
 
+#include <compare>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 #include <vector>
+
+// Elements read from bytes at any alignment (an archive's data lie at any
+// offset of the file), so that a buffer can be filled from them in one pass
+// without being cleared first.
+template <typename T> struct QVUnalignedElements
+{
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T *;
+    using reference = T;
+
+    const char *at = nullptr;
+
+    T operator*() const
+    {
+        T value;
+        std::memcpy(&value, at, sizeof(T));
+        return value;
+    }
+    T operator[](difference_type n) const { return *(*this + n); }
+    QVUnalignedElements &operator++()
+    {
+        at += sizeof(T);
+        return *this;
+    }
+    QVUnalignedElements operator++(int)
+    {
+        QVUnalignedElements before = *this;
+        at += sizeof(T);
+        return before;
+    }
+    QVUnalignedElements &operator--()
+    {
+        at -= sizeof(T);
+        return *this;
+    }
+    QVUnalignedElements operator--(int)
+    {
+        QVUnalignedElements before = *this;
+        at -= sizeof(T);
+        return before;
+    }
+    QVUnalignedElements &operator+=(difference_type n)
+    {
+        at += n * difference_type(sizeof(T));
+        return *this;
+    }
+    QVUnalignedElements &operator-=(difference_type n) { return *this += -n; }
+    friend QVUnalignedElements operator+(QVUnalignedElements a, difference_type n) { return a += n; }
+    friend QVUnalignedElements operator+(difference_type n, QVUnalignedElements a) { return a += n; }
+    friend QVUnalignedElements operator-(QVUnalignedElements a, difference_type n) { return a -= n; }
+    friend difference_type operator-(QVUnalignedElements a, QVUnalignedElements b)
+    {
+        return (a.at - b.at) / difference_type(sizeof(T));
+    }
+    friend auto operator<=>(QVUnalignedElements a, QVUnalignedElements b) = default;
+};
+
+// `count` elements from `source`, copied once.
+template <typename T> std::vector<T> qvElementsFromBytes(const char *source, size_t count)
+{
+    if (reinterpret_cast<quintptr>(source) % alignof(T) == 0) {
+        const T *first = reinterpret_cast<const T *>(source);
+        return std::vector<T>(first, first + count);
+    }
+    const QVUnalignedElements<T> first{source};
+    return std::vector<T>(first, first + std::ptrdiff_t(count));
+}
 
 template <typename T> class QVFixedBuffer
 {
@@ -74,17 +145,8 @@ public:
         if (bytes.size() % qsizetype(sizeof(T)) != 0 ||
             quint64(bytes.size() / sizeof(T)) > std::numeric_limits<quint32>::max())
             return false;
-        const size_t count = size_t(bytes.size()) / sizeof(T);
-        const char *source = bytes.constData();
-        if (reinterpret_cast<quintptr>(source) % alignof(T) == 0) {
-            // One copy into a buffer that is not cleared first.
-            const T *first = reinterpret_cast<const T *>(source);
-            items.assign(first, first + count);
-        } else {
-            items.resize(count);
-            if (count)
-                std::memcpy(items.data(), source, count * sizeof(T));
-        }
+        // One copy into a buffer that is not cleared first.
+        items = qvElementsFromBytes<T>(bytes.constData(), size_t(bytes.size()) / sizeof(T));
         return true;
     }
 

@@ -19,17 +19,8 @@ const QVRegisterClass<QVStringArray> registration(QStringLiteral("QVStringArray"
 
 std::vector<char16_t> unitsFromBytes(const QByteArray &bytes)
 {
-    const size_t count = size_t(bytes.size()) / 2;
-    const char *source = bytes.constData();
-    if (reinterpret_cast<quintptr>(source) % alignof(char16_t) == 0) {
-        // One copy into a buffer that is not cleared first.
-        const char16_t *first = reinterpret_cast<const char16_t *>(source);
-        return std::vector<char16_t>(first, first + count);
-    }
-    std::vector<char16_t> units(count);
-    if (count)
-        std::memcpy(units.data(), source, count * 2);
-    return units;
+    // One copy into a buffer that is not cleared first.
+    return qvElementsFromBytes<char16_t>(bytes.constData(), size_t(bytes.size()) / 2);
 }
 
 void swapUnits(std::vector<char16_t> &units)
@@ -298,7 +289,10 @@ void QVStringArray::decodeCurrentForm(QVKeyedUnarchiver &coder, bool swapping)
                    .arg(entries.size())
                    .arg(units.size()));
     mStrings = std::move(units);
-    mStringsOffsets = table ? *table : QVUnsignedArray();
+    // The table is taken over, not copied: it is this array's alone. A file
+    // that gave two arrays the same table would find it empty the second
+    // time, and be refused like any records without their offsets.
+    mStringsOffsets = table ? std::move(*table) : QVUnsignedArray();
 }
 
 void QVStringArray::decodeOldForm(QVKeyedUnarchiver &coder, bool swapping)

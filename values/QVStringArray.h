@@ -74,6 +74,17 @@ public:
         const char16_t *characters = charactersAtLocationIoLength(location, &length);
         return QStringView(characters, qsizetype(length));
     }
+    // Hints for a pass over the records in an order of their own (an
+    // index's): a location's offset first, its record some steps later,
+    // once the offset is at hand.
+    void prefetchOffset(quint32 location) const
+    {
+        __builtin_prefetch(mStringsOffsets.constData() + location);
+    }
+    void prefetchRecord(quint32 location) const
+    {
+        __builtin_prefetch(mStrings.data() + offsetOfLocation(location));
+    }
     // A new string holding a copy of the record.
     QString cfStringValueAtLocation(quint32 location) const
     {

@@ -4,8 +4,11 @@
 #include "model/QVListArchiveContext.h"
 #include "platform/QVKeyedArchiver.h"
 #include "tests/model/QVListArchiveFixtures.h"
+#include "values/QVDoubleArray.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
 
 #include <functional>
 
@@ -50,6 +53,37 @@ TEST(ListArchive, ARichListReadsBackEqualAndWritesTheSameBytes)
     EXPECT_FALSE(QVList::passwordMatches(read->password(), QStringLiteral("Secret")));
 
     EXPECT_EQ(archivedDataWithList(*read), data);
+}
+
+// Saving onto a device gives the bytes of the archive made in memory, with
+// large data written straight from the columns, and tells when the device
+// takes less than all.
+TEST(ListArchive, WritingOntoADeviceGivesTheSameBytes)
+{
+    QVList large;
+    auto cells = std::make_unique<QVDoubleArray>();
+    constexpr quint32 kRows = 200000; // a buffer beyond what the writer gathers before writing
+    for (quint32 r = 0; r < kRows; ++r)
+        cells->appendDouble(r * 0.5);
+    large.addColumnOfDataType(QVColumn::Number)->changeContenu(std::move(cells));
+    large.setNumberOfRecordedRows(kRows);
+    const auto rich = richList();
+    for (const QVList *list :
+         {static_cast<const QVList *>(&large), static_cast<const QVList *>(rich.get())}) {
+        for (QVListArchiveKind kind : {QVListArchiveKind::Document, QVListArchiveKind::Template,
+                                       QVListArchiveKind::TemplateWithoutData}) {
+            const QByteArray expected = archivedDataWithList(*list, kind);
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            EXPECT_TRUE(writeArchivedList(*list, &buffer, kind));
+            EXPECT_EQ(buffer.data(), expected) << int(kind);
+        }
+    }
+    QVError error;
+    EXPECT_TRUE(listWithArchivedData(archivedDataWithList(large), &error)) << error.code();
+
+    QBuffer closed;
+    EXPECT_FALSE(writeArchivedList(large, &closed));
 }
 
 TEST(ListArchive, TemplatesKeepTheirFieldsAndMayLeaveOutTheRows)

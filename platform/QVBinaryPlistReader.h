@@ -1,0 +1,75 @@
+#pragma once
+// A binary property list read in place: objects are parsed one at a time
+// when first asked for, and strings and data are views into the file's bytes.
+//
+// Why not libplist here: its reader copies every data object into a tree of
+// its own, and a document's data objects are nearly the whole file, so
+// reading a large list paid for one more copy of the file (and its page
+// faults) than the values need. The bytes are checked by QVPlistGuard first;
+// the reader still checks every offset, length and reference it follows and
+// never recurses, so it stays safe without that check. Shared objects are
+// parsed once and handed out by index, never expanded.
+//
+// Values read as libplist 2.2 reads them, so that both readers agree:
+// integers are unsigned 64-bit (8-byte ones two's complement; of 16-byte
+// ones the low 8 bytes), strings are cut at their first NUL.
+
+#include "platform/QVKeyedArchiver.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+
+#include <plist/plist.h>
+
+#include <deque>
+
+class QVBinaryPlistReader
+{
+public:
+    struct Node
+    {
+        plist_type type = PLIST_NONE;
+        quint64 integer = 0;         // PLIST_UINT, PLIST_UID, PLIST_BOOLEAN
+        double real = 0;             // PLIST_REAL, PLIST_DATE (seconds from 1 January 2001)
+        const char *bytes = nullptr; // PLIST_DATA, PLIST_STRING: in the file
+        quint64 length = 0;          // data: bytes; strings: units; arrays and dictionaries: members
+        bool wide = false;           // a string in UTF-16 (big-endian)
+        quint64 refs = 0;            // arrays and dictionaries: where the references start
+        mutable QByteArray utf8;     // strings: the text as UTF-8, once asked for
+        mutable bool hasUtf8 = false;
+    };
+
+    // Reads the trailer; throws QVArchiveException (NotAPropertyList) when
+    // the data is not a binary property list whose tables lie in the file.
+    // The data is kept (shared, not copied) while the reader lives.
+    explicit QVBinaryPlistReader(const QByteArray &data);
+    QVBinaryPlistReader(const QVBinaryPlistReader &) = delete;
+    QVBinaryPlistReader &operator=(const QVBinaryPlistReader &) = delete;
+
+    const Node *root();
+    // Members of an array, and the values of a dictionary, by position;
+    // throws for a position outside the container or a bad reference.
+    const Node *item(const Node *container, quint64 index);
+    // The key of a dictionary's member `index`.
+    const Node *key(const Node *dict, quint64 index);
+    // The first value under `key` (UTF-8), or nothing.
+    const Node *value(const Node *dict, QByteArrayView key);
+    // A string's text as UTF-8, cut at its first NUL.
+    static QByteArrayView utf8(const Node *string);
+
+private:
+    const Node *object(quint64 index);
+    quint64 reference(const Node *container, quint64 slot) const;
+    [[noreturn]] static void malformed(const char *why);
+
+    QByteArray mData;
+    const uchar *mBytes = nullptr;
+    quint64 mTable = 0; // the offset table's position: objects lie before it
+    quint64 mCount = 0;
+    quint64 mRoot = 0;
+    int mOffsetSize = 0;
+    int mRefSize = 0;
+    std::deque<Node> mNodes;
+    QHash<quint64, const Node *> mParsed;
+};
