@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <typeinfo>
 #include <unordered_map>
@@ -123,8 +124,21 @@ namespace {
 // The text in pieces of whole lines, in order: the title row, slices of the
 // rows, the total row. Joined by carriage returns, the pieces that are not
 // empty make the text; a piece with lines is never empty.
+// Where a slice's lines go as they are written, a chunk at a time (piece
+// index, text); the chunk is emptied after each call and its room reused.
+using ChunkSink = std::function<void(size_t, QStringView)>;
+
+// A chunk of a slice's text handed on once it reaches this many characters:
+// small enough to stay in the cache, large enough to make encoding cheap.
+constexpr qsizetype kChunkCharacters = qsizetype(1) << 16;
+
+// Slices written side by side at most, and so pieces at most (with the
+// title and total rows).
+constexpr int kMostSlices = 16;
+constexpr size_t kMostPieces = size_t(kMostSlices) + 2;
+
 std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport::Options &options,
-                                const QVDelimitedTextExport::RowTexts *rowTexts)
+                                const QVDelimitedTextExport::RowTexts *rowTexts, const ChunkSink &sink = {})
 {
     QList<quint32> columns = options.columns;
     if (columns.isEmpty()) {
@@ -224,10 +238,14 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
     };
 
     // The displayed rows [first, end) into `text`, grown in place: a line
-    // at a time would copy every field twice more.
-    const auto writeRows = [&](QString &text, bool atStart, quint32 first, quint32 end) {
+    // at a time would copy every field twice more. With a sink, the text is
+    // handed on in chunks and left empty: the slice's whole text is never
+    // held, which spares faulting in twice the output's size of fresh memory.
+    const auto writeRows = [&](size_t piece, QString &text, bool atStart, quint32 first, quint32 end) {
         LineWriter writer(text, separator, atStart);
-        bool reserved = false;
+        bool reserved = sink != nullptr;
+        if (sink)
+            text.reserve(kChunkCharacters + kChunkCharacters / 4);
         QString number; // the text of one number, its room kept from cell to cell
         for (quint32 p = first; p < end; ++p) {
             const qint32 entry = list.whereIsRecordedDisplayedRow(p);
@@ -264,11 +282,20 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
                 }
             }
             writer.endLine();
+            if (sink && text.size() >= kChunkCharacters) {
+                sink(piece, text);
+                text.truncate(0);
+            }
             // Room for the rest, guessed from the first row.
             if (!reserved) {
                 reserved = true;
                 text.reserve(text.size() + (writer.lineLength() + 1) * qsizetype(end - p) * 11 / 10);
             }
+        }
+        if (sink) {
+            if (!text.isEmpty())
+                sink(piece, text);
+            text = QString();
         }
         return writer.wroteLine();
     };
@@ -288,7 +315,7 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
     // own text. Reading the list and formatting values change nothing in it.
     const quint32 rows = list.numberOfDisplayedRows();
     const int threads = quint64(rows) * quint64(std::max<qsizetype>(1, columns.size())) >= 50000
-                            ? std::clamp(QThread::idealThreadCount(), 1, 16)
+                            ? std::clamp(QThread::idealThreadCount(), 1, kMostSlices)
                             : 1;
     const size_t firstSlice = pieces.size();
     pieces.resize(firstSlice + size_t(threads));
@@ -297,10 +324,10 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
     for (int t = 1; t < threads; ++t) {
         const quint32 first = std::min(rows, per * quint32(t));
         const quint32 end = std::min(rows, first + per);
-        workers.emplace_back(
-            [&, t, first, end] { writeRows(pieces[firstSlice + size_t(t)], true, first, end); });
+        const size_t piece = firstSlice + size_t(t);
+        workers.emplace_back([&, piece, first, end] { writeRows(piece, pieces[piece], true, first, end); });
     }
-    writeRows(pieces[firstSlice], true, 0, std::min(rows, per));
+    writeRows(firstSlice, pieces[firstSlice], true, 0, std::min(rows, per));
     for (std::thread &worker : workers)
         worker.join();
 
@@ -358,7 +385,7 @@ quint32 QVDelimitedTextExport::codecEncoding(int encoding)
     }
 }
 
-QByteArray QVDelimitedTextExport::bytesOfText(const QString &text, int encoding, Report *report)
+QByteArray QVDelimitedTextExport::bytesOfText(QStringView text, int encoding, Report *report)
 {
     const quint32 codec = codecEncoding(encoding);
     qsizetype unencodable = 0;
@@ -396,21 +423,25 @@ bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, c
         return true;
     }
 
-    // The other encodings write each character alone: the pieces are
-    // encoded side by side and written one after the other, never joined.
-    std::vector<QString> pieces = linePieces(list, options, rowTexts);
-    std::erase_if(pieces, [](const QString &piece) { return piece.isEmpty(); });
-    std::vector<QByteArray> encoded(pieces.size());
-    std::vector<Report> reports(pieces.size());
-    {
-        std::vector<std::thread> workers;
-        for (size_t k = 1; k < pieces.size(); ++k)
-            workers.emplace_back(
-                [&, k] { encoded[k] = bytesOfText(pieces[k], options.encoding, &reports[k]); });
-        if (!pieces.empty())
-            encoded[0] = bytesOfText(pieces[0], options.encoding, &reports[0]);
-        for (std::thread &worker : workers)
-            worker.join();
+    // The other encodings write each character alone: each slice's lines
+    // are encoded chunk by chunk as they are written, side by side, and the
+    // pieces written one after the other, never joined.
+    std::vector<QByteArray> encoded(kMostPieces);
+    std::vector<Report> reports(kMostPieces);
+    const auto addEncoded = [&](size_t k, QStringView text) {
+        Report part;
+        encoded[k] += bytesOfText(text, options.encoding, &part);
+        reports[k].unencodableCount += part.unencodableCount;
+        for (const QString &character : part.unencodableCharacters) {
+            if (!reports[k].unencodableCharacters.contains(character))
+                reports[k].unencodableCharacters.append(character);
+        }
+    };
+    const std::vector<QString> pieces = linePieces(list, options, rowTexts, addEncoded);
+    // The title and total rows come back as texts.
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        if (!pieces[k].isEmpty())
+            addEncoded(k, pieces[k]);
     }
     if (report) {
         *report = Report();
@@ -425,9 +456,14 @@ bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, c
     const QByteArray lineEnd = bytesOfText(QStringLiteral("\r"), options.encoding);
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);
+    bool first = true;
     for (size_t k = 0; written && k < encoded.size(); ++k) {
-        if (k > 0)
+        // A piece without lines leaves no bytes and no line end.
+        if (encoded[k].isEmpty())
+            continue;
+        if (!first)
             written = file.write(lineEnd) == lineEnd.size();
+        first = false;
         written = written && file.write(encoded[k]) == encoded[k].size();
     }
     if (!written || !file.commit()) {

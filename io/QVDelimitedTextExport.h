@@ -74,7 +74,7 @@ public:
     static QString flattenedTitle(const QString &title);
 
     static QString textOfList(const QVList &list, const Options &options, const RowTexts *rowTexts = nullptr);
-    static QByteArray bytesOfText(const QString &text, int encoding, Report *report = nullptr);
+    static QByteArray bytesOfText(QStringView text, int encoding, Report *report = nullptr);
     static quint32 codecEncoding(int encoding);
 
     // Writes the file whole or not at all; false with FileUnwritableError

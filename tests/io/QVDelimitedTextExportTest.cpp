@@ -270,6 +270,33 @@ TEST(QVDelimitedTextExport, LargeListsReadBackIntoTheSameCells)
     EXPECT_TRUE(std::is_sorted(percents.cbegin(), percents.cend()));
 }
 
+// A large list is encoded in chunks side by side: the file and the report
+// must be those of the whole text encoded at once.
+TEST(QVDelimitedTextExport, LargeListsReportWhatTheEncodingCannotHold)
+{
+    QList<QPair<QString, double>> rows;
+    qsizetype marked = 0;
+    for (int r = 0; r < 40000; ++r) {
+        const bool mark = r % 997 == 0;
+        marked += mark ? 1 : 0;
+        rows.append({QString::fromUtf8(mark ? "coché \u2713 %1" : "café %1").arg(r), double(r)});
+    }
+    const auto list = makeList(rows);
+    Export::Options options;
+    options.encoding = Export::ISOLatin1;
+    const QByteArray whole = Export::bytesOfText(Export::textOfList(*list, options), options.encoding);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("latin.txt"));
+    Export::Report report;
+    ASSERT_TRUE(Export::writeList(*list, path, options, nullptr, &report));
+    EXPECT_EQ(report.unencodableCount, marked);
+    EXPECT_EQ(report.unencodableCharacters, QStringList{QString::fromUtf8("\u2713")});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == whole);
+}
+
 // Number cells and date cells under a day-only format are written without
 // a value per cell (digits straight into the line, one text per local day):
 // the text must be the formatter's own, cell by cell, on both sides of
