@@ -5,23 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+using namespace QVBinaryPlistLayout;
+
 namespace {
-
-constexpr quint64 kHeaderSize = 8; // "bplist00"
-constexpr quint64 kTrailerSize = 32;
-
-quint64 readBigEndian(const uchar *p, int width)
-{
-    quint64 value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | p[i];
-    return value;
-}
-
-bool isPowerOfTwoWidth(int width)
-{
-    return width == 1 || width == 2 || width == 4 || width == 8;
-}
 
 double realFromBits(quint64 bits)
 {
@@ -45,34 +31,20 @@ QVBinaryPlistReader::QVBinaryPlistReader(const QByteArray &data) : mData(data)
     if (!mData.data_ptr()->isMutable())
         mData = QByteArray(data.constData(), data.size());
     mBytes = reinterpret_cast<const uchar *>(mData.constData());
-    const quint64 size = quint64(mData.size());
-    if (size < kHeaderSize + kTrailerSize || std::memcmp(mBytes, "bplist00", kHeaderSize) != 0)
-        malformed("not a binary property list");
-    const uchar *trailer = mBytes + size - kTrailerSize;
-    mOffsetSize = trailer[6];
-    mRefSize = trailer[7];
-    mCount = readBigEndian(trailer + 8, 8);
-    mRoot = readBigEndian(trailer + 16, 8);
-    mTable = readBigEndian(trailer + 24, 8);
-    const quint64 dataEnd = size - kTrailerSize;
-    if (!isPowerOfTwoWidth(mOffsetSize) || !isPowerOfTwoWidth(mRefSize))
-        malformed("unsupported offset or reference width");
-    if (mCount == 0 || mRoot >= mCount)
-        malformed("no objects, or a root outside the objects");
-    if (mTable < kHeaderSize || mTable >= dataEnd || mCount > (dataEnd - mTable) / quint64(mOffsetSize))
-        malformed("offset table outside the file");
+    if (const char *why = readTrailer(mBytes, quint64(mData.size()), mTrailer))
+        malformed(why);
 }
 
 const QVBinaryPlistReader::Node *QVBinaryPlistReader::root()
 {
-    return object(mRoot);
+    return object(mTrailer.root);
 }
 
 quint64 QVBinaryPlistReader::reference(const Node *container, quint64 slot) const
 {
     // The container's parse checked that its references lie before the table.
-    const quint64 ref = readBigEndian(mBytes + container->refs + slot * quint64(mRefSize), mRefSize);
-    if (ref >= mCount)
+    const quint64 ref = readBigEndian(mBytes + container->refs + slot * quint64(mTrailer.refSize), mTrailer.refSize);
+    if (ref >= mTrailer.count)
         malformed("reference outside the objects");
     return ref;
 }
@@ -134,32 +106,19 @@ QByteArrayView QVBinaryPlistReader::utf8(const Node *string)
 
 const QVBinaryPlistReader::Node *QVBinaryPlistReader::object(quint64 index)
 {
-    if (index >= mCount)
+    if (index >= mTrailer.count)
         malformed("reference outside the objects");
     if (const auto it = mParsed.constFind(index); it != mParsed.constEnd())
         return *it;
 
-    const quint64 offset = readBigEndian(mBytes + mTable + index * quint64(mOffsetSize), mOffsetSize);
-    if (offset < kHeaderSize || offset >= mTable)
-        malformed("object offset outside the object area");
-    const uchar marker = mBytes[offset];
-    const int kind = marker >> 4;
-    const int info = marker & 0x0F;
-    quint64 pos = offset + 1;
-    quint64 count = quint64(info);
-    if (info == 0x0F && (kind == 0x4 || kind == 0x5 || kind == 0x6 || kind == 0xA || kind == 0xD)) {
-        if (pos >= mTable)
-            malformed("truncated object length");
-        const uchar lengthMarker = mBytes[pos];
-        if ((lengthMarker >> 4) != 0x1 || (lengthMarker & 0x0F) > 3)
-            malformed("bad object length");
-        const int width = 1 << (lengthMarker & 0x0F);
-        if (pos + 1 + quint64(width) > mTable)
-            malformed("truncated object length");
-        count = readBigEndian(mBytes + pos + 1, width);
-        pos += 1 + quint64(width);
-    }
-    const quint64 available = mTable - pos;
+    ObjectHead head;
+    if (const char *why = readObjectHead(mBytes, mTrailer, index, head))
+        malformed(why);
+    const int kind = head.kind;
+    const int info = head.info;
+    const quint64 pos = head.body;
+    const quint64 count = head.count;
+    const quint64 available = mTrailer.table - pos;
     const uchar *body = mBytes + pos;
     auto need = [&](quint64 items, quint64 width) {
         if (items > available / width)
@@ -222,7 +181,7 @@ const QVBinaryPlistReader::Node *QVBinaryPlistReader::object(quint64 index)
         break;
     case 0xA:
     case 0xD:
-        need(count, quint64(mRefSize) * (kind == 0xD ? 2 : 1));
+        need(count, quint64(mTrailer.refSize) * (kind == 0xD ? 2 : 1));
         node.type = kind == 0xA ? PLIST_ARRAY : PLIST_DICT;
         node.refs = pos;
         node.length = count;

@@ -14,6 +14,7 @@
 // integers are unsigned 64-bit (8-byte ones two's complement; of 16-byte
 // ones the low 8 bytes), strings are cut at their first NUL.
 
+#include "platform/QVBinaryPlistLayout.h"
 #include "platform/QVKeyedArchiver.h"
 
 #include <QByteArray>
@@ -65,11 +66,7 @@ private:
 
     QByteArray mData;
     const uchar *mBytes = nullptr;
-    quint64 mTable = 0; // the offset table's position: objects lie before it
-    quint64 mCount = 0;
-    quint64 mRoot = 0;
-    int mOffsetSize = 0;
-    int mRefSize = 0;
+    QVBinaryPlistLayout::Trailer mTrailer;
     std::deque<Node> mNodes;
     QHash<quint64, const Node *> mParsed;
 };

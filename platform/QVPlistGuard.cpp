@@ -1,5 +1,7 @@
 #include "platform/QVPlistGuard.h"
 
+#include "platform/QVBinaryPlistLayout.h"
+
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -19,21 +21,7 @@ struct Failure
 
 // ---------------------------------------------------------------- binary
 
-constexpr qsizetype kHeaderSize = 8; // "bplist00"
-constexpr qsizetype kTrailerSize = 32;
-
-quint64 readBigEndian(const uchar *p, int width)
-{
-    quint64 value = 0;
-    for (int i = 0; i < width; ++i)
-        value = (value << 8) | p[i];
-    return value;
-}
-
-bool isPowerOfTwoWidth(int width)
-{
-    return width == 1 || width == 2 || width == 4 || width == 8;
-}
+using namespace QVBinaryPlistLayout;
 
 class BinaryCheck
 {
@@ -45,32 +33,16 @@ public:
 
     Failure run()
     {
-        if (mSize < quint64(kHeaderSize + kTrailerSize) || memcmp(mBytes, "bplist00", kHeaderSize) != 0)
-            return {Verdict::Malformed, "not a binary property list"};
-        const uchar *trailer = mBytes + mSize - kTrailerSize;
-        mOffsetSize = trailer[6];
-        mRefSize = trailer[7];
-        mCount = readBigEndian(trailer + 8, 8);
-        const quint64 root = readBigEndian(trailer + 16, 8);
-        mTable = readBigEndian(trailer + 24, 8);
-        const quint64 dataEnd = mSize - kTrailerSize;
-        // libplist reads widths other than 1, 2, 4 and 8 wrongly.
-        if (!isPowerOfTwoWidth(mOffsetSize) || !isPowerOfTwoWidth(mRefSize))
-            return {Verdict::Malformed, "unsupported offset or reference width"};
-        if (mCount == 0 || root >= mCount)
-            return {Verdict::Malformed, "no objects, or a root outside the objects"};
-        if (mTable < quint64(kHeaderSize) || mTable >= dataEnd)
-            return {Verdict::Malformed, "offset table outside the file"};
-        if (mCount > (dataEnd - mTable) / quint64(mOffsetSize))
-            return {Verdict::TooLarge, "more objects than the offset table holds"};
-
-        mState.assign(mCount, Unvisited);
-        mNodes.assign(mCount, 0);
-        mHeight.assign(mCount, 0);
-        mKind.assign(mCount, 0);
-        mRefsAt.assign(mCount, 0);
-        mRefCount.assign(mCount, 0);
-        return walk(root);
+        bool tooLarge = false;
+        if (const char *why = readTrailer(mBytes, mSize, mTrailer, &tooLarge))
+            return {tooLarge ? Verdict::TooLarge : Verdict::Malformed, why};
+        mState.assign(mTrailer.count, Unvisited);
+        mNodes.assign(mTrailer.count, 0);
+        mHeight.assign(mTrailer.count, 0);
+        mKind.assign(mTrailer.count, 0);
+        mRefsAt.assign(mTrailer.count, 0);
+        mRefCount.assign(mTrailer.count, 0);
+        return walk(mTrailer.root);
     }
 
 private:
@@ -85,27 +57,14 @@ private:
     // kind and where its references are.
     Failure parseObject(quint64 index)
     {
-        const quint64 offset = readBigEndian(mBytes + mTable + index * mOffsetSize, mOffsetSize);
-        if (offset < quint64(kHeaderSize) || offset >= mTable)
-            return {Verdict::Malformed, "object offset outside the object area"};
-        const uchar marker = mBytes[offset];
-        const int kind = marker >> 4;
-        const int info = marker & 0x0F;
-        quint64 pos = offset + 1;
-        quint64 count = info;
-        if (info == 0x0F && (kind == 0x4 || kind == 0x5 || kind == 0x6 || kind == 0xA || kind == 0xD)) {
-            if (pos >= mTable)
-                return {Verdict::Malformed, "truncated object length"};
-            const uchar lengthMarker = mBytes[pos];
-            if ((lengthMarker >> 4) != 0x1 || (lengthMarker & 0x0F) > 3)
-                return {Verdict::Malformed, "bad object length"};
-            const int width = 1 << (lengthMarker & 0x0F);
-            if (pos + 1 + width > mTable)
-                return {Verdict::Malformed, "truncated object length"};
-            count = readBigEndian(mBytes + pos + 1, width);
-            pos += 1 + width;
-        }
-        const quint64 available = mTable - pos;
+        ObjectHead head;
+        if (const char *why = readObjectHead(mBytes, mTrailer, index, head))
+            return {Verdict::Malformed, why};
+        const int kind = head.kind;
+        const int info = head.info;
+        const quint64 pos = head.body;
+        const quint64 count = head.count;
+        const quint64 available = mTrailer.table - pos;
         auto needBytes = [&](quint64 bytes) -> Failure {
             if (bytes > available)
                 return {Verdict::Malformed, "object runs past the object area"};
@@ -150,12 +109,12 @@ private:
             failure = needBytes(info + 1);
             break;
         case 0xA: // array
-            failure = needItems(count, mRefSize);
+            failure = needItems(count, mTrailer.refSize);
             mRefsAt[index] = pos;
             mRefCount[index] = count;
             break;
         case 0xD: // dictionary: the key references, then the value references
-            failure = needItems(count, 2 * quint64(mRefSize));
+            failure = needItems(count, 2 * quint64(mTrailer.refSize));
             mRefsAt[index] = pos;
             mRefCount[index] = 2 * count;
             break;
@@ -212,8 +171,8 @@ private:
             const quint64 index = frame.index;
             if (frame.next < mRefCount[index]) {
                 const quint64 slot = frame.next++;
-                const quint64 child = readBigEndian(mBytes + mRefsAt[index] + slot * mRefSize, mRefSize);
-                if (child >= mCount)
+                const quint64 child = readBigEndian(mBytes + mRefsAt[index] + slot * mTrailer.refSize, mTrailer.refSize);
+                if (child >= mTrailer.count)
                     return {Verdict::Malformed, "reference outside the objects"};
                 if (mState[child] == Open)
                     return {Verdict::Malformed, "an object contains itself"};
@@ -250,10 +209,7 @@ private:
     const uchar *mBytes;
     quint64 mSize;
     Limits mLimits;
-    int mOffsetSize = 0;
-    int mRefSize = 0;
-    quint64 mCount = 0;
-    quint64 mTable = 0;
+    Trailer mTrailer;
     std::vector<quint8> mState;
     std::vector<quint64> mNodes;
     std::vector<quint64> mHeight;
