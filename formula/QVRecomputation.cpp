@@ -184,6 +184,21 @@ qint32 dataRowsIn(const qint32 *rows, qint32 count)
     return count - qint32(breaks);
 }
 
+// Moves `rowNumber` past the data rows of a block; when the tree reads row
+// numbers, first gives each row of the block the number it shows.
+void numberBlockRows(const qint32 *rows, qint32 count, bool numbered, qint32 *rowNumbers, qint32 &rowNumber)
+{
+    if (!numbered) {
+        rowNumber += dataRowsIn(rows, count);
+        return;
+    }
+    for (qint32 k = 0; k < count; ++k) {
+        rowNumbers[k] = rowNumber;
+        if (rows[k] >= 0)
+            ++rowNumber;
+    }
+}
+
 // One block of the running form: a cell holds exactly the number stored
 // into it, so the value carried on is the one just computed (0 for a row the
 // column lacks) and the stores can follow the block. Kept out of line so
@@ -314,14 +329,7 @@ void runningPass(const QVList &list, const QVListFormulaColumns &view, const Run
     for (qint32 i = first; i < end; i += QVExpression::kBlockRows) {
         const qint32 count = std::min(QVExpression::kBlockRows, end - i);
         const qint32 *rows = entries + i;
-        if (numbered)
-            for (qint32 k = 0; k < count; ++k) {
-                rowNumbers[k] = rowNumber;
-                if (rows[k] >= 0)
-                    ++rowNumber;
-            }
-        else
-            rowNumber += dataRowsIn(rows, count);
+        numberBlockRows(rows, count, numbered, rowNumbers, rowNumber);
         form.other->numberBlock(QVExpression::Block{view, handle, i, count, rowNumbers}, x);
         carry = carryAcross(rows, x, values, count, stored, carry, combine);
         if (!writer.holdsBlock(rows, values, count))
@@ -506,14 +514,7 @@ void numberPass(QVList &list, const QVListFormulaColumns &view, QVExpression &tr
     for (qint32 i = first; i < end; i += QVExpression::kBlockRows) {
         const qint32 count = std::min(QVExpression::kBlockRows, end - i);
         const qint32 *rows = entries + i;
-        if (numbered)
-            for (qint32 k = 0; k < count; ++k) {
-                rowNumbers[k] = rowNumber;
-                if (rows[k] >= 0)
-                    ++rowNumber;
-            }
-        else
-            rowNumber += dataRowsIn(rows, count);
+        numberBlockRows(rows, count, numbered, rowNumbers, rowNumber);
         tree.evaluateNumberBlock(QVExpression::Block{view, handle, i, count, rowNumbers}, values);
         if (!writer.holdsBlock(rows, values, count))
             writer.storeBlock(rows, values, count);
