@@ -164,15 +164,20 @@ void treeInto(const BenchList &l, const QVRelation &f, const QVColumnPtr &own, s
 
 // --- [A]*[B]
 
+void productByHand(const BenchList &l, std::vector<double> &out)
+{
+    for (quint32 i = 0; i < kRows; ++i) {
+        const qint32 r = l.displayed[i];
+        out[std::size_t(r)] = l.av[std::size_t(r)] * l.bv[std::size_t(r)];
+    }
+}
+
 void BM_Formula_Product_Hand(benchmark::State &state)
 {
     BenchList &l = bench();
     std::vector<double> out(kRows);
     for (auto _ : state) {
-        for (quint32 i = 0; i < kRows; ++i) {
-            const qint32 r = l.displayed[i];
-            out[std::size_t(r)] = l.av[std::size_t(r)] * l.bv[std::size_t(r)];
-        }
+        productByHand(l, out);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -186,10 +191,7 @@ void BM_Formula_Product_HandSorted(benchmark::State &state)
     BenchList &l = bench();
     std::vector<double> out(kRows);
     for (auto _ : state) {
-        for (quint32 i = 0; i < kRows; ++i) {
-            const qint32 r = l.displayed[i];
-            out[std::size_t(r)] = l.av[std::size_t(r)] * l.bv[std::size_t(r)];
-        }
+        productByHand(l, out);
         std::sort(out.begin(), out.end(), [](double x, double y) {
             return std::isnan(y) ? !std::isnan(x) : (!std::isnan(x) && x < y);
         });
