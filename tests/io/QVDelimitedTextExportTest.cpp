@@ -6,6 +6,8 @@
 #include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 
+#include "support/ZoneScope.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <QTemporaryDir>
 
 #include <cmath>
-#include <ctime>
 #include <random>
 
 using Export = QVDelimitedTextExport;
@@ -303,9 +304,7 @@ TEST(QVDelimitedTextExport, LargeListsReportWhatTheEncodingCannotHold)
 // daylight-saving changes, for the null date and in every slice of rows.
 TEST(QVDelimitedTextExport, ColumnsWrittenWholeGiveEachCellsOwnText)
 {
-    const QByteArray savedZone = qgetenv("TZ");
-    qputenv("TZ", "Europe/Paris");
-    tzset();
+    const ZoneScope zone("Europe/Paris");
     auto list = std::make_unique<QVList>();
     const quint32 types[] = {QVColumn::Number, QVColumn::Date, QVColumn::Date, QVColumn::Number,
                              QVColumn::Text};
@@ -357,11 +356,6 @@ TEST(QVDelimitedTextExport, ColumnsWrittenWholeGiveEachCellsOwnText)
         lines << fields.join(u';');
     }
     const QString written = Export::textOfList(*list, Export::Options());
-    if (savedZone.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", savedZone);
-    tzset();
     EXPECT_TRUE(written.contains(u'('));
     EXPECT_TRUE(written.contains(QStringLiteral("28/03/2021")));
     EXPECT_EQ(written, lines.join(u'\r'));

@@ -9,32 +9,14 @@
 
 #include <QStringDecoder>
 
+#include "support/ZoneScope.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
-#include <ctime>
 
 namespace {
-
-// The time zone of the process for one scope.
-class ZoneScope
-{
-public:
-    explicit ZoneScope(const char *zone) : mSaved(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        qputenv("TZ", mSaved);
-        tzset();
-    }
-
-private:
-    QByteArray mSaved;
-};
 
 QVFileParser loadedParser(const QByteArray &data, const QString &type = QStringLiteral("QVCSVFormat"))
 {

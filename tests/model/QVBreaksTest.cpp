@@ -1,9 +1,13 @@
 #include "QVListFixtures.h"
 
 #include "model/QVColumnPattern.h"
+#include "model/QVLocalDays.h"
 #include "model/QVRowPipeline.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVUserDefaults.h"
+#include "support/ZoneScope.h"
+#include "values/QVDateAdditions.h"
+#include "values/QVDateArray.h"
 
 using namespace QVListFixtures;
 using Rows = std::vector<qint32>;
@@ -267,22 +271,10 @@ TEST(Breaks, ArchiveKeepsLinesAndValues)
     EXPECT_FALSE(copy->breakLineAtPosition(3));
 }
 
-} // namespace
-
-#include "model/QVLocalDays.h"
-#include "values/QVDateAdditions.h"
-#include "values/QVDateArray.h"
-
-#include <ctime>
-
-namespace {
-
 TEST(LocalDays, AgreeWithTheCalendarAcrossTimeZoneChanges)
 {
-    const QByteArray zone = qgetenv("TZ");
     for (const char *tz : {"Europe/Paris", "America/New_York", "Australia/Lord_Howe", "UTC"}) {
-        qputenv("TZ", tz);
-        tzset();
+        const ZoneScope zone(tz);
         QVLocalDays days;
         // Every hour over two years around DST changes, then scattered instants back to the null date.
         std::vector<double> instants;
@@ -300,8 +292,6 @@ TEST(LocalDays, AgreeWithTheCalendarAcrossTimeZoneChanges)
             ASSERT_EQ(day.weekday(), expected.dayOfWeek() % 7) << tz << " " << t;
         }
     }
-    qputenv("TZ", zone);
-    tzset();
 }
 
 } // namespace

@@ -2,12 +2,11 @@
 
 #include "model/QVColumnPattern.h"
 #include "model/QVLocalDays.h"
+#include "support/ZoneScope.h"
 #include "values/QVDateArray.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVTextFolding.h"
-
-#include <ctime>
 
 using namespace QVListFixtures;
 using Rows = std::vector<qint32>;
@@ -249,25 +248,6 @@ TEST(QuickSearch, DecimalWordsUnderPlainFormats)
             << QString::fromUtf16(c.format).toStdString() << " " << c.value;
     }
 }
-
-// The time zone of the process for one scope.
-class ZoneScope
-{
-public:
-    explicit ZoneScope(const char *zone) : mSaved(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        qputenv("TZ", mSaved);
-        tzset();
-    }
-
-private:
-    QByteArray mSaved;
-};
 
 TEST(QuickSearch, DateWordsFindWhatTheTextShowsAcrossDaysAndZones)
 {
