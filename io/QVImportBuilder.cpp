@@ -91,6 +91,30 @@ bool willFillInThreads(quint32 count, size_t columns, bool parallel)
     return helperThreads(count, columns, parallel) > 0;
 }
 
+// Fills a whole column from the start (a new value array for it) and
+// answers true, or answers false and leaves it to the usual reading; the
+// function given reports the progress at each row.
+using ColumnFiller = std::function<bool(const Target &, quint32 count, const std::function<void(quint32)> &)>;
+
+// The texts of rows [0, count) in a buffer of their own, given its full
+// size once the first rows tell the usual length. `textAt(r)` answers the
+// trimmed text of row r, valid until the next call.
+template <typename Report, typename TextAt>
+std::unique_ptr<QVStringArray> textsOfRows(quint32 count, const Report &report, const TextAt &textAt)
+{
+    auto strings = std::make_unique<QVStringArray>();
+    size_t units = 0;
+    for (quint32 r = 0; r < count; ++r) {
+        report(r);
+        if (r == kSampleRows || (r == 0 && count <= kSampleRows))
+            strings->reserve(count, r == 0 ? 0 : units / r * count + units / r * count / 8);
+        const QStringView value = textAt(r);
+        units += size_t(value.size()) + 1;
+        strings->appendString(value);
+    }
+    return strings;
+}
+
 // Fills the list with `count` rows. `makeSource()` gives, for one thread,
 // a function answering the text of a mapping row at a row (nothing: the
 // field is absent); each source is used by one thread only.
@@ -99,11 +123,6 @@ bool willFillInThreads(quint32 count, size_t columns, bool parallel)
 // other, so each one is read, converted and indexed by one thread, several
 // columns at once. The calling thread takes its share too and alone reports
 // the progress, by the rows of the first column it fills.
-// Fills a whole column from the start (a new value array for it) and
-// answers true, or answers false and leaves it to the usual reading; the
-// function given reports the progress at each row.
-using ColumnFiller = std::function<bool(const Target &, quint32 count, const std::function<void(quint32)> &)>;
-
 template <typename MakeSource>
 void fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
               const MakeSource &makeSource, const QVImportBuilder::Progress &progress, bool parallel,
@@ -167,23 +186,12 @@ void fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping 
                 // Filled whole.
             } else if (type == QVColumn::Text && target.column->nombre() == 0 && target.column->contenu() &&
                        typeid(*target.column->contenu()) == typeid(QVStringArray)) {
-                // Texts go straight into a buffer of their own, given its
-                // full size once the first rows tell the usual length.
-                auto strings = std::make_unique<QVStringArray>();
-                size_t units = 0;
-                for (quint32 r = 0; r < count; ++r) {
-                    report(r);
-                    if (r == kSampleRows || (r == 0 && count <= kSampleRows))
-                        strings->reserve(count, r == 0 ? 0 : units / r * count + units / r * count / 8);
-                    std::optional<QString> text;
-                    if (target.field)
-                        text = fieldText(*target.field, r);
+                std::optional<QString> text;
+                target.column->setContenu(textsOfRows(count, report, [&](quint32 r) {
+                    text = target.field ? fieldText(*target.field, r) : std::nullopt;
                     // What valueOfField makes of a text field, without the QVariant.
-                    const QStringView value = text ? QStringView(*text).trimmed() : QStringView();
-                    units += size_t(value.size()) + 1;
-                    strings->appendString(value);
-                }
-                target.column->setContenu(std::move(strings));
+                    return text ? QStringView(*text).trimmed() : QStringView();
+                }));
             } else {
                 for (quint32 r = 0; r < count; ++r) {
                     report(r);
@@ -312,34 +320,20 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(const QVFilePars
         };
 
         if (texts) {
-            auto strings = std::make_unique<QVStringArray>();
-            size_t units = 0;
-            for (quint32 r = 0; r < rows; ++r) {
-                report(r);
-                if (r == kSampleRows || (r == 0 && rows <= kSampleRows))
-                    strings->reserve(rows, r == 0 ? 0 : units / r * rows + units / r * rows / 8);
+            std::optional<QString> text;
+            target.column->setContenu(textsOfRows(rows, report, [&](quint32 r) {
                 QByteArrayView bytes;
                 switch (parser.fieldBytesAtLine(first + r, field.fieldIndex, &bytes)) {
-                case QVFileParser::FieldBytes::Found: {
-                    const QStringView value = decode(bytes);
-                    units += size_t(value.size()) + 1;
-                    strings->appendString(value);
-                    break;
-                }
+                case QVFileParser::FieldBytes::Found:
+                    return decode(bytes);
                 case QVFileParser::FieldBytes::Absent:
-                    units += 1;
-                    strings->appendString(QStringView());
-                    break;
-                case QVFileParser::FieldBytes::NotPlain: {
-                    const std::optional<QString> text = fieldText(field, r);
-                    const QStringView value = text ? QStringView(*text).trimmed() : QStringView();
-                    units += size_t(value.size()) + 1;
-                    strings->appendString(value);
+                    return QStringView();
+                case QVFileParser::FieldBytes::NotPlain:
                     break;
                 }
-                }
-            }
-            target.column->setContenu(std::move(strings));
+                text = fieldText(field, r);
+                return text ? QStringView(*text).trimmed() : QStringView();
+            }));
             return true;
         }
         if (numbers) {
