@@ -3,7 +3,7 @@
 // row-number formulas across sorting and break rows, and the undoable
 // change of a formula. Expected values are computed here from the data
 // columns, never by a formula.
-#include "formula/QVListDocument.h"
+#include "document/QVListDocument.h"
 
 #include "FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"

@@ -4,7 +4,7 @@
 // tree row after row, each value stored before the next row, stores. The
 // reference below does just that, for the whole range or from a row in the
 // middle (whose previous row then holds an older value).
-#include "formula/QVListDocument.h"
+#include "document/QVListDocument.h"
 
 #include "FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"

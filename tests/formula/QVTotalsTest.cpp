@@ -3,7 +3,7 @@
 // infinities, formula totals, and break values with the previous row and the
 // row number at break rows. Expected values are written out by hand.
 #include "formula/QVTotals.h"
-#include "formula/QVListDocument.h"
+#include "document/QVListDocument.h"
 
 #include "FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"

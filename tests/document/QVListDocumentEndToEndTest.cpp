@@ -3,9 +3,9 @@
 // every formula cell checked against values computed here from the data
 // columns and the displayed rows; then every step undone and redone, the
 // whole list compared with its state after each step.
-#include "formula/QVListDocument.h"
+#include "document/QVListDocument.h"
 
-#include "FormulaDocumentHelpers.h"
+#include "../formula/FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"

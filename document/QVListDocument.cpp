@@ -1,4 +1,4 @@
-#include "formula/QVListDocument.h"
+#include "document/QVListDocument.h"
 
 #include "formula/QVListFormulaColumns.h"
 #include "formula/QVRecomputation.h"
