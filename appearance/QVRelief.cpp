@@ -697,38 +697,35 @@ void QVRelief::drawBreakInRectOnScreen(QPainter &painter, const QRectF &rect, qu
                                        const QColor &color, qreal alpha, bool backgroundImage,
                                        const QColor &backgroundColor) const
 {
-    if (code == kReliefNone) {
-        drawReliefType0InRect(painter, rect, code, color, alpha, backgroundColor);
-    } else if (isBuiltInCode(code)) {
-        drawBuiltIn(painter, rect, code, color, alpha, backgroundColor);
-    } else {
-        const QVariantMap relief = reliefWithCode(code);
-        if (definedType(relief) != 0)
-            drawBreakTypeInRectOnScreen(painter, rect, relief, color, alpha, backgroundImage,
-                                        backgroundColor);
-        else
-            drawReliefType0InRect(painter, rect, code, color, alpha, backgroundColor);
-    }
+    dispatchBreakInRect(painter, rect, code, color, alpha, backgroundImage, backgroundColor, false);
 }
 
 void QVRelief::drawBreakInRectOffScreen(QPainter &painter, const QRectF &rect, quint32 code,
                                         const QColor &color, qreal alpha, bool backgroundImage,
                                         const QColor &backgroundColor) const
 {
+    dispatchBreakInRect(painter, rect, code, color, alpha, backgroundImage, backgroundColor, true);
+}
+
+void QVRelief::dispatchBreakInRect(QPainter &painter, const QRectF &rect, quint32 code, const QColor &color,
+                                   qreal alpha, bool backgroundImage, const QColor &backgroundColor,
+                                   bool forPrint) const
+{
     if (code == kReliefNone) {
         drawReliefType0InRect(painter, rect, code, color, alpha, backgroundColor);
-    } else if (isBuiltInCode(code)) {
+    } else if (isBuiltInCode(code) && forPrint) {
         drawThroughImage(painter, rect, builtInAlpha(alpha, backgroundColor), true,
                          [&](QPainter &imagePainter, const QRectF &local) {
                              drawBuiltIn(imagePainter, local, code, color, alpha, backgroundColor);
                          });
+    } else if (isBuiltInCode(code)) {
+        drawBuiltIn(painter, rect, code, color, alpha, backgroundColor);
+    } else if (const QVariantMap relief = reliefWithCode(code); definedType(relief) == 0) {
+        drawReliefType0InRect(painter, rect, code, color, alpha, backgroundColor);
+    } else if (forPrint) {
+        drawBreakTypeInRectOffScreen(painter, rect, relief, color, alpha, backgroundImage, backgroundColor);
     } else {
-        const QVariantMap relief = reliefWithCode(code);
-        if (definedType(relief) != 0)
-            drawBreakTypeInRectOffScreen(painter, rect, relief, color, alpha, backgroundImage,
-                                         backgroundColor);
-        else
-            drawReliefType0InRect(painter, rect, code, color, alpha, backgroundColor);
+        drawBreakTypeInRectOnScreen(painter, rect, relief, color, alpha, backgroundImage, backgroundColor);
     }
 }
 

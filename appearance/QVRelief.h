@@ -144,6 +144,11 @@ public:
     static QString localizationKeyForName(const QString &name);
 
 private:
+    // The dispatch of a code, the same on both paths.
+    void dispatchBreakInRect(QPainter &painter, const QRectF &rect, quint32 code, const QColor &color,
+                             qreal alpha, bool backgroundImage, const QColor &backgroundColor,
+                             bool forPrint) const;
+
     QVariantList mReliefs;
     QHash<quint32, QVariantMap> mReliefsDictionary;
     bool mLoaded = false;
