@@ -6,6 +6,8 @@
 //
 // This test checks that every PNG is the rendering of its source. After
 // changing a source, run it with QUIREL_WRITE_ARTWORK=1 to write the PNGs.
+#include "support/TestPaths.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -18,7 +20,7 @@
 
 namespace {
 
-const QString kResources = QStringLiteral(QUIREL_SOURCE_RESOURCES);
+const QString kResources = quirelSourceRoot(QStringLiteral("/resources"));
 
 struct Rendering
 {
