@@ -188,19 +188,17 @@ void QV_Panel::paintEvent(QPaintEvent *)
 {
     if (!mHasShadow)
         return;
-    // A soft shadow: rings of growing transparency around the content,
-    // a little heavier below it as the light comes from above.
+    // A soft shadow: rings laid one inside the other, darker toward the
+    // content, a little lower than it as the light comes from above.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 10));
     const QRectF content =
         QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
-    for (int ring = kShadowMargin; ring >= 1; --ring) {
-        const qreal strength = 1.0 - qreal(ring - 1) / kShadowMargin;
-        painter.setBrush(QColor(0, 0, 0, int(14 * strength)));
-        painter.drawRoundedRect(content.adjusted(-ring, -ring + 2, ring, ring + 1).intersected(rect()), ring,
-                                ring);
-    }
+    for (int ring = kShadowMargin; ring >= 1; --ring)
+        painter.drawRoundedRect(content.adjusted(-ring, -ring + 2, ring, ring).intersected(rect()), ring + 2,
+                                ring + 2);
 }
 
 void QV_Panel::wheelEvent(QWheelEvent *event)
@@ -238,26 +236,18 @@ bool QV_Panel::forwardMouseEvent(QMouseEvent *event)
     return true;
 }
 
-void QV_Panel::mousePressEvent(QMouseEvent *event)
+bool QV_Panel::event(QEvent *event)
 {
-    if (!forwardMouseEvent(event))
-        QWidget::mousePressEvent(event);
-}
-
-void QV_Panel::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!forwardMouseEvent(event))
-        QWidget::mouseMoveEvent(event);
-}
-
-void QV_Panel::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!forwardMouseEvent(event))
-        QWidget::mouseReleaseEvent(event);
-}
-
-void QV_Panel::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (!forwardMouseEvent(event))
-        QWidget::mouseDoubleClickEvent(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (forwardMouseEvent(static_cast<QMouseEvent *>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }

@@ -325,6 +325,18 @@ TEST_F(QVSplitViewTest, ASizeRestoredBeforeTheFirstShowingHoldsAtThatShowing)
     EXPECT_EQ(sizes(), (QList<int>{390, 200}));
 }
 
+TEST_F(QVSplitViewTest, OperationsAskedBeforeTheFirstShowingRunThenInTheirOrder)
+{
+    split->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, 0, 0);
+    split->qvRestoreSubviewsSizeInStartAtEnd(250, true);
+    split->qvCollapseSubView(0);
+    show();
+    EXPECT_EQ(sizes(), (QList<int>{0, 590}));
+    EXPECT_EQ(split->qvSaveSubviewsSBC(true), 250);
+    split->qvUnCollapseSubView();
+    EXPECT_EQ(sizes(), (QList<int>{250, 340}));
+}
+
 TEST_F(QVSplitViewTest, TheGripRefusesMovesThatBreakALimit)
 {
     show();

@@ -155,6 +155,27 @@ void QVWindowSheetPresenter::ended()
     mShownOwned = false;
 }
 
+void QVWindowSheetPresenter::whenEnded(QDialog *dialog, bool owned, std::function<void(int)> deliver)
+{
+    mShownOwned = owned;
+    // One connection per showing: the caller may show its own sheet again.
+    mShownConnection = QObject::connect(dialog, &QDialog::finished, dialog,
+                                        [this, deliver = std::move(deliver)](int result) {
+                                            ended();
+                                            deliver(result);
+                                            showNext();
+                                        });
+}
+
+QFileDialog *QVWindowSheetPresenter::fileDialog(const QString &title, const QString &directory,
+                                                const QStringList &nameFilters) const
+{
+    auto *dialog = new QFileDialog(mWindow, title, directory);
+    if (!nameFilters.isEmpty())
+        dialog->setNameFilters(nameFilters);
+    return dialog;
+}
+
 void QVWindowSheetPresenter::beginAlert(const QVAlert &alert, AlertEnded ended)
 {
     enqueue([this, alert, ended = std::move(ended)]() -> QDialog * {
@@ -163,12 +184,12 @@ void QVWindowSheetPresenter::beginAlert(const QVAlert &alert, AlertEnded ended)
         box->setIcon(iconOfStyle(alert.style));
         box->setText(alert.messageText);
         box->setInformativeText(alert.informativeText);
-        auto codes = std::make_shared<QHash<QAbstractButton *, int>>();
+        QHash<QAbstractButton *, int> codes;
         QPushButton *escape = nullptr;
         for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
             const QVAlert::Button &button = alert.buttons.at(i);
             QPushButton *pushButton = box->addButton(button.title, roleOfButton(button, i == 0));
-            codes->insert(pushButton, button.returnCode);
+            codes.insert(pushButton, button.returnCode);
             if (i == 0)
                 box->setDefaultButton(pushButton);
             if (button.returnCode == QVAlert::OtherReturn || alert.buttons.size() == 1)
@@ -176,17 +197,12 @@ void QVWindowSheetPresenter::beginAlert(const QVAlert &alert, AlertEnded ended)
         }
         box->setEscapeButton(escape);
         const int closedCode =
-            escape ? codes->value(escape)
+            escape ? codes.value(escape)
                    : (alert.buttons.isEmpty() ? QVAlert::DefaultReturn : alert.buttons.first().returnCode);
-        mShownConnection =
-            QObject::connect(box, &QDialog::finished, box, [this, box, codes, closedCode, ended] {
-                const int code = codes->value(box->clickedButton(), closedCode);
-                this->ended();
-                if (ended)
-                    ended(code);
-                showNext();
-            });
-        mShownOwned = true;
+        whenEnded(box, true, [box, codes, closedCode, ended](int) {
+            if (ended)
+                ended(codes.value(box->clickedButton(), closedCode));
+        });
         return box;
     });
 }
@@ -194,25 +210,17 @@ void QVWindowSheetPresenter::beginAlert(const QVAlert &alert, AlertEnded ended)
 void QVWindowSheetPresenter::beginSavePanel(const QVSavePanel &panel, SavePanelEnded ended)
 {
     enqueue([this, panel, ended = std::move(ended)]() -> QDialog * {
-        auto *dialog = new QFileDialog(mWindow, panel.title, panel.directory);
+        QFileDialog *dialog = fileDialog(panel.title, panel.directory, panel.nameFilters);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
-        if (!panel.nameFilters.isEmpty())
-            dialog->setNameFilters(panel.nameFilters);
         dialog->setDefaultSuffix(panel.defaultSuffix);
         if (!panel.fileName.isEmpty())
             dialog->selectFile(panel.fileName);
-        mShownConnection =
-            QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, ended](int result) {
-                const QStringList files = dialog->selectedFiles();
-                const QString path =
-                    result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString();
-                this->ended();
-                if (ended)
-                    ended(path);
-                showNext();
-            });
-        mShownOwned = true;
+        whenEnded(dialog, true, [dialog, ended](int result) {
+            const QStringList files = dialog->selectedFiles();
+            if (ended)
+                ended(result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString());
+        });
         return dialog;
     });
 }
@@ -220,23 +228,15 @@ void QVWindowSheetPresenter::beginSavePanel(const QVSavePanel &panel, SavePanelE
 void QVWindowSheetPresenter::beginOpenPanel(const QVOpenPanel &panel, OpenPanelEnded ended)
 {
     enqueue([this, panel, ended = std::move(ended)]() -> QDialog * {
-        auto *dialog = new QFileDialog(mWindow, panel.title, panel.directory);
+        QFileDialog *dialog = fileDialog(panel.title, panel.directory, panel.nameFilters);
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(panel.choosesDirectories        ? QFileDialog::Directory
                             : panel.allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                             : QFileDialog::ExistingFile);
-        if (!panel.nameFilters.isEmpty())
-            dialog->setNameFilters(panel.nameFilters);
-        mShownConnection =
-            QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, ended](int result) {
-                const QStringList paths =
-                    result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
-                this->ended();
-                if (ended)
-                    ended(paths);
-                showNext();
-            });
-        mShownOwned = true;
+        whenEnded(dialog, true, [dialog, ended](int result) {
+            if (ended)
+                ended(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
+        });
         return dialog;
     });
 }
@@ -250,14 +250,10 @@ void QVWindowSheetPresenter::beginSheet(QDialog *sheet, SheetEnded ended)
             return nullptr;
         if (mWindow && sheet->parentWidget() != mWindow)
             sheet->setParent(mWindow, sheet->windowFlags() | Qt::Dialog);
-        // One connection per showing: the caller may show the same sheet again.
-        mShownConnection = QObject::connect(sheet, &QDialog::finished, sheet, [this, ended](int result) {
-            this->ended();
+        whenEnded(sheet, false, [ended](int result) {
             if (ended)
                 ended(result);
-            showNext();
         });
-        mShownOwned = false;
         return sheet;
     });
 }

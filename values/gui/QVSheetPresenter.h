@@ -22,6 +22,7 @@
 #include <deque>
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 // What an alert says and which buttons it offers.
@@ -146,6 +147,11 @@ private:
     void showNext();
     void open(QDialog *dialog);
     void ended();
+    // Connects the end of a dialog about to show: the presenter lets it go,
+    // `deliver` gives the continuation its answer, the next sheet shows.
+    void whenEnded(QDialog *dialog, bool owned, std::function<void(int result)> deliver);
+    QFileDialog *fileDialog(const QString &title, const QString &directory,
+                            const QStringList &nameFilters) const;
 
     QPointer<QWidget> mWindow;
     bool mWindowless;
