@@ -27,7 +27,8 @@ bool sameNumber(double x, double y)
 
 QString numberText(double value)
 {
-    return std::isnan(value) ? QStringLiteral("-") : QString::number(value, 'g', 17);
+    return std::isnan(value) ? QStringLiteral("-")
+                             : QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString cellText(const QVColumn &column, quint32 row)

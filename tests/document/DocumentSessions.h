@@ -31,6 +31,7 @@
 #include "platform/QVUndoManager.h"
 #include "values/QVDateArray.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <cmath>

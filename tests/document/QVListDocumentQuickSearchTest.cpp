@@ -19,6 +19,11 @@ struct QuickCase
     std::vector<qint32> cells; // the rows found in cells, and in lines
 };
 
+void PrintTo(const QuickCase &c, std::ostream *out)
+{
+    *out << '"' << c.words << '"';
+}
+
 class FormulaQuickSearch : public ::testing::TestWithParam<QuickCase>
 {
 };
@@ -60,15 +65,16 @@ TEST_P(FormulaQuickSearch, OrderDependentFormulasAreNotSearched)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, FormulaQuickSearch,
-                         ::testing::Values(QuickCase{"11", {}}, // a running total
-                                           QuickCase{"26", {}}, // the last running total
-                                           QuickCase{"2", {}},  // a row number
-                                           QuickCase{"22", {}}, // a formula reading the running total
-                                           QuickCase{"6", {1}}, // a data cell
-                                           QuickCase{"18",
-                                                     {1}}, // a formula of its own row (not the running 18)
-                                           QuickCase{"21", {2}}));
+INSTANTIATE_TEST_SUITE_P(
+    Words, FormulaQuickSearch,
+    ::testing::Values(QuickCase{"11", {}},  // a running total
+                      QuickCase{"26", {}},  // the last running total
+                      QuickCase{"2", {}},   // a row number
+                      QuickCase{"22", {}},  // a formula reading the running total
+                      QuickCase{"6", {1}},  // a data cell
+                      QuickCase{"18", {1}}, // a formula of its own row (not the running 18)
+                      QuickCase{"21", {2}}),
+    [](const ::testing::TestParamInfo<QuickCase> &info) { return "Word" + std::string(info.param.words); });
 
 TEST(FormulaQuickSearch, CompiledFormulasAnswerTheirFlags)
 {

@@ -158,6 +158,11 @@ struct DeletedBreakCase
     const char *quickSearch; // null: a refresh
 };
 
+void PrintTo(const DeletedBreakCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class DeletedBreakRowUndoneAfterARebuild : public ::testing::TestWithParam<DeletedBreakCase>
 {
 };
@@ -299,6 +304,11 @@ struct FoundRecipe
     std::vector<DocumentSessions::Action> actions;
 };
 
+void PrintTo(const FoundRecipe &recipe, std::ostream *out)
+{
+    *out << "seed " << recipe.seed << ": " << DocumentSessions::describe(recipe.actions).toStdString();
+}
+
 class RandomRecipes : public ::testing::TestWithParam<FoundRecipe>
 {
 };
@@ -312,9 +322,55 @@ TEST_P(RandomRecipes, RunWithoutFault)
 
 using DocumentSessions::Op;
 
-INSTANTIATE_TEST_SUITE_P(Found, RandomRecipes, ::testing::Values(FoundRecipe{"placeholder", 1, {}}),
-                         [](const ::testing::TestParamInfo<FoundRecipe> &info) {
-                             return std::string(info.param.name);
-                         });
+// Each was a fault of the document before undo steps named what they
+// change by identity; the seed gives the list (see DocumentSessions.h).
+INSTANTIATE_TEST_SUITE_P(
+    Found, RandomRecipes,
+    ::testing::Values(FoundRecipe{"TiedRowsFollowStoredOrderAfterAQuickSearch",
+                                  1,
+                                  {{Op::Sort, 2184813343u, 4191973935u, 1867161198u},
+                                   {Op::QuickSearch, 2216142988u, 1587054136u, 836620312u}}},
+                      FoundRecipe{"HandBreakUndoneAfterAQuickSearch",
+                                  3,
+                                  {{Op::AddBreak, 4178742601u, 3424735528u, 3796147135u},
+                                   {Op::QuickSearch, 1766805508u, 3337569363u, 76825155u}}},
+                      FoundRecipe{"HandBreakUndoneAfterARefresh",
+                                  901,
+                                  {{Op::AddBreak, 13463177u, 2509867053u, 2767927211u},
+                                   {Op::Refresh, 1212441299u, 1922327110u, 2729664405u}}},
+                      FoundRecipe{"HandBreakBackWhenALaterSortIsUndone",
+                                  2,
+                                  {{Op::AddBreak, 2075386778u, 2450204034u, 164651144u},
+                                   {Op::Sort, 3950817665u, 1746168248u, 3761755081u}}},
+                      FoundRecipe{"DeletedHandSubtotalLeavesNoComputedFlag",
+                                  302,
+                                  {{Op::AddBreak, 1937694196u, 4235575252u, 3863244538u},
+                                   {Op::DeleteBreak, 910182071u, 665104999u, 1798028693u}}},
+                      FoundRecipe{"SortUndoneUnderAQuickSearchOfRunningValues",
+                                  303,
+                                  {{Op::QuickSearch, 1040775178u, 3790818768u, 2150889373u},
+                                   {Op::Sort, 790168553u, 1680557296u, 209944665u}}},
+                      FoundRecipe{"FormulaUndoneUnderAQuickSearch",
+                                  601,
+                                  {{Op::QuickSearch, 800467790u, 3727148733u, 3994087999u},
+                                   {Op::Formula, 3153495715u, 1269801351u, 3561472361u}}},
+                      FoundRecipe{"EditUndoneOnceAQuickSearchHidItsRow",
+                                  603,
+                                  {{Op::Edit, 1599231109u, 2578339962u, 3634744873u},
+                                   {Op::QuickSearch, 891182204u, 3531557024u, 1672040368u}}},
+                      FoundRecipe{"FormulaRemovalRedoneGivesTheSameCells",
+                                  604,
+                                  {{Op::Search, 3710341683u, 1983473679u, 4273121221u},
+                                   {Op::QuickSearch, 3811134356u, 2627461242u, 972202253u},
+                                   {Op::Formula, 3960857652u, 2831024711u, 2930747257u}}},
+                      FoundRecipe{"FormulaOfADataColumnUndone",
+                                  904,
+                                  {{Op::Formula, 3700721556u, 1258272727u, 1944423536u}}},
+                      FoundRecipe{"SearchUndoneKeepsAnEditedRowWhereItWas",
+                                  1502,
+                                  {{Op::Search, 932260751u, 1296230562u, 1852148467u},
+                                   {Op::Edit, 2847244735u, 1180211266u, 4063585647u},
+                                   {Op::Search, 2541047844u, 1597028988u, 648083772u}}}),
+    [](const ::testing::TestParamInfo<FoundRecipe> &info) { return std::string(info.param.name); });
 
 } // namespace
