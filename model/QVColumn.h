@@ -10,9 +10,9 @@
 //
 // A changed or added cell moves its row by bisection and one shift of the
 // entries between its old and new place. Building the index of many values
-// at once (a new column, imports, type conversions, a rebuild) sorts once;
-// equal values may then come in another order than the one-by-one placement
-// would give them.
+// at once (a new column, imports, type conversions, a rebuild) sorts once.
+// Either way equal values keep their rows in stored order, so that the same
+// values always give the same index, whatever edits (and undos) led to them.
 
 #include "model/QVColumnFormatters.h"
 #include "model/QVColumnFormula.h"
@@ -151,7 +151,9 @@ public:
     void changeContenu(std::unique_ptr<QVContaining> contents);
 
     // --- sorting primitives
-    // The index entries with their tie bits, reversed when descending.
+    // The index entries with their tie bits, reversed when descending: the
+    // rows of equal values then still come in stored order, and a tie bit
+    // says the entry equals the one before it.
     QVIntegerArray getMainIndexInAscendingOrder(bool ascending) const;
     // The same as plain stored rows.
     QVIntegerArray getSortedRowsInAscendingOrder(bool ascending) const;
