@@ -8,7 +8,8 @@
 # Each tool reads the file into memory (ours a list, sqlite3 a typed table
 # of an in-memory database, DuckDB a table of an in-memory database read by
 # read_csv), then writes it back as delimited text, in one process that
-# times both phases inside; the process is timed from outside too (wall,
+# times both phases inside (wall time; CPU time too where the tool can tell
+# it: ours and DuckDB); the process is timed from outside as well (wall,
 # CPU, peak RSS). Every process runs alike: the same environment (only
 # PATH, HOME, TZ and the locale variables, the same for all), the same
 # working folder for its files, the same timer, the input already read once
@@ -112,7 +113,7 @@ run_ours() {
     local kind=$1 input=$2 out="$work/ours-out.csv"
     measured "$driver" run "$input" "$out" --types "${types[$kind]}" --decimal "${decimal[$kind]}" \
         --dates "${dates[$kind]}" --separator "${separator[$kind]}"
-    for metric in import export raw peak_import list heap peak_import_over_raw list_over_raw; do
+    for metric in import import_cpu export export_cpu raw peak_import list heap peak_import_over_raw list_over_raw; do
         record ours "$kind" "$metric" "$(field "$metric")"
     done
     process_records ours "$kind"
@@ -157,8 +158,9 @@ run_duckdb() {
     local kind=$1 input=$2 out="$work/duckdb-out.csv"
     measured node "$here/duckdb_import_export.cjs" "$duckdb_api" "$input" "$out" "${separator[$kind]}" \
         "${dates[$kind]}" "${decimal[$kind]}"
-    record duckdb "$kind" import "$(field import)"
-    record duckdb "$kind" export "$(field export)"
+    for metric in import import_cpu export export_cpu; do
+        record duckdb "$kind" "$metric" "$(field "$metric")"
+    done
     process_records duckdb "$kind"
     record duckdb "$kind" rows "$(field rows)"
     record duckdb "$kind" output_rows "$(output_rows "$out")"
@@ -208,7 +210,7 @@ summary() {
                 sort -g | awk '{ v[NR] = $1 } END {
                     if (NR == 0) { printf "%-26s", "-"; exit }
                     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-                    printf "%-26s", sprintf("%g (%g-%g)", m, v[1], v[NR]) }'
+                    printf "%-26s", sprintf("%.10g (%.10g-%.10g)", m, v[1], v[NR]) }'
         done
         echo
     done
@@ -216,7 +218,7 @@ summary() {
 status=0
 for kind in "${kinds[@]}"; do
     summary "$kind file, $repeats rounds: median (lowest-highest); seconds, MB" "$kind" \
-        import export fdatasync_s process_s cpu_s peak_MB rows output_rows
+        import import_cpu export export_cpu fdatasync_s process_s cpu_s peak_MB rows output_rows
     summary "$kind file: the memory of our import (MB; ratios to the raw cell bytes, above the start RSS)" \
         "$kind" raw peak_import list heap peak_import_over_raw list_over_raw
     counts=$(awk -v k="$kind" '$2 == k && ($3 == "rows" || $3 == "output_rows") { print $4 }' "$records" | sort -u)

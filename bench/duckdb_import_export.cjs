@@ -20,17 +20,25 @@ const quoted = (text) => `'${String(text).replaceAll("'", "''")}'`;
     const connection = await instance.connect();
     const threads = (await connection.runAndReadAll("select current_setting('threads')")).getRows()[0][0];
 
+    const cpu = () => {
+        const usage = process.cpuUsage();
+        return (usage.user + usage.system) / 1e6;
+    };
     let start = performance.now();
+    let cpuStart = cpu();
     await connection.run(
         `create table t as select * from read_csv(${quoted(input)}, header = true, ` +
         `delim = ${quoted(separator)}, quote = '"', escape = '"', ` +
         `decimal_separator = ${quoted(decimal)}, dateformat = ${quoted(dateFormat)})`);
     const imported = (performance.now() - start) / 1000;
+    const importCpu = cpu() - cpuStart;
 
     start = performance.now();
+    cpuStart = cpu();
     await connection.run(
         `copy t to ${quoted(output)} (header, delimiter ${quoted(separator)}, dateformat ${quoted(dateFormat)})`);
     const exported = (performance.now() - start) / 1000;
+    const exportCpu = cpu() - cpuStart;
 
     const rows = (await connection.runAndReadAll('select count(*) from t')).getRows()[0][0];
     const types = (await connection.runAndReadAll('describe t')).getRows().map((row) => row[1]);
@@ -38,7 +46,9 @@ const quoted = (text) => `'${String(text).replaceAll("'", "''")}'`;
     console.log(`columns ${types.length} ${types.join(',')}`);
     console.log(`threads ${threads}`);
     console.log(`import ${imported.toFixed(3)} s`);
+    console.log(`import_cpu ${importCpu.toFixed(3)} s`);
     console.log(`export ${exported.toFixed(3)} s (without fdatasync)`);
+    console.log(`export_cpu ${exportCpu.toFixed(3)} s`);
 })().catch((error) => {
     console.error(error.message);
     process.exit(1);

@@ -23,7 +23,8 @@
 //   quirel_import_export open DOC [--repeat N]
 //       reads DOC's bytes plainly, then opens it (the same read and the
 //       list decoded from the bytes), N times each (5 by default),
-//       alternately; prints each run, the medians and their ratio.
+//       alternately; prints each run, the medians and their ratio, then
+//       the time of the document's first rebuild of its rows, apart.
 //
 // Options of run, import and save:
 //   --types TNDT...  one letter per field (T text, N number, D date); the
@@ -58,6 +59,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -207,6 +209,14 @@ double seconds(QElapsedTimer &timer)
     return elapsed;
 }
 
+// The CPU time of the whole process, every thread's.
+double cpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
 double residentMegabytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -314,6 +324,7 @@ struct Imported
     std::unique_ptr<QVList> list;
     double parseTime = 0;
     double buildTime = 0;
+    double cpuTime = 0;
     double startMegabytes = 0;
     double peakMegabytes = 0; // up to the end of the build
 };
@@ -323,6 +334,7 @@ Imported importFile(const QString &in, const Options &options)
 {
     Imported imported;
     imported.startMegabytes = residentMegabytes();
+    const double cpuStart = cpuSeconds();
     QElapsedTimer timer;
     timer.start();
 
@@ -354,6 +366,7 @@ Imported importFile(const QString &in, const Options &options)
             imported.list->setFormatterOfColumnAtIndex(mapping.dateFormatter(), c);
     }
     imported.buildTime = seconds(timer);
+    imported.cpuTime = cpuSeconds() - cpuStart;
     imported.peakMegabytes = peakMegabytes();
     return imported;
 }
@@ -365,8 +378,9 @@ void printImport(const Imported &imported)
     const double raw = rawCellMegabytes(list);
     std::printf("rows %u\ncolumns %u %s\n", list.numberOfRecordedRows(), list.numberOfVisibleColumns(),
                 qPrintable(typeLetters(list)));
-    std::printf("parse %.3f s\nbuild %.3f s\nimport %.3f s (parse + build)\n", imported.parseTime,
-                imported.buildTime, imported.parseTime + imported.buildTime);
+    std::printf("parse %.3f s\nbuild %.3f s\nimport %.3f s (parse + build)\nimport_cpu %.3f s\n",
+                imported.parseTime, imported.buildTime, imported.parseTime + imported.buildTime,
+                imported.cpuTime);
     const double untrimmed = residentMegabytes();
     malloc_trim(0);
     const double resident = residentMegabytes();
@@ -397,6 +411,7 @@ int run(const QString &in, const QString &out, const Options &options)
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuSeconds();
     QVDelimitedTextExport::Options exportOptions;
     exportOptions.separator = options.separator;
     exportOptions.encoding = QVDelimitedTextExport::UTF8;
@@ -406,7 +421,8 @@ int run(const QString &in, const QString &out, const Options &options)
         std::fprintf(stderr, "%s\n", qPrintable(error.localizedDescription()));
         return 1;
     }
-    std::printf("export %.3f s (with the fdatasync of a safe save)\n", seconds(timer));
+    std::printf("export %.3f s (with the fdatasync of a safe save)\nexport_cpu %.3f s\n", seconds(timer),
+                cpuSeconds() - cpuStart);
     std::printf("peak %.1f MB (peak RSS of the whole run)\n", peakMegabytes());
     std::printf("total %.3f s\n", double(total.nsecsElapsed()) / 1e9);
     return 0;
@@ -446,6 +462,7 @@ int open(const QString &path, int repeat)
     quint32 rows = 0;
     qsizetype size = 0;
     double listMegabytes = 0;
+    std::shared_ptr<QVList> last;
     for (int k = 0; k < repeat; ++k) {
         QElapsedTimer timer;
         timer.start();
@@ -471,6 +488,8 @@ int open(const QString &path, int repeat)
             listMegabytes = residentMegabytes() - before;
         }
         std::printf("run %d: read %.3f s, open %.3f s\n", k + 1, reads.back(), opens.back());
+        if (k + 1 == repeat)
+            last = list;
     }
     const auto range = [](const std::vector<double> &values) {
         const auto [low, high] = std::minmax_element(values.begin(), values.end());
@@ -482,7 +501,15 @@ int open(const QString &path, int repeat)
     std::printf("open %.3f s (median; %.3f to %.3f)\n", median(opens), range(opens).first,
                 range(opens).second);
     std::printf("open_over_read %.2f\n", median(opens) / median(reads));
-    std::printf("list %.1f MB (RSS held by the opened list)\npeak %.1f MB\n", listMegabytes, peakMegabytes());
+    std::printf("list %.1f MB (RSS held by the opened list)\n", listMegabytes);
+    // What the program does next with an opened document, once, apart.
+    QElapsedTimer timer;
+    timer.start();
+    QVListDocument document(last);
+    document.updateTableView(true);
+    std::printf("rebuild %.3f s (the document's first rebuild of its rows, once, after the open)\n",
+                seconds(timer));
+    std::printf("peak %.1f MB\n", peakMegabytes());
     return 0;
 }
 
