@@ -797,7 +797,11 @@ bool QVDateFormatter::getObjectValueForString(QVariant *out, const QString &text
         *out = formatted;
         return true;
     }
-    if (const std::optional<QV_Date> day = QV_Date::dateWithString(trimmed)) {
+    // The day-first reader takes one run of ten digits or more for today:
+    // such a run is rather read as the format's fields by the scan below.
+    const bool longRun = trimmed.size() >= 10 && std::all_of(trimmed.begin(), trimmed.end(),
+                                                             [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (const std::optional<QV_Date> day = longRun ? std::nullopt : QV_Date::dateWithString(trimmed)) {
         const QDateTime date = day->calendarDate();
         if (date.isValid()) {
             *out = date;
@@ -1054,6 +1058,13 @@ void QVDateFormatter::digitSearch(const QString &text, Fields &fields) const
             if (!parts.isEmpty() && dateLetters > 0 && length > taken)
                 parts += decoupeDate(QStringView(run).sliced(taken), ordering);
         }
+        // Digits that no field takes make the run unreadable, rather than
+        // a date read from part of it.
+        qsizetype used = 0;
+        for (const QString &part : parts)
+            used += part.size();
+        if (used < length)
+            return;
     } else {
         parts = runs;
     }

@@ -232,6 +232,13 @@ TEST(QVDateFormatter, ReadsTypedDates)
         {"es_ES", "%e de %b de %Y", false, "3 de jul de 2024", localTime(2024, 7, 3)},
         // Times.
         {"fr_FR", "%d/%m/%Y %H:%M", false, "03/07/2024 21:05", localTime(2024, 7, 3, 21, 5)},
+        // One run of digits is read as the format's fields, or refused when
+        // they leave digits over; it is never today.
+        {"fr_FR", "%d/%m/%Y %H:%M", false, "030720241430", localTime(2024, 7, 3, 14, 30)},
+        {"fr_FR", "%d/%m/%Y %H:%M:%S", false, "03072024143059", localTime(2024, 7, 3, 14, 30, 59)},
+        {"fr_FR", "%d/%m/%Y %H:%M", false, "0307202414", localTime(2024, 7, 3, 14, 0)},
+        {"fr_FR", "%d/%m/%Y", false, "030720241430", std::nullopt},
+        {"fr_FR", "%d/%m/%Y %H:%M", false, "03072024143059", std::nullopt},
         {"fr_FR", "%H:%M", false, "9:05", localTime(2024, 6, 15, 9, 5)},
         {"en_US", "%I:%M %p", false, "09:05 pm", localTime(2024, 6, 15, 21, 5)},
         {"en_US", "%I:%M %p", false, "12:00 AM", localTime(2024, 6, 15, 0, 0)},
@@ -295,7 +302,7 @@ TEST(QVDateFormatter, LongFormatsAndTextsAreReadSafely)
     const QVDateFormatter formatter(QStringLiteral("%d/%m/%Y"), true);
     EXPECT_FALSE(typed(formatter, QString(100000, u'z')));
     EXPECT_TRUE(typed(formatter, QStringLiteral("1/").repeated(50000)));
-    EXPECT_TRUE(typed(formatter, QString(100000, u'9')));
+    EXPECT_FALSE(typed(formatter, QString(100000, u'9')));
 }
 
 TEST(QVDateFormatter, ScansDigitsByTheOrderingString)
@@ -323,6 +330,9 @@ TEST(QVDateFormatter, ScansDigitsByTheOrderingString)
         {"%d/%m/%Y", "", QDateTime()},
         {"%d/%m/%Y", "abc", QDateTime()},
         {"%d/%m/%Y", "123", QDateTime()},
+        // Digits left over by the format's fields: nothing read.
+        {"%d/%m/%Y", "030720241430", QDateTime()},
+        {"%H:%M %d/%m/%Y", "090503072024999", QDateTime()},
     };
     for (const auto &c : cases) {
         const QVDateFormatter formatter(q(c.format), false);
