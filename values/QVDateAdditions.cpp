@@ -224,8 +224,9 @@ QString ageRelativeToDateFormat(const QDateTime &date, const QDateTime &other, b
         return QString();
     const QDateTime reference = other.isValid() ? other : QVClock::now();
     const bool negative = date > reference;
-    const QDateTime &later = negative ? date : reference;
-    const QDateTime &earlier = negative ? reference : date;
+    // Both read on the local calendar, whatever zone they were given in.
+    const QDateTime later = (negative ? date : reference).toLocalTime();
+    const QDateTime earlier = (negative ? reference : date).toLocalTime();
 
     int yearA = yearOfCommonEra(later.date());
     int monthA = later.date().month();
@@ -270,7 +271,12 @@ QString ageRelativeToDateFormat(const QDateTime &date, const QDateTime &other, b
         return text("%d ans", years);
     if (years >= 3)
         return text(months >= 6 ? "%d ans et demi" : "%d ans", years);
-    const qint64 wholeDays = earlier.secsTo(later) / 86400;
+    // Calendar days, not spans of 86,400 seconds: a day that summer time
+    // shortens or lengthens is one day all the same. The last day counts
+    // once its time of day comes round.
+    qint64 wholeDays = earlier.date().daysTo(later.date());
+    if (wholeDays > 0 && later.time() < earlier.time())
+        --wholeDays;
     if (wholeDays <= 13)
         return text(wholeDays <= 1 ? "%d jour" : "%d jours", int(wholeDays));
     const int weeks = int(wholeDays / 7);

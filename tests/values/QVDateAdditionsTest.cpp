@@ -1,6 +1,7 @@
 #include "values/QVDateAdditions.h"
 
 #include "QVDateTestSupport.h"
+#include "support/ZoneScope.h"
 #include "values/QV_Date.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,10 @@ TEST(QVDateAdditions, AgeTexts)
         {QDate(2024, 1, 1), QDate(2024, 4, 21), false, "15 semaines et demie"}, // 111 days
         {QDate(2024, 1, 1), QDate(2024, 4, 22), false, "3 mois et demi"},       // 112 days: 16 weeks
         {QDate(2024, 1, 1), QDate(2024, 5, 10), false, "4 mois"},
+        // Calendar days, also across a change of summer time.
+        {QDate(2024, 3, 25), QDate(2024, 4, 1), false, "7 jours"},
+        {QDate(2024, 10, 21), QDate(2024, 10, 28), false, "7 jours"},
+        {QDate(2024, 10, 1), QDate(2024, 11, 12), false, "6 semaines"},
         {QDate(2024, 1, 1), QDate(2024, 5, 20), false, "4 mois et demi"},
         {QDate(2022, 1, 1), QDate(2024, 6, 1), false, "29 mois"},
         // The receiver after the other date.
@@ -243,6 +248,18 @@ TEST(QVDateAdditions, AgeTexts)
                   QStringLiteral("2 and a half weeks"));
         EXPECT_EQ(ageRelativeToDateFormat(localMidnight(2023, 6, 15), localMidnight(2024, 6, 16), true),
                   QStringLiteral("1 year, 0 months, 1 day"));
+    }
+    {
+        // A day counts once the time of day it began at comes round again,
+        // also across the change to summer time (31 March 2024 in Paris).
+        const ZoneScope paris("Europe/Paris");
+        const auto at = [](int day, int hour) { return QDateTime(QDate(2024, 3, day), QTime(hour, 0)); };
+        EXPECT_EQ(ageRelativeToDateFormat(at(30, 18), at(31, 17), false), QStringLiteral("0 jour"));
+        EXPECT_EQ(ageRelativeToDateFormat(at(30, 18), at(31, 18), false), QStringLiteral("1 jour"));
+        EXPECT_EQ(ageRelativeToDateFormat(at(24, 12), at(31, 12), false), QStringLiteral("7 jours"));
+        EXPECT_EQ(ageRelativeToDateFormat(at(31, 11), at(24, 12), false), QStringLiteral("-6 jours"));
+        EXPECT_EQ(ageRelativeToDateFormat(localMidnight(2024, 1, 1), localMidnight(2024, 4, 22), false),
+                  QStringLiteral("3 mois et demi"));
     }
     // Without the other date, the age is at now.
     const PinnedToday pin(QDate(2024, 6, 15));
