@@ -61,6 +61,15 @@ int DernierJourDuMois(int month, int year)
 
 namespace QVDateAdditions {
 
+QDateTime localDateTime(const QDate &day, const QTime &time)
+{
+    QDateTime result(day, time, Qt::LocalTime);
+    if (result.isValid() || !day.isValid() || !time.isValid())
+        return result;
+    const int before = day.startOfDay(Qt::LocalTime).addSecs(-1).offsetFromUtc();
+    return QDateTime(day, time, Qt::OffsetFromUTC, before).toLocalTime();
+}
+
 QDate dateFromYearMonthDay(int year, int month, int day)
 {
     return QDate(year <= 0 ? year - 1 : year, month, day);
@@ -200,6 +209,9 @@ QDateTime dateByAddingYearsMonthsDays(const QDateTime &date, int years, int mont
         return QDateTime();
     QDateTime result = date;
     result.setDate(moved);
+    // The time of day may not exist on the day reached.
+    if (!result.isValid() && date.timeSpec() == Qt::LocalTime)
+        result = localDateTime(moved, date.time());
     return result;
 }
 

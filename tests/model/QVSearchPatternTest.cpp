@@ -2,6 +2,7 @@
 
 #include "model/QVColumnOrder.h"
 #include "platform/QVKeyedArchiver.h"
+#include "support/ZoneScope.h"
 #include "values/QVClock.h"
 
 #include <QRandomGenerator>
@@ -154,6 +155,19 @@ TEST(Search, BoundsTypedInReverseTakeInTheCellsOnTheBounds)
               (Rows{0}));
     EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 8, u"17/10/2023"_qs, u"30/07/2023"_qs)),
               (Rows{1, 2}));
+}
+
+TEST(Search, ADayThatBeginsAfterMidnightIsFound)
+{
+    // 4 November 2018 began at 01:00 in Sao Paulo.
+    const ZoneScope zone("America/Sao_Paulo");
+    auto list = listWithRows(3);
+    const QVColumnPtr date =
+        addColumn(*list, QVColumn::Date, {day(2018, 11, 4), QVariant(), day(2018, 11, 5)});
+    EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 1, u"04/11/2018"_qs)), (Rows{0}));
+    EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 4, u"04/11/2018"_qs)), (Rows{0}));
+    EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 7, u"05/11/2018"_qs, u"04/11/2018"_qs)),
+              (Rows{0, 2}));
 }
 
 TEST(Search, EntriesCombineWhateverTheirOrderAndRowsKeepTheirOrder)

@@ -150,6 +150,24 @@ TEST(QVDateAdditions, AddingMonthsClampsToTheEndOfTheMonth)
     EXPECT_FALSE(dateByAddingYearsMonthsDays(QDateTime(), 1, 1, 1).isValid());
 }
 
+TEST(QVDateAdditions, DaysWithoutMidnightAreReachedAtTheirStart)
+{
+    // 4 November 2018 began at 01:00 in Sao Paulo; 31 March 2024 skipped
+    // from 02:00 to 03:00 in Paris.
+    const ZoneScope zone("America/Sao_Paulo");
+    const QDate day(2018, 11, 4);
+    EXPECT_EQ(localDateTime(day, QTime(0, 0)), QDateTime(day, QTime(1, 0)));
+    EXPECT_EQ(localDateTime(day, QTime(0, 45)), QDateTime(day, QTime(1, 45)));
+    EXPECT_EQ(localDateTime(day, QTime(13, 0)), QDateTime(day, QTime(13, 0)));
+    EXPECT_EQ(dateByAddingYearsMonthsDays(localMidnight(2018, 11, 3), 0, 0, 1), QDateTime(day, QTime(1, 0)));
+    EXPECT_EQ(dateByAddingYearsMonthsDays(localMidnight(2017, 11, 4), 1, 0, 0), QDateTime(day, QTime(1, 0)));
+    EXPECT_EQ(calendarDateWithYYMD(0x07E20B04), QDateTime(day, QTime(1, 0)));
+    const ZoneScope paris("Europe/Paris");
+    EXPECT_EQ(localDateTime(QDate(2024, 3, 31), QTime(2, 30)), QDateTime(QDate(2024, 3, 31), QTime(3, 30)));
+    EXPECT_EQ(dateByAddingYearsMonthsDays(QDateTime(QDate(2024, 3, 30), QTime(2, 30)), 0, 0, 1),
+              QDateTime(QDate(2024, 3, 31), QTime(3, 30)));
+}
+
 TEST(QVDateAdditions, SecondsSince1800)
 {
     EXPECT_EQ(timeIntervalSince1800(utcMidnight(2001, 1, 1)), 6343056000.0);

@@ -1,6 +1,7 @@
 #include "values/QVDateFormatter.h"
 
 #include "QVDateFormatterTestSupport.h"
+#include "support/ZoneScope.h"
 #include "values/QVDateAdditions.h"
 #include "values/QVDates.h"
 #include "values/QV_Date.h"
@@ -144,6 +145,40 @@ TEST(QVDateFormatter, RendersEachConversion)
         const PinnedRunningLocale running(qvTestLocale(c.locale));
         EXPECT_EQ(QVDateFormatter(q(c.format), false).stringForObjectValue(c.date), q(c.text))
             << c.locale << " " << c.format;
+    }
+}
+
+TEST(QVDateFormatter, TheNullDateIsEmptyInEveryZone)
+{
+    // The null date falls on the last day of 3 BC west of Greenwich.
+    const QVDateFormatter formatter(QStringLiteral("%d/%m/%Y %H:%M"), false);
+    for (const char *zone :
+         {"UTC", "America/Sao_Paulo", "Pacific/Pago_Pago", "Asia/Tokyo", "Pacific/Kiritimati"}) {
+        const ZoneScope scope(zone);
+        EXPECT_EQ(formatter.stringForObjectValue(QVariant(qvDistantPast())), QString()) << zone;
+        EXPECT_FALSE(formatter.stringForObjectValue(QVariant(qvDistantPast().addSecs(1))).isEmpty()) << zone;
+    }
+}
+
+TEST(QVDateFormatter, ClockTimesThatSummerTimeSkipsComeAfterTheChange)
+{
+    const PinnedToday today(kToday);
+    const PinnedRunningLocale running(qvTestLocale("fr_FR"));
+    const QVDateFormatter withTime(QStringLiteral("%d/%m/%Y %H:%M"), false);
+    {
+        // 4 November 2018 began at 01:00 in Sao Paulo.
+        const ZoneScope zone("America/Sao_Paulo");
+        const QDate day(2018, 11, 4);
+        EXPECT_EQ(typed(withTime, q("04/11/2018 00:30")), QDateTime(day, QTime(1, 30)));
+        EXPECT_EQ(typed(withTime, q("04/11/2018 01:30")), QDateTime(day, QTime(1, 30)));
+        EXPECT_EQ(typed(withTime, q("0411201800")), QDateTime(day, QTime(1, 0)));
+        EXPECT_EQ(typed(QVDateFormatter(QStringLiteral("%d/%m/%Y"), false), q("04/11/2018")),
+                  QDateTime(day, QTime(1, 0)));
+    }
+    {
+        // 31 March 2024 skipped from 02:00 to 03:00 in Paris.
+        const ZoneScope zone("Europe/Paris");
+        EXPECT_EQ(typed(withTime, q("31/03/2024 02:30")), QDateTime(QDate(2024, 3, 31), QTime(3, 30)));
     }
 }
 
