@@ -132,7 +132,6 @@ TEST(QVDateFormatter, RendersEachConversion)
         {"fr_FR", localTime(2024, 1, 1, 0, 30), "%H %h %I %i", "00 0 12 12"},
         {"fr_FR", localTime(2024, 1, 1, 21, 0), "%I %i %h", "09 9 21"},
         {"fr_FR", christmas, "%y %Y", "24 2024"},
-        {"fr_FR", christmas, "%z %Z", "+0000 UTC"},
         {"fr_FR", christmas, "%x|%X|%c", "25/12/2024|09:05|25/12/2024 09:05"},
         {"en_US", christmas, "%x|%X|%c", "12/25/24|9:05 AM|12/25/24 9:05 AM"},
         {"de_DE", christmas, "%x|%X", "25.12.24|09:05"},
@@ -145,6 +144,28 @@ TEST(QVDateFormatter, RendersEachConversion)
         const PinnedRunningLocale running(qvTestLocale(c.locale));
         EXPECT_EQ(QVDateFormatter(q(c.format), false).stringForObjectValue(c.date), q(c.text))
             << c.locale << " " << c.format;
+    }
+}
+
+TEST(QVDateFormatter, RendersTheZoneOfTheDate)
+{
+    const PinnedRunningLocale running(qvTestLocale("fr_FR"));
+    const QVDateFormatter formatter(QStringLiteral("%z %Z"), false);
+    const struct
+    {
+        const char *zone;
+        const char *winter;
+        const char *summer;
+    } cases[] = {
+        {"UTC", "+0000 UTC", "+0000 UTC"},
+        {"Europe/Paris", "+0100 CET", "+0200 CEST"},
+        {"America/Sao_Paulo", "-0300 -03", "-0300 -03"},
+        {"Asia/Tokyo", "+0900 JST", "+0900 JST"},
+    };
+    for (const auto &c : cases) {
+        const ZoneScope zone(c.zone);
+        EXPECT_EQ(formatter.stringForObjectValue(localTime(2024, 12, 25, 9, 5)), q(c.winter)) << c.zone;
+        EXPECT_EQ(formatter.stringForObjectValue(localTime(2024, 7, 14, 9, 5)), q(c.summer)) << c.zone;
     }
 }
 
