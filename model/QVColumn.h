@@ -174,11 +174,12 @@ public:
     // Keep, in order, the stored rows whose index position lies inside the
     // range (or outside it); the array shrinks to them; answers their count.
     quint32 keepRowsInsideRange(QVIntegerArray &rows, bool inside, QVRange range) const;
-    // Date columns: the rows whose date the criterion accepts under the rule.
+    // Date columns: the rows whose date the criterion accepts under the rule;
+    // an empty cell only under 2 (different).
     quint32 keepRowsWithObjectInSearchMask(QVIntegerArray &rows, const QV_DateSearch *criterion,
                                            int searchMask) const;
     // Date columns: 7 keeps the rows between the two criteria (rules 6 and
-    // 4), 8 the rows outside; any other code keeps nothing.
+    // 4), 8 the rows outside (empty cells too); any other code keeps nothing.
     quint32 keepRowsWithObjectMinMaxInSearchMask(QVIntegerArray &rows, const QV_DateSearch *minimum,
                                                  const QV_DateSearch *maximum, int searchMask) const;
     // Text columns: the rows whose text contains `text` (or does not), case ignored.
