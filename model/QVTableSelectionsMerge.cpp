@@ -1,0 +1,321 @@
+// Merging the rectangles of a selection.
+//
+// The rule, over the array in order: take the first rectangle A that can be
+// merged with a later one, and the first such later rectangle B; merge them
+// (A holds B: B goes; B holds A: A goes; same rows, touching or overlapping:
+// the one that starts first spans both and the other goes; the same with
+// columns); then begin again from the start of the array, until no pair
+// merges. The surviving rectangle keeps its place.
+//
+// Done literally, every merge rescans every pair. Here the same merges are
+// made in the same order without rescanning: a rectangle that has been
+// checked and has no partner after it stays checked until a rectangle that
+// changed (grew) becomes its partner, and partners are found through an
+// index of the rectangles' origins instead of a scan of the array.
+//
+// - "Partner" is symmetric: one holds the other, or they share their rows
+//   (or columns) and their closed spans on the other axis meet.
+// - The next merge is made by the first rectangle of the array that has a
+//   partner after it, with the first such partner. Rectangles before the
+//   frontier that are not marked dirty are known to have none, so the first
+//   candidate is the smaller of the frontier and the first dirty rectangle.
+// - A merge removes one rectangle, and may grow the other, G. Removing
+//   makes no new partners; growing makes G a new partner of the rectangles
+//   it now meets, and only those before G need checking again: they are
+//   marked dirty.
+
+#include "model/QVTableSelections.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <optional>
+#include <set>
+#include <tuple>
+
+namespace {
+
+struct Box
+{
+    qint64 x = 0, y = 0, w = 0, h = 0;
+    qint64 right() const { return x + w; }
+    qint64 bottom() const { return y + h; }
+    bool isEmpty() const { return w <= 0 || h <= 0; }
+};
+
+bool holds(const Box &a, const Box &b)
+{
+    return !b.isEmpty() && b.x >= a.x && b.y >= a.y && b.right() <= a.right() && b.bottom() <= a.bottom();
+}
+
+enum class Step
+{
+    None,
+    RemoveB,
+    RemoveA,
+    GrowA,
+    GrowB
+};
+
+// The merge of A (earlier) with B (later), in the order the rule tests them.
+Step stepFor(const Box &a, const Box &b, Box &grown)
+{
+    if (holds(a, b))
+        return Step::RemoveB;
+    if (holds(b, a))
+        return Step::RemoveA;
+    if (a.y == b.y && a.h == b.h) {
+        if (b.x >= a.x && b.x <= a.right()) {
+            grown = a;
+            grown.w = b.right() - a.x;
+            return Step::GrowA;
+        }
+        if (a.x >= b.x && a.x <= b.right()) {
+            grown = b;
+            grown.w = a.right() - b.x;
+            return Step::GrowB;
+        }
+    }
+    if (a.x == b.x && a.w == b.w) {
+        if (b.y >= a.y && b.y <= a.bottom()) {
+            grown = a;
+            grown.h = b.bottom() - a.y;
+            return Step::GrowA;
+        }
+        if (a.y >= b.y && a.y <= b.bottom()) {
+            grown = b;
+            grown.h = a.bottom() - b.y;
+            return Step::GrowB;
+        }
+    }
+    return Step::None;
+}
+
+bool arePartners(const Box &a, const Box &b)
+{
+    Box unused;
+    return stepFor(a, b, unused) != Step::None;
+}
+
+class Merger
+{
+public:
+    explicit Merger(std::vector<Box> boxes) : mBoxes(std::move(boxes)), mLive(mBoxes.size(), false)
+    {
+        for (quint32 id = 0; id < mBoxes.size(); ++id)
+            if (!mBoxes[id].isEmpty()) {
+                mLive[id] = true;
+                insert(id);
+            }
+    }
+
+    void run()
+    {
+        const quint32 n = quint32(mBoxes.size());
+        std::vector<quint32> found;
+        while (true) {
+            while (mFrontier < n && !mLive[mFrontier])
+                ++mFrontier;
+            while (!mDirty.empty() && !mLive[*mDirty.begin()])
+                mDirty.erase(mDirty.begin());
+            const bool fromDirty = !mDirty.empty() && *mDirty.begin() < mFrontier;
+            if (!fromDirty && mFrontier >= n)
+                break;
+            const quint32 a = fromDirty ? *mDirty.begin() : mFrontier;
+
+            const std::optional<quint32> b = firstPartnerAfter(a);
+            if (!b) {
+                if (fromDirty)
+                    mDirty.erase(mDirty.begin());
+                else
+                    ++mFrontier;
+                continue;
+            }
+            Box grown;
+            switch (stepFor(mBoxes[a], mBoxes[*b], grown)) {
+            case Step::RemoveB:
+                remove(*b);
+                partnerRemovedFrom(a);
+                break;
+            case Step::RemoveA:
+                remove(a);
+                break;
+            case Step::GrowA:
+                remove(*b);
+                replace(a, grown);
+                markPartnersBefore(a, a, found);
+                break;
+            case Step::GrowB:
+                remove(a);
+                replace(*b, grown);
+                markPartnersBefore(*b, std::min(*b, mFrontier), found);
+                if (*b < mFrontier)
+                    mDirty.insert(*b);
+                break;
+            case Step::None:
+                break; // not reached: a partner always merges
+            }
+        }
+    }
+
+    const std::vector<Box> &boxes() const { return mBoxes; }
+    bool isLive(quint32 id) const { return mLive[id]; }
+
+private:
+    // Origins by height class (heights from 2^k to 2^(k+1) - 1): a rectangle
+    // that meets a region starts at most 2^(k+1) rows above it, and at most
+    // the class's widest width to its left.
+    using Origins = std::set<std::tuple<qint64, qint64, quint32>>;
+    struct HeightClass
+    {
+        Origins origins;
+        qint64 widest = 0; // never lowered: a bound, not the exact widest
+    };
+
+    static int classOf(qint64 height) { return 63 - std::countl_zero(quint64(height)); }
+
+    void insert(quint32 id)
+    {
+        const Box &box = mBoxes[id];
+        HeightClass &heights = mClasses[classOf(box.h)];
+        heights.origins.emplace(box.y, box.x, id);
+        heights.widest = std::max(heights.widest, box.w);
+    }
+    void erase(quint32 id)
+    {
+        const Box &box = mBoxes[id];
+        mClasses[classOf(box.h)].origins.erase({box.y, box.x, id});
+    }
+    void remove(quint32 id)
+    {
+        erase(id);
+        mLive[id] = false;
+        ++mVersion;
+    }
+    void replace(quint32 id, const Box &box)
+    {
+        erase(id);
+        mBoxes[id] = box;
+        insert(id);
+        ++mVersion;
+    }
+
+    // Every live rectangle other than `self` that is a partner of `box`.
+    void partnersOf(const Box &box, quint32 self, std::vector<quint32> &out) const
+    {
+        out.clear();
+        for (int k = 0; k < int(mClasses.size()); ++k) {
+            const HeightClass &heights = mClasses[k];
+            if (heights.origins.empty())
+                continue;
+            const qint64 top = box.y - (qint64(2) << k);
+            const qint64 left = box.x - heights.widest;
+            auto it = heights.origins.lower_bound({top, left, 0});
+            while (it != heights.origins.end()) {
+                const auto [y, x, id] = *it;
+                if (y > box.bottom())
+                    break;
+                if (x < left) {
+                    it = heights.origins.lower_bound({y, left, 0});
+                    continue;
+                }
+                if (x > box.right()) {
+                    it = heights.origins.lower_bound({y + 1, left, 0});
+                    continue;
+                }
+                if (id != self && arePartners(box, mBoxes[id]))
+                    out.push_back(id);
+                ++it;
+            }
+        }
+    }
+
+    // The first live partner after `a`. While `a` keeps its extent and
+    // only its partners are removed, its sorted list of partners stays true
+    // and is walked on rather than found again.
+    std::optional<quint32> firstPartnerAfter(quint32 a)
+    {
+        if (mCachedId != a || mCachedStamp != mVersion) {
+            partnersOf(mBoxes[a], a, mCached);
+            std::erase_if(mCached, [a](quint32 id) { return id < a; });
+            std::sort(mCached.begin(), mCached.end());
+            mCachedId = a;
+            mCachedStamp = mVersion;
+            mCachedPosition = 0;
+        }
+        while (mCachedPosition < mCached.size() && !mLive[mCached[mCachedPosition]])
+            ++mCachedPosition;
+        if (mCachedPosition == mCached.size())
+            return std::nullopt;
+        return mCached[mCachedPosition];
+    }
+    // After `a` removed the partner it was answered.
+    void partnerRemovedFrom(quint32 a)
+    {
+        if (mCachedId == a)
+            mCachedStamp = mVersion;
+    }
+
+    void markPartnersBefore(quint32 grownId, quint32 limit, std::vector<quint32> &found)
+    {
+        partnersOf(mBoxes[grownId], grownId, found);
+        for (quint32 id : found)
+            if (id < limit)
+                mDirty.insert(id);
+    }
+
+    std::vector<Box> mBoxes;
+    std::vector<bool> mLive;
+    std::array<HeightClass, 64> mClasses;
+    std::set<quint32> mDirty;
+    quint32 mFrontier = 0;
+    quint64 mVersion = 0;
+
+    std::vector<quint32> mCached;
+    quint32 mCachedId = 0;
+    quint64 mCachedStamp = ~quint64(0);
+    size_t mCachedPosition = 0;
+};
+
+} // namespace
+
+void QVTableSelectionMerging::mergeRects(std::vector<QRect> &rects, std::vector<bool> &kept)
+{
+    kept.assign(rects.size(), true);
+    if (rects.size() < 2)
+        return;
+    std::vector<Box> boxes;
+    boxes.reserve(rects.size());
+    for (const QRect &rect : rects)
+        boxes.push_back(Box{rect.x(), rect.y(), rect.width(), rect.height()});
+    Merger merger(std::move(boxes));
+    merger.run();
+    for (quint32 id = 0; id < rects.size(); ++id) {
+        const Box &box = merger.boxes()[id];
+        if (box.isEmpty())
+            continue; // never merged, kept as it stands
+        kept[id] = merger.isLive(id);
+        rects[id] = QRect(qint32(box.x), qint32(box.y), qint32(box.w), qint32(box.h));
+    }
+}
+
+void QVTableSelections::groupSelections()
+{
+    if (mSelections.size() < 2)
+        return;
+    std::vector<QRect> rects;
+    rects.reserve(mSelections.size());
+    for (const QVTableSelectionPtr &selection : mSelections)
+        rects.push_back(selection->cells());
+    std::vector<bool> kept;
+    QVTableSelectionMerging::mergeRects(rects, kept);
+    std::vector<QVTableSelectionPtr> merged;
+    merged.reserve(mSelections.size());
+    for (size_t i = 0; i < mSelections.size(); ++i)
+        if (kept[i]) {
+            if (mSelections[i]->cells() != rects[i])
+                mSelections[i]->setCells(rects[i]);
+            merged.push_back(std::move(mSelections[i]));
+        }
+    mSelections = std::move(merged);
+}
