@@ -27,11 +27,13 @@
 #include "model/QVTableSelections.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -162,29 +164,43 @@ public:
     bool isLive(quint32 id) const { return mLive[id]; }
 
 private:
-    // Origins by height class (heights from 2^k to 2^(k+1) - 1): a rectangle
-    // that meets a region starts at most 2^(k+1) rows above it, and at most
-    // the class's widest width to its left.
-    using Origins = std::set<std::tuple<qint64, qint64, quint32>>;
-    struct HeightClass
+    // Origins by size class (heights from 2^h to 2^(h+1) - 1, widths from
+    // 2^w to 2^(w+1) - 1): a rectangle of a class that meets a region starts
+    // at most 2^(h+1) rows above it and 2^(w+1) columns to its left, so that
+    // a query looks only near the region in each class. Origins never move
+    // (merging only widens or lengthens), but growing changes the class.
+    using Key = std::tuple<qint64, qint64, quint32>;
+    using Origins = std::pmr::set<Key>;
+    struct SizeClass
     {
+        int heightClass = 0;
+        int widthClass = 0;
         Origins origins;
-        qint64 widest = 0; // never lowered: a bound, not the exact widest
     };
 
-    static int classOf(qint64 height) { return 63 - std::countl_zero(quint64(height)); }
+    static int log2Of(qint64 extent) { return 63 - std::countl_zero(quint64(extent)); }
+
+    SizeClass &sizeClassOf(const Box &box)
+    {
+        const int key = log2Of(box.h) * 64 + log2Of(box.w);
+        auto found = mClassIndex.find(key);
+        if (found == mClassIndex.end()) {
+            mClasses.push_back(
+                std::make_unique<SizeClass>(SizeClass{log2Of(box.h), log2Of(box.w), Origins(&mPool)}));
+            found = mClassIndex.emplace(key, mClasses.back().get()).first;
+        }
+        return *found->second;
+    }
 
     void insert(quint32 id)
     {
         const Box &box = mBoxes[id];
-        HeightClass &heights = mClasses[classOf(box.h)];
-        heights.origins.emplace(box.y, box.x, id);
-        heights.widest = std::max(heights.widest, box.w);
+        sizeClassOf(box).origins.emplace(box.y, box.x, id);
     }
     void erase(quint32 id)
     {
         const Box &box = mBoxes[id];
-        mClasses[classOf(box.h)].origins.erase({box.y, box.x, id});
+        sizeClassOf(box).origins.erase({box.y, box.x, id});
     }
     void remove(quint32 id)
     {
@@ -194,9 +210,13 @@ private:
     }
     void replace(quint32 id, const Box &box)
     {
-        erase(id);
+        // The origin stays; the index changes only with the size class.
+        const bool sameClass = log2Of(box.h) == log2Of(mBoxes[id].h) && log2Of(box.w) == log2Of(mBoxes[id].w);
+        if (!sameClass)
+            erase(id);
         mBoxes[id] = box;
-        insert(id);
+        if (!sameClass)
+            insert(id);
         ++mVersion;
     }
 
@@ -204,23 +224,23 @@ private:
     void partnersOf(const Box &box, quint32 self, std::vector<quint32> &out) const
     {
         out.clear();
-        for (int k = 0; k < int(mClasses.size()); ++k) {
-            const HeightClass &heights = mClasses[k];
-            if (heights.origins.empty())
+        for (const auto &sizes : mClasses) {
+            const Origins &origins = sizes->origins;
+            if (origins.empty())
                 continue;
-            const qint64 top = box.y - (qint64(2) << k);
-            const qint64 left = box.x - heights.widest;
-            auto it = heights.origins.lower_bound({top, left, 0});
-            while (it != heights.origins.end()) {
+            const qint64 top = box.y - (qint64(2) << sizes->heightClass);
+            const qint64 left = box.x - (qint64(2) << sizes->widthClass);
+            auto it = origins.lower_bound({top, left, 0});
+            while (it != origins.end()) {
                 const auto [y, x, id] = *it;
                 if (y > box.bottom())
                     break;
                 if (x < left) {
-                    it = heights.origins.lower_bound({y, left, 0});
+                    it = origins.lower_bound({y, left, 0});
                     continue;
                 }
                 if (x > box.right()) {
-                    it = heights.origins.lower_bound({y + 1, left, 0});
+                    it = origins.lower_bound({y + 1, left, 0});
                     continue;
                 }
                 if (id != self && arePartners(box, mBoxes[id]))
@@ -264,10 +284,12 @@ private:
                 mDirty.insert(id);
     }
 
+    std::pmr::unsynchronized_pool_resource mPool;
     std::vector<Box> mBoxes;
     std::vector<bool> mLive;
-    std::array<HeightClass, 64> mClasses;
-    std::set<quint32> mDirty;
+    std::vector<std::unique_ptr<SizeClass>> mClasses;
+    std::unordered_map<int, SizeClass *> mClassIndex;
+    std::pmr::set<quint32> mDirty{&mPool};
     quint32 mFrontier = 0;
     quint64 mVersion = 0;
 

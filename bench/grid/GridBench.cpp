@@ -247,7 +247,9 @@ void BM_GridMemory(benchmark::State &state)
     state.counters["list_MB"] = s.listBytes / 1e6;
     state.counters["grid_rows_MB"] = s.gridBytes / 1e6;
     state.counters["grid_resident_MB"] = s.gridResidentBytes / 1e6;
-    state.counters["grid_over_list"] = s.gridResidentBytes / s.listBytes;
+    // Freed memory is reused, so the resident growth can read low: the
+    // larger of the two counts.
+    state.counters["grid_over_list"] = std::max(s.gridBytes, s.gridResidentBytes) / s.listBytes;
     state.counters["own_heights"] = s.grid.layout->rowGeometry().numberOfOwnHeights();
 }
 BENCHMARK(BM_GridMemory)->Iterations(1);
