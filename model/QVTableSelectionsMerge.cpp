@@ -59,6 +59,24 @@ enum class Step
     GrowB
 };
 
+// A and B span the same band across an axis: they join when their spans
+// along it meet, the one that starts first spanning both.
+Step joinAlong(const Box &a, const Box &b, qint64 Box::*origin, qint64 Box::*extent, Box &grown)
+{
+    const qint64 aEnd = a.*origin + a.*extent, bEnd = b.*origin + b.*extent;
+    if (b.*origin >= a.*origin && b.*origin <= aEnd) {
+        grown = a;
+        grown.*extent = bEnd - a.*origin;
+        return Step::GrowA;
+    }
+    if (a.*origin >= b.*origin && a.*origin <= bEnd) {
+        grown = b;
+        grown.*extent = aEnd - b.*origin;
+        return Step::GrowB;
+    }
+    return Step::None;
+}
+
 // The merge of A (earlier) with B (later), in the order the rule tests them.
 Step stepFor(const Box &a, const Box &b, Box &grown)
 {
@@ -66,30 +84,11 @@ Step stepFor(const Box &a, const Box &b, Box &grown)
         return Step::RemoveB;
     if (holds(b, a))
         return Step::RemoveA;
-    if (a.y == b.y && a.h == b.h) {
-        if (b.x >= a.x && b.x <= a.right()) {
-            grown = a;
-            grown.w = b.right() - a.x;
-            return Step::GrowA;
-        }
-        if (a.x >= b.x && a.x <= b.right()) {
-            grown = b;
-            grown.w = a.right() - b.x;
-            return Step::GrowB;
-        }
-    }
-    if (a.x == b.x && a.w == b.w) {
-        if (b.y >= a.y && b.y <= a.bottom()) {
-            grown = a;
-            grown.h = b.bottom() - a.y;
-            return Step::GrowA;
-        }
-        if (a.y >= b.y && a.y <= b.bottom()) {
-            grown = b;
-            grown.h = a.bottom() - b.y;
-            return Step::GrowB;
-        }
-    }
+    if (a.y == b.y && a.h == b.h)
+        if (const Step step = joinAlong(a, b, &Box::x, &Box::w, grown); step != Step::None)
+            return step;
+    if (a.x == b.x && a.w == b.w)
+        return joinAlong(a, b, &Box::y, &Box::h, grown);
     return Step::None;
 }
 

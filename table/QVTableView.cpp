@@ -360,28 +360,33 @@ QRectF QVTableView::tableSelectionRect(const QVTableSelection &selection) const
 
 // --- scrolling
 
+namespace {
+
+// Scrolls the least that shows [start, end) in the visible span.
+void scrollToShow(QScrollBar *bar, qreal start, qreal end, qreal visibleStart, qreal visibleLength)
+{
+    if (start < visibleStart)
+        bar->setValue(int(std::floor(start)));
+    else if (end > visibleStart + visibleLength)
+        bar->setValue(int(std::ceil(end - visibleLength)));
+}
+
+} // namespace
+
 void QVTableView::scrollRowToVisible(qint32 row)
 {
     const QRectF rect = rectOfRow(row);
-    if (rect.isEmpty())
-        return;
     const QRectF visible = visibleRect();
-    if (rect.top() < visible.top())
-        verticalScrollBar()->setValue(int(std::floor(rect.top())));
-    else if (rect.bottom() > visible.bottom())
-        verticalScrollBar()->setValue(int(std::ceil(rect.bottom() - visible.height())));
+    if (!rect.isEmpty())
+        scrollToShow(verticalScrollBar(), rect.top(), rect.bottom(), visible.top(), visible.height());
 }
 
 void QVTableView::scrollColumnToVisible(qint32 column)
 {
     const QRectF rect = rectOfColumn(column);
-    if (rect.isEmpty())
-        return;
     const QRectF visible = visibleRect();
-    if (rect.left() < visible.left())
-        horizontalScrollBar()->setValue(int(std::floor(rect.left())));
-    else if (rect.right() > visible.right())
-        horizontalScrollBar()->setValue(int(std::ceil(rect.right() - visible.width())));
+    if (!rect.isEmpty())
+        scrollToShow(horizontalScrollBar(), rect.left(), rect.right(), visible.left(), visible.width());
 }
 
 bool QVTableView::copiesOnScroll() const

@@ -11,6 +11,7 @@
 // - 100,000 one-cell selections merge fast, as the literal rule would.
 //
 // Run with: quirel_grid_bench (offscreen by default)
+#include "tests/model/TableSelectionsReference.h"
 #include "tests/table/GridTestList.h"
 
 #include "table/QVTableDrawing.h"
@@ -266,41 +267,6 @@ std::vector<QRect> pastedCells(int rows, int columns, bool holes)
     return cells;
 }
 
-// The rule done literally, as the reference of the same work.
-std::vector<QRect> mergedLiterally(std::vector<QRect> rects)
-{
-    const auto holds = [](const QRect &a, const QRect &b) {
-        return b.x() >= a.x() && b.y() >= a.y() && b.x() + b.width() <= a.x() + a.width() &&
-               b.y() + b.height() <= a.y() + a.height();
-    };
-    size_t i = 0;
-    while (i < rects.size()) {
-        bool merged = false;
-        for (size_t b = i + 1; b < rects.size() && !merged; ++b) {
-            QRect &A = rects[i], &B = rects[b];
-            const int ar = A.x() + A.width(), br = B.x() + B.width();
-            const int ab = A.y() + A.height(), bb = B.y() + B.height();
-            merged = true;
-            if (holds(A, B))
-                rects.erase(rects.begin() + qsizetype(b));
-            else if (holds(B, A))
-                rects.erase(rects.begin() + qsizetype(i));
-            else if (A.y() == B.y() && A.height() == B.height() && B.x() >= A.x() && B.x() <= ar)
-                A.setWidth(br - A.x()), rects.erase(rects.begin() + qsizetype(b));
-            else if (A.y() == B.y() && A.height() == B.height() && A.x() >= B.x() && A.x() <= br)
-                B.setWidth(ar - B.x()), rects.erase(rects.begin() + qsizetype(i));
-            else if (A.x() == B.x() && A.width() == B.width() && B.y() >= A.y() && B.y() <= ab)
-                A.setHeight(bb - A.y()), rects.erase(rects.begin() + qsizetype(b));
-            else if (A.x() == B.x() && A.width() == B.width() && A.y() >= B.y() && A.y() <= bb)
-                B.setHeight(ab - B.y()), rects.erase(rects.begin() + qsizetype(i));
-            else
-                merged = false;
-        }
-        i = merged ? 0 : i + 1;
-    }
-    return rects;
-}
-
 std::vector<QRect> mergedHere(const std::vector<QRect> &cells)
 {
     QVTableSelections set;
@@ -341,7 +307,7 @@ void BM_SelectionsMergeLiterally(benchmark::State &state)
         pastedCells(int(state.range(0)), int(state.range(1)), state.range(2) != 0);
     std::vector<QRect> literal;
     for (auto _ : state)
-        literal = mergedLiterally(cells);
+        literal = TableSelectionsReference::mergedLiterally(cells);
     state.counters["cells"] = double(cells.size());
     state.counters["rectangles_left"] = double(literal.size());
     state.counters["same_result"] = literal == mergedHere(cells) ? 1 : 0;

@@ -1,3 +1,5 @@
+#include "TableSelectionsReference.h"
+
 #include "model/QVTableSelections.h"
 
 #include "platform/QVKeyedArchiver.h"
@@ -10,6 +12,7 @@
 namespace {
 
 using Rects = std::vector<QRect>;
+using TableSelectionsReference::mergedLiterally;
 
 Rects rectsOf(const QVTableSelections &set)
 {
@@ -27,48 +30,6 @@ QVTableSelections setOf(const Rects &rects)
         selections.push_back(std::make_shared<QVTableSelection>(rect));
     set.setSelections(selections);
     return set;
-}
-
-// The merging rule done literally: the first mergeable pair, merged, then
-// everything scanned again from the first rectangle.
-Rects mergedLiterally(Rects rects)
-{
-    const auto holds = [](const QRect &a, const QRect &b) {
-        return b.width() > 0 && b.height() > 0 && b.x() >= a.x() && b.y() >= a.y() &&
-               b.x() + b.width() <= a.x() + a.width() && b.y() + b.height() <= a.y() + a.height();
-    };
-    size_t i = 0;
-    while (i < rects.size()) {
-        bool merged = false;
-        for (size_t b = i + 1; b < rects.size() && !merged; ++b) {
-            QRect &A = rects[i];
-            QRect &B = rects[b];
-            const int aRight = A.x() + A.width(), bRight = B.x() + B.width();
-            const int aBottom = A.y() + A.height(), bBottom = B.y() + B.height();
-            if (holds(A, B)) {
-                rects.erase(rects.begin() + qsizetype(b));
-            } else if (holds(B, A)) {
-                rects.erase(rects.begin() + qsizetype(i));
-            } else if (A.y() == B.y() && A.height() == B.height() && B.x() >= A.x() && B.x() <= aRight) {
-                A.setWidth(bRight - A.x());
-                rects.erase(rects.begin() + qsizetype(b));
-            } else if (A.y() == B.y() && A.height() == B.height() && A.x() >= B.x() && A.x() <= bRight) {
-                B.setWidth(aRight - B.x());
-                rects.erase(rects.begin() + qsizetype(i));
-            } else if (A.x() == B.x() && A.width() == B.width() && B.y() >= A.y() && B.y() <= aBottom) {
-                A.setHeight(bBottom - A.y());
-                rects.erase(rects.begin() + qsizetype(b));
-            } else if (A.x() == B.x() && A.width() == B.width() && A.y() >= B.y() && A.y() <= bBottom) {
-                B.setHeight(aBottom - B.y());
-                rects.erase(rects.begin() + qsizetype(i));
-            } else {
-                continue;
-            }
-            merged = true;
-        }
-        i = merged ? 0 : i + 1;
-    }
-    return rects;
 }
 
 struct MergeCase

@@ -57,6 +57,20 @@ inline QVariant color(int r, int g, int b)
     return QVariant::fromValue(QVColorAdditions::qvColorValueFromColor(QColor(r, g, b)));
 }
 
+// The main table's columns of the test list (the name is locked).
+enum MainColumn
+{
+    Town,
+    Reference,
+    Amount,
+    Date,
+    Paid,
+    Score,
+    Quantity,
+    Discount,
+    Comment
+};
+
 struct Options
 {
     quint32 rows = 60;

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace GridTest;
+
 using A = QVStyleAttributes;
 
 QFont dejaVu(int pixels, bool bold = false)
@@ -36,20 +38,6 @@ double ascent(const QFont &font)
 {
     return lineHeight(font) - QFontMetricsF(font).descent();
 }
-
-// Main table columns of the test list: the name is locked.
-enum MainColumn
-{
-    Town,
-    Reference,
-    Amount,
-    Date,
-    Paid,
-    Score,
-    Quantity,
-    Discount,
-    Comment
-};
 
 TEST(ListTableLayout, ColumnsGoToTheirTables)
 {

@@ -20,20 +20,9 @@
 
 namespace {
 
-using A = QVStyleAttributes;
+using namespace GridTest;
 
-enum MainColumn
-{
-    Town,
-    Reference,
-    Amount,
-    Date,
-    Paid,
-    Score,
-    Quantity,
-    Discount,
-    Comment
-};
+using A = QVStyleAttributes;
 
 struct Drawn
 {
