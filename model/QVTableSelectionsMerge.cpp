@@ -219,34 +219,55 @@ private:
         ++mVersion;
     }
 
-    // Every live rectangle other than `self` that is a partner of `box`.
+    // The origins of a class in [top, bottom] x [left, right], row by row.
+    void scan(const Origins &origins, qint64 top, qint64 bottom, qint64 left, qint64 right, const Box &box,
+              quint32 self, std::vector<quint32> &out) const
+    {
+        auto it = origins.lower_bound({top, left, 0});
+        while (it != origins.end()) {
+            const auto [y, x, id] = *it;
+            if (y > bottom)
+                break;
+            if (x < left) {
+                it = origins.lower_bound({y, left, 0});
+                continue;
+            }
+            if (x > right) {
+                it = origins.lower_bound({y + 1, left, 0});
+                continue;
+            }
+            if (id != self && arePartners(box, mBoxes[id]))
+                out.push_back(id);
+            ++it;
+        }
+    }
+
+    // Every live rectangle other than `self` that is a partner of `box`,
+    // looked for where each kind of partner can start: inside the box (a
+    // rectangle it holds), up and left of it (one that holds it), on its
+    // own rows (same height class) or its own column (same width class).
     void partnersOf(const Box &box, quint32 self, std::vector<quint32> &out) const
     {
         out.clear();
+        const int heightClass = log2Of(box.h), widthClass = log2Of(box.w);
         for (const auto &sizes : mClasses) {
             const Origins &origins = sizes->origins;
             if (origins.empty())
                 continue;
-            const qint64 top = box.y - (qint64(2) << sizes->heightClass);
-            const qint64 left = box.x - (qint64(2) << sizes->widthClass);
-            auto it = origins.lower_bound({top, left, 0});
-            while (it != origins.end()) {
-                const auto [y, x, id] = *it;
-                if (y > box.bottom())
-                    break;
-                if (x < left) {
-                    it = origins.lower_bound({y, left, 0});
-                    continue;
-                }
-                if (x > box.right()) {
-                    it = origins.lower_bound({y + 1, left, 0});
-                    continue;
-                }
-                if (id != self && arePartners(box, mBoxes[id]))
-                    out.push_back(id);
-                ++it;
-            }
+            // The farthest a rectangle of the class reaches past its origin.
+            const qint64 tallest = (qint64(2) << sizes->heightClass) - 1;
+            const qint64 widest = (qint64(2) << sizes->widthClass) - 1;
+            if (sizes->heightClass <= heightClass && sizes->widthClass <= widthClass)
+                scan(origins, box.y, box.bottom() - 1, box.x, box.right() - 1, box, self, out);
+            if (sizes->heightClass >= heightClass && sizes->widthClass >= widthClass)
+                scan(origins, box.y - tallest, box.y, box.x - widest, box.x, box, self, out);
+            if (sizes->heightClass == heightClass)
+                scan(origins, box.y, box.y, box.x - widest, box.right(), box, self, out);
+            if (sizes->widthClass == widthClass)
+                scan(origins, box.y - tallest, box.bottom(), box.x, box.x, box, self, out);
         }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
     }
 
     // The first live partner after `a`. While `a` keeps its extent and
@@ -257,7 +278,6 @@ private:
         if (mCachedId != a || mCachedStamp != mVersion) {
             partnersOf(mBoxes[a], a, mCached);
             std::erase_if(mCached, [a](quint32 id) { return id < a; });
-            std::sort(mCached.begin(), mCached.end());
             mCachedId = a;
             mCachedStamp = mVersion;
             mCachedPosition = 0;
