@@ -319,8 +319,6 @@ BENCHMARK(BM_SelectionsMergeLiterally)->Args({40, 50, 1})->Unit(benchmark::kMill
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
-    qputenv("QUIREL_RESOURCES",
-            qEnvironmentVariable("QUIREL_RESOURCES", QStringLiteral(QUIREL_SOURCE_RESOURCES)).toUtf8());
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,7 @@
 // The references use flat special rows, which do not change when reliefs
 // are drawn otherwise. QUIREL_UPDATE_REFERENCES=1 writes them anew.
 #include "GridTestList.h"
+#include "support/TestPaths.h"
 
 #include "table/QVTableColumn.h"
 
@@ -63,9 +64,9 @@ double differingShare(const QImage &a, const QImage &b, int tolerance)
 
 void compareWithReference(const QImage &image, const QString &name)
 {
-    const QString path = QStringLiteral(QUIREL_TEST_DATA "/table/") + name;
+    const QString path = quirelTestData(QStringLiteral("/table/")) + name;
     if (qEnvironmentVariableIsSet("QUIREL_UPDATE_REFERENCES")) {
-        QDir().mkpath(QStringLiteral(QUIREL_TEST_DATA "/table"));
+        QDir().mkpath(quirelTestData(QStringLiteral("/table")));
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         return;
     }
