@@ -52,4 +52,5 @@ struct QVDocumentChange
     }
     static QVDocumentChange of(Kind kind, QStringList columns = {}) { return {kind, std::move(columns), -1, -1}; }
     bool allRows() const { return firstRow < 0; }
+    bool operator==(const QVDocumentChange &) const = default;
 };

@@ -7,8 +7,8 @@
 
 QVListDocument::QVListDocument() : QVListDocument(std::make_shared<QVList>()) {}
 
-QVListDocument::QVListDocument(std::shared_ptr<QVList> list)
-    : mList(std::move(list)), mUndoManager(std::make_unique<QVUndoManager>())
+QVListDocument::QVListDocument(std::shared_ptr<QVList> list, QObject *parent)
+    : QObject(parent), mList(std::move(list)), mUndoManager(std::make_unique<QVUndoManager>())
 {
 }
 
@@ -35,6 +35,7 @@ void QVListDocument::rebuildRows(bool reloadRelations)
     options.afterBreaksInserted = [this](QVList &) { adjustBreaks(); };
     rebuildDisplayedRows(*mList, std::move(options));
     mGeneration = ++mLastGeneration;
+    announce(QVDocumentChange::of(QVDocumentChange::Rows));
 }
 
 void QVListDocument::updateTableView(bool reloadRelations)

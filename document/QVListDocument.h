@@ -18,10 +18,16 @@
 // QVListDocumentFormulas.cpp (recomputation and the formula of a column),
 // QVListDocumentTotals.cpp (totals and break values),
 // QVListDocumentCells.cpp (cell values), QVListDocumentSortSearch.cpp (the
-// current sort and search), QVListDocumentBreaks.cpp (hand-inserted breaks).
+// current sort and search), QVListDocumentBreaks.cpp (hand-inserted breaks),
+// QVListDocumentGroups.cpp (announcements, the selection, commands of
+// several steps).
+#include "document/QVDocumentChange.h"
+#include "document/QVDocumentSelection.h"
 #include "formula/QVFormulaOrder.h"
 #include "model/QVList.h"
 #include "model/QVRowPipeline.h"
+
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -35,13 +41,15 @@ class QVSearchPattern;
 class QVSortPattern;
 class QVUndoManager;
 
-class QVListDocument
+class QVListDocument : public QObject
 {
+    Q_OBJECT
+
 public:
     // A document over a new, empty list.
     QVListDocument();
-    explicit QVListDocument(std::shared_ptr<QVList> list);
-    ~QVListDocument();
+    explicit QVListDocument(std::shared_ptr<QVList> list, QObject *parent = nullptr);
+    ~QVListDocument() override;
     QVListDocument(const QVListDocument &) = delete;
     QVListDocument &operator=(const QVListDocument &) = delete;
 
@@ -136,6 +144,46 @@ public:
     bool commitAddBreak(quint32 displayedRow, quint32 mask);
     bool commitDeleteBreak(quint32 displayedRow);
 
+    // --- what the views ask of the document and tell it
+    // The views' selection, as one grid (see QVDocumentSelection). The views
+    // report every change of theirs with setSelection; a command that
+    // selects what it made uses selectAndAnnounce, which the views apply.
+    const QVDocumentSelection &selection() const { return mSelection; }
+    void setSelection(const QVDocumentSelection &selection) { mSelection = selection; }
+    void selectAndAnnounce(const QVDocumentSelection &selection);
+    // Every command first ends the edit in progress in a window (committing
+    // it); the window installs the gate. False when the editor refuses to
+    // end (an invalid value being typed): the command then does nothing.
+    void setEditingGate(std::function<bool()> endEditing) { mEndEditing = std::move(endEditing); }
+    bool endEditing() const { return !mEndEditing || mEndEditing(); }
+    // The warning sound of a refused command; the window installs it.
+    void setBeep(std::function<void()> beep) { mBeep = std::move(beep); }
+    void beep() const
+    {
+        if (mBeep)
+            mBeep();
+    }
+    // Announces a change to the views. Within a command of several steps
+    // (and while one is undone or redone) the changes are held and announced
+    // once, without repeats, when the last step of the direction has run.
+    void announce(const QVDocumentChange &change);
+
+    // --- commands of several steps
+    // A command that makes several undoable steps is one step of the Edit
+    // menu and refreshes the display once in each direction. Between begin
+    // and end, and while the group is undone or redone, inCommandGroup() is
+    // true: steps then leave formulas, totals, break values and the
+    // selection alone, and `refresh` does that once, as the last thing of
+    // each direction. Undoing ends with the selection from before the
+    // command; doing and redoing end with `selectAfter` when it is given.
+    void beginCommandGroup(std::function<void()> refresh);
+    void endCommandGroup(const char *actionKey, std::optional<QVDocumentSelection> selectAfter = {});
+    bool inCommandGroup() const { return mGroupDepth > 0 || mGroupReplay > 0; }
+
+signals:
+    void changed(const QVDocumentChange &change);
+
+public:
     // --- undoable change of a column's formula
     // Gives the column at the visible index the formula (compiled here);
     // blank text is no formula. A data column becoming a formula column keeps
@@ -197,6 +245,10 @@ private:
     void hideBreakLine(BreakChange &change);
     void settleComputedBreaksFlag();
 
+    struct GroupMarker;
+    void applyGroupMarker(const std::shared_ptr<GroupMarker> &marker);
+    void flushAnnouncements();
+
     void evaluateSelected(quint32 flagsMask, qint32 first, qint32 end);
     // Runs `work` with `rows` (stored rows) as the displayed rows, then puts
     // the displayed rows back.
@@ -209,4 +261,12 @@ private:
     quint64 mGeneration = 0;                             // of the displayed rows
     quint64 mLastGeneration = 0;                         // the last one made
     std::vector<std::weak_ptr<RowsChange>> mRowsChanges; // those keeping a layout
+
+    QVDocumentSelection mSelection;
+    std::function<bool()> mEndEditing;
+    std::function<void()> mBeep;
+    int mGroupDepth = 0;  // commands of several steps being done
+    int mGroupReplay = 0; // groups being undone or redone
+    std::vector<QVDocumentChange> mHeldChanges;
+    std::shared_ptr<GroupMarker> mGroupOpener; // of the group being done
 };

@@ -98,6 +98,9 @@ void QVListDocument::applyBreakChange(const std::shared_ptr<BreakChange> &change
     settleComputedBreaksFlag();
     registerStep([this, change] { applyBreakChange(change); },
                  change->ownsLine ? "Intercaler" : "Supprimer une rupture");
+    announce(QVDocumentChange::of(QVDocumentChange::Rows));
+    if (inCommandGroup())
+        return; // the group recomputes once
     evaluateRelationsOnAddDeleteBreaks();
     adjustTotals();
     adjustBreaks();

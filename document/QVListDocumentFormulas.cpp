@@ -186,6 +186,7 @@ void QVListDocument::applyRelationChange(const std::shared_ptr<RelationChange> &
     change->relation = present;
     change->content = std::move(presentContent);
     registerStep([this, change] { applyRelationChange(change); }, "changement de formule");
+    announce(QVDocumentChange::of(QVDocumentChange::Columns, {column->identifier()}));
 
     updateTableViewColumns();
     // Every stored row, shown or not, in stored order: the column's new

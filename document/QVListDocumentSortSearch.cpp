@@ -63,5 +63,6 @@ void QVListDocument::applyPatternChange(const std::shared_ptr<PatternChange> &ch
     installPattern(*change);
     registerStep([this, change] { applyPatternChange(change); },
                  change->sort ? "changement de tri" : "changement de recherche");
+    announce(QVDocumentChange::of(QVDocumentChange::SortSearch));
     relayRows(std::shared_ptr<RowsChange>(change, &change->rows));
 }

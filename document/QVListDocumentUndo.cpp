@@ -52,6 +52,7 @@ void QVListDocument::relayRows(const std::shared_ptr<RowsChange> &change)
         evaluateRelationsOnUpdateTableViewRows(true);
         adjustTotals();
         adjustBreaks();
+        announce(QVDocumentChange::of(QVDocumentChange::Rows));
         return;
     }
     change->replaced = currentLayout();
