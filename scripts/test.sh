@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quirel and runs every test.
 # Usage: scripts/test.sh            (build dir: build/)
-#        BUILD_DIR=... scripts/test.sh
+#        BUILD_DIR=... BUILD_TYPE=RelWithDebInfo scripts/test.sh
+# The default build type, Check, is lightly optimised without debugging
+# information, so that a clean build and test run stays short on small
+# machines.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/deps.sh"
 
 build="${BUILD_DIR:-$here/build}"
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${CMAKE_ARGS:-}
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Check}" ${CMAKE_ARGS:-}
 cmake --build "$build" --parallel "$jobs"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
