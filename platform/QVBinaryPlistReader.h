@@ -15,7 +15,7 @@
 // ones the low 8 bytes), strings are cut at their first NUL.
 
 #include "platform/QVBinaryPlistLayout.h"
-#include "platform/QVKeyedArchiver.h"
+#include "platform/QVArchiveException.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
