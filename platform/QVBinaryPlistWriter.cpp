@@ -108,14 +108,19 @@ QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addUtf8String(QByteArrayView utf8)
     return addScalar(start);
 }
 
-QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addInteger(qint64 value)
+QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addFixed(char marker, quint64 bits, int size)
 {
     const qsizetype start = mScalarBytes.size();
-    const quint64 bits = quint64(value);
-    const int size = value < 0 ? 8 : byteCount(bits);
-    mScalarBytes.append(char(0x10 | sizeExponent(size)));
+    mScalarBytes.append(marker);
     appendBigEndian(mScalarBytes, bits, size);
     return addScalar(start);
+}
+
+QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addInteger(qint64 value)
+{
+    const quint64 bits = quint64(value);
+    const int size = value < 0 ? 8 : byteCount(bits);
+    return addFixed(char(0x10 | sizeExponent(size)), bits, size);
 }
 
 QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addUnsignedInteger(quint64 value)
@@ -131,10 +136,14 @@ QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addUnsignedInteger(quint64 value)
 
 QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addReal(double value)
 {
-    const qsizetype start = mScalarBytes.size();
-    mScalarBytes.append(char(0x23));
-    appendBigEndian(mScalarBytes, bitsOf(value), 8);
-    return addScalar(start);
+    return addFixed(char(0x23), bitsOf(value), 8);
+}
+
+QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addFloat(float value)
+{
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return addFixed(char(0x22), bits, 4);
 }
 
 QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addBool(bool value)
@@ -146,19 +155,13 @@ QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addBool(bool value)
 
 QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addDate(double secondsSinceReferenceDate)
 {
-    const qsizetype start = mScalarBytes.size();
-    mScalarBytes.append(char(0x33));
-    appendBigEndian(mScalarBytes, bitsOf(secondsSinceReferenceDate), 8);
-    return addScalar(start);
+    return addFixed(char(0x33), bitsOf(secondsSinceReferenceDate), 8);
 }
 
 QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addUID(quint64 value)
 {
-    const qsizetype start = mScalarBytes.size();
     const int size = byteCount(value);
-    mScalarBytes.append(char(0x80 | (size - 1)));
-    appendBigEndian(mScalarBytes, value, size);
-    return addScalar(start);
+    return addFixed(char(0x80 | (size - 1)), value, size);
 }
 
 QVBinaryPlistWriter::Ref QVBinaryPlistWriter::addData(QByteArrayView bytes)

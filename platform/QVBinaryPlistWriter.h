@@ -42,6 +42,8 @@ public:
     // Beyond the signed range: the 16-byte form, which readers take for unsigned.
     Ref addUnsignedInteger(quint64 value);
     Ref addReal(double value);
+    // The 4-byte form, which the platform writes for single-precision numbers.
+    Ref addFloat(float value);
     Ref addBool(bool value);
     Ref addDate(double secondsSinceReferenceDate); // from 1 January 2001 GMT
     Ref addUID(quint64 value);
@@ -91,6 +93,8 @@ private:
     QByteArrayView scalarBytes(Ref ref) const;
     // The scalar whose encoding was just appended to mScalarBytes from `start`.
     Ref addScalar(qsizetype start);
+    // A scalar of one marker byte and `size` bytes of `bits`, big-endian.
+    Ref addFixed(char marker, quint64 bits, int size);
     void appendMarker(QByteArray &out, quint8 high, quint64 count) const;
     void setMembers(Ref container, Kind kind, const std::vector<Ref> &first, const std::vector<Ref> *second);
 
