@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QIODevice>
 #include <QLocale>
+#include <QSet>
 
 #include <plist/plist.h>
 
@@ -43,12 +44,30 @@ void appendVarint(QByteArray &out, quint64 value)
     out += char(value);
 }
 
+// What a libplist node cannot say, kept beside the tree for the writer.
+struct NodeForms
+{
+    // Large data stay in their own (shared) buffers: the node in the tree is
+    // an empty stand-in that the writer replaces by these bytes.
+    QHash<plist_t, QByteArray> largeData;
+    // Numbers in the platform's other forms: unsigned beyond the signed
+    // range (16 bytes), and single-precision reals (4 bytes).
+    QSet<plist_t> unsignedIntegers;
+    QSet<plist_t> floats;
+
+    void clear()
+    {
+        largeData.clear();
+        unsignedIntegers.clear();
+        floats.clear();
+    }
+};
+
 // The archive's tree in the writer, each container before its members and
 // a dictionary's keys and values in turn, as libplist walks a tree: the
 // order archives have always been written in. Large data go in from their
 // own buffers.
-QVBinaryPlistWriter::Ref addNode(QVBinaryPlistWriter &writer, plist_t node,
-                                 const QHash<plist_t, QByteArray> &largeData)
+QVBinaryPlistWriter::Ref addNode(QVBinaryPlistWriter &writer, plist_t node, const NodeForms &forms)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
@@ -59,12 +78,13 @@ QVBinaryPlistWriter::Ref addNode(QVBinaryPlistWriter &writer, plist_t node,
     case PLIST_UINT: {
         uint64_t value = 0;
         plist_get_uint_val(node, &value);
-        return writer.addInteger(qint64(value));
+        return forms.unsignedIntegers.contains(node) ? writer.addUnsignedInteger(value)
+                                                     : writer.addInteger(qint64(value));
     }
     case PLIST_REAL: {
         double value = 0;
         plist_get_real_val(node, &value);
-        return writer.addReal(value);
+        return forms.floats.contains(node) ? writer.addFloat(float(value)) : writer.addReal(value);
     }
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
@@ -77,7 +97,7 @@ QVBinaryPlistWriter::Ref addNode(QVBinaryPlistWriter &writer, plist_t node,
         return writer.addUID(value);
     }
     case PLIST_DATA: {
-        if (const auto found = largeData.constFind(node); found != largeData.constEnd())
+        if (const auto found = forms.largeData.constFind(node); found != forms.largeData.constEnd())
             return writer.addLargeData(*found);
         uint64_t length = 0;
         const char *bytes = plist_get_data_ptr(node, &length);
@@ -89,7 +109,7 @@ QVBinaryPlistWriter::Ref addNode(QVBinaryPlistWriter &writer, plist_t node,
         std::vector<QVBinaryPlistWriter::Ref> members;
         members.reserve(size);
         for (uint32_t i = 0; i < size; ++i)
-            members.push_back(addNode(writer, plist_array_get_item(node, i), largeData));
+            members.push_back(addNode(writer, plist_array_get_item(node, i), forms));
         writer.setArrayMembers(array, members);
         return array;
     }
@@ -106,7 +126,7 @@ QVBinaryPlistWriter::Ref addNode(QVBinaryPlistWriter &writer, plist_t node,
                 break;
             keys.push_back(writer.addUtf8String(QByteArrayView(key, qstrlen(key))));
             free(key);
-            values.push_back(addNode(writer, value, largeData));
+            values.push_back(addNode(writer, value, forms));
         }
         free(it);
         writer.setDictionaryMembers(dict, keys, values);
@@ -134,16 +154,14 @@ struct QVKeyedArchiver::Private
     QVariantMap context;
     bool finished = false;
     QByteArray result;
-    // Large data stay in their own (shared) buffers: the node in the tree is
-    // an empty stand-in that the writer replaces by these bytes.
-    QHash<plist_t, QByteArray> largeData;
+    NodeForms forms;
 
     plist_t dataNode(const QByteArray &bytes)
     {
         if (bytes.size() < kLargeData)
             return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
         plist_t node = plist_new_data(nullptr, 0);
-        largeData.insert(node, bytes);
+        forms.largeData.insert(node, bytes);
         return node;
     }
 
@@ -207,7 +225,7 @@ struct QVKeyedArchiver::Private
         return uid;
     }
 
-    quint64 encodeNumber(const QByteArray &key, plist_t node)
+    quint64 encodeNumber(const QByteArray &key, plist_t node, QSet<plist_t> *form = nullptr)
     {
         if (const auto it = numberUIDs.constFind(key); it != numberUIDs.constEnd()) {
             plist_free(node);
@@ -215,6 +233,8 @@ struct QVKeyedArchiver::Private
         }
         const quint64 uid = append(node);
         numberUIDs.insert(key, uid);
+        if (form)
+            form->insert(node);
         return uid;
     }
 
@@ -228,6 +248,23 @@ struct QVKeyedArchiver::Private
         quint64 bits;
         memcpy(&bits, &value, sizeof bits);
         return encodeNumber("r" + QByteArray::number(bits), plist_new_real(value));
+    }
+
+    // A number read in one of the platform's other forms is written back in
+    // it: a single-precision real in 4 bytes, an unsigned number beyond the
+    // signed range in 16.
+    quint64 encodeFloat(float value)
+    {
+        quint32 bits;
+        memcpy(&bits, &value, sizeof bits);
+        return encodeNumber("f" + QByteArray::number(bits), plist_new_real(value), &forms.floats);
+    }
+
+    quint64 encodeUnsigned(quint64 value)
+    {
+        if (value <= quint64(std::numeric_limits<qint64>::max()))
+            return encodeInteger(qint64(value));
+        return encodeNumber("u" + QByteArray::number(value), plist_new_uint(value), &forms.unsignedIntegers);
     }
 
     quint64 encodeBool(bool value) { return encodeNumber(value ? "b1" : "b0", plist_new_bool(value)); }
@@ -278,16 +315,43 @@ struct QVKeyedArchiver::Private
         return uid;
     }
 
-    quint64 encodeDictionary(const QList<QString> &keys, const QVariantList &values)
+    // Keys of string-keyed dictionaries go in as strings, those of
+    // QVDictionaryValue as they are: strings or numbers.
+    quint64 encodeDictionary(const QVariantList &keys, const QVariantList &values)
     {
+        if (keys.size() != values.size())
+            fail(QVArchiveException::BadValue, QStringLiteral("a dictionary with unmatched keys and values"));
+        for (const QVariant &key : keys) {
+            switch (key.metaType().id()) {
+            case QMetaType::QString:
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Double:
+            case QMetaType::Float:
+                break;
+            default:
+                if (key.metaType() != QMetaType::fromType<QVMutableString>())
+                    fail(QVArchiveException::BadValue,
+                         QStringLiteral("a dictionary key that is neither a string nor a number"));
+            }
+        }
         plist_t dict = nullptr;
         const quint64 uid = newFoundationObject("NSMutableDictionary", &dict);
-        QVariantList keyValues;
-        for (const QString &key : keys)
-            keyValues.append(key);
-        plist_dict_set_item(dict, "NS.keys", uidArray(keyValues));
+        plist_dict_set_item(dict, "NS.keys", uidArray(keys));
         plist_dict_set_item(dict, "NS.objects", uidArray(values));
         return uid;
+    }
+
+    quint64 encodeDictionary(const QStringList &keys, const QVariantList &values)
+    {
+        QVariantList keyValues;
+        keyValues.reserve(keys.size());
+        for (const QString &key : keys)
+            keyValues.append(key);
+        return encodeDictionary(keyValues, values);
     }
 
     quint64 encodeDate(const QDateTime &date)
@@ -335,7 +399,7 @@ struct QVKeyedArchiver::Private
 
     quint64 encodeAttributes(const QVAttributedRun &run)
     {
-        QList<QString> keys;
+        QStringList keys;
         QVariantList values;
         if (run.hasFont) {
             keys.append(QStringLiteral("NSFont"));
@@ -418,15 +482,12 @@ struct QVKeyedArchiver::Private
         case QMetaType::UChar:
             return encodeInteger(value.toLongLong());
         case QMetaType::ULong:
-        case QMetaType::ULongLong: {
-            const qulonglong number = value.toULongLong();
-            if (number > qulonglong(std::numeric_limits<qint64>::max()))
-                fail(QVArchiveException::BadValue, QStringLiteral("unsigned number beyond the signed range"));
-            return encodeInteger(qint64(number));
-        }
+        case QMetaType::ULongLong:
+            return encodeUnsigned(value.toULongLong());
         case QMetaType::Double:
-        case QMetaType::Float:
             return encodeReal(value.toDouble());
+        case QMetaType::Float:
+            return encodeFloat(value.toFloat());
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
             return append(dataNode(bytes));
@@ -454,6 +515,10 @@ struct QVKeyedArchiver::Private
         }
         if (type == QMetaType::fromType<QVCodingPtr>())
             return encodeObject(value.value<QVCodingPtr>());
+        if (type == QMetaType::fromType<QVDictionaryValue>()) {
+            const QVDictionaryValue dictionary = value.value<QVDictionaryValue>();
+            return encodeDictionary(dictionary.keys, dictionary.objects);
+        }
         if (type == QMetaType::fromType<QVSetValue>())
             return encodeCollection("NSMutableSet", value.value<QVSetValue>().objects);
         if (type == QMetaType::fromType<QVColorValue>())
@@ -572,7 +637,7 @@ void QVKeyedArchiver::encodeRootObject(const QVariant &root, const QString &key)
 // more after it. The tree is freed before the writer writes, which holds
 // everything it needs.
 static QVBinaryPlistWriter::Ref takeArchive(QVBinaryPlistWriter &writer, std::vector<plist_t> &objectNodes,
-                                            plist_t &top, QHash<plist_t, QByteArray> &largeData)
+                                            plist_t &top, NodeForms &forms)
 {
     PlistPtr archive(plist_new_dict());
     plist_dict_set_item(archive.get(), "$archiver", plist_new_string(kArchiverName));
@@ -584,8 +649,8 @@ static QVBinaryPlistWriter::Ref takeArchive(QVBinaryPlistWriter &writer, std::ve
     for (plist_t object : objectNodes)
         plist_array_append_item(objects, object);
     objectNodes.clear();
-    const QVBinaryPlistWriter::Ref root = addNode(writer, archive.get(), largeData);
-    largeData.clear();
+    const QVBinaryPlistWriter::Ref root = addNode(writer, archive.get(), forms);
+    forms.clear();
     return root;
 }
 
@@ -595,7 +660,7 @@ QByteArray QVKeyedArchiver::finishEncoding()
         return d->result;
     d->finished = true;
     QVBinaryPlistWriter writer;
-    const QVBinaryPlistWriter::Ref root = takeArchive(writer, d->objects, d->top, d->largeData);
+    const QVBinaryPlistWriter::Ref root = takeArchive(writer, d->objects, d->top, d->forms);
     d->result = writer.write(root);
     return d->result;
 }
@@ -606,5 +671,5 @@ bool QVKeyedArchiver::finishEncodingToDevice(QIODevice *device)
         return device->write(d->result) == d->result.size();
     d->finished = true;
     QVBinaryPlistWriter writer;
-    return writer.writeTo(device, takeArchive(writer, d->objects, d->top, d->largeData));
+    return writer.writeTo(device, takeArchive(writer, d->objects, d->top, d->forms));
 }

@@ -10,9 +10,12 @@
 // per identity and referenced by UID.
 //
 // Values passed as QVariant are written in their Foundation forms:
-//   QString -> string, qint64/int/uint -> integer, double/float -> real,
-//   bool -> boolean, QByteArray -> data, QVariantList and QStringList ->
+//   QString -> string, qint64/int/uint -> integer (quint64 beyond the
+//   signed range in the 16-byte form), double -> real, float -> 4-byte
+//   real (the forms the unarchiver reads those types from), bool -> boolean, QByteArray -> data, QVariantList and QStringList ->
 //   NSMutableArray, QVariantMap and QVariantHash -> NSMutableDictionary,
+//   QVDictionaryValue -> NSMutableDictionary whose keys keep their types
+//   (numbers as number objects, as the platform writes them),
 //   QVSetValue -> NSMutableSet, QDateTime -> NSDate, QVColorValue ->
 //   NSColor, QVFontValue -> NSFont, QVAttributedString ->
 //   NSAttributedString, QVMutableString, QVMutableData, QVCodingPtr -> the

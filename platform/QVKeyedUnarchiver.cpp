@@ -49,6 +49,19 @@ double realOf(PNode node)
     return node->real;
 }
 
+// A number object in the type that keeps its stored form, so that it is
+// written back the same: an unsigned number beyond the signed range (the
+// 16-byte form) as quint64, a 4-byte real as float, other integers as qint64
+// and reals as double.
+QVariant numberOf(PNode node)
+{
+    if (node->type == PLIST_REAL)
+        return node->width == 4 ? QVariant::fromValue(float(node->real)) : QVariant::fromValue(node->real);
+    if (node->width == 16 && node->integer > quint64(std::numeric_limits<qint64>::max()))
+        return QVariant::fromValue(quint64(node->integer));
+    return QVariant::fromValue(integerOf(node));
+}
+
 bool boolOf(PNode node)
 {
     return node->integer != 0;
@@ -156,6 +169,7 @@ void registerConversions()
             [](const QVMutableString &s) { return s.string; });
         QMetaType::registerConverter<QVMutableData, QByteArray>(
             [](const QVMutableData &d) { return d.data; });
+        QMetaType::registerConverter<QVDictionaryValue, QVariantMap>(&QVDictionaryValue::toMap);
     });
 }
 
@@ -393,10 +407,8 @@ struct QVKeyedUnarchiver::Private
             value = stringOf(node);
             break;
         case PLIST_UINT:
-            value = integerOf(node);
-            break;
         case PLIST_REAL:
-            value = realOf(node);
+            value = numberOf(node);
             break;
         case PLIST_BOOLEAN:
             value = boolOf(node);
@@ -608,7 +620,9 @@ struct QVKeyedUnarchiver::Private
         fail(QVArchiveException::BadValue, QStringLiteral("an object of an unexpected type"));
     }
 
-    QVariantMap decodeDictionary(PNode dict)
+    // Keys are strings or numbers; each keeps its type. Dictionaries of
+    // string keys, nearly all of them, read as QVariantMap.
+    QVariant decodeDictionary(PNode dict)
     {
         const std::vector<quint64> keys = uidList(dict, "NS.keys");
         const std::vector<quint64> values = uidList(dict, "NS.objects");
@@ -616,13 +630,32 @@ struct QVKeyedUnarchiver::Private
             fail(QVArchiveException::BadValue, QStringLiteral("a dictionary with %1 keys and %2 values")
                                                    .arg(keys.size())
                                                    .arg(values.size()));
-        QVariantMap map;
-        for (size_t i = 0; i < keys.size(); ++i)
-            map.insert(dictionaryKey(keys[i]), resolve(values[i]));
-        return map;
+        bool stringKeys = true;
+        for (quint64 key : keys) {
+            const Kind kind = kindOf(key);
+            if (kind == Kind::Number)
+                stringKeys = false;
+            else if (kind != Kind::String && kind != Kind::MutableString)
+                fail(QVArchiveException::BadValue,
+                     QStringLiteral("a dictionary key that is neither a string nor a number"));
+        }
+        if (stringKeys) {
+            QVariantMap map;
+            for (size_t i = 0; i < keys.size(); ++i)
+                map.insert(resolve(keys[i]).toString(), resolve(values[i]));
+            return map;
+        }
+        QVDictionaryValue dictionary;
+        dictionary.keys.reserve(qsizetype(keys.size()));
+        dictionary.objects.reserve(qsizetype(keys.size()));
+        for (size_t i = 0; i < keys.size(); ++i) {
+            dictionary.keys.append(resolve(keys[i]));
+            dictionary.objects.append(resolve(values[i]));
+        }
+        return QVariant::fromValue(dictionary);
     }
 
-    // Dictionary keys are strings; numbers are taken by their text.
+    // The text of a key of text attributes, where only names are looked for.
     QString dictionaryKey(quint64 uid)
     {
         switch (kindOf(uid)) {

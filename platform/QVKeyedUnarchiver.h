@@ -4,12 +4,16 @@
 // so that a malformed or hostile file gives a QVArchiveException and
 // nothing else.
 //
-// Reading gives the same types back: integers as qint64, reals as double,
-// NSArray and NSMutableArray as QVariantList, NSMutableString as
-// QVMutableString and NSMutableData as QVMutableData (QVariant::toString()
-// and toByteArray() convert them), a UID of 0 as an invalid QVariant.
-// Strings holding a NUL character are cut there, as libplist 2.2 (which
-// stores C strings) cuts them.
+// Reading gives the same types back, so that what is read writes back in
+// the same form: integers as qint64 (as quint64 when stored in the 16-byte
+// form beyond the signed range), reals as double (as float when stored in
+// 4 bytes), NSArray and NSMutableArray as QVariantList, dictionaries as
+// QVariantMap when their keys are all strings and as QVDictionaryValue
+// otherwise (each key keeps its type: the platform's archiver writes number
+// keys as numbers), NSMutableString as QVMutableString and NSMutableData as
+// QVMutableData (QVariant::toString() and toByteArray() convert them), a
+// UID of 0 as an invalid QVariant. Strings holding a NUL character are cut
+// there, as libplist 2.2 (which stores C strings) cuts them.
 
 #include "platform/QVArchiveException.h"
 #include "platform/QVCoding.h"
@@ -72,6 +76,8 @@ public:
     // unarchiver lives; a reader that keeps them longer copies them.
     QByteArray decodeDataForKey(const QString &key);
     QVariantList decodeArrayForKey(const QString &key); // NSArray or NSMutableArray
+    // NSDictionary or NSMutableDictionary, under the text of its keys (a
+    // number key 2 is "2"); decodeObjectForKey keeps the keys' types.
     QVariantMap decodeDictionaryForKey(const QString &key);
     qint32 decodeIntForKey(const QString &key);
     qint64 decodeInt64ForKey(const QString &key);
