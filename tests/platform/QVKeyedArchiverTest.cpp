@@ -785,3 +785,20 @@ TEST(QVKeyedArchiver, NumbersKeepTheFormTheyWereStoredIn)
     EXPECT_EQ(widthsOfArrayMembers(written), widths);
     expectSameTypes(decode(written), numbers, "written and read again");
 }
+
+TEST(QVKeyedArchiver, ReadsArchivesWhoseOffsetsTakeThreeBytes)
+{
+    // A file over 64 KB: the platform's writer, and libplist's, give the
+    // offsets three bytes.
+    QStringList strings;
+    for (int i = 0; i < 300; ++i)
+        strings.append(QStringLiteral("Ligne %1 ").arg(i) + QString(300, QLatin1Char('x')));
+    const Plist ours(QVKeyedArchiver::archivedDataWithRootObject(strings));
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(ours.root, &bytes, &length);
+    const QByteArray archive(bytes, qsizetype(length));
+    plist_to_bin_free(bytes);
+    ASSERT_EQ(int(archive[archive.size() - 26]), 3);
+    EXPECT_EQ(decode(archive).toStringList(), strings);
+}

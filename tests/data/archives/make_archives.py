@@ -215,7 +215,9 @@ def malformed_plists():
     one = [marker(0xA0, 1) + refs([1]), b"\x09"]
     write("offset-table-outside=NotAPropertyList.bplist", raw_bplist(one, table=5000), MALFORMED)
     write("root-outside=NotAPropertyList.bplist", raw_bplist(one, root=7), MALFORMED)
-    write("reference-width-3=NotAPropertyList.bplist", raw_bplist([marker(0xA0, 1) + refs([1], 3), b"\x09"], ref_size=3), MALFORMED)
+    # References and offsets take from 1 to 8 bytes (the platform writes 3
+    # for files and object counts between 64 K and 16 M); 9 is too many.
+    write("reference-width-9=NotAPropertyList.bplist", raw_bplist([marker(0xA0, 1) + refs([1], 9), b"\x09"], ref_size=9), MALFORMED)
     write("reference-outside=NotAPropertyList.bplist", raw_bplist([marker(0xA0, 1) + refs([9]), b"\x09"]), MALFORMED)
     write("reference-cycle=NotAPropertyList.bplist", raw_bplist([marker(0xA0, 1) + refs([1]), marker(0xA0, 1) + refs([0])]), MALFORMED)
     write("key-not-string=NotAPropertyList.bplist", raw_bplist([marker(0xD0, 1) + refs([1, 1]), b"\x09"]), MALFORMED)
