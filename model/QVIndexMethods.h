@@ -4,15 +4,8 @@
 // entry's value equals the next entry's. Sorting copies such an index and
 // refines runs of tied entries; these helpers read and clear the bits.
 
+#include "platform/QVRange.h"
 #include "values/QVIntegerArray.h"
-
-// A run of positions (or characters): location and length.
-struct QVRange
-{
-    quint32 location = 0;
-    quint32 length = 0;
-    bool operator==(const QVRange &) const = default;
-};
 
 namespace QVIndexMethods {
 

@@ -7,6 +7,11 @@ bool QVBinaryPlistLayout::isPowerOfTwoWidth(int width)
     return width == 1 || width == 2 || width == 4 || width == 8;
 }
 
+bool QVBinaryPlistLayout::isTableWidth(int width)
+{
+    return width == 3 || isPowerOfTwoWidth(width);
+}
+
 quint64 QVBinaryPlistLayout::readBigEndian(const uchar *p, int width)
 {
     quint64 value = 0;
@@ -29,7 +34,7 @@ const char *QVBinaryPlistLayout::readTrailer(const uchar *bytes, quint64 size, T
     trailer.root = readBigEndian(end + 16, 8);
     trailer.table = readBigEndian(end + 24, 8);
     const quint64 dataEnd = size - kTrailerSize;
-    if (!isPowerOfTwoWidth(trailer.offsetSize) || !isPowerOfTwoWidth(trailer.refSize))
+    if (!isTableWidth(trailer.offsetSize) || !isTableWidth(trailer.refSize))
         return "unsupported offset or reference width";
     if (trailer.count == 0 || trailer.root >= trailer.count)
         return "no objects, or a root outside the objects";

@@ -17,6 +17,10 @@ quint64 readBigEndian(const uchar *p, int width);
 // Widths of integers, offsets and references libplist reads correctly
 // (the lists the structure check passes are still read by it).
 bool isPowerOfTwoWidth(int width);
+// Widths of offsets and references: those of integers, and 3, which the
+// platform's writer and libplist's use for files and object counts between
+// 64 K and 16 M (and libplist reads).
+bool isTableWidth(int width);
 
 struct Trailer
 {

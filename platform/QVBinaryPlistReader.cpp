@@ -43,7 +43,8 @@ const QVBinaryPlistReader::Node *QVBinaryPlistReader::root()
 quint64 QVBinaryPlistReader::reference(const Node *container, quint64 slot) const
 {
     // The container's parse checked that its references lie before the table.
-    const quint64 ref = readBigEndian(mBytes + container->refs + slot * quint64(mTrailer.refSize), mTrailer.refSize);
+    const quint64 ref =
+        readBigEndian(mBytes + container->refs + slot * quint64(mTrailer.refSize), mTrailer.refSize);
     if (ref >= mTrailer.count)
         malformed("reference outside the objects");
     return ref;
@@ -139,6 +140,7 @@ const QVBinaryPlistReader::Node *QVBinaryPlistReader::object(quint64 index)
         const int width = 1 << info;
         need(quint64(width), 1);
         node.type = PLIST_UINT;
+        node.width = quint8(width);
         node.integer = width == 16 ? readBigEndian(body + 8, 8) : readBigEndian(body, width);
         break;
     }
@@ -147,6 +149,7 @@ const QVBinaryPlistReader::Node *QVBinaryPlistReader::object(quint64 index)
             malformed("bad real width");
         need(quint64(1) << info, 1);
         node.type = PLIST_REAL;
+        node.width = quint8(1 << info);
         if (info == 2) {
             const quint32 bits = quint32(readBigEndian(body, 4));
             float value;

@@ -12,10 +12,12 @@
 //
 // Values read as libplist 2.2 reads them, so that both readers agree:
 // integers are unsigned 64-bit (8-byte ones two's complement; of 16-byte
-// ones the low 8 bytes), strings are cut at their first NUL.
+// ones the low 8 bytes), strings are cut at their first NUL. Each number
+// also tells the width it was stored in, so that it can be written back in
+// the same form.
 
+#include "platform/QVArchiveException.h"
 #include "platform/QVBinaryPlistLayout.h"
-#include "platform/QVKeyedArchiver.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -36,6 +38,7 @@ public:
         const char *bytes = nullptr; // PLIST_DATA, PLIST_STRING: in the file
         quint64 length = 0;          // data: bytes; strings: units; arrays and dictionaries: members
         bool wide = false;           // a string in UTF-16 (big-endian)
+        quint8 width = 0;            // PLIST_UINT, PLIST_REAL: the bytes the number is stored in
         quint64 refs = 0;            // arrays and dictionaries: where the references start
         mutable QByteArray utf8;     // strings: the text as UTF-8, once asked for
         mutable bool hasUtf8 = false;

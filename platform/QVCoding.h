@@ -9,9 +9,9 @@
 
 #include <QHash>
 #include <QMetaType>
-#include <QVariant>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>

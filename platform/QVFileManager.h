@@ -32,6 +32,17 @@ public:
     void loadDocumentsFolder();
     // The folder open and save dialogs start in; empty when none is known.
     QString documentsFolderPath() const { return mDocumentsFolderPath; }
+    // Before an open or a save dialog runs: it starts in the documents
+    // folder when one is known, and is left alone otherwise. Any dialog
+    // with setDirectory(const QString &) will do, QFileDialog among them.
+    template <typename Panel> void prepareToOpenDocument(Panel &panel) const
+    {
+        startInDocumentsFolder(panel);
+    }
+    template <typename Panel> void prepareToSaveDocument(Panel &panel) const
+    {
+        startInDocumentsFolder(panel);
+    }
     // After an open dialog: with return code 1 (OK) and a directory, that
     // directory becomes the documents folder and is stored.
     void adjustAfterOpenDocumentInReturnCode(const QString &directory, int returnCode);
@@ -81,6 +92,11 @@ private:
     };
 
     QVFileManager();
+    template <typename Panel> void startInDocumentsFolder(Panel &panel) const
+    {
+        if (!mDocumentsFolderPath.isEmpty())
+            panel.setDirectory(mDocumentsFolderPath);
+    }
     QString personalFolderPath(Folder folder, unsigned flags, QVError *error);
     void setDocumentsFolderPath(const QString &path);
 

@@ -1,8 +1,8 @@
 #pragma once
 // Foundation values that the keyed archive carries in the platform's own
 // keyed forms, for the headless layers that cannot use QtGui: colours,
-// fonts, attributed strings and sets. The window layers convert them to
-// QColor, QFont and rich text.
+// fonts, attributed strings, sets and dictionaries with number keys. The
+// window layers convert them to QColor, QFont and rich text.
 
 #include <QList>
 #include <QMetaType>
@@ -65,6 +65,29 @@ struct QVSetValue
     bool operator==(const QVSetValue &other) const { return objects == other.objects; }
 };
 Q_DECLARE_METATYPE(QVSetValue)
+
+// NSDictionary with keys that are not all strings: the platform's own
+// archiver writes number keys as number objects, and each key keeps its type
+// (qint64, double or bool; strings stay strings). Keys and their objects in
+// the order read; a dictionary whose keys are all strings reads as a
+// QVariantMap instead.
+struct QVDictionaryValue
+{
+    QVariantList keys;
+    QVariantList objects;
+
+    // The entries under the text of their keys, for readers that ask for a
+    // dictionary of string keys.
+    QVariantMap toMap() const
+    {
+        QVariantMap map;
+        for (qsizetype i = 0; i < keys.size() && i < objects.size(); ++i)
+            map.insert(keys[i].toString(), objects[i]);
+        return map;
+    }
+    bool operator==(const QVDictionaryValue &) const = default;
+};
+Q_DECLARE_METATYPE(QVDictionaryValue)
 
 // NSMutableString and NSMutableData keep their mutable class names through a
 // round trip only when the caller asks for it with these wrappers.

@@ -1,5 +1,5 @@
 #pragma once
-// Writing and reading keyed archives: the platform's keyed-archive structure
+// Writing keyed archives: the platform's keyed-archive structure
 // in a binary property list, so that documents can be exchanged with the
 // platform the program was designed on.
 //
@@ -10,9 +10,12 @@
 // per identity and referenced by UID.
 //
 // Values passed as QVariant are written in their Foundation forms:
-//   QString -> string, qint64/int/uint -> integer, double/float -> real,
-//   bool -> boolean, QByteArray -> data, QVariantList and QStringList ->
+//   QString -> string, qint64/int/uint -> integer (quint64 beyond the
+//   signed range in the 16-byte form), double -> real, float -> 4-byte
+//   real (the forms the unarchiver reads those types from), bool -> boolean, QByteArray -> data, QVariantList and QStringList ->
 //   NSMutableArray, QVariantMap and QVariantHash -> NSMutableDictionary,
+//   QVDictionaryValue -> NSMutableDictionary whose keys keep their types
+//   (numbers as number objects, as the platform writes them),
 //   QVSetValue -> NSMutableSet, QDateTime -> NSDate, QVColorValue ->
 //   NSColor, QVFontValue -> NSFont, QVAttributedString ->
 //   NSAttributedString, QVMutableString, QVMutableData, QVCodingPtr -> the
@@ -21,48 +24,20 @@
 //   them, and not the other way round. Strings and numbers are written once
 //   per value.
 //
-// Reading gives the same types back: integers as qint64, reals as double,
-// NSArray and NSMutableArray as QVariantList, NSMutableString as
-// QVMutableString and NSMutableData as QVMutableData (QVariant::toString()
-// and toByteArray() convert them), a UID of 0 as an invalid QVariant.
-// Strings holding a NUL character are cut there, as libplist 2.2 (which
-// stores C strings) cuts them.
+// The unarchiver (QVKeyedUnarchiver.h) reads them back; classes that write
+// themselves read themselves too, so this header brings both.
 
+#include "platform/QVArchiveException.h"
 #include "platform/QVCoding.h"
 #include "platform/QVFoundationValues.h"
+#include "platform/QVKeyedUnarchiver.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <QVariant>
 
-#include <stdexcept>
-
-// A malformed archive or a class the caller did not accept. Decoders throw
-// it; the callers turn it into the program's error codes.
-class QVArchiveException : public std::runtime_error
-{
-public:
-    enum Code
-    {
-        NotAPropertyList = 1, // not a binary or XML property list
-        NotAnArchive,         // the top-level structure is missing or wrong
-        BadReference,         // a UID outside $objects, or of the wrong kind
-        BadValue,             // a value of the wrong type under a key
-        UnknownClass,         // a class name nobody registered
-        ClassNotAllowed,      // a class the caller did not accept under that key
-        TooDeep,              // nesting beyond the limit
-        TooLarge,             // counts beyond what the file can hold
-    };
-    QVArchiveException(Code code, const QString &message)
-        : std::runtime_error(message.toStdString()), mCode(code)
-    {
-    }
-    Code code() const { return mCode; }
-
-private:
-    Code mCode;
-};
+#include <memory>
 
 class QVKeyedArchiver
 {
@@ -102,80 +77,6 @@ public:
     // when the device took less than all of them. Either one finishes the
     // archive; after this one, finishEncoding answers nothing.
     bool finishEncodingToDevice(QIODevice *device);
-
-private:
-    struct Private;
-    std::unique_ptr<Private> d;
-};
-
-class QVKeyedUnarchiver
-{
-public:
-    // Limits that bound the work a hostile file can cause: nesting of
-    // decoded objects, and nesting of the property list itself.
-    static constexpr int kMaxDepth = 256;
-    static constexpr int kMaxPropertyListDepth = 32;
-
-    // Checks the top-level structure; throws QVArchiveException.
-    explicit QVKeyedUnarchiver(const QByteArray &data);
-    ~QVKeyedUnarchiver();
-    QVKeyedUnarchiver(const QVKeyedUnarchiver &) = delete;
-    QVKeyedUnarchiver &operator=(const QVKeyedUnarchiver &) = delete;
-
-    // The object under "root" (or another top key), which must be of one of
-    // `allowedClasses` (class names; a class matches when the name is in its
-    // chain). Foundation value classes are named as on the platform:
-    // "NSString", "NSNumber", "NSData", "NSArray", "NSDictionary", "NSSet",
-    // "NSDate", "NSColor", "NSFont", "NSAttributedString"; "NSObject"
-    // accepts everything. As on the platform, the members of arrays,
-    // dictionaries and sets must be of the allowed classes too, except plain
-    // values (strings, numbers, data and dates). An empty list accepts nil only.
-    // A missing key throws NotAnArchive.
-    QVariant decodeTopObjectOfClasses(const QStringList &allowedClasses,
-                                      const QString &key = QStringLiteral("root"));
-    template <typename T> std::shared_ptr<T> decodeRootObjectOfClass(const QString &className)
-    {
-        return qvObjectFromVariant<T>(decodeTopObjectOfClasses({className}));
-    }
-    // One call that never throws: the root object or nothing and the error.
-    // `code` gets the kind of failure, or 0 on success.
-    static QVariant unarchiveObjectWithData(const QByteArray &data, const QStringList &allowedClasses,
-                                            QString *error = nullptr, int *code = nullptr);
-
-    // Inside initWithCoder: values of the object being read. An absent key
-    // answers 0, NO, nothing. A value of the wrong type throws BadValue.
-    bool containsValueForKey(const QString &key) const;
-    QVariant decodeObjectForKey(const QString &key); // any Foundation value or registered class
-    QVariant decodeObjectOfClassesForKey(const QStringList &allowedClasses, const QString &key);
-    template <typename T>
-    std::shared_ptr<T> decodeObjectOfClassForKey(const QString &className, const QString &key)
-    {
-        return qvObjectFromVariant<T>(decodeObjectOfClassesForKey({className}, key));
-    }
-    QString decodeStringForKey(const QString &key); // NSString or NSMutableString, else ""
-    // NSData or NSMutableData, else empty. The bytes may lie in the
-    // archive's own bytes, which the unarchiver keeps: valid while the
-    // unarchiver lives; a reader that keeps them longer copies them.
-    QByteArray decodeDataForKey(const QString &key);
-    QVariantList decodeArrayForKey(const QString &key); // NSArray or NSMutableArray
-    QVariantMap decodeDictionaryForKey(const QString &key);
-    qint32 decodeIntForKey(const QString &key);
-    qint64 decodeInt64ForKey(const QString &key);
-    bool decodeBoolForKey(const QString &key);
-    float decodeFloatForKey(const QString &key);
-    double decodeDoubleForKey(const QString &key);
-    QByteArray decodeBytesForKey(const QString &key);
-
-    // Reads objects archived under `archivedName` as the registered (or
-    // Foundation) class `className`: archives written under older names.
-    void setClassForClassName(const QString &className, const QString &archivedName);
-
-    // Refuses (BadReference) a reference to an object whose reading has
-    // not finished: for graphs without cycles, whose classes hold their
-    // members strongly and would otherwise keep a hostile cycle alive.
-    void setRefusesCycles(bool refuses);
-
-    QVariantMap &context();
 
 private:
     struct Private;

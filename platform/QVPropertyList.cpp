@@ -1,10 +1,11 @@
+// Reading property lists through libplist, after QVPlistGuard has checked
+// that it parses them safely. Writing is QVPropertyListWriter.cpp.
 #include "platform/QVPropertyList.h"
 
 #include "platform/QVPlistGuard.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 
 #include <plist/plist.h>
 
@@ -18,7 +19,6 @@
 namespace QVPropertyList {
 namespace {
 
-constexpr char kBinaryMagic[] = "bplist00";
 constexpr qsizetype kTrailerSize = 32;
 const QString kUIDKey = QStringLiteral("CF$UID");
 
@@ -51,8 +51,8 @@ QDateTime referenceDate()
 // libplist 2.2 hands dates out as whole seconds and microseconds split
 // towards zero, losing the sign of the fraction and clamping to 32 bits, and
 // it cannot tell a negative integer from a large unsigned one. Its binary
-// writer keeps both exactly, so those scalars go through a one-object binary
-// property list.
+// writer keeps both exactly, so those scalars are read from a one-object
+// binary property list.
 
 QByteArray singleObjectBytes(plist_t node)
 {
@@ -76,24 +76,6 @@ QByteArray singleObjectBytes(plist_t node)
     return data.mid(qsizetype(offset), qsizetype(table - offset));
 }
 
-plist_t nodeFromSingleObject(const QByteArray &object)
-{
-    QByteArray data(kBinaryMagic);
-    data += object;
-    const quint64 table = quint64(data.size());
-    data += char(8); // offset of the only object
-    QByteArray trailer(kTrailerSize, 0);
-    trailer[6] = 1;  // offset size
-    trailer[7] = 1;  // reference size
-    trailer[15] = 1; // one object
-    for (int i = 0; i < 8; ++i)
-        trailer[24 + i] = char((table >> (8 * (7 - i))) & 0xFF);
-    data += trailer;
-    plist_t node = nullptr;
-    plist_from_memory(data.constData(), uint32_t(data.size()), &node);
-    return node;
-}
-
 QVariant dateFromNode(plist_t node)
 {
     const QByteArray object = singleObjectBytes(node);
@@ -108,17 +90,6 @@ QVariant dateFromNode(plist_t node)
     return referenceDate().addMSecs(std::llround(seconds * 1000.0));
 }
 
-plist_t nodeFromDate(const QDateTime &date)
-{
-    const double seconds = double(referenceDate().msecsTo(date)) / 1000.0;
-    quint64 bits;
-    std::memcpy(&bits, &seconds, sizeof bits);
-    QByteArray object(1, char(0x33));
-    for (int i = 7; i >= 0; --i)
-        object += char((bits >> (8 * i)) & 0xFF);
-    return nodeFromSingleObject(object);
-}
-
 QVariant integerFromNode(plist_t node)
 {
     uint64_t value = 0;
@@ -131,15 +102,6 @@ QVariant integerFromNode(plist_t node)
     if (!object.isEmpty() && uchar(object.at(0)) == 0x14)
         return QVariant::fromValue(quint64(value));
     return QVariant::fromValue(qint64(value));
-}
-
-plist_t nodeFromUnsigned(quint64 value)
-{
-    QByteArray object(1, char(0x14));
-    object += QByteArray(8, 0);
-    for (int i = 7; i >= 0; --i)
-        object += char((value >> (8 * i)) & 0xFF);
-    return nodeFromSingleObject(object);
 }
 
 // ---------------------------------------------------------------------------
@@ -228,98 +190,6 @@ QVariant toVariant(plist_t node, int depth, QString *error)
     }
 }
 
-// `depth` counts the containers around the value.
-plist_t fromVariant(const QVariant &value, int depth, QString *error)
-{
-    const int type = value.metaType().id();
-    const bool container = type == QMetaType::QStringList || type == QMetaType::QVariantList ||
-                           type == QMetaType::QVariantMap || type == QMetaType::QVariantHash;
-    if (container && depth >= maximumDepth) {
-        setError(error, QStringLiteral("value nested too deeply for a property list"));
-        return nullptr;
-    }
-    switch (type) {
-    case QMetaType::Bool:
-        return plist_new_bool(value.toBool() ? 1 : 0);
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-        return plist_new_uint(uint64_t(value.toLongLong()));
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::UChar: {
-        const quint64 number = value.toULongLong();
-        if (number > quint64(std::numeric_limits<qint64>::max()))
-            return nodeFromUnsigned(number);
-        return plist_new_uint(number);
-    }
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return plist_new_real(value.toDouble());
-    case QMetaType::QString:
-        return plist_new_string(value.toString().toUtf8().constData());
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
-    }
-    case QMetaType::QDateTime:
-    case QMetaType::QDate: {
-        const QDateTime date = value.metaType().id() == QMetaType::QDate ? value.toDate().startOfDay(Qt::UTC)
-                                                                         : value.toDateTime();
-        if (!date.isValid()) {
-            setError(error, QStringLiteral("invalid date in a property list"));
-            return nullptr;
-        }
-        plist_t node = nodeFromDate(date);
-        if (!node)
-            setError(error, QStringLiteral("date out of range for a property list"));
-        return node;
-    }
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList: {
-        const QVariantList list = value.toList();
-        PlistPtr array(plist_new_array());
-        for (const QVariant &item : list) {
-            plist_t child = fromVariant(item, depth + 1, error);
-            if (!child)
-                return nullptr;
-            plist_array_append_item(array.get(), child);
-        }
-        return array.release();
-    }
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash: {
-        const QVariantMap map = value.toMap();
-        if (map.size() == 1 && map.firstKey() == kUIDKey) {
-            const QVariant uid = map.first();
-            const int type = uid.metaType().id();
-            if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
-                type == QMetaType::ULongLong)
-                return plist_new_uid(uid.toULongLong());
-        }
-        PlistPtr dict(plist_new_dict());
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            plist_t child = fromVariant(it.value(), depth + 1, error);
-            if (!child)
-                return nullptr;
-            plist_dict_set_item(dict.get(), it.key().toUtf8().constData(), child);
-        }
-        return dict.release();
-    }
-    default:
-        setError(error, value.isValid()
-                            ? QStringLiteral("a value of type %1 cannot be stored in a property list")
-                                  .arg(QString::fromLatin1(value.metaType().name()))
-                            : QStringLiteral("an empty value cannot be stored in a property list"));
-        return nullptr;
-    }
-}
-
 } // namespace
 
 QVariant fromData(const QByteArray &data, QString *error)
@@ -357,41 +227,6 @@ QVariant fromFile(const QString &path, QString *error)
         return {};
     }
     return fromData(file.readAll(), error);
-}
-
-QByteArray toData(const QVariant &value, Format format, QString *error)
-{
-    PlistPtr root(fromVariant(value, 0, error));
-    if (!root)
-        return {};
-    char *bytes = nullptr;
-    uint32_t length = 0;
-    QByteArray result;
-    if (format == Format::Binary) {
-        plist_to_bin(root.get(), &bytes, &length);
-        result = QByteArray(bytes, bytes ? qsizetype(length) : 0);
-        plist_to_bin_free(bytes);
-    } else {
-        plist_to_xml(root.get(), &bytes, &length);
-        result = QByteArray(bytes, bytes ? qsizetype(length) : 0);
-        plist_to_xml_free(bytes);
-    }
-    if (result.isEmpty())
-        setError(error, QStringLiteral("the property list could not be written"));
-    return result;
-}
-
-bool toFile(const QVariant &value, const QString &path, Format format, QString *error)
-{
-    const QByteArray data = toData(value, format, error);
-    if (data.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        setError(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
 }
 
 } // namespace QVPropertyList

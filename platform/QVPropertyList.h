@@ -1,9 +1,11 @@
 #pragma once
-// Property lists (XML or binary) to and from QVariant through libplist.
-// Dictionaries are QVariantMap, arrays QVariantList, integers qint64 (or
-// quint64 above the signed range), reals double, booleans bool, strings
+// Property lists (XML or binary) to and from QVariant: read through
+// libplist, written by the program's own writers in time linear in their
+// size. Dictionaries are QVariantMap, arrays QVariantList, integers qint64
+// (or quint64 above the signed range), reals double, booleans bool, strings
 // QString, data QByteArray, dates QDateTime (UTC). A keyed-archive UID is
-// the dictionary {"CF$UID": n}, as the XML form writes it.
+// the dictionary {"CF$UID": n}, as the XML form writes it. A float is
+// written as a 4-byte real in the binary form, and read back as a double.
 //
 // Reading is safe on any input: anything that is not a property list, or
 // nests deeper than maximumDepth, gives an invalid QVariant and a message.

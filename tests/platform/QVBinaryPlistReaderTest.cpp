@@ -3,6 +3,7 @@
 // reads them, views into the caller's bytes, and a clear error for every
 // offset, length or reference that leaves the file.
 #include "platform/QVBinaryPlistReader.h"
+#include "platform/QVPropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,26 @@ TEST(BinaryPlistReader, ReadsValuesInPlaceAsLibplistDoes)
     EXPECT_EQ(reader.item(loop, 0), root);
 }
 
+TEST(BinaryPlistReader, ReadsOffsetsAndReferencesOfThreeBytes)
+{
+    // [true], as writers lay out lists of 64 K to 16 M bytes or objects.
+    QByteArray data("bplist00");
+    data += bytes({0xA1, 0, 0, 1, 0x09});
+    data += bytes({0, 0, 8, 0, 0, 12});
+    QByteArray trailer(32, '\0');
+    trailer[6] = 3;
+    trailer[7] = 3;
+    trailer[15] = 2;
+    trailer[31] = 13;
+    data += trailer;
+    QVBinaryPlistReader reader(data);
+    const auto *root = reader.root();
+    ASSERT_EQ(root->length, 1u);
+    EXPECT_EQ(reader.item(root, 0)->type, PLIST_BOOLEAN);
+    // libplist, behind the structure check, reads them too.
+    EXPECT_EQ(QVPropertyList::fromData(data), QVariant(QVariantList{true}));
+}
+
 TEST(BinaryPlistReader, CopiesBytesLentFromOutside)
 {
     QByteArray owned = sampleList();
@@ -123,7 +144,8 @@ TEST(BinaryPlistReader, RefusesWhatLeavesTheFile)
     const Case cases[] = {
         {"too short", QByteArray("bplist00"), rootOnly},
         {"not binary", QByteArray(64, 'x'), rootOnly},
-        {"odd offset width", changed(-26, 3), rootOnly},
+        {"offset width of 5", changed(-26, 5), rootOnly},
+        {"reference width of 9", changed(-25, 9), rootOnly},
         {"no objects", changed(-17, 0), rootOnly},
         {"root outside the objects", changed(-9, 13), rootOnly},
         {"table beyond the trailer", changed(-1, 0xF0), rootOnly},

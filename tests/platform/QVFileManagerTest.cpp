@@ -34,6 +34,14 @@ bool writeFile(const QString &path, const QByteArray &contents)
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
+// An open or save dialog as the file manager sees it: the folders it was
+// told to start in.
+struct RecordingPanel
+{
+    QStringList directories;
+    void setDirectory(const QString &directory) { directories.append(directory); }
+};
+
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -316,4 +324,26 @@ TEST_F(QVFileManagerTest, StoredDocumentsFolderThatIsGoneLeavesNone)
     }
     manager.loadDocumentsFolder();
     EXPECT_EQ(manager.documentsFolderPath(), QDir::homePath() + QStringLiteral("/Tilde"));
+}
+
+TEST_F(QVFileManagerTest, OpenAndSaveDialogsStartInTheDocumentsFolder)
+{
+    const QString lists = QDir::homePath() + QStringLiteral("/Lists");
+    QDir().mkpath(lists);
+    manager.adjustAfterOpenDocumentInReturnCode(lists, 1);
+    manager.loadDocumentsFolder();
+    RecordingPanel open, save;
+    manager.prepareToOpenDocument(open);
+    manager.prepareToSaveDocument(save);
+    EXPECT_EQ(open.directories, QStringList{lists});
+    EXPECT_EQ(save.directories, QStringList{lists});
+
+    // With no documents folder, the dialogs are left where they would open.
+    QDir(lists).removeRecursively();
+    manager.loadDocumentsFolder();
+    ASSERT_TRUE(manager.documentsFolderPath().isEmpty());
+    RecordingPanel untouched;
+    manager.prepareToOpenDocument(untouched);
+    manager.prepareToSaveDocument(untouched);
+    EXPECT_TRUE(untouched.directories.isEmpty());
 }

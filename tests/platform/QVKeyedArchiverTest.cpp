@@ -1,6 +1,9 @@
 #include "platform/QVKeyedArchiver.h"
 #include "support/TestPaths.h"
 
+#include "platform/QVBinaryPlistReader.h"
+#include "platform/QVPropertyList.h"
+
 #include <QFile>
 #include <QSize>
 #include <QTimeZone>
@@ -146,6 +149,8 @@ QList<std::pair<const char *, QVariant>> foundationValues()
         {"real", 1.5},
         {"negative real", -0.1},
         {"huge real", 1e300},
+        {"single-precision real", QVariant::fromValue(0.1f)},
+        {"unsigned beyond the signed range", QVariant::fromValue(std::numeric_limits<quint64>::max() - 1)},
         {"true", true},
         {"false", false},
         {"data", QByteArray("\0\1\2\xff", 4)},
@@ -156,6 +161,10 @@ QList<std::pair<const char *, QVariant>> foundationValues()
                      {QString(), I(3)},
                      {QStringLiteral("inner"), QVariantMap{{QStringLiteral("list"), QVariantList{I(1)}}}}}},
         {"set", QVariant::fromValue(QVSetValue{{QStringLiteral("rouge"), QStringLiteral("vert")}})},
+        {"dictionary with number keys",
+         QVariant::fromValue(
+             QVDictionaryValue{{I(1), 2.5, true, QStringLiteral("1")},
+                               {QStringLiteral("un"), I(2), QVariant(), QStringLiteral("texte")}})},
         {"date with milliseconds", utc(2024, 2, 29, 12, 34, 56, 789)},
         {"date before the reference date", utc(1970, 1, 1)},
         {"the reference date", utc(2001, 1, 1)},
@@ -248,6 +257,91 @@ struct Plist
         return QByteArray(bytes, qsizetype(length));
     }
 };
+
+QVariant uid(qint64 index)
+{
+    return QVariantMap{{QStringLiteral("CF$UID"), index}};
+}
+
+// An archive in the platform's keyed layout, written by our property-list
+// writer rather than by the keyed archiver; its root is the object of UID 1.
+QByteArray platformArchive(const QVariantList &objects)
+{
+    return QVPropertyList::toData(
+        QVariantMap{{QStringLiteral("$archiver"), QStringLiteral("NSKeyedArchiver")},
+                    {QStringLiteral("$version"), I(100000)},
+                    {QStringLiteral("$top"), QVariantMap{{QStringLiteral("root"), uid(1)}}},
+                    {QStringLiteral("$objects"), objects}});
+}
+
+// An archive laid out as the platform's own archiver writes a dictionary
+// with number keys: an immutable NSDictionary whose NS.keys refer to number
+// objects, one of them next to the string key "1". Written by our
+// property-list writer, not by the keyed archiver.
+QByteArray platformDictionaryWithNumberKeys()
+{
+    const QVariantMap nsDictionary{{QStringLiteral("$classname"), QStringLiteral("NSDictionary")},
+                                   {QStringLiteral("$classes"), QVariantList{QStringLiteral("NSDictionary"),
+                                                                             QStringLiteral("NSObject")}}};
+    auto dictionary = [](const QVariantList &keys, const QVariantList &objects) {
+        return QVariantMap{{QStringLiteral("$class"), uid(2)},
+                           {QStringLiteral("NS.keys"), keys},
+                           {QStringLiteral("NS.objects"), objects}};
+    };
+    const QVariantList objects{
+        QStringLiteral("$null"),
+        dictionary({uid(3), uid(4), uid(5), uid(6), uid(7)}, {uid(8), uid(9), uid(10), uid(11), uid(12)}),
+        nsDictionary,
+        I(1),
+        I(-2),
+        2.5,
+        true,
+        QStringLiteral("1"),
+        QStringLiteral("un"),
+        QStringLiteral("moins deux"),
+        QStringLiteral("deux et demi"),
+        QStringLiteral("vrai"),
+        dictionary({uid(13)}, {uid(14)}),
+        I(70000),
+        QStringLiteral("soixante-dix mille"),
+    };
+    return platformArchive(objects);
+}
+
+// The widths the members of an archived array are stored in, as the
+// binary property list has them.
+std::vector<int> widthsOfArrayMembers(const QByteArray &archive)
+{
+    QVBinaryPlistReader reader(archive);
+    const auto *top = reader.root();
+    const auto *objects = reader.value(top, "$objects");
+    const auto *array = reader.item(objects, reader.value(reader.value(top, "$top"), "root")->integer);
+    const auto *members = reader.value(array, "NS.objects");
+    std::vector<int> widths;
+    for (quint64 i = 0; i < members->length; ++i)
+        widths.push_back(reader.item(objects, reader.item(members, i)->integer)->width);
+    return widths;
+}
+
+// Equal values of equal types, down through lists and dictionaries (a
+// QVariant takes the integer 1 and the real 1.0 for equal).
+void expectSameTypes(const QVariant &actual, const QVariant &expected, const std::string &where)
+{
+    ASSERT_EQ(actual.metaType(), expected.metaType()) << where;
+    if (expected.metaType() == QMetaType::fromType<QVDictionaryValue>()) {
+        const auto a = actual.value<QVDictionaryValue>();
+        const auto e = expected.value<QVDictionaryValue>();
+        expectSameTypes(a.keys, e.keys, where + "/keys");
+        expectSameTypes(a.objects, e.objects, where + "/objects");
+    } else if (expected.metaType() == QMetaType::fromType<QVariantList>()) {
+        const QVariantList a = actual.toList(), e = expected.toList();
+        ASSERT_EQ(a.size(), e.size()) << where;
+        for (qsizetype i = 0; i < e.size(); ++i)
+            expectSameTypes(a[i], e[i], where + "/" + std::to_string(i));
+    } else {
+        EXPECT_EQ(actual, expected) << where;
+    }
+}
 
 } // namespace
 
@@ -608,7 +702,6 @@ TEST(QVKeyedArchiver, ValuesWithoutAnArchivedFormAreRefusedWhenWriting)
     const QVariant values[] = {
         QVariant::fromValue(QSize(1, 2)),
         QVariant::fromValue(gap),
-        QVariant::fromValue(std::numeric_limits<quint64>::max()),
         QVariantList{QVariant::fromValue(QSize(1, 2))},
     };
     for (const QVariant &value : values) {
@@ -626,4 +719,87 @@ TEST(QVKeyedArchiver, ValuesWithoutAnArchivedFormAreRefusedWhenWriting)
     const QByteArray once = archiver.finishEncoding();
     EXPECT_EQ(archiver.finishEncoding(), once);
     EXPECT_THROW(archiver.encodeIntForKey(1, QStringLiteral("late")), std::logic_error);
+}
+
+TEST(QVKeyedArchiver, NumberKeysOfThePlatformsDictionariesKeepTheirTypes)
+{
+    const QVariant expected = QVariant::fromValue(QVDictionaryValue{
+        {I(1), I(-2), 2.5, true, QStringLiteral("1")},
+        {QStringLiteral("un"), QStringLiteral("moins deux"), QStringLiteral("deux et demi"),
+         QStringLiteral("vrai"),
+         QVariant::fromValue(QVDictionaryValue{{I(70000)}, {QStringLiteral("soixante-dix mille")}})}});
+    const QVariant decoded = decode(platformDictionaryWithNumberKeys(), {QStringLiteral("NSDictionary")});
+    expectSameTypes(decoded, expected, "read");
+    // Readers that ask for string keys get the keys' text.
+    EXPECT_EQ(decoded.toMap().value(QStringLiteral("-2")), QStringLiteral("moins deux"));
+    EXPECT_EQ(decoded.toMap().value(QStringLiteral("2.5")), QStringLiteral("deux et demi"));
+
+    // Written back, the keys are number objects again, and read the same.
+    const QByteArray written = QVKeyedArchiver::archivedDataWithRootObject(decoded);
+    Plist plist(written);
+    plist_t keys = plist_dict_get_item(plist.rootObject(), "NS.keys");
+    ASSERT_EQ(plist_array_get_size(keys), 5u);
+    const plist_type types[] = {PLIST_UINT, PLIST_UINT, PLIST_REAL, PLIST_BOOLEAN, PLIST_STRING};
+    for (uint32_t i = 0; i < 5; ++i) {
+        uint64_t key = 0;
+        plist_get_uid_val(plist_array_get_item(keys, i), &key);
+        EXPECT_EQ(plist_get_node_type(plist.object(key)), types[i]) << i;
+    }
+    expectSameTypes(decode(written), expected, "written and read again");
+}
+
+TEST(QVKeyedArchiver, DictionaryKeysAreStringsOrNumbers)
+{
+    const QVariant dateKey = QVariant::fromValue(
+        QVDictionaryValue{{QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc())}, {QStringLiteral("date")}});
+    EXPECT_THROW(QVKeyedArchiver::archivedDataWithRootObject(dateKey), QVArchiveException);
+    const QVariant unmatched = QVariant::fromValue(QVDictionaryValue{{I(1), I(2)}, {QStringLiteral("un")}});
+    EXPECT_THROW(QVKeyedArchiver::archivedDataWithRootObject(unmatched), QVArchiveException);
+}
+
+TEST(QVKeyedArchiver, NumbersKeepTheFormTheyWereStoredIn)
+{
+    // An array of numbers in every form the platform writes: integers in
+    // the fewest bytes, negative ones in 8, unsigned ones beyond the signed
+    // range in 16, single-precision reals in 4 and others in 8.
+    const QVariant unsignedNumber = QVariant::fromValue(std::numeric_limits<quint64>::max() - 1);
+    const QVariant single = QVariant::fromValue(0.1f);
+    const QVariantList numbers{I(200), I(300),         I(70000), I(Q_INT64_C(1) << 40),
+                               I(-2),  unsignedNumber, single,   0.1};
+    QVariantList objects{QStringLiteral("$null"), QVariant(),
+                         QVariantMap{{QStringLiteral("$classname"), QStringLiteral("NSArray")},
+                                     {QStringLiteral("$classes"),
+                                      QVariantList{QStringLiteral("NSArray"), QStringLiteral("NSObject")}}}};
+    QVariantList members;
+    for (const QVariant &number : numbers) {
+        members.append(uid(objects.size()));
+        objects.append(number);
+    }
+    objects[1] = QVariantMap{{QStringLiteral("$class"), uid(2)}, {QStringLiteral("NS.objects"), members}};
+    const QByteArray archive = platformArchive(objects);
+    const std::vector<int> widths{1, 2, 4, 8, 8, 16, 4, 8};
+    ASSERT_EQ(widthsOfArrayMembers(archive), widths);
+
+    const QVariant decoded = decode(archive);
+    expectSameTypes(decoded, numbers, "read");
+    const QByteArray written = QVKeyedArchiver::archivedDataWithRootObject(decoded);
+    EXPECT_EQ(widthsOfArrayMembers(written), widths);
+    expectSameTypes(decode(written), numbers, "written and read again");
+}
+
+TEST(QVKeyedArchiver, ReadsArchivesWhoseOffsetsTakeThreeBytes)
+{
+    // A file over 64 KB: the platform's writer, and libplist's, give the
+    // offsets three bytes.
+    QStringList strings;
+    for (int i = 0; i < 300; ++i)
+        strings.append(QStringLiteral("Ligne %1 ").arg(i) + QString(300, QLatin1Char('x')));
+    const Plist ours(QVKeyedArchiver::archivedDataWithRootObject(strings));
+    char *bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(ours.root, &bytes, &length);
+    const QByteArray archive(bytes, qsizetype(length));
+    plist_to_bin_free(bytes);
+    ASSERT_EQ(int(archive[archive.size() - 26]), 3);
+    EXPECT_EQ(decode(archive).toStringList(), strings);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using QVPropertyList::Format;
@@ -273,4 +274,83 @@ TEST(QVPropertyList, WritesAndReadsFiles)
     EXPECT_FALSE(QVPropertyList::fromFile(dir.filePath(QStringLiteral("missing.plist")), &error).isValid());
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QVPropertyList::toFile(value, dir.filePath(QStringLiteral("no/such/folder.plist"))));
+}
+
+TEST(QVPropertyList, WritesXmlInThePlatformsLayout)
+{
+    const QVariantMap value{
+        {QStringLiteral("a <&> key"), QStringLiteral("Pâté <&> \"'")},
+        {QStringLiteral("data"), QByteArray(60, '\x01')},
+        {QStringLiteral("date"), utc(2020, 1, 6, 10, 40, 0, 900)},
+        {QStringLiteral("empty"), QVariantList{}},
+        {QStringLiteral("list"), QVariantList{true, qint64(-5), 0.1, QVariantMap{}}},
+        {QStringLiteral("uid"), QVariantMap{{QStringLiteral("CF$UID"), qint64(7)}}},
+    };
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                "<plist version=\"1.0\">\n"
+                                "<dict>\n"
+                                "\t<key>a &lt;&amp;&gt; key</key>\n"
+                                "\t<string>Pâté &lt;&amp;&gt; \"'</string>\n"
+                                "\t<key>data</key>\n"
+                                "\t<data>\n"
+                                "\tAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEB\n"
+                                "\tAQEBAQEBAQEB\n"
+                                "\t</data>\n"
+                                "\t<key>date</key>\n"
+                                "\t<date>2020-01-06T10:40:00Z</date>\n"
+                                "\t<key>empty</key>\n"
+                                "\t<array/>\n"
+                                "\t<key>list</key>\n"
+                                "\t<array>\n"
+                                "\t\t<true/>\n"
+                                "\t\t<integer>-5</integer>\n"
+                                "\t\t<real>0.1</real>\n"
+                                "\t\t<dict/>\n"
+                                "\t</array>\n"
+                                "\t<key>uid</key>\n"
+                                "\t<dict>\n"
+                                "\t\t<key>CF$UID</key>\n"
+                                "\t\t<integer>7</integer>\n"
+                                "\t</dict>\n"
+                                "</dict>\n"
+                                "</plist>\n";
+    EXPECT_EQ(QVPropertyList::toData(value, Format::XML), expected);
+}
+
+TEST(QVPropertyList, RealsThatAreNotNumbersSurviveBothForms)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (Format format : {Format::Binary, Format::XML}) {
+        const QVariantList read =
+            QVPropertyList::fromData(
+                QVPropertyList::toData(QVariantList{infinity, -infinity, qQNaN(), -0.0}, format))
+                .toList();
+        ASSERT_EQ(read.size(), 4);
+        EXPECT_EQ(read[0].toDouble(), infinity);
+        EXPECT_EQ(read[1].toDouble(), -infinity);
+        EXPECT_TRUE(std::isnan(read[2].toDouble()));
+        EXPECT_TRUE(std::signbit(read[3].toDouble()));
+    }
+}
+
+TEST(QVPropertyList, ManyEntriesRoundTripInBothForms)
+{
+    // Over 65,536 objects, so that references take four bytes; the time
+    // itself is measured by the property-list benchmark.
+    QVariantMap entries;
+    QVariantList strings;
+    for (int i = 0; i < 20000; ++i) {
+        entries.insert(QStringLiteral("entry %1").arg(i),
+                       QVariantList{qint64(i), QStringLiteral("text %1").arg(i % 97)});
+        strings.append(QStringLiteral("string %1").arg(i));
+    }
+    const QVariantMap value{{QStringLiteral("entries"), entries}, {QStringLiteral("strings"), strings}};
+    for (Format format : {Format::Binary, Format::XML}) {
+        QString error;
+        const QVariant read = QVPropertyList::fromData(QVPropertyList::toData(value, format), &error);
+        ASSERT_TRUE(read.isValid()) << error.toStdString();
+        EXPECT_EQ(read, QVariant(value));
+    }
 }

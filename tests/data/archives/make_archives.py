@@ -5,6 +5,9 @@ platform-graph.bplist and platform-graph.xml follow the platform's public
 keyed-archive structure by hand, with the classes and keys its own archiver
 uses, so that the unarchiver is tested against archives it did not write.
 
+platform-number-keys.bplist holds a dictionary with number keys, as the
+platform writes them (a seed of the unarchiver's fuzz target).
+
 probe.bplist holds the probe class of the tests with values of the right
 types; malformed/ holds archives that must be refused with a clean error. A file
 named "what=Code.ext" must fail with that QVArchiveException code. Files
@@ -212,7 +215,9 @@ def malformed_plists():
     one = [marker(0xA0, 1) + refs([1]), b"\x09"]
     write("offset-table-outside=NotAPropertyList.bplist", raw_bplist(one, table=5000), MALFORMED)
     write("root-outside=NotAPropertyList.bplist", raw_bplist(one, root=7), MALFORMED)
-    write("reference-width-3=NotAPropertyList.bplist", raw_bplist([marker(0xA0, 1) + refs([1], 3), b"\x09"], ref_size=3), MALFORMED)
+    # References and offsets take from 1 to 8 bytes (the platform writes 3
+    # for files and object counts between 64 K and 16 M); 9 is too many.
+    write("reference-width-9=NotAPropertyList.bplist", raw_bplist([marker(0xA0, 1) + refs([1], 9), b"\x09"], ref_size=9), MALFORMED)
     write("reference-outside=NotAPropertyList.bplist", raw_bplist([marker(0xA0, 1) + refs([9]), b"\x09"]), MALFORMED)
     write("reference-cycle=NotAPropertyList.bplist", raw_bplist([marker(0xA0, 1) + refs([1]), marker(0xA0, 1) + refs([0])]), MALFORMED)
     write("key-not-string=NotAPropertyList.bplist", raw_bplist([marker(0xD0, 1) + refs([1, 1]), b"\x09"]), MALFORMED)
@@ -416,8 +421,21 @@ def probe_archive():
     return a.top(a.obj("QVArchiverProbe", fields))
 
 
+def number_keys():
+    """A dictionary as the platform's archiver writes one with number keys:
+    NS.keys refer to number objects, one beside the string key "1"."""
+    a = Archive()
+    root = a.add(None)
+    keys = [a.add(1), a.add(-2), a.add(2.5), a.add(True), a.string("1")]
+    inner = a.obj("NSDictionary", {"NS.keys": [a.add(70000)], "NS.objects": [a.string("soixante-dix mille")]})
+    values = [a.string("un"), a.string("moins deux"), a.string("deux et demi"), a.string("vrai"), inner]
+    a.objects[root.data] = {"NS.keys": keys, "NS.objects": values, "$class": a.cls("NSDictionary")}
+    return a.top(root)
+
+
 def main():
     write("probe.bplist", binary(probe_archive()))
+    write("platform-number-keys.bplist", binary(number_keys()))
     graph = platform_graph()
     write("platform-graph.bplist", binary(graph))
     write("platform-graph.xml", xml(graph))
