@@ -39,7 +39,7 @@ QByteArray utf16(const QString &text, bool bigEndian, bool mark)
 
 } // namespace
 
-TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrMacRoman)
+TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrTheSniffer)
 {
     const struct
     {
@@ -62,6 +62,12 @@ TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrMacRoman)
          false,
          false,
          {{"Nom", "Age"}, {u"Ren\u00E9"_qs, "7"}}},
+        {"Windows Latin 1",
+         "Nom;Note\nRen\xE9;l\x92\xE9t\xE9 \x80",
+         QVTextCodec::WindowsCP1252,
+         false,
+         false,
+         {{"Nom", "Note"}, {u"Ren\u00E9"_qs, u"l\u2019\u00E9t\u00E9 \u20AC"_qs}}},
         {"UTF-8 mark", "\xEF\xBB\xBFNom;Age\n", QVTextCodec::UTF8, false, false, {{"Nom", "Age"}}},
         {"UTF-16 LE mark",
          utf16(u"Nom;\u00C2ge\r\nA;1"_qs, false, true),
@@ -86,6 +92,31 @@ TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrMacRoman)
         EXPECT_EQ(rowsOf(parser), c.rows);
         EXPECT_EQ(parser.validateFileEncoding(QVTextCodec::UTF16), c.header);
     }
+}
+
+// Text that is not UTF-8 comes here mostly from Windows or ISO Latin 1:
+// its letters read as such, not as Mac OS Roman's (which would make "é" of
+// 0xE9 an "È"), whether the file is large or small, the letters rare or not.
+TEST(QVFileParser, LatinTextReadsAsLatinLetters)
+{
+    QByteArray large = "Nom;Ville\n";
+    for (int i = 0; i < 30000; ++i)
+        large += "Ligne " + QByteArray::number(i) + ";Lyon\n";
+    large += "Ren\xE9;Besan\xE7on\n";
+    const QByteArray small = "Nom;Ville\nA\xEF"
+                             "cha;S\xE8te\nRen\xE9;Besan\xE7on\n";
+    for (const QByteArray &data : {small, large}) {
+        QVFileParser parser(data, kQVCSVFormat);
+        ASSERT_TRUE(parser.load());
+        EXPECT_TRUE(parser.fileEncoding() == QVTextCodec::WindowsCP1252 ||
+                    parser.fileEncoding() == QVTextCodec::ISOLatin1)
+            << parser.fileEncoding();
+        EXPECT_EQ(parser.fieldsAtLine(parser.lineCount() - 1),
+                  QStringList({u"Ren\u00E9"_qs, u"Besan\u00E7on"_qs}));
+    }
+    QVFileParser parser(small, kQVCSVFormat);
+    ASSERT_TRUE(parser.load());
+    EXPECT_EQ(parser.fieldsAtLine(1), QStringList({u"A\u00EFcha"_qs, u"S\u00E8te"_qs}));
 }
 
 TEST(QVFileParser, ZeroBytesAndLaterMarksAreText)
