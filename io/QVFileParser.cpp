@@ -326,8 +326,6 @@ bool QVFileParser::load(QVError *error)
             *error = errorWithCode(code);
         return false;
     };
-    if (mDataInitial.isEmpty())
-        return fail(QVError::FileEmptyError);
     if (mDataInitial.size() > kMaxWorkingSize)
         return fail(QVError::FileUnreadableError);
     loadFileEncoding();
@@ -339,10 +337,10 @@ bool QVFileParser::load(QVError *error)
     // when quotes matter.
     mFieldsSeparator = QString();
     loadLines();
-    if (mDataLinesCount == 0)
-        return fail(QVError::FileEmptyError);
+    // A file without lines is an empty list under a text type; under any
+    // other, nothing tells how it would split.
     if (!loadFieldsSeparator())
-        return fail(QVError::FileUnreadableError);
+        return fail(mDataLinesCount == 0 ? QVError::FileEmptyError : QVError::FileUnreadableError);
     // The second index can only differ where the first opened a quoted field
     // after a separator other than the one chosen: the chosen one's field
     // starts are among the first index's, so with no such quote both
@@ -887,24 +885,69 @@ bool QVFileParser::loadFieldsSeparator()
         mFieldsSeparator = QStringLiteral("\t");
     else if (mFileType == kQVCSVFormat)
         mFieldsSeparator = QStringLiteral(";");
-    if (mDataLinesCount > 5) {
-        // The middle line and its two neighbours must split alike, in at
-        // least two fields.
-        const quint32 middle = mDataLinesCount / 2;
-        QStringList candidates;
-        if (!mFieldsSeparator.isNull())
-            candidates.append(mFieldsSeparator);
-        candidates << QStringLiteral(";") << QStringLiteral("\t") << QStringLiteral(",");
-        for (const QString &candidate : std::as_const(candidates)) {
-            const qsizetype count = countFieldsOfLine(middle, candidate);
-            if (count >= 2 && countFieldsOfLine(middle - 1, candidate) == count &&
-                countFieldsOfLine(middle + 1, candidate) == count) {
-                mFieldsSeparator = candidate;
-                break;
-            }
+    if (mDataLinesCount > 5)
+        guessSeparatorFromMiddleLines();
+    else if (!mFieldsSeparator.isNull() && !holdsText(mFieldsSeparator))
+        guessSeparatorFromEveryLine();
+    return !mFieldsSeparator.isNull();
+}
+
+namespace {
+
+// The separators a guess tries, in order.
+QStringList separatorCandidates()
+{
+    return {QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(",")};
+}
+
+} // namespace
+
+void QVFileParser::guessSeparatorFromMiddleLines()
+{
+    // The middle line and its two neighbours must split alike, in at least
+    // two fields; the type's separator is tried first.
+    const quint32 middle = mDataLinesCount / 2;
+    QStringList candidates;
+    if (!mFieldsSeparator.isNull())
+        candidates.append(mFieldsSeparator);
+    candidates << separatorCandidates();
+    for (const QString &candidate : std::as_const(candidates)) {
+        const qsizetype count = countFieldsOfLine(middle, candidate);
+        if (count >= 2 && countFieldsOfLine(middle - 1, candidate) == count &&
+            countFieldsOfLine(middle + 1, candidate) == count) {
+            mFieldsSeparator = candidate;
+            return;
         }
     }
-    return !mFieldsSeparator.isNull();
+}
+
+void QVFileParser::guessSeparatorFromEveryLine()
+{
+    // Too few lines for the middle ones to tell, and none of the type's
+    // separator: a short comma-separated file opened as ";"-separated text.
+    // Another separator wins when it splits every line alike, in at least
+    // two fields.
+    if (mDataLinesCount == 0)
+        return;
+    for (const QString &candidate : separatorCandidates()) {
+        if (candidate == mFieldsSeparator)
+            continue;
+        const qsizetype count = countFieldsOfLine(0, candidate);
+        bool alike = count >= 2;
+        for (quint32 line = 1; alike && line < mDataLinesCount; ++line)
+            alike = countFieldsOfLine(line, candidate) == count;
+        if (alike) {
+            mFieldsSeparator = candidate;
+            return;
+        }
+    }
+}
+
+bool QVFileParser::holdsText(const QString &text) const
+{
+    bool ok = false;
+    const QByteArray bytes = encodedForWorkingBytes(text, &ok);
+    return ok && mData.indexOf(bytes, mDataOffset) >= 0;
 }
 
 void QVFileParser::prepareAsciiPatterns()

@@ -43,9 +43,11 @@ public:
     static std::optional<QByteArray> readFileData(const QString &path, QVError *error = nullptr);
 
     // Finds the encoding, the quote, the lines and the separator, then the
-    // field count. False, with the error, for an empty file (or one of blank
-    // lines only; QVError::FileEmptyError) and for a file that cannot be read
-    // as delimited text: no separator found, or too large (FileUnreadableError).
+    // field count. An empty file (or one of blank lines only) has no lines
+    // and no fields, and the separator of its type. False, with the error,
+    // for a file that cannot be read as delimited text: no separator found
+    // (QVError::FileEmptyError when it has no lines, else
+    // FileUnreadableError), or too large (FileUnreadableError).
     bool load(QVError *error = nullptr);
 
     // The steps of load(), each usable on its own.
@@ -120,6 +122,12 @@ public:
     quint32 workingEncoding() const { return mWorkingEncoding; }
 
 private:
+    // The separator guesses: on the middle lines of a file of more than
+    // five lines, on every line of a shorter one.
+    void guessSeparatorFromMiddleLines();
+    void guessSeparatorFromEveryLine();
+    // The working bytes hold the text.
+    bool holdsText(const QString &text) const;
     QByteArray encodedForWorkingBytes(const QString &text, bool *ok) const;
     bool lineDecodes(quint32 index) const;
     bool isWellFormedUTF8() const;

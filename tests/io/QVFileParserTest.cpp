@@ -164,7 +164,7 @@ TEST(QVFileParser, SeparatorFromTheTypeAndTheGuess)
         {"\";\" type, comma lines", kQVCSVFormat, sixLines("a,b,c"), ","},
         {"the type's separator is tried first", kQVText2Format, sixLines("a;b\tc"), "\t"},
         {"\";\" before tab", kQVCSVFormat, sixLines("a;b\tc;d\te"), ";"},
-        {"five lines keep the type's", kQVText1Format, "a;b\na;b\na;b\na;b\na;b\n", "\t"},
+        {"five lines holding the type's keep it", kQVText1Format, "a;b\ta\na;b\na;b\na;b\na;b\n", "\t"},
         {"comma with quoted commas", kQVCSVFormat, sixLines("\"Smith, John\",42,\"Paris, France\""), ","},
         {"only lines 2 to 4 count", kQVCSVFormat, "x\ny\na,b\nc,d\ne,f\nz\n", ","},
         {"neighbours must agree", kQVText1Format, "x\ny\na;b\nc;d;e\ne;f\nz\n", "\t"},
@@ -190,16 +190,73 @@ TEST(QVFileParser, AFileOfAnotherTypeNeedsTheGuess)
     EXPECT_EQ(error.filePath(), "/tmp/small.txt");
 }
 
-TEST(QVFileParser, EmptyFilesAreRefusedWithAnError)
+// A file of five lines or fewer has too few lines for the guess on the
+// middle ones: the type's separator stays unless the file holds none of it
+// and another splits every line alike.
+TEST(QVFileParser, ShortFilesTakeTheSeparatorThatSplitsEveryLine)
 {
+    const struct
+    {
+        const char *label;
+        QString type;
+        QByteArray data;
+        QString separator;
+        Rows rows;
+    } cases[] = {
+        {"comma-separated, two lines",
+         kQVCSVFormat,
+         "Nom,Ville\nAnne,Lyon\n",
+         ",",
+         {{"Nom", "Ville"}, {"Anne", "Lyon"}}},
+        {"comma-separated, one line", kQVCSVFormat, "a,b,c", ",", {{"a", "b", "c"}}},
+        {"comma-separated, quoted commas",
+         kQVCSVFormat,
+         "\"Dupont, Paul\",7\n\"Roy, Anne\",9\n",
+         ",",
+         {{"Dupont, Paul", "7"}, {"Roy, Anne", "9"}}},
+        {"tab-separated under the \";\" type", kQVCSVFormat, "a\tb\nc\td\n", "\t", {{"a", "b"}, {"c", "d"}}},
+        {"\";\"-separated under the tab type",
+         kQVText1Format,
+         "a;b\na;b\na;b\na;b\na;b\n",
+         ";",
+         {{"a", "b"}, {"a", "b"}, {"a", "b"}, {"a", "b"}, {"a", "b"}}},
+        {"the file holds the type's", kQVCSVFormat, "a,b;c\nd,e\n", ";", {{"a,b", "c"}, {"d,e"}}},
+        {"lines split unlike", kQVCSVFormat, "a,b\nc,d,e\n", ";", {{"a,b"}, {"c,d,e"}}},
+        {"one field a line", kQVCSVFormat, "a\nb\n", ";", {{"a"}, {"b"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QVFileParser parser(c.data, c.type);
+        ASSERT_TRUE(parser.load());
+        EXPECT_EQ(parser.fieldsSeparator(), c.separator);
+        EXPECT_EQ(rowsOf(parser), c.rows);
+    }
+}
+
+// An empty file has no lines, no fields and its type's separator, and it
+// makes an empty list; only a file of another type, which nothing tells how
+// to split, is refused.
+TEST(QVFileParser, EmptyFilesHaveNoLines)
+{
+    const std::pair<QString, QString> types[] = {
+        {kQVCSVFormat, ";"}, {kQVText1Format, "\t"}, {kQVText2Format, "\t"}};
     for (const QByteArray &data : {QByteArray(), QByteArray("\n\r\n\r\r\n")}) {
-        QVFileParser parser(data, kQVCSVFormat, QStringLiteral("/tmp/empty.csv"));
+        for (const auto &[type, separator] : types) {
+            SCOPED_TRACE(type.toStdString());
+            QVFileParser parser(data, type, QStringLiteral("/tmp/empty.csv"));
+            QVError error;
+            EXPECT_TRUE(parser.load(&error));
+            EXPECT_TRUE(error.isNull());
+            EXPECT_EQ(parser.lineCount(), 0u);
+            EXPECT_EQ(parser.fieldsCount(), 0u);
+            EXPECT_EQ(parser.fieldsSeparator(), separator);
+            EXPECT_TRUE(parser.fieldsAtLine(0).isEmpty());
+        }
+        QVFileParser other(data, QStringLiteral("public.text"), QStringLiteral("/tmp/empty.txt"));
         QVError error;
-        EXPECT_FALSE(parser.load(&error));
+        EXPECT_FALSE(other.load(&error));
         EXPECT_EQ(error.code(), QVError::FileEmptyError);
-        EXPECT_EQ(error.filePath(), "/tmp/empty.csv");
-        EXPECT_EQ(parser.lineCount(), 0u);
-        EXPECT_EQ(parser.fieldsCount(), 0u);
+        EXPECT_EQ(error.filePath(), "/tmp/empty.txt");
     }
 }
 
