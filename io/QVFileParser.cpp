@@ -4,18 +4,17 @@
 #include "io/QVMacRoman.h"
 #include "io/QVTextCodec.h"
 #include "platform/QVLargePages.h"
+#include "platform/QVParallel.h"
 #include "values/QVStringEncodingSniffer.h"
 #include "values/QVTextFolding.h"
 
 #include <QFile>
 #include <QStringDecoder>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -798,10 +797,21 @@ std::optional<QVFileParser::FieldRange> QVFileParser::utf8FieldRange(quint32 ind
     const char *from = begin;
     const char *end = begin + length;
     if (mFieldsSeparator.size() == 1 && mFieldsDelimiter.size() <= 1 && field > 0) {
-        from = skipFields(begin, end, mSepBytes[0], mFieldsDelimiter.isEmpty() ? nullptr : mQuoteBytes.data(),
-                          mSkipsSpaces, field);
-        if (!from)
-            return range;
+        // From the last checkpoint before the field, if the line has one.
+        qsizetype skip = field;
+        if (const qsizetype k = std::min(field / kFieldCheckpointStride, mCheckpointsPerLine); k > 0) {
+            const quint32 at = mFieldCheckpoints[size_t(index) * size_t(mCheckpointsPerLine) + size_t(k - 1)];
+            if (at == kNoCheckpoint)
+                return range;
+            from = mData.constData() + at;
+            skip = field - k * kFieldCheckpointStride;
+        }
+        if (skip > 0) {
+            from = skipFields(from, end, mSepBytes[0],
+                              mFieldsDelimiter.isEmpty() ? nullptr : mQuoteBytes.data(), mSkipsSpaces, skip);
+            if (!from)
+                return range;
+        }
         sink.wanted = 0;
     }
     splitFields(from, end, Pattern<char>{mSepBytes.data(), mFieldsSeparator.size()},
@@ -969,6 +979,8 @@ bool QVFileParser::computeFieldsCount()
 {
     prepareAsciiPatterns();
     mFieldsCount = 0;
+    mFieldCheckpoints = {};
+    mCheckpointsPerLine = 0;
     if (mFieldsSeparator.isEmpty())
         return true;
     bool sepOk = false, quoteOk = false;
@@ -992,21 +1004,47 @@ bool QVFileParser::computeFieldsCount()
         return widest;
     };
     // Large files are counted in slices, several at once.
-    const quint32 slices =
-        mData.size() < kParallelBytes ? 1 : quint32(std::clamp(QThread::idealThreadCount(), 1, 8));
-    std::vector<qsizetype> widest(slices, 0);
-    std::vector<std::thread> threads;
-    for (quint32 k = 1; k < slices; ++k) {
-        threads.emplace_back([&, k] {
-            widest[k] = widestOf(quint32(quint64(mDataLinesCount) * k / slices),
-                                 quint32(quint64(mDataLinesCount) * (k + 1) / slices));
-        });
-    }
-    widest[0] = widestOf(0, quint32(quint64(mDataLinesCount) / slices));
-    for (std::thread &thread : threads)
-        thread.join();
+    const int slices = QVParallel::piecesFor(quint64(mData.size()), kParallelBytes, 8);
+    std::vector<qsizetype> widest(size_t(slices), 0);
+    QVParallel::forEach(slices, [&](int k) {
+        widest[size_t(k)] = widestOf(quint32(quint64(mDataLinesCount) * quint64(k) / quint64(slices)),
+                                     quint32(quint64(mDataLinesCount) * quint64(k + 1) / quint64(slices)));
+    });
     mFieldsCount = quint32(*std::max_element(widest.begin(), widest.end()));
+    prepareFieldCheckpoints();
     return true;
+}
+
+void QVFileParser::prepareFieldCheckpoints()
+{
+    // Only where utf8FieldRange skips fields on the bytes, for lines of
+    // many fields.
+    if (mWorkingEncoding != QVTextCodec::UTF8 || !mAllLinesDecode || !mAsciiPatternsOk ||
+        mFieldsSeparator.size() != 1 || mFieldsDelimiter.size() > 1 ||
+        mFieldsCount <= 2 * kFieldCheckpointStride)
+        return;
+    const qsizetype per = (qsizetype(mFieldsCount) - 1) / kFieldCheckpointStride;
+    mFieldCheckpoints.assign(size_t(mDataLinesCount) * size_t(per), kNoCheckpoint);
+    const char *data = mData.constData();
+    const char *quote = mFieldsDelimiter.isEmpty() ? nullptr : mQuoteBytes.data();
+    const auto checkLines = [&](quint32 from, quint32 to) {
+        for (quint32 line = from; line < to; ++line) {
+            const char *pos = data + mDataLinesStarts.intAtLocation(line);
+            const char *end = data + mDataLinesEnds.intAtLocation(line);
+            quint32 *checkpoints = mFieldCheckpoints.data() + size_t(line) * size_t(per);
+            for (qsizetype k = 0; k < per && pos; ++k) {
+                pos = skipFields(pos, end, mSepBytes[0], quote, mSkipsSpaces, kFieldCheckpointStride);
+                if (pos)
+                    checkpoints[k] = quint32(pos - data);
+            }
+        }
+    };
+    const int slices = QVParallel::piecesFor(quint64(mData.size()), kParallelBytes, 8);
+    QVParallel::forEach(slices, [&](int k) {
+        checkLines(quint32(quint64(mDataLinesCount) * quint64(k) / quint64(slices)),
+                   quint32(quint64(mDataLinesCount) * quint64(k + 1) / quint64(slices)));
+    });
+    mCheckpointsPerLine = per;
 }
 
 void QVFileParser::setFileEncoding(quint32 encoding)

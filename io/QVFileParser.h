@@ -26,8 +26,10 @@
 #include <QStringList>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QVFileParser
 {
@@ -181,4 +183,14 @@ private:
     bool mSkipsSpaces = true;
     std::array<char, 8> mSepBytes{};
     std::array<char, 8> mQuoteBytes{};
+    // For files of many fields, where every kFieldCheckpointStride-th field
+    // of each line begins, made by computeFieldsCount: reading one field of
+    // a line then passes over at most that many fields, not every field
+    // before it, which would make reading every field of a wide file grow
+    // with the square of its width.
+    static constexpr qsizetype kFieldCheckpointStride = 64;
+    static constexpr quint32 kNoCheckpoint = std::numeric_limits<quint32>::max(); // past the line's fields
+    void prepareFieldCheckpoints();
+    std::vector<quint32> mFieldCheckpoints; // mCheckpointsPerLine a line
+    qsizetype mCheckpointsPerLine = 0;
 };
