@@ -6,6 +6,7 @@
 #include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 
+#include "support/ProgressRecorder.h"
 #include "support/ZoneScope.h"
 
 #include <gtest/gtest.h>
@@ -250,9 +251,8 @@ TEST(QVDelimitedTextExport, LargeListsReadBackIntoTheSameCells)
         std::dynamic_pointer_cast<QVNumberFormatter>(list->formatterOfColumnAtIndex(1)));
     mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
     mapping.fields()[1].type = QVColumn::Number;
-    QList<int> percents;
-    const auto back =
-        QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, [&](int p) { percents.append(p); });
+    ProgressRecorder progress;
+    const auto back = QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, &progress);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->numberOfRecordedRows(), quint32(rows.size()));
     for (quint32 r = 0; r < quint32(rows.size()); ++r) {
@@ -266,9 +266,8 @@ TEST(QVDelimitedTextExport, LargeListsReadBackIntoTheSameCells)
     for (quint32 c = 0; c < 2; ++c)
         EXPECT_TRUE(back->columnAtIndex(c)->isIndexConsistent()) << c;
     EXPECT_TRUE(back->isConsistent());
-    EXPECT_LE(percents.size(), 100);
-    EXPECT_GE(percents.size(), 90);
-    EXPECT_TRUE(std::is_sorted(percents.cbegin(), percents.cend()));
+    EXPECT_EQ(progress.completed(), progress.total());
+    EXPECT_TRUE(progress.stayedWithinTotal());
 }
 
 // A large list is encoded in chunks side by side: the file and the report
