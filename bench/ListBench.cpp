@@ -1,7 +1,11 @@
 // The list at scale: a generated list of 1,000,000 rows and 8 columns (3 text,
-// 3 number, 2 date). Index builds per column type, sorts by one, two and
-// three keys, the plain std::sort of the same extracted key pairs as a
-// baseline, and the process's peak memory against the raw bytes of the cells.
+// 3 number, 2 date). Index builds per column type; sorts by one, two and
+// three keys, both on the indexes the list keeps up to date (BM_ListSort)
+// and with the key columns' indexes built first (BM_ListSortWithIndexBuild,
+// the work a sort from nothing does); the plain std::sort of the same
+// extracted key pairs as a baseline, which checks that it puts rows of the
+// same keys at every place the list's sort does; and the process's peak
+// memory against the raw bytes of the cells.
 //
 // Run with: quirel_bench --benchmark_filter=List
 #include "model/QVColumnOrder.h"
@@ -86,16 +90,6 @@ struct GeneratedList
         column->changeContenu(std::move(cells)); // one index build, O(n log n)
         return column;
     }
-
-    QVSortPatternPtr sortOn(std::initializer_list<std::pair<QVColumnPtr, qint32>> keys) const
-    {
-        auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("bench"));
-        quint32 rank = 1;
-        for (const auto &[column, order] : keys)
-            sort->addColumnWithIdentifierInSortOrderInSortRank(column->identifier(), order, rank++);
-        sort->adjustColumnsSortedNumber();
-        return sort;
-    }
 };
 
 GeneratedList &generated()
@@ -128,30 +122,71 @@ void BM_ListIndexBuild(benchmark::State &state)
 }
 BENCHMARK(BM_ListIndexBuild)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The sorts measured: 1 one text key, 2 a number and a text, 20 a number
+// and a date, 3 two numbers and a date. -1 is ascending, 1 descending.
+struct SortCase
+{
+    QVSortPatternPtr sort;
+    std::vector<QVColumnPtr> keys;
+};
+
+SortCase sortCase(const GeneratedList &g, int64_t which)
+{
+    std::vector<std::pair<QVColumnPtr, qint32>> keys;
+    switch (which) {
+    case 1:
+        keys = {{g.texts[1], -1}};
+        break;
+    case 2:
+        keys = {{g.numbers[0], -1}, {g.texts[0], 1}};
+        break;
+    case 3:
+        keys = {{g.numbers[0], -1}, {g.numbers[2], 1}, {g.dates[0], -1}};
+        break;
+    default:
+        keys = {{g.numbers[0], -1}, {g.dates[1], -1}};
+        break;
+    }
+    auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("bench"));
+    SortCase result{sort, {}};
+    quint32 rank = 1;
+    for (const auto &[column, order] : keys) {
+        sort->addColumnWithIdentifierInSortOrderInSortRank(column->identifier(), order, rank++);
+        result.keys.push_back(column);
+    }
+    sort->adjustColumnsSortedNumber();
+    return result;
+}
+
+std::string sortLabel(int64_t which)
+{
+    return which == 20 ? "2 keys: number, date" : std::to_string(which) + " key(s)";
+}
+
+// On the indexes as the list keeps them.
 void BM_ListSort(benchmark::State &state)
 {
     GeneratedList &g = generated();
-    QVSortPatternPtr sort;
-    switch (state.range(0)) {
-    case 1:
-        sort = g.sortOn({{g.texts[1], -1}});
-        break;
-    case 2:
-        sort = g.sortOn({{g.numbers[0], -1}, {g.texts[0], 1}});
-        break;
-    case 3:
-        sort = g.sortOn({{g.numbers[0], -1}, {g.numbers[2], 1}, {g.dates[0], -1}});
-        break;
-    default: // two keys of numbers
-        sort = g.sortOn({{g.numbers[0], -1}, {g.dates[1], -1}});
-        break;
-    }
+    const SortCase sort = sortCase(g, state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(g.list.sortListUsingPattern(sort.get()));
-    state.SetLabel(state.range(0) == 20 ? "2 keys: number, date"
-                                        : std::to_string(state.range(0)) + " key(s)");
+        benchmark::DoNotOptimize(g.list.sortListUsingPattern(sort.sort.get()));
+    state.SetLabel(sortLabel(state.range(0)));
 }
 BENCHMARK(BM_ListSort)->Arg(1)->Arg(2)->Arg(20)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The same sort with every key column's index built first.
+void BM_ListSortWithIndexBuild(benchmark::State &state)
+{
+    GeneratedList &g = generated();
+    const SortCase sort = sortCase(g, state.range(0));
+    for (auto _ : state) {
+        for (const QVColumnPtr &column : sort.keys)
+            column->sortContenu();
+        benchmark::DoNotOptimize(g.list.sortListUsingPattern(sort.sort.get()));
+    }
+    state.SetLabel(sortLabel(state.range(0)) + ", indexes built");
+}
+BENCHMARK(BM_ListSortWithIndexBuild)->Arg(1)->Arg(2)->Arg(20)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // Peak memory of the run so far (generating the list, every index build and
 // sort above; the baselines below come after, so their own buffers are not
@@ -171,9 +206,25 @@ void BM_ListPeakMemory(benchmark::State &state)
 }
 BENCHMARK(BM_ListPeakMemory)->Iterations(1);
 
+// Stops the benchmark with an error unless the baseline's order has, at
+// every place, a row whose keys equal those of the row the list's sort
+// puts there (rows of equal keys may come in another order).
+template <typename SameKeys>
+void checkSameOrder(benchmark::State &state, const GeneratedList &g, int64_t which,
+                    const std::vector<quint32> &rows, SameKeys sameKeys)
+{
+    const QVIntegerArray sorted = g.list.sortListUsingPattern(sortCase(g, which).sort.get());
+    bool same = sorted.numberOfItems() == rows.size();
+    for (size_t k = 0; same && k < rows.size(); ++k)
+        same = sameKeys(quint32(sorted.intAtLocation(quint32(k))), rows[k]);
+    if (!same)
+        state.SkipWithError("the baseline's order differs from the list's sort");
+}
+
 // The baseline of a two-key sort: the same two keys extracted per row and
-// sorted with std::sort by (first ascending, second descending). Extraction
-// is part of the work, as it would be for a sort that compares values.
+// sorted with std::sort as BM_ListSort's case 2 (first ascending, second
+// descending). Extraction is part of the work, as it would be for a sort
+// that compares values; compare it with BM_ListSortWithIndexBuild.
 void BM_ListStdSortKeyPairsNumberText(benchmark::State &state)
 {
     GeneratedList &g = generated();
@@ -197,9 +248,19 @@ void BM_ListStdSortKeyPairsNumberText(benchmark::State &state)
         });
         benchmark::DoNotOptimize(items.data());
     }
+    std::vector<quint32> rows(kRows);
+    std::transform(items.begin(), items.end(), rows.begin(), [](const Item &item) { return item.row; });
+    checkSameOrder(state, g, 2, rows, [&](quint32 a, quint32 b) {
+        return QVColumnOrder::numberKey(numbers->doubleAtLocation(a)) ==
+                   QVColumnOrder::numberKey(numbers->doubleAtLocation(b)) &&
+               QVColumnOrder::compareText(texts->stringViewAtLocation(a), texts->stringViewAtLocation(b)) ==
+                   0;
+    });
+    state.SetLabel("as BM_ListSort/2");
 }
 BENCHMARK(BM_ListStdSortKeyPairsNumberText)->Unit(benchmark::kMillisecond);
 
+// As BM_ListSort's case 20: both keys ascending.
 void BM_ListStdSortKeyPairsNumberDate(benchmark::State &state)
 {
     GeneratedList &g = generated();
@@ -209,10 +270,20 @@ void BM_ListStdSortKeyPairsNumberDate(benchmark::State &state)
     for (auto _ : state) {
         for (quint32 r = 0; r < kRows; ++r)
             items[r] = {QVColumnOrder::numberKey(numbers->doubleAtLocation(r)),
-                        ~QVColumnOrder::dateKey(dates->timeIntervalAtLocation(r)), r};
+                        QVColumnOrder::dateKey(dates->timeIntervalAtLocation(r)), r};
         std::sort(items.begin(), items.end());
         benchmark::DoNotOptimize(items.data());
     }
+    std::vector<quint32> rows(kRows);
+    std::transform(items.begin(), items.end(), rows.begin(),
+                   [](const auto &item) { return std::get<2>(item); });
+    checkSameOrder(state, g, 20, rows, [&](quint32 a, quint32 b) {
+        return QVColumnOrder::numberKey(numbers->doubleAtLocation(a)) ==
+                   QVColumnOrder::numberKey(numbers->doubleAtLocation(b)) &&
+               QVColumnOrder::dateKey(dates->timeIntervalAtLocation(a)) ==
+                   QVColumnOrder::dateKey(dates->timeIntervalAtLocation(b));
+    });
+    state.SetLabel("as BM_ListSort/20");
 }
 BENCHMARK(BM_ListStdSortKeyPairsNumberDate)->Unit(benchmark::kMillisecond);
 

@@ -30,7 +30,8 @@ QVFormulaDate QVExpression_D_0::dateValue(const Evaluation &evaluation) const
         return evaluation.list.dateAtRow(evaluation.column, previous);
     }
     case TodayWord:
-        return QDateTime(evaluation.list.today(), QTime(0, 0));
+        // The start of the day: in some zones summer time skips midnight.
+        return evaluation.list.today().startOfDay(Qt::LocalTime);
     default:
         return mValue;
     }

@@ -28,7 +28,8 @@ QDateTime QVExpression_D_3_NNN::dateWithDayMonthYear(double day, double month, d
     const QDate date = first.isValid() ? first.addDays(qint64(d) - 1) : QDate();
     if (!date.isValid())
         return nullDate();
-    const QDateTime result(date, QTime(0, 0));
+    // The start of the day: in some zones summer time skips midnight.
+    const QDateTime result = date.startOfDay(Qt::LocalTime);
     return result.isValid() ? result : nullDate();
 }
 

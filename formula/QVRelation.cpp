@@ -28,6 +28,7 @@ quint32 QVRelation::runningLanguage()
 void QVRelation::compileExpressionInColumn(const QVList &list, const std::shared_ptr<QVColumn> &column)
 {
     mColumn = column;
+    mFlags = 0;
     if (mFormule.isEmpty() || !column) {
         mType = kNoFormula;
         mExpression.reset();
@@ -46,6 +47,9 @@ void QVRelation::compileExpressionInColumn(const QVList &list, const std::shared
     }
     mType = kCompiled;
     mColumnsIdentifiers = tree->columnsIdentifiers();
+    // Its own flags at once; those it inherits from the formula columns it
+    // reads come when the document orders its formulas.
+    mFlags = tree->relationFlags();
     mExpression = std::move(tree);
 }
 

@@ -50,10 +50,13 @@ public:
     qint32 type() const { return mType; }
     void setType(qint32 type) { mType = type; }
     qint32 relationType() const override { return mType; }
-    // Relation flags (QVExpression::RelationFlag), set by the ordering of
-    // recomputation.
+    // Relation flags (QVExpression::RelationFlag): the tree's own when it
+    // compiles, then those it inherits from the formula columns it reads,
+    // set by the ordering of recomputation.
     quint32 flags() const { return mFlags; }
     void setFlags(quint32 flags) { mFlags = flags; }
+    // The same flags, as the list's quick search asks them.
+    qint32 relationFlags() const override { return qint32(mFlags); }
     const QStringList &columnsIdentifiers() const { return mColumnsIdentifiers; }
     void setColumnsIdentifiers(const QStringList &identifiers) { mColumnsIdentifiers = identifiers; }
     // Nothing when the formula names no column.

@@ -100,6 +100,21 @@ void QVBreaks::addBreakLine(quint32 position, quint32 mask, quint32 level, quint
     mBreakLevel = std::max(mBreakLevel, level);
 }
 
+quint32 QVBreaks::appendBreakLine(QVBreakLinePtr line)
+{
+    mBreakLevel = std::max(mBreakLevel, line->breakLevel());
+    mBreaksLines.push_back(std::move(line));
+    return quint32(mBreaksLines.size());
+}
+
+quint32 QVBreaks::positionOfBreakLine(const QVBreakLine *line) const
+{
+    for (size_t i = 0; i < mBreaksLines.size(); ++i)
+        if (mBreaksLines[i].get() == line)
+            return quint32(i + 1);
+    return 0;
+}
+
 QVariant QVBreaks::objectValueForIdentifierInBreak(const QVIdentifier &identifier, quint32 n) const
 {
     const QVBreakLinePtr line = breakLineAtPosition(n);

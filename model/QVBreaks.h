@@ -29,6 +29,10 @@ public:
     }
     void addBreakLine(quint32 position, quint32 mask, quint32 level, quint32 type, quint32 value,
                       const QString &column);
+    // Appends a line made elsewhere; answers its number.
+    quint32 appendBreakLine(QVBreakLinePtr line);
+    // The number of the line, 0 when it is not one of these.
+    quint32 positionOfBreakLine(const QVBreakLine *line) const;
     void reserve(size_t count) { mBreaksLines.reserve(count); }
 
     // What line n shows in the displayed column; the raw stored value of line n for the column.

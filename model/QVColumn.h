@@ -10,9 +10,9 @@
 //
 // A changed or added cell moves its row by bisection and one shift of the
 // entries between its old and new place. Building the index of many values
-// at once (a new column, imports, type conversions, a rebuild) sorts once;
-// equal values may then come in another order than the one-by-one placement
-// would give them.
+// at once (a new column, imports, type conversions, a rebuild) sorts once.
+// Either way equal values keep their rows in stored order, so that the same
+// values always give the same index, whatever edits (and undos) led to them.
 
 #include "model/QVColumnFormatters.h"
 #include "model/QVColumnFormula.h"
@@ -152,7 +152,9 @@ public:
     void changeContenu(std::unique_ptr<QVContaining> contents);
 
     // --- sorting primitives
-    // The index entries with their tie bits, reversed when descending.
+    // The index entries with their tie bits, reversed when descending: the
+    // rows of equal values then still come in stored order, and a tie bit
+    // says the entry equals the one before it.
     QVIntegerArray getMainIndexInAscendingOrder(bool ascending) const;
     // The same as plain stored rows.
     QVIntegerArray getSortedRowsInAscendingOrder(bool ascending) const;
@@ -173,11 +175,12 @@ public:
     // Keep, in order, the stored rows whose index position lies inside the
     // range (or outside it); the array shrinks to them; answers their count.
     quint32 keepRowsInsideRange(QVIntegerArray &rows, bool inside, QVRange range) const;
-    // Date columns: the rows whose date the criterion accepts under the rule.
+    // Date columns: the rows whose date the criterion accepts under the rule;
+    // an empty cell only under 2 (different).
     quint32 keepRowsWithObjectInSearchMask(QVIntegerArray &rows, const QV_DateSearch *criterion,
                                            int searchMask) const;
     // Date columns: 7 keeps the rows between the two criteria (rules 6 and
-    // 4), 8 the rows outside; any other code keeps nothing.
+    // 4), 8 the rows outside (empty cells too); any other code keeps nothing.
     quint32 keepRowsWithObjectMinMaxInSearchMask(QVIntegerArray &rows, const QV_DateSearch *minimum,
                                                  const QV_DateSearch *maximum, int searchMask) const;
     // Text columns: the rows whose text contains `text` (or does not), case ignored.

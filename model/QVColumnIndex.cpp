@@ -199,103 +199,74 @@ int QVColumn::compareRows(quint32 a, quint32 b) const
 }
 
 // Moves stored row `row`, whose entry is at index position b (negative: not
-// in the index), to the place of its value. Equal values stay together and
-// every tie bit stays exact.
+// in the index), to the place of its value; among equal values the rows
+// stand in stored order, so that the index of the same values is the same
+// whatever edits led to it. Every tie bit stays exact.
 void QVColumn::placeRowInIndex(quint32 row, qint32 b)
 {
     const qint64 n = mIndex.numberOfItems();
     const Probe v = probeOfRow(row);
     qint32 *e = indexEntries();
-    auto cmp = [&](qint64 k) { return compareProbeWithRow(v, quint32(e[k]) >> 1); };
+    const auto equalValue = [&](qint64 k) { return compareProbeWithRow(v, quint32(e[k]) >> 1) == 0; };
+    // Where the row goes relative to entry k: by value, then by stored row.
+    const auto cmp = [&](qint64 k) {
+        const quint32 other = quint32(e[k]) >> 1;
+        const int c = compareProbeWithRow(v, other);
+        return c != 0 ? c : (row < other ? -1 : 1);
+    };
+    // The first entry of [lo, hi) that the row goes before; hi when none.
+    const auto firstAfter = [&](qint64 lo, qint64 hi) {
+        while (lo < hi) {
+            const qint64 mid = lo + (hi - lo) / 2;
+            if (cmp(mid) < 0)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
 
-    qint64 lo = 0;
-    qint64 hi = n - 1;
-    int d = 0;
-    if (b >= 0) {
-        int rc = 1;
-        if (b > 0) {
-            // The equal partner before us is leaving.
-            if ((e[b - 1] & 1) && !(e[b] & 1))
-                e[b - 1] &= ~1;
-            rc = cmp(b - 1);
-        }
-        d = (b + 1 == n) ? -1 : cmp(b + 1);
-        if (rc >= 0 && d <= 0) {
-            if (rc == 0)
-                e[b - 1] |= 1;
-            e[b] = qint32(row << 1) | (d == 0 ? 1 : 0);
-            return;
-        }
-        if (rc < 0) {
-            lo = 0;
-            hi = b - 1;
-        } else {
-            lo = b + 1;
-            hi = n - 1;
-        }
-    } else if (n == 0) {
-        mIndex.appendInt(qint32(row << 1));
-        if (mPositions.size() <= row)
-            mPositions.resize(row + 1, -1);
-        mPositions[row] = 0;
-        return;
-    }
-
-    lo = std::min(lo, n - 1);
-    d = cmp(lo);
     qint64 place;
-    if (d > 0 && lo < hi) {
-        const int rc = cmp(hi);
-        if (rc < 0) {
-            while (hi - lo > 1) {
-                const qint64 mid = (lo + hi) / 2;
-                d = cmp(mid);
-                if (d == 0) {
-                    hi = mid;
-                    break;
-                }
-                if (d < 0)
-                    hi = mid;
-                else
-                    lo = mid;
-            }
-            place = hi;
-        } else {
-            place = rc > 0 ? hi + 1 : hi;
-            d = rc;
-        }
-    } else {
-        place = d > 0 ? lo + 1 : lo;
-    }
-
-    const qint32 entry = qint32(row << 1) | (d == 0 ? 1 : 0);
     qint64 first;
     qint64 last;
     if (b >= 0) {
-        // Remove entry b and insert at the place with one shift of the
-        // entries between them.
-        if (b < place) {
-            --place;
+        // The equal partner before us is leaving.
+        if (b > 0 && (e[b - 1] & 1) && !(e[b] & 1))
+            e[b - 1] &= ~1;
+        if (b > 0 && cmp(b - 1) < 0) {
+            place = firstAfter(0, b - 1);
+            std::memmove(e + place + 1, e + place, size_t(b - place) * sizeof(qint32));
+            first = place;
+            last = b;
+        } else if (b + 1 < n && cmp(b + 1) > 0) {
+            place = firstAfter(b + 2, n) - 1;
             std::memmove(e + b, e + b + 1, size_t(place - b) * sizeof(qint32));
             first = b;
             last = place;
         } else {
-            std::memmove(e + place + 1, e + place, size_t(b - place) * sizeof(qint32));
-            first = place;
-            last = b;
+            place = first = last = b;
         }
-        e[place] = entry;
     } else {
+        place = firstAfter(0, n);
         mIndex.insertRowAtLocation(quint32(place));
         e = indexEntries();
-        e[place] = entry;
         first = place;
         last = n;
         if (mPositions.size() <= row)
             mPositions.resize(row + 1, -1);
     }
-    if (place > 0 && cmp(place - 1) == 0)
-        e[place - 1] |= 1;
+    const qint64 count = b >= 0 ? n : n + 1;
+    e[place] = qint32(row << 1);
+    if (place + 1 < count && equalValue(place + 1))
+        e[place] |= 1;
+    if (place > 0) {
+        // A value between two equal ones equals them: the entry before
+        // ties with us exactly when it ties with anything after it.
+        if (equalValue(place - 1))
+            e[place - 1] |= 1;
+        else
+            e[place - 1] &= ~1;
+    }
     for (qint64 k = first; k <= last; ++k)
         mPositions[quint32(e[k]) >> 1] = qint32(k);
 }
@@ -402,9 +373,27 @@ QVIntegerArray QVColumn::getMainIndexInAscendingOrder(bool ascending) const
 {
     QVIntegerArray result;
     result.setIntegers(mIndex.integers());
-    if (!ascending && result.numberOfItems() > 1) {
+    const quint32 n = result.numberOfItems();
+    if (!ascending && n > 1) {
         auto *entries = static_cast<qint32 *>(result.pointerToLocation(0));
-        std::reverse(entries, entries + result.numberOfItems());
+        std::reverse(entries, entries + n);
+        // Equal values keep their rows in stored order in either direction:
+        // each run of them is turned back, its tie bits left in place (an
+        // entry's bit now says it equals the entry before it).
+        quint32 k = 0;
+        while (k < n) {
+            quint32 end = k + 1;
+            while (end < n && (entries[end] & 1))
+                ++end;
+            for (quint32 i = k, j = end - 1; i < j; ++i, --j) {
+                const qint32 bitI = entries[i] & 1;
+                const qint32 bitJ = entries[j] & 1;
+                const qint32 rowI = entries[i] & ~1;
+                entries[i] = (entries[j] & ~1) | bitI;
+                entries[j] = rowI | bitJ;
+            }
+            k = end;
+        }
     }
     return result;
 }
@@ -463,11 +452,12 @@ bool QVColumn::refineSortMainOrderIsAscendingOrderIsAscending(QVIntegerArray &wo
             const quint32 row = quint32(w[k]) >> 1;
             scratch.push_back({row < ranks.size() ? ranks[row] : 0, row});
         }
-        std::sort(scratch.begin(), scratch.end(), [](const Pair &a, const Pair &b) {
-            return a.rank != b.rank ? a.rank < b.rank : a.row < b.row;
+        // Rows of equal ranks stay in stored order in either direction.
+        std::sort(scratch.begin(), scratch.end(), [ascending](const Pair &a, const Pair &b) {
+            if (a.rank != b.rank)
+                return ascending ? a.rank < b.rank : a.rank > b.rank;
+            return a.row < b.row;
         });
-        if (!ascending)
-            std::reverse(scratch.begin(), scratch.end());
         const quint32 size = quint32(scratch.size());
         for (quint32 i = 0; i < size; ++i) {
             bool tie;
@@ -484,8 +474,8 @@ bool QVColumn::refineSortMainOrderIsAscendingOrderIsAscending(QVIntegerArray &wo
 }
 
 // One linear pass: every entry names a row whose position points back at it
-// (so no row comes twice), and consecutive entries are in order with the tie
-// bit set exactly between equal values. Numbers and dates compare by the
+// (so no row comes twice), and consecutive entries are in order, equal
+// values by stored row, with the tie bit set exactly between equal values. Numbers and dates compare by the
 // same keys the index is built from.
 bool QVColumn::isIndexConsistent() const
 {
@@ -522,7 +512,7 @@ bool QVColumn::isIndexConsistent() const
                 mStrings->prefetchRecord(quint32(entries[k + kAhead]) >> 1);
             const QStringView next = mStrings->stringViewAtLocation(quint32(entries[k]) >> 1);
             const int c = QVColumnOrder::compareText(previous, next);
-            if (c > 0 || (c == 0) != bool(entries[k - 1] & 1))
+            if (c > 0 || (c == 0) != bool(entries[k - 1] & 1) || (c == 0 && entries[k - 1] > entries[k]))
                 return false;
             previous = next;
         }
@@ -534,7 +524,8 @@ bool QVColumn::isIndexConsistent() const
         if (k + kAhead < n)
             __builtin_prefetch(values + (quint32(entries[k + kAhead]) >> 1));
         const std::uint64_t next = keyOfRow(quint32(entries[k]) >> 1);
-        if (previous > next || (previous == next) != bool(entries[k - 1] & 1))
+        if (previous > next || (previous == next) != bool(entries[k - 1] & 1) ||
+            (previous == next && entries[k - 1] > entries[k]))
             return false;
         previous = next;
     }

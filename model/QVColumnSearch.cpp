@@ -76,6 +76,9 @@ quint32 QVColumn::keepRowsWithObjectInSearchMask(QVIntegerArray &rows, const QV_
     if (mType != Date || !criterion)
         return rows.numberOfItems();
     return keepRowsWhere(rows, mNombre, [&](quint32 row) {
+        // An empty cell has no day: only "different" keeps it.
+        if (QVColumnOrder::dateKey(mDates->timeIntervalAtLocation(row)) == 0)
+            return searchMask == 2;
         return criterion->compareForSearchInSearchMask(mDates->dateAtLocation(row), searchMask);
     });
 }
@@ -86,6 +89,9 @@ quint32 QVColumn::keepRowsWithObjectMinMaxInSearchMask(QVIntegerArray &rows, con
     if (mType != Date || !minimum || !maximum)
         return rows.numberOfItems();
     return keepRowsWhere(rows, mNombre, [&](quint32 row) {
+        // An empty cell has no day: only "not between" keeps it.
+        if (QVColumnOrder::dateKey(mDates->timeIntervalAtLocation(row)) == 0)
+            return searchMask == 8;
         const QDateTime date = mDates->dateAtLocation(row);
         const bool between =
             minimum->compareForSearchInSearchMask(date, 6) && maximum->compareForSearchInSearchMask(date, 4);

@@ -621,6 +621,10 @@ public:
     // running-sum row was inserted. Empty rows or a sort without entries
     // change nothing.
     bool insertBreaks();
+    // Takes break line n out of the current breaks, with its displayed row;
+    // the displayed entries of the lines after it are renumbered so that
+    // they name the same lines.
+    void deleteBreakLine(quint32 n);
 
     // --- archive (QVListArchive.cpp)
     // The list is the root object of document and template archives; the

@@ -192,6 +192,24 @@ void QVList::setCurrentBreaks(QVBreaksPtr breaks)
     mCurrentBreaks = breaks ? std::move(breaks) : std::make_shared<QVBreaks>();
 }
 
+void QVList::deleteBreakLine(quint32 n)
+{
+    if (n == 0 || n > mCurrentBreaks->breaksNumber())
+        return;
+    std::vector<QVBreakLinePtr> lines = mCurrentBreaks->breaksLines();
+    lines.erase(lines.begin() + qsizetype(n - 1));
+    mCurrentBreaks->setBreaksLines(std::move(lines));
+    const quint32 shown = mCurrentRows.locationOfInt(-qint32(n));
+    if (shown != kQVNotFound)
+        mCurrentRows.deleteRowAtLocation(shown);
+    auto *entries = static_cast<qint32 *>(mCurrentRows.pointerToLocation(0));
+    const quint32 count = mCurrentRows.numberOfItems();
+    for (quint32 p = 0; p < count; ++p)
+        if (entries[p] < -qint32(n))
+            ++entries[p];
+    mNumberOfDisplayedRows = count;
+}
+
 bool QVList::insertBreaks()
 {
     if (mCurrentRows.numberOfItems() == 0 || !mCurrentSort || mCurrentSort->numberOfColumns() == 0)

@@ -4,6 +4,7 @@
 // date by date; substrings are scanned last, on the rows that are left.
 #include "model/QVList.h"
 
+#include "model/QVColumnOrder.h"
 #include "model/QVLocalDays.h"
 #include "values/QVDateAdditions.h"
 #include "values/QVDateArray.h"
@@ -27,26 +28,38 @@ Kept keptRange(const QVColumn &column, const QVSearchColumnPattern &entry)
     const QVRange a = column.findValueInIndex(entry.minValueForSearch());
     const quint32 p = a.location;
     const quint32 pk = a.location + a.length;
+    // An empty number or date has no value to order: it sorts first in the
+    // index, and the ordering operators start after the empty cells. Empty
+    // text is a text like any other and keeps its place.
+    const quint32 first = column.type() == QVColumn::Text ? 0 : column.findValueInIndex(QVariant()).length;
+    const auto ordered = [first](quint32 from, quint32 to) {
+        from = std::max(from, first);
+        return QVRange{from, to > from ? to - from : 0};
+    };
     switch (entry.searchOperator()) {
     case QVSearchColumnPattern::Equal:
         return {a, true};
     case QVSearchColumnPattern::Different:
         return {a, false};
     case QVSearchColumnPattern::Less:
-        return {{0, p}, true};
+        return {ordered(0, p), true};
     case QVSearchColumnPattern::AtMost:
-        return {{0, pk}, true};
+        return {ordered(0, pk), true};
     case QVSearchColumnPattern::Greater:
-        return {{pk, n - std::min(pk, n)}, true};
+        return {ordered(pk, n), true};
     case QVSearchColumnPattern::AtLeast:
-        return {{p, n - std::min(p, n)}, true};
+        return {ordered(p, n), true};
     case QVSearchColumnPattern::Between:
     case QVSearchColumnPattern::NotBetween: {
-        // Bounds typed in reverse order take in the same rows.
+        // From the smaller bound's first equal value to the larger bound's
+        // last, whichever order the bounds were typed in.
         const QVRange b = column.findValueInIndex(entry.maxValueForSearch());
-        const QVRange between =
-            b.location >= p ? QVRange{p, b.location + b.length - p} : QVRange{b.location, pk - b.location};
-        return {between, entry.searchOperator() == QVSearchColumnPattern::Between};
+        const quint32 from = std::min(p, b.location);
+        const quint32 to = std::max(pk, b.location + b.length);
+        // Not between keeps what lies outside the whole range, empty cells included.
+        if (entry.searchOperator() == QVSearchColumnPattern::NotBetween)
+            return {{from, to - from}, false};
+        return {ordered(from, to), true};
     }
     case QVSearchColumnPattern::BeginsWith:
     case QVSearchColumnPattern::NotBeginsWith: {
@@ -101,10 +114,13 @@ std::optional<QV_DateSearch> partsCriterion(const QVariant &value)
     return std::nullopt;
 }
 
-// Partial dates compared cell by cell (components 0 of a criterion match anything).
+// Partial dates compared cell by cell (components 0 of a criterion match
+// anything). An empty cell has no day to compare: only the negative
+// operators keep it, as they do in the index.
 void keepRowsWithDateRule(const QVColumn &column, QVIntegerArray &rows, qint32 op, const QV_DateSearch &a,
                           const QV_DateSearch *b)
 {
+    const bool keepsEmpty = op == QVSearchColumnPattern::Different || op == QVSearchColumnPattern::NotBetween;
     const auto *dates = dynamic_cast<const QVDateArray *>(column.contenu());
     if (!dates)
         return;
@@ -117,6 +133,11 @@ void keepRowsWithDateRule(const QVColumn &column, QVIntegerArray &rows, qint32 o
         const qint32 row = entries[k];
         if (row < 0 || quint32(row) >= count)
             continue;
+        if (QVColumnOrder::dateKey(cells[row]) == 0) {
+            if (keepsEmpty)
+                entries[out++] = row;
+            continue;
+        }
         const QVLocalDays::Day day = days.dayOf(cells[row]);
         const int y = day.year, m = day.month, d = day.day;
         bool keep;

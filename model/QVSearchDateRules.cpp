@@ -58,7 +58,9 @@ QVariant exact(int y, int m, int d)
     const QDate day = QVDateAdditions::dateFromYearMonthDay(y, m, d);
     if (!day.isValid())
         return QVariant();
-    return QDateTime(day, QTime(0, 0));
+    // The start of the day, as a date cell typed for that day holds it (in
+    // some zones a day begins at 01:00, when summer time skips midnight).
+    return day.startOfDay(Qt::LocalTime);
 }
 
 QVariant partial(int y, int m, int d, qint32 &mask)
@@ -131,7 +133,7 @@ QVariant QVSearchColumnPattern::dateCriterionForSearch(const QString &text, qint
         case Kind::Relative:
             if (year.kind == Kind::Relative) {
                 const Ymd s = partsOf(QVDateAdditions::dateByAddingYearsMonthsDays(
-                    QDateTime(now.date(), QTime(0, 0)), ry, rm, rd));
+                    now.date().startOfDay(Qt::LocalTime), ry, rm, rd));
                 return exact(s.y, s.m, s.d);
             }
             if (year.kind == Kind::Any) {

@@ -61,6 +61,15 @@ int DernierJourDuMois(int month, int year)
 
 namespace QVDateAdditions {
 
+QDateTime localDateTime(const QDate &day, const QTime &time)
+{
+    QDateTime result(day, time, Qt::LocalTime);
+    if (result.isValid() || !day.isValid() || !time.isValid())
+        return result;
+    const int before = day.startOfDay(Qt::LocalTime).addSecs(-1).offsetFromUtc();
+    return QDateTime(day, time, Qt::OffsetFromUTC, before).toLocalTime();
+}
+
 QDate dateFromYearMonthDay(int year, int month, int day)
 {
     return QDate(year <= 0 ? year - 1 : year, month, day);
@@ -200,6 +209,9 @@ QDateTime dateByAddingYearsMonthsDays(const QDateTime &date, int years, int mont
         return QDateTime();
     QDateTime result = date;
     result.setDate(moved);
+    // The time of day may not exist on the day reached.
+    if (!result.isValid() && date.timeSpec() == Qt::LocalTime)
+        result = localDateTime(moved, date.time());
     return result;
 }
 
@@ -224,8 +236,9 @@ QString ageRelativeToDateFormat(const QDateTime &date, const QDateTime &other, b
         return QString();
     const QDateTime reference = other.isValid() ? other : QVClock::now();
     const bool negative = date > reference;
-    const QDateTime &later = negative ? date : reference;
-    const QDateTime &earlier = negative ? reference : date;
+    // Both read on the local calendar, whatever zone they were given in.
+    const QDateTime later = (negative ? date : reference).toLocalTime();
+    const QDateTime earlier = (negative ? reference : date).toLocalTime();
 
     int yearA = yearOfCommonEra(later.date());
     int monthA = later.date().month();
@@ -270,7 +283,12 @@ QString ageRelativeToDateFormat(const QDateTime &date, const QDateTime &other, b
         return text("%d ans", years);
     if (years >= 3)
         return text(months >= 6 ? "%d ans et demi" : "%d ans", years);
-    const qint64 wholeDays = earlier.secsTo(later) / 86400;
+    // Calendar days, not spans of 86,400 seconds: a day that summer time
+    // shortens or lengthens is one day all the same. The last day counts
+    // once its time of day comes round.
+    qint64 wholeDays = earlier.date().daysTo(later.date());
+    if (wholeDays > 0 && later.time() < earlier.time())
+        --wholeDays;
     if (wholeDays <= 13)
         return text(wholeDays <= 1 ? "%d jour" : "%d jours", int(wholeDays));
     const int weeks = int(wholeDays / 7);

@@ -42,6 +42,11 @@ int DernierJourDuMois(int month, int year);
 
 namespace QVDateAdditions {
 
+// The local date-time of a calendar day at a clock time. A clock time that a
+// change to summer time skips (in some zones, midnight itself) is read with
+// the offset in force before the change, and so falls as long after it.
+QDateTime localDateTime(const QDate &day, const QTime &time);
+
 // Astronomical years <-> QDate.
 QDate dateFromYearMonthDay(int year, int month, int day);
 int yearOfCommonEra(const QDate &date);

@@ -457,7 +457,8 @@ struct FormatReader
 };
 
 // The date of what the format's reading found; invalid when the fields
-// name no existing date and time.
+// name no existing date and time (a clock time that summer time skips is
+// taken past the change).
 QDateTime dateFromFormatFields(const FormatFields &f)
 {
     // Today only when a part is missing: asking the clock costs a conversion to local time.
@@ -502,7 +503,7 @@ QDateTime dateFromFormatFields(const FormatFields &f)
     }
     if (!day.isValid())
         return QDateTime();
-    return QDateTime(day, QTime(hour, std::max(f.minute, 0), std::max(f.second, 0)), Qt::LocalTime);
+    return QVDateAdditions::localDateTime(day, QTime(hour, std::max(f.minute, 0), std::max(f.second, 0)));
 }
 
 bool inFormatYears(const QDateTime &date)
@@ -738,8 +739,9 @@ QString QVDateFormatter::stringForObjectValue(const QVariant &value) const
     }
     case QMetaType::QDateTime: {
         const QDateTime date = value.toDateTime();
-        // The null date lies in the first years of the era; only dates there need the exact test.
-        if (!date.isValid() || (std::abs(date.date().year()) <= 2 && qvEqualToDistantPast(date)))
+        // The null date lies before the era (in 2 or 3 BC on the local
+        // calendar, by the zone); only dates there need the exact test.
+        if (!date.isValid() || (date.date().year() < 0 && qvEqualToDistantPast(date)))
             return QString();
         QString out;
         out.reserve(mDateFormat.size() + 16);
@@ -797,7 +799,11 @@ bool QVDateFormatter::getObjectValueForString(QVariant *out, const QString &text
         *out = formatted;
         return true;
     }
-    if (const std::optional<QV_Date> day = QV_Date::dateWithString(trimmed)) {
+    // The day-first reader takes one run of ten digits or more for today:
+    // such a run is rather read as the format's fields by the scan below.
+    const bool longRun = trimmed.size() >= 10 && std::all_of(trimmed.begin(), trimmed.end(),
+                                                             [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (const std::optional<QV_Date> day = longRun ? std::nullopt : QV_Date::dateWithString(trimmed)) {
         const QDateTime date = day->calendarDate();
         if (date.isValid()) {
             *out = date;
@@ -917,8 +923,7 @@ QDateTime QVDateFormatter::scanEntryString(const QString &text) const
     if (!date.isValid())
         return QDateTime();
     const QTime time(std::max(fields.hour, 0), std::max(fields.minute, 0), std::max(fields.second, 0));
-    const QDateTime result(date, time, Qt::LocalTime);
-    return result.isValid() ? result : QDateTime();
+    return QVDateAdditions::localDateTime(date, time);
 }
 
 QVDateFormatter::Fields QVDateFormatter::naturalLanguageSearch(const QString &text) const
@@ -1054,6 +1059,13 @@ void QVDateFormatter::digitSearch(const QString &text, Fields &fields) const
             if (!parts.isEmpty() && dateLetters > 0 && length > taken)
                 parts += decoupeDate(QStringView(run).sliced(taken), ordering);
         }
+        // Digits that no field takes make the run unreadable, rather than
+        // a date read from part of it.
+        qsizetype used = 0;
+        for (const QString &part : parts)
+            used += part.size();
+        if (used < length)
+            return;
     } else {
         parts = runs;
     }

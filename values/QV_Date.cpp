@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QVarLengthArray>
 
+#include <cmath>
+
 namespace {
 const QVRegisterClass<QV_Date> registration(QStringLiteral("QV_Date"),
                                             {QStringLiteral("QV_Date"), QStringLiteral("NSObject")});
@@ -110,9 +112,24 @@ QV_Date QV_Date::dateByAddingYearsMonthsDays(int years, int months, int days) co
         QVDateAdditions::dateByAddingYearsMonthsDays(calendarDate(), years, months, days)));
 }
 
+namespace {
+// The day the seconds since 1800 count from.
+QDate day1800Origin()
+{
+    return QDate(1799, 12, 31);
+}
+} // namespace
+
 double QV_Date::getAsSeconds() const
 {
-    return QVDateAdditions::timeIntervalSince1800(calendarDate());
+    // Whole days of 86,400 seconds on the calendar, not the instant of the
+    // local midnight: the same day gives the same count in every zone, and
+    // a day whose midnight summer time skips still counts whole.
+    const QDate day =
+        isNull() ? QDate()
+                 : QVDateAdditions::dateFromYearMonthDay(yearOfCommonEra(), monthOfYear(), dayOfMonth());
+    const qint64 days = day.isValid() ? day1800Origin().daysTo(day) : 0;
+    return days > 0 ? double(days) * 86400.0 : 0.0;
 }
 
 std::optional<QV_Date> QV_Date::dateWithYearMonthDay(int year, int month, int day)
@@ -136,10 +153,12 @@ QV_Date QV_Date::date()
 
 std::optional<QV_Date> QV_Date::dateWithDATE(double secondsSince1800)
 {
-    const QDateTime date = QVDateAdditions::dateWithTimeIntervalSince1800(secondsSince1800);
-    if (!date.isValid())
+    // Beyond the last year a packed date holds, there is no day to give.
+    constexpr double kLargest = 65536.0 * 366 * 86400;
+    if (!(secondsSince1800 > 0.0) || !(secondsSince1800 < kLargest))
         return std::nullopt;
-    return dateWithYYMD(QVDateAdditions::yymd(date));
+    const QDate day = day1800Origin().addDays(qint64(std::floor(secondsSince1800 / 86400.0)));
+    return dateWithYearMonthDay(QVDateAdditions::yearOfCommonEra(day), day.month(), day.day());
 }
 
 std::optional<QV_Date> QV_Date::dateWithString(const QString &text)

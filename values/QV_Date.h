@@ -54,7 +54,8 @@ public:
     // Years and months move together and the day is clamped to the month
     // reached, then the days are added. No date stays no date.
     QV_Date dateByAddingYearsMonthsDays(int years, int months, int days) const;
-    // Seconds since 31 December 1799 of 00:00:00 local time of the day; 0 for no date.
+    // Whole days since 31 December 1799, in seconds (86,400 a day), the same
+    // in every time zone; 0 for no date and for days before 1800.
     double getAsSeconds() const;
 
     // Nothing when the year is negative or month or day is 0, or when a part
@@ -64,8 +65,8 @@ public:
     static std::optional<QV_Date> dateWithYYMD(quint32 yymd);
     // Today (QVClock).
     static QV_Date date();
-    // The day, in local time, of an instant counted in seconds since 1800;
-    // nothing unless the seconds are positive.
+    // The day that many seconds (86,400 a day) after 31 December 1799
+    // begins, in every time zone; nothing unless the seconds are positive.
     static std::optional<QV_Date> dateWithDATE(double secondsSince1800);
     // The typed-date reader: day before month before year, missing parts
     // from today, "*" for today. Nothing when the text is not a date.

@@ -2,6 +2,7 @@
 // edges that catch real faults, compiled from formula text and evaluated at
 // one row of a small list.
 #include "FormulaTestList.h"
+#include "support/ZoneScope.h"
 
 #include "formula/QVExpressionSupport.h"
 #include "formula/QVExpression_N_2_DD.h"
@@ -420,6 +421,21 @@ const DateCase kDateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, DateFormulas, ::testing::ValuesIn(kDateCases));
+
+TEST(DateFormulaDays, ADayThatBeginsAfterMidnightIsAnExistingDate)
+{
+    // The sample list is made (once) in the run's own zone; 4 November 2018
+    // began at 01:00 in Sao Paulo.
+    TestList &list = sampleList();
+    const ZoneScope zone("America/Sao_Paulo");
+    const QDateTime start(QDate(2018, 11, 4), QTime(1, 0));
+    for (const char *formula :
+         {"Date(4;11;2018)", "AddDays(Date(3;11;2018);1)", "AddMonths(Date(4;10;2018);1)"}) {
+        const QVExpressionPtr tree = compile(list, OwnDate, expanded(formula));
+        ASSERT_TRUE(tree && !tree->isError()) << formula;
+        EXPECT_EQ(tree->evaluateDateRowInListInColumn(0, list, OwnDate), start) << formula;
+    }
+}
 
 // The operators straight on numbers, where a formula cannot write the operand.
 TEST(Operators, InfinitiesInSumsAndComparisons)

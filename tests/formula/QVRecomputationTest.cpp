@@ -197,7 +197,7 @@ TEST(Recomputation, FormulaChangeIsUndoableAndComputesHiddenRows)
     for (qint32 row = 0; row < 5; ++row) // also the rows the search hides
         EXPECT_EQ(number(b, row), row + 2.0) << row;
     const QVariantList with = snapshot(list);
-    EXPECT_EQ(doc.undoManager().undoActionName(), QStringLiteral("changement de formule"));
+    EXPECT_EQ(doc.undoManager().undoActionName(), QStringLiteral("Change Formula"));
 
     doc.undoManager().undo();
     EXPECT_EQ(snapshot(list), before);

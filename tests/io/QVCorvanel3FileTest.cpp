@@ -1,4 +1,5 @@
 #include "io/QVCorvanel3File.h"
+#include "support/TestPaths.h"
 #include "io/Corvanel3Writer.h"
 
 #include <gtest/gtest.h>
@@ -711,7 +712,7 @@ TEST(QVCorvanel3File, SeedFilesAreTheWritersOwn)
 {
     // The fuzzer starts from these; set QUIREL_WRITE_CORVANEL3_SEEDS to
     // write them again after a change of the writer.
-    const QDir folder(QStringLiteral(QUIREL_TEST_DATA "/corvanel3"));
+    const QDir folder(quirelTestData(QStringLiteral("/corvanel3")));
     const bool write = qEnvironmentVariableIsSet("QUIREL_WRITE_CORVANEL3_SEEDS");
     if (write)
         QDir().mkpath(folder.path());

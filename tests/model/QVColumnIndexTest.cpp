@@ -65,9 +65,10 @@ TEST_P(ColumnBuildTest, RowByRowPlacementGivesTheOrderAndTieBits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ColumnBuildTest,
-                         ::testing::Values(BuildCase{{"b", "A", "a"}, {{2, 1}, {1, 0}, {0, 0}}},
+                         // Equal values stand by stored row.
+                         ::testing::Values(BuildCase{{"b", "A", "a"}, {{1, 1}, {2, 0}, {0, 0}}},
                                            BuildCase{{"a", "a", "a"}, {{0, 1}, {1, 1}, {2, 0}}},
-                                           BuildCase{{"x", "a", "a", "a"}, {{3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+                                           BuildCase{{"x", "a", "a", "a"}, {{1, 1}, {2, 1}, {3, 0}, {0, 0}}},
                                            BuildCase{{"é", "e", "f"},
                                                      {{1, 0}, {2, 0}, {0, 0}}}, // accents count
                                            BuildCase{{}, {}}));
@@ -76,11 +77,11 @@ TEST(ColumnIndex, ChangingACellMovesItsRowAndKeepsTheTieBits)
 {
     const auto column = textColumn({"b", "A", "a"});
     column->setObjectValueAtLocation(QStringLiteral("a"), 0);
-    EXPECT_EQ(entries(*column), (Entries{{2, 1}, {1, 1}, {0, 0}}));
+    EXPECT_EQ(entries(*column), (Entries{{0, 1}, {1, 1}, {2, 0}}));
     column->setObjectValueAtLocation(QStringLiteral("c"), 0);
-    EXPECT_EQ(entries(*column), (Entries{{2, 1}, {1, 0}, {0, 0}}));
+    EXPECT_EQ(entries(*column), (Entries{{1, 1}, {2, 0}, {0, 0}}));
     column->setObjectValueAtLocation(QStringLiteral("0"), 0);
-    EXPECT_EQ(entries(*column), (Entries{{0, 0}, {2, 1}, {1, 0}}));
+    EXPECT_EQ(entries(*column), (Entries{{0, 0}, {1, 1}, {2, 0}}));
     EXPECT_TRUE(column->isIndexConsistent());
     for (quint32 row = 0; row < 3; ++row)
         EXPECT_EQ(column->index().intAtLocation(quint32(column->locationOfRowInIndex(row))) >> 1,
@@ -98,6 +99,23 @@ TEST(ColumnIndex, DeletingARowRenumbersTheLaterRowsKeepingTheirTies)
     other->deleteRowAtLocation(1);
     EXPECT_EQ(entries(*other), (Entries{{0, 0}, {1, 0}}));
     EXPECT_TRUE(other->isIndexConsistent());
+}
+
+// Whatever edits (and undos) led to the same values, the index is the same:
+// rows of equal values in stored order, ascending or descending.
+TEST(ColumnIndex, EqualValuesKeepStoredOrderWhateverTheEdits)
+{
+    const auto column = numberColumn({2, 1, 2, 1, 2, 1});
+    const std::vector<std::pair<quint32, double>> edits{{4, 0}, {0, 5}, {4, 2}, {2, 1}, {0, 2}, {2, 2},
+                                                        {3, 9}, {3, 1}, {5, 3}, {5, 1}, {1, 7}, {1, 1}};
+    for (const auto &[row, value] : edits) {
+        column->setObjectValueAtLocation(value, row);
+        EXPECT_TRUE(column->isIndexConsistent()) << row << " " << value;
+    }
+    EXPECT_EQ(entries(*column), (Entries{{1, 1}, {3, 1}, {5, 0}, {0, 1}, {2, 1}, {4, 0}}));
+    const QVIntegerArray down = column->getSortedRowsInAscendingOrder(false);
+    EXPECT_EQ(std::vector<qint32>(down.constData(), down.constData() + down.numberOfItems()),
+              (std::vector<qint32>{0, 2, 4, 1, 3, 5}));
 }
 
 TEST(ColumnIndex, NumbersOrderEmptyFirstThenInfinitiesAroundTheFiniteValues)

@@ -4,6 +4,7 @@
 // corrupted files, an archive built by hand in the platform's layout, and
 // the inputs kept from fuzzing.
 #include "model/QVBuiltInLabels.h"
+#include "support/TestPaths.h"
 #include "model/QVBuiltInSheets.h"
 #include "model/QVBuiltInStyles.h"
 #include "tests/model/QVListArchiveFixtures.h"
@@ -725,7 +726,7 @@ TEST(ListArchiveRepair, AnArchiveInThePlatformLayoutReadsAsAList)
 // consistent list or fails with the unreadable-document error.
 TEST(ListArchiveRepair, KeptFuzzInputsReadCleanly)
 {
-    const QDir dir(QStringLiteral(QUIREL_TEST_DATA "/archives/lists"));
+    const QDir dir(quirelTestData(QStringLiteral("/archives/lists")));
     const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
     ASSERT_GE(files.size(), 4);
     for (const QFileInfo &info : files) {

@@ -15,9 +15,10 @@ namespace QVListFixtures {
 
 inline constexpr double kEmpty = std::numeric_limits<double>::quiet_NaN();
 
+// The start of the day (01:00 where summer time skips midnight).
 inline QDateTime day(int y, int m, int d)
 {
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
+    return QDate(y, m, d).startOfDay(Qt::LocalTime);
 }
 
 // A list of `rows` empty rows.

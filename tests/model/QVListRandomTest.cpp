@@ -152,8 +152,8 @@ void checkSort(RandomList &random, const QVSortPattern &sort)
         const qint32 row = sorted.intAtLocation(k);
         ASSERT_TRUE(row >= 0 && quint32(row) < n && !seen[row]) << "not a permutation at " << k;
         seen[row] = true;
-        ASSERT_EQ(compareByKeys(keys, quint32(row), expected[k]), 0) << "position " << k << "\n"
-                                                                     << sort.description().toStdString();
+        // Rows of equal keys in stored order, whatever edits led there.
+        ASSERT_EQ(quint32(row), expected[k]) << "position " << k << "\n" << sort.description().toStdString();
     }
 }
 

@@ -13,25 +13,6 @@ using Rows = std::vector<qint32>;
 
 namespace {
 
-class OrderFormula : public QVColumnFormula
-{
-public:
-    explicit OrderFormula(qint32 flags = 0) : mFlags(flags) {}
-    qint32 relationType() const override { return kCompiled; }
-    qint32 relationFlags() const override { return mFlags; }
-    QString formule() const override { return QString(); }
-    std::shared_ptr<QVColumnFormula> mutableCopyFormula() const override
-    {
-        return std::make_shared<OrderFormula>(mFlags);
-    }
-    QString archiveClassName() const override { return QStringLiteral("OrderFormula"); }
-    void encodeWithCoder(QVKeyedArchiver &) const override {}
-    void initWithCoder(QVKeyedUnarchiver &) override {}
-
-private:
-    qint32 mFlags;
-};
-
 enum class Mode
 {
     Cells,
@@ -325,23 +306,17 @@ TEST(QuickSearch, DateWordsAreDigitBoundInLinesModeOnly)
     EXPECT_EQ(quick(*list, u"2010"_qs, Mode::Cells), (Rows{0}));
 }
 
-TEST(QuickSearch, HiddenAndOrderDependentColumnsAreNeverSearched)
+// Formula columns that follow the display order are left out too: that is
+// tested with real formulas in tests/document.
+TEST(QuickSearch, HiddenColumnsAreNeverSearched)
 {
     auto list = listWithRows(2);
     addColumn(*list, QVColumn::Text, {u"a"_qs, u"b"_qs});
     const QVColumnPtr hidden = list->addColumnOfDataType(QVColumn::Text);
     hidden->setObjectValueAtLocation(u"secret"_qs, 0);
-    const QVColumnPtr previous = addColumn(*list, QVColumn::Text, {u"prev"_qs, u"today"_qs});
-    previous->setRelation(std::make_shared<OrderFormula>(QVColumnFormula::kReadsPreviousRow));
-    const QVColumnPtr running = addColumn(*list, QVColumn::Text, {u"num"_qs, u""_qs});
-    running->setRelation(std::make_shared<OrderFormula>(QVColumnFormula::kReadsRowNumber));
-    const QVColumnPtr today = addColumn(*list, QVColumn::Text, {u""_qs, u"today"_qs});
-    today->setRelation(std::make_shared<OrderFormula>(QVColumnFormula::kReadsToday));
     for (Mode mode : {Mode::Cells, Mode::Lines}) {
         EXPECT_EQ(quick(*list, u"secret"_qs, mode), (Rows{}));
-        EXPECT_EQ(quick(*list, u"prev"_qs, mode), (Rows{}));
-        EXPECT_EQ(quick(*list, u"num"_qs, mode), (Rows{}));
-        EXPECT_EQ(quick(*list, u"today"_qs, mode), (Rows{1}));
+        EXPECT_EQ(quick(*list, u"b"_qs, mode), (Rows{1}));
     }
 }
 

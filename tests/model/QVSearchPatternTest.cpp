@@ -2,6 +2,7 @@
 
 #include "model/QVColumnOrder.h"
 #include "platform/QVKeyedArchiver.h"
+#include "support/ZoneScope.h"
 #include "values/QVClock.h"
 
 #include <QRandomGenerator>
@@ -26,6 +27,11 @@ struct Case
     QVariant max;
     Rows expected;
 };
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SearchOperators : public ::testing::TestWithParam<Case>
 {
@@ -53,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"text at least", 0, 6, u"abd"_qs, {}, {2, 3, 4}},
         Case{"text between", 0, 7, u"ab"_qs, u"abd"_qs, {0, 1, 3, 6}},
         Case{"text between reversed", 0, 7, u"abd"_qs, u"ab"_qs, {0, 1, 3, 6}},
+        Case{"text between reversed, nothing between the bounds", 0, 7, u"abd"_qs, u"abcz"_qs, {3}},
+        Case{"text less keeps the empty text", 0, 3, u"ab"_qs, {}, {5}},
         Case{"text not between", 0, 8, u"ab"_qs, u"abd"_qs, {2, 4, 5}},
         Case{"text begins with", 0, 9, u"AB"_qs, {}, {0, 1, 3, 6}},
         Case{"text does not begin with", 0, 10, u"ab"_qs, {}, {2, 4, 5}},
@@ -64,35 +72,69 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"inactive entry with criteria", 0, 0, u"abc"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"number equal", 1, 1, u"2"_qs, {}, {1, 2}},
         Case{"number different", 1, 2, u"2"_qs, {}, {0, 3, 4, 5, 6}},
-        Case{"number less (empty first)", 1, 3, u"2"_qs, {}, {0, 4, 6}},
-        Case{"number at most", 1, 4, u"2"_qs, {}, {0, 1, 2, 4, 6}},
+        Case{"number less finds no empty cell", 1, 3, u"2"_qs, {}, {0, 6}},
+        Case{"number at most finds no empty cell", 1, 4, u"2"_qs, {}, {0, 1, 2, 6}},
         Case{"number greater", 1, 5, u"2"_qs, {}, {3, 5}},
         Case{"number at least", 1, 6, u"2"_qs, {}, {1, 2, 3, 5}},
         Case{"number between", 1, 7, u"1"_qs, u"3"_qs, {0, 1, 2, 3}},
         Case{"number between reversed", 1, 7, u"3"_qs, u"1"_qs, {0, 1, 2, 3}},
         Case{"number not between", 1, 8, u"1"_qs, u"3"_qs, {4, 5, 6}},
+        Case{"number between reversed, nothing between the bounds", 1, 7, u"5"_qs, u"3.5"_qs, {5}},
+        Case{"number not between reversed, nothing between the bounds",
+             1,
+             8,
+             u"5"_qs,
+             u"3.5"_qs,
+             {0, 1, 2, 3, 4, 6}},
         Case{"number begins with keeps nothing", 1, 9, u"2"_qs, {}, {}},
         Case{"number does not begin with keeps all", 1, 10, u"2"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"number contains does not filter", 1, 11, u"2"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"unreadable number finds the empty cells", 1, 1, u"abc"_qs, {}, {4}},
+        Case{"at most an unreadable number finds nothing", 1, 4, u"abc"_qs, {}, {}},
+        Case{"different from an unreadable number finds every number",
+             1,
+             2,
+             u"abc"_qs,
+             {},
+             {0, 1, 2, 3, 5, 6}},
         Case{"date equal", 2, 1, u"01/05/2010"_qs, {}, {0, 6}},
         Case{"date different", 2, 2, u"01/05/2010"_qs, {}, {1, 2, 3, 4, 5}},
-        Case{"date less", 2, 3, u"01/05/2010"_qs, {}, {3, 4, 5}},
-        Case{"date at most", 2, 4, u"01/05/2010"_qs, {}, {0, 3, 4, 5, 6}},
+        Case{"date less finds no empty cell", 2, 3, u"01/05/2010"_qs, {}, {4, 5}},
+        Case{"date at most finds no empty cell", 2, 4, u"01/05/2010"_qs, {}, {0, 4, 5, 6}},
         Case{"date greater", 2, 5, u"01/05/2010"_qs, {}, {1, 2}},
         Case{"date at least", 2, 6, u"01/05/2010"_qs, {}, {0, 1, 2, 6}},
         Case{"date between", 2, 7, u"30/04/2010"_qs, u"31/05/2010"_qs, {0, 1, 4, 6}},
         Case{"date not between", 2, 8, u"30/04/2010"_qs, u"31/05/2010"_qs, {2, 3, 5}},
+        Case{"date between reversed, nothing between the bounds",
+             2,
+             7,
+             u"31/05/2010"_qs,
+             u"15/05/2010"_qs,
+             {1}},
+        Case{"date not between reversed, nothing between the bounds",
+             2,
+             8,
+             u"01/01/2011"_qs,
+             u"01/06/2010"_qs,
+             {0, 1, 3, 4, 5, 6}},
         Case{"date begins with keeps nothing", 2, 9, u"01/05/2010"_qs, {}, {}},
         Case{"date does not begin with keeps all", 2, 10, u"01/05/2010"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"date contains does not filter", 2, 11, u"2010"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"a month of a year, equal: a partial date", 2, 1, u"0/5/2010"_qs, {}, {0, 1, 6}},
-        Case{"a month of a year, less: before its first day", 2, 3, u"0/5/2010"_qs, {}, {3, 4, 5}},
-        Case{"a month of a year, at most: up to its last day", 2, 4, u"0/5/2010"_qs, {}, {0, 1, 3, 4, 5, 6}},
+        Case{"a month of a year, less: before its first day", 2, 3, u"0/5/2010"_qs, {}, {4, 5}},
+        Case{"a month of a year, at most: up to its last day", 2, 4, u"0/5/2010"_qs, {}, {0, 1, 4, 5, 6}},
         Case{"a month of a year, different", 2, 2, u"0/5/2010"_qs, {}, {2, 3, 4, 5}},
         Case{"a whole year", 2, 1, u"0/0/2010"_qs, {}, {0, 1, 4, 6}},
         Case{"a year, greater: after December 31", 2, 5, u"0/0/2010"_qs, {}, {2}},
         Case{"a day and month of any year", 2, 1, u"31/12/0000"_qs, {}, {5}},
+        Case{"a day of any month: no empty cell", 2, 1, u"1/0/0000"_qs, {}, {0, 2, 6}},
+        Case{"a month of any year, less: no empty cell", 2, 3, u"0/5/0000"_qs, {}, {2, 4}},
+        Case{"a month of any year, different: the empty cells too",
+             2,
+             2,
+             u"0/1/0000"_qs,
+             {},
+             {0, 1, 3, 4, 5, 6}},
         Case{"a month of any year between a month of one year",
              2,
              7,
@@ -100,6 +142,33 @@ INSTANTIATE_TEST_SUITE_P(
              u"0/5/2010"_qs,
              {0, 1, 4, 5, 6}}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::to_string(info.index); });
+
+TEST(Search, BoundsTypedInReverseTakeInTheCellsOnTheBounds)
+{
+    auto list = listWithRows(3);
+    const QVColumnPtr number = addColumn(*list, QVColumn::Number, {7.0, -10.0, 20.0});
+    const QVColumnPtr date =
+        addColumn(*list, QVColumn::Date, {day(2023, 10, 17), day(2023, 1, 2), day(2024, 3, 31)});
+    EXPECT_EQ(searched(*list, *searchOf(number->identifier(), 7, u"7"_qs, u"-3.5"_qs)), (Rows{0}));
+    EXPECT_EQ(searched(*list, *searchOf(number->identifier(), 8, u"7"_qs, u"-3.5"_qs)), (Rows{1, 2}));
+    EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 7, u"17/10/2023"_qs, u"30/07/2023"_qs)),
+              (Rows{0}));
+    EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 8, u"17/10/2023"_qs, u"30/07/2023"_qs)),
+              (Rows{1, 2}));
+}
+
+TEST(Search, ADayThatBeginsAfterMidnightIsFound)
+{
+    // 4 November 2018 began at 01:00 in Sao Paulo.
+    const ZoneScope zone("America/Sao_Paulo");
+    auto list = listWithRows(3);
+    const QVColumnPtr date =
+        addColumn(*list, QVColumn::Date, {day(2018, 11, 4), QVariant(), day(2018, 11, 5)});
+    EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 1, u"04/11/2018"_qs)), (Rows{0}));
+    EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 4, u"04/11/2018"_qs)), (Rows{0}));
+    EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 7, u"05/11/2018"_qs, u"04/11/2018"_qs)),
+              (Rows{0, 2}));
+}
 
 TEST(Search, EntriesCombineWhateverTheirOrderAndRowsKeepTheirOrder)
 {
@@ -193,6 +262,10 @@ bool naiveKeeps(const QVColumn &column, quint32 row, qint32 op, const QVariant &
         return QVColumnOrder::compareKeys(key, QVColumnOrder::numberKey(criterion.toDouble()));
     };
     const QString text = column.objectValueAtLocation(row).toString();
+    const bool emptyNumber =
+        column.type() == QVColumn::Number && std::isnan(column.objectValueAtLocation(row).toDouble());
+    if (emptyNumber && op >= 3 && op <= 7)
+        return false;
     switch (op) {
     case 1:
         return cmp(a) == 0;
@@ -237,7 +310,7 @@ TEST(Search, AgreesWithARowByRowFilterOnRandomListsAndCriteria)
     QRandomGenerator random(20240611);
     const QStringList words{u"a"_qs, u"A"_qs,  u"ab"_qs, u"aB"_qs, u"abc"_qs,
                             u"b"_qs, u"ba"_qs, u"é"_qs,  u"E"_qs,  u""_qs};
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 300; ++round) {
         const quint32 rows = random.bounded(1, 80);
         auto list = listWithRows(rows);
         QVariantList texts, numbers;

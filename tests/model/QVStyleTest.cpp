@@ -1,4 +1,5 @@
 #include "model/QVStyle.h"
+#include "support/TestPaths.h"
 #include "model/QVBuiltInStyles.h"
 #include "model/QVList.h"
 #include "model/QVPreferredStyles.h"
@@ -340,9 +341,9 @@ TEST(BuiltInStylesResource, IsWhatTheToolMakesFromTheSource)
 {
     QString error;
     const QVStyleArray fromSource = QVStylesSource::stylesFromSource(
-        readFile(QStringLiteral(QUIREL_SOURCE_RESOURCES "/../tools/styles.json")), &error);
+        readFile(quirelSourceRoot(QStringLiteral("/resources/../tools/styles.json"))), &error);
     ASSERT_FALSE(fromSource.empty()) << error.toStdString();
-    const QByteArray resource = readFile(QStringLiteral(QUIREL_SOURCE_RESOURCES "/QVStyle.plist"));
+    const QByteArray resource = readFile(quirelSourceRoot(QStringLiteral("/resources/QVStyle.plist")));
     EXPECT_EQ(QVStylesSource::archiveOfStyles(fromSource), resource)
         << "resources/QVStyle.plist is stale: run make_styles tools/styles.json resources/QVStyle.plist";
     const QVStyleArray committed = QVBuiltInStyles::stylesFromArchive(resource);

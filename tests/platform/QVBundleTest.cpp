@@ -1,4 +1,5 @@
 #include "platform/QVBundle.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QString kTestBundle = QStringLiteral(QUIREL_TEST_DATA "/bundle");
+const QString kTestBundle = quirelTestData(QStringLiteral("/bundle"));
 
 QByteArray utf16(const QString &text, QStringConverter::Encoding encoding, bool bom)
 {

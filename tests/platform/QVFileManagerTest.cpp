@@ -1,4 +1,5 @@
 #include "platform/QVFileManager.h"
+#include "support/TestPaths.h"
 
 #include "platform/QVBundle.h"
 
@@ -175,7 +176,7 @@ TEST_F(QVFileManagerTest, TakesOverTheOlderFolderWithItsContents)
 TEST_F(QVFileManagerTest, ALanguageWithoutANameGetsNoFile)
 {
     // The test bundle names "Fill" in English and French only ("#" for German).
-    QVBundle::mainBundle().setResourcePath(QStringLiteral(QUIREL_TEST_DATA "/bundle"));
+    QVBundle::mainBundle().setResourcePath(quirelTestData(QStringLiteral("/bundle")));
     const QString path = manager.personalBackImagesFolderPath(0);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(entries(path + QStringLiteral("/.localized")), (QStringList{"en.strings", "fr.strings"}));

@@ -1,4 +1,5 @@
 #include "platform/QVKeyedArchiver.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ QByteArray readFile(const QString &path)
 // named "what=Code.ext" with that code.
 TEST(QVKeyedArchiverMalformed, EveryArchiveOfTheCorpusFailsCleanly)
 {
-    const QDir dir(QStringLiteral(QUIREL_TEST_DATA "/archives/malformed"));
+    const QDir dir(quirelTestData(QStringLiteral("/archives/malformed")));
     const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
     ASSERT_GE(files.size(), 80);
     for (const QFileInfo &info : files) {
@@ -82,7 +83,7 @@ TEST(QVKeyedArchiverMalformed, TheProbeReadsAnArchiveOfTheRightTypes)
 {
     QString error;
     const QVariant value = QVKeyedUnarchiver::unarchiveObjectWithData(
-        readFile(QStringLiteral(QUIREL_TEST_DATA "/archives/probe.bplist")),
+        readFile(quirelTestData(QStringLiteral("/archives/probe.bplist"))),
         {QStringLiteral("QVArchiverProbe")}, &error);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(qvObjectFromVariant<Probe>(value));

@@ -1,4 +1,5 @@
 #include "platform/QVKeyedArchiver.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QSize>
@@ -461,7 +462,7 @@ TEST(QVKeyedArchiver, ArchivesWrittenByThePlatformDecode)
     };
     for (const char *file : {"platform-graph.bplist", "platform-graph.xml"}) {
         SCOPED_TRACE(file);
-        QFile in(QStringLiteral(QUIREL_TEST_DATA "/archives/") + QLatin1String(file));
+        QFile in(quirelTestData(QStringLiteral("/archives/")) + QLatin1String(file));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         const QVariantMap decoded = decode(in.readAll()).toMap();
         EXPECT_EQ(decoded.keys(), expected.keys());

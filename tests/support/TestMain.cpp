@@ -1,6 +1,8 @@
 // The test programs' entry: every run gets its own scratch home, so settings,
 // personal folders and documents never touch the developer's own, and pins
-// the time zone and language so results do not depend on the machine.
+// the time zone and language so results do not depend on the machine. The
+// zone is UTC unless the run names another in QUIREL_TEST_ZONE: the tests that
+// touch dates run again under zones with summer time (see tests/CMakeLists.txt).
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -25,7 +27,8 @@ int main(int argc, char **argv)
     setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
     setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
     setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").constData(), 1);
-    setenv("TZ", "UTC", 1);
+    const QByteArray zone = qgetenv("QUIREL_TEST_ZONE");
+    setenv("TZ", zone.isEmpty() ? "UTC" : zone.constData(), 1);
     setenv("LANG", "fr_FR.UTF-8", 1);
     // Tests never need a display; a developer can still ask for a real one.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

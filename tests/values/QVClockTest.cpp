@@ -1,6 +1,7 @@
 #include "values/QVClock.h"
 
 #include "QVDateTestSupport.h"
+#include "support/ZoneScope.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,15 @@ TEST(QVClock, PinnedNowIsAnsweredInLocalTimeUntilCleared)
     }
     // An instant given in another zone is the same instant, seen locally.
     QVClock::setFixedNow(QDateTime(QDate(2024, 1, 1), QTime(0, 30), Qt::OffsetFromUTC, 3600));
-    EXPECT_EQ(QVClock::today(), QDate(2023, 12, 31)); // the tests run in UTC
+    {
+        const ZoneScope zone("UTC");
+        EXPECT_EQ(QVClock::today(), QDate(2023, 12, 31));
+    }
+    {
+        const ZoneScope zone("Asia/Tokyo");
+        EXPECT_EQ(QVClock::today(), QDate(2024, 1, 1));
+        EXPECT_EQ(QVClock::now().time(), QTime(8, 30));
+    }
     QVClock::clearFixedNow();
 
     EXPECT_FALSE(QVClock::hasFixedNow());

@@ -1,6 +1,7 @@
 #include "values/QVDateAdditions.h"
 
 #include "QVDateTestSupport.h"
+#include "support/ZoneScope.h"
 #include "values/QV_Date.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,24 @@ TEST(QVDateAdditions, AddingMonthsClampsToTheEndOfTheMonth)
     EXPECT_FALSE(dateByAddingYearsMonthsDays(QDateTime(), 1, 1, 1).isValid());
 }
 
+TEST(QVDateAdditions, DaysWithoutMidnightAreReachedAtTheirStart)
+{
+    // 4 November 2018 began at 01:00 in Sao Paulo; 31 March 2024 skipped
+    // from 02:00 to 03:00 in Paris.
+    const ZoneScope zone("America/Sao_Paulo");
+    const QDate day(2018, 11, 4);
+    EXPECT_EQ(localDateTime(day, QTime(0, 0)), QDateTime(day, QTime(1, 0)));
+    EXPECT_EQ(localDateTime(day, QTime(0, 45)), QDateTime(day, QTime(1, 45)));
+    EXPECT_EQ(localDateTime(day, QTime(13, 0)), QDateTime(day, QTime(13, 0)));
+    EXPECT_EQ(dateByAddingYearsMonthsDays(localMidnight(2018, 11, 3), 0, 0, 1), QDateTime(day, QTime(1, 0)));
+    EXPECT_EQ(dateByAddingYearsMonthsDays(localMidnight(2017, 11, 4), 1, 0, 0), QDateTime(day, QTime(1, 0)));
+    EXPECT_EQ(calendarDateWithYYMD(0x07E20B04), QDateTime(day, QTime(1, 0)));
+    const ZoneScope paris("Europe/Paris");
+    EXPECT_EQ(localDateTime(QDate(2024, 3, 31), QTime(2, 30)), QDateTime(QDate(2024, 3, 31), QTime(3, 30)));
+    EXPECT_EQ(dateByAddingYearsMonthsDays(QDateTime(QDate(2024, 3, 30), QTime(2, 30)), 0, 0, 1),
+              QDateTime(QDate(2024, 3, 31), QTime(3, 30)));
+}
+
 TEST(QVDateAdditions, SecondsSince1800)
 {
     EXPECT_EQ(timeIntervalSince1800(utcMidnight(2001, 1, 1)), 6343056000.0);
@@ -214,6 +233,10 @@ TEST(QVDateAdditions, AgeTexts)
         {QDate(2024, 1, 1), QDate(2024, 4, 21), false, "15 semaines et demie"}, // 111 days
         {QDate(2024, 1, 1), QDate(2024, 4, 22), false, "3 mois et demi"},       // 112 days: 16 weeks
         {QDate(2024, 1, 1), QDate(2024, 5, 10), false, "4 mois"},
+        // Calendar days, also across a change of summer time.
+        {QDate(2024, 3, 25), QDate(2024, 4, 1), false, "7 jours"},
+        {QDate(2024, 10, 21), QDate(2024, 10, 28), false, "7 jours"},
+        {QDate(2024, 10, 1), QDate(2024, 11, 12), false, "6 semaines"},
         {QDate(2024, 1, 1), QDate(2024, 5, 20), false, "4 mois et demi"},
         {QDate(2022, 1, 1), QDate(2024, 6, 1), false, "29 mois"},
         // The receiver after the other date.
@@ -243,6 +266,18 @@ TEST(QVDateAdditions, AgeTexts)
                   QStringLiteral("2 and a half weeks"));
         EXPECT_EQ(ageRelativeToDateFormat(localMidnight(2023, 6, 15), localMidnight(2024, 6, 16), true),
                   QStringLiteral("1 year, 0 months, 1 day"));
+    }
+    {
+        // A day counts once the time of day it began at comes round again,
+        // also across the change to summer time (31 March 2024 in Paris).
+        const ZoneScope paris("Europe/Paris");
+        const auto at = [](int day, int hour) { return QDateTime(QDate(2024, 3, day), QTime(hour, 0)); };
+        EXPECT_EQ(ageRelativeToDateFormat(at(30, 18), at(31, 17), false), QStringLiteral("0 jour"));
+        EXPECT_EQ(ageRelativeToDateFormat(at(30, 18), at(31, 18), false), QStringLiteral("1 jour"));
+        EXPECT_EQ(ageRelativeToDateFormat(at(24, 12), at(31, 12), false), QStringLiteral("7 jours"));
+        EXPECT_EQ(ageRelativeToDateFormat(at(31, 11), at(24, 12), false), QStringLiteral("-6 jours"));
+        EXPECT_EQ(ageRelativeToDateFormat(localMidnight(2024, 1, 1), localMidnight(2024, 4, 22), false),
+                  QStringLiteral("3 mois et demi"));
     }
     // Without the other date, the age is at now.
     const PinnedToday pin(QDate(2024, 6, 15));

@@ -1,6 +1,7 @@
 #include "values/QVDateFormatter.h"
 
 #include "QVDateFormatterTestSupport.h"
+#include "support/ZoneScope.h"
 #include "values/QVDateAdditions.h"
 #include "values/QVDates.h"
 #include "values/QV_Date.h"
@@ -131,7 +132,6 @@ TEST(QVDateFormatter, RendersEachConversion)
         {"fr_FR", localTime(2024, 1, 1, 0, 30), "%H %h %I %i", "00 0 12 12"},
         {"fr_FR", localTime(2024, 1, 1, 21, 0), "%I %i %h", "09 9 21"},
         {"fr_FR", christmas, "%y %Y", "24 2024"},
-        {"fr_FR", christmas, "%z %Z", "+0000 UTC"},
         {"fr_FR", christmas, "%x|%X|%c", "25/12/2024|09:05|25/12/2024 09:05"},
         {"en_US", christmas, "%x|%X|%c", "12/25/24|9:05 AM|12/25/24 9:05 AM"},
         {"de_DE", christmas, "%x|%X", "25.12.24|09:05"},
@@ -144,6 +144,62 @@ TEST(QVDateFormatter, RendersEachConversion)
         const PinnedRunningLocale running(qvTestLocale(c.locale));
         EXPECT_EQ(QVDateFormatter(q(c.format), false).stringForObjectValue(c.date), q(c.text))
             << c.locale << " " << c.format;
+    }
+}
+
+TEST(QVDateFormatter, RendersTheZoneOfTheDate)
+{
+    const PinnedRunningLocale running(qvTestLocale("fr_FR"));
+    const QVDateFormatter formatter(QStringLiteral("%z %Z"), false);
+    const struct
+    {
+        const char *zone;
+        const char *winter;
+        const char *summer;
+    } cases[] = {
+        {"UTC", "+0000 UTC", "+0000 UTC"},
+        {"Europe/Paris", "+0100 CET", "+0200 CEST"},
+        {"America/Sao_Paulo", "-0300 -03", "-0300 -03"},
+        {"Asia/Tokyo", "+0900 JST", "+0900 JST"},
+    };
+    for (const auto &c : cases) {
+        const ZoneScope zone(c.zone);
+        EXPECT_EQ(formatter.stringForObjectValue(localTime(2024, 12, 25, 9, 5)), q(c.winter)) << c.zone;
+        EXPECT_EQ(formatter.stringForObjectValue(localTime(2024, 7, 14, 9, 5)), q(c.summer)) << c.zone;
+    }
+}
+
+TEST(QVDateFormatter, TheNullDateIsEmptyInEveryZone)
+{
+    // The null date falls on the last day of 3 BC west of Greenwich.
+    const QVDateFormatter formatter(QStringLiteral("%d/%m/%Y %H:%M"), false);
+    for (const char *zone :
+         {"UTC", "America/Sao_Paulo", "Pacific/Pago_Pago", "Asia/Tokyo", "Pacific/Kiritimati"}) {
+        const ZoneScope scope(zone);
+        EXPECT_EQ(formatter.stringForObjectValue(QVariant(qvDistantPast())), QString()) << zone;
+        EXPECT_FALSE(formatter.stringForObjectValue(QVariant(qvDistantPast().addSecs(1))).isEmpty()) << zone;
+    }
+}
+
+TEST(QVDateFormatter, ClockTimesThatSummerTimeSkipsComeAfterTheChange)
+{
+    const PinnedToday today(kToday);
+    const PinnedRunningLocale running(qvTestLocale("fr_FR"));
+    const QVDateFormatter withTime(QStringLiteral("%d/%m/%Y %H:%M"), false);
+    {
+        // 4 November 2018 began at 01:00 in Sao Paulo.
+        const ZoneScope zone("America/Sao_Paulo");
+        const QDate day(2018, 11, 4);
+        EXPECT_EQ(typed(withTime, q("04/11/2018 00:30")), QDateTime(day, QTime(1, 30)));
+        EXPECT_EQ(typed(withTime, q("04/11/2018 01:30")), QDateTime(day, QTime(1, 30)));
+        EXPECT_EQ(typed(withTime, q("0411201800")), QDateTime(day, QTime(1, 0)));
+        EXPECT_EQ(typed(QVDateFormatter(QStringLiteral("%d/%m/%Y"), false), q("04/11/2018")),
+                  QDateTime(day, QTime(1, 0)));
+    }
+    {
+        // 31 March 2024 skipped from 02:00 to 03:00 in Paris.
+        const ZoneScope zone("Europe/Paris");
+        EXPECT_EQ(typed(withTime, q("31/03/2024 02:30")), QDateTime(QDate(2024, 3, 31), QTime(3, 30)));
     }
 }
 
@@ -232,6 +288,13 @@ TEST(QVDateFormatter, ReadsTypedDates)
         {"es_ES", "%e de %b de %Y", false, "3 de jul de 2024", localTime(2024, 7, 3)},
         // Times.
         {"fr_FR", "%d/%m/%Y %H:%M", false, "03/07/2024 21:05", localTime(2024, 7, 3, 21, 5)},
+        // One run of digits is read as the format's fields, or refused when
+        // they leave digits over; it is never today.
+        {"fr_FR", "%d/%m/%Y %H:%M", false, "030720241430", localTime(2024, 7, 3, 14, 30)},
+        {"fr_FR", "%d/%m/%Y %H:%M:%S", false, "03072024143059", localTime(2024, 7, 3, 14, 30, 59)},
+        {"fr_FR", "%d/%m/%Y %H:%M", false, "0307202414", localTime(2024, 7, 3, 14, 0)},
+        {"fr_FR", "%d/%m/%Y", false, "030720241430", std::nullopt},
+        {"fr_FR", "%d/%m/%Y %H:%M", false, "03072024143059", std::nullopt},
         {"fr_FR", "%H:%M", false, "9:05", localTime(2024, 6, 15, 9, 5)},
         {"en_US", "%I:%M %p", false, "09:05 pm", localTime(2024, 6, 15, 21, 5)},
         {"en_US", "%I:%M %p", false, "12:00 AM", localTime(2024, 6, 15, 0, 0)},
@@ -295,7 +358,7 @@ TEST(QVDateFormatter, LongFormatsAndTextsAreReadSafely)
     const QVDateFormatter formatter(QStringLiteral("%d/%m/%Y"), true);
     EXPECT_FALSE(typed(formatter, QString(100000, u'z')));
     EXPECT_TRUE(typed(formatter, QStringLiteral("1/").repeated(50000)));
-    EXPECT_TRUE(typed(formatter, QString(100000, u'9')));
+    EXPECT_FALSE(typed(formatter, QString(100000, u'9')));
 }
 
 TEST(QVDateFormatter, ScansDigitsByTheOrderingString)
@@ -323,6 +386,9 @@ TEST(QVDateFormatter, ScansDigitsByTheOrderingString)
         {"%d/%m/%Y", "", QDateTime()},
         {"%d/%m/%Y", "abc", QDateTime()},
         {"%d/%m/%Y", "123", QDateTime()},
+        // Digits left over by the format's fields: nothing read.
+        {"%d/%m/%Y", "030720241430", QDateTime()},
+        {"%H:%M %d/%m/%Y", "090503072024999", QDateTime()},
     };
     for (const auto &c : cases) {
         const QVDateFormatter formatter(q(c.format), false);

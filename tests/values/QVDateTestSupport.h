@@ -9,7 +9,7 @@
 #include <QLocale>
 #include <QTime>
 
-// Today is `day` at noon, local time (UTC in the tests), while it lives.
+// Today is `day` at noon, local time, while it lives.
 class PinnedToday
 {
 public:
@@ -47,7 +47,8 @@ inline QDateTime utcMidnight(int year, int month, int day)
     return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC);
 }
 
+// The start of the day: midnight, or 01:00 where summer time skips midnight.
 inline QDateTime localMidnight(int year, int month, int day)
 {
-    return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::LocalTime);
+    return QDate(year, month, day).startOfDay(Qt::LocalTime);
 }

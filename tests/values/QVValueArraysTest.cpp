@@ -221,7 +221,8 @@ TEST(QVValueArrays, FormattersSeeTheObjectValue)
     QVUnsignedArray words(1);
     words.setIntAtLocation(0xFFFFFFFFu, 0); // rendered as a signed int
     QVDateArray dates(1);
-    dates.setTimeIntervalAtLocation(0.0, 0);
+    // Noon of 1 January 2001 in Greenwich: the same day in every zone tested.
+    dates.setTimeIntervalAtLocation(43200.0, 0);
     EXPECT_EQ(doubles.stringValueAtLocationFormatter(0, &brackets), QStringLiteral("[double:1.5]"));
     EXPECT_EQ(integers.stringValueAtLocationFormatter(0, &brackets), QStringLiteral("[int:-3]"));
     EXPECT_EQ(words.stringValueAtLocationFormatter(0, &brackets), QStringLiteral("[int:-1]"));
@@ -267,7 +268,7 @@ TEST(QVDateArray, TextIsReadAsADateOrStoresTheNullDate)
         QDateTime expected; // invalid: the null date
     };
     auto at = [](int y, int m, int d, int h = 0, int min = 0, int s = 0) {
-        return QDateTime(QDate(y, m, d), QTime(h, min, s)); // local time is UTC in the tests
+        return QDateTime(QDate(y, m, d), QTime(h, min, s)); // local time
     };
     const std::vector<Case> cases = {
         {"fr_FR", "2001-01-01", at(2001, 1, 1)}, // the reference date, not the null date

@@ -3,9 +3,12 @@
 #include "QVDateTestSupport.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVPropertyList.h"
+#include "support/ZoneScope.h"
 #include "values/QVDateAdditions.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 QV_Date day(int y, int m, int d)
@@ -78,10 +81,22 @@ TEST(QV_Date, CalendarDateIsMidnightOfTheDay)
 TEST(QV_Date, SecondsSince1800RoundTrip)
 {
     const QV_Date christmas = day(2024, 12, 25);
-    EXPECT_EQ(christmas.getAsSeconds(), 6343056000.0 + 756777600.0);
-    EXPECT_EQ(QV_Date::dateWithDATE(christmas.getAsSeconds()), christmas);
-    EXPECT_EQ(QV_Date::dateWithDATE(christmas.getAsSeconds() + 86399.0), christmas);
-    EXPECT_EQ(QV_Date::dateWithDATE(86400.0), day(1800, 1, 1));
+    // Whole days, the same in every zone, also for a day that summer time
+    // begins at 01:00 (Sao Paulo, 4 November 2018).
+    for (const char *zone : {"UTC", "America/Sao_Paulo", "Asia/Tokyo"}) {
+        const ZoneScope scope(zone);
+        EXPECT_EQ(christmas.getAsSeconds(), 6343056000.0 + 756777600.0) << zone;
+        EXPECT_EQ(QV_Date::dateWithDATE(christmas.getAsSeconds() + 86399.0), christmas) << zone;
+        EXPECT_EQ(QV_Date::dateWithDATE(86400.0), day(1800, 1, 1)) << zone;
+        for (const QV_Date &d : {day(1800, 1, 1), day(1899, 12, 31), day(2018, 11, 4), day(2024, 3, 31)}) {
+            EXPECT_EQ(std::fmod(d.getAsSeconds(), 86400.0), 0.0) << zone << " " << d.yymd();
+            EXPECT_EQ(QV_Date::dateWithDATE(d.getAsSeconds()), d) << zone << " " << d.yymd();
+            EXPECT_EQ(QV_Date::dateWithDATE(d.getAsSeconds() + 86399.5), d) << zone << " " << d.yymd();
+        }
+    }
+    EXPECT_EQ(day(1799, 12, 31).getAsSeconds(), 0.0);
+    EXPECT_FALSE(QV_Date::dateWithDATE(1e300));
+    EXPECT_FALSE(QV_Date::dateWithDATE(std::nan("")));
     EXPECT_FALSE(QV_Date::dateWithDATE(0.0));
     EXPECT_FALSE(QV_Date::dateWithDATE(-5.0));
     EXPECT_EQ(QV_Date().getAsSeconds(), 0.0);

@@ -1,4 +1,5 @@
 #include "values/gui/QVImageCache.h"
+#include "support/TestPaths.h"
 #include "values/gui/QV_IconServer.h"
 
 #include "platform/QVBundle.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(resources.isValid());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUIREL_TEST_DATA "/images/qv_swatch.png"), imagePath()));
+        ASSERT_TRUE(QFile::copy(quirelTestData(QStringLiteral("/images/qv_swatch.png")), imagePath()));
         previousPath = QVBundle::mainBundle().resourcePath();
         QVBundle::mainBundle().setResourcePath(resources.path());
         QVImageCache::sharedCache().cleanCache();
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(QVImageRegistriesTest, TheFixtureIsTheSwatch)
 {
-    const QImage loaded(QStringLiteral(QUIREL_TEST_DATA "/images/qv_swatch.png"));
+    const QImage loaded(quirelTestData(QStringLiteral("/images/qv_swatch.png")));
     ASSERT_FALSE(loaded.isNull());
     EXPECT_TRUE(samePixels(loaded, swatch()));
 }

@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# Sets our delimited-text import and export against sqlite3 and DuckDB on
+# two generated files of ROWS rows and 8 columns:
+#   comma      comma-separated, CR LF, point decimals, dates day/month/year;
+#   semicolon  ";"-separated UTF-8 with a byte-order mark, accented texts,
+#              quoted fields holding ";" and doubled quotes, empty cells,
+#              decimal commas, dates day.month.year.
+# Each tool reads the file into memory (ours a list, sqlite3 a typed table
+# of an in-memory database, DuckDB a table of an in-memory database read by
+# read_csv), then writes it back as delimited text, in one process that
+# times both phases inside (wall time; CPU time too where the tool can tell
+# it: ours and DuckDB); the process is timed from outside as well (wall,
+# CPU, peak RSS). Every process runs alike: the same environment (only
+# PATH, HOME, TZ and the locale variables, the same for all), the same
+# working folder for its files, the same timer, the input already read once
+# so that all find it cached, and the tools taking turns in each round.
+# Ours syncs its output (fdatasync, as a safe save does); the peers do not,
+# so their output is synced afterwards and that time shown beside.
+# Ours also reports the memory of its import and of the loaded list; each
+# file's row counts must agree across tools. Then a document saved from the
+# import of the comma file is opened, against reading its bytes plainly.
+#
+#   bench/compare_peers.sh [BUILD_DIR] [REPEATS]
+# BUILD_DIR defaults to ./build, REPEATS (rounds, medians over them) to 5.
+# ROWS (1000000), BENCH_TZ (Europe/Paris) and BENCH_LOCALE (C.UTF-8) may be
+# set; work files go to $TMPDIR (default /tmp). DuckDB is the
+# @duckdb/node-api package of the npm registry, installed on first use
+# under BUILD_DIR/duckdb (never in the sources); without node, npm or the
+# package, DuckDB is left out with a message.
+set -euo pipefail
+
+build=${1:-build}
+repeats=${2:-5}
+rows=${ROWS:-1000000}
+zone=${BENCH_TZ:-Europe/Paris}
+locale=${BENCH_LOCALE:-C.UTF-8}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+[ -d "$build" ] || { echo "no build folder $build: build the project first" >&2; exit 1; }
+build=$(cd "$build" && pwd)
+driver="$build/bench/quirel_import_export"
+work=$(mktemp -d "${TMPDIR:-/tmp}/quirel-compare.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+records="$work/records"
+: >"$records"
+
+[ -x "$driver" ] || { echo "no $driver: build the project first" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed (Debian package time)" >&2; exit 1; }
+command -v sqlite3 >/dev/null || { echo "sqlite3 is not installed" >&2; exit 1; }
+
+# --- DuckDB, when it can be had
+duckdb_api="$build/duckdb/node_modules/@duckdb/node-api"
+have_duckdb=0
+if command -v node >/dev/null && command -v npm >/dev/null; then
+    if [ ! -d "$duckdb_api" ]; then
+        echo "installing @duckdb/node-api under $build/duckdb ..."
+        mkdir -p "$build/duckdb"
+        (cd "$build/duckdb" && npm install --no-audit --no-fund --silent @duckdb/node-api >/dev/null 2>&1) || true
+    fi
+    if [ -d "$duckdb_api" ] && duckdb_api=$(cd "$duckdb_api" && pwd) &&
+        node -e 'require(process.argv[1])' "$duckdb_api" 2>/dev/null; then
+        have_duckdb=1
+    else
+        echo "DuckDB left out: @duckdb/node-api could not be installed or loaded"
+    fi
+else
+    echo "DuckDB left out: node and npm are needed for @duckdb/node-api"
+fi
+
+# --- the files and how each tool reads them
+# kind: separator, decimal mark, date format (ours / DuckDB), our column
+# types, sqlite3's table.
+declare -A separator=([comma]="," [semicolon]=";")
+declare -A decimal=([comma]="." [semicolon]=",")
+declare -A dates=([comma]="%d/%m/%Y" [semicolon]="%d.%m.%Y")
+declare -A types=([comma]="TTTNNDNT" [semicolon]="TTTNDNNT")
+declare -A table=(
+    [comma]="Nom TEXT, Prenom TEXT, Ville TEXT, Code INTEGER, Montant REAL, Date TEXT, Quantite INTEGER, Ref TEXT"
+    [semicolon]="Nom TEXT, Adresse TEXT, Ville TEXT, Montant REAL, Date TEXT, Quantite INTEGER, Taux REAL, Remarque TEXT")
+kinds=(comma semicolon)
+
+# Runs a command as every measured process runs: a clean environment, the
+# work folder as current folder, timed by /usr/bin/time. Its output goes to
+# $work/out, the timer's to $work/time.
+measured() {
+    (cd "$work" && env -i PATH="$PATH" HOME="$HOME" TZ="$zone" LANG="$locale" LC_ALL="$locale" \
+        /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >"$work/out")
+}
+
+# Appends "tool kind metric value" records.
+record() { echo "$1 $2 $3 $4" >>"$records"; }
+field() { awk -v k="$1" '$1 == k { print $2; exit }' "$work/out"; }
+# The whole line after the name.
+field_line() { awk -v k="$1" '$1 == k { $1 = ""; print substr($0, 2); exit }' "$work/out"; }
+process_records() {
+    read -r wall user sys peak <"$work/time"
+    record "$1" "$2" process_s "$wall"
+    record "$1" "$2" cpu_s "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')"
+    record "$1" "$2" peak_MB "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')"
+}
+# The rows of a written file, its title line left out (no field holds a
+# line break; lines may end in CR LF, LF or CR).
+output_rows() { awk 'BEGIN { RS = "\r\n|\r|\n" } END { print NR - 1 }' "$1"; }
+# Syncs a peer's output and records the time it took.
+synced() {
+    local start end
+    start=$(date +%s.%N)
+    sync --data "$3"
+    end=$(date +%s.%N)
+    record "$1" "$2" fdatasync_s "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')"
+}
+
+run_ours() {
+    local kind=$1 input=$2 out="$work/ours-out.csv"
+    measured "$driver" run "$input" "$out" --types "${types[$kind]}" --decimal "${decimal[$kind]}" \
+        --dates "${dates[$kind]}" --separator "${separator[$kind]}"
+    for metric in import import_cpu export export_cpu raw peak_import list heap peak_import_over_raw list_over_raw; do
+        record ours "$kind" "$metric" "$(field "$metric")"
+    done
+    process_records ours "$kind"
+    record ours "$kind" rows "$(field rows)"
+    record ours "$kind" output_rows "$(output_rows "$out")"
+    rm -f "$out"
+}
+
+# sqlite3 has no clock command: its SQL clock (milliseconds) marks the phases.
+run_sqlite() {
+    local kind=$1 input=$2 out="$work/sqlite-out.csv" clock="cast((julianday('now') - 2440587.5) * 86400000 as integer)"
+    cat >"$work/sqlite.sql" <<SQL
+create table t (${table[$kind]});
+.mode list
+select 'start ' || $clock;
+.mode csv
+.separator "${separator[$kind]}"
+.import --skip 1 '$input' t
+.mode list
+select 'imported ' || $clock;
+.mode csv
+.separator "${separator[$kind]}"
+.headers on
+.once '$out'
+select * from t;
+.headers off
+.mode list
+select 'exported ' || $clock;
+select 'rows ' || count(*) from t;
+SQL
+    measured sqlite3 :memory: <"$work/sqlite.sql"
+    record sqlite3 "$kind" import "$(awk '$1 == "start" { s = $2 } $1 == "imported" { printf "%.3f", ($2 - s) / 1000 }' "$work/out")"
+    record sqlite3 "$kind" export "$(awk '$1 == "imported" { s = $2 } $1 == "exported" { printf "%.3f", ($2 - s) / 1000 }' "$work/out")"
+    process_records sqlite3 "$kind"
+    record sqlite3 "$kind" rows "$(field rows)"
+    record sqlite3 "$kind" output_rows "$(output_rows "$out")"
+    synced sqlite3 "$kind" "$out"
+    rm -f "$out"
+}
+
+run_duckdb() {
+    local kind=$1 input=$2 out="$work/duckdb-out.csv"
+    measured node "$here/duckdb_import_export.cjs" "$duckdb_api" "$input" "$out" "${separator[$kind]}" \
+        "${dates[$kind]}" "${decimal[$kind]}"
+    for metric in import import_cpu export export_cpu; do
+        record duckdb "$kind" "$metric" "$(field "$metric")"
+    done
+    process_records duckdb "$kind"
+    record duckdb "$kind" rows "$(field rows)"
+    record duckdb "$kind" output_rows "$(output_rows "$out")"
+    synced duckdb "$kind" "$out"
+    if [ "$kind" = comma ]; then
+        duckdb_columns=$(field_line columns)
+        duckdb_threads=$(field threads)
+    fi
+    rm -f "$out"
+}
+
+# --- the runs
+tools=(ours sqlite3)
+if [ "$have_duckdb" = 1 ]; then tools+=(duckdb); fi
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "environment of every process: TZ=$zone LANG=LC_ALL=$locale; work folder $work ($(df --output=fstype "$work" | tail -1 | tr -d ' '))"
+echo "sqlite3 $(sqlite3 --version | cut -d' ' -f1)"
+for kind in "${kinds[@]}"; do
+    "$driver" generate "$work/$kind.csv" "$rows" --kind "$kind"
+    cat "$work/$kind.csv" >/dev/null
+    echo "$kind file: $(wc -c <"$work/$kind.csv") bytes, $(wc -l <"$work/$kind.csv") lines"
+done
+for ((round = 1; round <= repeats; ++round)); do
+    for kind in "${kinds[@]}"; do
+        run_ours "$kind" "$work/$kind.csv"
+        run_sqlite "$kind" "$work/$kind.csv"
+        if [ "$have_duckdb" = 1 ]; then run_duckdb "$kind" "$work/$kind.csv"; fi
+    done
+    echo "round $round of $repeats done"
+done
+if [ "$have_duckdb" = 1 ]; then echo "DuckDB: $duckdb_threads threads; comma file read as $duckdb_columns"; fi
+echo "load average after the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# --- the figures: median (lowest-highest) of each metric, tools side by side
+summary() {
+    local title=$1 kind=$2
+    shift 2
+    echo
+    echo "== $title"
+    printf '%-22s' metric
+    for tool in "${tools[@]}"; do printf '%-26s' "$tool"; done
+    echo
+    for metric in "$@"; do
+        printf '%-22s' "$metric"
+        for tool in "${tools[@]}"; do
+            awk -v t="$tool" -v k="$kind" -v m="$metric" '$1 == t && $2 == k && $3 == m { print $4 }' "$records" |
+                sort -g | awk '{ v[NR] = $1 } END {
+                    if (NR == 0) { printf "%-26s", "-"; exit }
+                    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+                    printf "%-26s", sprintf("%.10g (%.10g-%.10g)", m, v[1], v[NR]) }'
+        done
+        echo
+    done
+}
+status=0
+for kind in "${kinds[@]}"; do
+    summary "$kind file, $repeats rounds: median (lowest-highest); seconds, MB" "$kind" \
+        import import_cpu export export_cpu fdatasync_s process_s cpu_s peak_MB rows output_rows
+    summary "$kind file: the memory of our import (MB; ratios to the raw cell bytes, above the start RSS)" \
+        "$kind" raw peak_import list heap peak_import_over_raw list_over_raw
+    counts=$(awk -v k="$kind" '$2 == k && ($3 == "rows" || $3 == "output_rows") { print $4 }' "$records" | sort -u)
+    if [ "$(echo "$counts" | wc -l)" -ne 1 ] || [ "$counts" != "$rows" ]; then
+        echo "ROW COUNTS DIFFER for the $kind file: $(echo $counts)" >&2
+        status=1
+    else
+        echo "row counts agree: $counts in every table and every written file"
+    fi
+done
+
+# --- a document saved from the import, opened against a plain read
+echo
+echo "== opening a document saved from the import of the comma file"
+doc="$work/comma.quirel"
+"$driver" save "$work/comma.csv" "$doc" --types "${types[comma]}" >/dev/null
+(cd "$work" && env -i PATH="$PATH" HOME="$HOME" TZ="$zone" LANG="$locale" LC_ALL="$locale" \
+    "$driver" open "$doc" --repeat "$repeats") | grep -v '^run '
+exit $status

@@ -1,0 +1,62 @@
+// Cell values: the undoable edit of one data cell.
+#include "document/QVListDocument.h"
+
+#include "model/QVList.h"
+#include "platform/QVUndoManager.h"
+
+bool QVListDocument::commitCellValue(quint32 displayedRow, quint32 visibleIndex, const QVariant &value)
+{
+    const QVIdentifierPtr identifier = mList->identifierForVisibleColumnAtIndex(visibleIndex);
+    if (!identifier || !mList->shouldEditForIdentifierRow(*identifier, displayedRow))
+        return false;
+    const std::optional<QVList::CellEditRecord> record =
+        mList->prepareToSetObjectValueForIdentifierRow(value, identifier, displayedRow);
+    if (!record)
+        return false;
+    applyCellEdit(std::make_shared<QVList::CellEditRecord>(*record));
+    return true;
+}
+
+void QVListDocument::applyCellEdit(const std::shared_ptr<QVList::CellEditRecord> &record)
+{
+    // Swaps the cell with the record's value: the record now undoes itself.
+    // It names the cell by its column and stored row, wherever it shows now.
+    mList->cellValueFromDictionary(*record);
+    registerStep([this, record] { applyCellEdit(record); }, "saisie");
+
+    if (!record->column)
+        return;
+    QVColumn &column = *record->column;
+    const QString name = column.identifier();
+    quint32 row = kQVNotFound;
+    mList->cellLocationFromDictionary(*record, &row, nullptr);
+    if (row == kQVNotFound) {
+        // Not displayed: no total, break value or order-dependent formula
+        // reads it, but the formulas of its own row must be right when it
+        // shows again.
+        evaluateRelationsOnCommitCellValueAtStoredRowForColumn(record->location, column);
+        return;
+    }
+    if (inCommandGroup()) {
+        // The group recomputes formulas, totals and break values once.
+        announce(QVDocumentChange::cells({name}, qint32(row), qint32(row)));
+        return;
+    }
+    computeTotalForColumn(column);
+    computeBreaksForColumn(column);
+    QStringList changed{name};
+    qint32 last = qint32(row);
+    for (const QVRelationPtr &relation :
+         evaluateRelationsOnCommitCellValueAtRowForColumn(qint32(row), column))
+        if (const QVColumnPtr formulaColumn = relation->column()) {
+            computeTotalForColumn(*formulaColumn);
+            computeBreaksForColumn(*formulaColumn);
+            changed.append(formulaColumn->identifier());
+            // An order-dependent formula changes every row below.
+            if (relation->relationFlags() & 3)
+                last = -1;
+        }
+    announce(QVDocumentChange::cells(changed, qint32(row), last < 0 ? qint32(mList->numberOfDisplayedRows()) - 1 : last));
+    announce(QVDocumentChange::of(QVDocumentChange::Totals, changed));
+    announce(QVDocumentChange::of(QVDocumentChange::BreakValues, changed));
+}

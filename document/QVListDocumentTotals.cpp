@@ -1,0 +1,92 @@
+// Totals and the values of break rows: what each shows follows the column
+// pattern's total type; formula totals and formula break values are
+// evaluated in formula order.
+#include "document/QVListDocument.h"
+
+#include "document/QVListDocumentSupport.h"
+#include "formula/QVListFormulaColumns.h"
+#include "formula/QVTotals.h"
+#include "model/QVList.h"
+
+using QVListDocumentSupport::compiledRelationOf;
+
+void QVListDocument::computeTotalForColumn(QVColumn &column)
+{
+    const quint32 totalType = QVTotals::totalTypeOfColumn(*mList, column);
+    QVariant total;
+    if (totalType == QVColumnPattern::TotalFormula) {
+        if (const QVRelation *relation = compiledRelationOf(column)) {
+            const QVListFormulaColumns view(*mList);
+            total = relation->expression()->evaluateTotalInListForType(view, column.type());
+        }
+    } else {
+        total = QVTotals::totalOfColumnOverDisplayedRows(*mList, column, totalType);
+    }
+    column.setTotal(total);
+}
+
+void QVListDocument::adjustTotals()
+{
+    for (const QVColumnPtr &column : mList->columns())
+        if (column && QVTotals::totalTypeOfColumn(*mList, *column) != QVColumnPattern::TotalFormula)
+            computeTotalForColumn(*column);
+    // A formula total column that is not in the order has no total.
+    for (const QVColumnPtr &column : mList->columns())
+        if (column && QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula)
+            column->setTotal(QVariant());
+    for (const QVRelationPtr &relation : mOrder.relations())
+        if (const QVColumnPtr column = relation->column())
+            if (QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula)
+                computeTotalForColumn(*column);
+}
+
+void QVListDocument::computeBreaksForColumn(QVColumn &column)
+{
+    if (!mList->hasComputedBreaks())
+        return;
+    const quint32 totalType = QVTotals::totalTypeOfColumn(*mList, column);
+    if (totalType != QVColumnPattern::TotalFormula) {
+        QVTotals::storeBreakValuesOfColumn(*mList, column, totalType);
+        return;
+    }
+    const QVBreaksPtr &breaks = mList->currentBreaks();
+    const QVRelation *relation = compiledRelationOf(column);
+    const QVListFormulaColumns view(*mList);
+    const int handle = view.columnHandle(&column);
+    const QVIntegerArray &rows = mList->currentRows();
+    qint32 dataRowsAbove = 0;
+    for (quint32 i = 0; i < rows.numberOfItems(); ++i) {
+        const qint32 entry = rows.intAtLocation(i);
+        if (entry >= 0) {
+            ++dataRowsAbove;
+            continue;
+        }
+        const QVBreakLinePtr line = breaks->breakLineAtPosition(quint32(-qint64(entry)));
+        if (!line || !line->showsValues())
+            continue;
+        QVariant value;
+        if (relation && handle != QVFormulaColumns::kNoColumn) {
+            // A break row sees the number of the data row that follows it.
+            relation->expression()->setEvaluationRowNumber(dataRowsAbove + 1);
+            value = relation->expression()->evaluateRowInListInColumn(qint32(i), view, handle);
+        }
+        line->setBreakValueForColumn(value, column.identifier());
+    }
+}
+
+void QVListDocument::adjustBreaks()
+{
+    if (!mList->hasComputedBreaks())
+        return;
+    for (const QVColumnPtr &column : mList->columns())
+        if (column && QVTotals::totalTypeOfColumn(*mList, *column) != QVColumnPattern::TotalFormula)
+            computeBreaksForColumn(*column);
+    for (const QVColumnPtr &column : mList->columns())
+        if (column && QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula &&
+            !compiledRelationOf(*column))
+            computeBreaksForColumn(*column);
+    for (const QVRelationPtr &relation : mOrder.relations())
+        if (const QVColumnPtr column = relation->column())
+            if (QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula)
+                computeBreaksForColumn(*column);
+}

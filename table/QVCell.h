@@ -1,0 +1,46 @@
+#pragma once
+// The text cell of the grid: the data cell of text, number, date and
+// duration columns, and the cell of every break and total row. It draws its
+// value on one line whose baseline lies `baseLine` below the top of the
+// cell, so that texts in different fonts line up across a row.
+
+#include "table/QVDataCell.h"
+
+#include <QString>
+
+class QVCell : public QVDataCell
+{
+public:
+    QVCell() = default;
+
+    Kind kind() const override { return TextCell; }
+    std::shared_ptr<QVDataCell> copy() const override { return std::make_shared<QVCell>(*this); }
+
+    // The text the formatter gives the value ("" for nothing); the value's
+    // own text without a formatter.
+    QString stringForValue(const QVariant &value) const;
+    QString stringValue() const { return stringForValue(mObjectValue); }
+    // The colour the formatter gives the value (a negative number's), else
+    // the cell's text colour; invalid when neither.
+    QColor colorForValue(const QVariant &value) const;
+
+    // The font at its size times the factor, and the baseline times the
+    // factor; calls compound.
+    void setScaleFactor(float factor) override;
+    // The height of the string value in the font, of "Texte" when empty.
+    qreal defaultLineHeight() const override;
+    // 0 for an empty string value, else its width plus 3.
+    qreal defaultLineWidth() const override;
+    void drawWithFrame(QPainter &painter, const QRectF &frame, const QVariant &value,
+                       const QWidget *widget) const override;
+    // Where the value's text lies in the frame; empty when the cell has no
+    // formatter or the text is empty.
+    QRectF drawingRectForObjectValue(const QRectF &frame, const QVariant &value) const;
+    // The left end of a text `width` wide in the frame, by the alignment.
+    qreal textOrigin(const QRectF &frame, qreal width) const;
+    // The y of the text's baseline in a frame whose top is `top`.
+    qreal baseLineY(qreal top) const;
+
+private:
+    qreal heightOfText(const QString &text) const;
+};

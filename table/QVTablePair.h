@@ -1,0 +1,33 @@
+#pragma once
+// The locked table and the main table side by side, as one pair: the links
+// of the pair set, the locked pane as wide as its columns (hidden without
+// them), the two scrolled together vertically, the wheel over the locked
+// columns handed to the main table, one title height for both, and the
+// count of rows beside the main table's horizontal scroll bar.
+
+#include "table/QVTableView.h"
+
+#include <QWidget>
+
+class QVTablePair : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QVTablePair(QWidget *parent = nullptr);
+
+    QVTableView &mainTable() { return *mMain; }
+    QVTableView &lockedTable() { return *mLocked; }
+
+    void setDataSource(QVTableDataSource *source);
+    void setDelegate(QVTableViewDelegate *delegate);
+    // The locked pane's width; 0 hides it.
+    void setLockedWidth(double width);
+    // Both tables read their rows again.
+    void reloadData();
+    // "shown of total" rows (see QVScrollView::updateLineCountInLineNumber).
+    void updateLineCount(int shown, int total);
+
+private:
+    QVTableView *mLocked;
+    QVTableView *mMain;
+};

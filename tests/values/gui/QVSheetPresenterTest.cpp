@@ -1,0 +1,358 @@
+#include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
+
+#include "platform/QVBundle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// The language of the texts for a scope.
+class LanguageScope
+{
+public:
+    explicit LanguageScope(const QString &folder) { QVBundle::mainBundle().setLanguageFolder(folder); }
+    ~LanguageScope() { QVBundle::mainBundle().setLanguageFolder(QString()); }
+};
+
+QStringList titlesOf(const QVAlert &alert)
+{
+    QStringList titles;
+    for (const QVAlert::Button &button : alert.buttons)
+        titles << button.title + QLatin1Char('=') + QString::number(button.returnCode);
+    return titles;
+}
+
+TEST(QVAlert, SaveConfirmationsAndApplicationAlertsTakeTheirButtonsFromTheStringTables)
+{
+    struct Case
+    {
+        QString language;
+        QStringList save;
+        QStringList ok;
+    } cases[] = {
+        {QStringLiteral("French"),
+         {QStringLiteral("Enregistrer=1"), QStringLiteral("Ne pas enregistrer=0"),
+          QStringLiteral("Annuler=-1")},
+         {QStringLiteral("D’accord=1")}},
+        {QStringLiteral("English"),
+         {QStringLiteral("Save=1"), QStringLiteral("Don’t Save=0"), QStringLiteral("Cancel=-1")},
+         {QStringLiteral("OK=1")}},
+        {QStringLiteral("German"),
+         {QStringLiteral("Sichern=1"), QStringLiteral("Nicht sichern=0"), QStringLiteral("Abbrechen=-1")},
+         {QStringLiteral("OK=1")}},
+    };
+    for (const Case &c : cases) {
+        LanguageScope language(c.language);
+        const QVAlert save =
+            QVAlert::saveConfirmation(QStringLiteral("Enregistrer le décor ?"), QStringLiteral("…"));
+        EXPECT_EQ(save.style, QVAlert::Style::Critical);
+        EXPECT_EQ(save.messageText, QStringLiteral("Enregistrer le décor ?"));
+        EXPECT_EQ(titlesOf(save), c.save) << c.language.toStdString();
+
+        const QVAlert failure = QVAlert::applicationAlert(QStringLiteral("Le fichier est vide."));
+        EXPECT_EQ(failure.messageText, QStringLiteral("Quirel"));
+        EXPECT_EQ(failure.informativeText, QStringLiteral("Le fichier est vide."));
+        EXPECT_EQ(titlesOf(failure), c.ok) << c.language.toStdString();
+    }
+}
+
+TEST(QVAlert, EmptyButtonTitlesAreLeftOut)
+{
+    const QVAlert alert = QVAlert::withButtons(QVAlert::Style::Informational, QStringLiteral("T"), QString(),
+                                               QStringLiteral("Oui"), QString(), QStringLiteral("Non"));
+    EXPECT_EQ(titlesOf(alert), (QStringList{QStringLiteral("Oui=1"), QStringLiteral("Non=-1")}));
+}
+
+// ---- the real presenter ----
+
+class QVWindowSheetPresenterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(400, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QMessageBox *shownBox() { return qobject_cast<QMessageBox *>(presenter.shownDialog()); }
+    QAbstractButton *buttonTitled(QMessageBox *box, const QString &title)
+    {
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == title)
+                return button;
+        }
+        return nullptr;
+    }
+
+    LanguageScope language{QStringLiteral("French")};
+    QMainWindow window;
+    QVWindowSheetPresenter presenter{&window};
+};
+
+TEST_F(QVWindowSheetPresenterTest, AnAlertIsAWindowModalSheetAnsweredByItsButtons)
+{
+    struct Case
+    {
+        QString click; // empty: Escape
+        int expected;
+    } cases[] = {
+        {QStringLiteral("Enregistrer"), 1},
+        {QStringLiteral("Ne pas enregistrer"), 0},
+        {QStringLiteral("Annuler"), -1},
+        {QString(), -1},
+    };
+    for (const Case &c : cases) {
+        std::optional<int> answer;
+        presenter.beginAlert(QVAlert::saveConfirmation(QStringLiteral("Enregistrer ?"), QString()),
+                             [&](int code) { answer = code; });
+        EXPECT_FALSE(answer); // the call returns at once
+        QMessageBox *box = shownBox();
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(box->parentWidget(), &window);
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->text(), QStringLiteral("Enregistrer ?"));
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Enregistrer"));
+        if (c.click.isEmpty())
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            buttonTitled(box, c.click)->click();
+        EXPECT_EQ(answer, c.expected) << c.click.toStdString();
+        EXPECT_FALSE(presenter.hasSheet());
+    }
+}
+
+TEST_F(QVWindowSheetPresenterTest, EscapeOnAnAlertOfOneButtonAnswersThatButton)
+{
+    std::optional<int> answer;
+    presenter.beginAlert(QVAlert::applicationAlert(QStringLiteral("Rien")), [&](int code) { answer = code; });
+    QMessageBox *box = shownBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Quirel"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(answer, 1);
+}
+
+TEST_F(QVWindowSheetPresenterTest, ASheetAskedForWhileAnotherIsUpWaitsForIt)
+{
+    QStringList answers;
+    presenter.beginAlert(QVAlert::applicationAlert(QStringLiteral("Un")),
+                         [&](int) { answers << QStringLiteral("un"); });
+    presenter.beginAlert(QVAlert::applicationAlert(QStringLiteral("Deux")),
+                         [&](int) { answers << QStringLiteral("deux"); });
+    QMessageBox *first = shownBox();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->informativeText(), QStringLiteral("Un"));
+    first->buttons().first()->click();
+    QMessageBox *second = shownBox();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->informativeText(), QStringLiteral("Deux"));
+    EXPECT_TRUE(presenter.hasSheet());
+    second->buttons().first()->click();
+    EXPECT_EQ(answers, (QStringList{QStringLiteral("un"), QStringLiteral("deux")}));
+    EXPECT_FALSE(presenter.hasSheet());
+}
+
+TEST_F(QVWindowSheetPresenterTest, ASheetOfTheProgramIsOpenedOnTheWindowAndMayBeShownAgain)
+{
+    QDialog sheet;
+    QList<int> results;
+    presenter.beginSheet(&sheet, [&](int result) { results << result; });
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.parentWidget(), &window);
+    EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
+    sheet.accept();
+    presenter.beginSheet(&sheet, [&](int result) { results << result + 10; });
+    sheet.reject();
+    EXPECT_EQ(results, (QList<int>{QDialog::Accepted, QDialog::Rejected + 10}));
+    sheet.setParent(nullptr);
+}
+
+TEST_F(QVWindowSheetPresenterTest, FilePanelsAnswerThePathsOrNothingWhenCancelled)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Liste.quirel"));
+    std::optional<QString> saved;
+    QVSavePanel save;
+    save.title = QStringLiteral("Enregistrer");
+    save.directory = folder.path();
+    save.fileName = QStringLiteral("Liste");
+    save.defaultSuffix = QStringLiteral("quirel");
+    presenter.beginSavePanel(save, [&](const QString &chosen) { saved = chosen; });
+    auto *panel = qobject_cast<QFileDialog *>(presenter.shownDialog());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    panel->selectFile(path);
+    static_cast<QDialog *>(panel)->accept();
+    EXPECT_EQ(saved, path);
+
+    std::optional<QStringList> opened;
+    presenter.beginOpenPanel(QVOpenPanel{QStringLiteral("Ouvrir"), folder.path(), {}, true, false},
+                             [&](const QStringList &paths) { opened = paths; });
+    panel = qobject_cast<QFileDialog *>(presenter.shownDialog());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFiles);
+    panel->reject();
+    EXPECT_EQ(opened, QStringList());
+}
+
+TEST_F(QVWindowSheetPresenterTest, DestroyingThePresenterDismissesItsSheetWithoutAnswer)
+{
+    bool answered = false;
+    QPointer<QDialog> box;
+    {
+        QVWindowSheetPresenter doomed(&window);
+        doomed.beginAlert(QVAlert::applicationAlert(QStringLiteral("Adieu")), [&](int) { answered = true; });
+        doomed.beginAlert(QVAlert::applicationAlert(QStringLiteral("Jamais")), [&](int) { answered = true; });
+        box = doomed.shownDialog();
+        ASSERT_TRUE(box);
+    }
+    EXPECT_TRUE(!box || !box->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(box);
+    EXPECT_FALSE(answered);
+}
+
+TEST(QVSheetPresenter, TheApplicationsAlertsAreApplicationModal)
+{
+    QVSheetPresenter &application = QVSheetPresenter::application();
+    auto *real = dynamic_cast<QVWindowSheetPresenter *>(&application);
+    ASSERT_TRUE(real);
+    std::optional<int> answer;
+    real->beginAlert(QVAlert::applicationAlert(QStringLiteral("Échec")), [&](int code) { answer = code; });
+    QDialog *box = real->shownDialog();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(box->parentWidget());
+    qobject_cast<QMessageBox *>(box)->buttons().first()->click();
+    EXPECT_EQ(answer, 1);
+}
+
+// ---- the scripted presenter ----
+
+TEST(QVScriptedSheetPresenter, AScriptedAlertIsAnsweredWhenTheEventLoopRunsNeverInsideTheCall)
+{
+    QVScriptedSheetPresenter presenter;
+    presenter.answerAlert(QStringLiteral("Enregistrer ?"), 0);
+    std::optional<int> answer;
+    presenter.beginAlert(QVAlert::saveConfirmation(QStringLiteral("Enregistrer ?"), QString()),
+                         [&](int code) { answer = code; });
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(presenter.hasSheet());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(presenter.hasSheet());
+    ASSERT_EQ(presenter.requests().size(), 1);
+    const auto &request = presenter.requests().first();
+    EXPECT_EQ(request.kind, QVScriptedSheetPresenter::Kind::Alert);
+    EXPECT_EQ(request.alert.buttons.size(), 3);
+    EXPECT_TRUE(request.answered);
+}
+
+TEST(QVScriptedSheetPresenter, ScriptsMatchByKindAndTitleInOrder)
+{
+    QVScriptedSheetPresenter presenter;
+    presenter.answerAlert(QStringLiteral("B"), 7);
+    presenter.answerAlert(QString(), 5); // any title
+    presenter.answerAlert(QStringLiteral("A"), 1);
+    presenter.answerSavePanel(QStringLiteral("/tmp/x.quirel"));
+    QStringList log;
+    auto alert = [](const QString &title) {
+        return QVAlert::withButtons(QVAlert::Style::Warning, title, QString(), QStringLiteral("OK"));
+    };
+    presenter.beginAlert(alert(QStringLiteral("A")), [&](int c) { log << QStringLiteral("A%1").arg(c); });
+    presenter.beginAlert(alert(QStringLiteral("A")), [&](int c) { log << QStringLiteral("A%1").arg(c); });
+    presenter.beginAlert(alert(QStringLiteral("B")), [&](int c) { log << QStringLiteral("B%1").arg(c); });
+    presenter.beginSavePanel(QVSavePanel{}, [&](const QString &p) { log << p; });
+    presenter.deliverAnswers();
+    // The first "A" takes the script for any title, the one for "A" stays for the second.
+    EXPECT_EQ(log, (QStringList{QStringLiteral("A5"), QStringLiteral("A1"), QStringLiteral("B7"),
+                                QStringLiteral("/tmp/x.quirel")}));
+    EXPECT_EQ(presenter.unusedScriptCount(), 0);
+}
+
+TEST(QVScriptedSheetPresenter, ARequestNoScriptFitsWaitsForALaterScript)
+{
+    QVScriptedSheetPresenter presenter;
+    std::optional<QStringList> opened;
+    presenter.beginOpenPanel(QVOpenPanel{QStringLiteral("Importer"), {}, {}, false, false},
+                             [&](const QStringList &paths) { opened = paths; });
+    presenter.answerOpenPanel({QStringLiteral("/a")}, QStringLiteral("Ouvrir"));
+    presenter.deliverAnswers();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(presenter.unansweredCount(), 1);
+    EXPECT_EQ(presenter.unusedScriptCount(), 1);
+    presenter.answerOpenPanel({}, QStringLiteral("Importer")); // cancelled
+    presenter.deliverAnswers();
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_EQ(presenter.unansweredCount(), 0);
+}
+
+TEST(QVScriptedSheetPresenter, ASheetIsFilledByTheScriptWhenItsAnswerIsDelivered)
+{
+    QVScriptedSheetPresenter presenter;
+    QDialog sheet;
+    sheet.setObjectName(QStringLiteral("QVNameSheet"));
+    auto *field = new QLineEdit(&sheet);
+    presenter.answerSheet(QStringLiteral("QVNameSheet"), [](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>()->setText(QStringLiteral("Clients"));
+        return int(QDialog::Accepted);
+    });
+    QString name;
+    int result = -1;
+    presenter.beginSheet(&sheet, [&](int r) {
+        result = r;
+        name = field->text();
+    });
+    EXPECT_TRUE(name.isEmpty());
+    presenter.deliverAnswers();
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(name, QStringLiteral("Clients"));
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_FALSE(sheet.isVisible()); // nothing is ever shown
+}
+
+TEST(QVScriptedSheetPresenter, AContinuationThatBeginsAnotherSheetIsAnsweredInTheSameDelivery)
+{
+    QVScriptedSheetPresenter presenter;
+    presenter.answerAlert(QStringLiteral("Enregistrer ?"), QVAlert::DefaultReturn);
+    presenter.answerSavePanel(QStringLiteral("/tmp/Liste.quirel"));
+    QString savedTo;
+    presenter.beginAlert(
+        QVAlert::saveConfirmation(QStringLiteral("Enregistrer ?"), QString()), [&](int code) {
+            if (code == QVAlert::DefaultReturn)
+                presenter.beginSavePanel(QVSavePanel{}, [&](const QString &path) { savedTo = path; });
+        });
+    presenter.deliverAnswers();
+    EXPECT_EQ(savedTo, QStringLiteral("/tmp/Liste.quirel"));
+    EXPECT_EQ(presenter.requests().size(), 2);
+}
+
+TEST(QVScriptedSheetPresenter, ItStandsInForTheApplicationsPresenterWhileItLives)
+{
+    QVSheetPresenter *real = &QVSheetPresenter::application();
+    {
+        QVScriptedSheetPresenter presenter;
+        presenter.installAsApplicationPresenter();
+        EXPECT_EQ(&QVSheetPresenter::application(), &presenter);
+    }
+    EXPECT_EQ(&QVSheetPresenter::application(), real);
+}
+
+} // namespace
