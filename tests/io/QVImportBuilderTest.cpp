@@ -2,6 +2,7 @@
 #include "model/QVList.h"
 #include "values/QVDateTestSupport.h"
 
+#include "support/CardMapping.h"
 #include "support/ProgressRecorder.h"
 
 #include <gtest/gtest.h>
@@ -297,15 +298,7 @@ TEST(QVImportBuilder, BuildsFromCards)
                            "BEGIN:VCARD\nVERSION:3.0\nFN:Bob\nEND:VCARD\n",
                            QStringLiteral("QVVCFFormat"));
     ASSERT_TRUE(parser.load());
-    QVImportMapping mapping;
-    mapping.setTargetMode(QVImportMapping::AutomaticTitles);
-    for (const QVFileParserVCF::Field &field : parser.fieldsDescription()) {
-        QVImportMapping::Field row;
-        row.title = field.name;
-        row.code = field.code;
-        row.fieldIndex = qint32(mapping.fields().size());
-        mapping.fields().append(row);
-    }
+    QVImportMapping mapping = cardMapping(parser);
     ASSERT_GE(mapping.fields().size(), 2);
     const auto list = QVImportBuilder::makeListFromVCardParser(parser, mapping);
     ASSERT_TRUE(list);

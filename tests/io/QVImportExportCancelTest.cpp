@@ -6,6 +6,7 @@
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 
+#include "support/CardMapping.h"
 #include "support/ProgressRecorder.h"
 
 #include <gtest/gtest.h>
@@ -46,20 +47,6 @@ QByteArray cardsFile(int cards)
         data += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Carte " + QByteArray::number(c) +
                 "\r\nORG:Atelier;Vente\r\nEND:VCARD\r\n";
     return data;
-}
-
-QVImportMapping mappingOf(const QVFileParserVCF &parser)
-{
-    QVImportMapping mapping;
-    mapping.setTargetMode(QVImportMapping::AutomaticTitles);
-    for (const QVFileParserVCF::Field &field : parser.fieldsDescription()) {
-        QVImportMapping::Field row;
-        row.title = field.name;
-        row.code = field.code;
-        row.fieldIndex = qint32(mapping.fields().size());
-        mapping.fields().append(row);
-    }
-    return mapping;
 }
 
 // When the recorder cancels: never, before the first step, after the first
@@ -119,7 +106,7 @@ TEST(QVImportCancel, ACancelledCardImportAnswersNoList)
 {
     QVFileParserVCF parser(cardsFile(250), QStringLiteral("QVVCFFormat"));
     ASSERT_TRUE(parser.load());
-    const QVImportMapping mapping = mappingOf(parser);
+    const QVImportMapping mapping = cardMapping(parser);
     ProgressRecorder whole;
     ASSERT_TRUE(QVImportBuilder::makeListFromVCardParser(parser, mapping, nullptr, &whole));
     EXPECT_EQ(whole.total(), 250 * mapping.fields().size());
