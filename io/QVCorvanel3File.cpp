@@ -192,53 +192,62 @@ QString columnPart(int index, const char *part)
     return QStringLiteral("the %1 of column %2").arg(QLatin1StringView(part)).arg(index + 1);
 }
 
-QVCorvanel3File readFile(const QByteArray &data)
+// The offsets of the file's version; the version word and, for version
+// 2.2, the extra block's length are read into `file`.
+Layout layoutOfVersion(Cursor &cursor, QVCorvanel3File &file)
 {
-    QVCorvanel3File file;
-    Cursor cursor(data);
     cursor.need(2, QStringLiteral("the version word"));
     file.version = cursor.u16At(0);
-
-    Layout layout{};
     switch (file.version) {
     case QVCorvanel3File::Version20:
-        layout = {18, 34, 444, false};
-        break;
+        return {18, 34, 444, false};
     case QVCorvanel3File::Version21:
-        layout = {20, 36, 446, true};
-        break;
+        return {20, 36, 446, true};
     case QVCorvanel3File::Version22: {
         cursor.seek(44, QStringLiteral("the extra block"));
         cursor.need(4, QStringLiteral("the length of the extra block"));
         file.extraLength = cursor.u32At(44);
         const qint64 n = file.extraLength;
-        layout = {12, 48 + n, 462 + n, true};
-        break;
+        return {12, 48 + n, 462 + n, true};
     }
     default:
         refuse(QStringLiteral("This is not a Corvanel 3 list: its version word is 0x%1.")
                    .arg(file.version, 4, 16, QLatin1Char('0')));
     }
-    cursor.seek(0, {});
-    cursor.need(layout.tableOffset, QStringLiteral("the end of the list header and format settings"));
+}
 
+// The counts of the list header.
+struct Counts
+{
+    int rows = 0;
+    int cols = 0;
+    int displayed = 0;
+};
+
+Counts readHeader(const Cursor &cursor, const Layout &layout, QVCorvanel3File &file)
+{
     if (layout.hasRecords)
         file.recordCount = cursor.u16At(10);
     const qint64 h = layout.headerOffset;
     file.fontSize = cursor.u16At(h + 6);
-    const int rows = cursor.u16At(h + 12);
-    const int cols = cursor.u16At(h + 14);
-    const int displayed = file.version == QVCorvanel3File::Version20 ? rows : cursor.u16At(h + 10);
-    file.numberOfRows = rows;
+    Counts counts;
+    counts.rows = cursor.u16At(h + 12);
+    counts.cols = cursor.u16At(h + 14);
+    counts.displayed = file.version == QVCorvanel3File::Version20 ? counts.rows : cursor.u16At(h + 10);
+    file.numberOfRows = counts.rows;
+    return counts;
+}
 
+// The separators, currency, number and date settings the columns share.
+void readFormatSettings(const Cursor &cursor, const QByteArray &data, const Layout &layout,
+                        QVCorvanel3File &file)
+{
     const qint64 f = layout.formatOffset;
     file.decimalSeparator = macRomanCharacter(cursor.u8At(f));
     file.thousandSeparator = macRomanCharacter(cursor.u8At(f + 1));
-    {
-        const QByteArrayView symbol(data.constData() + f + 3, 3);
-        const qsizetype end = symbol.indexOf('\0');
-        file.currencySymbol = QVCorvanel3File::stringFromMacRoman(end < 0 ? symbol : symbol.first(end));
-    }
+    const QByteArrayView symbol(data.constData() + f + 3, 3);
+    const qsizetype end = symbol.indexOf('\0');
+    file.currencySymbol = QVCorvanel3File::stringFromMacRoman(end < 0 ? symbol : symbol.first(end));
     file.numberFlags = cursor.u8At(f + 6);
     file.dateOrder = cursor.u8At(f + 7);
     file.dateFlags = cursor.u8At(f + 8);
@@ -246,150 +255,204 @@ QVCorvanel3File readFile(const QByteArray &data)
     file.numberPrototype = QVCorvanel3File::numberPrototypeWithFlags(file.numberFlags, file.currencySymbol);
     file.dateFormat.format =
         QVCorvanel3File::dateFormatWithOrder(file.dateOrder, file.dateFlags, file.dateSeparator);
-    const ProtoParts proto = protoPartsWithFlags(file.numberFlags, file.currencySymbol);
+}
 
-    // Displayed rows.
+void readDisplayedRows(Cursor &cursor, const Layout &layout, const Counts &counts, QVCorvanel3File &file)
+{
     cursor.seek(layout.tableOffset, QStringLiteral("the displayed rows"));
-    {
-        const QByteArrayView table =
-            cursor.bytes(qint64(displayed) * 2, QStringLiteral("the displayed rows"));
-        file.displayedRows.reserve(displayed);
-        for (int i = 0; i < displayed; ++i) {
-            const int row = qFromBigEndian<quint16>(table.data() + 2 * i);
-            if (row >= rows)
-                refuse(QStringLiteral("Displayed row %1 names row %2 of a list of %3 rows.")
-                           .arg(i + 1)
-                           .arg(row)
-                           .arg(rows));
-            file.displayedRows.append(row);
-        }
+    const QByteArrayView table =
+        cursor.bytes(qint64(counts.displayed) * 2, QStringLiteral("the displayed rows"));
+    file.displayedRows.reserve(counts.displayed);
+    for (int i = 0; i < counts.displayed; ++i) {
+        const int row = qFromBigEndian<quint16>(table.data() + 2 * i);
+        if (row >= counts.rows)
+            refuse(QStringLiteral("Displayed row %1 names row %2 of a list of %3 rows.")
+                       .arg(i + 1)
+                       .arg(row)
+                       .arg(counts.rows));
+        file.displayedRows.append(row);
     }
-    cursor.skip((qint64(rows) + 1) * 2, QStringLiteral("the row table"));
-    if (layout.hasRecords) {
-        const QByteArrayView records =
-            cursor.bytes(qint64(file.recordCount) * 6, QStringLiteral("the record table"));
-        qint64 filled = 0;
-        for (int i = 0; i < file.recordCount; ++i)
-            if (qFromBigEndian<quint32>(records.data() + 6 * i + 2) != 0)
-                ++filled;
-        cursor.skip(filled * cols * 10, QStringLiteral("the record blocks"));
+}
+
+// The row table and the record blocks, which the columns follow.
+void skipRowAndRecordTables(Cursor &cursor, const Layout &layout, const Counts &counts,
+                            const QVCorvanel3File &file)
+{
+    cursor.skip((qint64(counts.rows) + 1) * 2, QStringLiteral("the row table"));
+    if (!layout.hasRecords)
+        return;
+    const QByteArrayView records =
+        cursor.bytes(qint64(file.recordCount) * 6, QStringLiteral("the record table"));
+    qint64 filled = 0;
+    for (int i = 0; i < file.recordCount; ++i)
+        if (qFromBigEndian<quint32>(records.data() + 6 * i + 2) != 0)
+            ++filled;
+    cursor.skip(filled * counts.cols * 10, QStringLiteral("the record blocks"));
+}
+
+// The type, alignment, total and format a column's descriptor gives.
+void readColumnKind(QVCorvanel3File::Column &column, const QVCorvanel3File &file, const ProtoParts &proto)
+{
+    switch (column.fileType) {
+    case QVCorvanel3File::FileTextType:
+        column.type = QVCorvanel3File::TextType;
+        break;
+    case QVCorvanel3File::FileDateType:
+        column.type = QVCorvanel3File::DateType;
+        break;
+    default:
+        column.type = QVCorvanel3File::NumberType;
+        column.isCurrency = column.fileType == QVCorvanel3File::FileCurrencyType;
+        column.isPercentage = column.fileType == QVCorvanel3File::FilePercentType;
+        break;
     }
-
-    file.columns.reserve(std::min<qint64>(cols, (cursor.size() - cursor.position()) / descriptorSize));
-    for (int i = 0; i < cols; ++i) {
-        QVCorvanel3File::Column column;
-        const qint64 d = cursor.position();
-        cursor.skip(descriptorSize, columnPart(i, "descriptor"));
-        const int titleLength = cursor.u16At(d + 4);
-        const int formulaLength = cursor.u16At(d + 10);
-        const int thirdLength = cursor.u16At(d + 16);
-        column.hasValues = cursor.u32At(d + 18) != 0;
-        const int textAreaLength = cursor.u16At(d + 22);
-        column.width = cursor.u16At(d + 40);
-        column.decimals = std::min<int>(cursor.u16At(d + 42), QVCorvanel3File::maxDecimals);
-        column.fileAlignment = cursor.u8At(d + 67);
-        column.flags = cursor.u8At(d + 68);
-        column.fileType = cursor.u8At(d + 69);
-        column.fileTotal = cursor.u8At(d + 73);
-
-        switch (column.fileType) {
-        case QVCorvanel3File::FileTextType:
-            column.type = QVCorvanel3File::TextType;
-            break;
-        case QVCorvanel3File::FileDateType:
-            column.type = QVCorvanel3File::DateType;
-            break;
-        default:
-            column.type = QVCorvanel3File::NumberType;
-            column.isCurrency = column.fileType == QVCorvanel3File::FileCurrencyType;
-            column.isPercentage = column.fileType == QVCorvanel3File::FilePercentType;
-            break;
-        }
-        column.alignment = column.fileAlignment == 1   ? QVCorvanel3File::CenterAlignment
-                           : column.fileAlignment == 2 ? QVCorvanel3File::RightAlignment
-                                                       : QVCorvanel3File::LeftAlignment;
-        switch (column.fileTotal) {
-        case 1:
-            column.totalType = QVCorvanel3File::SumTotal;
-            break;
-        case 2:
-            column.totalType = QVCorvanel3File::AverageTotal;
-            break;
-        case 3:
-            column.totalType = QVCorvanel3File::CountTotal;
-            break;
-        case 5:
-            column.totalType = QVCorvanel3File::LabelTotal;
-            break;
-        default:
-            break;
-        }
-        column.showZero = !(column.flags & QVCorvanel3File::ZeroShownBlankFlag);
-        column.upperCase = column.flags & QVCorvanel3File::UpperCaseFlag;
-        if (column.type == QVCorvanel3File::NumberType)
-            column.numberFormat =
-                numberFormatWithParts(proto, file.decimalSeparator, file.thousandSeparator, column.decimals,
-                                      column.showZero, column.isCurrency, column.isPercentage);
-        else if (column.type == QVCorvanel3File::DateType)
-            column.dateFormat = file.dateFormat;
-        else if (column.upperCase)
-            column.textFormat = QStringLiteral("%M");
-
-        column.title = titleFromFile(
-            QVCorvanel3File::stringFromMacRoman(cursor.bytes(titleLength, columnPart(i, "title"))));
-        column.formula =
-            QVCorvanel3File::stringFromMacRoman(cursor.bytes(formulaLength, columnPart(i, "formula")));
-        cursor.skip(thirdLength, columnPart(i, "third text"));
-
-        if (column.hasValues) {
-            switch (column.type) {
-            case QVCorvanel3File::NumberType: {
-                const QByteArrayView values = cursor.bytes(qint64(rows) * 8, columnPart(i, "numbers"));
-                cursor.skip(qint64(rows) * 4, columnPart(i, "number table"));
-                column.numbers.reserve(rows);
-                for (int r = 0; r < rows; ++r)
-                    column.numbers.append(
-                        std::bit_cast<double>(qFromBigEndian<quint64>(values.data() + 8 * r)));
-                break;
-            }
-            case QVCorvanel3File::DateType: {
-                const QByteArrayView values = cursor.bytes(qint64(rows) * 4, columnPart(i, "dates"));
-                cursor.skip(qint64(rows) * 4, columnPart(i, "date table"));
-                column.dates.reserve(rows);
-                for (int r = 0; r < rows; ++r) {
-                    const char *p = values.data() + 4 * r;
-                    column.dates.append({qFromBigEndian<quint16>(p), quint8(p[2]), quint8(p[3])});
-                }
-                break;
-            }
-            default: {
-                const QByteArrayView area = cursor.bytes(textAreaLength, columnPart(i, "texts"));
-                cursor.skip(qint64(rows) * 4 + 2, columnPart(i, "text table"));
-                const QByteArrayView ends = cursor.bytes(qint64(rows) * 2, columnPart(i, "text offsets"));
-                column.texts.reserve(rows);
-                int start = 0;
-                for (int r = 0; r < rows; ++r) {
-                    const int end = qFromBigEndian<quint16>(ends.data() + 2 * r);
-                    if (end < start || end > textAreaLength)
-                        refuse(QStringLiteral("The text of row %1 of column %2 runs from %3 to %4 in a text "
-                                              "area of %5 bytes.")
-                                   .arg(r + 1)
-                                   .arg(i + 1)
-                                   .arg(start)
-                                   .arg(end)
-                                   .arg(textAreaLength));
-                    column.texts.append(QVCorvanel3File::stringFromMacRoman(area.sliced(start, end - start)));
-                    start = end;
-                }
-                break;
-            }
-            }
-        }
-        file.columns.append(std::move(column));
+    column.alignment = column.fileAlignment == 1   ? QVCorvanel3File::CenterAlignment
+                       : column.fileAlignment == 2 ? QVCorvanel3File::RightAlignment
+                                                   : QVCorvanel3File::LeftAlignment;
+    switch (column.fileTotal) {
+    case 1:
+        column.totalType = QVCorvanel3File::SumTotal;
+        break;
+    case 2:
+        column.totalType = QVCorvanel3File::AverageTotal;
+        break;
+    case 3:
+        column.totalType = QVCorvanel3File::CountTotal;
+        break;
+    case 5:
+        column.totalType = QVCorvanel3File::LabelTotal;
+        break;
+    default:
+        break;
     }
+    column.showZero = !(column.flags & QVCorvanel3File::ZeroShownBlankFlag);
+    column.upperCase = column.flags & QVCorvanel3File::UpperCaseFlag;
+    if (column.type == QVCorvanel3File::NumberType)
+        column.numberFormat =
+            numberFormatWithParts(proto, file.decimalSeparator, file.thousandSeparator, column.decimals,
+                                  column.showZero, column.isCurrency, column.isPercentage);
+    else if (column.type == QVCorvanel3File::DateType)
+        column.dateFormat = file.dateFormat;
+    else if (column.upperCase)
+        column.textFormat = QStringLiteral("%M");
+}
+
+// The lengths of the texts that follow a column's descriptor.
+struct TextLengths
+{
+    int title = 0;
+    int formula = 0;
+    int third = 0;
+    int textArea = 0;
+};
+
+TextLengths readColumnDescriptor(Cursor &cursor, int i, QVCorvanel3File::Column &column)
+{
+    const qint64 d = cursor.position();
+    cursor.skip(descriptorSize, columnPart(i, "descriptor"));
+    TextLengths lengths;
+    lengths.title = cursor.u16At(d + 4);
+    lengths.formula = cursor.u16At(d + 10);
+    lengths.third = cursor.u16At(d + 16);
+    column.hasValues = cursor.u32At(d + 18) != 0;
+    lengths.textArea = cursor.u16At(d + 22);
+    column.width = cursor.u16At(d + 40);
+    column.decimals = std::min<int>(cursor.u16At(d + 42), QVCorvanel3File::maxDecimals);
+    column.fileAlignment = cursor.u8At(d + 67);
+    column.flags = cursor.u8At(d + 68);
+    column.fileType = cursor.u8At(d + 69);
+    column.fileTotal = cursor.u8At(d + 73);
+    return lengths;
+}
+
+void readNumbers(Cursor &cursor, int i, int rows, QVCorvanel3File::Column &column)
+{
+    const QByteArrayView values = cursor.bytes(qint64(rows) * 8, columnPart(i, "numbers"));
+    cursor.skip(qint64(rows) * 4, columnPart(i, "number table"));
+    column.numbers.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        column.numbers.append(std::bit_cast<double>(qFromBigEndian<quint64>(values.data() + 8 * r)));
+}
+
+void readDates(Cursor &cursor, int i, int rows, QVCorvanel3File::Column &column)
+{
+    const QByteArrayView values = cursor.bytes(qint64(rows) * 4, columnPart(i, "dates"));
+    cursor.skip(qint64(rows) * 4, columnPart(i, "date table"));
+    column.dates.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        const char *p = values.data() + 4 * r;
+        column.dates.append({qFromBigEndian<quint16>(p), quint8(p[2]), quint8(p[3])});
+    }
+}
+
+void readTexts(Cursor &cursor, int i, int rows, int textAreaLength, QVCorvanel3File::Column &column)
+{
+    const QByteArrayView area = cursor.bytes(textAreaLength, columnPart(i, "texts"));
+    cursor.skip(qint64(rows) * 4 + 2, columnPart(i, "text table"));
+    const QByteArrayView ends = cursor.bytes(qint64(rows) * 2, columnPart(i, "text offsets"));
+    column.texts.reserve(rows);
+    int start = 0;
+    for (int r = 0; r < rows; ++r) {
+        const int end = qFromBigEndian<quint16>(ends.data() + 2 * r);
+        if (end < start || end > textAreaLength)
+            refuse(QStringLiteral("The text of row %1 of column %2 runs from %3 to %4 in a text "
+                                  "area of %5 bytes.")
+                       .arg(r + 1)
+                       .arg(i + 1)
+                       .arg(start)
+                       .arg(end)
+                       .arg(textAreaLength));
+        column.texts.append(QVCorvanel3File::stringFromMacRoman(area.sliced(start, end - start)));
+        start = end;
+    }
+}
+
+QVCorvanel3File::Column readColumn(Cursor &cursor, int i, int rows, const QVCorvanel3File &file,
+                                   const ProtoParts &proto)
+{
+    QVCorvanel3File::Column column;
+    const TextLengths lengths = readColumnDescriptor(cursor, i, column);
+    readColumnKind(column, file, proto);
+    column.title = titleFromFile(
+        QVCorvanel3File::stringFromMacRoman(cursor.bytes(lengths.title, columnPart(i, "title"))));
+    column.formula =
+        QVCorvanel3File::stringFromMacRoman(cursor.bytes(lengths.formula, columnPart(i, "formula")));
+    cursor.skip(lengths.third, columnPart(i, "third text"));
+    if (!column.hasValues)
+        return column;
+    switch (column.type) {
+    case QVCorvanel3File::NumberType:
+        readNumbers(cursor, i, rows, column);
+        break;
+    case QVCorvanel3File::DateType:
+        readDates(cursor, i, rows, column);
+        break;
+    default:
+        readTexts(cursor, i, rows, lengths.textArea, column);
+        break;
+    }
+    return column;
+}
+
+QVCorvanel3File readFile(const QByteArray &data)
+{
+    QVCorvanel3File file;
+    Cursor cursor(data);
+    const Layout layout = layoutOfVersion(cursor, file);
+    cursor.seek(0, {});
+    cursor.need(layout.tableOffset, QStringLiteral("the end of the list header and format settings"));
+    const Counts counts = readHeader(cursor, layout, file);
+    readFormatSettings(cursor, data, layout, file);
+    const ProtoParts proto = protoPartsWithFlags(file.numberFlags, file.currencySymbol);
+    readDisplayedRows(cursor, layout, counts, file);
+    skipRowAndRecordTables(cursor, layout, counts, file);
+
+    file.columns.reserve(std::min<qint64>(counts.cols, (cursor.size() - cursor.position()) / descriptorSize));
+    for (int i = 0; i < counts.cols; ++i)
+        file.columns.append(readColumn(cursor, i, counts.rows, file, proto));
     for (QVCorvanel3File::Column &column : file.columns)
         if (column.hasFormula())
-            column.adjustedFormula = QVCorvanel3File::adjustFormula(column.formula, cols);
+            column.adjustedFormula = QVCorvanel3File::adjustFormula(column.formula, counts.cols);
     return file;
 }
 

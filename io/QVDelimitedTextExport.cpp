@@ -5,6 +5,8 @@
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "model/QVLocalDays.h"
+#include "platform/QVParallel.h"
+#include "platform/QVProgress.h"
 #include "values/QVDateArray.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVDoubleArray.h"
@@ -14,12 +16,10 @@
 
 #include <QSaveFile>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <thread>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -77,8 +77,11 @@ QString QVDelimitedTextExport::flattenedTitle(const QString &title)
 
 namespace {
 
-// Lines of the text, each one after a carriage return but the first of
-// the whole text.
+// Lines are separated by this system's line end.
+constexpr char16_t kLineEnd = u'\n';
+
+// Lines of the text, each one after a line end but the first of the whole
+// text.
 class LineWriter
 {
 public:
@@ -89,7 +92,7 @@ public:
     void beginLine()
     {
         if (!mFirstLine)
-            mText += u'\r';
+            mText += kLineEnd;
         mFirstLine = false;
         mLineStart = mText.size();
         mFields = 0;
@@ -117,13 +120,9 @@ private:
     int mFields = 0;
 };
 
-} // namespace
-
-namespace {
-
 // The text in pieces of whole lines, in order: the title row, slices of the
-// rows, the total row. Joined by carriage returns, the pieces that are not
-// empty make the text; a piece with lines is never empty.
+// rows, the total row. Joined by line ends, the pieces that are not empty
+// make the text; a piece with lines is never empty.
 // Where a slice's lines go as they are written, a chunk at a time (piece
 // index, text); the chunk is emptied after each call and its room reused.
 using ChunkSink = std::function<void(size_t, QStringView)>;
@@ -137,153 +136,192 @@ constexpr qsizetype kChunkCharacters = qsizetype(1) << 16;
 constexpr int kMostSlices = 16;
 constexpr size_t kMostPieces = size_t(kMostSlices) + 2;
 
-std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport::Options &options,
-                                const QVDelimitedTextExport::RowTexts *rowTexts, const ChunkSink &sink = {})
+// The visible columns written, in order.
+QList<quint32> writtenColumns(const QVList &list, const QVDelimitedTextExport::Options &options)
 {
     QList<quint32> columns = options.columns;
     if (columns.isEmpty()) {
         for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
             columns.append(c);
     }
-    const QStringView separator = options.separator;
+    return columns;
+}
 
-    const auto valueText = [&](const QVariant &value, quint32 c) {
-        const QVFormatterPtr formatter = list.formatterOfColumnAtIndex(c);
-        if (!value.isValid())
-            return QString();
-        return formatter ? formatter->stringForObjectValue(value) : value.toString();
-    };
+// A value as the column's formatter shows it.
+QString valueText(const QVList &list, const QVariant &value, quint32 c)
+{
+    const QVFormatterPtr formatter = list.formatterOfColumnAtIndex(c);
+    if (!value.isValid())
+        return QString();
+    return formatter ? formatter->stringForObjectValue(value) : value.toString();
+}
 
-    // What a data row's field needs, looked up once: the stored values and
-    // the formatter of each written column (what stringForRowColumn finds
-    // again for every cell). Their owners outlive the writing.
-    //
-    // Three kinds of columns are written without a value and a text per cell:
-    //  - texts shown as they stand, read in place from the column's buffer;
-    //  - numbers under a number formatter, whose digits are added straight
-    //    to the line;
-    //  - dates under a format that shows only the day: each cell's local day
-    //    is read off the buffer (QVLocalDays, no time-zone lookup per cell)
-    //    and the day's text, made once through the formatter from a cell of
-    //    that day, is shared by every cell of the day.
-    struct Source
-    {
-        const QVColumn *column = nullptr;
-        const QVFormatter *formatter = nullptr;
-        const QVStringArray *texts = nullptr; // written as they stand
-        const double *numbers = nullptr;
-        const QVNumberFormatter *numberFormatter = nullptr;
-        std::vector<qint32> dayOfEntry; // index in dayTexts; -1: written as any cell
-        std::vector<QString> dayTexts;
-    };
-    std::vector<Source> sources;
-    sources.reserve(size_t(columns.size()));
-    for (const quint32 c : columns) {
-        const QVColumnPatternPtr pattern = list.columnPatternAtIndex(c);
-        const QVColumnPtr column = pattern ? list.columnWithIdentifier(pattern->identifier()) : nullptr;
-        Source source;
-        source.column = column.get();
-        source.formatter = column ? pattern->formatter().get() : nullptr;
-        // A formatter of another class may write values its own way.
-        if (column && column->type() == QVColumn::Text &&
-            (!source.formatter || (typeid(*source.formatter) == typeid(QVTextFormatter) &&
-                                   static_cast<const QVTextFormatter *>(source.formatter)->textFormatType() ==
-                                       QVTextFormatter::Unchanged))) {
-            const auto *texts = dynamic_cast<const QVStringArray *>(column->contenu());
-            if (texts && texts->numberOfItems() >= column->nombre())
-                source.texts = texts;
-        }
-        if (column && source.formatter && column->type() == QVColumn::Number &&
-            typeid(*source.formatter) == typeid(QVNumberFormatter)) {
-            const auto *numbers = dynamic_cast<const QVDoubleArray *>(column->contenu());
-            const auto *formatter = static_cast<const QVNumberFormatter *>(source.formatter);
-            if (numbers && numbers->numberOfItems() >= column->nombre()) {
-                source.numbers = numbers->constData();
-                source.numberFormatter = formatter;
-            }
-        }
-        if (column && source.formatter && column->type() == QVColumn::Date &&
-            typeid(*source.formatter) == typeid(QVDateFormatter) &&
-            static_cast<const QVDateFormatter *>(source.formatter)->showsOnlyTheDay()) {
-            if (const auto *dates = dynamic_cast<const QVDateArray *>(column->contenu())) {
-                const quint32 count = std::min(column->nombre(), dates->numberOfItems());
-                const double *intervals = dates->constData();
-                QVLocalDays days;
-                std::unordered_map<qint64, qint32> known;
-                source.dayOfEntry.assign(count, -1);
-                for (quint32 entry = 0; entry < count; ++entry) {
-                    const double interval = intervals[entry];
-                    // The null date lies far before this range: it is written as
-                    // the formatter has it.
-                    if (!(std::fabs(interval) <= QVLocalDays::kWallClockRange))
-                        continue;
-                    const qint64 local = days.wallClockSecondsOf(interval);
-                    const qint64 day = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
-                    const auto [at, added] = known.try_emplace(day, qint32(source.dayTexts.size()));
-                    if (added)
-                        source.dayTexts.push_back(
-                            column->stringValueAtLocationFormatter(entry, source.formatter));
-                    source.dayOfEntry[entry] = at->second;
-                }
-            }
-        }
-        sources.push_back(std::move(source));
+// What a data row's field needs, looked up once: the stored values and the
+// formatter of a written column (what stringForRowColumn finds again for
+// every cell). Their owners outlive the writing.
+//
+// Three kinds of columns are written without a value and a text per cell:
+//  - texts shown as they stand, read in place from the column's buffer;
+//  - numbers under a number formatter, whose digits are added straight to
+//    the line;
+//  - dates under a format that shows only the day: each cell's local day is
+//    read off the buffer (QVLocalDays, no time-zone lookup per cell) and the
+//    day's text, made once through the formatter from a cell of that day, is
+//    shared by every cell of the day.
+struct ColumnSource
+{
+    const QVColumn *column = nullptr;
+    const QVFormatter *formatter = nullptr;
+    const QVStringArray *texts = nullptr; // written as they stand
+    const double *numbers = nullptr;
+    const QVNumberFormatter *numberFormatter = nullptr;
+    std::vector<qint32> dayOfEntry; // index in dayTexts; -1: written as any cell
+    std::vector<QString> dayTexts;
+};
+
+void readTextsInPlace(ColumnSource &source)
+{
+    const QVColumn &column = *source.column;
+    // A formatter of another class may write values its own way.
+    if (column.type() != QVColumn::Text ||
+        (source.formatter && (typeid(*source.formatter) != typeid(QVTextFormatter) ||
+                              static_cast<const QVTextFormatter *>(source.formatter)->textFormatType() !=
+                                  QVTextFormatter::Unchanged)))
+        return;
+    const auto *texts = dynamic_cast<const QVStringArray *>(column.contenu());
+    if (texts && texts->numberOfItems() >= column.nombre())
+        source.texts = texts;
+}
+
+void readNumbersInPlace(ColumnSource &source)
+{
+    const QVColumn &column = *source.column;
+    if (!source.formatter || column.type() != QVColumn::Number ||
+        typeid(*source.formatter) != typeid(QVNumberFormatter))
+        return;
+    const auto *numbers = dynamic_cast<const QVDoubleArray *>(column.contenu());
+    if (numbers && numbers->numberOfItems() >= column.nombre()) {
+        source.numbers = numbers->constData();
+        source.numberFormatter = static_cast<const QVNumberFormatter *>(source.formatter);
     }
-    const auto dataText = [](const Source &source, qint32 entry) {
-        if (!source.column || quint32(entry) >= source.column->nombre())
-            return QString();
-        if (!source.formatter)
-            return source.column->objectValueAtLocation(quint32(entry)).toString();
-        return source.column->stringValueAtLocationFormatter(quint32(entry), source.formatter);
-    };
+}
 
-    // The displayed rows [first, end) into `text`, grown in place: a line
-    // at a time would copy every field twice more. With a sink, the text is
+void shareDayTexts(ColumnSource &source)
+{
+    const QVColumn &column = *source.column;
+    if (!source.formatter || column.type() != QVColumn::Date ||
+        typeid(*source.formatter) != typeid(QVDateFormatter) ||
+        !static_cast<const QVDateFormatter *>(source.formatter)->showsOnlyTheDay())
+        return;
+    const auto *dates = dynamic_cast<const QVDateArray *>(column.contenu());
+    if (!dates)
+        return;
+    const quint32 count = std::min(column.nombre(), dates->numberOfItems());
+    const double *intervals = dates->constData();
+    QVLocalDays days;
+    std::unordered_map<qint64, qint32> known;
+    source.dayOfEntry.assign(count, -1);
+    for (quint32 entry = 0; entry < count; ++entry) {
+        const double interval = intervals[entry];
+        // The null date lies far before this range: it is written as the
+        // formatter has it.
+        if (!(std::fabs(interval) <= QVLocalDays::kWallClockRange))
+            continue;
+        const qint64 local = days.wallClockSecondsOf(interval);
+        const qint64 day = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+        const auto [at, added] = known.try_emplace(day, qint32(source.dayTexts.size()));
+        if (added)
+            source.dayTexts.push_back(column.stringValueAtLocationFormatter(entry, source.formatter));
+        source.dayOfEntry[entry] = at->second;
+    }
+}
+
+ColumnSource columnSource(const QVList &list, quint32 c)
+{
+    const QVColumnPatternPtr pattern = list.columnPatternAtIndex(c);
+    const QVColumnPtr column = pattern ? list.columnWithIdentifier(pattern->identifier()) : nullptr;
+    ColumnSource source;
+    if (!column)
+        return source;
+    source.column = column.get();
+    source.formatter = pattern->formatter().get();
+    readTextsInPlace(source);
+    readNumbersInPlace(source);
+    shareDayTexts(source);
+    return source;
+}
+
+// The title row; an empty text without one.
+QString titleLine(const QVList &list, const QList<quint32> &columns, QStringView separator)
+{
+    QString text;
+    LineWriter writer(text, separator, true);
+    writer.beginLine();
+    for (const quint32 c : columns)
+        writer.addField(QVDelimitedTextExport::flattenedTitle(list.titleOfColumnAtIndex(c)));
+    writer.endLine();
+    return text;
+}
+
+QString totalLine(const QVList &list, const QList<quint32> &columns, QStringView separator,
+                  const QVDelimitedTextExport::RowTexts *rowTexts)
+{
+    QString text;
+    LineWriter writer(text, separator, true);
+    writer.beginLine();
+    for (const quint32 c : columns) {
+        if (rowTexts) {
+            writer.addField(rowTexts->textOfTotalRow(c));
+        } else {
+            const QVIdentifierPtr identifier = list.identifierForVisibleColumnAtIndex(c);
+            writer.addField(identifier ? valueText(list, list.totalForIdentifier(*identifier), c)
+                                       : QString());
+        }
+    }
+    writer.endLine();
+    return text;
+}
+
+// Writes slices of the displayed rows. Reading the list and formatting
+// values change nothing in it, so slices are written side by side.
+class RowsWriter
+{
+public:
+    RowsWriter(const QVList &list, const QVDelimitedTextExport::Options &options, QList<quint32> columns,
+               const QVDelimitedTextExport::RowTexts *rowTexts, const ChunkSink &sink)
+        : mList(list), mOptions(options), mColumns(std::move(columns)), mRowTexts(rowTexts), mSink(sink)
+    {
+        mSources.reserve(size_t(mColumns.size()));
+        for (const quint32 c : std::as_const(mColumns))
+            mSources.push_back(columnSource(list, c));
+    }
+
+    // The displayed rows [first, end) into `text`, grown in place: a line at
+    // a time would copy every field twice more. With a sink, the text is
     // handed on in chunks and left empty: the slice's whole text is never
-    // held, which spares faulting in twice the output's size of fresh memory.
-    const auto writeRows = [&](size_t piece, QString &text, bool atStart, quint32 first, quint32 end) {
-        LineWriter writer(text, separator, atStart);
-        bool reserved = sink != nullptr;
-        if (sink)
+    // held, which spares faulting in twice the output's size of fresh
+    // memory. A step per row; false when the job was cancelled.
+    bool writeSlice(size_t piece, QString &text, quint32 first, quint32 end, QVProgressSteps &steps) const
+    {
+        LineWriter writer(text, mOptions.separator, true);
+        bool reserved = mSink != nullptr;
+        if (mSink)
             text.reserve(kChunkCharacters + kChunkCharacters / 4);
         QString number; // the text of one number, its room kept from cell to cell
         for (quint32 p = first; p < end; ++p) {
-            const qint32 entry = list.whereIsRecordedDisplayedRow(p);
-            if (entry < 0 && !options.breaks)
+            if (!steps.step())
+                return false;
+            const qint32 entry = mList.whereIsRecordedDisplayedRow(p);
+            if (entry < 0 && !mOptions.breaks)
                 continue;
             writer.beginLine();
-            if (entry >= 0) {
-                for (const Source &source : sources) {
-                    if (source.texts && quint32(entry) < source.column->nombre()) {
-                        quint32 length = 0;
-                        const char16_t *units =
-                            source.texts->charactersAtLocationIoLength(quint32(entry), &length);
-                        writer.addField(QStringView(units, qsizetype(length)));
-                    } else if (source.numbers && quint32(entry) < source.column->nombre()) {
-                        number.truncate(0);
-                        source.numberFormatter->appendStringForNumber(number, source.numbers[entry]);
-                        writer.addField(number);
-                    } else if (size_t(entry) < source.dayOfEntry.size() &&
-                               source.dayOfEntry[size_t(entry)] >= 0) {
-                        writer.addField(source.dayTexts[size_t(source.dayOfEntry[size_t(entry)])]);
-                    } else {
-                        writer.addField(dataText(source, entry));
-                    }
-                }
-            } else {
-                for (const quint32 c : columns) {
-                    if (rowTexts) {
-                        writer.addField(rowTexts->textOfBreakRow(p, entry, c));
-                    } else {
-                        const QVColumnPtr column = list.columnAtIndex(c);
-                        writer.addField(column ? valueText(list.objectValueForColumnRow(*column, p), c)
-                                               : QString());
-                    }
-                }
-            }
+            if (entry >= 0)
+                writeDataRow(writer, entry, number);
+            else
+                writeBreakRow(writer, p, entry);
             writer.endLine();
-            if (sink && text.size() >= kChunkCharacters) {
-                sink(piece, text);
+            if (mSink && text.size() >= kChunkCharacters) {
+                mSink(piece, text);
                 text.truncate(0);
             }
             // Room for the rest, guessed from the first row.
@@ -292,69 +330,106 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
                 text.reserve(text.size() + (writer.lineLength() + 1) * qsizetype(end - p) * 11 / 10);
             }
         }
-        if (sink) {
+        if (mSink) {
             if (!text.isEmpty())
-                sink(piece, text);
+                mSink(piece, text);
             text = QString();
         }
-        return writer.wroteLine();
-    };
-
-    std::vector<QString> pieces;
-    if (options.header) {
-        QString text;
-        LineWriter writer(text, separator, true);
-        writer.beginLine();
-        for (const quint32 c : columns)
-            writer.addField(QVDelimitedTextExport::flattenedTitle(list.titleOfColumnAtIndex(c)));
-        writer.endLine();
-        pieces.push_back(std::move(text));
+        return true;
     }
 
-    // Large lists are written in slices of rows side by side, each into its
-    // own text. Reading the list and formatting values change nothing in it.
-    const quint32 rows = list.numberOfDisplayedRows();
-    const int threads = quint64(rows) * quint64(std::max<qsizetype>(1, columns.size())) >= 50000
-                            ? std::clamp(QThread::idealThreadCount(), 1, kMostSlices)
-                            : 1;
-    const size_t firstSlice = pieces.size();
-    pieces.resize(firstSlice + size_t(threads));
-    std::vector<std::thread> workers;
-    const quint32 per = (rows + quint32(threads) - 1) / quint32(threads);
-    for (int t = 1; t < threads; ++t) {
-        const quint32 first = std::min(rows, per * quint32(t));
-        const quint32 end = std::min(rows, first + per);
-        const size_t piece = firstSlice + size_t(t);
-        workers.emplace_back([&, piece, first, end] { writeRows(piece, pieces[piece], true, first, end); });
-    }
-    writeRows(firstSlice, pieces[firstSlice], true, 0, std::min(rows, per));
-    for (std::thread &worker : workers)
-        worker.join();
-
-    if (options.total) {
-        QString text;
-        LineWriter writer(text, separator, true);
-        writer.beginLine();
-        for (const quint32 c : columns) {
-            if (rowTexts) {
-                writer.addField(rowTexts->textOfTotalRow(c));
+private:
+    void writeDataRow(LineWriter &writer, qint32 entry, QString &number) const
+    {
+        const auto at = quint32(entry);
+        for (const ColumnSource &source : mSources) {
+            if (source.texts && at < source.column->nombre()) {
+                quint32 length = 0;
+                const char16_t *units = source.texts->charactersAtLocationIoLength(at, &length);
+                writer.addField(QStringView(units, qsizetype(length)));
+            } else if (source.numbers && at < source.column->nombre()) {
+                number.truncate(0);
+                source.numberFormatter->appendStringForNumber(number, source.numbers[at]);
+                writer.addField(number);
+            } else if (at < source.dayOfEntry.size() && source.dayOfEntry[at] >= 0) {
+                writer.addField(source.dayTexts[size_t(source.dayOfEntry[at])]);
             } else {
-                const QVIdentifierPtr identifier = list.identifierForVisibleColumnAtIndex(c);
-                writer.addField(identifier ? valueText(list.totalForIdentifier(*identifier), c) : QString());
+                writer.addField(anyCellText(source, at));
             }
         }
-        writer.endLine();
-        pieces.push_back(std::move(text));
     }
+
+    void writeBreakRow(LineWriter &writer, quint32 p, qint32 entry) const
+    {
+        for (const quint32 c : mColumns) {
+            if (mRowTexts) {
+                writer.addField(mRowTexts->textOfBreakRow(p, entry, c));
+            } else {
+                const QVColumnPtr column = mList.columnAtIndex(c);
+                writer.addField(column ? valueText(mList, mList.objectValueForColumnRow(*column, p), c)
+                                       : QString());
+            }
+        }
+    }
+
+    static QString anyCellText(const ColumnSource &source, quint32 entry)
+    {
+        if (!source.column || entry >= source.column->nombre())
+            return QString();
+        if (!source.formatter)
+            return source.column->objectValueAtLocation(entry).toString();
+        return source.column->stringValueAtLocationFormatter(entry, source.formatter);
+    }
+
+    const QVList &mList;
+    const QVDelimitedTextExport::Options &mOptions;
+    QList<quint32> mColumns;
+    const QVDelimitedTextExport::RowTexts *mRowTexts;
+    const ChunkSink &mSink;
+    std::vector<ColumnSource> mSources;
+};
+
+// The pieces of the text; with a progress, a step per displayed row, and
+// the pieces left part written when it is cancelled.
+std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport::Options &options,
+                                const QVDelimitedTextExport::RowTexts *rowTexts, const ChunkSink &sink = {},
+                                QVProgress *progress = nullptr)
+{
+    const QList<quint32> columns = writtenColumns(list, options);
+    std::vector<QString> pieces;
+    if (options.header)
+        pieces.push_back(titleLine(list, columns, options.separator));
+
+    // Large lists are written in slices of rows side by side, each into its
+    // own text.
+    const quint32 rows = list.numberOfDisplayedRows();
+    const int slices = QVParallel::piecesFor(quint64(rows) * quint64(std::max<qsizetype>(1, columns.size())),
+                                             50000, kMostSlices);
+    const size_t firstSlice = pieces.size();
+    pieces.resize(firstSlice + size_t(slices));
+    const RowsWriter writer(list, options, columns, rowTexts, sink);
+    const quint32 per = (rows + quint32(slices) - 1) / quint32(slices);
+    QVParallel::forEach(slices, [&](int t) {
+        const quint32 first = std::min(rows, per * quint32(t));
+        const quint32 end = std::min(rows, first + per);
+        QVProgressSteps steps(progress, std::max<qint64>(1, (end - first) / 100));
+        writer.writeSlice(firstSlice + size_t(t), pieces[firstSlice + size_t(t)], first, end, steps);
+    });
+    if (QVProgress::isCancelled(progress))
+        return pieces;
+
+    if (options.total)
+        pieces.push_back(totalLine(list, columns, options.separator, rowTexts));
     return pieces;
 }
 
 } // namespace
 
-QString QVDelimitedTextExport::textOfList(const QVList &list, const Options &options,
-                                          const RowTexts *rowTexts)
+namespace {
+
+// The pieces that are not empty, joined by line ends.
+QString joinedPieces(std::vector<QString> &pieces)
 {
-    std::vector<QString> pieces = linePieces(list, options, rowTexts);
     qsizetype size = qsizetype(pieces.size());
     for (const QString &piece : pieces)
         size += piece.size();
@@ -364,11 +439,20 @@ QString QVDelimitedTextExport::textOfList(const QVList &list, const Options &opt
         if (piece.isEmpty())
             continue;
         if (!text.isEmpty())
-            text += u'\r';
+            text += kLineEnd;
         text += piece;
         piece = QString();
     }
     return text;
+}
+
+} // namespace
+
+QString QVDelimitedTextExport::textOfList(const QVList &list, const Options &options,
+                                          const RowTexts *rowTexts)
+{
+    std::vector<QString> pieces = linePieces(list, options, rowTexts);
+    return joinedPieces(pieces);
 }
 
 quint32 QVDelimitedTextExport::codecEncoding(int encoding)
@@ -408,66 +492,102 @@ QByteArray QVDelimitedTextExport::bytesOfText(QStringView text, int encoding, Re
     return bytes;
 }
 
-bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, const Options &options,
-                                      const RowTexts *rowTexts, Report *report, QVError *error)
-{
-    // UTF-16 has its byte-order mark once, before the whole text.
-    if (codecEncoding(options.encoding) == QVTextCodec::UTF16) {
-        const QByteArray bytes = bytesOfText(textOfList(list, options, rowTexts), options.encoding, report);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            if (error)
-                *error = QVError::withFilePath(QVError::FileUnwritableError, path);
-            return false;
-        }
-        return true;
-    }
+namespace {
 
-    // The other encodings write each character alone: each slice's lines
-    // are encoded chunk by chunk as they are written, side by side, and the
-    // pieces written one after the other, never joined.
-    std::vector<QByteArray> encoded(kMostPieces);
+// The pieces of the text encoded, each slice's lines chunk by chunk as they
+// are written, side by side, with what the encoding could not hold.
+struct EncodedPieces
+{
+    std::vector<QByteArray> bytes;
+    QVDelimitedTextExport::Report report;
+};
+
+EncodedPieces encodedPieces(const QVList &list, const QVDelimitedTextExport::Options &options,
+                            const QVDelimitedTextExport::RowTexts *rowTexts, QVProgress *progress)
+{
+    using Report = QVDelimitedTextExport::Report;
+    const auto addCharacters = [](Report &into, const Report &part) {
+        into.unencodableCount += part.unencodableCount;
+        for (const QString &character : part.unencodableCharacters) {
+            if (!into.unencodableCharacters.contains(character))
+                into.unencodableCharacters.append(character);
+        }
+    };
+    EncodedPieces encoded;
+    encoded.bytes.resize(kMostPieces);
     std::vector<Report> reports(kMostPieces);
     const auto addEncoded = [&](size_t k, QStringView text) {
         Report part;
-        encoded[k] += bytesOfText(text, options.encoding, &part);
-        reports[k].unencodableCount += part.unencodableCount;
-        for (const QString &character : part.unencodableCharacters) {
-            if (!reports[k].unencodableCharacters.contains(character))
-                reports[k].unencodableCharacters.append(character);
-        }
+        encoded.bytes[k] += QVDelimitedTextExport::bytesOfText(text, options.encoding, &part);
+        addCharacters(reports[k], part);
     };
-    const std::vector<QString> pieces = linePieces(list, options, rowTexts, addEncoded);
+    const std::vector<QString> pieces = linePieces(list, options, rowTexts, addEncoded, progress);
     // The title and total rows come back as texts.
     for (size_t k = 0; k < pieces.size(); ++k) {
         if (!pieces[k].isEmpty())
             addEncoded(k, pieces[k]);
     }
-    if (report) {
-        *report = Report();
-        for (const Report &part : reports) {
-            report->unencodableCount += part.unencodableCount;
-            for (const QString &character : part.unencodableCharacters) {
-                if (!report->unencodableCharacters.contains(character))
-                    report->unencodableCharacters.append(character);
-            }
-        }
-    }
-    const QByteArray lineEnd = bytesOfText(QStringLiteral("\r"), options.encoding);
+    for (const Report &part : reports)
+        addCharacters(encoded.report, part);
+    return encoded;
+}
+
+// Writes the pieces that are not empty, a line end between two, and
+// replaces the file with them; the file is left as it was on failure and
+// when the job is cancelled.
+bool writePieces(const QString &path, const std::vector<QByteArray> &pieces, const QByteArray &lineEnd,
+                 QVProgress *progress, bool *cancelled)
+{
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);
     bool first = true;
-    for (size_t k = 0; written && k < encoded.size(); ++k) {
+    for (size_t k = 0; written && k < pieces.size(); ++k) {
         // A piece without lines leaves no bytes and no line end.
-        if (encoded[k].isEmpty())
+        if (pieces[k].isEmpty())
             continue;
         if (!first)
             written = file.write(lineEnd) == lineEnd.size();
         first = false;
-        written = written && file.write(encoded[k]) == encoded[k].size();
+        written = written && file.write(pieces[k]) == pieces[k].size();
     }
-    if (!written || !file.commit()) {
-        if (error)
+    if (progress)
+        progress->advance();
+    *cancelled = QVProgress::isCancelled(progress);
+    if (*cancelled) {
+        file.cancelWriting();
+        return false;
+    }
+    return written && file.commit();
+}
+
+} // namespace
+
+bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, const Options &options,
+                                      const RowTexts *rowTexts, Report *report, QVError *error,
+                                      QVProgress *progress)
+{
+    if (progress)
+        progress->setTotal(qint64(list.numberOfDisplayedRows()) + 1);
+    std::vector<QByteArray> pieces;
+    if (codecEncoding(options.encoding) == QVTextCodec::UTF16) {
+        // UTF-16 has its byte-order mark once, before the whole text.
+        std::vector<QString> texts = linePieces(list, options, rowTexts, {}, progress);
+        if (QVProgress::isCancelled(progress))
+            return false;
+        pieces.push_back(bytesOfText(joinedPieces(texts), options.encoding, report));
+    } else {
+        // The other encodings write each character alone: the pieces are
+        // written one after the other, never joined.
+        EncodedPieces encoded = encodedPieces(list, options, rowTexts, progress);
+        if (QVProgress::isCancelled(progress))
+            return false;
+        if (report)
+            *report = std::move(encoded.report);
+        pieces = std::move(encoded.bytes);
+    }
+    bool cancelled = false;
+    if (!writePieces(path, pieces, bytesOfText(QString(kLineEnd), options.encoding), progress, &cancelled)) {
+        if (error && !cancelled)
             *error = QVError::withFilePath(QVError::FileUnwritableError, path);
         return false;
     }

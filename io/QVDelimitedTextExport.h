@@ -6,8 +6,9 @@
 //
 // The text reads back into the same cells: a field that holds the
 // separator, a double quote or a line break is quoted, its quotes doubled;
-// rows end with a carriage return, except the last one; a row that would
-// be blank (one empty column) is written as "" so that it is not lost.
+// rows end with this system's line end (LF), except the last one; a row
+// that would be blank (one empty column) is written as "" so that it is
+// not lost.
 // Characters the chosen encoding cannot hold are written as "?" and
 // reported; a file that cannot be written is an error.
 //
@@ -24,6 +25,7 @@
 #include <optional>
 
 class QVList;
+class QVProgress;
 
 class QVDelimitedTextExport
 {
@@ -78,8 +80,12 @@ public:
     static quint32 codecEncoding(int encoding);
 
     // Writes the file whole or not at all; false with FileUnwritableError
-    // (and the path) when it cannot be written.
+    // (and the path) when it cannot be written. With a progress: its total
+    // is the number of displayed rows and one step more for the writing of
+    // the file, which is replaced only after that step. False, the error
+    // left as it was, when the progress is cancelled: the file is then left
+    // untouched.
     static bool writeList(const QVList &list, const QString &path, const Options &options,
                           const RowTexts *rowTexts = nullptr, Report *report = nullptr,
-                          QVError *error = nullptr);
+                          QVError *error = nullptr, QVProgress *progress = nullptr);
 };

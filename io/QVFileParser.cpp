@@ -4,18 +4,17 @@
 #include "io/QVMacRoman.h"
 #include "io/QVTextCodec.h"
 #include "platform/QVLargePages.h"
+#include "platform/QVParallel.h"
 #include "values/QVStringEncodingSniffer.h"
 #include "values/QVTextFolding.h"
 
 #include <QFile>
 #include <QStringDecoder>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -326,8 +325,6 @@ bool QVFileParser::load(QVError *error)
             *error = errorWithCode(code);
         return false;
     };
-    if (mDataInitial.isEmpty())
-        return fail(QVError::FileEmptyError);
     if (mDataInitial.size() > kMaxWorkingSize)
         return fail(QVError::FileUnreadableError);
     loadFileEncoding();
@@ -339,10 +336,10 @@ bool QVFileParser::load(QVError *error)
     // when quotes matter.
     mFieldsSeparator = QString();
     loadLines();
-    if (mDataLinesCount == 0)
-        return fail(QVError::FileEmptyError);
+    // A file without lines is an empty list under a text type; under any
+    // other, nothing tells how it would split.
     if (!loadFieldsSeparator())
-        return fail(QVError::FileUnreadableError);
+        return fail(mDataLinesCount == 0 ? QVError::FileEmptyError : QVError::FileUnreadableError);
     // The second index can only differ where the first opened a quoted field
     // after a separator other than the one chosen: the chosen one's field
     // starts are among the first index's, so with no such quote both
@@ -800,10 +797,21 @@ std::optional<QVFileParser::FieldRange> QVFileParser::utf8FieldRange(quint32 ind
     const char *from = begin;
     const char *end = begin + length;
     if (mFieldsSeparator.size() == 1 && mFieldsDelimiter.size() <= 1 && field > 0) {
-        from = skipFields(begin, end, mSepBytes[0], mFieldsDelimiter.isEmpty() ? nullptr : mQuoteBytes.data(),
-                          mSkipsSpaces, field);
-        if (!from)
-            return range;
+        // From the last checkpoint before the field, if the line has one.
+        qsizetype skip = field;
+        if (const qsizetype k = std::min(field / kFieldCheckpointStride, mCheckpointsPerLine); k > 0) {
+            const quint32 at = mFieldCheckpoints[size_t(index) * size_t(mCheckpointsPerLine) + size_t(k - 1)];
+            if (at == kNoCheckpoint)
+                return range;
+            from = mData.constData() + at;
+            skip = field - k * kFieldCheckpointStride;
+        }
+        if (skip > 0) {
+            from = skipFields(from, end, mSepBytes[0],
+                              mFieldsDelimiter.isEmpty() ? nullptr : mQuoteBytes.data(), mSkipsSpaces, skip);
+            if (!from)
+                return range;
+        }
         sink.wanted = 0;
     }
     splitFields(from, end, Pattern<char>{mSepBytes.data(), mFieldsSeparator.size()},
@@ -887,24 +895,69 @@ bool QVFileParser::loadFieldsSeparator()
         mFieldsSeparator = QStringLiteral("\t");
     else if (mFileType == kQVCSVFormat)
         mFieldsSeparator = QStringLiteral(";");
-    if (mDataLinesCount > 5) {
-        // The middle line and its two neighbours must split alike, in at
-        // least two fields.
-        const quint32 middle = mDataLinesCount / 2;
-        QStringList candidates;
-        if (!mFieldsSeparator.isNull())
-            candidates.append(mFieldsSeparator);
-        candidates << QStringLiteral(";") << QStringLiteral("\t") << QStringLiteral(",");
-        for (const QString &candidate : std::as_const(candidates)) {
-            const qsizetype count = countFieldsOfLine(middle, candidate);
-            if (count >= 2 && countFieldsOfLine(middle - 1, candidate) == count &&
-                countFieldsOfLine(middle + 1, candidate) == count) {
-                mFieldsSeparator = candidate;
-                break;
-            }
+    if (mDataLinesCount > 5)
+        guessSeparatorFromMiddleLines();
+    else if (!mFieldsSeparator.isNull() && !holdsText(mFieldsSeparator))
+        guessSeparatorFromEveryLine();
+    return !mFieldsSeparator.isNull();
+}
+
+namespace {
+
+// The separators a guess tries, in order.
+QStringList separatorCandidates()
+{
+    return {QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(",")};
+}
+
+} // namespace
+
+void QVFileParser::guessSeparatorFromMiddleLines()
+{
+    // The middle line and its two neighbours must split alike, in at least
+    // two fields; the type's separator is tried first.
+    const quint32 middle = mDataLinesCount / 2;
+    QStringList candidates;
+    if (!mFieldsSeparator.isNull())
+        candidates.append(mFieldsSeparator);
+    candidates << separatorCandidates();
+    for (const QString &candidate : std::as_const(candidates)) {
+        const qsizetype count = countFieldsOfLine(middle, candidate);
+        if (count >= 2 && countFieldsOfLine(middle - 1, candidate) == count &&
+            countFieldsOfLine(middle + 1, candidate) == count) {
+            mFieldsSeparator = candidate;
+            return;
         }
     }
-    return !mFieldsSeparator.isNull();
+}
+
+void QVFileParser::guessSeparatorFromEveryLine()
+{
+    // Too few lines for the middle ones to tell, and none of the type's
+    // separator: a short comma-separated file opened as ";"-separated text.
+    // Another separator wins when it splits every line alike, in at least
+    // two fields.
+    if (mDataLinesCount == 0)
+        return;
+    for (const QString &candidate : separatorCandidates()) {
+        if (candidate == mFieldsSeparator)
+            continue;
+        const qsizetype count = countFieldsOfLine(0, candidate);
+        bool alike = count >= 2;
+        for (quint32 line = 1; alike && line < mDataLinesCount; ++line)
+            alike = countFieldsOfLine(line, candidate) == count;
+        if (alike) {
+            mFieldsSeparator = candidate;
+            return;
+        }
+    }
+}
+
+bool QVFileParser::holdsText(const QString &text) const
+{
+    bool ok = false;
+    const QByteArray bytes = encodedForWorkingBytes(text, &ok);
+    return ok && mData.indexOf(bytes, mDataOffset) >= 0;
 }
 
 void QVFileParser::prepareAsciiPatterns()
@@ -926,6 +979,8 @@ bool QVFileParser::computeFieldsCount()
 {
     prepareAsciiPatterns();
     mFieldsCount = 0;
+    mFieldCheckpoints = {};
+    mCheckpointsPerLine = 0;
     if (mFieldsSeparator.isEmpty())
         return true;
     bool sepOk = false, quoteOk = false;
@@ -949,21 +1004,47 @@ bool QVFileParser::computeFieldsCount()
         return widest;
     };
     // Large files are counted in slices, several at once.
-    const quint32 slices =
-        mData.size() < kParallelBytes ? 1 : quint32(std::clamp(QThread::idealThreadCount(), 1, 8));
-    std::vector<qsizetype> widest(slices, 0);
-    std::vector<std::thread> threads;
-    for (quint32 k = 1; k < slices; ++k) {
-        threads.emplace_back([&, k] {
-            widest[k] = widestOf(quint32(quint64(mDataLinesCount) * k / slices),
-                                 quint32(quint64(mDataLinesCount) * (k + 1) / slices));
-        });
-    }
-    widest[0] = widestOf(0, quint32(quint64(mDataLinesCount) / slices));
-    for (std::thread &thread : threads)
-        thread.join();
+    const int slices = QVParallel::piecesFor(quint64(mData.size()), kParallelBytes, 8);
+    std::vector<qsizetype> widest(size_t(slices), 0);
+    QVParallel::forEach(slices, [&](int k) {
+        widest[size_t(k)] = widestOf(quint32(quint64(mDataLinesCount) * quint64(k) / quint64(slices)),
+                                     quint32(quint64(mDataLinesCount) * quint64(k + 1) / quint64(slices)));
+    });
     mFieldsCount = quint32(*std::max_element(widest.begin(), widest.end()));
+    prepareFieldCheckpoints();
     return true;
+}
+
+void QVFileParser::prepareFieldCheckpoints()
+{
+    // Only where utf8FieldRange skips fields on the bytes, for lines of
+    // many fields.
+    if (mWorkingEncoding != QVTextCodec::UTF8 || !mAllLinesDecode || !mAsciiPatternsOk ||
+        mFieldsSeparator.size() != 1 || mFieldsDelimiter.size() > 1 ||
+        mFieldsCount <= 2 * kFieldCheckpointStride)
+        return;
+    const qsizetype per = (qsizetype(mFieldsCount) - 1) / kFieldCheckpointStride;
+    mFieldCheckpoints.assign(size_t(mDataLinesCount) * size_t(per), kNoCheckpoint);
+    const char *data = mData.constData();
+    const char *quote = mFieldsDelimiter.isEmpty() ? nullptr : mQuoteBytes.data();
+    const auto checkLines = [&](quint32 from, quint32 to) {
+        for (quint32 line = from; line < to; ++line) {
+            const char *pos = data + mDataLinesStarts.intAtLocation(line);
+            const char *end = data + mDataLinesEnds.intAtLocation(line);
+            quint32 *checkpoints = mFieldCheckpoints.data() + size_t(line) * size_t(per);
+            for (qsizetype k = 0; k < per && pos; ++k) {
+                pos = skipFields(pos, end, mSepBytes[0], quote, mSkipsSpaces, kFieldCheckpointStride);
+                if (pos)
+                    checkpoints[k] = quint32(pos - data);
+            }
+        }
+    };
+    const int slices = QVParallel::piecesFor(quint64(mData.size()), kParallelBytes, 8);
+    QVParallel::forEach(slices, [&](int k) {
+        checkLines(quint32(quint64(mDataLinesCount) * quint64(k) / quint64(slices)),
+                   quint32(quint64(mDataLinesCount) * quint64(k + 1) / quint64(slices)));
+    });
+    mCheckpointsPerLine = per;
 }
 
 void QVFileParser::setFileEncoding(quint32 encoding)

@@ -26,8 +26,10 @@
 #include <QStringList>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QVFileParser
 {
@@ -43,9 +45,11 @@ public:
     static std::optional<QByteArray> readFileData(const QString &path, QVError *error = nullptr);
 
     // Finds the encoding, the quote, the lines and the separator, then the
-    // field count. False, with the error, for an empty file (or one of blank
-    // lines only; QVError::FileEmptyError) and for a file that cannot be read
-    // as delimited text: no separator found, or too large (FileUnreadableError).
+    // field count. An empty file (or one of blank lines only) has no lines
+    // and no fields, and the separator of its type. False, with the error,
+    // for a file that cannot be read as delimited text: no separator found
+    // (QVError::FileEmptyError when it has no lines, else
+    // FileUnreadableError), or too large (FileUnreadableError).
     bool load(QVError *error = nullptr);
 
     // The steps of load(), each usable on its own.
@@ -56,8 +60,11 @@ public:
     bool loadFieldsSeparator();
     bool computeFieldsCount();
 
-    // The platform's string-encoding code (QVTextCodec): 30 Mac OS Roman,
-    // 4 UTF-8, 10 UTF-16 with a byte-order mark, or whatever a sheet sets.
+    // The platform's string-encoding code (QVTextCodec): 4 UTF-8, 10 UTF-16
+    // with a byte-order mark, or for other text the single-byte encoding the
+    // encoding sniffer prefers among 12 Windows Latin 1, 5 ISO Latin 1 and
+    // 30 Mac OS Roman (QVTextCodec::encodingOfImportedData); or whatever a
+    // sheet sets.
     // Setting it rebuilds the working bytes, the lines and the field count.
     quint32 fileEncoding() const { return mFileEncoding; }
     void setFileEncoding(quint32 encoding);
@@ -117,6 +124,12 @@ public:
     quint32 workingEncoding() const { return mWorkingEncoding; }
 
 private:
+    // The separator guesses: on the middle lines of a file of more than
+    // five lines, on every line of a shorter one.
+    void guessSeparatorFromMiddleLines();
+    void guessSeparatorFromEveryLine();
+    // The working bytes hold the text.
+    bool holdsText(const QString &text) const;
     QByteArray encodedForWorkingBytes(const QString &text, bool *ok) const;
     bool lineDecodes(quint32 index) const;
     bool isWellFormedUTF8() const;
@@ -170,4 +183,14 @@ private:
     bool mSkipsSpaces = true;
     std::array<char, 8> mSepBytes{};
     std::array<char, 8> mQuoteBytes{};
+    // For files of many fields, where every kFieldCheckpointStride-th field
+    // of each line begins, made by computeFieldsCount: reading one field of
+    // a line then passes over at most that many fields, not every field
+    // before it, which would make reading every field of a wide file grow
+    // with the square of its width.
+    static constexpr qsizetype kFieldCheckpointStride = 64;
+    static constexpr quint32 kNoCheckpoint = std::numeric_limits<quint32>::max(); // past the line's fields
+    void prepareFieldCheckpoints();
+    std::vector<quint32> mFieldCheckpoints; // mCheckpointsPerLine a line
+    qsizetype mCheckpointsPerLine = 0;
 };

@@ -772,14 +772,19 @@ void QVFileParserVCF::readProperty(Card &card, const Property &property) const
         }
         break;
     }
-    case Property::ORG:
-        // The last part that is not blank: the most precise unit named.
+    case Property::ORG: {
+        // The organisation's name, then its units from the largest down;
+        // blank parts are left out.
+        QStringList names;
         for (QStringView raw : splitUnescaped(value, u';')) {
             const QString text = trimBlanks(unescapeValue(raw));
             if (!text.isEmpty())
-                setCardField(card, QStringLiteral("VCF_ORG"), text);
+                names.append(text);
         }
+        if (!names.isEmpty())
+            setCardField(card, QStringLiteral("VCF_ORG"), names.join(comma));
         break;
+    }
     case Property::EMAIL: {
         if ((mMailTreatment & 0xFFFF) == 2 && checkCardFields(card, EMail))
             break;

@@ -2,7 +2,8 @@
 // Builds a new list from a delimited text file or a vCard file and the
 // user's mapping, without any window: the mapping sheets hand their model
 // (QVImportMapping) and parser here. Each column is filled in bulk and its
-// index built once. Formula columns of a template are computed by the
+// index built once; the columns of a large file are filled side by side on
+// the thread pool. Formula columns of a template are computed by the
 // formula layer once the list is built.
 //
 // New-column modes: each row of the mapping that is on becomes a column of
@@ -15,24 +16,26 @@
 #include "io/QVFileParserVCF.h"
 #include "io/QVImportMapping.h"
 
-#include <functional>
 #include <memory>
 
 class QVList;
+class QVProgress;
 
 class QVImportBuilder
 {
 public:
-    // Told the percentage done, at most 100 times, for files of 100 lines or more.
-    using Progress = std::function<void(int percent)>;
-
     // The list of the parser's lines from the mapping's first data line on.
     // In template mode `templateList` is filled and answered (nothing
     // without one).
+    //
+    // With a progress: its total is the number of cells to fill, and it
+    // advances as they are filled. Nothing when the progress is cancelled:
+    // no list is left, not even a part of one (a template list given is
+    // dropped with it).
     static std::unique_ptr<QVList> makeListFromFileParser(const QVFileParser &parser,
                                                           const QVImportMapping &mapping,
                                                           std::unique_ptr<QVList> templateList = nullptr,
-                                                          const Progress &progress = {});
+                                                          QVProgress *progress = nullptr);
 
     // The list of the cards, card i at row i. A mapping row's field is the
     // card field of its code. The column of the categories field
@@ -41,5 +44,5 @@ public:
     static std::unique_ptr<QVList> makeListFromVCardParser(const QVFileParserVCF &parser,
                                                            const QVImportMapping &mapping,
                                                            std::unique_ptr<QVList> templateList = nullptr,
-                                                           const Progress &progress = {});
+                                                           QVProgress *progress = nullptr);
 };

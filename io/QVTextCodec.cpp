@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 
@@ -42,6 +44,7 @@ enum class Form
     None,
     MacRoman,
     Latin1,
+    WindowsLatin1, // decoded through the table below, encoded through iconv
     UTF8,
     UTF16, // order from the mark, else big-endian
     UTF16BE,
@@ -59,6 +62,8 @@ Form formOf(quint32 encoding)
         return Form::MacRoman;
     case QVTextCodec::ISOLatin1:
         return Form::Latin1;
+    case QVTextCodec::WindowsCP1252:
+        return Form::WindowsLatin1;
     case QVTextCodec::UTF8:
         return Form::UTF8;
     case QVTextCodec::UTF16:
@@ -76,6 +81,44 @@ Form formOf(quint32 encoding)
     default:
         return QVTextCodec::iconvName(encoding).isEmpty() ? Form::None : Form::Iconv;
     }
+}
+
+// Windows Latin 1 is ISO Latin 1 but for the bytes 0x80 to 0x9F, which
+// hold typographic signs and a few letters instead of control characters;
+// five of them have no character (0: none). Text imported on this system
+// mostly comes in it, so it is decoded here rather than through iconv a
+// line at a time.
+constexpr std::array<char16_t, 32> kWindowsLatin1Controls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+bool isWindowsLatin1Hole(uchar byte)
+{
+    return byte >= 0x80 && byte <= 0x9F && kWindowsLatin1Controls[byte - 0x80] == 0;
+}
+
+// Each byte without a character becomes U+FFFD and counts as an error.
+QString decodeWindowsLatin1(QByteArrayView bytes, bool *hadErrors)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    bool errors = false;
+    for (const char byte : bytes) {
+        const auto b = uchar(byte);
+        char16_t c = b;
+        if (b >= 0x80 && b <= 0x9F) {
+            c = kWindowsLatin1Controls[b - 0x80];
+            if (c == 0) {
+                c = QChar::ReplacementCharacter;
+                errors = true;
+            }
+        }
+        *out++ = c;
+    }
+    *hadErrors = errors;
+    return text;
 }
 
 // The Unicode forms through Qt. The mark is read (and dropped) for the forms
@@ -136,7 +179,8 @@ QString decodeUnicode(QByteArrayView bytes, Form form, bool *hadErrors)
 // Converts as much of the input as iconv can into `out` from unit `used`
 // on, growing `out` when it is full: 0 once the input is used up, else the
 // errno that stopped it (EILSEQ, EINVAL).
-template <typename Buffer> int convertInto(iconv_t cd, char **in, size_t *inLeft, Buffer &out, qsizetype &used)
+template <typename Buffer>
+int convertInto(iconv_t cd, char **in, size_t *inLeft, Buffer &out, qsizetype &used)
 {
     constexpr size_t unit = sizeof(*out.data());
     for (;;) {
@@ -244,6 +288,61 @@ QByteArray encodeIconv(QStringView text, const QByteArray &name, qsizetype *unen
     return out;
 }
 
+// The lines of `data` that hold bytes above 0x7F: every line holding such a
+// byte not met before, the others as long as the sample is small. Control
+// characters other than tabs are made spaces, so that the sniffer judges
+// the letters alone. Every byte above 0x7F of the data is in the sample, so
+// an encoding that reads the sample reads every such byte of the data.
+QByteArray sniffingSample(QByteArrayView data)
+{
+    constexpr qsizetype kSmallSample = qsizetype(1) << 18;
+    const auto isHigh = [](char c) { return uchar(c) >= 0x80; };
+    const auto isLineEnd = [](char c) { return c == '\n' || c == '\r'; };
+    std::array<bool, 128> met{};
+    QByteArray sample;
+    const char *begin = data.data();
+    const char *end = begin + data.size();
+    for (const char *at = std::find_if(begin, end, isHigh); at != end;) {
+        const char *lineStart = at;
+        while (lineStart > begin && !isLineEnd(lineStart[-1]))
+            --lineStart;
+        const char *lineEnd = std::find_if(at, end, isLineEnd);
+        bool fresh = false;
+        for (const char *c = at; c < lineEnd; ++c) {
+            if (isHigh(*c) && !met[uchar(*c) - 0x80])
+                fresh = met[uchar(*c) - 0x80] = true;
+        }
+        if (fresh || sample.size() < kSmallSample) {
+            for (const char *c = lineStart; c < lineEnd; ++c)
+                sample.append(uchar(*c) < 0x20 && *c != '\t' ? ' ' : *c);
+            sample.append('\n');
+        }
+        at = std::find_if(lineEnd, end, isHigh);
+    }
+    return sample;
+}
+
+// Text that is neither marked nor UTF-8 comes, on this system, mostly in
+// Windows Latin 1 or ISO Latin 1, and from older Macs in Mac OS Roman; the
+// sniffer ranks the three by the letters their readings make.
+quint32 singleByteEncodingOf(QByteArrayView data)
+{
+    for (const quint32 sniffed : Sniffer::sniffData(sniffingSample(data))) {
+        switch (sniffed) {
+        case Sniffer::WindowsLatin1:
+            return QVTextCodec::WindowsCP1252;
+        case Sniffer::ISOLatin1:
+            return QVTextCodec::ISOLatin1;
+        case Sniffer::MacRoman:
+            return QVTextCodec::MacOSRoman;
+        default:
+            break;
+        }
+    }
+    // Mac OS Roman reads any byte.
+    return QVTextCodec::MacOSRoman;
+}
+
 } // namespace
 
 bool QVTextCodec::isSupported(quint32 encoding)
@@ -344,6 +443,9 @@ QString QVTextCodec::decodeLossy(QByteArrayView bytes, quint32 encoding, bool *h
     case Form::Latin1:
         text = QString::fromLatin1(bytes);
         break;
+    case Form::WindowsLatin1:
+        text = decodeWindowsLatin1(bytes, &errors);
+        break;
     case Form::Iconv:
         text = decodeIconv(bytes, iconvName(encoding), true, &errors);
         break;
@@ -382,6 +484,7 @@ QByteArray QVTextCodec::encode(QStringView text, quint32 encoding, qsizetype *un
                 ++i; // a pair of surrogates is one character
         }
         break;
+    case Form::WindowsLatin1:
     case Form::Iconv:
         bytes = encodeIconv(text, iconvName(encoding), &missing);
         break;
@@ -414,6 +517,21 @@ QByteArray QVTextCodec::encode(QStringView text, quint32 encoding, qsizetype *un
     return bytes;
 }
 
+bool QVTextCodec::canDecode(QByteArrayView bytes, quint32 encoding)
+{
+    // The single-byte encodings of the import tell without making the text.
+    switch (formOf(canonical(encoding))) {
+    case Form::MacRoman:
+    case Form::Latin1:
+        return true;
+    case Form::WindowsLatin1:
+        return std::none_of(bytes.begin(), bytes.end(),
+                            [](char byte) { return isWindowsLatin1Hole(uchar(byte)); });
+    default:
+        return decode(bytes, encoding).has_value();
+    }
+}
+
 bool QVTextCodec::canEncode(QStringView text, quint32 encoding)
 {
     qsizetype missing = 0;
@@ -424,7 +542,7 @@ bool QVTextCodec::canEncode(QStringView text, quint32 encoding)
 quint32 QVTextCodec::encodingOfImportedData(QByteArrayView data, qsizetype *markLength)
 {
     qsizetype length = 0;
-    quint32 encoding = MacOSRoman;
+    quint32 encoding = 0;
     const auto marked = Sniffer::encodingOfByteOrderMark(data, &length);
     if (marked == Sniffer::UTF16BE)
         encoding = UTF16BigEndian;
@@ -437,8 +555,7 @@ quint32 QVTextCodec::encodingOfImportedData(QByteArrayView data, qsizetype *mark
     else {
         if (!(marked == Sniffer::UTF8 && Sniffer::isWellFormedUTF8(data.sliced(length))))
             length = 0;
-        if (length > 0 || Sniffer::isWellFormedUTF8(data))
-            encoding = UTF8;
+        encoding = length > 0 || Sniffer::isWellFormedUTF8(data) ? UTF8 : singleByteEncodingOf(data);
     }
     if (markLength)
         *markLength = length;

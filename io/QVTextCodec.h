@@ -6,8 +6,8 @@
 // A code with the high bit 0x80000000 carries one of the wider table of
 // text-encoding numbers (QVStringEncodingSniffer) in its low bits.
 //
-// Mac OS Roman goes through our own table, the Unicode forms through Qt and
-// everything else through iconv.
+// Mac OS Roman, and the decoding of Windows Latin 1, go through our own
+// tables, the Unicode forms through Qt and everything else through iconv.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -62,10 +62,7 @@ public:
     // The same, with U+FFFD in place of each invalid sequence; `*hadErrors`
     // tells whether there was one (or the encoding is unknown: empty text).
     static QString decodeLossy(QByteArrayView bytes, quint32 encoding, bool *hadErrors = nullptr);
-    static bool canDecode(QByteArrayView bytes, quint32 encoding)
-    {
-        return decode(bytes, encoding).has_value();
-    }
+    static bool canDecode(QByteArrayView bytes, quint32 encoding);
 
     // The bytes of the text. Characters the encoding lacks are written as
     // "?" and counted in `*unencodable`; an unknown encoding gives empty
@@ -77,8 +74,11 @@ public:
     // The encoding of a file offered for import: the one its byte-order mark
     // names (UTF-8, or UTF-16 and UTF-32 with their byte order:
     // UTF16BigEndian ...), else UTF-8 when the bytes are well-formed UTF-8,
-    // else Mac OS Roman, which reads any bytes. `*markLength` gets the
-    // length of the mark (0 without one). A UTF-8 mark followed by bytes
-    // that are not UTF-8 is no mark.
+    // else the single-byte encoding the encoding sniffer
+    // (QVStringEncodingSniffer) ranks first among Windows Latin 1, ISO
+    // Latin 1 and Mac OS Roman, judged on the lines holding bytes above
+    // 0x7F; Mac OS Roman, which reads any bytes, when it ranks none.
+    // `*markLength` gets the length of the mark (0 without one). A UTF-8
+    // mark followed by bytes that are not UTF-8 is no mark.
     static quint32 encodingOfImportedData(QByteArrayView data, qsizetype *markLength = nullptr);
 };

@@ -48,7 +48,7 @@ QVColumn::QVColumn()
 {
     setType(Text);
     attachContents(emptyContentsOfType(Text, 1));
-    mTitre = titleForType(Text);
+    setTitre(titleForType(Text));
     mColumnPattern = QVColumnPattern::patternOfDataType(Text, QString());
 }
 
@@ -61,7 +61,7 @@ std::shared_ptr<QVColumn> QVColumn::columnOfDataType(quint32 type, quint32 lengt
     auto column = std::make_shared<QVColumn>();
     column->setType(type);
     column->attachContents(emptyContentsOfType(type, length));
-    column->mTitre = titleForType(type);
+    column->setTitre(titleForType(type));
     column->mColumnPattern = QVColumnPattern::patternOfDataType(type, QString());
     return column;
 }
@@ -100,9 +100,15 @@ void QVColumn::setIdentifier(const QString &identifier)
         mColumnPattern->setIdentifier(identifier);
 }
 
+void QVColumn::setTitre(const QString &title)
+{
+    mTitre = title;
+    mFoldedTitre = title.toCaseFolded();
+}
+
 int QVColumn::compareWithName(const QVColumn &other) const
 {
-    const int result = QString::localeAwareCompare(mTitre.toCaseFolded(), other.mTitre.toCaseFolded());
+    const int result = QString::localeAwareCompare(mFoldedTitre, other.mFoldedTitre);
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
@@ -312,7 +318,7 @@ void QVColumn::encodeWithCoder(QVKeyedArchiver &coder) const
 
 void QVColumn::initWithCoder(QVKeyedUnarchiver &coder)
 {
-    mTitre = coder.decodeStringForKey(kTitleKey);
+    setTitre(coder.decodeStringForKey(kTitleKey));
     mIdentifier = coder.decodeStringForKey(kIdentifierKey);
     const QVariant contents = coder.decodeObjectForKey(kContentKey);
     const QVariant index = coder.decodeObjectForKey(kIndexKey);

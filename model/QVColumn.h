@@ -71,7 +71,8 @@ public:
 
     // --- identity
     QString titre() const { return mTitre; }
-    void setTitre(const QString &title) { mTitre = title; }
+    // Keeps the title case-folded too, for the comparisons of compareWithName.
+    void setTitre(const QString &title);
     QString identifier() const { return mIdentifier; }
     // Gives the identifier to the own column pattern too.
     void setIdentifier(const QString &identifier);
@@ -238,6 +239,7 @@ private:
     void rebuildPositions();
 
     QString mTitre;
+    QString mFoldedTitre; // mTitre case-folded, made once per title
     QString mIdentifier;
     quint32 mType = Text;
     quint32 mContentType = 0;

@@ -174,6 +174,28 @@ QVColumnPtr QVList::addColumnOfDataType(quint32 type)
     return column;
 }
 
+std::vector<QVColumnPtr> QVList::addColumnsOfDataTypes(const QList<quint32> &types, const QStringList &titles)
+{
+    std::vector<QVColumnPtr> added;
+    added.reserve(size_t(types.size()));
+    mColumns.reserve(mColumns.size() + size_t(types.size()));
+    for (qsizetype k = 0; k < types.size(); ++k) {
+        QVColumnPtr column = QVColumn::columnOfDataType(types[k], mNumberOfRecordedRows);
+        if (column) {
+            giveNextIdentifier(*column);
+            if (k < titles.size())
+                column->setTitre(titles[k]);
+            mColumns.push_back(column);
+            mKeyColumns.insert(column->identifier(), column);
+        }
+        added.push_back(std::move(column));
+    }
+    // The stable sort keeps columns of equal titles in the order they came,
+    // as sorting after each one would.
+    sortColumnsByTitle();
+    return added;
+}
+
 void QVList::addColumn(const QVColumnPtr &column)
 {
     if (!column)

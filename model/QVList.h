@@ -23,11 +23,11 @@
 // lookups that find nothing answer nothing or kQVNotFound, and operations
 // given a position out of range change nothing.
 
+#include "model/QVBreaks.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVIdentifier.h"
 #include "model/QVLabel.h"
-#include "model/QVBreaks.h"
 #include "model/QVPattern.h"
 #include "model/QVQuickSearchItem.h"
 #include "model/QVSearchPattern.h"
@@ -203,6 +203,11 @@ public:
     // A new column of empty values with the next identifier; nothing for an
     // unknown type. The presentation is not touched.
     QVColumnPtr addColumnOfDataType(quint32 type);
+    // Columns of empty values of the types, titled by `titles` in turn,
+    // each given the next identifier in turn, as addColumnOfDataType makes
+    // them one at a time; a null column for an unknown type, which is not
+    // added. The columns are sorted by title once, after the last.
+    std::vector<QVColumnPtr> addColumnsOfDataTypes(const QList<quint32> &types, const QStringList &titles);
     // Gives the column the next identifier and adds it.
     void addColumn(const QVColumnPtr &column);
     // The undoable pair of the column commands; false when nothing was done.

@@ -6,6 +6,7 @@
 #include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 
+#include "support/ProgressRecorder.h"
 #include "support/ZoneScope.h"
 
 #include <gtest/gtest.h>
@@ -95,18 +96,31 @@ TEST(QVDelimitedTextExport, FieldsThatWouldSplitAreQuoted)
     EXPECT_EQ(Export::flattenedTitle(QStringLiteral(" a\rb\nc ")), "a b c");
 }
 
-TEST(QVDelimitedTextExport, TextHasCarriageReturnsTitlesAndKeepsEmptyRows)
+TEST(QVDelimitedTextExport, LinesEndWithLineFeedsAndEmptyRowsStay)
 {
     const auto list = makeList({{"a", 1}, {"", std::nan("")}});
     Export::Options options;
-    EXPECT_EQ(Export::textOfList(*list, options), "a;1.00\r;");
+    EXPECT_EQ(Export::textOfList(*list, options), "a;1.00\n;");
+    // The file too, in every encoding: no carriage return anywhere.
+    QTemporaryDir dir;
+    for (const int encoding : {Export::MacOSRoman, Export::ISOLatin1, Export::UTF8, Export::UTF16}) {
+        options.encoding = encoding;
+        const QString path = dir.filePath(QStringLiteral("lines%1.txt").arg(encoding));
+        ASSERT_TRUE(Export::writeList(*list, path, options));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QVTextCodec::decode(file.readAll(), Export::codecEncoding(encoding)).value_or(QString()),
+                  u"a;1.00\n;"_qs)
+            << encoding;
+    }
+    options.encoding = Export::MacOSRoman;
     options.header = true;
-    EXPECT_TRUE(Export::textOfList(*list, options).startsWith("Nom complet;Prix\r"));
+    EXPECT_TRUE(Export::textOfList(*list, options).startsWith("Nom complet;Prix\n"));
 
     // One column: an empty row is written so that it reads back.
     options.columns = {0};
     options.header = false;
-    EXPECT_EQ(Export::textOfList(*list, options), "a\r\"\"");
+    EXPECT_EQ(Export::textOfList(*list, options), "a\n\"\"");
     const auto empty = makeList({});
     options.columns.clear();
     options.header = true;
@@ -127,10 +141,10 @@ TEST(QVDelimitedTextExport, BreakAndTotalRowsComeFromTheirSource)
     list->addBreakRow(1, -1);
     Export::Options options;
     options.separator = QStringLiteral("\t");
-    EXPECT_EQ(Export::textOfList(*list, options, &texts), "a\t1.00\rb\t2.00");
+    EXPECT_EQ(Export::textOfList(*list, options, &texts), "a\t1.00\nb\t2.00");
     options.breaks = true;
     options.total = true;
-    EXPECT_EQ(Export::textOfList(*list, options, &texts), "a\t1.00\rb1.-1.0\tb1.-1.1\rb\t2.00\rt0\tt1");
+    EXPECT_EQ(Export::textOfList(*list, options, &texts), "a\t1.00\nb1.-1.0\tb1.-1.1\nb\t2.00\nt0\tt1");
 }
 
 TEST(QVDelimitedTextExport, ExportedListsReadBackIntoTheSameCells)
@@ -225,8 +239,8 @@ TEST(QVDelimitedTextExport, LargeListsReadBackIntoTheSameCells)
     options.encoding = Export::UTF8;
     options.header = true;
     const QString text = Export::textOfList(*list, options);
-    EXPECT_FALSE(text.endsWith(u'\r'));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Nom complet;Prix\r\"un;deux0\";1.50\r")));
+    EXPECT_FALSE(text.endsWith(u'\n'));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Nom complet;Prix\n\"un;deux0\";1.50\n")));
 
     // Written in pieces, the file holds the same text.
     QTemporaryDir dir;
@@ -250,9 +264,8 @@ TEST(QVDelimitedTextExport, LargeListsReadBackIntoTheSameCells)
         std::dynamic_pointer_cast<QVNumberFormatter>(list->formatterOfColumnAtIndex(1)));
     mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
     mapping.fields()[1].type = QVColumn::Number;
-    QList<int> percents;
-    const auto back =
-        QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, [&](int p) { percents.append(p); });
+    ProgressRecorder progress;
+    const auto back = QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, &progress);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->numberOfRecordedRows(), quint32(rows.size()));
     for (quint32 r = 0; r < quint32(rows.size()); ++r) {
@@ -266,9 +279,8 @@ TEST(QVDelimitedTextExport, LargeListsReadBackIntoTheSameCells)
     for (quint32 c = 0; c < 2; ++c)
         EXPECT_TRUE(back->columnAtIndex(c)->isIndexConsistent()) << c;
     EXPECT_TRUE(back->isConsistent());
-    EXPECT_LE(percents.size(), 100);
-    EXPECT_GE(percents.size(), 90);
-    EXPECT_TRUE(std::is_sorted(percents.cbegin(), percents.cend()));
+    EXPECT_EQ(progress.completed(), progress.total());
+    EXPECT_TRUE(progress.stayedWithinTotal());
 }
 
 // A large list is encoded in chunks side by side: the file and the report
@@ -358,5 +370,5 @@ TEST(QVDelimitedTextExport, ColumnsWrittenWholeGiveEachCellsOwnText)
     const QString written = Export::textOfList(*list, Export::Options());
     EXPECT_TRUE(written.contains(u'('));
     EXPECT_TRUE(written.contains(QStringLiteral("28/03/2021")));
-    EXPECT_EQ(written, lines.join(u'\r'));
+    EXPECT_EQ(written, lines.join(u'\n'));
 }

@@ -39,7 +39,7 @@ QByteArray utf16(const QString &text, bool bigEndian, bool mark)
 
 } // namespace
 
-TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrMacRoman)
+TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrTheSniffer)
 {
     const struct
     {
@@ -62,6 +62,12 @@ TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrMacRoman)
          false,
          false,
          {{"Nom", "Age"}, {u"Ren\u00E9"_qs, "7"}}},
+        {"Windows Latin 1",
+         "Nom;Note\nRen\xE9;l\x92\xE9t\xE9 \x80",
+         QVTextCodec::WindowsCP1252,
+         false,
+         false,
+         {{"Nom", "Note"}, {u"Ren\u00E9"_qs, u"l\u2019\u00E9t\u00E9 \u20AC"_qs}}},
         {"UTF-8 mark", "\xEF\xBB\xBFNom;Age\n", QVTextCodec::UTF8, false, false, {{"Nom", "Age"}}},
         {"UTF-16 LE mark",
          utf16(u"Nom;\u00C2ge\r\nA;1"_qs, false, true),
@@ -86,6 +92,31 @@ TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrMacRoman)
         EXPECT_EQ(rowsOf(parser), c.rows);
         EXPECT_EQ(parser.validateFileEncoding(QVTextCodec::UTF16), c.header);
     }
+}
+
+// Text that is not UTF-8 comes here mostly from Windows or ISO Latin 1:
+// its letters read as such, not as Mac OS Roman's (which would make "é" of
+// 0xE9 an "È"), whether the file is large or small, the letters rare or not.
+TEST(QVFileParser, LatinTextReadsAsLatinLetters)
+{
+    QByteArray large = "Nom;Ville\n";
+    for (int i = 0; i < 30000; ++i)
+        large += "Ligne " + QByteArray::number(i) + ";Lyon\n";
+    large += "Ren\xE9;Besan\xE7on\n";
+    const QByteArray small = "Nom;Ville\nA\xEF"
+                             "cha;S\xE8te\nRen\xE9;Besan\xE7on\n";
+    for (const QByteArray &data : {small, large}) {
+        QVFileParser parser(data, kQVCSVFormat);
+        ASSERT_TRUE(parser.load());
+        EXPECT_TRUE(parser.fileEncoding() == QVTextCodec::WindowsCP1252 ||
+                    parser.fileEncoding() == QVTextCodec::ISOLatin1)
+            << parser.fileEncoding();
+        EXPECT_EQ(parser.fieldsAtLine(parser.lineCount() - 1),
+                  QStringList({u"Ren\u00E9"_qs, u"Besan\u00E7on"_qs}));
+    }
+    QVFileParser parser(small, kQVCSVFormat);
+    ASSERT_TRUE(parser.load());
+    EXPECT_EQ(parser.fieldsAtLine(1), QStringList({u"A\u00EFcha"_qs, u"S\u00E8te"_qs}));
 }
 
 TEST(QVFileParser, ZeroBytesAndLaterMarksAreText)
@@ -133,7 +164,7 @@ TEST(QVFileParser, SeparatorFromTheTypeAndTheGuess)
         {"\";\" type, comma lines", kQVCSVFormat, sixLines("a,b,c"), ","},
         {"the type's separator is tried first", kQVText2Format, sixLines("a;b\tc"), "\t"},
         {"\";\" before tab", kQVCSVFormat, sixLines("a;b\tc;d\te"), ";"},
-        {"five lines keep the type's", kQVText1Format, "a;b\na;b\na;b\na;b\na;b\n", "\t"},
+        {"five lines holding the type's keep it", kQVText1Format, "a;b\ta\na;b\na;b\na;b\na;b\n", "\t"},
         {"comma with quoted commas", kQVCSVFormat, sixLines("\"Smith, John\",42,\"Paris, France\""), ","},
         {"only lines 2 to 4 count", kQVCSVFormat, "x\ny\na,b\nc,d\ne,f\nz\n", ","},
         {"neighbours must agree", kQVText1Format, "x\ny\na;b\nc;d;e\ne;f\nz\n", "\t"},
@@ -159,16 +190,73 @@ TEST(QVFileParser, AFileOfAnotherTypeNeedsTheGuess)
     EXPECT_EQ(error.filePath(), "/tmp/small.txt");
 }
 
-TEST(QVFileParser, EmptyFilesAreRefusedWithAnError)
+// A file of five lines or fewer has too few lines for the guess on the
+// middle ones: the type's separator stays unless the file holds none of it
+// and another splits every line alike.
+TEST(QVFileParser, ShortFilesTakeTheSeparatorThatSplitsEveryLine)
 {
+    const struct
+    {
+        const char *label;
+        QString type;
+        QByteArray data;
+        QString separator;
+        Rows rows;
+    } cases[] = {
+        {"comma-separated, two lines",
+         kQVCSVFormat,
+         "Nom,Ville\nAnne,Lyon\n",
+         ",",
+         {{"Nom", "Ville"}, {"Anne", "Lyon"}}},
+        {"comma-separated, one line", kQVCSVFormat, "a,b,c", ",", {{"a", "b", "c"}}},
+        {"comma-separated, quoted commas",
+         kQVCSVFormat,
+         "\"Dupont, Paul\",7\n\"Roy, Anne\",9\n",
+         ",",
+         {{"Dupont, Paul", "7"}, {"Roy, Anne", "9"}}},
+        {"tab-separated under the \";\" type", kQVCSVFormat, "a\tb\nc\td\n", "\t", {{"a", "b"}, {"c", "d"}}},
+        {"\";\"-separated under the tab type",
+         kQVText1Format,
+         "a;b\na;b\na;b\na;b\na;b\n",
+         ";",
+         {{"a", "b"}, {"a", "b"}, {"a", "b"}, {"a", "b"}, {"a", "b"}}},
+        {"the file holds the type's", kQVCSVFormat, "a,b;c\nd,e\n", ";", {{"a,b", "c"}, {"d,e"}}},
+        {"lines split unlike", kQVCSVFormat, "a,b\nc,d,e\n", ";", {{"a,b"}, {"c,d,e"}}},
+        {"one field a line", kQVCSVFormat, "a\nb\n", ";", {{"a"}, {"b"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QVFileParser parser(c.data, c.type);
+        ASSERT_TRUE(parser.load());
+        EXPECT_EQ(parser.fieldsSeparator(), c.separator);
+        EXPECT_EQ(rowsOf(parser), c.rows);
+    }
+}
+
+// An empty file has no lines, no fields and its type's separator, and it
+// makes an empty list; only a file of another type, which nothing tells how
+// to split, is refused.
+TEST(QVFileParser, EmptyFilesHaveNoLines)
+{
+    const std::pair<QString, QString> types[] = {
+        {kQVCSVFormat, ";"}, {kQVText1Format, "\t"}, {kQVText2Format, "\t"}};
     for (const QByteArray &data : {QByteArray(), QByteArray("\n\r\n\r\r\n")}) {
-        QVFileParser parser(data, kQVCSVFormat, QStringLiteral("/tmp/empty.csv"));
+        for (const auto &[type, separator] : types) {
+            SCOPED_TRACE(type.toStdString());
+            QVFileParser parser(data, type, QStringLiteral("/tmp/empty.csv"));
+            QVError error;
+            EXPECT_TRUE(parser.load(&error));
+            EXPECT_TRUE(error.isNull());
+            EXPECT_EQ(parser.lineCount(), 0u);
+            EXPECT_EQ(parser.fieldsCount(), 0u);
+            EXPECT_EQ(parser.fieldsSeparator(), separator);
+            EXPECT_TRUE(parser.fieldsAtLine(0).isEmpty());
+        }
+        QVFileParser other(data, QStringLiteral("public.text"), QStringLiteral("/tmp/empty.txt"));
         QVError error;
-        EXPECT_FALSE(parser.load(&error));
+        EXPECT_FALSE(other.load(&error));
         EXPECT_EQ(error.code(), QVError::FileEmptyError);
-        EXPECT_EQ(error.filePath(), "/tmp/empty.csv");
-        EXPECT_EQ(parser.lineCount(), 0u);
-        EXPECT_EQ(parser.fieldsCount(), 0u);
+        EXPECT_EQ(error.filePath(), "/tmp/empty.txt");
     }
 }
 

@@ -146,7 +146,7 @@ TEST_F(QVFileParserVCFTest, ReadsACardIntoFieldsOrderedByCode)
         {"VCF_N_GIVEN_NAME", "Odile"},
         {"VCF_N_HONORIFIC_PREFIXES", "Dr"},
         {"VCF_FN", "Dr Odile Lemaire"},
-        {"VCF_ORG", "Affinage"},
+        {"VCF_ORG", "Fromagerie des Alpes, Affinage"},
         {"VCF_TITLE", u"Ma\u00EEtre affineuse"_qs},
         {"VCF_EMAIL_WORK", "odile@fromagerie.example"},
         {"VCF_EMAIL_HOME", "odile.l@maison.example"},
@@ -199,6 +199,27 @@ TEST_F(QVFileParserVCFTest, FoldingQuotedPrintableAndEscapes)
         SCOPED_TRACE(c.label);
         const auto parser = loaded(card(c.line));
         EXPECT_EQ(valuesOf(parser->fieldsForCard(0)).value(c.field), c.value);
+    }
+}
+
+// The organisation's name comes first, then its units; blank parts are
+// left out.
+TEST_F(QVFileParserVCFTest, AnOrganisationKeepsItsNameAndItsUnits)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"ORG:Acme\r\n", "Acme"},
+        {"ORG:Acme;Ventes\r\n", "Acme, Ventes"},
+        {"ORG:Acme;Ventes;Export Asie\r\n", "Acme, Ventes, Export Asie"},
+        {"ORG:Acme; ;Export\r\n", "Acme, Export"},
+        {"ORG:;Ventes\r\n", "Ventes"},
+        {"ORG:Acme;\r\n", "Acme"},
+        {"ORG:Dupont\\; Fils;Atelier\r\n", "Dupont; Fils, Atelier"},
+        {"ORG;CHARSET=UTF-8:Caf\xC3\xA9 du Port;Cuisine\r\n", u"Caf\u00E9 du Port, Cuisine"_qs},
+    };
+    for (const auto &[line, value] : cases) {
+        SCOPED_TRACE(line.toStdString());
+        const auto parser = loaded(card(line));
+        EXPECT_EQ(valuesOf(parser->fieldsForCard(0)).value("VCF_ORG"), value);
     }
 }
 

@@ -2,6 +2,9 @@
 #include "model/QVList.h"
 #include "values/QVDateTestSupport.h"
 
+#include "support/CardMapping.h"
+#include "support/ProgressRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -128,11 +131,11 @@ TEST(QVImportBuilder, BuildsTypedColumnsFromTheMapping)
     mapping.fields()[2].type = QVColumn::Date;
     mapping.setFieldOn(false, 3);
 
-    int calls = 0;
-    const auto list =
-        QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, [&](int) { ++calls; });
+    ProgressRecorder progress;
+    const auto list = QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, &progress);
     ASSERT_TRUE(list);
-    EXPECT_EQ(calls, 0); // fewer than 100 lines
+    EXPECT_EQ(progress.total(), 4 * 3); // a step per cell
+    EXPECT_EQ(progress.completed(), progress.total());
     EXPECT_TRUE(list->isConsistent());
     ASSERT_EQ(list->numberOfVisibleColumns(), 3u);
     EXPECT_EQ(list->numberOfRecordedRows(), 4u);
@@ -154,7 +157,62 @@ TEST(QVImportBuilder, BuildsTypedColumnsFromTheMapping)
         EXPECT_TRUE(list->columnAtIndex(c)->isIndexConsistent());
 }
 
-TEST(QVImportBuilder, LongFilesReportProgressAtMostAHundredTimes)
+// An empty file, or one of blank lines, is no error: it makes an empty list.
+TEST(QVImportBuilder, AnEmptyFileMakesAnEmptyList)
+{
+    for (const QByteArray &data : {QByteArray(), QByteArray("\r\n\n")}) {
+        const QVFileParser parser = loadedParser(data);
+        for (const auto mode : {QVImportMapping::FirstLineTitles, QVImportMapping::AutomaticTitles}) {
+            QVImportMapping mapping;
+            mapping.setTargetMode(mode);
+            mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
+            ProgressRecorder progress;
+            const auto list = QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, &progress);
+            ASSERT_TRUE(list);
+            EXPECT_EQ(list->numberOfRecordedRows(), 0u);
+            EXPECT_EQ(list->numberOfColumns(), 0u);
+            EXPECT_TRUE(list->isConsistent());
+            EXPECT_EQ(progress.total(), 0);
+        }
+    }
+}
+
+// The list keeps its columns in title order, whatever the order of the
+// file's fields, for a small file and for a wide one.
+TEST(QVImportBuilder, ColumnsAreInTitleOrder)
+{
+    const QVFileParser parser = loadedParser("Zebre;ane;cerise;Abricot\n1;2;3;4\n");
+    QVImportMapping mapping;
+    mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
+    mapping.fields()[1].type = QVColumn::Number;
+    const auto list = QVImportBuilder::makeListFromFileParser(parser, mapping);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->namesOfColumns(), (QStringList{"Abricot", "ane", "cerise", "Zebre"}));
+    // Shown in the file's order.
+    EXPECT_EQ(list->titleOfColumnAtIndex(0), "Zebre");
+    EXPECT_EQ(list->titleOfColumnAtIndex(3), "Abricot");
+
+    // Wide enough to be filled a column per thread.
+    QByteArray wide;
+    for (int line = 0; line < 9; ++line) {
+        for (int c = 2999; c >= 0; --c)
+            wide += (line == 0 ? "C" : "") + QByteArray::number(c) + (c > 0 ? ";" : "\n");
+    }
+    const QVFileParser wideParser = loadedParser(wide);
+    mapping.buildFields(wideParser.fieldsCount(), wideParser.fieldsAtLine(0));
+    const auto wideList = QVImportBuilder::makeListFromFileParser(wideParser, mapping);
+    ASSERT_TRUE(wideList);
+    ASSERT_EQ(wideList->numberOfColumns(), 3000u);
+    const QStringList names = wideList->namesOfColumns();
+    EXPECT_TRUE(std::is_sorted(names.cbegin(), names.cend(), [](const QString &a, const QString &b) {
+        return QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded()) < 0;
+    }));
+    EXPECT_EQ(wideList->titleOfColumnAtIndex(0), "C2999");
+    EXPECT_EQ(wideList->columnAtIndex(2999)->objectValueAtLocation(2).toString(), "0");
+}
+
+TEST(QVImportBuilder, LongFilesReportProgressAboutAHundredTimes)
 {
     QByteArray data = "a;b\n";
     for (int i = 0; i < 250; ++i)
@@ -162,14 +220,15 @@ TEST(QVImportBuilder, LongFilesReportProgressAtMostAHundredTimes)
     const QVFileParser parser = loadedParser(data);
     QVImportMapping mapping;
     mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
-    QList<int> percents;
-    const auto list =
-        QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, [&](int p) { percents.append(p); });
+    ProgressRecorder progress;
+    const auto list = QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, &progress);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->numberOfRecordedRows(), 250u);
-    EXPECT_LE(percents.size(), 100);
-    EXPECT_GE(percents.size(), 90);
-    EXPECT_TRUE(std::is_sorted(percents.cbegin(), percents.cend()));
+    EXPECT_EQ(progress.total(), 500);
+    EXPECT_EQ(progress.completed(), 500);
+    EXPECT_TRUE(progress.stayedWithinTotal());
+    EXPECT_LE(progress.advances(), 126);
+    EXPECT_GE(progress.advances(), 90);
 }
 
 // Large files are filled a column per thread, texts straight into their
@@ -239,15 +298,7 @@ TEST(QVImportBuilder, BuildsFromCards)
                            "BEGIN:VCARD\nVERSION:3.0\nFN:Bob\nEND:VCARD\n",
                            QStringLiteral("QVVCFFormat"));
     ASSERT_TRUE(parser.load());
-    QVImportMapping mapping;
-    mapping.setTargetMode(QVImportMapping::AutomaticTitles);
-    for (const QVFileParserVCF::Field &field : parser.fieldsDescription()) {
-        QVImportMapping::Field row;
-        row.title = field.name;
-        row.code = field.code;
-        row.fieldIndex = qint32(mapping.fields().size());
-        mapping.fields().append(row);
-    }
+    QVImportMapping mapping = cardMapping(parser);
     ASSERT_GE(mapping.fields().size(), 2);
     const auto list = QVImportBuilder::makeListFromVCardParser(parser, mapping);
     ASSERT_TRUE(list);

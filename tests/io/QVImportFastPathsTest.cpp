@@ -109,6 +109,45 @@ TEST(QVImportFastPaths, FieldBytesReadAsTheFieldsDo)
     }
 }
 
+// Lines of hundreds of fields are read from checkpoints along the line:
+// any field, before, on and after a checkpoint, reads as the whole line's
+// split gives it, and a field past a short line's end is absent.
+TEST(QVImportFastPaths, FieldsOfWideLinesReadAsTheFieldsDo)
+{
+    QByteArray data;
+    for (int round = 0; round < 2; ++round) {
+        for (const char *line : kTrickyLines) {
+            QByteArray bytes = line == kTrickyLines[10] ? QByteArray(line, 13) : QByteArray(line);
+            bytes.replace(',', ';');
+            QByteArrayList repeated;
+            for (int k = 0; k < 60 + round * 50; ++k)
+                repeated.append(bytes);
+            data += repeated.join(';') + "\n";
+        }
+    }
+    const QVFileParser parser = loadedParser(data);
+    ASSERT_EQ(parser.fieldsSeparator(), ";");
+    ASSERT_GT(parser.fieldsCount(), 300u);
+    int found = 0;
+    for (quint32 line = 0; line < parser.lineCount(); ++line) {
+        const QStringList fields = parser.fieldsAtLine(line);
+        for (qsizetype field = 0; field <= qsizetype(parser.fieldsCount()); ++field) {
+            const std::optional<QString> text = parser.fieldAtLine(line, field);
+            ASSERT_EQ(text.has_value(), field < fields.size()) << line << " " << field;
+            if (text) {
+                ASSERT_EQ(*text, fields[field]) << line << " " << field;
+            }
+            QByteArrayView bytes;
+            if (parser.fieldBytesAtLine(line, field, &bytes) == QVFileParser::FieldBytes::Found) {
+                ++found;
+                ASSERT_TRUE(text) << line << " " << field;
+                ASSERT_EQ(decodedField(bytes), *text) << line << " " << field;
+            }
+        }
+    }
+    EXPECT_GT(found, 1000);
+}
+
 TEST(QVImportFastPaths, FieldBytesNeedUTF8)
 {
     // Mac OS Roman: the fields must be decoded by the general path.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <optional>
+
 namespace {
 using C = QVTextCodec;
 } // namespace
@@ -62,6 +66,48 @@ TEST(QVTextCodec, InvalidBytesAreReported)
     EXPECT_TRUE(C::canDecode("\x81\xFF", C::MacOSRoman)); // every byte has a character
 }
 
+namespace {
+
+// A byte of Windows Latin 1 as the system's iconv reads it; nothing when it
+// refuses it.
+std::optional<QString> iconvWindowsLatin1(char byte)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1252");
+    if (cd == iconv_t(-1))
+        return std::nullopt;
+    char16_t out[2] = {};
+    char *in = &byte, *to = reinterpret_cast<char *>(out);
+    size_t inLeft = 1, outLeft = sizeof out;
+    const bool ok = iconv(cd, &in, &inLeft, &to, &outLeft) != size_t(-1);
+    iconv_close(cd);
+    if (!ok)
+        return std::nullopt;
+    return QString(QChar(out[0]));
+}
+
+} // namespace
+
+// Windows Latin 1 is decoded through a table of our own: every byte reads
+// as iconv reads it, and the bytes iconv refuses are errors.
+TEST(QVTextCodec, WindowsLatin1ReadsAsIconvDoes)
+{
+    QByteArray every;
+    QString expected;
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const QByteArray byte(1, char(b));
+        every += byte;
+        const std::optional<QString> reference = iconvWindowsLatin1(char(b));
+        EXPECT_EQ(C::decode(byte, C::WindowsCP1252), reference);
+        EXPECT_EQ(C::canDecode(byte, C::WindowsCP1252), reference.has_value());
+        expected += reference.value_or(QString(QChar(QChar::ReplacementCharacter)));
+    }
+    bool hadErrors = false;
+    EXPECT_EQ(C::decodeLossy(every, C::WindowsCP1252, &hadErrors), expected);
+    EXPECT_TRUE(hadErrors);
+    EXPECT_FALSE(C::canDecode(every, C::WindowsCP1252));
+}
+
 TEST(QVTextCodec, CharactersTheEncodingLacksAreCounted)
 {
     const struct
@@ -116,11 +162,15 @@ TEST(QVTextCodec, EncodingOfImportedData)
          "\xEF\xBB\xBF"
          "caf\xC3\xA9",
          C::UTF8, 3},
-        {"UTF-8 mark before Latin 1",
+        {"UTF-8 mark before Windows Latin 1",
          "\xEF\xBB\xBF"
-         "caf\xE9",
-         C::MacOSRoman, 0},
+         "l\x92\xE9t\xE9",
+         C::WindowsCP1252, 0},
         {"Mac Roman", "caf\x8E", C::MacOSRoman, 0},
+        {"Mac Roman, rare among many ASCII lines", QByteArray(200000, 'a') + "\ncaf\x8E cr\x8Fme\n",
+         C::MacOSRoman, 0},
+        {"Windows Latin 1", "l\x92\xE9t\xE9 \x80 5", C::WindowsCP1252, 0},
+        {"Windows Latin 1 after a control character", "\x01l\x92\xE9t\xE9", C::WindowsCP1252, 0},
         {"UTF-16 LE",
          QByteArray("\xFF\xFE"
                     "a\0",

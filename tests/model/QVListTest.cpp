@@ -192,6 +192,36 @@ TEST(List, RenamingMovesTheColumnInTitleOrderOnly)
     EXPECT_EQ(list.columnsWithTitle(QStringLiteral("BETA")).size(), 1u);
 }
 
+// Columns added together take the identifiers and the title order that
+// adding them one at a time gives; a column of an unknown type is not made.
+TEST(List, ColumnsAddedTogetherAreAddedAsOneByOne)
+{
+    const QList<quint32> types = {QVColumn::Text, QVColumn::Number, 5,
+                                  QVColumn::Date, QVColumn::Text,   QVColumn::Text};
+    const QStringList titles = {"Zebre", "ane", "Perdu", "Banane", "ANE", "cerise"};
+    QVList together;
+    together.addColumnOfDataType(QVColumn::Text)->setTitre(QStringLiteral("Bison"));
+    const std::vector<QVColumnPtr> added = together.addColumnsOfDataTypes(types, titles);
+    ASSERT_EQ(added.size(), 6u);
+    EXPECT_FALSE(added[2]);
+    EXPECT_EQ(added[3]->identifier(), QStringLiteral("Rang 4"));
+    EXPECT_EQ(added[3]->type(), quint32(QVColumn::Date));
+    EXPECT_EQ(together.columnWithIdentifier(QStringLiteral("Rang 6")), added[5]);
+
+    QVList oneByOne;
+    oneByOne.addColumnOfDataType(QVColumn::Text)->setTitre(QStringLiteral("Bison"));
+    for (qsizetype k = 0; k < types.size(); ++k) {
+        const QVColumnPtr column = QVColumn::columnOfDataType(types[k], 0);
+        if (!column)
+            continue;
+        column->setTitre(titles[k]);
+        oneByOne.addColumn(column);
+    }
+    EXPECT_EQ(together.identifiersOfColumns(), oneByOne.identifiersOfColumns());
+    EXPECT_EQ(together.namesOfColumns(), (QStringList{"ane", "ANE", "Banane", "Bison", "cerise", "Zebre"}));
+    EXPECT_EQ(together.nextColumnIdentifier(), 7u);
+}
+
 TEST(List, HiddenColumnsAreFoundButHaveNoVisibleIndex)
 {
     QVList list;

@@ -1,0 +1,65 @@
+#pragma once
+// Fills one new column of an imported list whole, rows [0, count) at once,
+// for the import builder (QVImportBuilder) when it fills the columns of a
+// large file side by side, a column per thread. Each cell holds what the
+// mapping makes of its field (QVImportMapping::valueOfField), or the type's
+// empty value when the field is absent.
+//
+// Given the parser's bytes (readFieldBytes), the cells are read straight
+// off them where the parser allows: texts decoded into the column's buffer,
+// the plainest numbers without the text of the cell, and dates already met
+// once without reading them again. Other cells take the field's text.
+
+#include "io/QVFileParser.h"
+#include "io/QVImportMapping.h"
+
+#include <functional>
+#include <optional>
+
+class QVColumn;
+class QVProgressSteps;
+
+class QVImportColumnFiller
+{
+public:
+    // The text of the column's field at a row, as the mapping reads it;
+    // nothing when the row has no such field.
+    using FieldText = std::function<std::optional<QString>(quint32 row)>;
+
+    // A column without a field text fills with empty values.
+    QVImportColumnFiller(QVColumn &column, const QVImportMapping &mapping, quint32 count,
+                         FieldText fieldText);
+
+    // The rows are lines `firstLine` on of the parser, the cells their
+    // field `fieldIndex`.
+    void readFieldBytes(const QVFileParser &parser, quint32 firstLine, qint32 fieldIndex,
+                        const QVImportMapping::PlainNumbers &plainNumbers);
+
+    // Fills the empty column, appending rows (between the column's
+    // beginAppendingRows and endAppendingRows); a step per row. False when
+    // the job was cancelled: the column is then left part filled.
+    bool fill(QVProgressSteps &steps);
+
+private:
+    bool fillTextsFromBytes(QVProgressSteps &steps);
+    bool fillNumbersFromBytes(QVProgressSteps &steps);
+    bool fillDatesFromBytes(QVProgressSteps &steps);
+    bool fillTexts(QVProgressSteps &steps);
+    bool fillValues(QVProgressSteps &steps);
+    // The cell as valueOfField makes it, as the column keeps it.
+    QVariant valueAtRow(quint32 row) const;
+    // What fieldBytesAtLine answers for the row.
+    QVFileParser::FieldBytes bytesAtRow(quint32 row, QByteArrayView *bytes) const
+    {
+        return mParser->fieldBytesAtLine(mFirstLine + row, mFieldIndex, bytes);
+    }
+
+    QVColumn &mColumn;
+    const QVImportMapping &mMapping;
+    quint32 mCount;
+    FieldText mFieldText;
+    const QVFileParser *mParser = nullptr;
+    quint32 mFirstLine = 0;
+    qint32 mFieldIndex = 0;
+    QVImportMapping::PlainNumbers mPlainNumbers;
+};
