@@ -10,6 +10,7 @@ QVListDocument::QVListDocument() : QVListDocument(std::make_shared<QVList>()) {}
 QVListDocument::QVListDocument(std::shared_ptr<QVList> list, QObject *parent)
     : QObject(parent), mList(std::move(list)), mUndoManager(std::make_unique<QVUndoManager>())
 {
+    watchEditedState();
 }
 
 QVListDocument::~QVListDocument() = default;

@@ -20,8 +20,10 @@
 // QVListDocumentCells.cpp (cell values), QVListDocumentSortSearch.cpp (the
 // current sort and search), QVListDocumentBreaks.cpp (hand-inserted breaks),
 // QVListDocumentGroups.cpp (announcements, the selection, commands of
-// several steps).
+// several steps), QVListDocumentFile.cpp (the list a file gave, its file,
+// saving, reverting, the edited state and the name).
 #include "document/QVDocumentChange.h"
+#include "document/QVDocumentFiles.h"
 #include "document/QVDocumentSelection.h"
 #include "formula/QVFormulaOrder.h"
 #include "model/QVList.h"
@@ -49,6 +51,12 @@ public:
     // A document over a new, empty list.
     QVListDocument();
     explicit QVListDocument(std::shared_ptr<QVList> list, QObject *parent = nullptr);
+    // A document over the list a file gave, with its file and type, ready
+    // to show: the formula order built, and the displayed rows rebuilt
+    // unless the list was saved while modified (its displayed rows are then
+    // kept as they were), formulas, totals and break values recomputed. A
+    // template's document has no file and is edited from the start.
+    explicit QVListDocument(QVDocumentFiles::ReadResult read, QObject *parent = nullptr);
     ~QVListDocument() override;
     QVListDocument(const QVListDocument &) = delete;
     QVListDocument &operator=(const QVListDocument &) = delete;
@@ -180,6 +188,42 @@ public:
     void endCommandGroup(const char *actionKey, std::optional<QVDocumentSelection> selectAfter = {});
     bool inCommandGroup() const { return mGroupDepth > 0 || mGroupReplay > 0; }
 
+    // --- the file (QVListDocumentFile.cpp)
+    // The file the document was read from or last saved to; empty while
+    // untitled. Its type is always "Quirel" once read or saved.
+    QString filePath() const { return mFilePath; }
+    void setFilePath(const QString &path) { mFilePath = path; }
+    QString fileType() const { return mFileType; }
+    // Writes the list as a document onto the file (kept whole when anything
+    // fails: the error says why). On success the file becomes the
+    // document's and the document is no longer edited.
+    QVError saveToFile(const QString &path);
+    // Writes a copy (a template, an export of the archive) without
+    // changing the document's file or edited state.
+    QVError saveCopyToFile(const QString &path, QVListArchiveKind kind) const;
+    // Replaces the list by another (the file read again): undo forgotten,
+    // the document not edited, the rows rebuilt as when opening, the
+    // selection emptied; announces List.
+    void revertToList(std::shared_ptr<QVList> list);
+    // Reads the document's file again and reverts to it; on failure the
+    // document stays as it was and the error says why.
+    QVError revertToSaved();
+    // The edited state, kept by the undo manager: each step done or redone
+    // counts one more, each undone one less. A Dirty announcement follows
+    // every turn of the edited state.
+    int changeCount() const;
+    bool isDocumentEdited() const;
+    // Marks the document changed once, without an undo step (a template
+    // opened as a new document, a list installed from a template file).
+    void markEdited();
+    // The name of the document: the file's name without the document
+    // extension, or `untitledName` while it has no file.
+    QString baseDisplayName(const QString &untitledName) const;
+    // The window's title: the name with the display type shown (0 and 1 the
+    // list, 2 the list style editor, 3 and 4 the label viewer and editor,
+    // 5 and 6 the sheet viewer and editor); the plain name while saving.
+    static QString displayNameForDisplayType(const QString &name, quint32 displayType, bool saving = false);
+
 signals:
     void changed(const QVDocumentChange &change);
 
@@ -195,6 +239,10 @@ public:
     void commitUseColumnRelation(quint32 location, const QVRelationPtr &relation);
 
 private:
+    // Builds the tables' formula order and rows for the list just installed.
+    void installListRows();
+    void watchEditedState();
+
     // --- the displayed rows as a whole (QVListDocumentUndo.cpp)
     // What a rebuilding of the rows replaces: the displayed rows, the breaks
     // their negative entries name, the flags that go with them, and the
@@ -269,4 +317,7 @@ private:
     int mGroupReplay = 0; // groups being undone or redone
     std::vector<QVDocumentChange> mHeldChanges;
     std::shared_ptr<GroupMarker> mGroupOpener; // of the group being done
+
+    QString mFilePath;
+    QString mFileType = kQVDocumentType;
 };

@@ -25,6 +25,15 @@ QVError QVError::withFolderPath(int code, const QString &path)
 
 QString QVError::localizedDescriptionInUserInfo(int code, const QVariantMap &userInfo)
 {
+    const QString message = messageOfCode(code, userInfo);
+    const QString reason = userInfo.value(gQVReasonKey).toString();
+    if (reason.isEmpty())
+        return message;
+    return qvFormat(QVLocalizedString(QStringLiteral("QVError_With_Reason")), {message, reason});
+}
+
+QString QVError::messageOfCode(int code, const QVariantMap &userInfo)
+{
     const QString filePath = userInfo.value(gQVFilePathKey).toString();
     const QString folderPath = userInfo.value(gQVFolderPathKey).toString();
     auto withPath = [](const char *key, const QString &path) {
@@ -42,6 +51,9 @@ QString QVError::localizedDescriptionInUserInfo(int code, const QVariantMap &use
                    : withPath("QVError_Unarchive_Error_Version_Higher_File", filePath);
     case SpreadsheetFileError:
         return QVLocalizedString(QStringLiteral("QVError_Folder_XLS_File_Open_Error"));
+    case ImportNotSupportedYetError:
+        fileKey = "QVError_Import_Not_Supported_Yet_File";
+        break;
     case FileDoesntExistError:
         fileKey = "QVError_File_Doesnt_Exist_Error";
         break;

@@ -11,6 +11,9 @@
 inline const QString gQVErrorDomain = QStringLiteral("QVErrorDomain");
 inline const QString gQVFilePathKey = QStringLiteral("QVFilePath");
 inline const QString gQVFolderPathKey = QStringLiteral("QVFolderPath");
+// Why a file operation failed, as the system said it; the message then
+// follows with it.
+inline const QString gQVReasonKey = QStringLiteral("QVReason");
 
 class QVError
 {
@@ -28,9 +31,10 @@ public:
         FolderCreationError = 0x30001,
         FolderUnreadableError = 0x30002,
         FolderUnwritableError = 0x30003,
-        FolderLocalizationError = 0x30010, // the folder's localized names cannot be written
-        SpreadsheetFileError = 0xB0001,    // a spreadsheet file was offered
-        XMLFileError = 0xC0001,            // an XML file was offered
+        FolderLocalizationError = 0x30010,    // the folder's localized names cannot be written
+        SpreadsheetFileError = 0xB0001,       // a spreadsheet file was offered
+        XMLFileError = 0xC0001,               // an XML file was offered
+        ImportNotSupportedYetError = 0xD0001, // a vCard or text file, which needs the import's field mapping
     };
 
     // No error.
@@ -63,6 +67,8 @@ public:
     bool operator==(const QVError &) const = default;
 
 private:
+    static QString messageOfCode(int code, const QVariantMap &userInfo);
+
     QString mDomain;
     int mCode = 0;
     QVariantMap mUserInfo;

@@ -324,8 +324,15 @@ QString QVUndoManager::menuItemTitle(const QString &format, const QString &actio
     return actionName.isEmpty() ? format : format + u' ' + actionName;
 }
 
+void QVUndoManager::tellEditedState(bool editedBefore)
+{
+    if (mEditedStateHandler && isDocumentEdited() != editedBefore)
+        mEditedStateHandler();
+}
+
 void QVUndoManager::removeAllActions()
 {
+    const bool editedBefore = isDocumentEdited();
     mUndoStack.clear();
     mRedoStack.clear();
     if (mState == Idle) {
@@ -336,10 +343,12 @@ void QVUndoManager::removeAllActions()
     // No undo or redo can bring the document back to its saved state.
     if (mChangeCount != mSavedChangeCount)
         mSavedStateReachable = false;
+    tellEditedState(editedBefore);
 }
 
 void QVUndoManager::removeAllActionsWithTarget(const void *target)
 {
+    const bool editedBefore = isDocumentEdited();
     bool stepDropped = false;
     for (auto *stack : {&mUndoStack, &mRedoStack}) {
         const auto before = stack->size();
@@ -354,6 +363,7 @@ void QVUndoManager::removeAllActionsWithTarget(const void *target)
     // Dropped steps no longer count, so the saved count may mean another state.
     if (stepDropped && mChangeCount != mSavedChangeCount)
         mSavedStateReachable = false;
+    tellEditedState(editedBefore);
 }
 
 void QVUndoManager::disableUndoRegistration()
@@ -378,6 +388,7 @@ void QVUndoManager::setLevelsOfUndo(int levels)
 
 void QVUndoManager::updateChangeCount(ChangeType change)
 {
+    const bool editedBefore = isDocumentEdited();
     switch (change) {
     case ChangeDone:
         // Undone past the saved state and changed anew: that state is gone.
@@ -396,6 +407,7 @@ void QVUndoManager::updateChangeCount(ChangeType change)
         mSavedStateReachable = true;
         break;
     }
+    tellEditedState(editedBefore);
 }
 
 bool QVUndoManager::isDocumentEdited() const

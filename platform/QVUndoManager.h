@@ -125,6 +125,9 @@ public:
     void updateChangeCount(ChangeType change);
     void markSaved() { updateChangeCount(ChangeCleared); }
     bool isDocumentEdited() const;
+    // Called whenever the edited state turns (edited or not), after the
+    // change that turned it.
+    void setEditedStateHandler(std::function<void()> handler) { mEditedStateHandler = std::move(handler); }
 
 private:
     struct Group;
@@ -144,6 +147,7 @@ private:
     void runStep(bool undoing);
     void scheduleEventEnd();
     void newChangeDone();
+    void tellEditedState(bool editedBefore);
 
     std::vector<std::unique_ptr<Group>> mUndoStack; // last is the top
     std::vector<std::unique_ptr<Group>> mRedoStack;
@@ -159,4 +163,5 @@ private:
     bool mSavedStateReachable = true;
     std::unique_ptr<QObject> mEventEndContext; // cancels a pending event-end close with the manager
     bool mEventEndPending = false;
+    std::function<void()> mEditedStateHandler;
 };

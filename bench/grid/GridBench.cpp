@@ -221,6 +221,48 @@ void BM_GridComputeRowsHeight(benchmark::State &state)
 }
 BENCHMARK(BM_GridComputeRowsHeight)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Building the columns and the row heights of both tables (every row kind,
+// the subtotal rows of a million rows included) against one bare pass over
+// the displayed rows that reads each break row's kind: target within 3x.
+void BM_GridLayoutVsOnePass(benchmark::State &state)
+{
+    Scale &s = scale(quint32(state.range(0)));
+    GridTest::Grid &grid = s.grid;
+    const QVList &list = grid.list();
+    double layout = 0, pass = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        grid.layout->buildTableViewColumns(grid.main(), grid.locked());
+        grid.layout->computeRowsHeight();
+        layout += double(timer.nsecsElapsed());
+
+        timer.restart();
+        const QVIntegerArray &rows = list.currentRows();
+        quint64 kinds = 0;
+        quint32 visited = 0;
+        for (; visited < rows.numberOfItems(); ++visited) {
+            const qint32 entry = rows.intAtLocation(visited);
+            if (entry < 0)
+                if (const QVBreakLinePtr line =
+                        list.currentBreaks()->breakLineAtPosition(quint32(-qint64(entry))))
+                    kinds += line->breakMask();
+        }
+        benchmark::DoNotOptimize(kinds);
+        pass += double(timer.nsecsElapsed());
+
+        // Both went over every displayed row (the layout adds the total row).
+        if (grid.layout->rowGeometry().numberOfRows() != visited + (grid.layout->hasRowTotal() ? 1 : 0)) {
+            state.SkipWithError("the layout and the pass saw different rows");
+            return;
+        }
+    }
+    state.counters["layout_ms"] = layout / 1e6 / double(state.iterations());
+    state.counters["pass_ms"] = pass / 1e6 / double(state.iterations());
+    state.counters["ratio"] = layout / pass;
+}
+BENCHMARK(BM_GridLayoutVsOnePass)->Arg(1000)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 void BM_GridRowAtY(benchmark::State &state)
 {
     const std::vector<double> &heights = mixedHeights();

@@ -1,0 +1,332 @@
+#include "document/QVDocumentFiles.h"
+
+#include "io/QVConvertFiles.h"
+#include "io/QVCorvanel3File.h"
+#include "io/QVCorvanel3Import.h"
+#include "model/QVList.h"
+#include "platform/QVFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QVError errorWithFileName(int code, const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? QVError(code) : QVError::withFilePath(code, name);
+}
+
+QVError unwritable(const QString &path, const QString &reason)
+{
+    QVariantMap info{{gQVFilePathKey, path}};
+    if (!reason.isEmpty())
+        info.insert(gQVReasonKey, reason);
+    return QVError(QVError::FileUnwritableError, info);
+}
+
+QVError unreadable(const QString &path, const QString &reason)
+{
+    return QVError(QVError::FileUnreadableError, {{gQVFilePathKey, path}, {gQVReasonKey, reason}});
+}
+
+bool isReadAsList(QVDocumentFiles::Kind kind)
+{
+    using Kind = QVDocumentFiles::Kind;
+    return kind == Kind::Document || kind == Kind::Template || kind == Kind::EarlierDocument ||
+           kind == Kind::EarlierTemplate;
+}
+
+} // namespace
+
+QVDocumentFiles::Kind QVDocumentFiles::kindForType(const QString &typeName)
+{
+    if (typeName == kQVDocumentType)
+        return Kind::Document;
+    if (typeName == kQVTemplateType)
+        return Kind::Template;
+    if (typeName == kQVEarlierDocumentType)
+        return Kind::EarlierDocument;
+    if (typeName == kQVEarlierTemplateType)
+        return Kind::EarlierTemplate;
+    switch (QVConvertFiles::fileKindForType(typeName)) {
+    case QVConvertFiles::FileKind::Corvanel3:
+        return Kind::Corvanel3;
+    case QVConvertFiles::FileKind::Text:
+    case QVConvertFiles::FileKind::CSV:
+        return Kind::DelimitedText;
+    case QVConvertFiles::FileKind::Spreadsheet:
+        return Kind::Spreadsheet;
+    case QVConvertFiles::FileKind::XML:
+        return Kind::XML;
+    case QVConvertFiles::FileKind::VCard:
+        return Kind::VCard;
+    case QVConvertFiles::FileKind::Unknown:
+        break;
+    }
+    return Kind::Unknown;
+}
+
+QStringList QVDocumentFiles::readableTypes()
+{
+    return {kQVDocumentType,        kQVTemplateType,    kQVEarlierDocumentType,
+            kQVEarlierTemplateType, kQVCorvanel3Format, kQVVCFFormat,
+            kQVText1Format,         kQVText2Format,     kQVCSVFormat};
+}
+
+QStringList QVDocumentFiles::extensionsForType(const QString &typeName)
+{
+    switch (kindForType(typeName)) {
+    case Kind::Document:
+        return {QLatin1String(kDocumentExtension)};
+    case Kind::Template:
+        return {QLatin1String(kTemplateExtension)};
+    case Kind::EarlierDocument:
+        return {QLatin1String(kEarlierDocumentExtension)};
+    case Kind::EarlierTemplate:
+        return {QLatin1String(kEarlierTemplateExtension)};
+    case Kind::VCard:
+        return {QStringLiteral("vcf"), QStringLiteral("vcard")};
+    case Kind::DelimitedText:
+        if (typeName == kQVCSVFormat)
+            return {QStringLiteral("csv")};
+        if (typeName == kQVText1Format)
+            return {QStringLiteral("txt"), QStringLiteral("text"), QStringLiteral("tab")};
+        return {};
+    case Kind::Spreadsheet:
+        return {QStringLiteral("xls")};
+    case Kind::XML:
+        return {QStringLiteral("xml")};
+    case Kind::Corvanel3:
+    case Kind::Unknown:
+        break;
+    }
+    return {};
+}
+
+QString QVDocumentFiles::typeForFile(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix();
+    if (!extension.isEmpty()) {
+        for (const QString &type : readableTypes() + QStringList{kQVXLSFormat, kQVXMLFormat})
+            if (extensionsForType(type).contains(extension))
+                return type;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return typeForData(file.read(4096));
+}
+
+QString QVDocumentFiles::typeForData(const QByteArray &data)
+{
+    if (data.startsWith("bplist"))
+        return kQVDocumentType;
+    const QByteArray head = data.left(64).trimmed().toUpper();
+    if (head.startsWith("BEGIN:VCARD"))
+        return kQVVCFFormat;
+    if (head.startsWith("<?XML"))
+        return kQVXMLFormat;
+    if (data.startsWith("\xD0\xCF\x11\xE0"))
+        return kQVXLSFormat;
+    // The earlier product's list files begin with their version word.
+    if (data.size() >= 2 && data.at(0) == 0) {
+        const quint8 version = quint8(data.at(1));
+        if (version >= QVCorvanel3File::Version20 && version <= QVCorvanel3File::Version22)
+            return kQVCorvanel3Format;
+    }
+    return {};
+}
+
+QVDocumentFiles::ReadResult QVDocumentFiles::readFile(const QString &path, const QString &typeName,
+                                                      const ReadOptions &options)
+{
+    const QString type = typeName.isEmpty() ? typeForFile(path) : typeName;
+    ReadResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = diagnoseOpenFailure(path, unreadable(path, file.errorString()));
+        return result;
+    }
+    const Kind kind = kindForType(type);
+    if (kind == Kind::VCard || kind == Kind::DelimitedText || kind == Kind::Spreadsheet || kind == Kind::XML)
+        return readData({}, type, path, options); // refused without reading
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = unreadable(path, file.errorString());
+        return result;
+    }
+    return readData(data, type, path, options);
+}
+
+QVDocumentFiles::ReadResult QVDocumentFiles::readData(const QByteArray &data, const QString &typeName,
+                                                      const QString &path, const ReadOptions &options)
+{
+    ReadResult result;
+    const Kind kind = kindForType(typeName.isEmpty() ? kQVDocumentType : typeName);
+    if (isReadAsList(kind) || kind == Kind::Unknown) {
+        QVError error;
+        result.list = listWithArchivedData(data, &error);
+        if (!result.list) {
+            // The earlier product's files cannot have been written by a
+            // newer version of this program: any failure is damage.
+            const bool ours = kind == Kind::Document || kind == Kind::Template || kind == Kind::Unknown;
+            const int code = ours ? error.code() : int(QVError::UnarchiveError);
+            result.error = ours ? errorWithFileName(code, path) : QVError(code);
+            return result;
+        }
+        result.fileType = kQVDocumentType;
+        result.isTemplate = kind == Kind::Template || kind == Kind::EarlierTemplate;
+        result.filePath = result.isTemplate ? QString() : path;
+        return result;
+    }
+    switch (kind) {
+    case Kind::Spreadsheet:
+        result.error = errorWithFileName(QVError::SpreadsheetFileError, path);
+        return result;
+    case Kind::XML:
+        result.error = errorWithFileName(QVError::XMLFileError, path);
+        return result;
+    case Kind::VCard:
+    case Kind::DelimitedText:
+        result.error = errorWithFileName(QVError::ImportNotSupportedYetError, path);
+        return result;
+    default:
+        break;
+    }
+
+    // The earlier product's list file: converted, and written beside it.
+    const QString copy = convertedCopyPath(path, options.convertBesideExisting);
+    if (copy.isEmpty()) {
+        result.needsConversionConfirmation = true;
+        return result;
+    }
+    QVError error;
+    std::shared_ptr<QVList> list = QVCorvanel3Import::makeListFromCorvanel3(data, &error);
+    if (!list) {
+        result.error = error.isNull() ? errorWithFileName(QVError::UnarchiveError, path)
+                                      : QVError(error.domain(), error.code(), error.description(),
+                                                {{gQVFilePathKey, QFileInfo(path).fileName()}});
+        return result;
+    }
+    const QVError written = writeList(*list, copy);
+    if (!written.isNull()) {
+        result.error = written;
+        return result;
+    }
+    result.list = std::move(list);
+    result.fileType = kQVDocumentType;
+    result.filePath = copy;
+    return result;
+}
+
+QString QVDocumentFiles::convertedCopyPath(const QString &path, bool besideExisting)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    const QString base = info.completeBaseName();
+    QString candidate = folder.filePath(base + QLatin1Char('.') + QLatin1String(kDocumentExtension));
+    if (!QFileInfo::exists(candidate))
+        return candidate;
+    if (!besideExisting)
+        return {};
+    for (int counter = 1;; ++counter) {
+        candidate = folder.filePath(qvFormat(QLatin1String(kCopyNameFormat), {base, counter}));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+QVError QVDocumentFiles::writeList(const QVList &list, const QString &path, QVListArchiveKind kind)
+{
+    QSaveFile file(path);
+    // Unbuffered: the archive comes in large pieces, and each write then
+    // says how much the disk really took (a buffered file may lose a short
+    // write when it flushes, and still commit).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return unwritable(path, file.errorString());
+    const QVError error = writeListToDevice(list, &file, path, kind);
+    if (!error.isNull()) {
+        file.cancelWriting();
+        return error;
+    }
+    // Only now does the new file take the old one's place.
+    if (!file.commit())
+        return unwritable(path, file.errorString());
+    return {};
+}
+
+QVError QVDocumentFiles::writeListToDevice(const QVList &list, QIODevice *device, const QString &path,
+                                           QVListArchiveKind kind)
+{
+    bool written = false;
+    try {
+        written = writeArchivedList(list, device, kind);
+    } catch (const std::bad_alloc &) {
+        return unwritable(path, QString());
+    }
+    if (!written)
+        return unwritable(path, device->errorString());
+    return {};
+}
+
+QString QVDocumentFiles::moveEarlierDocument(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.suffix() != QLatin1String(kEarlierDocumentExtension))
+        return path;
+    const QString moved =
+        info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + QLatin1String(kDocumentExtension));
+    if (QFileInfo::exists(moved))
+        return path;
+    // A move that fails leaves the file where it is: it is opened there.
+    return QFile::rename(path, moved) ? moved : path;
+}
+
+QVError QVDocumentFiles::diagnoseOpenFailure(const QString &path, const QVError &readError)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QVError::withFilePath(QVError::FileDoesntExistError, path);
+    if (info.isDir())
+        return QVError::withFilePath(QVError::FilePathIsFolderError, path);
+    if (!info.isReadable() || !info.isWritable())
+        return QVError::withFilePath(QVError::FileUnwritableError, path);
+    return readError;
+}
+
+QVDocumentFiles::NewDocumentSource QVDocumentFiles::newDocumentSourceForValue(int preference)
+{
+    switch (preference) {
+    case int(NewDocumentSource::TemplateChooser):
+        return NewDocumentSource::TemplateChooser;
+    case int(NewDocumentSource::TemplateFile):
+        return NewDocumentSource::TemplateFile;
+    default:
+        // 0, and any value the preferences pane never stores.
+        return NewDocumentSource::Empty;
+    }
+}
+
+std::shared_ptr<QVList> QVDocumentFiles::readTemplateForNewDocument(const QString &path, QVError *readError)
+{
+    if (readError)
+        *readError = {};
+    if (path.isEmpty())
+        return nullptr;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (readError)
+            *readError = diagnoseOpenFailure(path, unreadable(path, file.errorString()));
+        return nullptr;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (readError)
+            *readError = unreadable(path, file.errorString());
+        return nullptr;
+    }
+    return listWithArchivedData(data);
+}

@@ -1,0 +1,132 @@
+// The document's file: the list a file gave, saving, reverting, the edited
+// state and the name shown.
+#include "document/QVListDocument.h"
+
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "platform/QVUndoManager.h"
+
+#include <QFileInfo>
+
+QVListDocument::QVListDocument(QVDocumentFiles::ReadResult read, QObject *parent)
+    : QVListDocument(read.list ? std::move(read.list) : std::make_shared<QVList>(), parent)
+{
+    mFilePath = read.filePath;
+    mFileType = kQVDocumentType;
+    installListRows();
+    if (read.isTemplate)
+        markEdited();
+}
+
+void QVListDocument::watchEditedState()
+{
+    mUndoManager->setEditedStateHandler([this] { announce(QVDocumentChange::of(QVDocumentChange::Dirty)); });
+}
+
+void QVListDocument::installListRows()
+{
+    updateTableViewColumns();
+    forgetReplacedLayouts();
+    if (!mList->isListDirty()) {
+        rebuildRows(true);
+        return;
+    }
+    // A list saved while modified keeps the displayed rows it was saved
+    // with (hand-inserted breaks, rows left where edits put them); what
+    // they show is computed again rather than trusted to the file.
+    evaluateRelationsOnUpdateTableViewRows(true);
+    adjustTotals();
+    adjustBreaks();
+    mGeneration = ++mLastGeneration;
+    announce(QVDocumentChange::of(QVDocumentChange::Rows));
+}
+
+QVError QVListDocument::saveToFile(const QString &path)
+{
+    const QVError error = QVDocumentFiles::writeList(*mList, path);
+    if (!error.isNull())
+        return error;
+    mFilePath = path;
+    mFileType = kQVDocumentType;
+    mUndoManager->markSaved();
+    return {};
+}
+
+QVError QVListDocument::saveCopyToFile(const QString &path, QVListArchiveKind kind) const
+{
+    return QVDocumentFiles::writeList(*mList, path, kind);
+}
+
+void QVListDocument::revertToList(std::shared_ptr<QVList> list)
+{
+    if (!list)
+        return;
+    mList = std::move(list);
+    mSelection = {};
+    mUndoManager->removeAllActions();
+    mUndoManager->markSaved();
+    installListRows();
+    announce(QVDocumentChange::of(QVDocumentChange::List));
+}
+
+QVError QVListDocument::revertToSaved()
+{
+    if (mFilePath.isEmpty())
+        return QVError(QVError::FileDoesntExistError);
+    QVDocumentFiles::ReadResult read = QVDocumentFiles::readFile(mFilePath, kQVDocumentType);
+    if (!read.ok())
+        return read.error;
+    revertToList(std::move(read.list));
+    return {};
+}
+
+int QVListDocument::changeCount() const
+{
+    return mUndoManager->changeCount();
+}
+
+bool QVListDocument::isDocumentEdited() const
+{
+    return mUndoManager->isDocumentEdited();
+}
+
+void QVListDocument::markEdited()
+{
+    mUndoManager->updateChangeCount(QVUndoManager::ChangeDone);
+}
+
+QString QVListDocument::baseDisplayName(const QString &untitledName) const
+{
+    if (mFilePath.isEmpty())
+        return untitledName;
+    const QFileInfo info(mFilePath);
+    if (info.suffix() == QLatin1String(QVDocumentFiles::kDocumentExtension))
+        return info.completeBaseName();
+    return info.fileName();
+}
+
+QString QVListDocument::displayNameForDisplayType(const QString &name, quint32 displayType, bool saving)
+{
+    if (saving)
+        return name;
+    auto text = [](const char *key) { return QVLocalizedString(QString::fromLatin1(key)); };
+    auto one = [&](const char *kind) { return qvFormat(QStringLiteral("%@ [%@]"), {name, text(kind)}); };
+    auto two = [&](const char *kind) {
+        return qvFormat(QStringLiteral("%@ [%@, %@]"), {name, text(kind), text("QVToolbar_Item_Edit_Label")});
+    };
+    switch (displayType) {
+    case 2:
+        return two("Display_Type_List");
+    case 3:
+        return one("Display_Type_Label");
+    case 4:
+        return two("Display_Type_Label");
+    case 5:
+        return one("Display_Type_Sheet");
+    case 6:
+        return two("Display_Type_Sheet");
+    default:
+        return one("Display_Type_List");
+    }
+}
