@@ -279,12 +279,8 @@ QVListDocument::ColumnDeletionCheck QVListDocument::checkColumnDeletion() const
         const auto referrers =
             QVListRelation::columnsWithRelationColumnInIgnoreColumns(*mList, *column, check.columns);
         if (!referrers.empty()) {
-            if (check.related++ == 0 && !check.first) {
-                check.first = column;
+            if (check.related++ == 0)
                 check.firstReferrers = referrers;
-            } else if (check.firstReferrers.empty() && check.withData == 0) {
-                check.firstReferrers = referrers;
-            }
         } else if (column->containsData()) {
             ++check.withData;
         } else {

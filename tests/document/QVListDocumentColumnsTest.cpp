@@ -116,6 +116,7 @@ struct ColumnsFixture : ::testing::Test
         SCOPED_TRACE(what);
         const QString before = snapshot(list);
         const QVDocumentSelection selectionBefore = doc.selection();
+        const bool couldUndo = doc.undoManager().canUndo();
         ASSERT_TRUE(command());
         const QString after = snapshot(list);
         const QVDocumentSelection selectionAfter = doc.selection();
@@ -130,7 +131,7 @@ struct ColumnsFixture : ::testing::Test
             EXPECT_EQ(doc.selection(), selectionAfter);
         }
         doc.undoManager().undo();
-        EXPECT_FALSE(doc.undoManager().canUndo()) << "one Edit-menu step";
+        EXPECT_EQ(doc.undoManager().canUndo(), couldUndo) << "one Edit-menu step";
         EXPECT_EQ(snapshot(list), before);
         doc.undoManager().redo();
     }
@@ -457,7 +458,8 @@ TEST_F(ColumnsFixture, DeletingASortedColumnGivesBackItsSortAndPlace)
     sort->addColumnWithIdentifierInSortOrderInSortRank(t->identifier(), -1, 2);
     doc.commitUseSort(sort);
     doc.undoManager().removeAllActions();
-    ASSERT_EQ(toVector(list.currentRows()), (std::vector<qint32>{1, 3, 0, 2}));
+    // 1 puts the greatest first.
+    ASSERT_EQ(toVector(list.currentRows()), (std::vector<qint32>{2, 0, 3, 1}));
 
     // A formula reads the column: the window asks first.
     selectColumns({1});
@@ -470,8 +472,8 @@ TEST_F(ColumnsFixture, DeletingASortedColumnGivesBackItsSortAndPlace)
     roundTrip([this] { return doc.commitDeleteColumns(); }, "delete");
     EXPECT_EQ(list.numberOfVisibleColumns(), 3u);
     EXPECT_FALSE(list.columnWithIdentifier(n->identifier()));
-    // Sorted by the text, descending, now.
-    EXPECT_EQ(toVector(list.currentRows()), (std::vector<qint32>{2, 3, 0, 1}));
+    // Sorted by the text alone now, the other way.
+    EXPECT_EQ(toVector(list.currentRows()), (std::vector<qint32>{1, 0, 3, 2}));
     doc.undoManager().undo();
     EXPECT_EQ(list.identifierOfColumnAtIndex(1), n->identifier());
     EXPECT_EQ(list.sortOrderOfColumnAtIndex(1), 1);
@@ -612,7 +614,7 @@ TEST_F(ColumnsFixture, CheckBoxFormatCentresNumberColumnsInOneStep)
     doc.undoManager().undo();
     list.setAlignmentOfColumnAtIndex(QVColumnPattern::AlignLeft, a);
     auto plain = std::make_shared<QVNumberFormatter>();
-    plain->setFormat(QStringLiteral("#,##0.00"));
+    plain->setFormat(QStringLiteral("#,##0.000"));
     selectColumns({int(a)});
     roundTrip([&] { return doc.commitUseNumberFormat(plain); }, "plain");
     EXPECT_EQ(list.alignmentOfColumnAtIndex(a), quint32(QVColumnPattern::AlignLeft));
