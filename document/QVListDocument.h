@@ -347,6 +347,9 @@ private:
     // Widths: the new width of each concerned column, one step for those
     // that change.
     bool commitColumnWidths(const char *actionKey, const std::function<float(quint32)> &newWidth);
+    // One whole-number attribute of the concerned columns.
+    bool commitNumberAttribute(const char *actionKey, quint32 (QVList::*get)(quint32) const,
+                               void (QVList::*set)(quint32, quint32), quint32 value);
     bool refuse() const
     {
         beep();

@@ -89,48 +89,37 @@ std::function<void(bool)> numberAttributeChange(std::function<QVList &()> list, 
 
 } // namespace
 
-bool QVListDocument::commitAlignColumn(quint32 alignment)
+bool QVListDocument::commitNumberAttribute(const char *actionKey, quint32 (QVList::*get)(quint32) const,
+                                           void (QVList::*set)(quint32, quint32), quint32 value)
 {
     if (!endEditing())
         return false;
-    return runColumnSteps("alignement colonne",
-                          {numberAttributeChange([this]() -> QVList & { return *mList; }, concernedColumns(),
-                                                 &QVList::alignmentOfColumnAtIndex,
-                                                 &QVList::setAlignmentOfColumnAtIndex, alignment)},
-                          RefreshLayout);
+    return runColumnSteps(
+        actionKey,
+        {numberAttributeChange([this]() -> QVList & { return *mList; }, concernedColumns(), get, set, value)},
+        RefreshLayout);
+}
+
+bool QVListDocument::commitAlignColumn(quint32 alignment)
+{
+    return commitNumberAttribute("alignement colonne", &QVList::alignmentOfColumnAtIndex,
+                                 &QVList::setAlignmentOfColumnAtIndex, alignment);
 }
 
 bool QVListDocument::commitAlignHeader(quint32 alignment)
 {
-    if (!endEditing())
-        return false;
-    return runColumnSteps("alignement titre",
-                          {numberAttributeChange([this]() -> QVList & { return *mList; }, concernedColumns(),
-                                                 &QVList::headerAlignmentOfColumnAtIndex,
-                                                 &QVList::setHeaderAlignmentOfColumnAtIndex, alignment)},
-                          RefreshLayout);
+    return commitNumberAttribute("alignement titre", &QVList::headerAlignmentOfColumnAtIndex,
+                                 &QVList::setHeaderAlignmentOfColumnAtIndex, alignment);
 }
 
 bool QVListDocument::commitContinuousSpellChecking(bool on)
 {
-    if (!endEditing())
-        return false;
-    const QList<quint32> columns = concernedColumns();
-    return runColumnSteps(
-        "verifier l'orthographe",
-        {numberAttributeChange([this]() -> QVList & { return *mList; }, columns,
-                               &QVList::continuousSpellCheckingOfColumnAtIndex,
-                               &QVList::setContinuousSpellCheckingOfColumnAtIndex, on ? 1 : 0)},
-        RefreshLayout);
+    return commitNumberAttribute("verifier l'orthographe", &QVList::continuousSpellCheckingOfColumnAtIndex,
+                                 &QVList::setContinuousSpellCheckingOfColumnAtIndex, on ? 1 : 0);
 }
 
 bool QVListDocument::commitDataEntryAssist(bool on)
 {
-    if (!endEditing())
-        return false;
-    return runColumnSteps("aider la saisie",
-                          {numberAttributeChange([this]() -> QVList & { return *mList; }, concernedColumns(),
-                                                 &QVList::dataEntryAssistOfColumnAtIndex,
-                                                 &QVList::setDataEntryAssistOfColumnAtIndex, on ? 1 : 0)},
-                          RefreshLayout);
+    return commitNumberAttribute("aider la saisie", &QVList::dataEntryAssistOfColumnAtIndex,
+                                 &QVList::setDataEntryAssistOfColumnAtIndex, on ? 1 : 0);
 }

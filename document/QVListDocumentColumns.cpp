@@ -32,6 +32,18 @@ QVDocumentSelection columnsSelection(QList<int> columns)
     return selection;
 }
 
+// The selected whole columns that show, ascending, each once.
+QList<quint32> selectedColumnsOf(const QVList &list, const QVDocumentSelection &selection)
+{
+    QList<quint32> columns;
+    for (int column : selection.columns)
+        if (column >= 0 && quint32(column) < list.numberOfVisibleColumns())
+            columns.append(quint32(column));
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    return columns;
+}
+
 // Where the column of the identifier shows now; kQVNotFound when hidden.
 quint32 placeOf(const QVList &list, const QString &identifier)
 {
@@ -103,16 +115,10 @@ quint32 QVListDocument::lockedColumnCount() const
 
 QList<quint32> QVListDocument::concernedColumns() const
 {
-    const quint32 count = mList->numberOfVisibleColumns();
-    QList<quint32> columns;
-    for (int column : mSelection.columns)
-        if (column >= 0 && quint32(column) < count)
-            columns.append(quint32(column));
+    QList<quint32> columns = selectedColumnsOf(*mList, mSelection);
     if (columns.isEmpty())
-        for (quint32 i = 0; i < count; ++i)
+        for (quint32 i = 0; i < mList->numberOfVisibleColumns(); ++i)
             columns.append(i);
-    std::sort(columns.begin(), columns.end());
-    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
     return columns;
 }
 
@@ -449,14 +455,9 @@ bool QVListDocument::commitHideColumns()
 {
     if (!endEditing())
         return false;
-    QList<quint32> columns;
-    for (int column : mSelection.columns)
-        if (column >= 0 && quint32(column) < mList->numberOfVisibleColumns())
-            columns.append(quint32(column));
+    const QList<quint32> columns = selectedColumnsOf(*mList, mSelection);
     if (columns.isEmpty())
         return refuse();
-    std::sort(columns.begin(), columns.end());
-    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
     auto shown = std::make_shared<Shown>();
     for (quint32 column : columns)
         shown->entries.push_back({mList->identifierOfColumnAtIndex(column), column, nullptr});
@@ -498,12 +499,7 @@ bool QVListDocument::commitFixColumns()
 {
     if (!endEditing())
         return false;
-    QList<quint32> columns;
-    for (int column : mSelection.columns)
-        if (column >= 0 && quint32(column) < mList->numberOfVisibleColumns())
-            columns.append(quint32(column));
-    std::sort(columns.begin(), columns.end());
-    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    const QList<quint32> columns = selectedColumnsOf(*mList, mSelection);
     if (columns.isEmpty())
         return refuse();
     const quint32 state = mList->lockStateOfColumnAtIndex(columns.first());
