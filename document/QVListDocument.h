@@ -238,6 +238,169 @@ public:
     // manager as "changement de formule".
     void commitUseColumnRelation(quint32 location, const QVRelationPtr &relation);
 
+    // --- column commands (QVListDocumentColumns.cpp: insert, delete, move,
+    // title, show, hide, lock, type, index and the places where things are
+    // inserted; QVListDocumentColumnAttributes.cpp: widths, alignments,
+    // spell checking, typing assistance; QVListDocumentColumnFormats.cpp:
+    // number, date and text formats; QVListDocumentDirtyFlags.cpp: the
+    // modified flags that travel with them)
+    //
+    // Columns are named by display index: the visible columns of the current
+    // presentation, the locked ones first. A command on "the concerned
+    // columns" takes the selected whole columns, or every visible column
+    // when none is selected. Every command first ends the edit in progress
+    // (nothing happens when it cannot end), beeps and answers false when it
+    // is refused, answers false without a step when it would change nothing,
+    // and is otherwise one step of the Edit menu that gives back the
+    // selection from before it when undone. Steps remember columns by
+    // identifier. Each marks the presentation modified (and the task, when
+    // the task keeps the presentation), and its undo gives back the flags it
+    // found.
+
+    // The insert-columns sheet's choice.
+    struct InsertColumnsOptions
+    {
+        enum Position : quint32
+        {
+            Before = 1,
+            After = 2
+        };
+        quint32 type = 0; // QVColumn::Type
+        quint32 count = 1;
+        Position position = After;
+    };
+    // What deleting the selected columns would lose, for its confirmation.
+    struct ColumnDeletionCheck
+    {
+        std::vector<std::shared_ptr<QVColumn>> columns;        // those to delete
+        qint32 related = 0;                                    // columns that formulas left in place read
+        qint32 withData = 0;                                   // other columns holding a value
+        std::shared_ptr<QVColumn> first;                       // the first counted
+        std::vector<std::shared_ptr<QVColumn>> firstReferrers; // formulas reading the first related one
+        bool needsConfirmation() const { return related + withData > 0; }
+    };
+    // The limits of a column width: 40 points, 70 for a score column, 5,000.
+    static constexpr float kMinimumColumnWidth = 40.0f;
+    static constexpr float kMinimumScoreColumnWidth = 70.0f;
+    static constexpr float kMaximumColumnWidth = 5000.0f;
+
+    // The columns of the locked table: the leading run of locked columns.
+    quint32 lockedColumnCount() const;
+    // The selected whole columns, or every visible column without any.
+    QList<quint32> concernedColumns() const;
+    // The first selected whole column (the locked table's first), or -1.
+    qint32 selectedColumn() const;
+    // Where a new column goes: before or after the selected main-table
+    // column, else before the first or after the last main-table column.
+    quint32 insertColumnLocation(InsertColumnsOptions::Position position) const;
+    // Whether the tables show a total row (some visible column has a total).
+    bool hasTotalRow() const;
+    // The displayed row where a break goes above or below the selection
+    // (-1 when nothing is selected), and where new rows go.
+    qint32 insertBreakPosition(bool above) const;
+    quint32 insertRowPosition(bool above) const;
+    // The width a column may take, between its minimum and 5,000.
+    float clampedWidthOfColumnAtIndex(float width, quint32 visibleIndex) const;
+
+    // Inserts `count` new columns of the type at the insert location; they
+    // are selected.
+    bool commitInsertColumns(const InsertColumnsOptions &options);
+    ColumnDeletionCheck checkColumnDeletion() const;
+    // Deletes the selected whole columns (the window has confirmed).
+    bool commitDeleteColumns();
+    // Moves a column within its table (locked or main).
+    bool commitMoveColumn(quint32 from, quint32 to);
+    // A new title and, when given, header font.
+    bool commitColumnTitle(quint32 location, const QString &title, std::optional<QVFontValue> font = {});
+    // Hides the selected whole columns; shows hidden columns where the
+    // presentation last had them (all hidden ones for showAll).
+    bool commitHideColumns();
+    bool commitShowColumns(const QStringList &identifiers);
+    bool commitShowAllColumns();
+    // Locks the selected columns at the end of the locked run, or frees
+    // them when they are all locked.
+    bool commitFixColumns();
+    // Converts the column to the type (QVColumn::Type), with the formatter
+    // or the type's own; the undo gives back values, formatter, alignment.
+    bool commitColumnType(quint32 location, quint32 type, const QVFormatterPtr &formatter = nullptr);
+    // Rebuilds the column's sorted index; not undoable, the list is changed.
+    bool rebuildIndexOfColumn(quint32 location);
+
+    // Per concerned column.
+    bool commitColumnWidth(float width);
+    bool commitDecreaseColumnWidth();
+    bool commitIncreaseColumnWidth();
+    // `fittedWidth` measures what the column's title and cells need (the
+    // window knows the fonts); 4 points are added.
+    bool commitAdjustColumnWidth(const std::function<float(quint32 visibleIndex)> &fittedWidth);
+    bool commitAlignColumn(quint32 alignment);
+    bool commitAlignHeader(quint32 alignment);
+    bool commitContinuousSpellChecking(bool on);
+    bool commitDataEntryAssist(bool on);
+    // The format goes to the concerned columns of its kind only; a number
+    // format of another kind aligns them as that kind wants.
+    bool commitUseNumberFormat(const QVFormatterPtr &formatter);
+    bool commitUseDateFormat(const QString &dateFormat);
+    bool commitUseTextFormat(const QString &textFormat);
+
+    // --- modified flags carried through undo and redo
+    enum class DirtyComponent
+    {
+        Presentation,
+        Style,
+        Sheet,
+        Label
+    };
+    // The flags of one component and of the task, before and after a step.
+    struct DirtyFlags
+    {
+        DirtyComponent component = DirtyComponent::Presentation;
+        bool oldComponent = false;
+        bool newComponent = true;
+        bool oldTask = false;
+        bool newTask = false;
+        bool recorded = false; // the old flags were read, on the first run
+    };
+    // A step's flags: the component modified; the task too when it already
+    // was, when it keeps no component, or when it keeps this one.
+    DirtyFlags prepareDirtyFlags(DirtyComponent component) const;
+    // Sets the flags after a step (forward) or before it (backward); the
+    // first forward run reads the flags it replaces.
+    void carryDirtyFlags(DirtyFlags &flags, bool forward);
+
+private:
+    struct ColumnStep;
+    enum ColumnRefresh : quint32
+    {
+        RefreshLayout = 0,   // widths, alignments, titles: the views only
+        RefreshValues = 1,   // formatters: totals and break texts
+        RefreshFormulas = 2, // columns come or go: formulas recompiled
+        RefreshRows = 4,     // the displayed rows are rebuilt
+    };
+    // A change of columns applied forward (done, redone) or backward.
+    using ColumnChange = std::function<void(bool forward)>;
+    void applyColumnStep(const std::shared_ptr<ColumnStep> &step);
+    // The changes (empty ones left out) as one Edit-menu step, refreshed
+    // once each way (refresh: ColumnRefresh bits); the presentation's flags
+    // travel with them unless `presentationFlags` is false. The selection
+    // after it is what `selectAfter` answers once the changes are done, else
+    // the present one. False, and nothing done, without any change.
+    bool runColumnSteps(const char *actionKey, std::vector<ColumnChange> changes, quint32 refresh,
+                        const std::function<QVDocumentSelection()> &selectAfter = {},
+                        bool presentationFlags = true);
+    // Widths: the new width of each concerned column, one step for those
+    // that change.
+    bool commitColumnWidths(const char *actionKey, const std::function<float(quint32)> &newWidth);
+    // One whole-number attribute of the concerned columns.
+    bool commitNumberAttribute(const char *actionKey, quint32 (QVList::*get)(quint32) const,
+                               void (QVList::*set)(quint32, quint32), quint32 value);
+    bool refuse() const
+    {
+        beep();
+        return false;
+    }
+
+public:
 private:
     // Builds the tables' formula order and rows for the list just installed.
     void installListRows();

@@ -220,6 +220,8 @@ std::optional<bool> Session::command(const Action &action)
         return deleteBreak(action);
     case Op::Formula:
         return changeFormula(action);
+    case Op::Column:
+        return changeColumns(action);
     default:
         return false;
     }
@@ -445,6 +447,37 @@ std::optional<QString> Session::undoAndRedoEverything()
     return std::nullopt;
 }
 
+bool Session::changeColumns(const Action &action)
+{
+    const quint32 count = mList.numberOfVisibleColumns();
+    QVDocumentSelection selection;
+    for (quint32 i = 0; i < count; ++i)
+        if ((action.b >> (i % 32)) & 1)
+            selection.columns.append(int(i));
+    mDoc.setSelection(selection);
+    switch (action.a % 6) {
+    case 0:
+        return mDoc.commitColumnWidth(float(30 + action.c % 200));
+    case 1:
+        return action.c % 2 ? mDoc.commitIncreaseColumnWidth() : mDoc.commitDecreaseColumnWidth();
+    case 2:
+        return mDoc.commitAlignColumn(action.c % 3);
+    case 3:
+        return mDoc.commitMoveColumn(action.b % count, action.c % count);
+    case 4:
+        return mDoc.commitFixColumns();
+    default: {
+        QVListDocument::InsertColumnsOptions options;
+        options.type = action.c % 3 == 0   ? QVColumn::Text
+                       : action.c % 3 == 1 ? QVColumn::Number
+                                           : QVColumn::Date;
+        options.count = 1 + action.c % 2;
+        options.position = action.c % 4 < 2 ? options.Before : options.After;
+        return mDoc.commitInsertColumns(options);
+    }
+    }
+}
+
 // --- snapshots and checks
 
 QString Session::dataSnapshot() const
@@ -500,6 +533,17 @@ QString Session::snapshot() const
         breaks << QString::number(quintptr(line.get()), 16);
     lines << QStringLiteral("breaks ") + breaks.join(QLatin1Char(' ')) + QStringLiteral(" computed ") +
                  QString::number(mList.hasComputedBreaks());
+    QStringList layout;
+    for (quint32 i = 0; i < mList.numberOfVisibleColumns(); ++i)
+        layout << QStringLiteral("%1:%2:%3:%4")
+                      .arg(mList.identifierOfColumnAtIndex(i))
+                      .arg(mList.widthOfColumnAtIndex(i))
+                      .arg(mList.alignmentOfColumnAtIndex(i))
+                      .arg(mList.lockStateOfColumnAtIndex(i));
+    lines << QStringLiteral("columns %1 of %2, presentation modified %3")
+                 .arg(layout.join(QLatin1Char(' ')))
+                 .arg(mList.numberOfColumns())
+                 .arg(mList.isCurrentPatternDirty());
     lines << QStringLiteral("sort %1 search %2")
                  .arg(quintptr(mList.currentSort().get()), 0, 16)
                  .arg(quintptr(mList.currentSearch().get()), 0, 16);

@@ -3,8 +3,9 @@
 // command, undo and redo: a list of every column type with formula columns
 // (some reading the previous row or the row number), cell commits, sorts
 // with breaks, searches, quick searches and refreshes (which rebuild the rows
-// and are not undoable), hand-inserted breaks added and deleted, and formula
-// changes.
+// and are not undoable), hand-inserted breaks added and deleted, formula
+// changes and column commands (widths, alignments, moves, locks, new
+// columns).
 //
 // After each command the document must be right in itself: every formula
 // cell of a displayed row holds what the formula gives there, and so does
@@ -53,7 +54,8 @@ enum class Op
     DeleteBreak,
     Formula,
     Undo,
-    Redo
+    Redo,
+    Column
 };
 
 // What each number means depends on the command; each is taken modulo what
@@ -76,8 +78,9 @@ struct Failure
 
 inline QString describe(const Action &action)
 {
-    static const char *const names[] = {"Edit",     "Sort",        "Search",  "QuickSearch", "Refresh",
-                                        "AddBreak", "DeleteBreak", "Formula", "Undo",        "Redo"};
+    static const char *const names[] = {"Edit",    "Sort",     "Search",      "QuickSearch",
+                                        "Refresh", "AddBreak", "DeleteBreak", "Formula",
+                                        "Undo",    "Redo",     "Column"};
     return QStringLiteral("{Op::%1, %2, %3, %4}")
         .arg(QLatin1String(names[int(action.op)]))
         .arg(action.a)
@@ -98,7 +101,7 @@ inline std::vector<Action> randomActions(quint32 seed, std::size_t count)
 {
     QRandomGenerator random(seed * 7919u + 17u);
     // Weights of the commands, in the order of Op.
-    static const int weights[] = {24, 8, 7, 8, 4, 12, 8, 10, 13, 6};
+    static const int weights[] = {24, 8, 7, 8, 4, 12, 8, 10, 13, 6, 10};
     int total = 0;
     for (int w : weights)
         total += w;
@@ -164,6 +167,8 @@ private:
     bool addBreak(const Action &action);
     bool deleteBreak(const Action &action);
     bool changeFormula(const Action &action);
+    // A column command: a width, an alignment, a move, a lock or a new column.
+    bool changeColumns(const Action &action);
     std::optional<QString> travel(bool back);
     void loosen();
 

@@ -1,0 +1,108 @@
+// Changing a column's type on a list of 1,000,000 rows: through the
+// document (one undoable step that keeps the former values, formatter and
+// alignment, then recomputes and rebuilds the displayed rows) against the
+// core's conversion alone. Each iteration converts numbers to texts and
+// back, on both sides; both must end with the same cells.
+//
+// Run with: quirel_bench --benchmark_filter=ColumnType
+#include "document/QVListDocument.h"
+#include "model/QVColumnPattern.h"
+#include "model/QVList.h"
+#include "platform/QVUndoManager.h"
+#include "values/QVDoubleArray.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+constexpr quint32 kRows = 1000000;
+
+// A list of one number column of 1,000,000 values, shown.
+std::shared_ptr<QVList> numberList()
+{
+    auto list = std::make_shared<QVList>();
+    list->setNumberOfRecordedRows(kRows);
+    QVList::ColumnRecord record;
+    record.columnType = QVColumn::Number;
+    list->addColumnFromDictionary(record);
+    std::mt19937 random(42);
+    auto cells = std::make_unique<QVDoubleArray>();
+    for (quint32 r = 0; r < kRows; ++r)
+        cells->appendDouble(double(random() % 100000) / 4.0);
+    record.column->changeContenu(std::move(cells));
+    return list;
+}
+
+// What both sides must agree on: the type and a sample of the cells.
+QString fingerprint(const QVList &list)
+{
+    const QVColumnPtr column = list.columnAtIndex(0);
+    QString text = QString::number(column->type());
+    for (quint32 r = 0; r < kRows; r += 99991)
+        text += QLatin1Char('|') + column->objectValueAtLocation(r).toString();
+    return text;
+}
+
+QString &coreFingerprint()
+{
+    static QString text;
+    return text;
+}
+
+void convert(QVList &list, quint32 type)
+{
+    const QVFormatterPtr former = list.formatterOfColumnAtIndex(0);
+    list.setTypeOfColumnAtIndex(type, 0, former.get(), nullptr, nullptr, QVColumnPattern::AlignNatural);
+}
+
+void BM_ColumnTypeCore(benchmark::State &state)
+{
+    const std::shared_ptr<QVList> list = numberList();
+    for (auto _ : state) {
+        convert(*list, QVColumn::Text);
+        convert(*list, QVColumn::Number);
+    }
+    coreFingerprint() = fingerprint(*list);
+    state.SetItemsProcessed(state.iterations() * 2 * kRows);
+}
+
+void BM_ColumnTypeDocument(benchmark::State &state)
+{
+    QVListDocument doc(numberList());
+    doc.updateTableView(true);
+    for (auto _ : state) {
+        doc.commitColumnType(0, QVColumn::Text);
+        doc.commitColumnType(0, QVColumn::Number);
+        state.PauseTiming();
+        doc.undoManager().removeAllActions(); // the kept values of each step
+        state.ResumeTiming();
+    }
+    if (fingerprint(doc.list()) != coreFingerprint())
+        state.SkipWithError("the document and the core ended with different cells");
+    state.SetItemsProcessed(state.iterations() * 2 * kRows);
+}
+
+// And what undoing and redoing it costs (both ways, one step each).
+void BM_ColumnTypeDocumentUndoRedo(benchmark::State &state)
+{
+    QVListDocument doc(numberList());
+    doc.updateTableView(true);
+    const QString original = fingerprint(doc.list());
+    doc.commitColumnType(0, QVColumn::Text);
+    for (auto _ : state) {
+        doc.undoManager().undo();
+        doc.undoManager().redo();
+    }
+    doc.undoManager().undo();
+    if (fingerprint(doc.list()) != original)
+        state.SkipWithError("undoing did not give back the numbers");
+    state.SetItemsProcessed(state.iterations() * 2 * kRows);
+}
+
+} // namespace
+
+BENCHMARK(BM_ColumnTypeCore)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ColumnTypeDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ColumnTypeDocumentUndoRedo)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,0 +1,626 @@
+// Column commands of the document: inserting, deleting, moving, renaming,
+// showing, hiding, locking and retyping columns, rebuilding a column's
+// index, and the places where new columns, rows and breaks go next to the
+// selection. Each command is one Edit-menu step made of changes that name
+// their columns by identifier; applying a change forward does (or redoes)
+// it, backward undoes it.
+#include "document/QVListDocument.h"
+
+#include "formula/QVListRelation.h"
+#include "model/QVList.h"
+#include "model/QVSortPattern.h"
+#include "platform/QVUndoManager.h"
+
+#include <algorithm>
+
+// One undoable change and the modified flags that travel with it.
+struct QVListDocument::ColumnStep
+{
+    ColumnChange change;
+    const char *actionKey = "";
+    std::optional<DirtyFlags> flags;
+    bool forward = true;
+};
+
+namespace {
+
+QVDocumentSelection columnsSelection(QList<int> columns)
+{
+    std::sort(columns.begin(), columns.end());
+    QVDocumentSelection selection;
+    selection.columns = std::move(columns);
+    return selection;
+}
+
+// The selected whole columns that show, ascending, each once.
+QList<quint32> selectedColumnsOf(const QVList &list, const QVDocumentSelection &selection)
+{
+    QList<quint32> columns;
+    for (int column : selection.columns)
+        if (column >= 0 && quint32(column) < list.numberOfVisibleColumns())
+            columns.append(quint32(column));
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    return columns;
+}
+
+// Where the column of the identifier shows now; kQVNotFound when hidden.
+quint32 placeOf(const QVList &list, const QString &identifier)
+{
+    return list.indexOfColumnWithIdentifier(identifier);
+}
+
+} // namespace
+
+// --- the steps
+
+void QVListDocument::applyColumnStep(const std::shared_ptr<ColumnStep> &step)
+{
+    const bool forward = step->forward;
+    step->change(forward);
+    if (step->flags)
+        carryDirtyFlags(*step->flags, forward);
+    step->forward = !forward;
+    registerStep([this, step] { applyColumnStep(step); }, step->actionKey);
+}
+
+bool QVListDocument::runColumnSteps(const char *actionKey, std::vector<ColumnChange> changes, quint32 refresh,
+                                    const std::function<QVDocumentSelection()> &selectAfter,
+                                    bool presentationFlags)
+{
+    std::erase_if(changes, [](const ColumnChange &change) { return !change; });
+    if (changes.empty())
+        return false;
+    const std::shared_ptr<RowsChange> rows =
+        (refresh & (RefreshRows | RefreshFormulas)) ? std::make_shared<RowsChange>() : nullptr;
+    beginCommandGroup([this, refresh, rows] {
+        if (refresh & RefreshFormulas)
+            updateTableViewColumns();
+        if (rows) {
+            // Every stored row, shown or not, in stored order, before the
+            // rows are sorted and searched again (or given back as they were).
+            withDisplayedRows(mList->sortListUsingPattern(nullptr), [this] { evaluateRelations(); });
+            relayRows(rows);
+        } else if (refresh & RefreshValues) {
+            adjustTotals();
+            adjustBreaks();
+            announce(QVDocumentChange::of(QVDocumentChange::Totals));
+            announce(QVDocumentChange::of(QVDocumentChange::BreakValues));
+        }
+        announce(QVDocumentChange::of(QVDocumentChange::Columns));
+    });
+    const std::optional<DirtyFlags> flags =
+        presentationFlags ? std::optional(prepareDirtyFlags(DirtyComponent::Presentation)) : std::nullopt;
+    for (ColumnChange &change : changes) {
+        auto step = std::make_shared<ColumnStep>();
+        step->change = std::move(change);
+        step->actionKey = actionKey;
+        step->flags = flags;
+        applyColumnStep(step);
+    }
+    endCommandGroup(actionKey, selectAfter ? selectAfter() : mSelection);
+    return true;
+}
+
+// --- where things go
+
+quint32 QVListDocument::lockedColumnCount() const
+{
+    const quint32 count = mList->numberOfVisibleColumns();
+    quint32 locked = 0;
+    while (locked < count && mList->lockStateOfColumnAtIndex(locked) != 0)
+        ++locked;
+    return locked;
+}
+
+QList<quint32> QVListDocument::concernedColumns() const
+{
+    QList<quint32> columns = selectedColumnsOf(*mList, mSelection);
+    if (columns.isEmpty())
+        for (quint32 i = 0; i < mList->numberOfVisibleColumns(); ++i)
+            columns.append(i);
+    return columns;
+}
+
+qint32 QVListDocument::selectedColumn() const
+{
+    qint32 first = -1;
+    for (int column : mSelection.columns)
+        if (column >= 0 && quint32(column) < mList->numberOfVisibleColumns() && (first < 0 || column < first))
+            first = column;
+    return first;
+}
+
+quint32 QVListDocument::insertColumnLocation(InsertColumnsOptions::Position position) const
+{
+    const quint32 locked = lockedColumnCount();
+    const quint32 count = mList->numberOfVisibleColumns();
+    // The first selected column of the main table.
+    std::optional<quint32> selected;
+    for (int column : mSelection.columns)
+        if (column >= 0 && quint32(column) >= locked && quint32(column) < count &&
+            (!selected || quint32(column) < *selected))
+            selected = quint32(column);
+    if (position == InsertColumnsOptions::Before)
+        return selected ? *selected : locked;
+    // After the last column, not one past it; and never inside the locked
+    // run, which would split it.
+    return selected ? *selected + 1 : count;
+}
+
+bool QVListDocument::hasTotalRow() const
+{
+    for (quint32 i = 0; i < mList->numberOfVisibleColumns(); ++i)
+        if (mList->totalTypeOfColumnAtIndex(i) != 0)
+            return true;
+    return false;
+}
+
+qint32 QVListDocument::insertBreakPosition(bool above) const
+{
+    if (mSelection.cells.isEmpty())
+        return -1;
+    const QRect bounds = mSelection.bounds();
+    if (above)
+        return bounds.top();
+    const qint32 count = qint32(mList->currentRows().numberOfItems());
+    // Below the total row is just above it.
+    return std::min(bounds.bottom() + 1, count);
+}
+
+quint32 QVListDocument::insertRowPosition(bool above) const
+{
+    const QVIntegerArray &rows = mList->currentRows();
+    const qint32 count = qint32(rows.numberOfItems());
+    if (mSelection.cells.isEmpty())
+        return above ? 0 : quint32(count);
+    const QRect bounds = mSelection.bounds();
+    const auto isBreak = [&rows](qint32 p) { return rows.intAtLocation(quint32(p)) < 0; };
+    if (above) {
+        qint32 r = bounds.top();
+        if (r >= count) {
+            // On the total row: below the last data row, or above the break
+            // rows that end the list.
+            if (count == 0 || !isBreak(count - 1))
+                return quint32(std::min(r, count));
+            r = count - 1;
+        }
+        // A new row goes into the group above, before its break rows.
+        while (r > 0 && isBreak(r) && isBreak(r - 1))
+            --r;
+        return quint32(r);
+    }
+    const qint32 last = bounds.bottom();
+    if (last + 1 >= count)
+        return quint32(count);
+    if (!isBreak(last))
+        return quint32(last + 1);
+    // Below a break row: the next group's first data row.
+    qint32 r = last + 1;
+    while (r < count && isBreak(r))
+        ++r;
+    return quint32(r);
+}
+
+// --- inserting and deleting
+
+namespace {
+
+// A column added or deleted, and its place in the current sort while it is
+// away: applying it swaps the list's sort with `sort`.
+struct ColumnPresence
+{
+    QVList::ColumnRecord record;
+    bool present = false;
+    std::optional<QVSortPatternPtr> sort;
+};
+
+void swapSort(QVList &list, ColumnPresence &presence)
+{
+    if (!presence.sort)
+        return;
+    QVSortPatternPtr other = list.currentSort();
+    list.setCurrentSort(std::move(*presence.sort));
+    presence.sort = std::move(other);
+}
+
+// Forward adds a column that is absent, or deletes one that is present.
+std::function<void(bool)> presenceChange(QVListDocument &doc, std::shared_ptr<ColumnPresence> presence)
+{
+    return [&doc, presence](bool) {
+        QVList &list = doc.list();
+        if (presence->present) {
+            // The sort keeps the column's entry without order while it is away.
+            const QString identifier = presence->record.column->identifier();
+            if (const QVSortPatternPtr &sort = list.currentSort())
+                if (const auto entry = sort->columnWithIdentifier(identifier);
+                    entry && entry->sortOrder() != 0) {
+                    QVSortPatternPtr without = sort->mutableCopy();
+                    without->columnWithIdentifier(identifier)->setSortOrder(0);
+                    presence->sort = std::move(without);
+                }
+            swapSort(list, *presence);
+            list.deleteColumnFromDictionary(presence->record);
+        } else {
+            list.addColumnFromDictionary(presence->record);
+            swapSort(list, *presence);
+            presence->sort.reset();
+        }
+        presence->present = !presence->present;
+    };
+}
+
+} // namespace
+
+bool QVListDocument::commitInsertColumns(const InsertColumnsOptions &options)
+{
+    if (!endEditing())
+        return false;
+    if (!QVColumn::isValidType(options.type) || options.count == 0)
+        return refuse();
+    const quint32 location = insertColumnLocation(options.position);
+    std::vector<ColumnChange> changes;
+    for (quint32 n = 0; n < options.count; ++n) {
+        auto presence = std::make_shared<ColumnPresence>();
+        presence->record.columnType = options.type;
+        // Each new column comes before the one inserted just before it.
+        presence->record.location = location;
+        changes.push_back(presenceChange(*this, presence));
+    }
+    QList<int> inserted;
+    for (quint32 n = 0; n < options.count; ++n)
+        inserted.append(int(location + n));
+    return runColumnSteps("Inserer une colonne", std::move(changes), RefreshFormulas,
+                          [inserted] { return columnsSelection(inserted); });
+}
+
+QVListDocument::ColumnDeletionCheck QVListDocument::checkColumnDeletion() const
+{
+    ColumnDeletionCheck check;
+    for (int column : mSelection.columns)
+        if (column >= 0 && quint32(column) < mList->numberOfVisibleColumns())
+            if (QVColumnPtr c = mList->columnAtIndex(quint32(column)))
+                check.columns.push_back(std::move(c));
+    for (const QVColumnPtr &column : check.columns) {
+        const auto referrers =
+            QVListRelation::columnsWithRelationColumnInIgnoreColumns(*mList, *column, check.columns);
+        if (!referrers.empty()) {
+            if (check.related++ == 0)
+                check.firstReferrers = referrers;
+        } else if (column->containsData()) {
+            ++check.withData;
+        } else {
+            continue;
+        }
+        if (!check.first)
+            check.first = column;
+    }
+    return check;
+}
+
+bool QVListDocument::commitDeleteColumns()
+{
+    if (!endEditing())
+        return false;
+    const ColumnDeletionCheck check = checkColumnDeletion();
+    // The main table must have a selected column.
+    const quint32 locked = lockedColumnCount();
+    if (check.columns.empty() ||
+        std::none_of(mSelection.columns.begin(), mSelection.columns.end(),
+                     [locked](int column) { return column >= 0 && quint32(column) >= locked; }))
+        return refuse();
+    bool sorted = false;
+    std::vector<ColumnChange> changes;
+    for (const QVColumnPtr &column : check.columns) {
+        const quint32 at = placeOf(*mList, column->identifier());
+        sorted = sorted || mList->sortOrderOfColumnAtIndex(at) != 0;
+        auto presence = std::make_shared<ColumnPresence>();
+        presence->record.column = column;
+        presence->present = true;
+        changes.push_back(presenceChange(*this, presence));
+    }
+    return runColumnSteps("Supprimer une colonne", std::move(changes),
+                          RefreshFormulas | (sorted ? quint32(RefreshRows) : 0u),
+                          [] { return QVDocumentSelection(); });
+}
+
+// --- moving, titles
+
+bool QVListDocument::commitMoveColumn(quint32 from, quint32 to)
+{
+    if (!endEditing())
+        return false;
+    const quint32 count = mList->numberOfVisibleColumns();
+    const quint32 locked = lockedColumnCount();
+    // Each table moves its columns among its own.
+    if (from >= count || to >= count || (from < locked) != (to < locked))
+        return refuse();
+    if (from == to)
+        return false;
+    const QString identifier = mList->identifierOfColumnAtIndex(from);
+    auto target = std::make_shared<quint32>(to);
+    ColumnChange change = [this, identifier, target](bool) {
+        const quint32 at = placeOf(*mList, identifier);
+        if (at == kQVNotFound)
+            return;
+        mList->moveColumnFromTo(at, *target);
+        *target = at;
+    };
+    return runColumnSteps("deplacement de colonne", {std::move(change)}, RefreshLayout,
+                          [to] { return columnsSelection({int(to)}); });
+}
+
+bool QVListDocument::commitColumnTitle(quint32 location, const QString &title,
+                                       std::optional<QVFontValue> font)
+{
+    if (!endEditing())
+        return false;
+    if (location >= mList->numberOfVisibleColumns())
+        return refuse();
+    const bool newTitle = title != mList->titleOfColumnAtIndex(location);
+    const bool newFont = font && font != mList->textFontOfColumnHeaderAtIndex(location);
+    if (!newTitle && !newFont)
+        return false;
+    struct Title
+    {
+        QString identifier;
+        std::optional<QString> title;
+        std::optional<std::optional<QVFontValue>> font;
+    };
+    auto swap = std::make_shared<Title>();
+    swap->identifier = mList->identifierOfColumnAtIndex(location);
+    if (newTitle)
+        swap->title = title;
+    if (newFont)
+        swap->font = font;
+    ColumnChange change = [this, swap](bool) {
+        const quint32 at = placeOf(*mList, swap->identifier);
+        if (at == kQVNotFound)
+            return;
+        if (swap->title) {
+            const QString present = mList->titleOfColumnAtIndex(at);
+            mList->setTitleOfColumnAtIndex(*swap->title, at);
+            swap->title = present;
+        }
+        if (swap->font) {
+            const std::optional<QVFontValue> present = mList->textFontOfColumnHeaderAtIndex(at);
+            mList->setTextFontOfColumnHeaderAtIndex(*swap->font, at);
+            swap->font = present;
+        }
+    };
+    // A title is the column's own, not the presentation's.
+    return runColumnSteps(
+        "changement de titre", {std::move(change)}, RefreshLayout,
+        [location] { return columnsSelection({int(location)}); }, false);
+}
+
+// --- showing and hiding
+
+namespace {
+
+// Columns shown or hidden, in the order they were shown: hiding takes them
+// out from the last, showing puts each back where the presentation then
+// says (the first time) or where it was.
+struct Shown
+{
+    struct Entry
+    {
+        QString identifier;
+        std::optional<quint32> place;
+        QVColumnPatternPtr pattern;
+    };
+    std::vector<Entry> entries;
+};
+
+std::function<void(bool)> showChange(QVListDocument &doc, std::shared_ptr<Shown> shown, bool showForward)
+{
+    return [&doc, shown, showForward](bool forward) {
+        QVList &list = doc.list();
+        if (forward == showForward) {
+            for (Shown::Entry &entry : shown->entries) {
+                if (placeOf(list, entry.identifier) != kQVNotFound)
+                    continue;
+                if (!entry.place) {
+                    entry.place = list.currentPattern()->columnUnmaskOrder(entry.identifier);
+                    entry.pattern = list.defaultPatternForColumnWithIdentifier(entry.identifier);
+                }
+                list.insertColumnPatternAtIndex(entry.pattern, *entry.place);
+            }
+            return;
+        }
+        for (auto it = shown->entries.rbegin(); it != shown->entries.rend(); ++it) {
+            const quint32 at = placeOf(list, it->identifier);
+            if (at == kQVNotFound)
+                continue;
+            it->place = at;
+            it->pattern = list.columnPatternAtIndex(at);
+            list.removeColumnPatternAtIndex(at);
+        }
+    };
+}
+
+// The columns of the identifiers, where they show now.
+QVDocumentSelection columnsOf(const QVList &list, const QStringList &identifiers)
+{
+    QList<int> columns;
+    for (const QString &identifier : identifiers)
+        if (const quint32 at = placeOf(list, identifier); at != kQVNotFound)
+            columns.append(int(at));
+    return columnsSelection(columns);
+}
+
+} // namespace
+
+bool QVListDocument::commitHideColumns()
+{
+    if (!endEditing())
+        return false;
+    const QList<quint32> columns = selectedColumnsOf(*mList, mSelection);
+    if (columns.isEmpty())
+        return refuse();
+    auto shown = std::make_shared<Shown>();
+    for (quint32 column : columns)
+        shown->entries.push_back({mList->identifierOfColumnAtIndex(column), column, nullptr});
+    return runColumnSteps("masquer colonne", {showChange(*this, shown, false)}, RefreshValues,
+                          [] { return QVDocumentSelection(); });
+}
+
+bool QVListDocument::commitShowColumns(const QStringList &identifiers)
+{
+    if (!endEditing())
+        return false;
+    auto shown = std::make_shared<Shown>();
+    for (const QString &identifier : identifiers)
+        if (mList->columnWithIdentifier(identifier) && placeOf(*mList, identifier) == kQVNotFound &&
+            std::none_of(shown->entries.begin(), shown->entries.end(),
+                         [&identifier](const Shown::Entry &e) { return e.identifier == identifier; }))
+            shown->entries.push_back({identifier, std::nullopt, nullptr});
+    if (shown->entries.empty())
+        return false;
+    QStringList shownIdentifiers;
+    for (const Shown::Entry &entry : shown->entries)
+        shownIdentifiers.append(entry.identifier);
+    // The shown columns are selected, found where they went.
+    return runColumnSteps("montrer la colonne", {showChange(*this, shown, true)}, RefreshValues,
+                          [this, shownIdentifiers] { return columnsOf(*mList, shownIdentifiers); });
+}
+
+bool QVListDocument::commitShowAllColumns()
+{
+    QStringList identifiers;
+    for (const QVColumnPtr &column : mList->maskedColumns())
+        identifiers.append(column->identifier());
+    return commitShowColumns(identifiers);
+}
+
+// --- locking
+
+bool QVListDocument::commitFixColumns()
+{
+    if (!endEditing())
+        return false;
+    const QList<quint32> columns = selectedColumnsOf(*mList, mSelection);
+    if (columns.isEmpty())
+        return refuse();
+    const quint32 state = mList->lockStateOfColumnAtIndex(columns.first());
+    for (quint32 column : columns)
+        if (mList->lockStateOfColumnAtIndex(column) != state)
+            return refuse();
+    const bool lock = state == 0;
+    struct Fixed
+    {
+        struct Entry
+        {
+            QString identifier;
+            quint32 original = 0;
+            quint32 placed = 0;
+        };
+        std::vector<Entry> entries; // by original place, ascending
+    };
+    auto fixed = std::make_shared<Fixed>();
+    for (quint32 column : columns)
+        fixed->entries.push_back({mList->identifierOfColumnAtIndex(column), column, 0});
+    ColumnChange change = [this, fixed, lock](bool forward) {
+        QVList &list = *mList;
+        if (forward) {
+            // Locked columns join the end of the locked run in their order;
+            // freed ones leave it from its end.
+            quint32 a = lockedColumnCount();
+            if (lock) {
+                for (Fixed::Entry &entry : fixed->entries) {
+                    const quint32 at = placeOf(list, entry.identifier);
+                    list.setLockStateOfColumnAtIndex(1, at);
+                    list.moveColumnFromTo(at, a);
+                    entry.placed = a++;
+                }
+            } else {
+                for (auto it = fixed->entries.rbegin(); it != fixed->entries.rend(); ++it) {
+                    const quint32 at = placeOf(list, it->identifier);
+                    list.setLockStateOfColumnAtIndex(0, at);
+                    list.moveColumnFromTo(at, --a);
+                    it->placed = a;
+                }
+            }
+            return;
+        }
+        std::vector<Fixed::Entry> byPlace = fixed->entries;
+        std::sort(byPlace.begin(), byPlace.end(),
+                  [](const Fixed::Entry &x, const Fixed::Entry &y) { return x.placed > y.placed; });
+        for (const Fixed::Entry &entry : byPlace) {
+            const quint32 at = placeOf(list, entry.identifier);
+            list.setLockStateOfColumnAtIndex(lock ? 0 : 1, at);
+            list.moveColumnFromTo(at, entry.original);
+        }
+    };
+    QStringList identifiers;
+    for (const Fixed::Entry &entry : fixed->entries)
+        identifiers.append(entry.identifier);
+    return runColumnSteps("ancrer la colonne", {std::move(change)}, RefreshLayout,
+                          [this, identifiers] { return columnsOf(*mList, identifiers); });
+}
+
+// --- type and index
+
+bool QVListDocument::commitColumnType(quint32 location, quint32 type, const QVFormatterPtr &formatter)
+{
+    if (!endEditing())
+        return false;
+    if (location >= mList->numberOfVisibleColumns() || !QVColumn::isValidType(type))
+        return refuse();
+    if (mList->typeOfColumnAtIndex(location) == type)
+        return false;
+    // What the column had before: its type, values, formatter, alignment.
+    struct Retype
+    {
+        QString identifier;
+        quint32 type = 0;
+        QVFormatterPtr formatter;
+        std::unique_ptr<QVContaining> contents;
+        QVFormatterPtr formerFormatter;
+        quint32 formerAlignment = 0;
+    };
+    auto retype = std::make_shared<Retype>();
+    retype->identifier = mList->identifierOfColumnAtIndex(location);
+    retype->type = type;
+    retype->formatter = formatter;
+    ColumnChange change = [this, retype](bool forward) {
+        QVList &list = *mList;
+        const quint32 at = placeOf(list, retype->identifier);
+        const QVColumnPtr column = list.columnWithIdentifier(retype->identifier);
+        if (at == kQVNotFound || !column)
+            return;
+        const quint32 present = column->type();
+        if (forward) {
+            retype->contents = column->contenu() ? column->contenu()->mutableCopy() : nullptr;
+            retype->formerFormatter = list.formatterOfColumnAtIndex(at);
+            retype->formerAlignment = list.alignmentOfColumnAtIndex(at);
+            list.setTypeOfColumnAtIndex(retype->type, at, retype->formerFormatter.get(), retype->formatter,
+                                        nullptr, QVColumnPattern::AlignNatural);
+        } else {
+            list.setTypeOfColumnAtIndex(retype->type, at, nullptr, retype->formerFormatter,
+                                        std::move(retype->contents), retype->formerAlignment);
+            retype->contents.reset();
+            retype->formerFormatter.reset();
+        }
+        retype->type = present;
+    };
+    return runColumnSteps("changement de type", {std::move(change)}, RefreshRows,
+                          [location] { return columnsSelection({int(location)}); });
+}
+
+bool QVListDocument::rebuildIndexOfColumn(quint32 location)
+{
+    if (!endEditing())
+        return false;
+    const QVColumnPtr column =
+        location < mList->numberOfVisibleColumns() ? mList->columnAtIndex(location) : nullptr;
+    if (!column)
+        return refuse();
+    column->sortContenu();
+    updateTableViewRows(true);
+    mList->setListDirty(true);
+    mUndoManager->updateChangeCount(QVUndoManager::ChangeDone);
+    selectAndAnnounce(columnsSelection({int(location)}));
+    announce(QVDocumentChange::of(QVDocumentChange::Dirty));
+    return true;
+}
