@@ -1,5 +1,7 @@
 #include "table/QVTablePair.h"
 
+#include "controls/QVSplitView.h"
+
 #include <QHBoxLayout>
 #include <QScrollBar>
 
@@ -7,13 +9,21 @@
 #include <cmath>
 
 QVTablePair::QVTablePair(QWidget *parent)
-    : QWidget(parent), mLocked(new QVTableView(this)), mMain(new QVTableView(this))
+    : QWidget(parent), mSplitView(new QVSplitView(Qt::Horizontal, this)), mLocked(new QVTableView),
+      mMain(new QVTableView)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(mLocked);
-    layout->addWidget(mMain, 1);
+    layout->addWidget(mSplitView);
+    mSplitView->addWidget(mLocked);
+    mSplitView->addWidget(mMain);
+    // No divider: the locked pane is as wide as its columns, never dragged;
+    // the main table gives way last and keeps at least 100 pixels.
+    mSplitView->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, 0, 0);
+    mSplitView->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 0, 100, 0);
+    mSplitView->qvSetStartReductionAtEnd(false);
+    mSplitView->qvSetDividerThickness(0);
 
     for (QVTableView *table : {mLocked, mMain}) {
         table->setTableView(mMain);
@@ -50,8 +60,13 @@ void QVTablePair::setDelegate(QVTableViewDelegate *delegate)
 
 void QVTablePair::setLockedWidth(double width)
 {
-    mLocked->setVisible(width > 0);
-    mLocked->setFixedWidth(std::max(0, int(std::ceil(width))));
+    // The locked pane is exactly as wide as its columns: that width is its
+    // default, minimum and maximum; without columns it is hidden.
+    const int pane = std::max(0, int(std::ceil(width)));
+    mLocked->setVisible(pane > 0);
+    mSplitView->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, pane, pane, pane);
+    if (pane > 0)
+        mSplitView->qvRestoreSubviewsSizeInStartAtEnd(pane, true);
 }
 
 void QVTablePair::reloadData()
