@@ -1,7 +1,5 @@
 #include "table/QVTablePair.h"
 
-#include "controls/QVSplitView.h"
-
 #include <QHBoxLayout>
 #include <QScrollBar>
 
@@ -9,21 +7,13 @@
 #include <cmath>
 
 QVTablePair::QVTablePair(QWidget *parent)
-    : QWidget(parent), mSplitView(new QVSplitView(Qt::Horizontal, this)), mLocked(new QVTableView),
-      mMain(new QVTableView)
+    : QWidget(parent), mLocked(new QVTableView(this)), mMain(new QVTableView(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(mSplitView);
-    mSplitView->addWidget(mLocked);
-    mSplitView->addWidget(mMain);
-    // No divider: the locked pane is as wide as its columns, never dragged;
-    // the main table gives way last and keeps at least 100 pixels.
-    mSplitView->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, 0, 0);
-    mSplitView->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 0, 100, 0);
-    mSplitView->qvSetStartReductionAtEnd(false);
-    mSplitView->qvSetDividerThickness(0);
+    layout->addWidget(mLocked);
+    layout->addWidget(mMain, 1);
 
     for (QVTableView *table : {mLocked, mMain}) {
         table->setTableView(mMain);
@@ -60,13 +50,8 @@ void QVTablePair::setDelegate(QVTableViewDelegate *delegate)
 
 void QVTablePair::setLockedWidth(double width)
 {
-    // The locked pane is exactly as wide as its columns: that width is its
-    // default, minimum and maximum; without columns it is hidden.
-    const int pane = std::max(0, int(std::ceil(width)));
-    mLocked->setVisible(pane > 0);
-    mSplitView->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, pane, pane, pane);
-    if (pane > 0)
-        mSplitView->qvRestoreSubviewsSizeInStartAtEnd(pane, true);
+    mLocked->setVisible(width > 0);
+    mLocked->setFixedWidth(std::max(0, int(std::ceil(width))));
 }
 
 void QVTablePair::reloadData()

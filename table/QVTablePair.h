@@ -1,15 +1,13 @@
 #pragma once
-// The locked table and the main table side by side, as one pair, in a split
-// view without a divider (the locked pane collapsed while it has no column):
-// the links of the pair set, the locked pane as wide as its columns, the two scrolled together vertically,
-// the wheel over the locked columns handed to the main table, one title height for both, and the count of
-// rows beside the main table's horizontal scroll bar.
+// The locked table and the main table side by side, as one pair: the links
+// of the pair set, the locked pane as wide as its columns (hidden without
+// them), the two scrolled together vertically, the wheel over the locked
+// columns handed to the main table, one title height for both, and the
+// count of rows beside the main table's horizontal scroll bar.
 
 #include "table/QVTableView.h"
 
 #include <QWidget>
-
-class QVSplitView;
 
 class QVTablePair : public QWidget
 {
@@ -19,8 +17,6 @@ public:
 
     QVTableView &mainTable() { return *mMain; }
     QVTableView &lockedTable() { return *mLocked; }
-    // Pane 0 the locked table, pane 1 the main table.
-    QVSplitView &splitView() { return *mSplitView; }
 
     void setDataSource(QVTableDataSource *source);
     void setDelegate(QVTableViewDelegate *delegate);
@@ -32,7 +28,6 @@ public:
     void updateLineCount(int shown, int total);
 
 private:
-    QVSplitView *mSplitView;
     QVTableView *mLocked;
     QVTableView *mMain;
 };

@@ -77,7 +77,7 @@ void QVDocument::setUpWindow()
     mSplitViewHorizontal = new QVSplitView(Qt::Vertical);
     mSplitViewHorizontal->setObjectName(QStringLiteral("mSplitViewHorizontal"));
     mTables = new QVTablePair;
-    mTables->setObjectName(QStringLiteral("mSplitViewTableViews"));
+    mTables->setObjectName(QStringLiteral("mTables"));
     mEditorView = new QWidget;
     mEditorView->setObjectName(QStringLiteral("mEditorView"));
     mSplitViewHorizontal->addWidget(mTables);
@@ -87,19 +87,19 @@ void QVDocument::setUpWindow()
     mWindow->setCentralWidget(mSplitViewVertical);
 
     // The source pane and the docked editor area hold nothing yet: they are
-    // kept collapsed, without a divider to drag them open, until their
+    // kept hidden, without a divider to drag them open, until their
     // contents come; their size rules are those they will have then.
     mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 200, 0, 0);
     mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 0, minimumContentWidth(language),
                                                                         0);
     mSplitViewVertical->qvSetStartReductionAtEnd(true);
     mSplitViewVertical->qvSetDividerThickness(0);
-    mSplitViewVertical->qvCollapseSubViewInSave(0, false);
+    mSourcePane->hide();
     mSplitViewHorizontal->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, 100, 0);
     mSplitViewHorizontal->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 260, 0, 0);
     mSplitViewHorizontal->qvSetStartReductionAtEnd(false);
     mSplitViewHorizontal->qvSetDividerThickness(0);
-    mSplitViewHorizontal->qvCollapseSubViewInSave(1, false);
+    mEditorView->hide();
 
     mWindow->setMinimumSize(minimumWindowSize(language));
     restoreWindowFrame();

@@ -11,8 +11,8 @@
 //   mSplitViewVertical: the source pane (task, style, label and sheet
 //     source lists; empty and collapsed for now) | the content;
 //   mSplitViewHorizontal: the tables | the docked editor area (collapsed);
-//   the tables: QVTablePair, whose split view holds the locked table's
-//     scroll view | the main table's, with the row count.
+//   the tables: QVTablePair, the locked table (as wide as its columns,
+//     hidden without them) beside the main table with the row count.
 // The toolbar "QVDocumentToolbar" takes its place above them with its own
 // items.
 //

@@ -109,7 +109,6 @@ bool QVDocument::writeToPath(const QString &path, QString *reason)
 {
     // The archive goes straight onto a temporary file beside the document,
     // which replaces the document only when it is whole.
-    mDocument->list().setListDisplayMode(mDisplayMode);
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly) && writeArchivedList(mDocument->list(), &file);
     if (!written)

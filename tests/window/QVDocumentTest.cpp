@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace DocumentTest;
@@ -79,8 +80,12 @@ TEST(Document, ShowsTheRowsOfItsListInThePairOfTables)
     EXPECT_GT(doc.tableView().width(), 600);
     EXPECT_FALSE(doc.tableView().lineCountLabel()->text().isEmpty());
     // The places of the source lists and of the docked editor are kept, closed.
-    EXPECT_TRUE(doc.splitViewVertical().qvIsCollapsedSubView(0));
-    EXPECT_TRUE(doc.splitViewHorizontal().qvIsCollapsedSubView(1));
+    EXPECT_TRUE(doc.splitViewVertical().widget(0)->isHidden());
+    EXPECT_TRUE(doc.splitViewHorizontal().widget(1)->isHidden());
+    // The main table reaches the window's right edge, its scroll bar shown.
+    const QPoint right = doc.tableView().mapTo(&doc.mainWindow(), QPoint(doc.tableView().width(), 0));
+    EXPECT_EQ(right.x(), doc.mainWindow().width());
+    EXPECT_TRUE(doc.tableView().verticalScrollBar()->isVisible());
     EXPECT_EQ(doc.qvDisplayMode(), QVDocument::kDefaultDisplayMode);
     EXPECT_EQ(doc.mainWindow().windowTitle(),
               qvFormat(localized("%@ [%@]"), {QStringLiteral("Clients"), localized("Display_Type_List")}) +
