@@ -19,6 +19,14 @@ public:
     {
     }
 
+    // Exactly the divider's thickness: the style would make a divider of 0
+    // (a pane that is never dragged) a few pixels wide.
+    QSize sizeHint() const override
+    {
+        const int thickness = splitter()->handleWidth();
+        return orientation() == Qt::Horizontal ? QSize(thickness, 1) : QSize(1, thickness);
+    }
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {

@@ -7,12 +7,10 @@
 # machines.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$here/scripts/deps.sh"
+BUILD_TYPE="${BUILD_TYPE:-Check}" "$here/scripts/build.sh"
 
 build="${BUILD_DIR:-$here/build}"
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Check}" ${CMAKE_ARGS:-}
-cmake --build "$build" --parallel "$jobs"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout 300

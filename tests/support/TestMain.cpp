@@ -18,6 +18,12 @@ using QuirelTestApplication = QApplication;
 using QuirelTestApplication = QCoreApplication;
 #endif
 
+#include <memory>
+
+// A test program that needs the program's own application object defines
+// this (the application layer's tests do); the others get the plain one.
+__attribute__((weak)) std::unique_ptr<QCoreApplication> quirelTestApplication(int &argc, char **argv);
+
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
@@ -34,7 +40,9 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QDir(home.path()).mkpath(QStringLiteral("Documents"));
 
-    QuirelTestApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app = quirelTestApplication
+                                                ? quirelTestApplication(argc, argv)
+                                                : std::make_unique<QuirelTestApplication>(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quirel"));
     QCoreApplication::setApplicationName(QStringLiteral("Quirel"));
     ::testing::InitGoogleTest(&argc, argv);

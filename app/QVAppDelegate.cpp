@@ -1,0 +1,101 @@
+#include "app/QVAppDelegate.h"
+
+#include "app/QVApplication.h"
+#include "app/QVDocumentController.h"
+#include "app/QVHelp.h"
+#include "appearance/QVAmbianceManager.h"
+#include "appearance/QVBuiltInAmbiances.h"
+#include "formula/QVImportedFormulas.h"
+#include "io/QVCorvanel3Import.h"
+#include "platform/QVFileManager.h"
+#include "platform/QVUserDefaults.h"
+#include "values/QVDates.h"
+#include "values/QVDurations.h"
+#include "values/QVLocalization.h"
+#include "values/QVNumbers.h"
+
+#include <QCoreApplication>
+#include <QTimeZone>
+
+#include <ctime>
+
+QVAppDelegate::QVAppDelegate() : mDocumentController(std::make_unique<QVDocumentController>()) {}
+
+QVAppDelegate::~QVAppDelegate() = default;
+
+void QVAppDelegate::installCoreSupport()
+{
+    // The core reads local days through the C library's zone: a system that
+    // leaves TZ unset gets the zone it runs in, named, rather than whatever
+    // the library would fall back to.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (!zone.isEmpty()) {
+            qputenv("TZ", zone);
+            tzset();
+        }
+    }
+    // Lists of the earlier product keep their formulas when they are read.
+    QVCorvanel3Import::setFormulaSupport(
+        {QVImportedFormulas::makeFormula, QVImportedFormulas::compileFormulas});
+}
+
+void QVAppDelegate::applicationWillFinishLaunching(bool reopen)
+{
+    QVBuiltInAmbiances::sharedManager().load();
+    QVAmbianceManager::sharedManager().load();
+    QVDates::sharedManager().loadDates();
+    QVNumbers::sharedManager().loadNumbers();
+    QVDurations::sharedManager().loadDurations();
+    QVLocalization::sharedManager();
+    QVFileManager::sharedManager().loadDocumentsFolder();
+
+    if (!reopen || !QVUserDefaults::boolValueForKeyInDefaultValue(
+                       QLatin1String(QVApplication::kLastUsedDocumentsOpenKey), true))
+        return;
+    // Each failure is told in its own alert; the stored list is rewritten at
+    // the next quit, not here.
+    const QStringList paths = QVUserDefaults::objectValueForKeyInDefaultValue(
+                                  QLatin1String(QVApplication::kLastUsedDocumentsKey), QStringList())
+                                  .toStringList();
+    for (const QString &path : paths)
+        mDocumentController->openDocument(path);
+}
+
+void QVAppDelegate::applicationDidFinishLaunching(const QStringList &files)
+{
+    for (const QString &file : files)
+        mDocumentController->openDocument(file);
+    if (!mDocumentController->documents().empty())
+        return;
+    if (applicationShouldOpenUntitledFile()) {
+        mDocumentController->openUntitledDocumentAndDisplay(true);
+        return;
+    }
+    // A program without a window cannot be seen on this desktop: without
+    // the untitled document it asks for a file, and ends when none is chosen.
+    mDocumentController->openDocumentFromPanel([this] {
+        if (mDocumentController->documents().empty())
+            QCoreApplication::quit();
+    });
+}
+
+bool QVAppDelegate::applicationShouldOpenUntitledFile() const
+{
+    return QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(kCreateDocumentKey), true);
+}
+
+void QVAppDelegate::qvNewDocument()
+{
+    mDocumentController->qvOpenUntitledDocumentAndDisplay(true);
+}
+
+void QVAppDelegate::qvOpenDocument()
+{
+    mDocumentController->openDocumentFromPanel();
+}
+
+void QVAppDelegate::qvShowHelp()
+{
+    QVHelp::showHelp(QString::fromLatin1(QVHelp::kBookName));
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The application's delegate: at start-up it installs what the core expects
+// of a program (TZ set to the system zone when unset, the formula support of
+// imported lists), loads the shared stores every document needs (themes,
+// the user's date, number and duration formats, the localization), makes
+// the document controller and reopens the documents of the last run; it
+// answers whether an untitled document opens when none is, and carries the
+// application-wide actions (new document, help).
+
+#include <QObject>
+
+#include <memory>
+
+class QVDocumentController;
+
+class QVAppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kCreateDocumentKey = "QVPreference_General_Create_Document";
+
+    QVAppDelegate();
+    ~QVAppDelegate() override;
+
+    // What the core needs before any list is read; the program calls it
+    // first thing, before the application object exists.
+    static void installCoreSupport();
+
+    QVDocumentController &documentController() { return *mDocumentController; }
+
+    // Stores loaded, documents of the last run reopened (each failure in an
+    // alert) unless `reopen` is false.
+    void applicationWillFinishLaunching(bool reopen = true);
+    // Opens the files the program was started on, then an untitled document
+    // when none is open and the preference asks for one.
+    void applicationDidFinishLaunching(const QStringList &files);
+    bool applicationShouldOpenUntitledFile() const;
+
+public slots:
+    void qvNewDocument();
+    void qvOpenDocument();
+    void qvShowHelp();
+
+private:
+    std::unique_ptr<QVDocumentController> mDocumentController;
+};

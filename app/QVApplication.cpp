@@ -1,0 +1,69 @@
+#include "app/QVApplication.h"
+
+#include "app/QVDocumentController.h"
+#include "platform/QVUserDefaults.h"
+
+#include <QPointer>
+#include <QSettings>
+
+QVApplication::QVApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Closing the last window is a quit like any other: it goes through
+    // terminate(), so that the open documents are recorded.
+    setQuitOnLastWindowClosed(false);
+}
+
+QVApplication *QVApplication::sharedApplication()
+{
+    return qobject_cast<QVApplication *>(QCoreApplication::instance());
+}
+
+void QVApplication::terminate()
+{
+    if (mIsTerminating)
+        return;
+    mIsTerminating = true;
+    QVDocumentController *controller = QVDocumentController::sharedDocumentController();
+    const bool reopen =
+        QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(kLastUsedDocumentsOpenKey), true);
+    QStringList paths;
+    if (controller) {
+        for (const auto &document : controller->documents()) {
+            if (!document->endEditing()) {
+                document->showWindow();
+                document->makeEditorKeyWindow();
+                mIsTerminating = false;
+                emit terminateCancelled();
+                return;
+            }
+            if (reopen && !document->filePath().isEmpty())
+                paths.append(document->filePath());
+        }
+    }
+    QVUserDefaults::setObjectValueForKey(paths, QLatin1String(kLastUsedDocumentsKey));
+    QVUserDefaults::standardUserDefaults().sync();
+    closeNextDocument();
+}
+
+void QVApplication::closeNextDocument()
+{
+    QVDocumentController *controller = QVDocumentController::sharedDocumentController();
+    if (!controller || controller->documents().empty()) {
+        // Decided: the event loop ends when it next runs.
+        mIsTerminating = false;
+        quit();
+        return;
+    }
+    QVControlledDocument *document = controller->documents().front().get();
+    QPointer<QVApplication> self(this);
+    document->canCloseDocument([self](bool closed) {
+        if (!self)
+            return;
+        if (!closed) {
+            self->mIsTerminating = false;
+            emit self->terminateCancelled();
+            return;
+        }
+        self->closeNextDocument();
+    });
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The program's application object. A quit first lets every document end
+// the edit in progress (a value its column refuses stops the quit and puts
+// that document's editor in front), records the open documents' files for
+// the next launch, then closes the documents one by one, each asking
+// whether to save; a document whose close is cancelled stops the quit.
+
+#include <QApplication>
+
+class QVApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kLastUsedDocumentsOpenKey = "QVPreference_General_Last_Used_Documents_Open";
+    static constexpr const char *kLastUsedDocumentsKey = "QVPreference_General_Last_Used_Documents";
+
+    QVApplication(int &argc, char **argv);
+
+    static QVApplication *sharedApplication();
+    // True only while a quit is being decided.
+    bool isTerminating() const { return mIsTerminating; }
+
+public slots:
+    void terminate();
+
+signals:
+    // The quit was refused (an edit that cannot end, a cancelled close).
+    void terminateCancelled();
+
+private:
+    void closeNextDocument();
+    bool mIsTerminating = false;
+};

@@ -1,0 +1,271 @@
+#include "app/QVDocumentController.h"
+
+#include "app/QVDocumentReading.h"
+#include "document/QVListDocument.h"
+#include "model/QVList.h"
+#include "model/QVListArchive.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFileManager.h"
+#include "platform/QVUndoManager.h"
+#include "platform/QVUserDefaults.h"
+#include "values/gui/QVSheetPresenter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+QVDocumentController *gSharedController = nullptr;
+
+} // namespace
+
+QVDocumentController::QVDocumentController() : mReader(QVDocumentReading::readListOfType)
+{
+    gSharedController = this;
+}
+
+QVDocumentController::~QVDocumentController()
+{
+    if (gSharedController == this)
+        gSharedController = nullptr;
+}
+
+QVDocumentController *QVDocumentController::sharedDocumentController()
+{
+    return gSharedController;
+}
+
+QVControlledDocument *QVDocumentController::documentForPath(const QString &path) const
+{
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (const auto &document : mDocuments)
+        if (!document->filePath().isEmpty() && QFileInfo(document->filePath()).absoluteFilePath() == wanted)
+            return document.get();
+    return nullptr;
+}
+
+QString QVDocumentController::typeForPath(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix();
+    // Extensions are the program's own and compared exactly; the text types
+    // are the only ones a person names freely, so their case does not matter.
+    if (extension == QLatin1String(kDocumentExtension))
+        return QStringLiteral("Quirel");
+    if (extension == QLatin1String(kOlderDocumentExtension))
+        return QStringLiteral("Corvanel 4");
+    if (extension == QLatin1String(kTemplateExtension))
+        return QStringLiteral("Quirel, modele");
+    if (extension == QLatin1String(kOlderTemplateExtension))
+        return QStringLiteral("Corvanel 4, modele");
+    const QString lower = extension.toLower();
+    if (lower == u"vcf" || lower == u"vcard")
+        return QStringLiteral("QVVCFFormat");
+    if (lower == u"csv")
+        return QStringLiteral("QVCSVFormat");
+    if (lower == u"txt" || lower == u"text" || lower == u"tab")
+        return QStringLiteral("QVTEXT1Format");
+    if (lower == u"xls" || lower == u"xlsx")
+        return QStringLiteral("QVXLSFormat");
+    if (lower == u"xml")
+        return QStringLiteral("QVXMLFormat");
+    return QStringLiteral("Corvanel 3");
+}
+
+bool QVDocumentController::isTemplateType(const QString &type)
+{
+    return type == u"Quirel, modele" || type == u"Corvanel 4, modele";
+}
+
+QVError QVDocumentController::diagnose(const QString &path, const QVError &readError)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QVError::withFilePath(QVError::FileDoesntExistError, path);
+    if (info.isDir())
+        return QVError::withFilePath(QVError::FilePathIsFolderError, path);
+    // An unreadable file is told as such, not as one that cannot be written.
+    if (!info.isReadable())
+        return QVError::withFilePath(QVError::FileUnreadableError, path);
+    if (!info.isWritable())
+        return QVError::withFilePath(QVError::FileUnwritableError, path);
+    return readError;
+}
+
+QVControlledDocument *QVDocumentController::openDocumentWithContentsOfUrl(const QString &asked, bool display,
+                                                                          QVError *error)
+{
+    QString path = QFileInfo(asked).absoluteFilePath();
+    // A file that still carries the earlier product's extension takes the
+    // current one, unless a file already has that name. A move that fails
+    // leaves the file where it is, and it opens from there.
+    const QFileInfo askedInfo(path);
+    if (askedInfo.suffix() == QLatin1String(kOlderDocumentExtension) && askedInfo.isFile()) {
+        const QString renamed =
+            askedInfo.path() + u'/' + askedInfo.completeBaseName() + u'.' + QLatin1String(kDocumentExtension);
+        if (!QFileInfo::exists(renamed) && QFile::rename(path, renamed))
+            path = renamed;
+    }
+    if (QVControlledDocument *open = documentForPath(path)) {
+        if (display)
+            open->showWindow();
+        return open;
+    }
+
+    const QString type = typeForPath(path);
+    QVError readError;
+    std::shared_ptr<QVList> list;
+    if (QFileInfo(path).isFile() && QFileInfo(path).isReadable())
+        list = mReader(path, type, &readError);
+    if (!list) {
+        if (error)
+            *error = diagnose(path, readError.isNull() ? QVError::withFilePath(QVError::UnarchiveError,
+                                                                               QFileInfo(path).fileName())
+                                                       : readError);
+        return nullptr;
+    }
+    Opening opening;
+    opening.document = std::make_unique<QVListDocument>(std::move(list));
+    opening.document->updateTableView(true);
+    // A template opens as a new untitled document, changed, so that closing
+    // it asks where to save and the template itself is never written.
+    if (isTemplateType(type))
+        opening.edited = true;
+    else
+        opening.filePath = path;
+    QVControlledDocument *document = addDocument(std::move(opening), display);
+    if (document)
+        noteNewRecentDocumentPath(path);
+    return document;
+}
+
+QVControlledDocument *QVDocumentController::openDocument(const QString &path)
+{
+    QVError error;
+    QVControlledDocument *document = openDocumentWithContentsOfUrl(path, true, &error);
+    if (!document)
+        presentError(error);
+    return document;
+}
+
+QVControlledDocument *QVDocumentController::qvOpenUntitledDocumentAndDisplay(bool display, QVError *error)
+{
+    Q_UNUSED(error);
+    Opening opening;
+    opening.document = std::make_unique<QVListDocument>();
+    return addDocument(std::move(opening), display);
+}
+
+QVControlledDocument *QVDocumentController::openUntitledDocumentAndDisplay(bool display, QVError *error)
+{
+    const int type = QVUserDefaults::intValueForKeyInDefaultValue(QLatin1String(kCreateDocumentTypeKey), 1);
+    const QString model =
+        QVUserDefaults::stringValueForKeyInDefaultValue(QLatin1String(kCreateDocumentModelKey), {});
+    // 0 an empty list; 1 the template chooser, which comes with the templates
+    // and until then gives the empty list; 2 a copy of a template file. Any
+    // other stored value gives the empty list rather than no document.
+    if (type != 2 || model.isEmpty())
+        return qvOpenUntitledDocumentAndDisplay(display, error);
+
+    QFile file(model);
+    if (!file.open(QIODevice::ReadOnly)) {
+        presentError(diagnose(model, QVError::withFilePath(QVError::FileUnreadableError, model)));
+        return qvOpenUntitledDocumentAndDisplay(display, error);
+    }
+    // A template that cannot be decoded leaves the empty document, unreported.
+    std::shared_ptr<QVList> list = listWithArchivedData(file.readAll());
+    if (!list)
+        return qvOpenUntitledDocumentAndDisplay(display, error);
+    Opening opening;
+    opening.document = std::make_unique<QVListDocument>(std::move(list));
+    opening.document->updateTableView(true);
+    opening.edited = true;
+    return addDocument(std::move(opening), display);
+}
+
+QVControlledDocument *QVDocumentController::addDocument(Opening opening, bool display)
+{
+    if (!mFactory)
+        return nullptr;
+    std::unique_ptr<QVControlledDocument> document = mFactory(std::move(opening));
+    if (!document)
+        return nullptr;
+    QVControlledDocument *made = document.get();
+    mDocuments.push_back(std::move(document));
+    if (display)
+        made->showWindow();
+    emit documentsChanged();
+    return made;
+}
+
+void QVDocumentController::removeDocument(QVControlledDocument *document)
+{
+    auto found = std::find_if(mDocuments.begin(), mDocuments.end(),
+                              [document](const auto &held) { return held.get() == document; });
+    if (found == mDocuments.end())
+        return;
+    // The document leaves the list at once (a quit no longer sees it); it is
+    // destroyed when the call that closed it has returned.
+    std::shared_ptr<QVControlledDocument> leaving(std::move(*found));
+    mDocuments.erase(found);
+    QTimer::singleShot(0, this, [leaving] {});
+    emit documentsChanged();
+}
+
+void QVDocumentController::openDocumentFromPanel(std::function<void()> cancelled)
+{
+    QVOpenPanel panel;
+    panel.title = QVLocalizedString(QStringLiteral("Ouvrir un document"));
+    panel.directory = QVFileManager::sharedManager().documentsFolderPath();
+    panel.nameFilters = {QVLocalizedString(QStringLiteral("Documents Quirel")) +
+                             QStringLiteral(" (*.quirel *.crvn *.quirelmodel *.crvnmodele)"),
+                         QVLocalizedString(QStringLiteral("Tous les fichiers")) + QStringLiteral(" (*)")};
+    panel.allowsMultipleSelection = true;
+    QPointer<QVDocumentController> self(this);
+    QVSheetPresenter::application().beginOpenPanel(panel, [self, cancelled](const QStringList &paths) {
+        if (!self)
+            return;
+        if (paths.isEmpty()) {
+            if (cancelled)
+                cancelled();
+            return;
+        }
+        QVFileManager::sharedManager().adjustAfterOpenDocumentInReturnCode(QFileInfo(paths.first()).path(),
+                                                                           1);
+        for (const QString &path : paths)
+            self->openDocument(path);
+    });
+}
+
+void QVDocumentController::presentError(const QVError &error)
+{
+    if (error.isNull() || (error.domain() == gQVErrorDomain && (error.code() == 0 || error.code() == 1)))
+        return;
+    QVSheetPresenter::application().beginAlert(QVAlert::applicationAlert(error.localizedDescription()),
+                                               [](int) {});
+}
+
+QStringList QVDocumentController::recentDocumentPaths() const
+{
+    return QVUserDefaults::objectValueForKeyInDefaultValue(QLatin1String(kRecentDocumentsKey), QStringList())
+        .toStringList();
+}
+
+void QVDocumentController::noteNewRecentDocumentPath(const QString &path)
+{
+    QStringList paths = recentDocumentPaths();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    paths.removeAll(absolute);
+    paths.prepend(absolute);
+    while (paths.size() > kMaximumRecentDocuments)
+        paths.removeLast();
+    QVUserDefaults::setObjectValueForKey(paths, QLatin1String(kRecentDocumentsKey));
+    emit recentDocumentsChanged();
+}
+
+void QVDocumentController::clearRecentDocuments()
+{
+    QVUserDefaults::removeObjectForKey(QLatin1String(kRecentDocumentsKey));
+    emit recentDocumentsChanged();
+}

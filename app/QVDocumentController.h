@@ -1,0 +1,115 @@
+#pragma once
+// The program's document controller: it owns the open documents, opens
+// files by their type (renaming a file that still carries the earlier
+// product's extension first), tells what is wrong with a file that does not
+// open, makes untitled documents as the create-document preference says,
+// runs the open panel from the remembered documents folder, keeps the list
+// of recent documents and shows errors in the program's alert.
+//
+// It reads lists and makes documents without knowing windows: the window
+// side is made by the factory the program installs.
+
+#include "app/QVControlledDocument.h"
+#include "document/QVListDocument.h"
+#include "platform/QVError.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QVList;
+class QVListDocument;
+
+class QVDocumentController : public QObject
+{
+    Q_OBJECT
+public:
+    // User defaults.
+    static constexpr const char *kCreateDocumentTypeKey = "QVPreference_General_Create_Document_Type";
+    static constexpr const char *kCreateDocumentModelKey = "QVPreference_General_Create_Document_Model";
+    static constexpr const char *kRecentDocumentsKey = "QVRecentDocuments";
+    static constexpr int kMaximumRecentDocuments = 10;
+
+    // File extensions: documents, the earlier product's documents, templates.
+    static constexpr const char *kDocumentExtension = "quirel";
+    static constexpr const char *kOlderDocumentExtension = "crvn";
+    static constexpr const char *kTemplateExtension = "quirelmodel";
+    static constexpr const char *kOlderTemplateExtension = "crvnmodele";
+
+    // What a new document is made of: the headless document, its file (empty
+    // for an untitled one) and whether it starts changed (a template).
+    struct Opening
+    {
+        std::unique_ptr<QVListDocument> document;
+        QString filePath;
+        bool edited = false;
+    };
+    using DocumentFactory = std::function<std::unique_ptr<QVControlledDocument>(Opening opening)>;
+    // Reads a file of a given type: the list, or nothing and the error.
+    using DocumentReader =
+        std::function<std::shared_ptr<QVList>(const QString &path, const QString &type, QVError *error)>;
+
+    QVDocumentController();
+    ~QVDocumentController() override;
+
+    // The controller of the running program; null before one is made.
+    static QVDocumentController *sharedDocumentController();
+
+    void setDocumentFactory(DocumentFactory factory) { mFactory = std::move(factory); }
+    void setDocumentReader(DocumentReader reader) { mReader = std::move(reader); }
+
+    const std::vector<std::unique_ptr<QVControlledDocument>> &documents() const { return mDocuments; }
+    QVControlledDocument *documentForPath(const QString &path) const;
+
+    // The document type of a file, by its extension ("Quirel", "Corvanel 4",
+    // "Quirel, modele", "Corvanel 4, modele", "QVVCFFormat", "QVCSVFormat",
+    // "QVTEXT1Format", "QVXLSFormat", "QVXMLFormat"); "Corvanel 3" for any
+    // other file.
+    static QString typeForPath(const QString &path);
+    static bool isTemplateType(const QString &type);
+
+    // Opens the file (an open document is only brought to the front); null
+    // and the error when it cannot: the reader's, or what is wrong with the
+    // file (0x20001 missing, 0x20010 a folder, 0x20002 unreadable, 0x20003
+    // not writable).
+    QVControlledDocument *openDocumentWithContentsOfUrl(const QString &path, bool display, QVError *error);
+    // The same, the error shown in the program's alert.
+    QVControlledDocument *openDocument(const QString &path);
+    // An empty untitled document, whatever the preference says.
+    QVControlledDocument *qvOpenUntitledDocumentAndDisplay(bool display, QVError *error = nullptr);
+    // An untitled document as the create-document preference says: empty,
+    // from the template chooser (empty until it exists), or a copy of the
+    // template file the preference names.
+    QVControlledDocument *openUntitledDocumentAndDisplay(bool display, QVError *error = nullptr);
+    // The open panel on the remembered documents folder; the chosen files
+    // open. `cancelled` runs when the panel is cancelled.
+    void openDocumentFromPanel(std::function<void()> cancelled = {});
+
+    // The error in the program's alert; errors of the program's domain with
+    // code 0 or 1 (a cancelled conversion) show nothing.
+    void presentError(const QVError &error);
+
+    // Most recent first.
+    QStringList recentDocumentPaths() const;
+    void noteNewRecentDocumentPath(const QString &path);
+    void clearRecentDocuments();
+
+    // A document whose window closed; it is let go at the next pass of the
+    // event loop (its window may still be in a call).
+    void removeDocument(QVControlledDocument *document);
+
+signals:
+    void documentsChanged();
+    void recentDocumentsChanged();
+
+private:
+    QVControlledDocument *addDocument(Opening opening, bool display);
+    static QVError diagnose(const QString &path, const QVError &readError);
+
+    DocumentFactory mFactory;
+    DocumentReader mReader;
+    std::vector<std::unique_ptr<QVControlledDocument>> mDocuments;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The help opener. The help is a small book of HTML pages in the bundle
+// ("Help/<Language>/index.html", English when the running language has
+// none), opened in the user's browser. A help command names the book, a
+// ":" and a target: "#" and an anchor, or "%" and words to look for
+// ("Aide Quirel:#sort", "Aide Quirel:%total"); the book opens at the anchor,
+// or at its start page with the words to look for in the address.
+
+#include <QString>
+#include <QUrl>
+
+namespace QVHelp {
+
+inline constexpr const char *kBookName = "Aide Quirel";
+
+// The address a command opens; an empty address for a command that does
+// not begin with "Aide" (the book's start page is then shown instead).
+QUrl helpUrlForCommand(const QString &command);
+// The start page of the book in the running language.
+QUrl bookUrl();
+// Opens the command's page (the start page for anything else) in the
+// browser; false when no page or browser could be found.
+bool showHelp(const QString &command = QString());
+
+} // namespace QVHelp

@@ -1,0 +1,56 @@
+// The program's entry: the core's support first, then the application
+// object, its delegate and the documents it opens (the files it is given,
+// else those of the last run, else an untitled one).
+//
+//   quirel [file ...]
+//   quirel --grab image.png [file]   (for developers: saves a picture of the
+//                                     first window once shown, then quits)
+#include "app/QVAppDelegate.h"
+#include "app/QVApplication.h"
+#include "app/QVDocumentController.h"
+#include "window/QVDocument.h"
+
+#include <QCommandLineParser>
+#include <QTimer>
+#include <QWidget>
+
+int main(int argc, char **argv)
+{
+    QVAppDelegate::installCoreSupport();
+    QVApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quirel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quirel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUIREL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quirel"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quirel")));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption grab(QStringLiteral("grab"),
+                                  QStringLiteral("Save a picture of the first window."),
+                                  QStringLiteral("image"));
+    parser.addOption(grab);
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Documents to open."),
+                                 QStringLiteral("[file ...]"));
+    parser.process(application);
+
+    QVAppDelegate delegate;
+    delegate.documentController().setDocumentFactory([&delegate](QVDocumentController::Opening opening) {
+        return std::make_unique<QVDocument>(std::move(opening), &delegate.documentController());
+    });
+    delegate.applicationWillFinishLaunching(!parser.isSet(grab));
+    delegate.applicationDidFinishLaunching(parser.positionalArguments());
+
+    if (parser.isSet(grab)) {
+        const QString image = parser.value(grab);
+        QTimer::singleShot(1500, &application, [&delegate, image] {
+            const auto &documents = delegate.documentController().documents();
+            int status = 1;
+            if (!documents.empty() && documents.front()->window())
+                status = documents.front()->window()->grab().save(image) ? 0 : 1;
+            QCoreApplication::exit(status);
+        });
+    }
+    return application.exec();
+}

@@ -1,0 +1,311 @@
+// The program as a whole, offscreen: its application object and delegate,
+// the document controller opening files by type with its error codes, the
+// window of a document fixture, a typed value undone, a save into a
+// temporary folder and the saved file opened again; the documents of the
+// last run; the help opener.
+#include "../window/DocumentFixture.h"
+
+#include "app/QVAppDelegate.h"
+#include "app/QVApplication.h"
+#include "app/QVDocumentController.h"
+#include "app/QVDocumentReading.h"
+#include "app/QVHelp.h"
+#include "platform/QVUserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QTest>
+
+// This test program runs under the program's own application object.
+std::unique_ptr<QCoreApplication> quirelTestApplication(int &argc, char **argv)
+{
+    return std::make_unique<QVApplication>(argc, argv);
+}
+
+using namespace DocumentTest;
+
+namespace {
+
+// The program as main() sets it up, with scripted answers to its alerts.
+struct Program
+{
+    QTemporaryDir folder;
+    QVScriptedSheetPresenter presenter;
+    QVAppDelegate delegate;
+
+    Program()
+    {
+        presenter.installAsApplicationPresenter();
+        controller().setDocumentFactory([this](QVDocumentController::Opening opening) {
+            auto document = std::make_unique<QVDocument>(std::move(opening), &controller());
+            document->setSheetPresenter(&presenter);
+            return document;
+        });
+    }
+    ~Program()
+    {
+        // Documents go without asking.
+        while (!controller().documents().empty())
+            controller().removeDocument(controller().documents().front().get());
+        QCoreApplication::processEvents();
+    }
+    QVDocumentController &controller() { return delegate.documentController(); }
+    QString path(const char *name) { return folder.filePath(QString::fromUtf8(name)); }
+    QVDocument *front() const
+    {
+        auto &documents = const_cast<Program *>(this)->delegate.documentController().documents();
+        return documents.empty() ? nullptr : dynamic_cast<QVDocument *>(documents.front().get());
+    }
+};
+
+} // namespace
+
+TEST(Program, RunsOnTheProgramsApplicationObject)
+{
+    ASSERT_NE(QVApplication::sharedApplication(), nullptr);
+    EXPECT_FALSE(QVApplication::sharedApplication()->isTerminating());
+}
+
+TEST(Program, OpensAFixtureEditsUndoesSavesAndReopensIt)
+{
+    Program program;
+    const QString fixture = program.path("Fixture.quirel");
+    ASSERT_TRUE(writeFixture(fixture, 200));
+    program.delegate.applicationWillFinishLaunching(false);
+    program.delegate.applicationDidFinishLaunching({fixture});
+    ASSERT_EQ(program.controller().documents().size(), 1u);
+    QVDocument &doc = *program.front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&doc.mainWindow()));
+
+    // Its window shows the rows, the total row last.
+    const QVList &list = doc.listDocument().list();
+    EXPECT_EQ(doc.tableView().numberOfRows(), qint32(list.numberOfDisplayedRows()) + 1);
+    EXPECT_GT(doc.tableView().visibleRect().height(), 200);
+    const QByteArray original = archiveOf(list);
+
+    // A typed value, undone.
+    const int row = firstDataRow(doc);
+    const QVariant before = shown(doc, GridTest::Amount, row);
+    ASSERT_TRUE(type(doc, GridTest::Amount, row, 31415.0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(doc.isDocumentEdited());
+    doc.undoAction()->trigger();
+    EXPECT_EQ(shown(doc, GridTest::Amount, row), before);
+    EXPECT_EQ(archiveOf(list), original);
+
+    // Saved into another folder, closed, opened again: the same list.
+    const QString saved = program.path("Copie.quirel");
+    program.presenter.answerSavePanel(saved);
+    std::optional<bool> done;
+    doc.qvSaveDocumentAs([&](bool ok) { done = ok; });
+    program.presenter.deliverAnswers();
+    ASSERT_EQ(done, std::optional<bool>(true));
+    EXPECT_EQ(doc.filePath(), QFileInfo(saved).absoluteFilePath());
+    EXPECT_EQ(program.controller().recentDocumentPaths().first(), doc.filePath());
+    doc.performClose();
+    EXPECT_TRUE(program.controller().documents().empty());
+    QCoreApplication::processEvents();
+
+    QVControlledDocument *reopened = program.controller().openDocument(saved);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(archiveOf(reopened->listDocument().list()), original);
+    EXPECT_EQ(program.front()->tableView().numberOfRows(), qint32(list.numberOfDisplayedRows()) + 1);
+}
+
+struct OpenCase
+{
+    const char *name;
+    const char *file;
+    const char *contents; // null: make a folder
+    int code;
+    bool withPath;
+};
+
+class ProgramOpen : public ::testing::TestWithParam<OpenCase>
+{
+};
+
+TEST_P(ProgramOpen, FailureGivesItsCode)
+{
+    const OpenCase &c = GetParam();
+    Program program;
+    const QString path = program.path(c.file);
+    if (!c.contents)
+        QDir().mkpath(path);
+    else if (*c.contents) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.contents);
+    }
+    QVError error;
+    EXPECT_EQ(program.controller().openDocumentWithContentsOfUrl(path, true, &error), nullptr);
+    EXPECT_EQ(error.code(), c.code);
+    if (c.withPath)
+        EXPECT_TRUE(error.filePath().contains(QFileInfo(path).fileName())) << error.filePath().toStdString();
+    EXPECT_FALSE(error.localizedDescription().isEmpty());
+    EXPECT_TRUE(program.controller().documents().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProgramOpen,
+    ::testing::Values(
+        OpenCase{"Missing", "Absent.quirel", "", QVError::FileDoesntExistError, true},
+        OpenCase{"Folder", "Dossier.quirel", nullptr, QVError::FilePathIsFolderError, true},
+        OpenCase{"Damaged", "Abime.quirel", "bplist00 not a list", QVError::UnarchiveError, true},
+        OpenCase{"DamagedEarlier", "Ancien.crvnmodele", "garbage", QVError::UnarchiveError, false},
+        OpenCase{"Spreadsheet", "Feuille.xls", "x", QVError::SpreadsheetFileError, false},
+        OpenCase{"Xml", "Donnees.xml", "<a/>", QVError::XMLFileError, false},
+        OpenCase{"VCardNotYet", "Contacts.vcf", "BEGIN:VCARD", 1, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Program, MissingFileIsToldInOneAlert)
+{
+    // Shown once, in the program's alert, with the file's name.
+    Program program;
+    program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    EXPECT_EQ(program.controller().openDocument(program.path("Nulle part.quirel")), nullptr);
+    program.presenter.deliverAnswers();
+    ASSERT_EQ(program.presenter.requests().size(), 1);
+    EXPECT_TRUE(program.presenter.requests().first().alert.informativeText.contains(u"Nulle part.quirel"));
+}
+
+TEST(Program, EarlierExtensionIsRenamedUnlessTaken)
+{
+    Program program;
+    const QString older = program.path("Liste.crvn");
+    ASSERT_TRUE(writeFixture(older, 5));
+    QVControlledDocument *document = program.controller().openDocument(older);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(QFileInfo(document->filePath()).fileName(), QStringLiteral("Liste.quirel"));
+    EXPECT_FALSE(QFileInfo::exists(older));
+
+    // A second one whose new name is taken keeps its name.
+    ASSERT_TRUE(writeFixture(older, 5));
+    QVControlledDocument *second = program.controller().openDocument(older);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(QFileInfo(second->filePath()).fileName(), QStringLiteral("Liste.crvn"));
+}
+
+TEST(Program, TemplateOpensUntitledAndChanged)
+{
+    Program program;
+    const QString model = program.path("Modele.quirelmodel");
+    ASSERT_TRUE(writeFixture(model, 5));
+    QVControlledDocument *document = program.controller().openDocument(model);
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->filePath().isEmpty());
+    EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST(Program, CreateDocumentPreferenceChoosesTheNewDocument)
+{
+    Program program;
+    const QString model = program.path("Depart.quirelmodel");
+    ASSERT_TRUE(writeFixture(model, 7));
+    const QString typeKey = QLatin1String(QVDocumentController::kCreateDocumentTypeKey);
+    const QString modelKey = QLatin1String(QVDocumentController::kCreateDocumentModelKey);
+    struct Case
+    {
+        int type;
+        QString model;
+        quint32 rows;
+        bool edited;
+    };
+    // 0 empty; 2 with a template: its rows, changed; 2 without a path and
+    // any unexpected value: an ordinary empty document.
+    for (const Case &c :
+         {Case{0, {}, 0, false}, Case{2, model, 7, true}, Case{2, {}, 0, false}, Case{7, model, 0, false}}) {
+        QVUserDefaults::setIntValueForKey(c.type, typeKey);
+        QVUserDefaults::setStringValueForKey(c.model, modelKey);
+        QVControlledDocument *document = program.controller().openUntitledDocumentAndDisplay(false);
+        ASSERT_NE(document, nullptr) << c.type;
+        EXPECT_EQ(document->listDocument().list().numberOfRecordedRows(), c.rows) << c.type;
+        EXPECT_EQ(document->isDocumentEdited(), c.edited) << c.type;
+    }
+    QVUserDefaults::removeObjectForKey(typeKey);
+    QVUserDefaults::removeObjectForKey(modelKey);
+}
+
+TEST(Program, QuitRecordsTheSavedDocumentsAndTheNextLaunchReopensThem)
+{
+    const QString key = QLatin1String(QVApplication::kLastUsedDocumentsKey);
+    QStringList recorded;
+    {
+        Program program;
+        const QString one = program.path("Un.quirel"), two = program.path("Deux.quirel");
+        ASSERT_TRUE(writeFixture(one, 3) && writeFixture(two, 4));
+        program.controller().openDocument(one);
+        program.controller().openDocument(two);
+        program.controller().qvOpenUntitledDocumentAndDisplay(true); // has no file: not recorded
+        QFile::remove(two);                                          // gone by the next launch
+        QVApplication::sharedApplication()->terminate();
+        recorded = QVUserDefaults::objectValueForKeyInDefaultValue(key, QStringList()).toStringList();
+        EXPECT_EQ(recorded,
+                  (QStringList{QFileInfo(one).absoluteFilePath(), QFileInfo(two).absoluteFilePath()}));
+        EXPECT_TRUE(program.controller().documents().empty());
+
+        // The next launch: the first opens, the missing one gives one alert.
+        Program next;
+        next.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        next.delegate.applicationWillFinishLaunching();
+        next.presenter.deliverAnswers();
+        ASSERT_EQ(next.controller().documents().size(), 1u);
+        EXPECT_EQ(next.controller().documents().front()->filePath(), recorded.first());
+        EXPECT_EQ(next.presenter.requests().size(), 1);
+    }
+    QVUserDefaults::removeObjectForKey(key);
+}
+
+TEST(Program, QuitIsRefusedByAnEditThatCannotEnd)
+{
+    Program program;
+    QVDocument *document =
+        dynamic_cast<QVDocument *>(program.controller().qvOpenUntitledDocumentAndDisplay(true));
+    ASSERT_NE(document, nullptr);
+    document->setEditingHooks([] { return false; }, [] {});
+    QVApplication::sharedApplication()->terminate();
+    EXPECT_FALSE(QVApplication::sharedApplication()->isTerminating());
+    EXPECT_EQ(program.controller().documents().size(), 1u);
+    EXPECT_TRUE(document->mainWindow().isVisible());
+}
+
+TEST(Program, HelpCommandsOpenTheBookAtTheirAnchors)
+{
+    const QUrl book = QVHelp::bookUrl();
+    ASSERT_TRUE(book.isLocalFile());
+    EXPECT_TRUE(QFileInfo::exists(book.toLocalFile()));
+    struct Case
+    {
+        const char *command;
+        const char *fragment;
+        const char *query;
+        bool help;
+    };
+    for (const Case &c :
+         {Case{"Aide Quirel:#sort", "sort", "", true}, Case{"Aide Quirel :%total", "", "search=total", true},
+          Case{"Aide Quirel:#", "", "", true}, Case{"Aide Quirel", "", "", true},
+          Case{"Autre:#sort", "", "", false}, Case{" Aide Quirel:#sort", "", "", false}}) {
+        const QUrl url = QVHelp::helpUrlForCommand(QString::fromUtf8(c.command));
+        EXPECT_EQ(!url.isEmpty(), c.help) << c.command;
+        if (!c.help)
+            continue;
+        EXPECT_EQ(url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery), book) << c.command;
+        EXPECT_EQ(url.fragment(), QString::fromUtf8(c.fragment)) << c.command;
+        EXPECT_EQ(url.query(), QString::fromUtf8(c.query)) << c.command;
+    }
+    // Every anchor the book's contents name exists in each language's page.
+    for (const char *language : {"English", "French"}) {
+        QFile page(QFileInfo(book.toLocalFile())
+                       .dir()
+                       .filePath(QStringLiteral("../%1/index.html").arg(QString::fromLatin1(language))));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << language;
+        const QString html = QString::fromUtf8(page.readAll());
+        for (const char *anchor :
+             {"start", "documents", "list", "editing", "sort", "totals", "files", "keys"})
+            EXPECT_TRUE(html.contains(QStringLiteral("id=\"%1\"").arg(QString::fromLatin1(anchor))))
+                << language << anchor;
+    }
+}

@@ -1,0 +1,299 @@
+// The document window without the program around it: what it shows, typed
+// values, undo, the title, and the save, close and revert flows answered by
+// script.
+#include "DocumentFixture.h"
+
+#include "app/QVDocumentReading.h"
+#include "controls/QVSplitView.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "platform/QVUndoManager.h"
+#include "table/QVListTableLayout.h"
+#include "table/QVTablePair.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace DocumentTest;
+
+namespace {
+
+struct Opened
+{
+    QTemporaryDir folder;
+    QString path;
+    std::unique_ptr<QVDocument> document;
+    QVScriptedSheetPresenter presenter;
+
+    // A saved fixture opened from its file, or an untitled document of it.
+    explicit Opened(bool saved = true, quint32 rows = 60)
+    {
+        path = folder.filePath(QStringLiteral("Clients.quirel"));
+        EXPECT_TRUE(writeFixture(path, rows));
+        QVError error;
+        std::shared_ptr<QVList> list =
+            QVDocumentReading::readListOfType(path, QStringLiteral("Quirel"), &error);
+        EXPECT_TRUE(list);
+        QVDocumentController::Opening opening;
+        opening.document = std::make_unique<QVListDocument>(std::move(list));
+        opening.document->updateTableView(true);
+        if (saved)
+            opening.filePath = path;
+        document = std::make_unique<QVDocument>(std::move(opening));
+        document->setSheetPresenter(&presenter);
+        document->mainWindow().resize(1000, 600);
+        document->showWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
+    }
+    QVDocument &doc() { return *document; }
+    // Lets the undo manager close the step of the last command.
+    static void settle() { QCoreApplication::processEvents(); }
+    void changeAmount(double value)
+    {
+        ASSERT_TRUE(type(doc(), GridTest::Amount, firstDataRow(doc()), value));
+        settle();
+    }
+};
+
+QString localized(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+} // namespace
+
+TEST(Document, ShowsTheRowsOfItsListInThePairOfTables)
+{
+    Opened opened;
+    QVDocument &doc = opened.doc();
+    const QVList &list = doc.listDocument().list();
+    // Every displayed row and the total row, the name in the locked table.
+    EXPECT_EQ(doc.tableView().numberOfRows(), qint32(list.numberOfDisplayedRows()) + 1);
+    EXPECT_EQ(doc.tableViewLocked().numberOfColumns(), 1);
+    EXPECT_EQ(doc.tableView().numberOfColumns(), 9);
+    EXPECT_GT(doc.tableViewLocked().width(), 0);
+    EXPECT_GT(doc.tableView().width(), 600);
+    EXPECT_FALSE(doc.tableView().lineCountLabel()->text().isEmpty());
+    // The places of the source lists and of the docked editor are kept, closed.
+    EXPECT_TRUE(doc.splitViewVertical().widget(0)->isHidden());
+    EXPECT_TRUE(doc.splitViewHorizontal().widget(1)->isHidden());
+    // The main table reaches the window's right edge, its scroll bar shown.
+    const QPoint right = doc.tableView().mapTo(&doc.mainWindow(), QPoint(doc.tableView().width(), 0));
+    EXPECT_EQ(right.x(), doc.mainWindow().width());
+    EXPECT_TRUE(doc.tableView().verticalScrollBar()->isVisible());
+    EXPECT_EQ(doc.qvDisplayMode(), QVDocument::kDefaultDisplayMode);
+    EXPECT_EQ(doc.mainWindow().windowTitle(),
+              qvFormat(localized("%@ [%@]"), {QStringLiteral("Clients"), localized("Display_Type_List")}) +
+                  QStringLiteral("[*]"));
+}
+
+TEST(Document, TypedValueIsCommittedRepaintedAndUndone)
+{
+    Opened opened;
+    QVDocument &doc = opened.doc();
+    const int row = firstDataRow(doc);
+    const QVariant before = shown(doc, GridTest::Amount, row);
+    const int totalRow = doc.tableView().numberOfRows() - 1;
+    const QVariant totalBefore = shown(doc, GridTest::Amount, totalRow);
+
+    opened.changeAmount(before.toDouble() + 1000);
+    EXPECT_DOUBLE_EQ(shown(doc, GridTest::Amount, row).toDouble(), before.toDouble() + 1000);
+    EXPECT_DOUBLE_EQ(shown(doc, GridTest::Amount, totalRow).toDouble(), totalBefore.toDouble() + 1000);
+    EXPECT_TRUE(doc.isDocumentEdited());
+    EXPECT_TRUE(doc.mainWindow().isWindowModified());
+    ASSERT_TRUE(doc.undoAction()->isEnabled());
+    EXPECT_TRUE(doc.undoAction()->text().contains(localized("saisie")))
+        << doc.undoAction()->text().toStdString();
+
+    doc.undoAction()->trigger();
+    EXPECT_EQ(shown(doc, GridTest::Amount, row), before);
+    EXPECT_EQ(shown(doc, GridTest::Amount, totalRow), totalBefore);
+    EXPECT_FALSE(doc.isDocumentEdited());
+    EXPECT_FALSE(doc.mainWindow().isWindowModified());
+    EXPECT_FALSE(doc.undoAction()->isEnabled());
+    EXPECT_TRUE(doc.redoAction()->isEnabled());
+    doc.redoAction()->trigger();
+    EXPECT_DOUBLE_EQ(shown(doc, GridTest::Amount, row).toDouble(), before.toDouble() + 1000);
+}
+
+TEST(Document, CellsThatAreComputedAreNotTypedIn)
+{
+    Opened opened;
+    QVDocument &doc = opened.doc();
+    const int totalRow = doc.tableView().numberOfRows() - 1;
+    int breakRow = -1;
+    const QVIntegerArray &rows = doc.listDocument().list().currentRows();
+    for (quint32 r = 0; r < rows.numberOfItems() && breakRow < 0; ++r)
+        if (rows.intAtLocation(r) < 0)
+            breakRow = int(r);
+    ASSERT_GE(breakRow, 0);
+    for (int row : {totalRow, breakRow})
+        EXPECT_FALSE(type(doc, GridTest::Amount, row, 5.0)) << row;
+    // The same value again records nothing.
+    const int row = firstDataRow(doc);
+    EXPECT_FALSE(type(doc, GridTest::Amount, row, shown(doc, GridTest::Amount, row)));
+    EXPECT_FALSE(doc.listDocument().undoManager().canUndo());
+}
+
+TEST(Document, SaveWritesTheListAndClearsTheMark)
+{
+    Opened opened;
+    QVDocument &doc = opened.doc();
+    opened.changeAmount(4321);
+    bool saved = false;
+    doc.qvSaveDocument([&](bool ok) { saved = ok; });
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(doc.isDocumentEdited());
+    EXPECT_FALSE(doc.mainWindow().isWindowModified());
+    std::shared_ptr<QVList> reread =
+        QVDocumentReading::readListOfType(opened.path, QStringLiteral("Quirel"), nullptr);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(archiveOf(*reread), archiveOf(doc.listDocument().list()));
+}
+
+TEST(Document, FailedSaveKeepsTheDocumentChangedAndSaysWhy)
+{
+    Opened opened(false);
+    QVDocument &doc = opened.doc();
+    opened.changeAmount(77);
+    opened.presenter.answerSavePanel(opened.folder.filePath(QStringLiteral("missing/folder/Clients")));
+    opened.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    std::optional<bool> saved;
+    doc.qvSaveDocumentAs([&](bool ok) { saved = ok; });
+    opened.presenter.deliverAnswers();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_FALSE(*saved);
+    EXPECT_TRUE(doc.isDocumentEdited());
+    EXPECT_TRUE(doc.filePath().isEmpty());
+    ASSERT_EQ(opened.presenter.requests().size(), 2);
+    const auto &alert = opened.presenter.requests().at(1).alert;
+    EXPECT_TRUE(alert.messageText.contains(QStringLiteral("Clients.quirel")));
+    EXPECT_FALSE(alert.informativeText.isEmpty());
+}
+
+struct CloseCase
+{
+    const char *name;
+    int answer;           // to the question
+    bool untitled;        // then a save panel is answered too
+    bool closed;          // the window closed
+    bool fileHasTheValue; // the saved file holds the typed value
+};
+
+class DocumentClose : public ::testing::TestWithParam<CloseCase>
+{
+};
+
+TEST_P(DocumentClose, AsksAndDoesWhatWasAnswered)
+{
+    const CloseCase &c = GetParam();
+    Opened opened(!c.untitled);
+    QVDocument &doc = opened.doc();
+    opened.changeAmount(9999);
+    const QString target =
+        c.untitled ? opened.folder.filePath(QStringLiteral("Nouveau.quirel")) : opened.path;
+    const QByteArray before = QFile::exists(target) ? [&] {
+        QFile file(target);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }()
+                                                    : QByteArray();
+    opened.presenter.answerAlert(QString(), c.answer);
+    if (c.untitled)
+        opened.presenter.answerSavePanel(target.chopped(7)); // the extension is added
+    std::optional<bool> closed;
+    doc.canCloseDocument([&](bool ok) { closed = ok; });
+    opened.presenter.deliverAnswers();
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_EQ(*closed, c.closed);
+    EXPECT_EQ(doc.mainWindow().isVisible(), !c.closed);
+    EXPECT_EQ(opened.presenter.requests().first().alert.buttons.size(), 3);
+    if (c.fileHasTheValue) {
+        std::shared_ptr<QVList> reread =
+            QVDocumentReading::readListOfType(target, QStringLiteral("Quirel"), nullptr);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(archiveOf(*reread), archiveOf(doc.listDocument().list()));
+    } else {
+        QFile file(target);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DocumentClose,
+    ::testing::Values(CloseCase{"Save", QVAlert::DefaultReturn, false, true, true},
+                      CloseCase{"SaveUntitled", QVAlert::DefaultReturn, true, true, true},
+                      CloseCase{"DontSave", QVAlert::AlternateReturn, false, true, false},
+                      CloseCase{"Cancel", QVAlert::OtherReturn, false, false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Document, UnchangedDocumentClosesWithoutAsking)
+{
+    Opened opened;
+    std::optional<bool> closed;
+    opened.doc().canCloseDocument([&](bool ok) { closed = ok; });
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_TRUE(*closed);
+    EXPECT_TRUE(opened.presenter.requests().isEmpty());
+}
+
+TEST(Document, EditThatRefusesToEndKeepsTheWindowOpen)
+{
+    Opened opened;
+    QVDocument &doc = opened.doc();
+    opened.changeAmount(5);
+    doc.setEditingHooks([] { return false; }, [] {});
+    std::optional<bool> closed, saved;
+    doc.canCloseDocument([&](bool ok) { closed = ok; });
+    doc.qvSaveDocument([&](bool ok) { saved = ok; });
+    EXPECT_EQ(closed, std::optional<bool>(false));
+    EXPECT_EQ(saved, std::optional<bool>(false));
+    EXPECT_TRUE(doc.mainWindow().isVisible());
+    EXPECT_TRUE(doc.isDocumentEdited());
+}
+
+TEST(Document, RevertReadsTheFileAgainAfterCancellingARefusedEdit)
+{
+    for (int answer : {QVAlert::AlternateReturn, QVAlert::DefaultReturn}) {
+        Opened opened;
+        QVDocument &doc = opened.doc();
+        const int row = firstDataRow(doc);
+        const QVariant before = shown(doc, GridTest::Amount, row);
+        opened.changeAmount(123456);
+        // An editor holding a value its column refuses: revert cancels it.
+        bool cancelled = false;
+        doc.setEditingHooks([] { return false; }, [&] { cancelled = true; });
+        opened.presenter.answerAlert(QString(), answer);
+        std::optional<bool> reverted;
+        doc.revertDocumentToSaved([&](bool ok) { reverted = ok; });
+        opened.presenter.deliverAnswers();
+        EXPECT_TRUE(cancelled);
+        ASSERT_TRUE(reverted.has_value());
+        EXPECT_EQ(*reverted, answer == QVAlert::DefaultReturn);
+        EXPECT_EQ(doc.isDocumentEdited(), answer != QVAlert::DefaultReturn);
+        if (answer == QVAlert::DefaultReturn) {
+            EXPECT_EQ(shown(doc, GridTest::Amount, row), before);
+            EXPECT_FALSE(doc.undoAction()->isEnabled());
+        } else {
+            EXPECT_DOUBLE_EQ(shown(doc, GridTest::Amount, row).toDouble(), 123456);
+        }
+    }
+}
+
+TEST(Document, TitleDropsTheDisplayTypeWhileTheSavePanelIsUp)
+{
+    Opened opened(false);
+    QVDocument &doc = opened.doc();
+    const QString untitled = doc.displayName();
+    EXPECT_TRUE(untitled.startsWith(localized("Sans titre")));
+    doc.qvSaveDocumentAs();
+    EXPECT_EQ(doc.mainWindow().windowTitle(), untitled + QStringLiteral("[*]"));
+    opened.presenter.answerSavePanel(QString());
+    opened.presenter.deliverAnswers();
+    EXPECT_TRUE(doc.mainWindow().windowTitle().contains(localized("Display_Type_List")));
+}

@@ -1,0 +1,383 @@
+#include "window/QVDocument.h"
+
+#include "controls/QVSplitView.h"
+#include "document/QVListDocument.h"
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "platform/QVUndoManager.h"
+#include "platform/QVUserDefaults.h"
+#include "table/QVListTableLayout.h"
+#include "table/QVTablePair.h"
+#include "table/QVTableView.h"
+#include "values/QVLocalization.h"
+#include "values/gui/QVBeep.h"
+#include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocumentDataSource.h"
+#include "window/QVDocumentWindow.h"
+#include "window/QVUndoActions.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// The untitled windows of a run are numbered from the second on.
+int gUntitledCount = 0;
+
+// Minimum sizes of the window and of its content pane, wider where the
+// language's texts are longer.
+QSize minimumWindowSize(int language)
+{
+    return {language == QVLocalization::German ? 800 : language == QVLocalization::Spanish ? 790 : 780, 550};
+}
+
+int minimumContentWidth(int language)
+{
+    return language == QVLocalization::German ? 683 : language == QVLocalization::Spanish ? 670 : 663;
+}
+
+} // namespace
+
+QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentController *controller)
+    : mController(controller), mDocument(std::move(opening.document)), mFilePath(opening.filePath)
+{
+    if (!mDocument)
+        mDocument = std::make_unique<QVListDocument>();
+    if (mFilePath.isEmpty()) {
+        const QString untitled = QVLocalizedString(QStringLiteral("Sans titre"));
+        mUntitledName = ++gUntitledCount > 1 ? untitled + u' ' + QString::number(gUntitledCount) : untitled;
+    }
+    setUpWindow();
+    connectDocument();
+    // A template's list is a new document that has not been saved yet.
+    if (opening.edited)
+        setDocumentEdited(true);
+    synchronizeWindowTitle();
+}
+
+QVDocument::~QVDocument()
+{
+    // The tables ask the data source while they go: they go first.
+    mWindow.reset();
+}
+
+void QVDocument::setUpWindow()
+{
+    mWindow = std::make_unique<QVDocumentWindow>(*this);
+    mWindow->setObjectName(QStringLiteral("QVDocument"));
+    const int language = QVLocalization::sharedManager().currentLanguage();
+
+    mSplitViewVertical = new QVSplitView(Qt::Horizontal);
+    mSplitViewVertical->setObjectName(QStringLiteral("mSplitViewVertical"));
+    mSourcePane = new QWidget;
+    mSourcePane->setObjectName(QStringLiteral("mSourcePane"));
+    mSplitViewHorizontal = new QVSplitView(Qt::Vertical);
+    mSplitViewHorizontal->setObjectName(QStringLiteral("mSplitViewHorizontal"));
+    mTables = new QVTablePair;
+    mTables->setObjectName(QStringLiteral("mTables"));
+    mEditorView = new QWidget;
+    mEditorView->setObjectName(QStringLiteral("mEditorView"));
+    mSplitViewHorizontal->addWidget(mTables);
+    mSplitViewHorizontal->addWidget(mEditorView);
+    mSplitViewVertical->addWidget(mSourcePane);
+    mSplitViewVertical->addWidget(mSplitViewHorizontal);
+    mWindow->setCentralWidget(mSplitViewVertical);
+
+    // The source pane and the docked editor area hold nothing yet: they are
+    // kept hidden, without a divider to drag them open, until their
+    // contents come; their size rules are those they will have then.
+    mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 200, 0, 0);
+    mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 0, minimumContentWidth(language),
+                                                                        0);
+    mSplitViewVertical->qvSetStartReductionAtEnd(true);
+    mSplitViewVertical->qvSetDividerThickness(0);
+    mSourcePane->hide();
+    mSplitViewHorizontal->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, 100, 0);
+    mSplitViewHorizontal->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 260, 0, 0);
+    mSplitViewHorizontal->qvSetStartReductionAtEnd(false);
+    mSplitViewHorizontal->qvSetDividerThickness(0);
+    mEditorView->hide();
+
+    mWindow->setMinimumSize(minimumWindowSize(language));
+    restoreWindowFrame();
+
+    // The stored display mode (0 stands for the list with both panes).
+    const quint32 stored = mDocument->list().listDisplayMode();
+    mDisplayMode = stored == 0 ? kDefaultDisplayMode : stored;
+    mDisplayType = kDisplayTypeList;
+
+    installTables();
+    mUndoActions = std::make_unique<QVUndoActions>(mDocument->undoManager(), [this] { return endEditing(); });
+    connect(mUndoActions.get(), &QVUndoActions::didUpdate, this, &QVDocument::synchronizeWindowTitle);
+    buildMenus();
+}
+
+void QVDocument::installTables()
+{
+    // A new list (a revert) needs a new layout and source: both read the list.
+    mTables->setDataSource(nullptr);
+    mTables->setDelegate(nullptr);
+    mDataSource.reset();
+    mLayout = std::make_unique<QVListTableLayout>(mDocument->list());
+    mDataSource = std::make_unique<QVDocumentDataSource>(*mDocument, *mLayout, mTables->mainTable(),
+                                                         mTables->lockedTable());
+    mTables->setDataSource(mDataSource.get());
+    mTables->setDelegate(mDataSource.get());
+    reloadColumns();
+}
+
+void QVDocument::connectDocument()
+{
+    connect(mDocument.get(), &QVListDocument::changed, this, &QVDocument::documentDidChange);
+    mDocument->setEditingGate([this] { return endEditing(); });
+    mDocument->setBeep([] { QVBeep(); });
+}
+
+void QVDocument::replaceList(std::shared_ptr<QVList> list)
+{
+    // A new headless document over the list read again: the views let the
+    // old one go first, then follow the new one and its undo manager.
+    mTables->setDataSource(nullptr);
+    mTables->setDelegate(nullptr);
+    mDataSource.reset();
+    auto document = std::make_unique<QVListDocument>(std::move(list));
+    document->updateTableView(true);
+    disconnect(mDocument.get(), nullptr, this, nullptr);
+    mDocument = std::move(document);
+    connectDocument();
+    installTables();
+    mUndoActions->setUndoManager(mDocument->undoManager());
+    synchronizeWindowTitle();
+}
+
+QVTableView &QVDocument::tableView() const
+{
+    return mTables->mainTable();
+}
+
+QVTableView &QVDocument::tableViewLocked() const
+{
+    return mTables->lockedTable();
+}
+
+QAction *QVDocument::undoAction() const
+{
+    return mUndoActions->undoAction();
+}
+
+QAction *QVDocument::redoAction() const
+{
+    return mUndoActions->redoAction();
+}
+
+QWidget *QVDocument::window() const
+{
+    return mWindow.get();
+}
+
+void QVDocument::showWindow()
+{
+    mWindow->show();
+    mWindow->raise();
+    mWindow->activateWindow();
+}
+
+bool QVDocument::endEditing()
+{
+    return !mEndEditing || mEndEditing();
+}
+
+void QVDocument::makeEditorKeyWindow()
+{
+    mWindow->activateWindow();
+}
+
+void QVDocument::setEditingHooks(std::function<bool()> end, std::function<void()> cancel)
+{
+    mEndEditing = std::move(end);
+    mCancelEditing = std::move(cancel);
+}
+
+QVSheetPresenter &QVDocument::sheetPresenter() const
+{
+    if (mScriptedPresenter)
+        return *mScriptedPresenter;
+    if (!mPresenter)
+        const_cast<QVDocument *>(this)->mPresenter = std::make_unique<QVWindowSheetPresenter>(mWindow.get());
+    return *mPresenter;
+}
+
+// ---- what the headless document announces
+
+void QVDocument::documentDidChange(const QVDocumentChange &change)
+{
+    switch (change.kind) {
+    case QVDocumentChange::Cells:
+        repaintCells(change);
+        break;
+    case QVDocumentChange::Totals:
+        // Only the total row shows totals.
+        for (QVTableView *table : {&tableViewLocked(), &tableView()})
+            if (table->hasRowTotal() && table->numberOfRows() > 0)
+                table->setNeedsDisplayInRect(table->rectOfRow(table->numberOfRows() - 1));
+        break;
+    case QVDocumentChange::BreakValues:
+        tableViewLocked().setNeedsDisplay();
+        tableView().setNeedsDisplay();
+        break;
+    case QVDocumentChange::Rows:
+    case QVDocumentChange::SortSearch:
+        reloadRows();
+        break;
+    case QVDocumentChange::Style:
+        mDataSource->styleDidChange();
+        reloadColumns();
+        break;
+    case QVDocumentChange::Columns:
+    case QVDocumentChange::Presentation:
+        reloadColumns();
+        break;
+    case QVDocumentChange::Selection:
+        mDataSource->applyDocumentSelection(mDocument->selection());
+        break;
+    case QVDocumentChange::List:
+        installTables();
+        break;
+    case QVDocumentChange::Dirty:
+        break;
+    }
+    synchronizeWindowTitle();
+}
+
+void QVDocument::repaintCells(const QVDocumentChange &change)
+{
+    for (QVTableView *table : {&tableViewLocked(), &tableView()}) {
+        if (change.allRows()) {
+            table->setNeedsDisplay();
+            continue;
+        }
+        const qint32 delta = qint32(table->rowDelta());
+        const QRectF first = table->rectOfRow(change.firstRow - delta);
+        const QRectF last = table->rectOfRow(std::max(change.firstRow, change.lastRow) - delta);
+        table->setNeedsDisplayInRect(first.united(last));
+    }
+}
+
+void QVDocument::reloadColumns()
+{
+    mLayout->buildTableViewColumns(tableView(), tableViewLocked());
+    mDataSource->reloadData();
+    mTables->setLockedWidth(mLayout->lockedWidth());
+    mTables->reloadData();
+    updateLineCount();
+}
+
+void QVDocument::reloadRows()
+{
+    mLayout->computeRowsHeight();
+    mDataSource->reloadData();
+    mTables->reloadData();
+    updateLineCount();
+}
+
+void QVDocument::updateLineCount()
+{
+    const QVList &list = mDocument->list();
+    mTables->updateLineCount(int(list.currentRows().numberOfPositiveValues()),
+                             int(list.numberOfRecordedRows()));
+}
+
+// ---- name and title
+
+QString QVDocument::displayName() const
+{
+    return mFilePath.isEmpty() ? mUntitledName : QFileInfo(mFilePath).completeBaseName();
+}
+
+QString QVDocument::windowTitle() const
+{
+    // While a save panel or the close question is up the name shows alone.
+    if (mDocumentSaving)
+        return displayName();
+    return qvFormat(QVLocalizedString(QStringLiteral("%@ [%@]")),
+                    {displayName(), QVLocalizedString(QStringLiteral("Display_Type_List"))});
+}
+
+void QVDocument::synchronizeWindowTitle()
+{
+    if (!mWindow)
+        return;
+    const QString title = windowTitle() + QStringLiteral("[*]");
+    const bool edited = isDocumentEdited();
+    if (title == mWindow->windowTitle() && edited == mWindow->isWindowModified())
+        return;
+    mWindow->setWindowTitle(title);
+    mWindow->setWindowModified(edited);
+    mWindow->setWindowFilePath(mFilePath);
+    emit titleDidChange();
+}
+
+bool QVDocument::isDocumentEdited() const
+{
+    return mDocument->undoManager().isDocumentEdited();
+}
+
+void QVDocument::setDocumentEdited(bool edited)
+{
+    mDocument->undoManager().updateChangeCount(edited ? QVUndoManager::ChangeDone
+                                                      : QVUndoManager::ChangeCleared);
+    synchronizeWindowTitle();
+}
+
+void QVDocument::markSaved()
+{
+    setDocumentEdited(false);
+}
+
+// ---- the window's frame
+
+void QVDocument::restoreWindowFrame()
+{
+    // The list's own frame, else the last frame of a window of that name,
+    // else that of the last untitled window; else a size that shows a good
+    // part of a list.
+    QString frame = mDocument->list()
+                        .preferences()
+                        .value_or(QVariantMap())
+                        .value(QStringLiteral("Window Frame"))
+                        .toString();
+    if (frame.isEmpty() && !mFilePath.isEmpty())
+        frame = QVUserDefaults::stringValueForKeyInDefaultValue(
+            QStringLiteral("NSWindow Frame %1").arg(QFileInfo(mFilePath).fileName()), QString());
+    if (frame.isEmpty())
+        frame = QVUserDefaults::stringValueForKeyInDefaultValue(QLatin1String(kUntitledFrameKey), QString());
+    const QStringList parts = frame.split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() >= 4) {
+        const QRect rect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+        if (rect.width() > 0 && rect.height() > 0) {
+            mWindow->resize(rect.size());
+            mWindow->move(rect.topLeft());
+            return;
+        }
+    }
+    QSize size(1100, 720);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 0.9);
+    mWindow->resize(size.expandedTo(mWindow->minimumSize()));
+}
+
+void QVDocument::storeWindowFrame()
+{
+    if (!mWindow)
+        return;
+    const QRect rect = mWindow->geometry();
+    const QString frame =
+        QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+    QVUserDefaults::setStringValueForKey(
+        frame, mFilePath.isEmpty()
+                   ? QLatin1String(kUntitledFrameKey)
+                   : QStringLiteral("NSWindow Frame %1").arg(QFileInfo(mFilePath).fileName()));
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The window side of a document: the main window with the list's pair of
+// tables, the data source and delegate of those tables, the file life of
+// the document (save, save as, revert, close with its confirmation), its
+// name in the title, and the Undo and Redo actions. The headless document
+// (document/QVListDocument) holds the list and runs every command; this
+// shows it, repaints what each of its change announcements names, and
+// sends it the user's commands.
+//
+// Layout of the window (places are kept for the parts that come later):
+//   mSplitViewVertical: the source pane (task, style, label and sheet
+//     source lists; empty and collapsed for now) | the content;
+//   mSplitViewHorizontal: the tables | the docked editor area (collapsed);
+//   the tables: QVTablePair, the locked table (as wide as its columns,
+//     hidden without them) beside the main table with the row count.
+// The toolbar "QVDocumentToolbar" takes its place above them with its own
+// items.
+//
+// Sheets, alerts and panels go through the window's presenter; tests give
+// it a scripted one. Nothing here blocks in a nested event loop.
+//
+// The class is split by concern: QVDocument.cpp (set-up, observers, title),
+// QVDocumentSaving.cpp (save, save as, revert, close), QVDocumentMenus.cpp
+// (the File and Edit menus).
+
+#include "app/QVControlledDocument.h"
+#include "app/QVDocumentController.h"
+#include "document/QVDocumentChange.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QVDocumentDataSource;
+class QVList;
+class QVListDocument;
+class QVListTableLayout;
+class QVSheetPresenter;
+class QVSplitView;
+class QVTablePair;
+class QVTableView;
+class QVUndoActions;
+class QWidget;
+
+class QVDocument : public QObject, public QVControlledDocument
+{
+    Q_OBJECT
+public:
+    // Display types (what the window shows) and display-mode bits.
+    static constexpr quint32 kDisplayTypeList = 0;
+    static constexpr quint32 kDisplayModeSourcePane = 0x10;
+    static constexpr quint32 kDisplayModeEditorPane = 0x1;
+    static constexpr quint32 kDefaultDisplayMode = 0x111;
+    // What the tables accept when something is dropped on them.
+    static constexpr const char *kLinesPboardType = "CorvanelLinesPboardType";
+    static constexpr const char *kCellsPboardType = "CorvanelCellsPboardType";
+    // The frame of the next untitled window.
+    static constexpr const char *kUntitledFrameKey = "NSWindow Frame Sans titre";
+
+    QVDocument(QVDocumentController::Opening opening, QVDocumentController *controller = nullptr);
+    ~QVDocument() override;
+
+    // QVControlledDocument
+    QVListDocument &listDocument() override { return *mDocument; }
+    QString filePath() const override { return mFilePath; }
+    QString displayName() const override;
+    bool isDocumentEdited() const override;
+    QWidget *window() const override;
+    void showWindow() override;
+    bool endEditing() override;
+    void makeEditorKeyWindow() override;
+    void canCloseDocument(std::function<void(bool closed)> done) override;
+
+    QMainWindow &mainWindow() const { return *mWindow; }
+    QVTablePair &tables() const { return *mTables; }
+    QVTableView &tableView() const;
+    QVTableView &tableViewLocked() const;
+    QVDocumentDataSource &dataSource() const { return *mDataSource; }
+    QVListTableLayout &layout() const { return *mLayout; }
+    QVSplitView &splitViewVertical() const { return *mSplitViewVertical; }
+    QVSplitView &splitViewHorizontal() const { return *mSplitViewHorizontal; }
+    QAction *undoAction() const;
+    QAction *redoAction() const;
+
+    quint32 qvDisplayType() const { return mDisplayType; }
+    quint32 qvDisplayMode() const { return mDisplayMode; }
+    // The title: the display name with the display type ("Liste").
+    QString windowTitle() const;
+
+    // The window's presenter of sheets and alerts; tests install a scripted
+    // one (not owned; null restores the window's own).
+    QVSheetPresenter &sheetPresenter() const;
+    void setSheetPresenter(QVSheetPresenter *presenter) { mScriptedPresenter = presenter; }
+    // What ends and cancels the edit in progress (the cell editor, when it
+    // comes); by default there is none and both succeed.
+    void setEditingHooks(std::function<bool()> end, std::function<void()> cancel);
+
+    // --- the file (QVDocumentSaving.cpp); `done` learns whether it happened
+    void qvSaveDocument(std::function<void(bool saved)> done = {});
+    void qvSaveDocumentAs(std::function<void(bool saved)> done = {});
+    // Asks to confirm, then reads the file again; an edit that refuses to
+    // end is cancelled first, so that no pending value lands in the list.
+    void revertDocumentToSaved(std::function<void(bool reverted)> done = {});
+    // Writes the list onto the file through a temporary file that replaces
+    // it only when whole; false and the reason otherwise (the old file is
+    // then untouched).
+    bool writeToPath(const QString &path, QString *reason = nullptr);
+    // Reads the list of the saved file into the document; false and the
+    // error when it cannot (the document then stays as it was).
+    bool revertToContentsOfFile(QVError *error = nullptr);
+    // The close button and the Close command.
+    void performClose();
+
+signals:
+    // The title or the modified mark changed.
+    void titleDidChange();
+    void documentDidClose();
+
+private:
+    friend class QVDocumentWindow;
+    void setUpWindow();
+    void installTables();
+    void buildMenus();
+    void updateRecentMenu();
+    void connectDocument();
+    // Shows a new list read from the file (a revert).
+    void replaceList(std::shared_ptr<QVList> list);
+    void documentDidChange(const QVDocumentChange &change);
+    void reloadColumns();
+    void reloadRows();
+    void repaintCells(const QVDocumentChange &change);
+    void updateLineCount();
+    void synchronizeWindowTitle();
+    void setDocumentEdited(bool edited);
+    void markSaved();
+    void askToSave(std::function<void(bool closed)> done);
+    void closeNow();
+    void saveToPath(const QString &path, std::function<void(bool saved)> done);
+    void restoreWindowFrame();
+    void storeWindowFrame();
+
+    QPointer<QVDocumentController> mController;
+    std::unique_ptr<QVListDocument> mDocument;
+    QString mFilePath;
+    QString mUntitledName;
+    bool mTemplateEdited = false;
+    quint32 mDisplayType = kDisplayTypeList;
+    quint32 mDisplayMode = kDefaultDisplayMode;
+    bool mDocumentSaving = false;
+    bool mClosing = false;
+
+    std::unique_ptr<QMainWindow> mWindow;
+    QVSplitView *mSplitViewVertical = nullptr;
+    QVSplitView *mSplitViewHorizontal = nullptr;
+    QWidget *mSourcePane = nullptr;
+    QWidget *mEditorView = nullptr;
+    QVTablePair *mTables = nullptr;
+    std::unique_ptr<QVListTableLayout> mLayout;
+    std::unique_ptr<QVDocumentDataSource> mDataSource;
+    std::unique_ptr<QVUndoActions> mUndoActions;
+    std::unique_ptr<QVSheetPresenter> mPresenter;
+    QVSheetPresenter *mScriptedPresenter = nullptr;
+    QMenu *mRecentMenu = nullptr;
+    std::function<bool()> mEndEditing;
+    std::function<void()> mCancelEditing;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The data source and delegate of a document window's pair of tables: the
+// read side (values, totals, row kinds and heights) is the grid's list
+// source; this adds what the window sends back to the headless document:
+// typed values become cell commits, the tables' selections are mirrored
+// into the document's selection, and header clicks, column moves and
+// column resizes are reported (by display index: the locked table's
+// columns first, then the main table's).
+
+#include "table/QVListTableDataSource.h"
+#include "table/QVTableViewDelegate.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+class QVDocumentSelection;
+class QVTableColumn;
+class QVTableView;
+
+class QVDocumentDataSource : public QObject, public QVListTableDataSource, public QVTableViewDelegate
+{
+    Q_OBJECT
+public:
+    QVDocumentDataSource(QVListDocument &document, QVListTableLayout &layout, QVTableView &main,
+                         QVTableView &locked);
+
+    // The display index of a table's column.
+    qint32 displayIndex(const QVTableView &table, qint32 column) const;
+
+    // A value typed into a cell: committed on the headless document (which
+    // registers the undo), nothing when the cell may not be edited or
+    // already holds the value. True when something was committed.
+    bool tableViewSetObjectValueForTableColumnRow(QVTableView &table, const QVTableColumn &column, qint32 row,
+                                                  const QVariant &value);
+
+    // The document's selection shown in the tables (after a command chose it).
+    void applyDocumentSelection(const QVDocumentSelection &selection);
+
+    // Header clicks: a click on the sole selected column again within two
+    // seconds sorts by it (toggling its order); with `alone`, the sort
+    // becomes that column alone, at any time.
+    void tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone = false);
+    void tableViewColumnDidMove(QVTableView &table, qint32 oldColumn, qint32 newColumn);
+    void tableViewColumnDidResize(QVTableView &table, qint32 column, double oldWidth);
+
+    // QVTableViewDelegate
+    void tableViewSelectionDidChange(QVTableView &table) override;
+    bool tableViewShouldEditTableColumnRow(const QVTableView &table, const QVTableColumn &column,
+                                           int row) const override;
+
+signals:
+    void columnClicked(qint32 displayIndex);
+    void columnMoved(qint32 oldDisplayIndex, qint32 newDisplayIndex);
+    void columnResized(qint32 displayIndex, double oldWidth, double newWidth);
+
+private:
+    QVListDocument &mListDocument;
+    QVTableView &mMain;
+    QVTableView &mLocked;
+    bool mApplying = false;
+    // The last single click on a sole selected column, for the sorting click.
+    QString mSelectedColumnIdentifier;
+    QDateTime mSelectedColumnDate;
+};

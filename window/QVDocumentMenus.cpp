@@ -1,0 +1,104 @@
+// The document window's menus: File and Edit with the commands of the file
+// and of undo, and Help. The full menus of the list come with their
+// commands; these are the ones every document has from the start.
+#include "window/QVDocument.h"
+
+#include "app/QVApplication.h"
+#include "app/QVHelp.h"
+#include "platform/QVBundle.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QString text(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+} // namespace
+
+void QVDocument::buildMenus()
+{
+    QMenuBar *bar = mWindow->menuBar();
+    QPointer<QVDocumentController> controller = mController;
+
+    QMenu *file = bar->addMenu(text("Fichier"));
+    file->setObjectName(QStringLiteral("menuFile"));
+    QAction *newDocument = file->addAction(text("Nouveau"), this, [controller] {
+        if (controller)
+            controller->qvOpenUntitledDocumentAndDisplay(true);
+    });
+    newDocument->setShortcut(QKeySequence::New);
+    QAction *open = file->addAction(text("Ouvrir…"), this, [controller] {
+        if (controller)
+            controller->openDocumentFromPanel();
+    });
+    open->setShortcut(QKeySequence::Open);
+    mRecentMenu = file->addMenu(text("Ouvrir un document récent"));
+    mRecentMenu->setObjectName(QStringLiteral("menuRecent"));
+    connect(mRecentMenu, &QMenu::aboutToShow, this, &QVDocument::updateRecentMenu);
+    updateRecentMenu();
+    file->addSeparator();
+    QAction *close = file->addAction(text("Fermer"), this, [this] { performClose(); });
+    close->setShortcut(QKeySequence::Close);
+    QAction *save = file->addAction(text("Enregistrer"), this, [this] { qvSaveDocument(); });
+    save->setShortcut(QKeySequence::Save);
+    save->setObjectName(QStringLiteral("actionSave"));
+    QAction *saveAs = file->addAction(text("Enregistrer sous…"), this, [this] { qvSaveDocumentAs(); });
+    saveAs->setShortcut(QKeySequence::SaveAs);
+    QAction *revert =
+        file->addAction(text("Revenir à la version enregistrée"), this, [this] { revertDocumentToSaved(); });
+    revert->setObjectName(QStringLiteral("actionRevert"));
+    // Revert is offered only when there is a saved version to go back to.
+    connect(file, &QMenu::aboutToShow, this,
+            [this, revert] { revert->setEnabled(!mFilePath.isEmpty() && isDocumentEdited()); });
+    file->addSeparator();
+    QAction *quit = file->addAction(text("Quitter Quirel"), this, [] {
+        if (QVApplication *application = QVApplication::sharedApplication())
+            application->terminate();
+        else
+            QCoreApplication::quit();
+    });
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+
+    QMenu *edit = bar->addMenu(text("Édition"));
+    edit->setObjectName(QStringLiteral("menuEdit"));
+    edit->addAction(undoAction());
+    edit->addAction(redoAction());
+
+    QMenu *help = bar->addMenu(text("Aide"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    QAction *book = help->addAction(text("Aide Quirel"), this,
+                                    [] { QVHelp::showHelp(QString::fromLatin1(QVHelp::kBookName)); });
+    book->setShortcut(QKeySequence::HelpContents);
+}
+
+void QVDocument::updateRecentMenu()
+{
+    if (!mRecentMenu)
+        return;
+    mRecentMenu->clear();
+    const QStringList paths = mController ? mController->recentDocumentPaths() : QStringList();
+    QPointer<QVDocumentController> controller = mController;
+    for (const QString &path : paths) {
+        QAction *item = mRecentMenu->addAction(QFileInfo(path).fileName(), this, [controller, path] {
+            if (controller)
+                controller->openDocument(path);
+        });
+        item->setToolTip(path);
+    }
+    if (!paths.isEmpty())
+        mRecentMenu->addSeparator();
+    QAction *clear = mRecentMenu->addAction(text("Effacer le menu"), this, [controller] {
+        if (controller)
+            controller->clearRecentDocuments();
+    });
+    clear->setEnabled(!paths.isEmpty());
+}

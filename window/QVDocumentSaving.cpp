@@ -1,0 +1,236 @@
+// The document's file: save, save as, revert and close with its question.
+#include "window/QVDocument.h"
+
+#include "app/QVApplication.h"
+#include "app/QVDocumentReading.h"
+#include "document/QVListDocument.h"
+#include "model/QVList.h"
+#include "model/QVListArchive.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFileManager.h"
+#include "platform/QVFormat.h"
+#include "values/gui/QVSheetPresenter.h"
+
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace {
+
+void answer(const std::function<void(bool)> &done, bool result)
+{
+    if (done)
+        done(result);
+}
+
+QString withDocumentExtension(const QString &path)
+{
+    const QString suffix = QLatin1String(QVDocumentController::kDocumentExtension);
+    return QFileInfo(path).suffix() == suffix ? path : path + u'.' + suffix;
+}
+
+} // namespace
+
+void QVDocument::qvSaveDocument(std::function<void(bool saved)> done)
+{
+    // A value its column refuses stops the save, with a beep; the editor
+    // stays open and the document stays changed.
+    if (!endEditing()) {
+        mDocument->beep();
+        answer(done, false);
+        return;
+    }
+    if (mFilePath.isEmpty()) {
+        qvSaveDocumentAs(std::move(done));
+        return;
+    }
+    saveToPath(mFilePath, std::move(done));
+}
+
+void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
+{
+    if (!endEditing()) {
+        answer(done, false);
+        return;
+    }
+    QVSavePanel panel;
+    panel.title = QVLocalizedString(QStringLiteral("Enregistrer le document"));
+    panel.directory = mFilePath.isEmpty() ? QVFileManager::sharedManager().documentsFolderPath()
+                                          : QFileInfo(mFilePath).path();
+    panel.fileName = displayName() + u'.' + QLatin1String(QVDocumentController::kDocumentExtension);
+    panel.nameFilters = {QVLocalizedString(QStringLiteral("Documents Quirel")) +
+                         QStringLiteral(" (*.quirel)")};
+    panel.defaultSuffix = QLatin1String(QVDocumentController::kDocumentExtension);
+    mDocumentSaving = true;
+    synchronizeWindowTitle();
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginSavePanel(panel, [self, done](const QString &chosen) {
+        if (!self)
+            return;
+        self->mDocumentSaving = false;
+        self->synchronizeWindowTitle();
+        if (chosen.isEmpty()) {
+            answer(done, false);
+            return;
+        }
+        const QString path = withDocumentExtension(chosen);
+        QVFileManager::sharedManager().adjustAfterSaveDocument(path);
+        self->saveToPath(path, done);
+    });
+}
+
+void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)> done)
+{
+    QString reason;
+    if (writeToPath(path, &reason)) {
+        mFilePath = QFileInfo(path).absoluteFilePath();
+        mUntitledName.clear();
+        markSaved();
+        if (mController)
+            mController->noteNewRecentDocumentPath(mFilePath);
+        synchronizeWindowTitle();
+        answer(done, true);
+        return;
+    }
+    // The old file is whole (nothing replaced it); the user learns why.
+    const QVAlert alert = QVAlert::withButtons(
+        QVAlert::Style::Warning,
+        qvFormat(QVLocalizedString(QStringLiteral("Save_Failed_Title")), {QFileInfo(path).fileName()}),
+        reason, QVAlert::okButtonTitle());
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginAlert(alert, [self, done](int) {
+        if (self)
+            answer(done, false);
+    });
+}
+
+bool QVDocument::writeToPath(const QString &path, QString *reason)
+{
+    // The archive goes straight onto a temporary file beside the document,
+    // which replaces the document only when it is whole.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly) && writeArchivedList(mDocument->list(), &file);
+    if (!written)
+        file.cancelWriting();
+    written = written && file.commit();
+    if (!written && reason) {
+        const QString error = file.errorString();
+        *reason = error.isEmpty() ? QVLocalizedString(QStringLiteral("Save_Failed_Unknown")) : error;
+    }
+    return written;
+}
+
+void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
+{
+    if (mFilePath.isEmpty() || !isDocumentEdited()) {
+        answer(done, false);
+        return;
+    }
+    // A value that cannot be committed must not land in the list read
+    // again: the edit is cancelled rather than ended.
+    if (!endEditing() && mCancelEditing)
+        mCancelEditing();
+    const QVAlert alert = QVAlert::withButtons(
+        QVAlert::Style::Warning,
+        qvFormat(QVLocalizedString(QStringLiteral("Confirm_Revert_Title")), {displayName()}),
+        QVLocalizedString(QStringLiteral("Confirm_Revert_Message")),
+        QVLocalizedString(QStringLiteral("Revenir")), QVAlert::cancelButtonTitle());
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginAlert(alert, [self, done](int code) {
+        if (!self)
+            return;
+        if (code != QVAlert::DefaultReturn) {
+            answer(done, false);
+            return;
+        }
+        QVError error;
+        const bool reverted = self->revertToContentsOfFile(&error);
+        if (!reverted && self->mController)
+            self->mController->presentError(error);
+        answer(done, reverted);
+    });
+}
+
+bool QVDocument::revertToContentsOfFile(QVError *error)
+{
+    std::shared_ptr<QVList> list =
+        QVDocumentReading::readListOfType(mFilePath, QStringLiteral("Quirel"), error);
+    if (!list)
+        return false;
+    replaceList(std::move(list));
+    markSaved();
+    return true;
+}
+
+// ---- closing
+
+void QVDocument::performClose()
+{
+    canCloseDocument({});
+}
+
+void QVDocument::canCloseDocument(std::function<void(bool closed)> done)
+{
+    if (mClosing) {
+        answer(done, true);
+        return;
+    }
+    if (!endEditing()) {
+        answer(done, false);
+        return;
+    }
+    if (!isDocumentEdited()) {
+        closeNow();
+        answer(done, true);
+        return;
+    }
+    askToSave(std::move(done));
+}
+
+void QVDocument::askToSave(std::function<void(bool closed)> done)
+{
+    mDocumentSaving = true;
+    synchronizeWindowTitle();
+    const QVAlert alert = QVAlert::saveConfirmation(
+        qvFormat(QVLocalizedString(QStringLiteral("Confirm_Save_Document_Title")), {displayName()}),
+        QVLocalizedString(QStringLiteral("Confirm_Save_Document_Message")));
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginAlert(alert, [self, done](int code) {
+        if (!self)
+            return;
+        self->mDocumentSaving = false;
+        self->synchronizeWindowTitle();
+        if (code == QVAlert::DefaultReturn) {
+            self->qvSaveDocument([self, done](bool saved) {
+                if (self && saved)
+                    self->closeNow();
+                answer(done, saved);
+            });
+        } else if (code == QVAlert::AlternateReturn) {
+            self->closeNow();
+            answer(done, true);
+        } else {
+            answer(done, false);
+        }
+    });
+}
+
+void QVDocument::closeNow()
+{
+    if (mClosing)
+        return;
+    mClosing = true;
+    storeWindowFrame();
+    mWindow->close();
+    emit documentDidClose();
+    QVDocumentController *controller = mController;
+    if (!controller)
+        return;
+    // The controller lets this document go once the present call is over.
+    controller->removeDocument(this);
+    // Closing the last window ends the program, as a quit does.
+    QVApplication *application = QVApplication::sharedApplication();
+    if (controller->documents().empty() && application && !application->isTerminating())
+        QTimer::singleShot(0, application, &QVApplication::terminate);
+}

@@ -1,0 +1,18 @@
+#include "window/QVDocumentWindow.h"
+
+#include "window/QVDocument.h"
+
+#include <QCloseEvent>
+
+QVDocumentWindow::QVDocumentWindow(QVDocument &document) : mDocument(document) {}
+
+void QVDocumentWindow::closeEvent(QCloseEvent *event)
+{
+    if (mDocument.mClosing) {
+        event->accept();
+        return;
+    }
+    // The document decides, perhaps after a sheet: the window stays until then.
+    event->ignore();
+    mDocument.performClose();
+}

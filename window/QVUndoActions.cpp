@@ -1,0 +1,43 @@
+#include "window/QVUndoActions.h"
+
+#include "platform/QVUndoManager.h"
+
+#include <QAction>
+
+QVUndoActions::QVUndoActions(QVUndoManager &manager, std::function<bool()> endEditing, QObject *parent)
+    : QObject(parent), mManager(&manager), mEndEditing(std::move(endEditing)), mUndo(new QAction(this)),
+      mRedo(new QAction(this))
+{
+    mUndo->setShortcut(QKeySequence::Undo);
+    mRedo->setShortcut(QKeySequence::Redo);
+    connect(mUndo, &QAction::triggered, this, [this] {
+        if (mManager->canUndo() && (!mEndEditing || mEndEditing()))
+            mManager->undo();
+        update();
+    });
+    connect(mRedo, &QAction::triggered, this, [this] {
+        if (mManager->canRedo() && (!mEndEditing || mEndEditing()))
+            mManager->redo();
+        update();
+    });
+    setUndoManager(manager);
+}
+
+void QVUndoActions::setUndoManager(QVUndoManager &manager)
+{
+    mManager = &manager;
+    // Every notification of the manager (a step closed, undone, redone)
+    // may change what the actions say.
+    mObserver = QVNotificationCenter::defaultCenter().addObserver(
+        QString(), mManager, [this](const QVNotification &) { update(); });
+    update();
+}
+
+void QVUndoActions::update()
+{
+    mUndo->setText(mManager->undoMenuItemTitle());
+    mUndo->setEnabled(mManager->canUndo());
+    mRedo->setText(mManager->redoMenuItemTitle());
+    mRedo->setEnabled(mManager->canRedo());
+    emit didUpdate();
+}

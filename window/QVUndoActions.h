@@ -1,0 +1,42 @@
+#pragma once
+// The Undo and Redo actions of a document window, over the headless
+// document's undo manager: their titles ("Annuler la saisie") and whether
+// they are enabled follow the manager's notifications; triggering one ends
+// the edit in progress and undoes or redoes the last step. The window never
+// registers undo itself.
+
+#include "platform/QVNotificationCenter.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QVUndoManager;
+
+class QVUndoActions : public QObject
+{
+    Q_OBJECT
+public:
+    // `endEditing` answers false when the edit in progress refuses to end;
+    // the action then does nothing.
+    QVUndoActions(QVUndoManager &manager, std::function<bool()> endEditing, QObject *parent = nullptr);
+
+    QAction *undoAction() const { return mUndo; }
+    QAction *redoAction() const { return mRedo; }
+    // Follows another manager (the document took a new list).
+    void setUndoManager(QVUndoManager &manager);
+    // Reads the titles and states again.
+    void update();
+
+signals:
+    // After every update: the document's edited state may have changed too.
+    void didUpdate();
+
+private:
+    QVUndoManager *mManager;
+    std::function<bool()> mEndEditing;
+    QAction *mUndo;
+    QAction *mRedo;
+    QVObserverToken mObserver;
+};
