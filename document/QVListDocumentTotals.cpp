@@ -8,6 +8,8 @@
 #include "formula/QVTotals.h"
 #include "model/QVList.h"
 
+#include <algorithm>
+
 using QVListDocumentSupport::compiledRelationOf;
 
 void QVListDocument::computeTotalForColumn(QVColumn &column)
@@ -27,6 +29,8 @@ void QVListDocument::computeTotalForColumn(QVColumn &column)
 
 void QVListDocument::adjustTotals()
 {
+    if (overDataRows([this] { adjustTotals(); }))
+        return;
     for (const QVColumnPtr &column : mList->columns())
         if (column && QVTotals::totalTypeOfColumn(*mList, *column) != QVColumnPattern::TotalFormula)
             computeTotalForColumn(*column);
@@ -76,7 +80,7 @@ void QVListDocument::computeBreaksForColumn(QVColumn &column)
 
 void QVListDocument::adjustBreaks()
 {
-    if (!mList->hasComputedBreaks())
+    if (!mList->hasComputedBreaks() || overDataRows([this] { adjustBreaks(); }))
         return;
     for (const QVColumnPtr &column : mList->columns())
         if (column && QVTotals::totalTypeOfColumn(*mList, *column) != QVColumnPattern::TotalFormula)
@@ -89,4 +93,23 @@ void QVListDocument::adjustBreaks()
         if (const QVColumnPtr column = relation->column())
             if (QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula)
                 computeBreaksForColumn(*column);
+}
+
+bool QVListDocument::overDataRows(const std::function<void()> &work)
+{
+    if (!mList->datasHidden() || mOverDataRows)
+        return false;
+    const QVIntegerArray &rows = mList->currentRows();
+    if (std::any_of(rows.constData(), rows.constData() + rows.numberOfItems(),
+                    [](qint32 entry) { return entry >= 0; }))
+        return false; // a rebuilding, before it leaves the data rows out
+    // Only break rows show: what reads the data rows reads those kept to be
+    // shown again; without them (rows were added or deleted since) what was
+    // computed stays.
+    if (const std::optional<QVIntegerArray> &kept = mList->currentRowsBeforeHideDatas()) {
+        mOverDataRows = true;
+        withDisplayedRows(*kept, work);
+        mOverDataRows = false;
+    }
+    return true;
 }
