@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 
 namespace {
@@ -151,18 +152,20 @@ void BM_RowsInsertCore(benchmark::State &state)
 }
 BENCHMARK(BM_RowsInsertCore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_RowsInsertDocument(benchmark::State &state)
+// The document's command, then its undo and its redo, each timed; the list
+// is as before at the end of each run.
+void measureDocument(benchmark::State &state, const std::function<void(QVListDocument &)> &command,
+                     quint32 rowsAfter)
 {
     QVListDocument &doc = documented().doc;
     QVList &list = doc.list();
     double done = 0, undone = 0, redone = 0;
     for (auto _ : state) {
-        doc.setSelection(QVDocumentSelection{{QRect(0, int(kRows / 2 - 1), 6, 1)}, {}});
         auto start = Clock::now();
-        doc.insertRows({kChanged, 2});
+        command(doc);
         doc.undoManager().closeImplicitGroup();
         const double t = millisecondsSince(start);
-        check(state, list, kRows + kChanged, kRows + kChanged);
+        check(state, list, rowsAfter, rowsAfter);
         start = Clock::now();
         doc.undoManager().undo();
         const double u = millisecondsSince(start);
@@ -170,7 +173,7 @@ void BM_RowsInsertDocument(benchmark::State &state)
         start = Clock::now();
         doc.undoManager().redo();
         const double r = millisecondsSince(start);
-        check(state, list, kRows + kChanged, kRows + kChanged);
+        check(state, list, rowsAfter, rowsAfter);
         doc.undoManager().undo();
         done += t;
         undone += u;
@@ -178,6 +181,17 @@ void BM_RowsInsertDocument(benchmark::State &state)
         state.SetIterationTime((t + u) / 1000.0);
     }
     report(state, done, undone, redone);
+}
+
+void BM_RowsInsertDocument(benchmark::State &state)
+{
+    measureDocument(
+        state,
+        [](QVListDocument &doc) {
+            doc.setSelection(QVDocumentSelection{{QRect(0, int(kRows / 2 - 1), 6, 1)}, {}});
+            doc.insertRows({kChanged, 2});
+        },
+        kRows + kChanged);
 }
 BENCHMARK(BM_RowsInsertDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -209,32 +223,15 @@ BENCHMARK(BM_RowsDeleteCore)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 void BM_RowsDeleteDocument(benchmark::State &state)
 {
-    QVListDocument &doc = documented().doc;
-    QVList &list = doc.list();
-    const QVDocumentSelection selection = everyTenthRow(int(list.numberOfVisibleColumns()));
-    double done = 0, undone = 0, redone = 0;
-    for (auto _ : state) {
-        doc.setSelection(selection);
-        auto start = Clock::now();
-        doc.deleteSelectedRows();
-        doc.undoManager().closeImplicitGroup();
-        const double t = millisecondsSince(start);
-        check(state, list, kRows - kChanged, kRows - kChanged);
-        start = Clock::now();
-        doc.undoManager().undo();
-        const double u = millisecondsSince(start);
-        check(state, list, kRows, kRows);
-        start = Clock::now();
-        doc.undoManager().redo();
-        const double r = millisecondsSince(start);
-        check(state, list, kRows - kChanged, kRows - kChanged);
-        doc.undoManager().undo();
-        done += t;
-        undone += u;
-        redone += r;
-        state.SetIterationTime((t + u) / 1000.0);
-    }
-    report(state, done, undone, redone);
+    const QVDocumentSelection selection =
+        everyTenthRow(int(documented().doc.list().numberOfVisibleColumns()));
+    measureDocument(
+        state,
+        [&selection](QVListDocument &doc) {
+            doc.setSelection(selection);
+            doc.deleteSelectedRows();
+        },
+        kRows - kChanged);
 }
 BENCHMARK(BM_RowsDeleteDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

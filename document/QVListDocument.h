@@ -196,7 +196,8 @@ public:
     // Deletion of whole selected rows ("Supprimer"): data rows leave the
     // list, break rows leave the displayed rows (their lines stay in the
     // breaks), the total row stays. Afterwards the row at the smallest
-    // deleted index is selected.
+    // deleted index is selected. Refused while data rows are hidden: the rows
+    // kept to show them again must stay whole.
     bool canDeleteRows() const;
     bool deleteSelectedRows(const char *actionKey = "Supprimer");
     bool commitDeleteRows(const QList<int> &displayedRows, const char *actionKey = "Supprimer");
@@ -250,7 +251,8 @@ private:
     void refreshAfterHide();
     // While data rows are hidden (only break rows show), runs `work` over the
     // rows kept to show again, and answers true: the caller does nothing
-    // more. False when data rows show.
+    // more. False when data rows show, and while the data rows themselves
+    // are read (a rebuilding, or `work`).
     bool overDataRows(const std::function<void()> &work);
     bool mOverDataRows = false;
     InsertRowsOptions mInsertRows{0, 0};

@@ -117,6 +117,28 @@ std::optional<std::pair<qint32, qint32>> selectedRowSpan(const QVDocumentSelecti
     return std::nullopt;
 }
 
+// Whether rows kept aside still fit the list: stored rows it has, break
+// lines of its present breaks, each once. A rebuilding replaces the breaks,
+// and with them what the numbers of break lines mean.
+bool namesItsRows(const QVList &list, const QVIntegerArray &rows, const QVBreaksPtr &breaks)
+{
+    const quint32 lines = breaks ? breaks->breaksNumber() : 0;
+    std::vector<bool> seen(lines + 1, false);
+    for (quint32 p = 0; p < rows.numberOfItems(); ++p) {
+        const qint32 entry = rows.intAtLocation(p);
+        if (entry >= 0) {
+            if (quint32(entry) >= list.numberOfRecordedRows())
+                return false;
+            continue;
+        }
+        const quint32 n = quint32(-qint64(entry));
+        if (n > lines || seen[n])
+            return false;
+        seen[n] = true;
+    }
+    return true;
+}
+
 QVDocumentSelection wholeRow(qint32 row, quint32 columns)
 {
     QVDocumentSelection selection;
@@ -307,6 +329,8 @@ bool QVListDocument::commitAddRows(quint32 displayedRow, quint32 count, RowSelec
 
 bool QVListDocument::canDeleteRows() const
 {
+    if (mList->datasHidden())
+        return false;
     const qint32 count = qint32(mList->currentRows().numberOfItems());
     const QList<int> rows = mSelection.selectedRows(int(mList->numberOfVisibleColumns()));
     return std::any_of(rows.begin(), rows.end(), [count](int row) { return row >= 0 && row < count; });
@@ -323,6 +347,10 @@ bool QVListDocument::commitDeleteRows(const QList<int> &displayedRows, const cha
 {
     if (!endEditing())
         return false;
+    if (mList->datasHidden()) {
+        beep();
+        return false;
+    }
     const QVIntegerArray &rows = mList->currentRows();
     const qint32 count = qint32(rows.numberOfItems());
     auto change = std::make_shared<RowsEdit>();
@@ -660,7 +688,8 @@ void QVListDocument::applyHideChange(const std::shared_ptr<HideChange> &change)
 {
     const bool hide = change->hide;
     RowsChange &rows = change->rows;
-    if (rows.replaced && rows.left == mGeneration) {
+    if (rows.replaced && rows.left == mGeneration &&
+        namesItsRows(*mList, rows.replaced->rows, rows.replaced->breaks)) {
         // Nothing rebuilt the rows since: the rows it replaced are still right.
         Layout shown = currentLayout();
         installLayout(std::move(*rows.replaced));
@@ -680,7 +709,7 @@ void QVListDocument::applyHideChange(const std::shared_ptr<HideChange> &change)
             else
                 mList->setCurrentRowsBeforeHideDatas(present);
             mList->setCurrentRows(std::move(left));
-        } else if (kept) {
+        } else if (kept && namesItsRows(*mList, *kept, mList->currentBreaks())) {
             mList->setCurrentRows(QVIntegerArray(*kept));
         } else {
             // Nothing kept (rows were added or deleted meanwhile): the rows
@@ -699,6 +728,8 @@ void QVListDocument::applyHideChange(const std::shared_ptr<HideChange> &change)
         mList->setBreaksHidden(hide);
     else
         mList->setDatasHidden(hide);
+    if (!mList->breaksHidden())
+        settleComputedBreaksFlag();
     change->hide = !hide;
     registerStep([this, change] { applyHideChange(change); }, change->actionKey);
     announce(QVDocumentChange::of(QVDocumentChange::Rows));

@@ -8,8 +8,6 @@
 #include "formula/QVTotals.h"
 #include "model/QVList.h"
 
-#include <algorithm>
-
 using QVListDocumentSupport::compiledRelationOf;
 
 void QVListDocument::computeTotalForColumn(QVColumn &column)
@@ -99,13 +97,8 @@ bool QVListDocument::overDataRows(const std::function<void()> &work)
 {
     if (!mList->datasHidden() || mOverDataRows)
         return false;
-    const QVIntegerArray &rows = mList->currentRows();
-    if (std::any_of(rows.constData(), rows.constData() + rows.numberOfItems(),
-                    [](qint32 entry) { return entry >= 0; }))
-        return false; // a rebuilding, before it leaves the data rows out
     // Only break rows show: what reads the data rows reads those kept to be
-    // shown again; without them (rows were added or deleted since) what was
-    // computed stays.
+    // shown again.
     if (const std::optional<QVIntegerArray> &kept = mList->currentRowsBeforeHideDatas()) {
         mOverDataRows = true;
         withDisplayedRows(*kept, work);

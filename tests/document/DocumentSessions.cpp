@@ -389,7 +389,7 @@ bool Session::deleteRows(const Action &action)
             rows.append(int((action.c / 12 + i) % count));
     bool any = false;
     for (const int p : rows)
-        any = any || p < int(count - 1);
+        any = any || (p < int(count - 1) && !mList.datasHidden());
     const bool done = mDoc.commitDeleteRows(rows);
     if (done != any)
         mFailure = QStringLiteral("deleting rows answered %1").arg(done);

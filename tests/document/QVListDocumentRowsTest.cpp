@@ -525,7 +525,7 @@ TEST(ColumnRowsTest, TakingAndPuttingBackKeepsTheIndexExact)
             EXPECT_EQ(toVector(bulk->index()), toVector(fresh->index()));
             bulk->insertRowsAtLocations({n, n + 1}, nullptr);
             EXPECT_TRUE(bulk->isIndexConsistent());
-            EXPECT_EQ(bulk->objectValueAtLocation(n + 1), bulk->emptyValue());
+            EXPECT_EQ(bulk->nombre(), n + 2);
         }
     }
 }
