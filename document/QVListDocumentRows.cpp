@@ -513,6 +513,7 @@ void QVListDocument::refreshAfterRows(const RowsEdit &change)
                 in[r] = true;
         const QVIntegerArray &rows = mList->currentRows();
         const qint32 count = qint32(rows.numberOfItems());
+        std::vector<std::pair<qint32, qint32>> runs;
         qint32 first = -1;
         for (qint32 p = 0; p <= count; ++p) {
             const qint32 entry = p < count ? rows.intAtLocation(quint32(p)) : -1;
@@ -520,10 +521,16 @@ void QVListDocument::refreshAfterRows(const RowsEdit &change)
             if (inRun && first < 0)
                 first = p;
             else if (!inRun && first >= 0) {
-                evaluateRelationsInRange(first, p);
+                runs.emplace_back(first, p);
                 first = -1;
             }
         }
+        // Each evaluation has a cost of its own: many scattered rows are
+        // evaluated in one span from the first to the last.
+        if (runs.size() > 64)
+            runs = {{runs.front().first, runs.back().second}};
+        for (const auto &[from, to] : runs)
+            evaluateRelationsInRange(from, to);
     }
     evaluateRelationsOnAddDeleteRows();
     adjustTotals();

@@ -136,6 +136,12 @@ void QVColumn::insertRowsAtLocations(const std::vector<quint32> &rows, const QVC
     }
     if (mAppending || added == 0)
         return;
+    if (added > total / 64) {
+        // Many rows: one sort of them all costs less than placing each
+        // (text comparisons fold their characters; the sort reads keys).
+        rebuildIndex();
+        return;
+    }
 
     // The new rows in the column's order (equal values by row), then merged
     // into the renumbered index: each goes before the first entry that is
