@@ -5,6 +5,8 @@
 #include "model/QVList.h"
 #include "platform/QVUndoManager.h"
 
+#include <utility>
+
 QVListDocument::QVListDocument() : QVListDocument(std::make_shared<QVList>()) {}
 
 QVListDocument::QVListDocument(std::shared_ptr<QVList> list, QObject *parent)
@@ -34,7 +36,10 @@ void QVListDocument::rebuildRows(bool reloadRelations)
         adjustTotals();
     };
     options.afterBreaksInserted = [this](QVList &) { adjustBreaks(); };
+    // The rebuilding reads its own data rows, hidden or not.
+    const bool overDataRows = std::exchange(mOverDataRows, true);
     rebuildDisplayedRows(*mList, std::move(options));
+    mOverDataRows = overDataRows;
     mGeneration = ++mLastGeneration;
     announce(QVDocumentChange::of(QVDocumentChange::Rows));
 }

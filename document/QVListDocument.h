@@ -30,6 +30,7 @@
 #include "model/QVRowPipeline.h"
 
 #include <QObject>
+#include <QPoint>
 
 #include <functional>
 #include <memory>
@@ -152,6 +153,120 @@ public:
     bool commitAddBreak(quint32 displayedRow, quint32 mask);
     bool commitDeleteBreak(quint32 displayedRow);
 
+    // --- rows, cells and the hide modes (QVListDocumentRows.cpp)
+    // Each command below first ends the edit in progress (and does nothing
+    // when the editor refuses), beeps when it cannot act where it is asked,
+    // and is one step of the Edit menu that recomputes once in each
+    // direction: undoing it gives back the selection from before it, doing
+    // and redoing it select what it made. A step names its rows by stored
+    // row and break-line object: rows taken out come back at their stored
+    // rows, so that every older step still names the same data.
+    //
+    // The total row: shown below the displayed rows when there is one and
+    // some visible column has a total; its displayed index is the number of
+    // displayed rows.
+    bool hasRowTotal() const;
+    // Where new rows go for a position (1 above the selection, 2 below): a
+    // new row joins the group above a break row it is inserted at and opens
+    // the group after one it is inserted below; -1 where none can go.
+    qint32 insertRowPosition(quint32 position) const;
+    // Where a break row goes (1 above the selection, else below it; never on
+    // or past the total row); -1 when nothing is selected.
+    qint32 insertBreakPosition(quint32 position) const;
+    bool canInsertRowAbove() const;
+    bool canInsertRowBelow() const;
+    bool canInsertRows() const { return canInsertRowAbove() || canInsertRowBelow(); }
+    // What the insert-rows sheet edits; the document proposes the number and
+    // position used last (1 row, above, the first time).
+    struct InsertRowsOptions
+    {
+        quint32 count = 1;
+        quint32 position = 1; // 1 above, 2 below
+    };
+    InsertRowsOptions insertRowsOptions() const;
+    // One empty row above or below the selection, its first editable cell
+    // selected ("Inserer une ligne").
+    bool insertRow(quint32 position);
+    bool insertRowAbove() { return insertRow(1); }
+    bool insertRowBelow() { return insertRow(2); }
+    // The sheet's end: `count` empty rows at the position, one after the
+    // other, as one step; the last of them is selected. Remembers the options.
+    bool insertRows(const InsertRowsOptions &options);
+    // `count` new empty rows, stored last and displayed from `displayedRow`
+    // on (the end when past it), as one step; selects the first editable
+    // cell of the first new row, or the whole last new row.
+    enum class RowSelection
+    {
+        FirstEditableCell,
+        LastRow
+    };
+    bool commitAddRows(quint32 displayedRow, quint32 count, RowSelection select);
+    // Deletion of whole selected rows ("Supprimer"): data rows leave the
+    // list, break rows leave the displayed rows (their lines stay in the
+    // breaks), the total row stays. Afterwards the row at the smallest
+    // deleted index is selected. Refused while data rows are hidden: the rows
+    // kept to show them again must stay whole.
+    bool canDeleteRows() const;
+    bool deleteSelectedRows(const char *actionKey = "Supprimer");
+    bool commitDeleteRows(const QList<int> &displayedRows, const char *actionKey = "Supprimer");
+    // Clear: every selected cell of a data row in a column without formula
+    // takes its column's empty value ("Effacer", "Couper" for a cut).
+    bool canClear() const;
+    bool clearSelection(const char *actionKey = "Effacer");
+    // Recopy: the value of the same column in the nearest data row displayed
+    // above (break rows skipped), to put into the cell's editor; nothing at
+    // row 0, at a break row, in a formula column or without a data row above.
+    std::optional<QVariant> recopyValue(quint32 displayedRow, quint32 visibleIndex) const;
+    // The cell the Recopy command acts on without an edit in progress: the
+    // one selected cell, when it can be edited and is not on row 0.
+    std::optional<QPoint> recopyCell() const;
+    // Break rows or data rows hidden and shown ("Masquer les intercalaires",
+    // "Afficher les intercalaires", "Masquer les donnees", "Afficher les
+    // donnees"): hiding keeps the displayed rows to give back when showing;
+    // adding or deleting rows lets them go, and showing then rebuilds.
+    bool showHideBreaks();
+    bool showHideDatas();
+    // The insert-break options sheet: kinds (break masks 1, 2, 4, 8) and a
+    // position (1 above, 2 below, 3 around); the document proposes those used
+    // last (a subtotal below, the first time).
+    struct InsertBreakOptions
+    {
+        quint32 masks = 0;
+        quint32 position = 0;
+    };
+    InsertBreakOptions insertBreakOptions() const;
+    bool canInsertBreak() const;
+    bool canInsertBreakSame() const;
+    // One break row per kind, in the order 1, 2, 4, 8, above, below or
+    // around the selection ("Intercaler"); remembers the options.
+    bool insertBreakWithMasks(const InsertBreakOptions &options);
+    bool insertBreakSame() { return canInsertBreakSame() && insertBreakWithMasks(mInsertBreak); }
+
+private:
+    struct RowsEdit;
+    struct CellsClear;
+    struct HideChange;
+    void applyRowsEdit(const std::shared_ptr<RowsEdit> &change);
+    void takeRowsOut(RowsEdit &change);
+    void putRowsBack(RowsEdit &change);
+    void refreshAfterRows(const RowsEdit &change);
+    void runRowsEdit(const std::shared_ptr<RowsEdit> &change, const char *actionKey,
+                     std::optional<QVDocumentSelection> selectAfter);
+    void applyCellsClear(const std::shared_ptr<CellsClear> &change);
+    void refreshAfterClear(const CellsClear &change);
+    bool showHide(bool breaks);
+    void applyHideChange(const std::shared_ptr<HideChange> &change);
+    void refreshAfterHide();
+    // While data rows are hidden (only break rows show), runs `work` over the
+    // rows kept to show again, and answers true: the caller does nothing
+    // more. False when data rows show, and while the data rows themselves
+    // are read (a rebuilding, or `work`).
+    bool overDataRows(const std::function<void()> &work);
+    bool mOverDataRows = false;
+    InsertRowsOptions mInsertRows{0, 0};
+    InsertBreakOptions mInsertBreak;
+
+public:
     // --- what the views ask of the document and tell it
     // The views' selection, as one grid (see QVDocumentSelection). The views
     // report every change of theirs with setSelection; a command that
@@ -293,12 +408,6 @@ public:
     // Where a new column goes: before or after the selected main-table
     // column, else before the first or after the last main-table column.
     quint32 insertColumnLocation(InsertColumnsOptions::Position position) const;
-    // Whether the tables show a total row (some visible column has a total).
-    bool hasTotalRow() const;
-    // The displayed row where a break goes above or below the selection
-    // (-1 when nothing is selected), and where new rows go.
-    qint32 insertBreakPosition(bool above) const;
-    quint32 insertRowPosition(bool above) const;
     // The width a column may take, between its minimum and 5,000.
     float clampedWidthOfColumnAtIndex(float width, quint32 visibleIndex) const;
 

@@ -148,60 +148,6 @@ quint32 QVListDocument::insertColumnLocation(InsertColumnsOptions::Position posi
     return selected ? *selected + 1 : count;
 }
 
-bool QVListDocument::hasTotalRow() const
-{
-    for (quint32 i = 0; i < mList->numberOfVisibleColumns(); ++i)
-        if (mList->totalTypeOfColumnAtIndex(i) != 0)
-            return true;
-    return false;
-}
-
-qint32 QVListDocument::insertBreakPosition(bool above) const
-{
-    if (mSelection.cells.isEmpty())
-        return -1;
-    const QRect bounds = mSelection.bounds();
-    if (above)
-        return bounds.top();
-    const qint32 count = qint32(mList->currentRows().numberOfItems());
-    // Below the total row is just above it.
-    return std::min(bounds.bottom() + 1, count);
-}
-
-quint32 QVListDocument::insertRowPosition(bool above) const
-{
-    const QVIntegerArray &rows = mList->currentRows();
-    const qint32 count = qint32(rows.numberOfItems());
-    if (mSelection.cells.isEmpty())
-        return above ? 0 : quint32(count);
-    const QRect bounds = mSelection.bounds();
-    const auto isBreak = [&rows](qint32 p) { return rows.intAtLocation(quint32(p)) < 0; };
-    if (above) {
-        qint32 r = bounds.top();
-        if (r >= count) {
-            // On the total row: below the last data row, or above the break
-            // rows that end the list.
-            if (count == 0 || !isBreak(count - 1))
-                return quint32(std::min(r, count));
-            r = count - 1;
-        }
-        // A new row goes into the group above, before its break rows.
-        while (r > 0 && isBreak(r) && isBreak(r - 1))
-            --r;
-        return quint32(r);
-    }
-    const qint32 last = bounds.bottom();
-    if (last + 1 >= count)
-        return quint32(count);
-    if (!isBreak(last))
-        return quint32(last + 1);
-    // Below a break row: the next group's first data row.
-    qint32 r = last + 1;
-    while (r < count && isBreak(r))
-        ++r;
-    return quint32(r);
-}
-
 // --- inserting and deleting
 
 namespace {

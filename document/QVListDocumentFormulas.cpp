@@ -67,6 +67,8 @@ void QVListDocument::evaluateRelationsOnAddRow(qint32 row)
 
 void QVListDocument::evaluateRelationsOnAddDeleteRows()
 {
+    if (overDataRows([this] { evaluateRelationsOnAddDeleteRows(); }))
+        return;
     evaluateSelected(kOrderFlags, 0, qint32(mList->currentRows().numberOfItems()));
 }
 
@@ -82,6 +84,9 @@ void QVListDocument::evaluateRelationsOnPasteCommitCellValue()
 
 bool QVListDocument::evaluateRelationsOnUpdateTableViewRows(bool all)
 {
+    bool overKept = false;
+    if (overDataRows([&] { overKept = evaluateRelationsOnUpdateTableViewRows(all); }))
+        return overKept;
     const quint32 mask = all ? kOrderFlags | QVColumnFormula::kReadsToday : QVColumnFormula::kReadsToday;
     const QVListFormulaColumns view(*mList);
     const qint32 count = qint32(mList->currentRows().numberOfItems());

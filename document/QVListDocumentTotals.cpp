@@ -27,6 +27,8 @@ void QVListDocument::computeTotalForColumn(QVColumn &column)
 
 void QVListDocument::adjustTotals()
 {
+    if (overDataRows([this] { adjustTotals(); }))
+        return;
     for (const QVColumnPtr &column : mList->columns())
         if (column && QVTotals::totalTypeOfColumn(*mList, *column) != QVColumnPattern::TotalFormula)
             computeTotalForColumn(*column);
@@ -76,7 +78,7 @@ void QVListDocument::computeBreaksForColumn(QVColumn &column)
 
 void QVListDocument::adjustBreaks()
 {
-    if (!mList->hasComputedBreaks())
+    if (!mList->hasComputedBreaks() || overDataRows([this] { adjustBreaks(); }))
         return;
     for (const QVColumnPtr &column : mList->columns())
         if (column && QVTotals::totalTypeOfColumn(*mList, *column) != QVColumnPattern::TotalFormula)
@@ -89,4 +91,18 @@ void QVListDocument::adjustBreaks()
         if (const QVColumnPtr column = relation->column())
             if (QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula)
                 computeBreaksForColumn(*column);
+}
+
+bool QVListDocument::overDataRows(const std::function<void()> &work)
+{
+    if (!mList->datasHidden() || mOverDataRows)
+        return false;
+    // Only break rows show: what reads the data rows reads those kept to be
+    // shown again.
+    if (const std::optional<QVIntegerArray> &kept = mList->currentRowsBeforeHideDatas()) {
+        mOverDataRows = true;
+        withDisplayedRows(*kept, work);
+        mOverDataRows = false;
+    }
+    return true;
 }

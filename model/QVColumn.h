@@ -129,6 +129,14 @@ public:
     void addRow(const QVariant &value);
     void deleteRowAtLocation(quint32 l);
     void removeAllRows();
+    // Many rows at once, in one pass over the cells and the index whatever
+    // their count (QVColumnRows.cpp). `rows` are stored rows, ascending,
+    // without repeats. Taking answers the rows' values, in that order, as an
+    // array of the column's kind; putting back places the values (null: the
+    // empty value) so that they end at `rows`, the other rows keeping their
+    // order. Rows past the end are not taken.
+    std::unique_ptr<QVContaining> takeRowsAtLocations(const std::vector<quint32> &rows);
+    void insertRowsAtLocations(const std::vector<quint32> &rows, const QVContaining *values);
 
     // Between these two, addRow only appends values; the index is built once
     // at the end. For imports and other fills of many rows.

@@ -263,6 +263,24 @@ public:
     void deleteBreakRow(quint32 p);
     void removeAllRows();
 
+    // Many stored rows at once, in one pass over each column and over the
+    // displayed rows whatever their count. `rows` are stored rows, ascending,
+    // without repeats. Taking them out removes their displayed entries and
+    // renumbers the others so that they name the same data, and answers
+    // their values column by column (in the order of the rows). Putting them
+    // back places them so that they end at `rows` (the numbering they had),
+    // with the values kept for each column and empty values in the others;
+    // displayed entries are renumbered, and the rows put back are not shown.
+    struct StoredRowsValues
+    {
+        std::vector<std::pair<QVColumnPtr, std::shared_ptr<QVContaining>>> columns;
+    };
+    StoredRowsValues deleteRecordedRows(const std::vector<quint32> &rows);
+    void insertRecordedRows(const std::vector<quint32> &rows, const StoredRowsValues &values);
+    // `count` new stored rows of empty values, stored last and shown from
+    // displayed position p on (the end when p is past it).
+    void addRows(quint32 p, quint32 count);
+
     // The entry at p; the first displayed position of stored row r (-1 when
     // it is not displayed).
     qint32 whereIsRecordedDisplayedRow(quint32 p) const;

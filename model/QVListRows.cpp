@@ -293,3 +293,109 @@ void QVList::cellLocationFromDictionary(const CellEditRecord &record, quint32 *r
     if (column)
         *column = record.column ? indexOfColumnWithIdentifier(record.column->identifier()) : kQVNotFound;
 }
+
+// --- many rows at once
+
+namespace {
+
+// Ascending stored rows below `count`, without repeats.
+std::vector<quint32> validRows(const std::vector<quint32> &rows, quint32 count)
+{
+    std::vector<quint32> valid;
+    valid.reserve(rows.size());
+    for (const quint32 r : rows)
+        if (r < count && (valid.empty() || r > valid.back()))
+            valid.push_back(r);
+    return valid;
+}
+
+} // namespace
+
+QVList::StoredRowsValues QVList::deleteRecordedRows(const std::vector<quint32> &requested)
+{
+    StoredRowsValues values;
+    const std::vector<quint32> rows = validRows(requested, mNumberOfRecordedRows);
+    if (rows.empty())
+        return values;
+    for (const QVColumnPtr &column : mColumns)
+        values.columns.emplace_back(column, column->takeRowsAtLocations(rows));
+    // Stored row -> its number once the others are gone; -1 for those taken.
+    std::vector<qint32> renumbered(mNumberOfRecordedRows);
+    qint32 taken = 0;
+    for (quint32 r = 0, t = 0; r < mNumberOfRecordedRows; ++r) {
+        if (t < rows.size() && rows[t] == r) {
+            renumbered[r] = -1;
+            ++t;
+            ++taken;
+        } else {
+            renumbered[r] = qint32(r) - taken;
+        }
+    }
+    mNumberOfRecordedRows -= quint32(rows.size());
+    auto *entries = static_cast<qint32 *>(mCurrentRows.pointerToLocation(0));
+    const quint32 count = mCurrentRows.numberOfItems();
+    quint32 out = 0;
+    for (quint32 p = 0; p < count; ++p) {
+        const qint32 entry = entries[p];
+        if (entry < 0)
+            entries[out++] = entry;
+        else if (quint32(entry) < renumbered.size() && renumbered[quint32(entry)] >= 0)
+            entries[out++] = renumbered[quint32(entry)];
+    }
+    mCurrentRows.setLength(out);
+    mNumberOfDisplayedRows = out;
+    return values;
+}
+
+void QVList::insertRecordedRows(const std::vector<quint32> &requested, const StoredRowsValues &values)
+{
+    std::vector<quint32> rows;
+    rows.reserve(requested.size());
+    for (std::size_t i = 0; i < requested.size(); ++i)
+        if (requested[i] <= mNumberOfRecordedRows + quint32(i) &&
+            (rows.empty() || requested[i] > rows.back()))
+            rows.push_back(requested[i]);
+    if (rows.size() != requested.size() || rows.empty())
+        return; // places that the rows cannot end at
+    for (const QVColumnPtr &column : mColumns) {
+        const QVContaining *kept = nullptr;
+        for (const auto &[owner, cells] : values.columns)
+            if (owner == column)
+                kept = cells.get();
+        column->insertRowsAtLocations(rows, kept);
+    }
+    // Old stored row -> new number.
+    std::vector<qint32> renumbered(mNumberOfRecordedRows);
+    for (quint32 r = 0, t = 0, old = 0; old < mNumberOfRecordedRows; ++r) {
+        if (t < rows.size() && rows[t] == r)
+            ++t;
+        else
+            renumbered[old++] = qint32(r);
+    }
+    mNumberOfRecordedRows += quint32(rows.size());
+    auto *entries = static_cast<qint32 *>(mCurrentRows.pointerToLocation(0));
+    for (quint32 p = 0; p < mCurrentRows.numberOfItems(); ++p)
+        if (entries[p] >= 0 && quint32(entries[p]) < renumbered.size())
+            entries[p] = renumbered[quint32(entries[p])];
+}
+
+void QVList::addRows(quint32 p, quint32 count)
+{
+    if (count == 0)
+        return;
+    const quint32 first = mNumberOfRecordedRows;
+    std::vector<quint32> rows(count);
+    for (quint32 i = 0; i < count; ++i)
+        rows[i] = first + i;
+    insertRecordedRows(rows, {});
+    const quint32 shown = mCurrentRows.numberOfItems();
+    const quint32 at = std::min(p, shown);
+    QVIntegerArray displayed(shown + count);
+    auto *to = static_cast<qint32 *>(displayed.pointerToLocation(0));
+    const qint32 *from = mCurrentRows.constData();
+    std::copy(from, from + at, to);
+    for (quint32 i = 0; i < count; ++i)
+        to[at + i] = qint32(first + i);
+    std::copy(from + at, from + shown, to + at + count);
+    setCurrentRows(std::move(displayed));
+}

@@ -30,7 +30,9 @@ QVRowPipelineResult rebuildDisplayedRows(QVList &list, QVRowPipelineOptions opti
             options.afterBreaksInserted(list);
     }
     if (list.datasHidden()) {
+        // The whole rows are kept, to be shown again as they are.
         QVIntegerArray shown = list.currentRows();
+        list.setCurrentRowsBeforeHideDatas(shown);
         shown.keepNegativeValues();
         list.setCurrentRows(shown);
     }

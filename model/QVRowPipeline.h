@@ -42,5 +42,6 @@ struct QVRowPipelineResult
 // Rebuilds the list's displayed rows from its stored rows. Unless the list's
 // breaks are hidden it inserts the break rows, sets the computed-breaks flag
 // to the answer and clears the manual one; with data hidden only the break
-// rows stay displayed. The saved rows of the hide modes are cleared.
+// rows stay displayed, the whole rows being kept as the rows to show when
+// data shows again. The other saved rows of the hide modes are cleared.
 QVRowPipelineResult rebuildDisplayedRows(QVList &list, QVRowPipelineOptions options = {});

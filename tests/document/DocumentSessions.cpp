@@ -220,6 +220,18 @@ std::optional<bool> Session::command(const Action &action)
         return deleteBreak(action);
     case Op::Formula:
         return changeFormula(action);
+    case Op::AddRows:
+        return addRows(action);
+    case Op::DeleteRows:
+        return deleteRows(action);
+    case Op::Clear:
+        return clear(action);
+    case Op::HideBreaks:
+        return mDoc.showHideBreaks();
+    case Op::HideDatas:
+        return mDoc.showHideDatas();
+    case Op::InsertBreaks:
+        return insertBreaks(action);
     case Op::Column:
         return changeColumns(action);
     default:
@@ -357,6 +369,56 @@ bool Session::changeFormula(const Action &action)
     return registers;
 }
 
+bool Session::addRows(const Action &action)
+{
+    // Mostly a few rows, now and then many.
+    const quint32 count = action.a % 5 == 0 ? 1 + action.a % 40 : 1 + action.a % 3;
+    const auto select = action.c % 2 ? QVListDocument::RowSelection::LastRow
+                                     : QVListDocument::RowSelection::FirstEditableCell;
+    return mDoc.commitAddRows(action.b % (mList.currentRows().numberOfItems() + 2), count, select);
+}
+
+bool Session::deleteRows(const Action &action)
+{
+    // One or two runs of rows, the total row (one past the last) sometimes
+    // among them.
+    const quint32 count = mList.currentRows().numberOfItems() + 1;
+    QList<int> rows;
+    for (quint32 i = 0; i <= action.b % 3; ++i)
+        rows.append(int((action.a + i) % count));
+    if (action.c % 3 == 0)
+        for (quint32 i = 0; i <= (action.c / 3) % 4; ++i)
+            rows.append(int((action.c / 12 + i) % count));
+    bool any = false;
+    for (const int p : rows)
+        any = any || (p < int(count - 1) && !mList.datasHidden());
+    const bool done = mDoc.commitDeleteRows(rows);
+    if (done != any)
+        mFailure = QStringLiteral("deleting rows answered %1").arg(done);
+    return done;
+}
+
+bool Session::clear(const Action &action)
+{
+    const int rows = int(mList.currentRows().numberOfItems()) + 1;
+    const int columns = int(mList.numberOfVisibleColumns());
+    QVDocumentSelection selection;
+    selection.cells = {QRect(int(action.a % columns), int(action.b % rows), 1 + int(action.c % 3),
+                             1 + int((action.c / 3) % 4))};
+    mDoc.setSelection(selection);
+    return mDoc.clearSelection();
+}
+
+bool Session::insertBreaks(const Action &action)
+{
+    const int rows = int(mList.currentRows().numberOfItems()) + 1;
+    QVDocumentSelection selection;
+    selection.cells = {
+        QRect(0, int(action.a % rows), int(mList.numberOfVisibleColumns()), 1 + int(action.b % 2))};
+    mDoc.setSelection(selection);
+    return mDoc.insertBreakWithMasks({1 + action.c % 15, 1 + (action.c / 15) % 3});
+}
+
 // --- undo and redo
 
 void Session::loosen()
@@ -410,8 +472,11 @@ std::optional<QString> Session::perform(const Action &action)
         Record record;
         record.before = snapshot();
         record.dataBefore = dataSnapshot();
+        mFailure.reset();
         const std::optional<bool> registered = command(action);
         mDoc.undoManager().closeImplicitGroup();
+        if (mFailure)
+            return mFailure;
         if (!registered) {
             // A rebuild that is no step: what the steps give back is only
             // their data now.
@@ -532,7 +597,8 @@ QString Session::snapshot() const
     for (const QVBreakLinePtr &line : mList.currentBreaks()->breaksLines())
         breaks << QString::number(quintptr(line.get()), 16);
     lines << QStringLiteral("breaks ") + breaks.join(QLatin1Char(' ')) + QStringLiteral(" computed ") +
-                 QString::number(mList.hasComputedBreaks());
+                 QString::number(mList.hasComputedBreaks()) + QStringLiteral(" hidden ") +
+                 QString::number(mList.breaksHidden()) + QString::number(mList.datasHidden());
     QStringList layout;
     for (quint32 i = 0; i < mList.numberOfVisibleColumns(); ++i)
         layout << QStringLiteral("%1:%2:%3:%4")

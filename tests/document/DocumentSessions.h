@@ -4,8 +4,10 @@
 // (some reading the previous row or the row number), cell commits, sorts
 // with breaks, searches, quick searches and refreshes (which rebuild the rows
 // and are not undoable), hand-inserted breaks added and deleted, formula
-// changes and column commands (widths, alignments, moves, locks, new
-// columns).
+// changes, column commands (widths, alignments, moves, locks, new
+// columns); rows added and deleted (break rows with them), cells cleared,
+// break rows and data rows hidden and shown, and breaks inserted around the
+// selection.
 //
 // After each command the document must be right in itself: every formula
 // cell of a displayed row holds what the formula gives there, and so does
@@ -53,6 +55,12 @@ enum class Op
     AddBreak,
     DeleteBreak,
     Formula,
+    AddRows,
+    DeleteRows,
+    Clear,
+    HideBreaks,
+    HideDatas,
+    InsertBreaks,
     Undo,
     Redo,
     Column
@@ -78,9 +86,11 @@ struct Failure
 
 inline QString describe(const Action &action)
 {
-    static const char *const names[] = {"Edit",    "Sort",     "Search",      "QuickSearch",
-                                        "Refresh", "AddBreak", "DeleteBreak", "Formula",
-                                        "Undo",    "Redo",     "Column"};
+    static const char *const names[] = {"Edit",      "Sort",         "Search",      "QuickSearch",
+                                        "Refresh",   "AddBreak",     "DeleteBreak", "Formula",
+                                        "AddRows",   "DeleteRows",   "Clear",       "HideBreaks",
+                                        "HideDatas", "InsertBreaks", "Undo",        "Redo",
+                                        "Column"};
     return QStringLiteral("{Op::%1, %2, %3, %4}")
         .arg(QLatin1String(names[int(action.op)]))
         .arg(action.a)
@@ -101,7 +111,7 @@ inline std::vector<Action> randomActions(quint32 seed, std::size_t count)
 {
     QRandomGenerator random(seed * 7919u + 17u);
     // Weights of the commands, in the order of Op.
-    static const int weights[] = {24, 8, 7, 8, 4, 12, 8, 10, 13, 6, 10};
+    static const int weights[] = {24, 8, 7, 8, 4, 12, 8, 10, 9, 8, 5, 3, 2, 5, 15, 7, 10};
     int total = 0;
     for (int w : weights)
         total += w;
@@ -169,6 +179,10 @@ private:
     bool changeFormula(const Action &action);
     // A column command: a width, an alignment, a move, a lock or a new column.
     bool changeColumns(const Action &action);
+    bool addRows(const Action &action);
+    bool deleteRows(const Action &action);
+    bool clear(const Action &action);
+    bool insertBreaks(const Action &action);
     std::optional<QString> travel(bool back);
     void loosen();
 
@@ -189,7 +203,8 @@ private:
     QHash<QString, Kind> mKinds;
     std::vector<Record> mUndo;
     std::vector<Record> mRedo;
-    bool mRefreshed = false; // the last command rebuilt the rows
+    bool mRefreshed = false;         // the last command rebuilt the rows
+    std::optional<QString> mFailure; // found by the command itself
 };
 
 // Runs the actions in a new session of the seed, then undoes and redoes

@@ -279,9 +279,9 @@ TEST_F(ColumnsFixture, InsertRowAndBreakPositions)
         if (c.cells)
             selection.cells = {*c.cells};
         doc.setSelection(selection);
-        EXPECT_EQ(doc.insertRowPosition(c.above), c.row)
+        EXPECT_EQ(doc.insertRowPosition(c.above ? 1 : 2), qint32(c.row))
             << (c.cells ? c.cells->y() : -1) << " above " << c.above;
-        EXPECT_EQ(doc.insertBreakPosition(c.above), c.breakRow) << (c.cells ? c.cells->y() : -1);
+        EXPECT_EQ(doc.insertBreakPosition(c.above ? 1 : 2), c.breakRow) << (c.cells ? c.cells->y() : -1);
     }
 }
 
