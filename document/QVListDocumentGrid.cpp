@@ -58,19 +58,19 @@ quint32 QVListDocument::numberOfGridRows() const
 
 QString QVListDocument::gridCellText(quint32 column, quint32 row) const
 {
+    const quint32 displayed = mList->currentRows().numberOfItems();
+    if (row < displayed && mList->currentRows().intAtLocation(row) >= 0)
+        return mList->stringForRowColumn(row, column);
     const QVIdentifierPtr identifier = mList->identifierForVisibleColumnAtIndex(column);
     if (!identifier)
         return QString();
     const QVColumnPatternPtr pattern = mList->columnPatternAtIndex(column);
     const quint32 type = mList->typeOfColumnAtIndex(column);
-    const quint32 displayed = mList->currentRows().numberOfItems();
     if (row >= displayed)
         return row == displayed && hasRowTotal()
                    ? textOfShownValue(mList->totalForIdentifier(*identifier), pattern.get(), type)
                    : QString();
-    if (mList->currentRows().intAtLocation(row) < 0)
-        return textOfShownValue(mList->objectValueForIdentifierRow(*identifier, row), pattern.get(), type);
-    return mList->stringForRowColumn(row, column);
+    return textOfShownValue(mList->objectValueForIdentifierRow(*identifier, row), pattern.get(), type);
 }
 
 namespace QVListDocumentEdit {

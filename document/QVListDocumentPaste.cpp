@@ -17,8 +17,6 @@
 #include "values/QVFormatter.h"
 #include "values/QVTextFolding.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
@@ -114,6 +112,30 @@ void finishSource(PasteSource &source)
     source.bounds = bounds;
 }
 
+// A value key of the cells type, "row, column, kind" with decimal numbers
+// and one of the kinds S, N and D; false for anything else.
+bool readValueKey(QStringView key, qint64 &row, qint64 &column, QChar &kind)
+{
+    qsizetype at = 0;
+    const auto number = [&key, &at](qint64 &into) {
+        const qsizetype first = at;
+        into = 0;
+        while (at < key.size() && key[at].isDigit() && key[at].unicode() < 128 && at - first < 10)
+            into = into * 10 + (key[at++].unicode() - u'0');
+        return at > first;
+    };
+    const auto separator = [&key, &at] {
+        if (key.mid(at, 2) != u", ")
+            return false;
+        at += 2;
+        return true;
+    };
+    if (!number(row) || !separator() || !number(column) || !separator() || at + 1 != key.size())
+        return false;
+    kind = key[at];
+    return kind == u'S' || kind == u'N' || kind == u'D';
+}
+
 // The cells type, decoded strictly: only the selection classes, whole
 // rectangles of at least one cell at non-negative places within the bounds
 // above, and values only under the keys of the cells they hold, of the kind
@@ -127,7 +149,6 @@ std::optional<PasteSource> sourceFromCells(const QByteArray &data)
     const std::shared_ptr<QVTableSelections> selections = qvObjectFromVariant<QVTableSelections>(root);
     if (!selections || selections->isEmpty())
         return std::nullopt;
-    static const QRegularExpression keyForm(QStringLiteral(R"(^(\d{1,10}), (\d{1,10}), ([SND])$)"));
     PasteSource source;
     qint64 area = 0;
     for (const QVTableSelectionPtr &selection : selections->selections()) {
@@ -138,26 +159,6 @@ std::optional<PasteSource> sourceFromCells(const QByteArray &data)
         area += qint64(r.width()) * r.height();
         if (area > kMaxSourceCells)
             return std::nullopt;
-        if (const auto &values = selection->cellsValues())
-            for (auto it = values->cbegin(); it != values->cend(); ++it) {
-                const QRegularExpressionMatch match = keyForm.match(it.key());
-                if (!match.hasMatch())
-                    return std::nullopt;
-                const qint64 row = match.captured(1).toLongLong();
-                const qint64 column = match.captured(2).toLongLong();
-                if (!selection->containsCell(qint32(std::min<qint64>(row, kMaxSourceRows)),
-                                             qint32(std::min<qint64>(column, kMaxSourceColumns))))
-                    return std::nullopt;
-                const QChar kind = match.captured(3).at(0);
-                const int type = it.value().typeId();
-                const bool fits = kind == u'S'   ? type == QMetaType::QString
-                                  : kind == u'D' ? type == QMetaType::QDateTime
-                                                 : (type == QMetaType::Double || type == QMetaType::Float ||
-                                                    type == QMetaType::LongLong || type == QMetaType::Int ||
-                                                    type == QMetaType::ULongLong || type == QMetaType::UInt);
-                if (!fits)
-                    return std::nullopt;
-            }
         source.rects.push_back(r);
     }
     std::stable_sort(source.rects.begin(), source.rects.end(), [](const QRect &a, const QRect &b) {
@@ -167,18 +168,40 @@ std::optional<PasteSource> sourceFromCells(const QByteArray &data)
     // Every held cell once, with the values of the first rectangle (in the
     // archive's order) holding it.
     source.rows.resize(size_t(source.bounds.height()));
+    source.cells.reserve(size_t(area));
     for (const QVTableSelectionPtr &selection : selections->selections()) {
         const QRect &r = selection->cells();
+        const size_t first = source.cells.size();
+        source.cells.resize(first + size_t(r.width()) * size_t(r.height()));
         for (qint32 row = r.top(); row <= r.bottom(); ++row)
-            for (qint32 column = r.left(); column <= r.right(); ++column) {
-                SourceCell cell;
-                cell.text = selection->cellStringValueAtRowAtColumn(row, column);
-                cell.number = selection->cellNumberValueAtRowAtColumn(row, column);
-                cell.date = selection->cellDateValueAtRowAtColumn(row, column);
-                source.rows[size_t(row - source.bounds.y())].emplace_back(column,
-                                                                          qint32(source.cells.size()));
-                source.cells.push_back(std::move(cell));
+            for (qint32 column = r.left(); column <= r.right(); ++column)
+                source.rows[size_t(row - source.bounds.y())].emplace_back(
+                    column, qint32(first + size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x())));
+        const auto &values = selection->cellsValues();
+        if (!values)
+            continue;
+        for (auto it = values->cbegin(); it != values->cend(); ++it) {
+            qint64 row = 0, column = 0;
+            QChar kind;
+            if (!readValueKey(it.key(), row, column, kind) || row < r.y() || row > r.bottom() ||
+                column < r.x() || column > r.right())
+                return std::nullopt;
+            SourceCell &cell =
+                source.cells[first + size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x())];
+            const QVariant &value = it.value();
+            const int type = value.typeId();
+            if (kind == u'S' && type == QMetaType::QString) {
+                cell.text = value.toString();
+            } else if (kind == u'D' && type == QMetaType::QDateTime) {
+                cell.date = value.toDateTime();
+            } else if (kind == u'N' && (type == QMetaType::Double || type == QMetaType::Float ||
+                                        type == QMetaType::LongLong || type == QMetaType::Int ||
+                                        type == QMetaType::ULongLong || type == QMetaType::UInt)) {
+                cell.number = value.toDouble();
+            } else {
+                return std::nullopt;
             }
+        }
     }
     for (auto &line : source.rows) {
         std::stable_sort(line.begin(), line.end(),
