@@ -2,6 +2,9 @@
 // command that no rule names is decided by its tag.
 #include "document/QVMenuValidation.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using C = QVMenuCommand;
@@ -37,32 +40,32 @@ bool hasTable(const QVMenuState &s)
     return s.numberOfVisibleColumns > 0 && s.numberOfRows > 0;
 }
 
+// The commands on the list table that its selection decides (editAnswer);
+// each changes the list.
+constexpr C kTableEdits[] = {C::Paste,
+                             C::Clear,
+                             C::DeleteRow,
+                             C::DeleteColumn,
+                             C::InsertColumnBefore,
+                             C::InsertColumnAfter,
+                             C::InsertColumns,
+                             C::InsertRowAbove,
+                             C::InsertRowBelow,
+                             C::InsertRows,
+                             C::InsertBreak,
+                             C::InsertBreakSame,
+                             C::Recopy};
+
+bool isTableEdit(C command)
+{
+    return std::find(std::begin(kTableEdits), std::end(kTableEdits), command) != std::end(kTableEdits);
+}
+
 // The commands that change the list: none on a read-only document.
 bool changesList(C command)
 {
-    switch (command) {
-    case C::Cut:
-    case C::Paste:
-    case C::Clear:
-    case C::Delete:
-    case C::DeleteRow:
-    case C::DeleteColumn:
-    case C::InsertColumnBefore:
-    case C::InsertColumnAfter:
-    case C::InsertColumns:
-    case C::InsertRowAbove:
-    case C::InsertRowBelow:
-    case C::InsertRows:
-    case C::InsertBreak:
-    case C::InsertBreakSame:
-    case C::Recopy:
-    case C::Replace:
-    case C::Import:
-    case C::UseColumnTotal:
-        return true;
-    default:
-        return false;
-    }
+    return isTableEdit(command) || command == C::Cut || command == C::Delete || command == C::Replace ||
+           command == C::Import || command == C::UseColumnTotal;
 }
 
 // The questions of the insertion and deletion commands, read from the
@@ -166,6 +169,8 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
 {
     const quint32 type = s.displayType;
     const bool work = isWorkType(type);
+    if (command == C::Copy || isTableEdit(command))
+        return answer(!work && editAnswer(s, command));
     switch (command) {
     case C::SaveDocument:
         return answer(!s.isTemplate);
@@ -199,21 +204,6 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
         if (type == 4 || type == 6)
             return answer(s.graphicCanDelete);
         return answer(editAnswer(s, command));
-    case C::Copy:
-    case C::Paste:
-    case C::Clear:
-    case C::DeleteRow:
-    case C::DeleteColumn:
-    case C::InsertColumnBefore:
-    case C::InsertColumnAfter:
-    case C::InsertColumns:
-    case C::InsertRowAbove:
-    case C::InsertRowBelow:
-    case C::InsertRows:
-    case C::InsertBreak:
-    case C::InsertBreakSame:
-    case C::Recopy:
-        return answer(!work && editAnswer(s, command));
     case C::SelectAll:
         return answer(!work && hasTable(s));
     case C::DeselectAll:
@@ -322,7 +312,7 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::MoveToNextPage:
     case C::MoveToEndOfDocument:
         return pageAnswer(s, true);
-    case C::Other:
+    default: // Other, and the table edits answered above
         break;
     }
     return tagAnswer(s, tag, parentTag);
