@@ -15,6 +15,7 @@
 
 #include "model/QVList.h"
 #include "model/QVQuickSearchItem.h"
+#include "model/QVTableSelections.h"
 #include "platform/QVUndoManager.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
@@ -126,16 +127,16 @@ void BM_EditCopy(benchmark::State &state)
 {
     EditList &g = editList();
     g.selectCopied();
-    qsizetype bytes = 0;
+    qsizetype cells = 0;
     QString text;
     for (auto _ : state) {
         const std::optional<QVClipboardContents> contents = g.doc->copyCells();
-        bytes = contents->cells.size();
+        cells = contents->selections->count();
         text = contents->text;
     }
     if (text != formattedTexts(*g.list))
         state.SkipWithError("the copy's text is not the texts the core formats");
-    state.SetLabel("archive " + std::to_string(bytes / 1024) + " KB");
+    state.SetLabel(std::to_string(cells) + " rectangle(s)");
     state.SetItemsProcessed(state.iterations() * kCopiedRows * kColumns);
 }
 BENCHMARK(BM_EditCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -152,14 +153,16 @@ void BM_EditCopyBaselineFormat(benchmark::State &state)
 }
 BENCHMARK(BM_EditCopyBaselineFormat)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The stored values of the copied cells, to check that both sides wrote them.
-std::vector<QVariant> copiedValues(const QVList &list)
+// The stored values of the copied cells, as texts (NaN equal to NaN), to
+// check that both sides wrote them.
+std::vector<QString> copiedValues(const QVList &list)
 {
-    std::vector<QVariant> values;
+    std::vector<QString> values;
     values.reserve(size_t(kCopiedRows) * kColumns);
     for (qint32 column = 0; column < kColumns; ++column)
         for (qint32 row = 0; row < kCopiedRows; ++row)
-            values.push_back(list.columnAtIndex(quint32(column))->objectValueAtLocation(quint32(row)));
+            values.push_back(
+                list.columnAtIndex(quint32(column))->objectValueAtLocation(quint32(row)).toString());
     return values;
 }
 
@@ -168,9 +171,11 @@ void BM_EditPaste(benchmark::State &state)
 {
     EditList &g = editList();
     const QVClipboardContents &contents = copied();
-    const QVClipboardContents pasted = state.range(0) == 0 ? QVClipboardContents{contents.cells, QString()}
-                                                           : QVClipboardContents{QByteArray(), contents.text};
-    const std::vector<QVariant> before = copiedValues(*g.list);
+    // 0: this program's own copy, 1: the text another program gives.
+    const QVClipboardContents pasted = state.range(0) == 0
+                                           ? QVClipboardContents{QByteArray(), QString(), contents.selections}
+                                           : QVClipboardContents{QByteArray(), contents.text, nullptr};
+    const std::vector<QString> before = copiedValues(*g.list);
     for (auto _ : state) {
         QVDocumentSelection selection;
         selection.cells = {QRect(0, 0, 1, 1)};
@@ -188,7 +193,7 @@ void BM_EditPaste(benchmark::State &state)
     g.doc->undoManager().removeAllActions();
     if (!same && state.range(0) == 0)
         state.SkipWithError("the paste did not write the copied values");
-    state.SetLabel(state.range(0) == 0 ? "cells type" : "text");
+    state.SetLabel(state.range(0) == 0 ? "cells" : "text");
     state.SetItemsProcessed(state.iterations() * kCopiedRows * kColumns);
 }
 BENCHMARK(BM_EditPaste)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -203,7 +208,7 @@ void BM_EditPasteBaselineRead(benchmark::State &state)
         formatters.push_back(g.list->columnPatternAtIndex(quint32(c))->formatter());
         columns.push_back(g.list->columnAtIndex(quint32(c)));
     }
-    const std::vector<QVariant> before = copiedValues(*g.list);
+    const std::vector<QString> before = copiedValues(*g.list);
     qint64 read = 0;
     for (auto _ : state) {
         read = 0;

@@ -5,16 +5,27 @@
 #include <QByteArray>
 #include <QString>
 
-// The cells of a copy, as the window puts them on the clipboard: `cells`
-// under the private type, `text` as tab-separated text and as plain text.
-// Reading the clipboard gives back whichever it holds (`cells` empty when
-// the private type is absent).
+#include <memory>
+
+class QVTableSelections;
+
+// The cells of a copy, as the window puts them on the clipboard: the private
+// type and `text` as tab-separated text and as plain text. A copy keeps its
+// cells as `selections` and archives them only when asked (cellsData), as
+// the clipboard asks when another program reads the type: archiving a large
+// copy costs far more than making it. Reading the clipboard gives `cells`,
+// the bytes of the type (empty when it is absent), or, from this program's
+// own copy, the `selections` themselves.
 struct QVClipboardContents
 {
     static constexpr QLatin1StringView kCellsPboardType{"CorvanelCellsPboardType"};
 
     QByteArray cells;
     QString text;
+    std::shared_ptr<const QVTableSelections> selections;
+
+    // The bytes of the private type: `cells`, else the archive of `selections`.
+    QByteArray cellsData() const;
 };
 
 // The find and replace bar's settings. Modes: 0 the cell text equals the

@@ -56,7 +56,8 @@ void QVListDocument::applyCellEdit(const std::shared_ptr<QVList::CellEditRecord>
             if (relation->relationFlags() & 3)
                 last = -1;
         }
-    announce(QVDocumentChange::cells(changed, qint32(row), last < 0 ? qint32(mList->numberOfDisplayedRows()) - 1 : last));
+    announce(QVDocumentChange::cells(changed, qint32(row),
+                                     last < 0 ? qint32(mList->numberOfDisplayedRows()) - 1 : last));
     announce(QVDocumentChange::of(QVDocumentChange::Totals, changed));
     announce(QVDocumentChange::of(QVDocumentChange::BreakValues, changed));
 }

@@ -64,7 +64,8 @@ void QVListDocument::endCommandGroup(const char *actionKey, std::optional<QVDocu
         auto closer = std::make_shared<GroupMarker>(*mGroupOpener);
         closer->opener = false;
         closer->after = std::move(selectAfter);
-        closer->actionName = QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromUtf8(actionKey));
+        closer->actionName =
+            QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromUtf8(actionKey));
         // The opener runs last when the group is undone: the last name set
         // in either direction is then the group's.
         mGroupOpener->actionName = closer->actionName;

@@ -140,13 +140,8 @@ bool readValueKey(QStringView key, qint64 &row, qint64 &column, QChar &kind)
 // rectangles of at least one cell at non-negative places within the bounds
 // above, and values only under the keys of the cells they hold, of the kind
 // their key names. Anything else is no source.
-std::optional<PasteSource> sourceFromCells(const QByteArray &data)
+std::optional<PasteSource> sourceFromSelections(const QVTableSelections *selections)
 {
-    if (data.isEmpty())
-        return std::nullopt;
-    const QVariant root = QVKeyedUnarchiver::unarchiveObjectWithData(
-        data, {QStringLiteral("QVTableSelections"), QStringLiteral("QVTableSelection")});
-    const std::shared_ptr<QVTableSelections> selections = qvObjectFromVariant<QVTableSelections>(root);
     if (!selections || selections->isEmpty())
         return std::nullopt;
     PasteSource source;
@@ -262,10 +257,21 @@ std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
     return source;
 }
 
+std::optional<PasteSource> sourceFromCells(const QVClipboardContents &contents)
+{
+    if (contents.selections)
+        return sourceFromSelections(contents.selections.get());
+    if (contents.cells.isEmpty())
+        return std::nullopt;
+    const QVariant root = QVKeyedUnarchiver::unarchiveObjectWithData(
+        contents.cells, {QStringLiteral("QVTableSelections"), QStringLiteral("QVTableSelection")});
+    return sourceFromSelections(qvObjectFromVariant<QVTableSelections>(root).get());
+}
+
 // The cells type when it decodes, else the text.
 std::optional<PasteSource> sourceFromContents(const QVClipboardContents &contents, QVError *error)
 {
-    if (std::optional<PasteSource> cells = sourceFromCells(contents.cells))
+    if (std::optional<PasteSource> cells = sourceFromCells(contents))
         return cells;
     if (contents.text.isEmpty())
         return std::nullopt;
@@ -278,6 +284,35 @@ QRect boundsOf(const std::vector<QRect> &rects)
     for (const QRect &rect : rects)
         bounds = bounds.isNull() ? rect : bounds.united(rect);
     return bounds;
+}
+
+// Joins the written cells that follow each other along a row, then the
+// rows of the same columns that follow each other, before the general
+// merging: a block written cell by cell becomes one rectangle at once.
+void joinWrittenRuns(std::vector<QRect> &written)
+{
+    std::vector<QRect> joined;
+    for (const QRect &cell : written) {
+        if (!joined.empty()) {
+            QRect &last = joined.back();
+            if (last.height() == 1 && cell.y() == last.y() && cell.x() == last.right() + 1) {
+                last.setWidth(last.width() + cell.width());
+                continue;
+            }
+        }
+        joined.push_back(cell);
+    }
+    written.clear();
+    for (const QRect &run : joined) {
+        if (!written.empty()) {
+            QRect &last = written.back();
+            if (run.x() == last.x() && run.width() == last.width() && run.y() == last.bottom() + 1) {
+                last.setHeight(last.height() + run.height());
+                continue;
+            }
+        }
+        written.push_back(run);
+    }
 }
 
 // One paste being made: the writes it collects, the rows it appends (steps
@@ -552,6 +587,7 @@ bool PasteRun::run(std::vector<QRect> target, std::optional<quint32> atRow)
 
     std::optional<QVDocumentSelection> after;
     if (!single) {
+        joinWrittenRuns(mWritten);
         std::vector<bool> kept;
         QVTableSelectionMerging::mergeRects(mWritten, kept);
         QVDocumentSelection selection;
@@ -685,8 +721,7 @@ std::optional<QVClipboardContents> QVListDocument::copyCells() const
         }
     }
     QVClipboardContents contents;
-    contents.cells =
-        QVKeyedArchiver::archivedDataWithRootObject(std::make_shared<QVTableSelections>(std::move(copy)));
+    contents.selections = std::make_shared<const QVTableSelections>(std::move(copy));
     contents.text = std::move(text);
     return contents;
 }
@@ -723,7 +758,7 @@ bool QVListDocument::canPaste(const QVClipboardContents &contents) const
 {
     if (mList->numberOfVisibleColumns() == 0)
         return false;
-    if (std::optional<PasteSource> cells = sourceFromCells(contents.cells))
+    if (std::optional<PasteSource> cells = sourceFromCells(contents))
         return true;
     const std::optional<PasteSource> text =
         contents.text.isEmpty() ? std::nullopt : sourceFromText(contents.text, nullptr);
@@ -759,4 +794,12 @@ bool QVListDocument::pasteCells(const QVClipboardContents &contents, std::option
         return false;
     }
     return true;
+}
+
+QByteArray QVClipboardContents::cellsData() const
+{
+    if (!cells.isEmpty() || !selections)
+        return cells;
+    return QVKeyedArchiver::archivedDataWithRootObject(
+        std::const_pointer_cast<QVTableSelections>(selections));
 }

@@ -70,8 +70,8 @@ enum class QVMenuCommand
     IncreaseColumnWidth,
     DecreaseColumnWidth,
     ApplyCurrentTask,
-    UseColumnTotal, // tag: the total type
-                    // others
+    UseColumnTotal,  // tag: the total type
+                     // others
     SubMenu,         // tag: the submenu (6600 ... 7185)
     QuickSearchMenu, // tag: kQuickSearchCells or kQuickSearchLines
     DeleteCurrentTask,

@@ -101,6 +101,12 @@ class PasteModes : public EditFixture, public ::testing::WithParamInterface<Past
 {
 };
 
+// Contents of pasted text alone, as another program gives it.
+QVClipboardContents textOf(const QString &text)
+{
+    return {QByteArray(), text, nullptr};
+}
+
 QStringList firstThree(const QStringList &rows)
 {
     QStringList cut;
@@ -112,8 +118,9 @@ QStringList firstThree(const QStringList &rows)
 TEST_P(PasteModes, WriteWhatTheModeSaysAndUndoAsOneStep)
 {
     const PasteCase &paste = GetParam();
-    if (paste.breakAtTwo)
+    if (paste.breakAtTwo) {
         ASSERT_TRUE(doc.commitAddBreak(2, QVBreakLine::EmptyLine));
+    }
     if (paste.totalRow)
         doc.list().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalCount, 3);
     doc.undoManager().removeAllActions();
@@ -123,7 +130,7 @@ TEST_P(PasteModes, WriteWhatTheModeSaysAndUndoAsOneStep)
     const QStringList before = grid();
     const quint32 storedBefore = doc.list().numberOfRecordedRows();
 
-    ASSERT_TRUE(doc.pasteCells({QByteArray(), paste.text}, paste.atRow));
+    ASSERT_TRUE(doc.pasteCells(textOf(paste.text), paste.atRow));
     const QStringList after = grid();
     EXPECT_EQ(firstThree(after), paste.after);
     EXPECT_TRUE(doc.list().isConsistent());
@@ -144,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PasteModes, ::testing::ValuesIn(pasteCases()),
 
 TEST_F(EditFixture, OneValueWithNothingSelectedChangesNothing)
 {
-    EXPECT_FALSE(doc.canPaste({QByteArray(), QStringLiteral("X")}));
-    EXPECT_FALSE(doc.pasteCells({QByteArray(), QStringLiteral("X")}));
+    EXPECT_FALSE(doc.canPaste(textOf(QStringLiteral("X"))));
+    EXPECT_FALSE(doc.pasteCells(textOf(QStringLiteral("X"))));
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(doc.undoManager().canUndo());
 }
@@ -155,8 +162,8 @@ TEST_F(EditFixture, UnevenRowsAreRefusedWithAMessage)
     select({QRect(0, 0, 1, 1)});
     const QStringList before = grid();
     QVError error;
-    EXPECT_FALSE(doc.canPaste({QByteArray(), QStringLiteral("X\tY\nZ")}));
-    EXPECT_FALSE(doc.pasteCells({QByteArray(), QStringLiteral("X\tY\nZ")}, {}, &error));
+    EXPECT_FALSE(doc.canPaste(textOf(QStringLiteral("X\tY\nZ"))));
+    EXPECT_FALSE(doc.pasteCells(textOf(QStringLiteral("X\tY\nZ")), {}, &error));
     EXPECT_FALSE(error.isNull());
     EXPECT_EQ(error.description(),
               QStringLiteral("The lines of the pasted text do not all have the same number of columns."));
@@ -172,7 +179,7 @@ TEST_F(EditFixture, CopiedCellsCarryTheirValuesAndText)
     ASSERT_TRUE(copied);
     const QString thirty = doc.gridCellText(3, 2); // as the number column writes 30
     EXPECT_EQ(copied->text, QStringLiteral("a2\t\tc2\t") + thirty);
-    ASSERT_FALSE(copied->cells.isEmpty());
+    ASSERT_TRUE(copied->selections);
 
     // The number goes into the number column as a number, into a text
     // column as the text the number column shows.
@@ -181,7 +188,8 @@ TEST_F(EditFixture, CopiedCellsCarryTheirValuesAndText)
     EXPECT_EQ(grid().at(0), QStringLiteral("a2|b0|c2|") + thirty);
     EXPECT_EQ(n->objectValueAtLocation(0).toDouble(), 30.0);
     select({QRect(1, 1, 1, 1)});
-    ASSERT_TRUE(doc.pasteCells({copied->cells, QString()}));
+    // From the bytes another program would read.
+    ASSERT_TRUE(doc.pasteCells({copied->cellsData(), QString(), nullptr}));
     // c2 is no number: the number column is emptied; 30 falls right of the
     // last column and is dropped.
     EXPECT_EQ(grid().at(1), QStringLiteral("a1|a2|c1|"));
@@ -191,7 +199,7 @@ TEST_F(EditFixture, CopiedCellsCarryTheirValuesAndText)
 TEST_F(EditFixture, TextOfDigitsIntoANumberColumn)
 {
     select({QRect(3, 0, 1, 2)});
-    ASSERT_TRUE(doc.pasteCells({QByteArray(), QStringLiteral("12\nletters")}));
+    ASSERT_TRUE(doc.pasteCells(textOf(QStringLiteral("12\nletters"))));
     EXPECT_EQ(n->objectValueAtLocation(0).toDouble(), 12.0);
     EXPECT_TRUE(std::isnan(n->objectValueAtLocation(1).toDouble()));
 }
@@ -226,7 +234,7 @@ class CellsTypeRefusals : public EditFixture, public ::testing::WithParamInterfa
 TEST_P(CellsTypeRefusals, FallBackOnTheText)
 {
     select({QRect(1, 1, 1, 1)});
-    ASSERT_TRUE(doc.pasteCells({GetParam().make(), QStringLiteral("T")}));
+    ASSERT_TRUE(doc.pasteCells({GetParam().make(), QStringLiteral("T"), nullptr}));
     EXPECT_EQ(grid().at(1).section(QLatin1Char('|'), 0, 2), QStringLiteral("a1|T|c1"));
 }
 
@@ -275,7 +283,7 @@ TEST_F(EditFixture, ALargePasteOfNewValuesKeepsEveryIndexRight)
     for (int i = 0; i < 40; ++i)
         lines << QString::number(97 - i * 7 % 50);
     select({QRect(3, 0, 1, 1)});
-    ASSERT_TRUE(doc.pasteCells({QByteArray(), lines.join(QLatin1Char('\n'))}));
+    ASSERT_TRUE(doc.pasteCells(textOf(lines.join(QLatin1Char('\n')))));
     EXPECT_EQ(doc.list().numberOfRecordedRows(), 40u);
     EXPECT_TRUE(doc.list().isConsistent());
     doc.undoManager().undo();
