@@ -50,7 +50,10 @@ struct QVDocumentChange
     {
         return {Cells, std::move(columns), firstRow, lastRow};
     }
-    static QVDocumentChange of(Kind kind, QStringList columns = {}) { return {kind, std::move(columns), -1, -1}; }
+    static QVDocumentChange of(Kind kind, QStringList columns = {})
+    {
+        return {kind, std::move(columns), -1, -1};
+    }
     bool allRows() const { return firstRow < 0; }
     bool operator==(const QVDocumentChange &) const = default;
 };

@@ -47,7 +47,8 @@ struct QVDocumentSelection
     // The one selected cell (x = column, y = row), or an invalid point.
     QPoint singleCell() const
     {
-        if (columns.isEmpty() && cells.size() == 1 && cells.first().width() == 1 && cells.first().height() == 1)
+        if (columns.isEmpty() && cells.size() == 1 && cells.first().width() == 1 &&
+            cells.first().height() == 1)
             return cells.first().topLeft();
         return {-1, -1};
     }

@@ -25,9 +25,12 @@
 #include "document/QVDocumentChange.h"
 #include "document/QVDocumentFiles.h"
 #include "document/QVDocumentSelection.h"
+#include "document/QVEditCommands.h"
+#include "document/QVMenuValidation.h"
 #include "formula/QVFormulaOrder.h"
 #include "model/QVList.h"
 #include "model/QVRowPipeline.h"
+#include "platform/QVError.h"
 
 #include <QObject>
 #include <QPoint>
@@ -338,6 +341,53 @@ public:
     // list, 2 the list style editor, 3 and 4 the label viewer and editor,
     // 5 and 6 the sheet viewer and editor); the plain name while saving.
     static QString displayNameForDisplayType(const QString &name, quint32 displayType, bool saving = false);
+
+    // --- clipboard, find and replace, total types, menu state
+    // (QVListDocumentPaste.cpp, QVListDocumentFind.cpp,
+    // QVListDocumentTotalTypes.cpp, QVMenuValidation.cpp)
+    // The grid the commands walk: document columns (the visible columns, the
+    // locked run first) by displayed rows, plus the total row when one shows.
+    quint32 numberOfGridColumns() const;
+    quint32 numberOfGridRows() const;
+    // The text a grid cell shows (the column formatter's text of the value,
+    // of a break row's value or of the total).
+    QString gridCellText(quint32 column, quint32 row) const;
+
+    // Copy writes the selected cells as the private cells type and as
+    // tab-separated text; nothing when nothing is selected.
+    bool canCopy() const;
+    bool canCut() const;
+    std::optional<QVClipboardContents> copyCells() const;
+    // Copies, then empties the selected data cells as one step ("Couper").
+    std::optional<QVClipboardContents> cutCells();
+    // Whether pasting the contents would write something.
+    bool canPaste(const QVClipboardContents &contents) const;
+    // Pastes as one step ("Coller"): the cells type when it decodes, else the
+    // text. `atRow` (a drop between rows) adds a row there for the block.
+    // False, with `error` set for text of uneven rows, when nothing was done.
+    bool pasteCells(const QVClipboardContents &contents, std::optional<quint32> atRow = {},
+                    QVError *error = nullptr);
+
+    // Find and replace over the grid (break rows never; the total row is
+    // found but never replaced). Find selects the match and answers true;
+    // nothing found beeps and answers false. Replace answers the number of
+    // cells changed, as one step ("Document_Undo_Replace"); none beeps.
+    bool findNext(const QVFindOptions &options);
+    bool findPrevious(const QVFindOptions &options);
+    qint32 replaceCells(const QVFindOptions &options, bool everyCell);
+    bool canReplace(const QVFindOptions &options, bool everyCell) const;
+    // The result label of a find (-1) or of a replace of `count` cells.
+    static QString findResultText(qint32 count);
+
+    // Total types of the selected columns (all visible columns when none):
+    // the menu's items (empty without selected columns), each item's state,
+    // and the undoable change ("changer le total").
+    static const std::vector<std::pair<QString, quint32>> &totalMenuItems();
+    QVMenuItemState validateColumnTotal(quint32 totalType) const;
+    bool commitUseColumnTotal(quint32 totalType);
+
+    // What menu validation reads of the document (QVMenuValidation).
+    QVMenuState menuState() const;
 
 signals:
     void changed(const QVDocumentChange &change);

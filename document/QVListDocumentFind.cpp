@@ -1,0 +1,325 @@
+// Find and replace over the grid as it shows: four match modes, with or
+// without case, find next and previous wrapping around, replace in the
+// selected cells or in every displayed cell as one step of the Edit menu.
+#include "document/QVListDocument.h"
+#include "document/QVListDocumentEditSupport.h"
+
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "values/QVFormatter.h"
+#include "values/QVTextFolding.h"
+
+#include <algorithm>
+
+using namespace QVListDocumentEdit;
+using namespace QVStringAdditions;
+
+namespace {
+
+// Cells examined one by one before a search over a large grid notes, for
+// each column, which of its stored rows match (each distinct value of the
+// column read once, along its sorted index).
+constexpr qint64 kCellsBeforeNoting = 4096;
+
+// How one column's cells match the options.
+class ColumnMatcher
+{
+public:
+    ColumnMatcher(const QVList &list, quint32 visibleIndex, const QVFindOptions &options) : mOptions(options)
+    {
+        mColumn = list.columnAtIndex(visibleIndex);
+        const QVColumnPatternPtr pattern = list.columnPatternAtIndex(visibleIndex);
+        mFormatter = pattern ? pattern->formatter() : nullptr;
+        mIsNumber = mColumn && mColumn->type() == QVColumn::Number;
+        if (mIsNumber && options.mode == QVFindOptions::Equals && !options.findText.isEmpty() && mFormatter) {
+            // A number matches the find text read and written back as the
+            // column writes it.
+            QVariant value;
+            if (mFormatter->getObjectValueForString(&value, options.findText, nullptr) && value.isValid())
+                mNumberText = trimBlanks(mFormatter->stringForObjectValue(value));
+        }
+    }
+
+    QString textOfStoredRow(quint32 row) const
+    {
+        if (!mColumn)
+            return QString();
+        QString text = mFormatter ? mColumn->stringValueAtLocationFormatter(row, mFormatter.get())
+                                  : mColumn->objectValueAtLocation(row).toString();
+        return mIsNumber ? trimBlanks(text) : text;
+    }
+
+    bool matches(const QString &text) const
+    {
+        const QString &find = mOptions.findText;
+        const bool anyCase = mOptions.caseInsensitive;
+        switch (mOptions.mode) {
+        case QVFindOptions::Equals:
+            if (text.isEmpty() || find.isEmpty())
+                return text.isEmpty() && find.isEmpty();
+            if (mIsNumber)
+                return !mNumberText.isNull() && text == mNumberText;
+            return text.compare(find, anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+        case QVFindOptions::BeginsWith:
+            return !text.isEmpty() && !find.isEmpty() &&
+                   (anyCase ? qvHasCaseInsensitivePrefix(text, find) : text.startsWith(find));
+        case QVFindOptions::EndsWith:
+            return !text.isEmpty() && !find.isEmpty() &&
+                   (anyCase ? qvHasCaseInsensitiveSuffix(text, find) : text.endsWith(find));
+        case QVFindOptions::Contains:
+            return !text.isEmpty() &&
+                   (anyCase ? qvFindStringCaseInsensitive(text, find) : qvFindString(text, find));
+        default:
+            return false;
+        }
+    }
+
+    // The text replacing a matching cell's.
+    QString replaced(const QString &text) const
+    {
+        const QString &find = mOptions.findText;
+        const QString &by = mOptions.replaceText;
+        switch (mOptions.mode) {
+        case QVFindOptions::BeginsWith:
+            return by + text.mid(find.size());
+        case QVFindOptions::EndsWith:
+            return text.left(text.size() - find.size()) + by;
+        case QVFindOptions::Contains:
+            return mOptions.caseInsensitive ? qvReplaceStringCaseInsensitiveByString(text, find, by)
+                                            : qvReplaceStringByString(text, find, by);
+        default:
+            return by;
+        }
+    }
+
+    // Notes which stored rows match, reading each distinct value once.
+    void noteRows()
+    {
+        if (mNoted || !mColumn)
+            return;
+        mNoted = true;
+        mRows.assign(mColumn->nombre(), 0);
+        const QVIntegerArray &index = mColumn->index();
+        const quint32 count = index.numberOfItems();
+        quint32 k = 0;
+        while (k < count) {
+            // A run of equal values: the tie bit joins an entry to the next.
+            quint32 end = k;
+            while (end + 1 < count && (index.intAtLocation(end) & 1))
+                ++end;
+            const quint32 row = quint32(index.intAtLocation(k)) >> 1;
+            if (matches(textOfStoredRow(row))) {
+                mAny = true;
+                for (quint32 e = k; e <= end; ++e)
+                    mRows[quint32(index.intAtLocation(e)) >> 1] = 1;
+            }
+            k = end + 1;
+        }
+    }
+    bool noted() const { return mNoted; }
+    bool anyNoted() const { return mAny; }
+    bool notedMatch(quint32 row) const { return row < mRows.size() && mRows[row]; }
+    bool isNumber() const { return mIsNumber; }
+    const QVColumnPtr &column() const { return mColumn; }
+    const QVFormatterPtr &formatter() const { return mFormatter; }
+
+private:
+    const QVFindOptions &mOptions;
+    QVColumnPtr mColumn;
+    QVFormatterPtr mFormatter;
+    bool mIsNumber = false;
+    QString mNumberText;
+    bool mNoted = false;
+    bool mAny = false;
+    std::vector<quint8> mRows;
+};
+
+// Whether replace may change the column's cells in the mode.
+bool replaceableColumn(const QVColumn *column, quint32 mode)
+{
+    if (!column || column->relationType() != 0)
+        return false;
+    if (column->type() == QVColumn::Number)
+        return mode == QVFindOptions::Equals;
+    if (column->type() == QVColumn::Date)
+        return mode != QVFindOptions::Contains;
+    return true;
+}
+
+} // namespace
+
+// The search of find next (forwards) and find previous.
+static bool findInGrid(QVListDocument &document, const QVFindOptions &options, bool forwards)
+{
+    if (!document.endEditing())
+        return false;
+    QVList &list = document.list();
+    const qint32 columns = qint32(document.numberOfGridColumns());
+    const qint32 rows = qint32(document.numberOfGridRows());
+    if (columns == 0 || rows == 0) {
+        document.beep();
+        return false;
+    }
+    // The area, the start and the stop cell.
+    QRect area(0, 0, columns, rows);
+    QPoint start = forwards ? QPoint(0, 0) : QPoint(columns - 1, rows - 1);
+    QPoint stop = start;
+    const std::vector<QRect> selected = selectionRects(document);
+    if (!selected.empty()) {
+        QRect bounds;
+        for (const QRect &rect : selected)
+            bounds = bounds.isNull() ? rect : bounds.united(rect);
+        bounds = bounds.intersected(area);
+        if (bounds.width() == 1 && bounds.height() == 1) {
+            stop = bounds.topLeft();
+            const qint64 at = qint64(stop.y()) * columns + stop.x() + (forwards ? 1 : -1);
+            const qint64 cells = qint64(columns) * rows;
+            const qint64 wrapped = (at % cells + cells) % cells;
+            start = QPoint(qint32(wrapped % columns), qint32(wrapped / columns));
+        } else if (!bounds.isEmpty()) {
+            area = bounds;
+            start = stop = forwards ? bounds.topLeft() : bounds.bottomRight();
+        }
+    }
+
+    std::vector<ColumnMatcher> matchers;
+    matchers.reserve(size_t(columns));
+    for (qint32 c = 0; c < columns; ++c)
+        matchers.emplace_back(list, quint32(c), options);
+    const qint32 displayed = qint32(list.currentRows().numberOfItems());
+    const QVIntegerArray &shown = list.currentRows();
+    const qint64 areaCells = qint64(area.width()) * area.height();
+    qint64 examined = 0;
+    bool noting = false;
+    QPoint at = start;
+    do {
+        if (!noting && ++examined > kCellsBeforeNoting && areaCells > 4 * kCellsBeforeNoting) {
+            noting = true;
+            bool any = false;
+            for (qint32 c = area.left(); c <= area.right(); ++c) {
+                matchers[size_t(c)].noteRows();
+                any = any || matchers[size_t(c)].anyNoted();
+            }
+            // No stored row matches anywhere: only the total row may.
+            if (!any && !(area.bottom() >= displayed))
+                break;
+        }
+        const qint32 row = at.y();
+        bool found = false;
+        if (row >= displayed) {
+            found = row == displayed &&
+                    matchers[size_t(at.x())].matches(document.gridCellText(quint32(at.x()), quint32(row)));
+        } else if (const qint32 entry = shown.intAtLocation(quint32(row)); entry >= 0) {
+            ColumnMatcher &matcher = matchers[size_t(at.x())];
+            found = noting ? matcher.notedMatch(quint32(entry))
+                           : matcher.matches(document.gridCellText(quint32(at.x()), quint32(row)));
+        }
+        if (found) {
+            QVDocumentSelection selection;
+            selection.cells = {QRect(at, QSize(1, 1))};
+            document.selectAndAnnounce(selection);
+            return true;
+        }
+        if (forwards) {
+            if (at.x() < area.right())
+                at.rx()++;
+            else
+                at = QPoint(area.left(), at.y() < area.bottom() ? at.y() + 1 : area.top());
+        } else {
+            if (at.x() > area.left())
+                at.rx()--;
+            else
+                at = QPoint(area.right(), at.y() > area.top() ? at.y() - 1 : area.bottom());
+        }
+    } while (at != stop);
+    document.beep();
+    return false;
+}
+
+bool QVListDocument::findNext(const QVFindOptions &options)
+{
+    return findInGrid(*this, options, true);
+}
+
+bool QVListDocument::findPrevious(const QVFindOptions &options)
+{
+    return findInGrid(*this, options, false);
+}
+
+static std::vector<QRect> replaceTarget(const QVListDocument &document, bool everyCell)
+{
+    const qint32 displayed =
+        qint32(const_cast<QVListDocument &>(document).list().currentRows().numberOfItems());
+    if (everyCell)
+        return displayed > 0 && document.numberOfGridColumns() > 0
+                   ? std::vector<QRect>{QRect(0, 0, qint32(document.numberOfGridColumns()), displayed)}
+                   : std::vector<QRect>{};
+    return selectionRects(document);
+}
+
+bool QVListDocument::canReplace(const QVFindOptions &options, bool everyCell) const
+{
+    if (options.findText.isEmpty() && options.mode != QVFindOptions::Equals)
+        return false;
+    if (options.findText == options.replaceText)
+        return false;
+    for (const QRect &rect : replaceTarget(*this, everyCell))
+        for (qint32 c = rect.left(); c <= rect.right(); ++c)
+            if (replaceableColumn(mList->columnAtIndex(quint32(c)).get(), options.mode))
+                return true;
+    return false;
+}
+
+qint32 QVListDocument::replaceCells(const QVFindOptions &options, bool everyCell)
+{
+    if (!endEditing())
+        return 0;
+    const std::vector<QRect> target = replaceTarget(*this, everyCell);
+    const qint32 displayed = qint32(mList->currentRows().numberOfItems());
+    const QVIntegerArray &shown = mList->currentRows();
+    std::vector<CellWrite> writes;
+    for (const QRect &rect : target)
+        for (qint32 c = rect.left(); c <= rect.right(); ++c) {
+            ColumnMatcher matcher(*mList, quint32(c), options);
+            if (!replaceableColumn(matcher.column().get(), options.mode))
+                continue;
+            for (qint32 row = rect.top(); row <= std::min(rect.bottom(), displayed - 1); ++row) {
+                const qint32 entry = shown.intAtLocation(quint32(row));
+                if (entry < 0)
+                    continue;
+                const QString text = matcher.textOfStoredRow(quint32(entry));
+                if (!matcher.matches(text))
+                    continue;
+                const QString by = matcher.replaced(text);
+                QVariant value;
+                if (matcher.formatter()) {
+                    if (!matcher.formatter()->getObjectValueForString(&value, by, nullptr) ||
+                        !value.isValid())
+                        continue;
+                } else {
+                    value = by;
+                }
+                writes.push_back({matcher.column(), quint32(entry), std::move(value)});
+            }
+        }
+    const qint32 count = qint32(writes.size());
+    if (count == 0) {
+        beep();
+        return 0;
+    }
+    beginCommandGroup(refreshAfterWrites(*this));
+    commitCellWrites(*this, std::move(writes), "Document_Undo_Replace");
+    endCommandGroup("Document_Undo_Replace");
+    return count;
+}
+
+QString QVListDocument::findResultText(qint32 count)
+{
+    const QVBundle &bundle = QVBundle::mainBundle();
+    if (count <= 0)
+        return bundle.localizedStringForKeyValueTable(QStringLiteral("QVFind_Introuvable"));
+    if (count == 1)
+        return bundle.localizedStringForKeyValueTable(QStringLiteral("QVFind_One_Replaced"));
+    return bundle.localizedStringForKeyValueTable(QStringLiteral("QVFind_Many_Replaced"))
+        .replace(QStringLiteral("%d"), QString::number(count));
+}

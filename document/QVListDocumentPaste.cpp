@@ -1,0 +1,802 @@
+// Copy, cut and paste of cells: the private cells type (an archive of the
+// selection, each cell with its text and, where it has them, its number and
+// date) and tab-separated text, and the paste modes by the sizes of what is
+// pasted and of the selection it goes to. A paste is one step of the Edit
+// menu; the rows it appends are steps of the same group.
+#include "document/QVListDocument.h"
+#include "document/QVListDocumentEditSupport.h"
+
+#include "model/QVColumnFormatters.h"
+#include "model/QVList.h"
+#include "model/QVTableSelections.h"
+#include "platform/QVArchiveException.h"
+#include "platform/QVBundle.h"
+#include "platform/QVKeyedArchiver.h"
+#include "platform/QVKeyedUnarchiver.h"
+#include "platform/QVUndoManager.h"
+#include "values/QVFormatter.h"
+#include "values/QVTextFolding.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace QVListDocumentEdit;
+
+namespace {
+
+// Bounds of what a decoded archive may describe, so that a damaged or
+// hostile one cannot make a paste walk an unbounded grid.
+constexpr qint64 kMaxSourceColumns = 1 << 16;
+constexpr qint64 kMaxSourceRows = qint64(1) << 30;
+constexpr qint64 kMaxSourceCells = qint64(1) << 25;
+
+// One pasted cell: its text, number and date as the source gives them; a
+// cell of pasted text reads its number or date only for a column that wants
+// one.
+struct SourceCell
+{
+    QString text;
+    std::optional<double> number;
+    QDateTime date;
+    bool readsText = false;
+};
+
+// What is pasted: the rectangles in order (top row, then left column) and
+// every cell they hold, row by row of the bounds.
+struct PasteSource
+{
+    std::vector<QRect> rects;
+    QRect bounds;
+    std::vector<std::vector<std::pair<qint32, qint32>>> rows; // per bounds row: (column, cell), by column
+    std::vector<SourceCell> cells;
+
+    const SourceCell *cellAt(qint32 row, qint32 column) const
+    {
+        const qint64 i = qint64(row) - bounds.y();
+        if (i < 0 || i >= qint64(rows.size()))
+            return nullptr;
+        const auto &line = rows[size_t(i)];
+        const auto it = std::lower_bound(line.begin(), line.end(), std::make_pair(column, qint32(-1)));
+        return it != line.end() && it->first == column ? &cells[size_t(it->second)] : nullptr;
+    }
+};
+
+// The value a column of the type takes from the cell: the number for number
+// columns, the date for date columns, the text otherwise; what the cell
+// lacks is the column's empty value.
+QVariant valueForColumn(const SourceCell *cell, const QVColumn &column)
+{
+    switch (column.type()) {
+    case QVColumn::Number: {
+        if (cell && cell->number)
+            return *cell->number;
+        if (cell && cell->readsText && !cell->text.isEmpty()) {
+            static const QVFormatterPtr numbers = QVColumn::defaultFormatterForType(QVColumn::Number);
+            QVariant value;
+            if (numbers && numbers->getObjectValueForString(&value, cell->text, nullptr) && value.isValid()) {
+                bool ok = false;
+                const double number = value.toDouble(&ok);
+                if (ok)
+                    return number;
+            }
+        }
+        return column.emptyValue();
+    }
+    case QVColumn::Date: {
+        if (cell && cell->date.isValid())
+            return cell->date;
+        if (cell && cell->readsText && !cell->text.isEmpty()) {
+            static const QVFormatterPtr dates = QVColumnFormatters::naturalDateFormatter();
+            QVariant value;
+            if (dates && dates->getObjectValueForString(&value, cell->text, nullptr) &&
+                value.typeId() == QMetaType::QDateTime)
+                return value;
+        }
+        return column.emptyValue();
+    }
+    default:
+        return cell && !cell->text.isNull() ? QVariant(cell->text) : column.emptyValue();
+    }
+}
+
+void finishSource(PasteSource &source)
+{
+    if (source.rects.empty())
+        return;
+    QRect bounds = source.rects.front();
+    for (const QRect &rect : source.rects)
+        bounds = bounds.united(rect);
+    source.bounds = bounds;
+}
+
+// A value key of the cells type, "row, column, kind" with decimal numbers
+// and one of the kinds S, N and D; false for anything else.
+bool readValueKey(QStringView key, qint64 &row, qint64 &column, QChar &kind)
+{
+    qsizetype at = 0;
+    const auto number = [&key, &at](qint64 &into) {
+        const qsizetype first = at;
+        into = 0;
+        while (at < key.size() && key[at].isDigit() && key[at].unicode() < 128 && at - first < 10)
+            into = into * 10 + (key[at++].unicode() - u'0');
+        return at > first;
+    };
+    const auto separator = [&key, &at] {
+        if (key.mid(at, 2) != u", ")
+            return false;
+        at += 2;
+        return true;
+    };
+    if (!number(row) || !separator() || !number(column) || !separator() || at + 1 != key.size())
+        return false;
+    kind = key[at];
+    return kind == u'S' || kind == u'N' || kind == u'D';
+}
+
+// The cells type, decoded strictly: only the selection classes, whole
+// rectangles of at least one cell at non-negative places within the bounds
+// above, and values only under the keys of the cells they hold, of the kind
+// their key names. Anything else is no source.
+std::optional<PasteSource> sourceFromSelections(const QVTableSelections *selections)
+{
+    if (!selections || selections->isEmpty())
+        return std::nullopt;
+    PasteSource source;
+    qint64 area = 0;
+    for (const QVTableSelectionPtr &selection : selections->selections()) {
+        const QRect &r = selection->cells();
+        if (r.x() < 0 || r.y() < 0 || r.width() < 1 || r.height() < 1 ||
+            qint64(r.x()) + r.width() > kMaxSourceColumns || qint64(r.y()) + r.height() > kMaxSourceRows)
+            return std::nullopt;
+        area += qint64(r.width()) * r.height();
+        if (area > kMaxSourceCells)
+            return std::nullopt;
+        source.rects.push_back(r);
+    }
+    std::stable_sort(source.rects.begin(), source.rects.end(), [](const QRect &a, const QRect &b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    });
+    finishSource(source);
+    // Every held cell once, with the values of the first rectangle (in the
+    // archive's order) holding it.
+    source.rows.resize(size_t(source.bounds.height()));
+    source.cells.reserve(size_t(area));
+    for (const QVTableSelectionPtr &selection : selections->selections()) {
+        const QRect &r = selection->cells();
+        const size_t first = source.cells.size();
+        source.cells.resize(first + size_t(r.width()) * size_t(r.height()));
+        for (qint32 row = r.top(); row <= r.bottom(); ++row)
+            for (qint32 column = r.left(); column <= r.right(); ++column)
+                source.rows[size_t(row - source.bounds.y())].emplace_back(
+                    column, qint32(first + size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x())));
+        const auto &values = selection->cellsValues();
+        if (!values)
+            continue;
+        for (auto it = values->cbegin(); it != values->cend(); ++it) {
+            qint64 row = 0, column = 0;
+            QChar kind;
+            if (!readValueKey(it.key(), row, column, kind) || row < r.y() || row > r.bottom() ||
+                column < r.x() || column > r.right())
+                return std::nullopt;
+            SourceCell &cell =
+                source.cells[first + size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x())];
+            const QVariant &value = it.value();
+            const int type = value.typeId();
+            if (kind == u'S' && type == QMetaType::QString) {
+                cell.text = value.toString();
+            } else if (kind == u'D' && type == QMetaType::QDateTime) {
+                cell.date = value.toDateTime();
+            } else if (kind == u'N' && (type == QMetaType::Double || type == QMetaType::Float ||
+                                        type == QMetaType::LongLong || type == QMetaType::Int ||
+                                        type == QMetaType::ULongLong || type == QMetaType::UInt)) {
+                cell.number = value.toDouble();
+            } else {
+                return std::nullopt;
+            }
+        }
+    }
+    for (auto &line : source.rows) {
+        std::stable_sort(line.begin(), line.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        line.erase(std::unique(line.begin(), line.end(),
+                               [](const auto &a, const auto &b) { return a.first == b.first; }),
+                   line.end());
+    }
+    return source;
+}
+
+// Tab-separated text: line ends made one kind once (CR LF and CR become
+// LF), the line ends around the text left out, every other line kept (a
+// blank line is a row of holes); each non-blank field, trimmed, is a cell.
+// Lines of different numbers of fields are refused with the error.
+std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    qsizetype start = 0, end = lines.size();
+    while (start < end && lines.at(start) == QLatin1Char('\n'))
+        ++start;
+    while (end > start && lines.at(end - 1) == QLatin1Char('\n'))
+        --end;
+    if (start == end)
+        return std::nullopt;
+    const QStringView body = QStringView(lines).mid(start, end - start);
+    const auto rows = body.split(QLatin1Char('\n'));
+    const qsizetype fields = rows.first().count(QLatin1Char('\t')) + 1;
+    for (const QStringView &row : rows)
+        if (row.count(QLatin1Char('\t')) + 1 != fields) {
+            if (error)
+                *error = QVError(gQVErrorDomain, QVError::PasteUnevenRowsError,
+                                 QVBundle::mainBundle().localizedStringForKeyValueTable(
+                                     QStringLiteral("QVPaste_Uneven_Rows")));
+            return std::nullopt;
+        }
+    if (fields > kMaxSourceColumns)
+        return std::nullopt;
+    PasteSource source;
+    source.rows.resize(size_t(rows.size()));
+    for (qint32 i = 0; i < qint32(rows.size()); ++i) {
+        qint32 j = 0;
+        for (const QStringView &field : rows[i].split(QLatin1Char('\t'))) {
+            QString trimmed = QVStringAdditions::trimBlanks(field);
+            if (!trimmed.isEmpty()) {
+                source.rows[size_t(i)].emplace_back(j, qint32(source.cells.size()));
+                source.cells.push_back({std::move(trimmed), std::nullopt, QDateTime(), true});
+                source.rects.emplace_back(j, i, 1, 1);
+            }
+            ++j;
+        }
+    }
+    finishSource(source);
+    if (source.rects.empty())
+        return std::nullopt;
+    return source;
+}
+
+std::optional<PasteSource> sourceFromCells(const QVClipboardContents &contents)
+{
+    if (contents.selections)
+        return sourceFromSelections(contents.selections.get());
+    if (contents.cells.isEmpty())
+        return std::nullopt;
+    const QVariant root = QVKeyedUnarchiver::unarchiveObjectWithData(
+        contents.cells, {QStringLiteral("QVTableSelections"), QStringLiteral("QVTableSelection")});
+    return sourceFromSelections(qvObjectFromVariant<QVTableSelections>(root).get());
+}
+
+// The cells type when it decodes, else the text.
+std::optional<PasteSource> sourceFromContents(const QVClipboardContents &contents, QVError *error)
+{
+    if (std::optional<PasteSource> cells = sourceFromCells(contents))
+        return cells;
+    if (contents.text.isEmpty())
+        return std::nullopt;
+    return sourceFromText(contents.text, error);
+}
+
+QRect boundsOf(const std::vector<QRect> &rects)
+{
+    QRect bounds;
+    for (const QRect &rect : rects)
+        bounds = bounds.isNull() ? rect : bounds.united(rect);
+    return bounds;
+}
+
+// Joins the written cells that follow each other along a row, then the
+// rows of the same columns that follow each other, before the general
+// merging: a block written cell by cell becomes one rectangle at once.
+void joinWrittenRuns(std::vector<QRect> &written)
+{
+    std::vector<QRect> joined;
+    for (const QRect &cell : written) {
+        if (!joined.empty()) {
+            QRect &last = joined.back();
+            if (last.height() == 1 && cell.y() == last.y() && cell.x() == last.right() + 1) {
+                last.setWidth(last.width() + cell.width());
+                continue;
+            }
+        }
+        joined.push_back(cell);
+    }
+    written.clear();
+    for (const QRect &run : joined) {
+        if (!written.empty()) {
+            QRect &last = written.back();
+            if (run.x() == last.x() && run.width() == last.width() && run.y() == last.bottom() + 1) {
+                last.setHeight(last.height() + run.height());
+                continue;
+            }
+        }
+        written.push_back(run);
+    }
+}
+
+// One paste being made: the writes it collects, the rows it appends (steps
+// of the group, made at once) and the cells it selects.
+class PasteRun
+{
+public:
+    PasteRun(QVListDocument &document, const PasteSource &source)
+        : mDocument(document), mList(document.list()), mSource(source),
+          mColumns(qint32(document.numberOfGridColumns()))
+    {
+    }
+
+    bool run(std::vector<QRect> target, std::optional<quint32> atRow);
+
+private:
+    qint32 displayed() const { return qint32(mList.currentRows().numberOfItems()); }
+    qint32 entryAt(qint32 row) const { return mList.currentRows().intAtLocation(quint32(row)); }
+    void appendRow(std::optional<quint32> at = {});
+    // The row a write of the block modes goes to: past break rows, and onto
+    // appended rows at the end (the total row included).
+    void settle(qint32 &row);
+    void write(qint32 column, qint32 row, const SourceCell *cell);
+    void writeSingleValue(const std::vector<QRect> &target);
+    void writeRowAlongColumn(const std::vector<QRect> &target);
+    void writeRowAlongRow(const std::vector<QRect> &target);
+    void writeRowIntoBlock(const std::vector<QRect> &target);
+    void writeBlockAtAnchor(const std::vector<QRect> &target, std::optional<quint32> atRow);
+    void writeRowsIntoSelection(std::vector<QRect> target);
+
+    QVListDocument &mDocument;
+    QVList &mList;
+    const PasteSource &mSource;
+    qint32 mColumns;
+    std::vector<CellWrite> mWrites;
+    std::vector<QRect> mWritten;
+};
+
+struct RowAddition
+{
+    qint32 stored = -1;
+    quint32 displayed = 0;
+    bool add = true;
+    bool dirty = true;
+    QVariantMap values;
+};
+
+void applyRowAddition(QVListDocument &document, const std::shared_ptr<RowAddition> &step)
+{
+    QVList &list = document.list();
+    if (step->add) {
+        list.addRow(std::min(step->displayed, list.currentRows().numberOfItems()));
+        step->stored = qint32(list.numberOfRecordedRows()) - 1;
+        if (!step->values.isEmpty())
+            list.setColumnsValuesForRow(step->values, quint32(step->stored));
+        step->displayed = quint32(std::max(list.whereIsDisplayedRecordedRow(step->stored), 0));
+    } else {
+        step->values = list.columnsValuesForRow(quint32(step->stored));
+        step->displayed = quint32(std::max(list.whereIsDisplayedRecordedRow(step->stored), 0));
+        list.deleteRecordedRow(step->stored);
+    }
+    const char *key = step->add ? "Inserer une ligne" : "Supprimer une ligne";
+    step->add = !step->add;
+    const bool present = list.isListDirty();
+    list.setListDirty(step->dirty);
+    step->dirty = present;
+    QVUndoManager &undo = document.undoManager();
+    undo.registerUndo([&document, step] { applyRowAddition(document, step); }, &document);
+    if (!undo.isUndoing())
+        undo.setActionName(QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromUtf8(key)));
+    document.announce(QVDocumentChange::of(QVDocumentChange::Rows));
+}
+
+void PasteRun::appendRow(std::optional<quint32> at)
+{
+    auto step = std::make_shared<RowAddition>();
+    step->displayed = at.value_or(quint32(displayed()));
+    applyRowAddition(mDocument, step);
+}
+
+void PasteRun::settle(qint32 &row)
+{
+    while (row >= displayed())
+        appendRow();
+    while (entryAt(row) < 0) {
+        ++row;
+        while (row >= displayed())
+            appendRow();
+    }
+}
+
+void PasteRun::write(qint32 column, qint32 row, const SourceCell *cell)
+{
+    if (column < 0 || column >= mColumns || row < 0)
+        return;
+    mWritten.emplace_back(column, row, 1, 1);
+    // Break rows, the total row and formula columns take nothing.
+    if (row >= displayed() || entryAt(row) < 0)
+        return;
+    const QVColumnPtr target = mList.columnAtIndex(quint32(column));
+    if (!target || target->relationType() != 0)
+        return;
+    mWrites.push_back({target, quint32(entryAt(row)), valueForColumn(cell, *target)});
+}
+
+void PasteRun::writeSingleValue(const std::vector<QRect> &target)
+{
+    const QRect &first = mSource.rects.front();
+    const SourceCell *cell = mSource.cellAt(first.y(), first.x());
+    for (const QRect &rect : target)
+        for (qint32 row = rect.top(); row <= rect.bottom(); ++row)
+            for (qint32 column = rect.left(); column <= rect.right(); ++column)
+                write(column, row, cell);
+}
+
+void PasteRun::writeRowAlongColumn(const std::vector<QRect> &target)
+{
+    const qint32 firstX = mSource.rects.front().x();
+    for (const QRect &rect : target)
+        for (qint32 row = rect.top(); row <= rect.bottom(); ++row) {
+            bool full = false;
+            for (const QRect &piece : mSource.rects) {
+                for (qint32 k = 0; k < piece.width() && !full; ++k) {
+                    const qint32 column = rect.x() + piece.x() - firstX + k;
+                    if (column >= mColumns)
+                        full = true;
+                    else
+                        write(column, row, mSource.cellAt(piece.y(), piece.x() + k));
+                }
+                if (full)
+                    break;
+            }
+        }
+}
+
+void PasteRun::writeRowAlongRow(const std::vector<QRect> &target)
+{
+    std::vector<QPoint> from;
+    for (const QRect &piece : mSource.rects)
+        for (qint32 row = piece.top(); row <= piece.bottom(); ++row)
+            for (qint32 column = piece.left(); column <= piece.right(); ++column)
+                from.emplace_back(column, row);
+    size_t next = 0;
+    for (const QRect &rect : target)
+        for (qint32 column = rect.left(); column <= rect.right() && next < from.size(); ++column, ++next)
+            write(column, rect.top(), mSource.cellAt(from[next].y(), from[next].x()));
+}
+
+void PasteRun::writeRowIntoBlock(const std::vector<QRect> &target)
+{
+    const QRect &first = target.front();
+    const QRect &bounds = mSource.bounds;
+    for (qint32 row = first.top(); row <= first.bottom(); ++row) {
+        qint32 t = first.left();
+        for (qint32 j = 0; j < bounds.width(); ++j) {
+            const SourceCell *cell = mSource.cellAt(bounds.y(), bounds.x() + j);
+            if (!cell) {
+                if (j > 0 && ++t >= mColumns)
+                    break;
+                continue;
+            }
+            t = firstSelectedInRow(target, row, j == 0 ? t : t + 1, mColumns);
+            if (t < 0)
+                break;
+            write(t, row, cell);
+        }
+    }
+}
+
+void PasteRun::writeBlockAtAnchor(const std::vector<QRect> &target, std::optional<quint32> atRow)
+{
+    qint32 row = 0, anchorColumn = 0;
+    if (!target.empty()) {
+        row = target.front().y();
+        anchorColumn = target.front().x();
+    } else if (atRow) {
+        appendRow(std::min(*atRow, quint32(displayed())));
+        row = qint32(std::min(*atRow, quint32(displayed() - 1)));
+    } else {
+        appendRow();
+        row = displayed() - 1;
+    }
+    const QRect &bounds = mSource.bounds;
+    for (qint32 i = 0; i < bounds.height(); ++i) {
+        const auto &line = mSource.rows[size_t(i)];
+        if (line.empty()) {
+            if (row < displayed() - 1 && !atRow)
+                ++row;
+            continue;
+        }
+        if (i > 0)
+            ++row; // settle appends the row when it is past the end
+        for (const auto &[column, cell] : line) {
+            const qint32 to = anchorColumn + column - bounds.x();
+            if (to >= mColumns)
+                break;
+            settle(row);
+            write(to, row, &mSource.cells[size_t(cell)]);
+        }
+    }
+}
+
+void PasteRun::writeRowsIntoSelection(std::vector<QRect> target)
+{
+    std::stable_sort(target.begin(), target.end(), [](const QRect &a, const QRect &b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    });
+    const QRect area = boundsOf(target);
+    const QRect &bounds = mSource.bounds;
+    qint32 row = area.top();
+    bool first = true;
+    for (qint32 i = 0; i < bounds.height(); ++i) {
+        if (mSource.rows[size_t(i)].empty())
+            continue;
+        if (!first) {
+            // The next row with a selected cell.
+            qint32 next = -1;
+            for (const QRect &rect : target)
+                if (rect.bottom() > row) {
+                    const qint32 candidate = std::max(rect.top(), row + 1);
+                    if (next < 0 || candidate < next)
+                        next = candidate;
+                }
+            if (next < 0 || next >= displayed())
+                return;
+            row = next;
+        }
+        first = false;
+        qint32 t = area.left();
+        for (qint32 j = 0; j < bounds.width(); ++j) {
+            const SourceCell *cell = mSource.cellAt(bounds.y() + i, bounds.x() + j);
+            if (!cell)
+                continue;
+            const qint32 to = firstSelectedInRow(target, row, j == 0 ? t : t + 1, mColumns);
+            if (to < 0)
+                break;
+            t = to;
+            settle(row);
+            write(t, row, cell);
+        }
+    }
+}
+
+bool PasteRun::run(std::vector<QRect> target, std::optional<quint32> atRow)
+{
+    const QRect &bounds = mSource.bounds;
+    if (atRow)
+        target.clear();
+    const QRect area = boundsOf(target);
+    const QSize size = target.empty() ? QSize(1, 1) : area.size();
+    const bool one = size == QSize(1, 1);
+    if (bounds.width() < 1 || bounds.height() < 1 || mColumns < 1)
+        return false;
+    const bool single = bounds.width() == 1 && bounds.height() == 1;
+    if (single && target.empty())
+        return false; // one value goes into the selected cells only
+
+    mDocument.beginCommandGroup(refreshAfterWrites(mDocument));
+    if (single)
+        writeSingleValue(target);
+    else if (bounds.height() == 1 && !one && size.width() == 1)
+        writeRowAlongColumn(target);
+    else if (bounds.height() == 1 && !one && size.height() == 1)
+        writeRowAlongRow(target);
+    else if (bounds.height() == 1 && !one)
+        writeRowIntoBlock(target);
+    else if (one)
+        writeBlockAtAnchor(target, atRow);
+    else
+        writeRowsIntoSelection(target);
+    commitCellWrites(mDocument, std::move(mWrites), "Coller");
+
+    std::optional<QVDocumentSelection> after;
+    if (!single) {
+        joinWrittenRuns(mWritten);
+        std::vector<bool> kept;
+        QVTableSelectionMerging::mergeRects(mWritten, kept);
+        QVDocumentSelection selection;
+        for (size_t i = 0; i < mWritten.size(); ++i)
+            if (kept[i])
+                selection.cells.append(mWritten[i]);
+        after = std::move(selection);
+    }
+    mDocument.endCommandGroup("Coller", after);
+    return true;
+}
+
+// What Copy writes for one cell (see copyCells).
+void storeCopiedCell(const QVList &list, QVTableSelection &into, qint32 row, qint32 column,
+                     const QString &shown, bool hasTotal)
+{
+    const QVColumnPtr source = list.columnAtIndex(quint32(column));
+    if (!source)
+        return;
+    const quint32 displayed = list.currentRows().numberOfItems();
+    const qint32 entry = quint32(row) < displayed ? list.currentRows().intAtLocation(quint32(row)) : -1;
+    if (quint32(row) >= displayed || entry < 0) {
+        // A break row or the total row: its value as it is.
+        QVariant value;
+        if (quint32(row) < displayed)
+            value = list.objectValueForIdentifierRow(*list.identifierForVisibleColumnAtIndex(quint32(column)),
+                                                     quint32(row));
+        else if (quint32(row) == displayed && hasTotal)
+            value = source->total();
+        if (value.typeId() == QMetaType::QString) {
+            into.setCellStringValueAtRowAtColumn(value.toString(), row, column);
+        } else if (value.isValid()) {
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            if (ok && value.typeId() != QMetaType::QDateTime) {
+                into.setCellStringValueAtRowAtColumn(QString::number(number, 'g', 15), row, column);
+                into.setCellNumberValueAtRowAtColumn(number, row, column);
+            }
+        }
+        return;
+    }
+    const QVariant value = source->objectValueAtLocation(quint32(entry));
+    switch (source->type()) {
+    case QVColumn::Number:
+        if (!shown.isEmpty())
+            into.setCellStringValueAtRowAtColumn(shown, row, column);
+        into.setCellNumberValueAtRowAtColumn(value.toDouble(), row, column);
+        break;
+    case QVColumn::Date:
+        if (!shown.isEmpty())
+            into.setCellStringValueAtRowAtColumn(shown, row, column);
+        into.setCellDateValueAtRowAtColumn(value.toDateTime(), row, column);
+        break;
+    case QVColumn::Text: {
+        const QString text = value.toString();
+        into.setCellStringValueAtRowAtColumn(text, row, column);
+        if (text.isEmpty())
+            break;
+        static const QVFormatterPtr numbers = QVColumn::defaultFormatterForType(QVColumn::Number);
+        static const QVFormatterPtr dates = QVColumnFormatters::naturalDateFormatter();
+        QVariant read;
+        if (numbers && numbers->getObjectValueForString(&read, text, nullptr) && read.isValid()) {
+            bool ok = false;
+            const double number = read.toDouble(&ok);
+            if (ok)
+                into.setCellNumberValueAtRowAtColumn(number, row, column);
+        }
+        if (dates && dates->getObjectValueForString(&read, text, nullptr) &&
+            read.typeId() == QMetaType::QDateTime)
+            into.setCellDateValueAtRowAtColumn(read.toDateTime(), row, column);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool QVListDocument::canCopy() const
+{
+    return !selectionRects(*this).empty();
+}
+
+bool QVListDocument::canCut() const
+{
+    return !mSelection.cells.isEmpty() || !mSelection.columns.isEmpty();
+}
+
+std::optional<QVClipboardContents> QVListDocument::copyCells() const
+{
+    std::vector<QRect> rects = selectionRects(*this);
+    if (rects.empty())
+        return std::nullopt;
+    QVTableSelections copy;
+    for (const QRect &rect : rects)
+        copy.addSelection(rect);
+    copy.sortSelections();
+    const bool total = hasRowTotal();
+    const QRect bounds = copy.cells();
+    const bool oneRect = copy.count() == 1;
+    // The text of a single rectangle is built as its cells are read.
+    QString text;
+    text.reserve(1024);
+    for (const QVTableSelectionPtr &selection : copy.selections()) {
+        const QRect &r = selection->cells();
+        for (qint32 row = r.top(); row <= r.bottom(); ++row) {
+            if (oneRect && !text.isEmpty())
+                text += QLatin1Char('\n');
+            for (qint32 column = r.left(); column <= r.right(); ++column) {
+                const QString shown = gridCellText(quint32(column), quint32(row));
+                if (oneRect) {
+                    if (column > r.left())
+                        text += QLatin1Char('\t');
+                    text += shown;
+                }
+                storeCopiedCell(*mList, *selection, row, column, shown, total);
+            }
+        }
+    }
+    if (!oneRect) {
+        for (qint32 row = bounds.top(); row <= bounds.bottom(); ++row) {
+            if (!text.isEmpty())
+                text += QLatin1Char('\n');
+            for (qint32 column = bounds.left(); column <= bounds.right(); ++column) {
+                if (column > bounds.left())
+                    text += QLatin1Char('\t');
+                if (copy.selectionAtRowAtColumn(row, column))
+                    text += gridCellText(quint32(column), quint32(row));
+            }
+        }
+    }
+    QVClipboardContents contents;
+    contents.selections = std::make_shared<const QVTableSelections>(std::move(copy));
+    contents.text = std::move(text);
+    return contents;
+}
+
+std::optional<QVClipboardContents> QVListDocument::cutCells()
+{
+    if (!endEditing())
+        return std::nullopt;
+    std::optional<QVClipboardContents> contents = copyCells();
+    if (!contents)
+        return contents;
+    std::vector<CellWrite> writes;
+    const qint32 displayedRows = qint32(mList->currentRows().numberOfItems());
+    for (const QRect &rect : selectionRects(*this))
+        for (qint32 column = rect.left(); column <= rect.right(); ++column) {
+            const QVColumnPtr target = mList->columnAtIndex(quint32(column));
+            if (!target || target->relationType() != 0)
+                continue;
+            for (qint32 row = rect.top(); row <= std::min(rect.bottom(), displayedRows - 1); ++row) {
+                const qint32 entry = mList->currentRows().intAtLocation(quint32(row));
+                if (entry >= 0)
+                    writes.push_back({target, quint32(entry), target->emptyValue()});
+            }
+        }
+    if (writes.empty())
+        return contents;
+    beginCommandGroup(refreshAfterWrites(*this));
+    commitCellWrites(*this, std::move(writes), "Couper");
+    endCommandGroup("Couper", mSelection);
+    return contents;
+}
+
+bool QVListDocument::canPaste(const QVClipboardContents &contents) const
+{
+    if (mList->numberOfVisibleColumns() == 0)
+        return false;
+    if (std::optional<PasteSource> cells = sourceFromCells(contents))
+        return true;
+    const std::optional<PasteSource> text =
+        contents.text.isEmpty() ? std::nullopt : sourceFromText(contents.text, nullptr);
+    if (!text)
+        return false;
+    const QSize size = text->bounds.size();
+    if (size == QSize(1, 1))
+        return !selectionRects(*this).empty();
+    if (size.height() == 1) {
+        const QRect target = boundsOf(selectionRects(*this));
+        return target.isNull() || target.height() == 1 || target.width() == 1;
+    }
+    return true;
+}
+
+bool QVListDocument::pasteCells(const QVClipboardContents &contents, std::optional<quint32> atRow,
+                                QVError *error)
+{
+    if (!endEditing())
+        return false;
+    QVError refusal;
+    const std::optional<PasteSource> source = sourceFromContents(contents, &refusal);
+    if (!source) {
+        if (error)
+            *error = refusal;
+        if (refusal.isNull())
+            beep();
+        return false;
+    }
+    PasteRun run(*this, *source);
+    if (!run.run(selectionRects(*this), atRow)) {
+        beep();
+        return false;
+    }
+    return true;
+}
+
+QByteArray QVClipboardContents::cellsData() const
+{
+    if (!cells.isEmpty() || !selections)
+        return cells;
+    return QVKeyedArchiver::archivedDataWithRootObject(
+        std::const_pointer_cast<QVTableSelections>(selections));
+}

@@ -1,0 +1,332 @@
+// Menu validation: the first rule that matches the command decides; a
+// command that no rule names is decided by its tag.
+#include "document/QVMenuValidation.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using C = QVMenuCommand;
+
+bool isWorkType(quint32 type)
+{
+    return type >= 2 && type <= 6;
+}
+
+QVMenuItemState answer(bool enabled)
+{
+    return {enabled, std::nullopt, QString()};
+}
+
+QVMenuItemState toggle(bool enabled, bool on, const char *ifOn, const char *ifOff)
+{
+    return {enabled, std::nullopt, QString::fromUtf8(on ? ifOn : ifOff)};
+}
+
+QVMenuItemState checkedIf(bool enabled, bool on)
+{
+    return {enabled, on, QString()};
+}
+
+// A check mark on the item whose tag is the value shared by the selection.
+QVMenuItemState sharedValueItem(bool enabled, const std::optional<quint32> &shared, int tag)
+{
+    return {enabled, shared && *shared == quint32(tag), QString()};
+}
+
+bool hasTable(const QVMenuState &s)
+{
+    return s.numberOfVisibleColumns > 0 && s.numberOfRows > 0;
+}
+
+// The commands on the list table that its selection decides (editAnswer);
+// each changes the list.
+constexpr C kTableEdits[] = {C::Paste,
+                             C::Clear,
+                             C::DeleteRow,
+                             C::DeleteColumn,
+                             C::InsertColumnBefore,
+                             C::InsertColumnAfter,
+                             C::InsertColumns,
+                             C::InsertRowAbove,
+                             C::InsertRowBelow,
+                             C::InsertRows,
+                             C::InsertBreak,
+                             C::InsertBreakSame,
+                             C::Recopy};
+
+bool isTableEdit(C command)
+{
+    return std::find(std::begin(kTableEdits), std::end(kTableEdits), command) != std::end(kTableEdits);
+}
+
+// The commands that change the list: none on a read-only document.
+bool changesList(C command)
+{
+    return isTableEdit(command) || command == C::Cut || command == C::Delete || command == C::Replace ||
+           command == C::Import || command == C::UseColumnTotal;
+}
+
+// The questions of the insertion and deletion commands, read from the
+// selection: rows need a list with columns, deletions something selected.
+bool editAnswer(const QVMenuState &s, C command)
+{
+    switch (command) {
+    case C::Copy:
+        return s.hasSelection;
+    case C::Paste:
+        return !s.datasHidden && s.clipboardCanPaste && s.numberOfVisibleColumns > 0;
+    case C::Clear:
+    case C::Delete:
+        return s.selectedDataCells;
+    case C::DeleteRow:
+        return s.selectedWholeRows;
+    case C::DeleteColumn:
+        return s.numberOfSelectedColumns > 0;
+    case C::InsertColumnBefore:
+    case C::InsertColumnAfter:
+        return s.numberOfSelectedColumns > 0;
+    case C::InsertColumns:
+        return true;
+    case C::InsertRowAbove:
+    case C::InsertRowBelow:
+    case C::InsertBreak:
+    case C::InsertBreakSame:
+        return s.numberOfVisibleColumns > 0 && !s.datasHidden && s.hasCellSelection;
+    case C::InsertRows:
+        return s.numberOfVisibleColumns > 0 && !s.datasHidden;
+    case C::Recopy:
+        return !s.datasHidden && s.selectedDataCells;
+    default:
+        return false;
+    }
+}
+
+QVMenuItemState findAnswer(const QVMenuState &s, int tag)
+{
+    if (!hasTable(s))
+        return answer(false);
+    switch (tag) {
+    case 2:
+    case 3:
+        return answer(!s.findText.isEmpty());
+    case 7:
+        return answer(s.textEditorHasSelection || s.singleCellSelected);
+    case 1:
+        return answer(true);
+    default:
+        // Other find actions do nothing: an enabled item must act.
+        return answer(false);
+    }
+}
+
+QVMenuItemState subMenuAnswer(const QVMenuState &s, int tag)
+{
+    switch (tag) {
+    case 6600:
+    case 6601:
+    case 6610:
+    case 6620:
+    case 6630:
+        return answer(true);
+    case 7101:
+    case 7102:
+    case 7135:
+    case 7185:
+        return answer(!isWorkType(s.displayType) && s.numberOfSelectedColumns > 0);
+    case 7105:
+        return answer(!isWorkType(s.displayType));
+    case 7110:
+        return answer(!isWorkType(s.displayType) && s.numberOfSelectedColumns > 0);
+    default:
+        return answer(true);
+    }
+}
+
+QVMenuItemState pageAnswer(const QVMenuState &s, bool towardsEnd)
+{
+    const quint32 type = s.displayType;
+    if (type == 3 || type == 5)
+        return answer(towardsEnd ? s.viewerPage < s.viewerPageCount : s.viewerPage > 1);
+    if (type == 4 || type == 6)
+        return answer(false);
+    return answer(hasTable(s) && !(towardsEnd ? s.lastRowVisible : s.firstRowVisible));
+}
+
+QVMenuItemState tagAnswer(const QVMenuState &s, int tag, int parentTag)
+{
+    if (tag == 7175)
+        return answer(s.numberOfSelectedColumns > 0);
+    if (tag == 7215)
+        return answer(s.selectedWholeRows);
+    if (parentTag == QVMenuValidation::kBreaksParentTag || parentTag == QVMenuValidation::kRowsParentTag)
+        return answer(s.numberOfVisibleColumns > 0);
+    return answer(true);
+}
+
+QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int parentTag)
+{
+    const quint32 type = s.displayType;
+    const bool work = isWorkType(type);
+    if (command == C::Copy || isTableEdit(command))
+        return answer(!work && editAnswer(s, command));
+    switch (command) {
+    case C::SaveDocument:
+        return answer(!s.isTemplate);
+    case C::SaveDocumentAs:
+        return answer(true);
+    case C::RevertDocumentToSaved:
+        return answer(!s.isTemplate && s.hasUnsavedChanges);
+    case C::SaveDocumentAsModel:
+    case C::Import:
+        return answer(s.numberOfColumns > 0);
+    case C::Export:
+        return answer(hasTable(s));
+    case C::RunPageLayout:
+        return answer(type == 6);
+    case C::PrintDocument:
+        if (type == 2 || type == 4 || type == 6)
+            return answer(false);
+        if (type == 3 || type == 5)
+            return answer(s.viewerPageCount > 0);
+        return answer(hasTable(s));
+    case C::Cut:
+        if (type == 2 || type == 3 || type == 5 || type == 6)
+            return answer(false);
+        if (type == 4)
+            return answer(s.graphicCanCut);
+        // Cutting empties the selected cells: something must be there to empty.
+        return answer(s.hasSelection && s.selectedDataCells && !s.datasHidden);
+    case C::Delete:
+        if (type == 2 || type == 3 || type == 5)
+            return answer(false);
+        if (type == 4 || type == 6)
+            return answer(s.graphicCanDelete);
+        return answer(editAnswer(s, command));
+    case C::SelectAll:
+        return answer(!work && hasTable(s));
+    case C::DeselectAll:
+        if (type == 2)
+            return answer(s.listEditorHasSelection);
+        return answer(!work && s.hasSelection);
+    case C::FindPanelAction:
+        return work ? answer(false) : findAnswer(s, tag);
+    case C::Replace:
+        return answer(!work && hasTable(s) && s.canReplace && (!s.findText.isEmpty()));
+    case C::ToggleRuler:
+        if (type >= 3 && type <= 6)
+            return toggle(true, s.rulersVisible, "Masquer les regles", "Afficher les regles");
+        return toggle(false, false, "", "Afficher les regles");
+    case C::ToggleGrid:
+        if (type == 4 || type == 6)
+            return toggle(true, s.gridShown, "Masquer la grille", "Afficher la grille");
+        return toggle(false, false, "", "Afficher la grille");
+    case C::ToggleBorder:
+        if (type >= 3 && type <= 6)
+            return toggle(true, s.borderDrawn, "Masquer le contour", "Afficher le contour");
+        if (type == 2 && s.listEditorSpecimen)
+            return toggle(true, s.borderDrawn, "Masquer le contour", "Afficher le contour");
+        return toggle(false, false, "", "Afficher le contour");
+    case C::ShowHideSource:
+        return toggle(true, s.sourcePaneShown, "Masquer les raccourcis", "Afficher les raccourcis");
+    case C::ShowHideEditor:
+        if (type == 3 || type == 5)
+            return toggle(false, false, "", "Afficher l'atelier");
+        return toggle(true, s.editorPaneShown, "Masquer l'atelier", "Afficher l'atelier");
+    case C::ShowHideDatas:
+        if (work)
+            return answer(false);
+        return toggle(s.numberOfVisibleColumns > 0, !s.datasHidden, "Masquer les donnees",
+                      "Afficher les donnees");
+    case C::ShowHideBreaks:
+        if (work)
+            return answer(false);
+        return toggle(s.numberOfVisibleColumns > 0, !s.breaksHidden, "Masquer les intercalaires",
+                      "Afficher les intercalaires");
+    case C::ShowHideStyles:
+        return toggle(!s.sourcePaneCollapsed, s.stylesUnfolded, "Masquer les decors", "Afficher les decors");
+    case C::SetDisplayType: {
+        const int family = (type == 3 || type == 4) ? 3 : (type == 5 || type == 6) ? 5 : 1;
+        return checkedIf(true, tag == family);
+    }
+    case C::SetDisplayMode:
+        return checkedIf(true, quint32(tag) == s.displayMode);
+    case C::ToggleFullScreen:
+        return checkedIf(true, s.displayMode != 0x101 && s.displayMode != 0x110 && s.displayMode != 0x111);
+    case C::ToggleEdit:
+        return checkedIf(true, type == 2 || type == 4 || type == 6);
+    case C::SelectAllColumns:
+        return answer(!work && s.numberOfVisibleColumns > 0);
+    case C::AlignHeader:
+    case C::AlignColumn: {
+        const bool enabled = !work && s.numberOfSelectedColumns > 0;
+        if (!enabled)
+            return answer(false);
+        return sharedValueItem(true, command == C::AlignHeader ? s.headerAlignment : s.alignment, tag);
+    }
+    case C::FixColumn: {
+        if (work || s.numberOfSelectedColumns == 0)
+            return answer(false);
+        QVMenuItemState state{bool(s.lockState), s.lockState && *s.lockState == 1,
+                              QStringLiteral("Fix_Left")};
+        return state;
+    }
+    case C::ShowColumn:
+        return answer(!work && !s.representedColumnVisible);
+    case C::HideColumn:
+        return answer(!work && s.numberOfSelectedColumns > 0);
+    case C::SetDataEntryAssist:
+    case C::SetContinuousSpellChecking: {
+        const bool textColumns = s.numberOfSelectedColumns > 0 && s.columnType && *s.columnType == 0;
+        if (work || !textColumns)
+            return checkedIf(false, false);
+        const std::optional<quint32> &shared =
+            command == C::SetDataEntryAssist ? s.dataEntryAssist : s.continuousSpellChecking;
+        return checkedIf(true, shared && *shared != 0);
+    }
+    case C::SetWidth:
+    case C::AdjustColumnWidth:
+    case C::IncreaseColumnWidth:
+    case C::DecreaseColumnWidth:
+        return answer(!work && s.numberOfSelectedColumns > 0);
+    case C::ApplyCurrentTask:
+        return answer(!work);
+    case C::UseColumnTotal:
+        if (work)
+            return answer(false);
+        for (const auto &[totalType, state] : s.totalItems)
+            if (totalType == quint32(tag))
+                return state;
+        return answer(false);
+    case C::SubMenu:
+        return subMenuAnswer(s, tag);
+    case C::QuickSearchMenu:
+        return checkedIf(true, quint32(tag) == QVMenuValidation::kQuickSearchCells ? s.quickSearchCells
+                                                                                   : !s.quickSearchCells);
+    case C::DeleteCurrentTask:
+        return answer(s.canDeleteCurrentTask);
+    case C::MoveToPreviousPage:
+    case C::MoveToBeginningOfDocument:
+        return pageAnswer(s, false);
+    case C::MoveToNextPage:
+    case C::MoveToEndOfDocument:
+        return pageAnswer(s, true);
+    default: // Other, and the table edits answered above
+        break;
+    }
+    return tagAnswer(s, tag, parentTag);
+}
+
+} // namespace
+
+QVMenuItemState QVMenuValidation::validate(const QVMenuState &state, QVMenuCommand command, int tag,
+                                           int parentTag)
+{
+    QVMenuItemState item = validateCommand(state, command, tag, parentTag);
+    // A read-only document keeps the items' titles and check marks, and
+    // offers nothing that would change the list.
+    if (state.readOnly && changesList(command))
+        item.enabled = false;
+    return item;
+}

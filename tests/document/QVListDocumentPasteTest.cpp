@@ -1,0 +1,295 @@
+// Copy, cut and paste of cells: the paste modes by source and target size,
+// strict reading of the cells type, pasted text, and one undo for all.
+#include "EditFixture.h"
+
+#include "model/QVTableSelections.h"
+#include "platform/QVKeyedArchiver.h"
+
+namespace {
+
+struct PasteCase
+{
+    const char *name;
+    QString text;
+    std::vector<QRect> selection;
+    std::optional<quint32> atRow;
+    QStringList after; // the grid's first three columns, row by row
+    bool breakAtTwo = false;
+    bool totalRow = false;
+};
+
+std::vector<PasteCase> pasteCases()
+{
+    const QString x = QStringLiteral("X");
+    return {
+        {"OneValueIntoEverySelectedCell",
+         x,
+         {QRect(0, 0, 1, 1), QRect(2, 1, 1, 2)},
+         {},
+         {"X|b0|c0", "a1|b1|X", "a2|b2|X", "a3|b3|c3"}},
+        {"RowAtOneCell", "X\tY", {QRect(1, 2, 1, 1)}, {}, {"a0|b0|c0", "a1|b1|c1", "a2|X|Y", "a3|b3|c3"}},
+        {"RowLargerThanTheColumnsLeft",
+         "X\tY\tZ\tV",
+         {QRect(1, 2, 1, 1)},
+         {},
+         {"a0|b0|c0", "a1|b1|c1", "a2|X|Y", "a3|b3|c3"}},
+        {"RowAlongAColumn", "X\tY", {QRect(1, 0, 1, 3)}, {}, {"a0|X|Y", "a1|X|Y", "a2|X|Y", "a3|b3|c3"}},
+        {"RowAlongARowSourceLarger",
+         "X\tY\tZ",
+         {QRect(0, 1, 2, 1)},
+         {},
+         {"a0|b0|c0", "X|Y|c1", "a2|b2|c2", "a3|b3|c3"}},
+        {"RowAlongARowSourceSmaller",
+         "X\tY",
+         {QRect(0, 1, 3, 1)},
+         {},
+         {"a0|b0|c0", "X|Y|c1", "a2|b2|c2", "a3|b3|c3"}},
+        {"RowIntoABlock", "X\tY", {QRect(0, 0, 3, 2)}, {}, {"X|Y|c0", "X|Y|c1", "a2|b2|c2", "a3|b3|c3"}},
+        {"BlockAtOneCell",
+         "X\tY\nZ\tW",
+         {QRect(1, 2, 1, 1)},
+         {},
+         {"a0|b0|c0", "a1|b1|c1", "a2|X|Y", "a3|Z|W"}},
+        {"BlockAppendsRowsPastTheEnd",
+         "X\tY\nZ\tW\nU\tV",
+         {QRect(0, 3, 1, 1)},
+         {},
+         {"a0|b0|c0", "a1|b1|c1", "a2|b2|c2", "X|Y|c3", "Z|W|", "U|V|"}},
+        {"BlockWithoutSelectionAppends",
+         "X\tY\nZ\tW",
+         {},
+         {},
+         {"a0|b0|c0", "a1|b1|c1", "a2|b2|c2", "a3|b3|c3", "X|Y|", "Z|W|"}},
+        {"BlockDroppedBetweenRows", "X\tY", {}, 1u, {"a0|b0|c0", "X|Y|", "a1|b1|c1", "a2|b2|c2", "a3|b3|c3"}},
+        {"BlockIntoSmallerSelection",
+         "X\tY\nZ\tW\nU\tV",
+         {QRect(0, 0, 2, 2)},
+         {},
+         {"X|Y|c0", "Z|W|c1", "a2|b2|c2", "a3|b3|c3"}},
+        {"BlockIntoLargerSelection",
+         "X\tY\nZ\tW",
+         {QRect(0, 1, 3, 3)},
+         {},
+         {"a0|b0|c0", "X|Y|c1", "Z|W|c2", "a3|b3|c3"}},
+        {"BreakRowsAreSkipped",
+         "X\nY\nZ",
+         {QRect(0, 1, 1, 1)},
+         {},
+         {"a0|b0|c0", "X|b1|c1", "#", "Y|b2|c2", "Z|b3|c3"},
+         true},
+        {"BlankLinesAreKept",
+         "X\n\nY",
+         {QRect(0, 0, 1, 1)},
+         {},
+         {"X|b0|c0", "a1|b1|c1", "Y|b2|c2", "a3|b3|c3"}},
+        {"CarriageReturnsEndLines",
+         "X\r\nY\rZ",
+         {QRect(0, 0, 1, 1)},
+         {},
+         {"X|b0|c0", "Y|b1|c1", "Z|b2|c2", "a3|b3|c3"}},
+        {"AnchorOnTheTotalRowAppendsARow",
+         "X\tY",
+         {QRect(0, 4, 1, 1)},
+         {},
+         {"a0|b0|c0", "a1|b1|c1", "a2|b2|c2", "a3|b3|c3", "X|Y|"},
+         false,
+         true},
+    };
+}
+
+class PasteModes : public EditFixture, public ::testing::WithParamInterface<PasteCase>
+{
+};
+
+// Contents of pasted text alone, as another program gives it.
+QVClipboardContents textOf(const QString &text)
+{
+    return {QByteArray(), text, nullptr};
+}
+
+QStringList firstThree(const QStringList &rows)
+{
+    QStringList cut;
+    for (const QString &row : rows)
+        cut << (row == QStringLiteral("#") ? row : row.section(QLatin1Char('|'), 0, 2));
+    return cut;
+}
+
+TEST_P(PasteModes, WriteWhatTheModeSaysAndUndoAsOneStep)
+{
+    const PasteCase &paste = GetParam();
+    if (paste.breakAtTwo) {
+        ASSERT_TRUE(doc.commitAddBreak(2, QVBreakLine::EmptyLine));
+    }
+    if (paste.totalRow)
+        doc.list().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalCount, 3);
+    doc.undoManager().removeAllActions();
+    QVDocumentSelection selection;
+    selection.cells = QList<QRect>(paste.selection.begin(), paste.selection.end());
+    doc.setSelection(selection);
+    const QStringList before = grid();
+    const quint32 storedBefore = doc.list().numberOfRecordedRows();
+
+    ASSERT_TRUE(doc.pasteCells(textOf(paste.text), paste.atRow));
+    const QStringList after = grid();
+    EXPECT_EQ(firstThree(after), paste.after);
+    EXPECT_TRUE(doc.list().isConsistent());
+
+    doc.undoManager().undo();
+    EXPECT_EQ(grid(), before);
+    EXPECT_EQ(doc.list().numberOfRecordedRows(), storedBefore);
+    EXPECT_EQ(doc.selection(), selection);
+    EXPECT_FALSE(doc.undoManager().canUndo()) << "one step";
+    doc.undoManager().redo();
+    EXPECT_EQ(grid(), after);
+    EXPECT_EQ(doc.undoManager().undoActionName(), QStringLiteral("Paste"));
+    EXPECT_TRUE(doc.list().isConsistent());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PasteModes, ::testing::ValuesIn(pasteCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EditFixture, OneValueWithNothingSelectedChangesNothing)
+{
+    EXPECT_FALSE(doc.canPaste(textOf(QStringLiteral("X"))));
+    EXPECT_FALSE(doc.pasteCells(textOf(QStringLiteral("X"))));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(doc.undoManager().canUndo());
+}
+
+TEST_F(EditFixture, UnevenRowsAreRefusedWithAMessage)
+{
+    select({QRect(0, 0, 1, 1)});
+    const QStringList before = grid();
+    QVError error;
+    EXPECT_FALSE(doc.canPaste(textOf(QStringLiteral("X\tY\nZ"))));
+    EXPECT_FALSE(doc.pasteCells(textOf(QStringLiteral("X\tY\nZ")), {}, &error));
+    EXPECT_FALSE(error.isNull());
+    EXPECT_EQ(error.description(),
+              QStringLiteral("The lines of the pasted text do not all have the same number of columns."));
+    EXPECT_EQ(grid(), before);
+    EXPECT_FALSE(doc.undoManager().canUndo());
+}
+
+TEST_F(EditFixture, CopiedCellsCarryTheirValuesAndText)
+{
+    // Two cells of one row with an unselected cell between them.
+    select({QRect(0, 2, 1, 1), QRect(2, 2, 2, 1)});
+    const std::optional<QVClipboardContents> copied = doc.copyCells();
+    ASSERT_TRUE(copied);
+    const QString thirty = doc.gridCellText(3, 2); // as the number column writes 30
+    EXPECT_EQ(copied->text, QStringLiteral("a2\t\tc2\t") + thirty);
+    ASSERT_TRUE(copied->selections);
+
+    // The number goes into the number column as a number, into a text
+    // column as the text the number column shows.
+    select({QRect(0, 0, 1, 1)});
+    ASSERT_TRUE(doc.pasteCells(*copied));
+    EXPECT_EQ(grid().at(0), QStringLiteral("a2|b0|c2|") + thirty);
+    EXPECT_EQ(n->objectValueAtLocation(0).toDouble(), 30.0);
+    select({QRect(1, 1, 1, 1)});
+    // From the bytes another program would read.
+    ASSERT_TRUE(doc.pasteCells({copied->cellsData(), QString(), nullptr}));
+    // c2 is no number: the number column is emptied; 30 falls right of the
+    // last column and is dropped.
+    EXPECT_EQ(grid().at(1), QStringLiteral("a1|a2|c1|"));
+    EXPECT_TRUE(std::isnan(n->objectValueAtLocation(1).toDouble()));
+}
+
+TEST_F(EditFixture, TextOfDigitsIntoANumberColumn)
+{
+    select({QRect(3, 0, 1, 2)});
+    ASSERT_TRUE(doc.pasteCells(textOf(QStringLiteral("12\nletters"))));
+    EXPECT_EQ(n->objectValueAtLocation(0).toDouble(), 12.0);
+    EXPECT_TRUE(std::isnan(n->objectValueAtLocation(1).toDouble()));
+}
+
+// Archives of the cells type that are not read: the text is pasted instead.
+struct Refusal
+{
+    const char *name;
+    std::function<QByteArray()> make;
+};
+
+QByteArray archiveOf(const QRect &cells, const QVariantMap &values)
+{
+    auto selections = std::make_shared<QVTableSelections>();
+    auto selection = std::make_shared<QVTableSelection>(cells);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (it.value().typeId() == QMetaType::QString)
+            selection->setCellStringValueAtRowAtColumn(it.value().toString(), 0, 0);
+    selections->setSelections({selection});
+    QByteArray data = QVKeyedArchiver::archivedDataWithRootObject(selections);
+    if (!values.isEmpty() && values.firstKey() != QStringLiteral("0, 0, S")) {
+        // Rename the key inside the archive: same length keeps it valid.
+        data.replace(QByteArray("0, 0, S"), values.firstKey().toUtf8());
+    }
+    return data;
+}
+
+class CellsTypeRefusals : public EditFixture, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+TEST_P(CellsTypeRefusals, FallBackOnTheText)
+{
+    select({QRect(1, 1, 1, 1)});
+    ASSERT_TRUE(doc.pasteCells({GetParam().make(), QStringLiteral("T"), nullptr}));
+    EXPECT_EQ(grid().at(1).section(QLatin1Char('|'), 0, 2), QStringLiteral("a1|T|c1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CellsTypeRefusals,
+    ::testing::Values(Refusal{"NegativeColumn", [] { return archiveOf(QRect(-1, 0, 1, 1), {}); }},
+                      Refusal{"NegativeRow", [] { return archiveOf(QRect(0, -3, 1, 1), {}); }},
+                      Refusal{"Huge", [] { return archiveOf(QRect(0, 0, 70000, 70000), {}); }},
+                      Refusal{"UnknownKey",
+                              [] {
+                                  return archiveOf(QRect(0, 0, 1, 1), {{"0, 0, X", QStringLiteral("v")}});
+                              }},
+                      Refusal{"KeyOutsideItsRectangle",
+                              [] {
+                                  return archiveOf(QRect(0, 0, 1, 1), {{"0, 9, S", QStringLiteral("v")}});
+                              }},
+                      Refusal{"TextUnderANumberKey",
+                              [] {
+                                  return archiveOf(QRect(0, 0, 1, 1), {{"0, 0, N", QStringLiteral("v")}});
+                              }},
+                      Refusal{"AnotherClass",
+                              [] {
+                                  return QVKeyedArchiver::archivedDataWithRootObject(
+                                      std::make_shared<QVTableSelection>(QRect(0, 0, 1, 1)));
+                              }},
+                      Refusal{"Garbage", [] { return QByteArray("bplist00 not really"); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(EditFixture, CutEmptiesTheCellsAsOneStep)
+{
+    select({QRect(0, 1, 2, 2)});
+    const QStringList before = grid();
+    const std::optional<QVClipboardContents> cut = doc.cutCells();
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->text, QStringLiteral("a1\tb1\na2\tb2"));
+    EXPECT_EQ(grid().at(1).section(QLatin1Char('|'), 0, 2), QStringLiteral("||c1"));
+    EXPECT_EQ(doc.undoManager().undoActionName(), QStringLiteral("Cut"));
+    doc.undoManager().undo();
+    EXPECT_EQ(grid(), before);
+}
+
+TEST_F(EditFixture, ALargePasteOfNewValuesKeepsEveryIndexRight)
+{
+    // Enough writes in one column to sort its index once at the end.
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QString::number(97 - i * 7 % 50);
+    select({QRect(3, 0, 1, 1)});
+    ASSERT_TRUE(doc.pasteCells(textOf(lines.join(QLatin1Char('\n')))));
+    EXPECT_EQ(doc.list().numberOfRecordedRows(), 40u);
+    EXPECT_TRUE(doc.list().isConsistent());
+    doc.undoManager().undo();
+    EXPECT_EQ(doc.list().numberOfRecordedRows(), 4u);
+    EXPECT_TRUE(doc.list().isConsistent());
+    EXPECT_EQ(n->objectValueAtLocation(2).toDouble(), 30.0);
+}
+
+} // namespace

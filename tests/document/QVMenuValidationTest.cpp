@@ -1,0 +1,283 @@
+// Menu validation over document states: each item's enabled state, check
+// mark and title, from the document's own state and the window's part.
+#include "EditFixture.h"
+
+#include "document/QVMenuValidation.h"
+
+#include <functional>
+
+namespace {
+
+using C = QVMenuCommand;
+
+struct ValidationCase
+{
+    const char *name;
+    std::function<void(QVListDocument &)> prepare; // on the document
+    std::function<void(QVMenuState &)> adjust;     // the window's part
+    C command;
+    int tag;
+    bool enabled;
+    std::optional<bool> checked;
+    QString title;
+};
+
+void selectCell(QVListDocument &doc)
+{
+    QVDocumentSelection selection;
+    selection.cells = {QRect(1, 1, 1, 1)};
+    doc.setSelection(selection);
+}
+
+void selectColumns(QVListDocument &doc, QList<int> columns)
+{
+    QVDocumentSelection selection;
+    selection.columns = columns;
+    doc.setSelection(selection);
+}
+
+void nothing(QVListDocument &) {}
+void asIs(QVMenuState &) {}
+
+std::vector<ValidationCase> validationCases()
+{
+    // A document without columns is asked instead.
+    const auto empty = [](QVListDocument &doc) { doc.setProperty("fresh", true); };
+    const auto readOnly = [](QVMenuState &s) { s.readOnly = true; };
+    const auto clipboard = [](QVMenuState &s) { s.clipboardCanPaste = true; };
+    return {
+        {"CopyNeedsASelection", nothing, asIs, C::Copy, 0, false, {}, {}},
+        {"CopyOfACell", selectCell, asIs, C::Copy, 0, true, {}, {}},
+        {"CopyInALabelViewer",
+         selectCell,
+         [](QVMenuState &s) { s.displayType = 3; },
+         C::Copy,
+         0,
+         false,
+         {},
+         {}},
+        {"CutOfACell", selectCell, asIs, C::Cut, 0, true, {}, {}},
+        {"CutWhenReadOnly", selectCell, readOnly, C::Cut, 0, false, {}, {}},
+        {"CutInTheLabelEditorAsksItsView",
+         selectCell,
+         [](QVMenuState &s) {
+             s.displayType = 4;
+             s.graphicCanCut = true;
+         },
+         C::Cut,
+         0,
+         true,
+         {},
+         {}},
+        {"PasteWithCellsOnTheClipboard", selectCell, clipboard, C::Paste, 0, true, {}, {}},
+        {"PasteWithDataRowsHidden",
+         [](QVListDocument &doc) { doc.list().setDatasHidden(true); },
+         clipboard,
+         C::Paste,
+         0,
+         false,
+         {},
+         {}},
+        {"PasteWhenReadOnly",
+         selectCell,
+         [](QVMenuState &s) {
+             s.clipboardCanPaste = true;
+             s.readOnly = true;
+         },
+         C::Paste,
+         0,
+         false,
+         {},
+         {}},
+        {"PasteIntoAnEmptyList", empty, clipboard, C::Paste, 0, false, {}, {}},
+        {"SaveATemplateBeingEdited",
+         nothing,
+         [](QVMenuState &s) { s.isTemplate = true; },
+         C::SaveDocument,
+         0,
+         false,
+         {},
+         {}},
+        {"SaveATemplateAs",
+         nothing,
+         [](QVMenuState &s) { s.isTemplate = true; },
+         C::SaveDocumentAs,
+         0,
+         true,
+         {},
+         {}},
+        {"ExportAnEmptyList", empty, asIs, C::Export, 0, false, {}, {}},
+        {"ExportAList", nothing, asIs, C::Export, 0, true, {}, {}},
+        {"SelectAllOfAList", nothing, asIs, C::SelectAll, 0, true, {}, {}},
+        {"SelectAllOfAnEmptyList", empty, asIs, C::SelectAll, 0, false, {}, {}},
+        {"FindNextWithoutText", nothing, asIs, C::FindPanelAction, 2, false, {}, {}},
+        {"FindNextWithText",
+         nothing,
+         [](QVMenuState &s) { s.findText = QStringLiteral("x"); },
+         C::FindPanelAction,
+         2,
+         true,
+         {},
+         {}},
+        {"UseSelectionForFindOfOneCell", selectCell, asIs, C::FindPanelAction, 7, true, {}, {}},
+        {"BreaksHiddenShowsTheirTitle",
+         [](QVListDocument &doc) { doc.list().setBreaksHidden(true); },
+         asIs,
+         C::ShowHideBreaks,
+         0,
+         true,
+         {},
+         QStringLiteral("Afficher les intercalaires")},
+        {"BreaksShownHideTitle",
+         nothing,
+         asIs,
+         C::ShowHideBreaks,
+         0,
+         true,
+         {},
+         QStringLiteral("Masquer les intercalaires")},
+        {"DataHiddenShowsTheirTitle",
+         [](QVListDocument &doc) { doc.list().setDatasHidden(true); },
+         asIs,
+         C::ShowHideDatas,
+         0,
+         true,
+         {},
+         QStringLiteral("Afficher les donnees")},
+        {"EditorInALabelViewer",
+         nothing,
+         [](QVMenuState &s) { s.displayType = 3; },
+         C::ShowHideEditor,
+         0,
+         false,
+         {},
+         QStringLiteral("Afficher l'atelier")},
+        {"AlignmentSharedIsChecked",
+         [](QVListDocument &doc) {
+             doc.list().setHeaderAlignmentOfColumnAtIndex(2, 0);
+             doc.list().setHeaderAlignmentOfColumnAtIndex(2, 1);
+             selectColumns(doc, {0, 1});
+         },
+         asIs,
+         C::AlignHeader,
+         2,
+         true,
+         true,
+         {}},
+        {"AlignmentsThatDifferCheckNothing",
+         [](QVListDocument &doc) {
+             doc.list().setHeaderAlignmentOfColumnAtIndex(2, 0);
+             doc.list().setHeaderAlignmentOfColumnAtIndex(1, 1);
+             selectColumns(doc, {0, 1});
+         },
+         asIs,
+         C::AlignHeader,
+         2,
+         true,
+         false,
+         {}},
+        {"FixWithDifferentLockStates",
+         [](QVListDocument &doc) {
+             doc.list().setLockStateOfColumnAtIndex(1, 0);
+             selectColumns(doc, {0, 1});
+         },
+         asIs, C::FixColumn, 0, false, false, QStringLiteral("Fix_Left")},
+        {"FixOfLockedColumns",
+         [](QVListDocument &doc) {
+             doc.list().setLockStateOfColumnAtIndex(1, 0);
+             selectColumns(doc, {0});
+         },
+         asIs, C::FixColumn, 0, true, true, QStringLiteral("Fix_Left")},
+        {"ColumnCommandsInALabelViewer",
+         [](QVListDocument &doc) { selectColumns(doc, {0}); },
+         [](QVMenuState &s) { s.displayType = 3; },
+         C::HideColumn,
+         0,
+         false,
+         {},
+         {}},
+        {"SpellCheckingOfANumberColumn",
+         [](QVListDocument &doc) { selectColumns(doc, {3}); },
+         asIs,
+         C::SetContinuousSpellChecking,
+         0,
+         false,
+         false,
+         {}},
+        {"TotalSumOfANumberColumn",
+         [](QVListDocument &doc) { selectColumns(doc, {3}); },
+         asIs,
+         C::UseColumnTotal,
+         16,
+         true,
+         false,
+         {}},
+        {"TotalSumOfATextColumn",
+         [](QVListDocument &doc) { selectColumns(doc, {0}); },
+         asIs,
+         C::UseColumnTotal,
+         16,
+         false,
+         false,
+         {}},
+        {"TotalSubmenuWithoutColumns", nothing, asIs, C::SubMenu, 7185, false, {}, {}},
+        {"DeleteRowOfWholeRows",
+         [](QVListDocument &doc) {
+             QVDocumentSelection selection;
+             selection.cells = {QRect(0, 1, 4, 2)};
+             doc.setSelection(selection);
+         },
+         asIs,
+         C::DeleteRow,
+         0,
+         true,
+         {},
+         {}},
+        {"BreakMenuItemsOfAnEmptyList", empty, asIs, C::Other, 1, false, {}, {}},
+        {"DisplayTypeOfLabels",
+         nothing,
+         [](QVMenuState &s) { s.displayType = 4; },
+         C::SetDisplayType,
+         3,
+         true,
+         true,
+         {}},
+        {"NextPageOfAViewer",
+         nothing,
+         [](QVMenuState &s) {
+             s.displayType = 5;
+             s.viewerPage = 2;
+             s.viewerPageCount = 2;
+         },
+         C::MoveToNextPage,
+         0,
+         false,
+         {},
+         {}},
+    };
+}
+
+class MenuValidation : public EditFixture, public ::testing::WithParamInterface<ValidationCase>
+{
+};
+
+TEST_P(MenuValidation, ItemStateFollowsTheDocument)
+{
+    const ValidationCase &item = GetParam();
+    item.prepare(doc);
+    QVListDocument fresh;
+    QVMenuState state = doc.property("fresh").toBool() ? fresh.menuState() : doc.menuState();
+    item.adjust(state);
+    const int parent = item.command == C::Other ? QVMenuValidation::kBreaksParentTag : 0;
+    const QVMenuItemState answer = QVMenuValidation::validate(state, item.command, item.tag, parent);
+    EXPECT_EQ(answer.enabled, item.enabled);
+    if (item.checked)
+        EXPECT_EQ(answer.checked.value_or(false), *item.checked);
+    if (!item.title.isEmpty())
+        EXPECT_EQ(answer.titleKey, item.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MenuValidation, ::testing::ValuesIn(validationCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
