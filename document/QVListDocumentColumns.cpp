@@ -458,44 +458,38 @@ bool QVListDocument::commitFixColumns()
         struct Entry
         {
             QString identifier;
-            quint32 original = 0;
-            quint32 placed = 0;
+            quint32 from = 0; // where its move started, for the way back
         };
         std::vector<Entry> entries; // by original place, ascending
     };
     auto fixed = std::make_shared<Fixed>();
     for (quint32 column : columns)
-        fixed->entries.push_back({mList->identifierOfColumnAtIndex(column), column, 0});
+        fixed->entries.push_back({mList->identifierOfColumnAtIndex(column), column});
     ColumnChange change = [this, fixed, lock](bool forward) {
         QVList &list = *mList;
-        if (forward) {
-            // Locked columns join the end of the locked run in their order;
-            // freed ones leave it from its end.
-            quint32 a = lockedColumnCount();
-            if (lock) {
-                for (Fixed::Entry &entry : fixed->entries) {
-                    const quint32 at = placeOf(list, entry.identifier);
-                    list.setLockStateOfColumnAtIndex(1, at);
-                    list.moveColumnFromTo(at, a);
-                    entry.placed = a++;
-                }
-            } else {
-                for (auto it = fixed->entries.rbegin(); it != fixed->entries.rend(); ++it) {
-                    const quint32 at = placeOf(list, it->identifier);
-                    list.setLockStateOfColumnAtIndex(0, at);
-                    list.moveColumnFromTo(at, --a);
-                    it->placed = a;
-                }
-            }
-            return;
-        }
-        std::vector<Fixed::Entry> byPlace = fixed->entries;
-        std::sort(byPlace.begin(), byPlace.end(),
-                  [](const Fixed::Entry &x, const Fixed::Entry &y) { return x.placed > y.placed; });
-        for (const Fixed::Entry &entry : byPlace) {
+        // Locked columns join the end of the locked run in their order;
+        // freed ones leave it from its end. Each move shifts the columns
+        // between its ends, so the way back undoes the moves one by one in
+        // the opposite order, each to where it started.
+        const auto move = [&list, lock, forward](Fixed::Entry &entry, quint32 to) {
             const quint32 at = placeOf(list, entry.identifier);
-            list.setLockStateOfColumnAtIndex(lock ? 0 : 1, at);
-            list.moveColumnFromTo(at, entry.original);
+            list.setLockStateOfColumnAtIndex(lock == forward ? 1 : 0, at);
+            if (forward)
+                entry.from = at;
+            list.moveColumnFromTo(at, forward ? to : entry.from);
+        };
+        quint32 a = lockedColumnCount();
+        // Locking moves the entries first to last, freeing last to first.
+        if (lock == forward) {
+            if (forward)
+                for (Fixed::Entry &entry : fixed->entries)
+                    move(entry, a++);
+            else
+                for (Fixed::Entry &entry : fixed->entries)
+                    move(entry, 0);
+        } else {
+            for (auto it = fixed->entries.rbegin(); it != fixed->entries.rend(); ++it)
+                move(*it, forward ? --a : 0);
         }
     };
     QStringList identifiers;

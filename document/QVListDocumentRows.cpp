@@ -717,7 +717,23 @@ void QVListDocument::applyHideChange(const std::shared_ptr<HideChange> &change)
                 mList->setCurrentRowsBeforeHideDatas(present);
             mList->setCurrentRows(std::move(left));
         } else if (kept && namesItsRows(*mList, *kept, mList->currentBreaks())) {
-            mList->setCurrentRows(QVIntegerArray(*kept));
+            // The other kind of row may have been hidden since: it stays
+            // hidden, and showing it later brings back all the rows kept.
+            const bool otherHidden = change->breaks ? mList->datasHidden() : mList->breaksHidden();
+            if (otherHidden) {
+                QVIntegerArray left;
+                for (quint32 p = 0; p < kept->numberOfItems(); ++p)
+                    if (const qint32 entry = kept->intAtLocation(p); change->breaks ? entry < 0 : entry >= 0)
+                        left.appendInt(entry);
+                const QVIntegerArray all = *kept;
+                if (change->breaks)
+                    mList->setCurrentRowsBeforeHideDatas(all);
+                else
+                    mList->setCurrentRowsBeforeHideBreaks(all);
+                mList->setCurrentRows(std::move(left));
+            } else {
+                mList->setCurrentRows(QVIntegerArray(*kept));
+            }
         } else {
             // Nothing kept (rows were added or deleted meanwhile): the rows
             // are rebuilt with the mode off.

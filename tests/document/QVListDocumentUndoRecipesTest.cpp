@@ -370,7 +370,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   1502,
                                   {{Op::Search, 932260751u, 1296230562u, 1852148467u},
                                    {Op::Edit, 2847244735u, 1180211266u, 4063585647u},
-                                   {Op::Search, 2541047844u, 1597028988u, 648083772u}}}),
+                                   {Op::Search, 2541047844u, 1597028988u, 648083772u}}},
+                      FoundRecipe{"EditUnderHiddenDataRowsThenRefreshed",
+                                  210,
+                                  {{Op::HideBreaks, 805264265u, 1981595399u, 2285551439u},
+                                   {Op::HideDatas, 642052123u, 3349366758u, 4133355105u},
+                                   {Op::HideBreaks, 4144032676u, 2725904099u, 338802906u},
+                                   {Op::Edit, 3947911827u, 2251559044u, 3882405335u},
+                                   {Op::Refresh, 3337336936u, 1395951229u, 3209340419u}}},
+                      FoundRecipe{"TwoLocksUndoneEachToWhereItStarted",
+                                  1341,
+                                  {{Op::Column, 2418886282u, 3375835631u, 525782941u},
+                                   {Op::Column, 1370311162u, 1582850060u, 4123389191u}}}),
     [](const ::testing::TestParamInfo<FoundRecipe> &info) { return std::string(info.param.name); });
 
 } // namespace
