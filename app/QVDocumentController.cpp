@@ -1,11 +1,12 @@
 #include "app/QVDocumentController.h"
 
-#include "app/QVDocumentReading.h"
+#include "document/QVDocumentFiles.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "model/QVListArchive.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
+#include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -21,7 +22,10 @@ QVDocumentController *gSharedController = nullptr;
 
 } // namespace
 
-QVDocumentController::QVDocumentController() : mReader(QVDocumentReading::readListOfType)
+QVDocumentController::QVDocumentController()
+    : mReader([](const QString &path, const QString &type, const QVDocumentReadOptions &options) {
+          return QVDocumentFiles::readFile(path, type, options);
+      })
 {
     gSharedController = this;
 }
@@ -114,30 +118,62 @@ QVControlledDocument *QVDocumentController::openDocumentWithContentsOfUrl(const 
     }
 
     const QString type = typeForPath(path);
-    QVError readError;
-    std::shared_ptr<QVList> list;
+    QVDocumentReadResult read;
     if (QFileInfo(path).isFile() && QFileInfo(path).isReadable())
-        list = mReader(path, type, &readError);
-    if (!list) {
+        read = mReader(path, type, {});
+    if (read.needsConversionConfirmation) {
+        // The question comes first; no document and no error until then.
         if (error)
-            *error = diagnose(path, readError.isNull() ? QVError::withFilePath(QVError::UnarchiveError,
-                                                                               QFileInfo(path).fileName())
-                                                       : readError);
+            *error = {};
+        askToConvert(path, type, display);
         return nullptr;
     }
+    if (!read.ok()) {
+        if (error)
+            *error = diagnose(path, read.error.isNull() ? QVError::withFilePath(QVError::UnarchiveError,
+                                                                                QFileInfo(path).fileName())
+                                                        : read.error);
+        return nullptr;
+    }
+    return addReadDocument(std::move(read), path, display);
+}
+
+QVControlledDocument *QVDocumentController::addReadDocument(QVDocumentReadResult read, const QString &path,
+                                                            bool display)
+{
+    // The headless document takes the file it refers to from now on (none
+    // for a template, which opens untitled and changed, so that closing it
+    // asks where to save and the template itself is never written).
     Opening opening;
-    opening.document = std::make_unique<QVListDocument>(std::move(list));
-    opening.document->updateTableView(true);
-    // A template opens as a new untitled document, changed, so that closing
-    // it asks where to save and the template itself is never written.
-    if (isTemplateType(type))
-        opening.edited = true;
-    else
-        opening.filePath = path;
+    opening.filePath = read.filePath;
+    opening.document = std::make_unique<QVListDocument>(std::move(read));
     QVControlledDocument *document = addDocument(std::move(opening), display);
     if (document)
         noteNewRecentDocumentPath(path);
     return document;
+}
+
+void QVDocumentController::askToConvert(const QString &path, const QString &type, bool display)
+{
+    const QVAlert alert = QVAlert::withButtons(
+        QVAlert::Style::Warning, QVLocalizedString(QStringLiteral("File_Conversion_Error_Title")),
+        qvFormat(QVLocalizedString(QStringLiteral("File_Conversion_Error_Already_Quirel")),
+                 {QFileInfo(path).completeBaseName()}),
+        QVLocalizedString(QStringLiteral("Annuler")), QVLocalizedString(QStringLiteral("Convertir")));
+    QPointer<QVDocumentController> self(this);
+    QVSheetPresenter::application().beginAlert(alert, [self, path, type, display](int code) {
+        // "Annuler" ends the opening without a further message.
+        if (!self || code != QVAlert::AlternateReturn)
+            return;
+        QVDocumentReadOptions options;
+        options.convertBesideExisting = true;
+        QVDocumentReadResult read = self->mReader(path, type, options);
+        if (!read.ok()) {
+            self->presentError(read.error);
+            return;
+        }
+        self->addReadDocument(std::move(read), path, display);
+    });
 }
 
 QVControlledDocument *QVDocumentController::openDocument(const QString &path)

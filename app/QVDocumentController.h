@@ -48,9 +48,10 @@ public:
         bool edited = false;
     };
     using DocumentFactory = std::function<std::unique_ptr<QVControlledDocument>(Opening opening)>;
-    // Reads a file of a given type: the list, or nothing and the error.
-    using DocumentReader =
-        std::function<std::shared_ptr<QVList>(const QString &path, const QString &type, QVError *error)>;
+    // Reads a file of a given type: the list, or the error, or the question
+    // to ask before an earlier product's list file is converted.
+    using DocumentReader = std::function<QVDocumentReadResult(const QString &path, const QString &type,
+                                                              const QVDocumentReadOptions &options)>;
 
     QVDocumentController();
     ~QVDocumentController() override;
@@ -107,6 +108,11 @@ signals:
 
 private:
     QVControlledDocument *addDocument(Opening opening, bool display);
+    // A document over what a file gave; the file becomes a recent document.
+    QVControlledDocument *addReadDocument(QVDocumentReadResult read, const QString &path, bool display);
+    // Asks before an earlier product's list file is converted beside a
+    // document of the same name; "Convertir" opens a numbered copy.
+    void askToConvert(const QString &path, const QString &type, bool display);
     static QVError diagnose(const QString &path, const QVError &readError);
 
     DocumentFactory mFactory;

@@ -42,11 +42,13 @@ int minimumContentWidth(int language)
 } // namespace
 
 QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentController *controller)
-    : mController(controller), mDocument(std::move(opening.document)), mFilePath(opening.filePath)
+    : mController(controller), mDocument(std::move(opening.document))
 {
     if (!mDocument)
         mDocument = std::make_unique<QVListDocument>();
-    if (mFilePath.isEmpty()) {
+    if (!opening.filePath.isEmpty())
+        mDocument->setFilePath(opening.filePath);
+    if (filePath().isEmpty()) {
         const QString untitled = QVLocalizedString(QStringLiteral("Sans titre"));
         mUntitledName = ++gUntitledCount > 1 ? untitled + u' ' + QString::number(gUntitledCount) : untitled;
     }
@@ -54,7 +56,7 @@ QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentControll
     connectDocument();
     // A template's list is a new document that has not been saved yet.
     if (opening.edited)
-        setDocumentEdited(true);
+        mDocument->markEdited();
     synchronizeWindowTitle();
 }
 
@@ -134,23 +136,6 @@ void QVDocument::connectDocument()
     connect(mDocument.get(), &QVListDocument::changed, this, &QVDocument::documentDidChange);
     mDocument->setEditingGate([this] { return endEditing(); });
     mDocument->setBeep([] { QVBeep(); });
-}
-
-void QVDocument::replaceList(std::shared_ptr<QVList> list)
-{
-    // A new headless document over the list read again: the views let the
-    // old one go first, then follow the new one and its undo manager.
-    mTables->setDataSource(nullptr);
-    mTables->setDelegate(nullptr);
-    mDataSource.reset();
-    auto document = std::make_unique<QVListDocument>(std::move(list));
-    document->updateTableView(true);
-    disconnect(mDocument.get(), nullptr, this, nullptr);
-    mDocument = std::move(document);
-    connectDocument();
-    installTables();
-    mUndoActions->setUndoManager(mDocument->undoManager());
-    synchronizeWindowTitle();
 }
 
 QVTableView &QVDocument::tableView() const
@@ -244,7 +229,9 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
         mDataSource->applyDocumentSelection(mDocument->selection());
         break;
     case QVDocumentChange::List:
+        // A list read again: new layout and source, and no steps to undo.
         installTables();
+        mUndoActions->update();
         break;
     case QVDocumentChange::Dirty:
         break;
@@ -292,9 +279,14 @@ void QVDocument::updateLineCount()
 
 // ---- name and title
 
+QString QVDocument::filePath() const
+{
+    return mDocument->filePath();
+}
+
 QString QVDocument::displayName() const
 {
-    return mFilePath.isEmpty() ? mUntitledName : QFileInfo(mFilePath).completeBaseName();
+    return mDocument->baseDisplayName(mUntitledName);
 }
 
 QString QVDocument::windowTitle() const
@@ -316,25 +308,13 @@ void QVDocument::synchronizeWindowTitle()
         return;
     mWindow->setWindowTitle(title);
     mWindow->setWindowModified(edited);
-    mWindow->setWindowFilePath(mFilePath);
+    mWindow->setWindowFilePath(filePath());
     emit titleDidChange();
 }
 
 bool QVDocument::isDocumentEdited() const
 {
     return mDocument->undoManager().isDocumentEdited();
-}
-
-void QVDocument::setDocumentEdited(bool edited)
-{
-    mDocument->undoManager().updateChangeCount(edited ? QVUndoManager::ChangeDone
-                                                      : QVUndoManager::ChangeCleared);
-    synchronizeWindowTitle();
-}
-
-void QVDocument::markSaved()
-{
-    setDocumentEdited(false);
 }
 
 // ---- the window's frame
@@ -349,9 +329,9 @@ void QVDocument::restoreWindowFrame()
                         .value_or(QVariantMap())
                         .value(QStringLiteral("Window Frame"))
                         .toString();
-    if (frame.isEmpty() && !mFilePath.isEmpty())
+    if (frame.isEmpty() && !filePath().isEmpty())
         frame = QVUserDefaults::stringValueForKeyInDefaultValue(
-            QStringLiteral("NSWindow Frame %1").arg(QFileInfo(mFilePath).fileName()), QString());
+            QStringLiteral("NSWindow Frame %1").arg(QFileInfo(filePath()).fileName()), QString());
     if (frame.isEmpty())
         frame = QVUserDefaults::stringValueForKeyInDefaultValue(QLatin1String(kUntitledFrameKey), QString());
     const QStringList parts = frame.split(u' ', Qt::SkipEmptyParts);
@@ -377,7 +357,7 @@ void QVDocument::storeWindowFrame()
     const QString frame =
         QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
     QVUserDefaults::setStringValueForKey(
-        frame, mFilePath.isEmpty()
+        frame, filePath().isEmpty()
                    ? QLatin1String(kUntitledFrameKey)
-                   : QStringLiteral("NSWindow Frame %1").arg(QFileInfo(mFilePath).fileName()));
+                   : QStringLiteral("NSWindow Frame %1").arg(QFileInfo(filePath()).fileName()));
 }

@@ -67,7 +67,7 @@ public:
 
     // QVControlledDocument
     QVListDocument &listDocument() override { return *mDocument; }
-    QString filePath() const override { return mFilePath; }
+    QString filePath() const override;
     QString displayName() const override;
     bool isDocumentEdited() const override;
     QWidget *window() const override;
@@ -106,13 +106,6 @@ public:
     // Asks to confirm, then reads the file again; an edit that refuses to
     // end is cancelled first, so that no pending value lands in the list.
     void revertDocumentToSaved(std::function<void(bool reverted)> done = {});
-    // Writes the list onto the file through a temporary file that replaces
-    // it only when whole; false and the reason otherwise (the old file is
-    // then untouched).
-    bool writeToPath(const QString &path, QString *reason = nullptr);
-    // Reads the list of the saved file into the document; false and the
-    // error when it cannot (the document then stays as it was).
-    bool revertToContentsOfFile(QVError *error = nullptr);
     // The close button and the Close command.
     void performClose();
 
@@ -128,16 +121,12 @@ private:
     void buildMenus();
     void updateRecentMenu();
     void connectDocument();
-    // Shows a new list read from the file (a revert).
-    void replaceList(std::shared_ptr<QVList> list);
     void documentDidChange(const QVDocumentChange &change);
     void reloadColumns();
     void reloadRows();
     void repaintCells(const QVDocumentChange &change);
     void updateLineCount();
     void synchronizeWindowTitle();
-    void setDocumentEdited(bool edited);
-    void markSaved();
     void askToSave(std::function<void(bool closed)> done);
     void closeNow();
     void saveToPath(const QString &path, std::function<void(bool saved)> done);
@@ -146,7 +135,6 @@ private:
 
     QPointer<QVDocumentController> mController;
     std::unique_ptr<QVListDocument> mDocument;
-    QString mFilePath;
     QString mUntitledName;
     bool mTemplateEdited = false;
     quint32 mDisplayType = kDisplayTypeList;

@@ -57,7 +57,7 @@ void QVDocument::buildMenus()
     revert->setObjectName(QStringLiteral("actionRevert"));
     // Revert is offered only when there is a saved version to go back to.
     connect(file, &QMenu::aboutToShow, this,
-            [this, revert] { revert->setEnabled(!mFilePath.isEmpty() && isDocumentEdited()); });
+            [this, revert] { revert->setEnabled(!filePath().isEmpty() && isDocumentEdited()); });
     file->addSeparator();
     QAction *quit = file->addAction(text("Quitter Quirel"), this, [] {
         if (QVApplication *application = QVApplication::sharedApplication())

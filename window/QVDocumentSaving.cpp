@@ -2,10 +2,8 @@
 #include "window/QVDocument.h"
 
 #include "app/QVApplication.h"
-#include "app/QVDocumentReading.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
-#include "model/QVListArchive.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
@@ -13,7 +11,6 @@
 
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -41,11 +38,11 @@ void QVDocument::qvSaveDocument(std::function<void(bool saved)> done)
         answer(done, false);
         return;
     }
-    if (mFilePath.isEmpty()) {
+    if (filePath().isEmpty()) {
         qvSaveDocumentAs(std::move(done));
         return;
     }
-    saveToPath(mFilePath, std::move(done));
+    saveToPath(filePath(), std::move(done));
 }
 
 void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
@@ -56,8 +53,8 @@ void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
     }
     QVSavePanel panel;
     panel.title = QVLocalizedString(QStringLiteral("Enregistrer le document"));
-    panel.directory = mFilePath.isEmpty() ? QVFileManager::sharedManager().documentsFolderPath()
-                                          : QFileInfo(mFilePath).path();
+    panel.directory = filePath().isEmpty() ? QVFileManager::sharedManager().documentsFolderPath()
+                                           : QFileInfo(filePath()).path();
     panel.fileName = displayName() + u'.' + QLatin1String(QVDocumentController::kDocumentExtension);
     panel.nameFilters = {QVLocalizedString(QStringLiteral("Documents Quirel")) +
                          QStringLiteral(" (*.quirel)")};
@@ -82,13 +79,13 @@ void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
 
 void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)> done)
 {
-    QString reason;
-    if (writeToPath(path, &reason)) {
-        mFilePath = QFileInfo(path).absoluteFilePath();
+    // The archive goes straight onto a temporary file beside the document,
+    // which replaces the document only when it is whole.
+    const QVError error = mDocument->saveToFile(QFileInfo(path).absoluteFilePath());
+    if (error.isNull()) {
         mUntitledName.clear();
-        markSaved();
         if (mController)
-            mController->noteNewRecentDocumentPath(mFilePath);
+            mController->noteNewRecentDocumentPath(filePath());
         synchronizeWindowTitle();
         answer(done, true);
         return;
@@ -97,7 +94,7 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
     const QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Warning,
         qvFormat(QVLocalizedString(QStringLiteral("Save_Failed_Title")), {QFileInfo(path).fileName()}),
-        reason, QVAlert::okButtonTitle());
+        error.localizedDescription(), QVAlert::okButtonTitle());
     QPointer<QVDocument> self(this);
     sheetPresenter().beginAlert(alert, [self, done](int) {
         if (self)
@@ -105,25 +102,9 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
     });
 }
 
-bool QVDocument::writeToPath(const QString &path, QString *reason)
-{
-    // The archive goes straight onto a temporary file beside the document,
-    // which replaces the document only when it is whole.
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly) && writeArchivedList(mDocument->list(), &file);
-    if (!written)
-        file.cancelWriting();
-    written = written && file.commit();
-    if (!written && reason) {
-        const QString error = file.errorString();
-        *reason = error.isEmpty() ? QVLocalizedString(QStringLiteral("Save_Failed_Unknown")) : error;
-    }
-    return written;
-}
-
 void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
 {
-    if (mFilePath.isEmpty() || !isDocumentEdited()) {
+    if (filePath().isEmpty() || !isDocumentEdited()) {
         answer(done, false);
         return;
     }
@@ -144,23 +125,13 @@ void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
             answer(done, false);
             return;
         }
-        QVError error;
-        const bool reverted = self->revertToContentsOfFile(&error);
-        if (!reverted && self->mController)
+        // The list read again replaces this one; a file that cannot be read
+        // leaves the document as it was.
+        const QVError error = self->mDocument->revertToSaved();
+        if (!error.isNull() && self->mController)
             self->mController->presentError(error);
-        answer(done, reverted);
+        answer(done, error.isNull());
     });
-}
-
-bool QVDocument::revertToContentsOfFile(QVError *error)
-{
-    std::shared_ptr<QVList> list =
-        QVDocumentReading::readListOfType(mFilePath, QStringLiteral("Quirel"), error);
-    if (!list)
-        return false;
-    replaceList(std::move(list));
-    markSaved();
-    return true;
 }
 
 // ---- closing

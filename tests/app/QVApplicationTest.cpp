@@ -3,18 +3,20 @@
 // window of a document fixture, a typed value undone, a save into a
 // temporary folder and the saved file opened again; the documents of the
 // last run; the help opener.
+#include "../io/Corvanel3Writer.h"
 #include "../window/DocumentFixture.h"
 
 #include "app/QVAppDelegate.h"
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
-#include "app/QVDocumentReading.h"
 #include "app/QVHelp.h"
+#include "document/QVDocumentFiles.h"
 #include "platform/QVUserDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QTest>
@@ -158,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"DamagedEarlier", "Ancien.crvnmodele", "garbage", QVError::UnarchiveError, false},
         OpenCase{"Spreadsheet", "Feuille.xls", "x", QVError::SpreadsheetFileError, false},
         OpenCase{"Xml", "Donnees.xml", "<a/>", QVError::XMLFileError, false},
-        OpenCase{"VCardNotYet", "Contacts.vcf", "BEGIN:VCARD", 1, false}),
+        OpenCase{"VCardNotYet", "Contacts.vcf", "BEGIN:VCARD", QVError::ImportNotSupportedYetError, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Program, MissingFileIsToldInOneAlert)
@@ -187,6 +189,42 @@ TEST(Program, EarlierExtensionIsRenamedUnlessTaken)
     QVControlledDocument *second = program.controller().openDocument(older);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(QFileInfo(second->filePath()).fileName(), QStringLiteral("Liste.crvn"));
+}
+
+TEST(Program, EarlierListFileIsConvertedBesideATakenNameOnlyWhenTheUserAgrees)
+{
+    Corvanel3Description d;
+    d.version = 0x21;
+    d.rows = 2;
+    d.displayedRows = {0, 1};
+    Corvanel3Column name;
+    name.title = "Nom\r";
+    name.texts = {"Anne", "Bruno"};
+    d.columns = {name};
+    for (const int answer : {QVAlert::DefaultReturn, QVAlert::AlternateReturn}) {
+        Program program;
+        const QString file = program.path("Agenda");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(writeCorvanel3(d));
+        out.close();
+        ASSERT_TRUE(writeFixture(program.path("Agenda.quirel"), 3));
+        program.presenter.answerAlert(QString(), answer);
+        // The question comes first: no document, no error yet.
+        EXPECT_EQ(program.controller().openDocument(file), nullptr);
+        program.presenter.deliverAnswers();
+        ASSERT_EQ(program.presenter.requests().size(), 1) << "one question, no alert after it";
+        EXPECT_TRUE(program.presenter.requests().first().alert.informativeText.contains(u"Agenda"));
+        if (answer == QVAlert::DefaultReturn) { // "Annuler"
+            EXPECT_EQ(program.front(), nullptr);
+            EXPECT_FALSE(QFileInfo::exists(program.path("Agenda [copie 1].quirel")));
+            continue;
+        }
+        ASSERT_NE(program.front(), nullptr);
+        EXPECT_EQ(program.front()->filePath(), program.path("Agenda [copie 1].quirel"));
+        EXPECT_EQ(program.front()->listDocument().list().numberOfRecordedRows(), 2u);
+        EXPECT_FALSE(program.front()->isDocumentEdited());
+    }
 }
 
 TEST(Program, TemplateOpensUntitledAndChanged)

@@ -3,8 +3,8 @@
 // script.
 #include "DocumentFixture.h"
 
-#include "app/QVDocumentReading.h"
 #include "controls/QVSplitView.h"
+#include "document/QVDocumentFiles.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
@@ -35,9 +35,7 @@ struct Opened
     {
         path = folder.filePath(QStringLiteral("Clients.quirel"));
         EXPECT_TRUE(writeFixture(path, rows));
-        QVError error;
-        std::shared_ptr<QVList> list =
-            QVDocumentReading::readListOfType(path, QStringLiteral("Quirel"), &error);
+        std::shared_ptr<QVList> list = QVDocumentFiles::readFile(path).list;
         EXPECT_TRUE(list);
         QVDocumentController::Opening opening;
         opening.document = std::make_unique<QVListDocument>(std::move(list));
@@ -150,8 +148,7 @@ TEST(Document, SaveWritesTheListAndClearsTheMark)
     EXPECT_TRUE(saved);
     EXPECT_FALSE(doc.isDocumentEdited());
     EXPECT_FALSE(doc.mainWindow().isWindowModified());
-    std::shared_ptr<QVList> reread =
-        QVDocumentReading::readListOfType(opened.path, QStringLiteral("Quirel"), nullptr);
+    std::shared_ptr<QVList> reread = QVDocumentFiles::readFile(opened.path).list;
     ASSERT_TRUE(reread);
     EXPECT_EQ(archiveOf(*reread), archiveOf(doc.listDocument().list()));
 }
@@ -214,8 +211,7 @@ TEST_P(DocumentClose, AsksAndDoesWhatWasAnswered)
     EXPECT_EQ(doc.mainWindow().isVisible(), !c.closed);
     EXPECT_EQ(opened.presenter.requests().first().alert.buttons.size(), 3);
     if (c.fileHasTheValue) {
-        std::shared_ptr<QVList> reread =
-            QVDocumentReading::readListOfType(target, QStringLiteral("Quirel"), nullptr);
+        std::shared_ptr<QVList> reread = QVDocumentFiles::readFile(target).list;
         ASSERT_TRUE(reread);
         EXPECT_EQ(archiveOf(*reread), archiveOf(doc.listDocument().list()));
     } else {
