@@ -3,6 +3,7 @@
 #include "appearance/QVRelief.h"
 #include "platform/QVBundle.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -35,6 +36,13 @@ QString localized(const char *key)
     return QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromLatin1(key), QString());
 }
 
+// A count with the digits grouped as the user's locale groups them, so that
+// a million rows read at a glance.
+QString grouped(int number)
+{
+    return QLocale().toString(number);
+}
+
 // "%d sur %d" filled with the two numbers, in order.
 QString shownOfTotal(int shown, int total)
 {
@@ -42,7 +50,7 @@ QString shownOfTotal(int shown, int total)
     for (int number : {shown, total}) {
         const qsizetype at = text.indexOf(QLatin1String("%d"));
         if (at >= 0)
-            text.replace(at, 2, QString::number(number));
+            text.replace(at, 2, grouped(number));
     }
     return text;
 }
@@ -57,7 +65,7 @@ QString QVScrollView::lineCountText(int n)
         return QString();
     if (n == 1)
         return localized("1 ligne");
-    return localized("%d lignes").replace(QLatin1String("%d"), QString::number(n));
+    return localized("%d lignes").replace(QLatin1String("%d"), grouped(n));
 }
 
 QString QVScrollView::lineCountText(int shown, int total)
@@ -80,8 +88,9 @@ void QVScrollView::installLineCount()
     label->setAlignment(Qt::AlignCenter);
     label->setFocusPolicy(Qt::NoFocus);
     label->setContentsMargins(6, 0, 6, 0);
-    // The width of the longest count, fixed once in the running language.
-    label->setText(shownOfTotal(999999, 999999));
+    // The width of the longest count, fixed once in the running language:
+    // lists of up to ten million rows.
+    label->setText(shownOfTotal(9999999, 9999999));
     label->setFixedWidth(label->sizeHint().width());
     label->clear();
     mLineCount = label;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,6 +44,21 @@ TEST(ScrollView, CountOfRowsAlone)
     EXPECT_EQ(QVScrollView::lineCountText(3), QStringLiteral("3 lignes"));
 }
 
+TEST(ScrollView, LargeCountsGroupTheirDigitsAsTheLocaleDoes)
+{
+    const QLocale before;
+    for (const QLocale &locale :
+         {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        const QString million = locale.toString(1000000);
+        EXPECT_NE(million, QStringLiteral("1000000"));
+        EXPECT_EQ(QVScrollView::lineCountText(1000000), million + QStringLiteral(" lignes"));
+        EXPECT_EQ(QVScrollView::lineCountText(12000, 1000000),
+                  locale.toString(12000) + QStringLiteral(" sur ") + million);
+    }
+    QLocale::setDefault(before);
+}
+
 TEST(ScrollView, LabelKeepsTheWidthOfTheLongestCount)
 {
     QVScrollView view;
@@ -50,7 +66,9 @@ TEST(ScrollView, LabelKeepsTheWidthOfTheLongestCount)
     QLabel *label = view.lineCountLabel();
     ASSERT_TRUE(label);
     const int width = label->maximumWidth();
-    EXPECT_GE(width, QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("999999 sur 999999")));
+    EXPECT_GE(width, QFontMetrics(label->font())
+                         .horizontalAdvance(QLocale().toString(9999999) + QStringLiteral(" sur ") +
+                                            QLocale().toString(9999999)));
     view.updateLineCountInLineNumber(1, 1);
     EXPECT_EQ(label->maximumWidth(), width);
     EXPECT_EQ(label->minimumWidth(), width);

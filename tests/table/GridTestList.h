@@ -221,7 +221,10 @@ inline std::unique_ptr<QVListDocument> makeDocument(const Options &options = {})
     list->setAlignmentOfColumnAtIndex(2, check);
     list->setFormatterOfColumnAtIndex(numberFormat(u"Score, 5"_qs), score);
     list->setFormatterOfColumnAtIndex(numberFormat(u"0"_qs), quantity);
-    list->setFormatterOfColumnAtIndex(numberFormat(u"0.0"_qs), discount);
+    // The same separators as the amounts: a French list reads "9,0".
+    auto rate = numberFormat(u"0.0"_qs);
+    rate->setDecimalSeparator(u","_qs);
+    list->setFormatterOfColumnAtIndex(rate, discount);
     list->setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalTitle, town);
     list->setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, amount);
     list->setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalCount, quantity);
