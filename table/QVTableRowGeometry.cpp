@@ -22,7 +22,12 @@ void QVTableRowGeometry::setHeightOfRow(quint32 row, double height)
     height = std::max(height, 0.0);
     if (float(height) == float(mRowHeight))
         return;
-    const double top = topOfRow(row);
+    // Rows come in order: the top follows from the last row of its own
+    // height, without a search.
+    const double pitch = mRowHeight + mSpacing;
+    const double top = mRows.empty() ? double(row) * pitch
+                                     : mTops.back() + double(mHeights.back()) + mSpacing +
+                                           double(row - mRows.back() - 1) * pitch;
     mRows.push_back(row);
     mHeights.push_back(float(height));
     mTops.push_back(top);

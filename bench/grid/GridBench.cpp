@@ -92,10 +92,16 @@ struct Scale
     }
 };
 
+// The grids hold widgets, which must go before the application object.
+std::map<quint32, std::unique_ptr<Scale>> &scales()
+{
+    static std::map<quint32, std::unique_ptr<Scale>> made;
+    return made;
+}
+
 Scale &scale(quint32 rows)
 {
-    static std::map<quint32, std::unique_ptr<Scale>> scales;
-    auto &found = scales[rows];
+    auto &found = scales()[rows];
     if (!found)
         found = std::make_unique<Scale>(rows);
     return *found;
@@ -365,5 +371,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    scales().clear();
     return 0;
 }
