@@ -87,8 +87,7 @@ namespace {
 // Any printable character starts an edit, whatever its script.
 bool isPrintable(const QString &text)
 {
-    return !text.isEmpty() && (text.at(0).isPrint() || text.at(0).isSurrogate()) &&
-           text.at(0) != QChar(0x7f);
+    return !text.isEmpty() && (text.at(0).isPrint() || text.at(0).isSurrogate()) && text.at(0) != QChar(0x7f);
 }
 
 } // namespace

@@ -43,7 +43,8 @@ public:
                                           Qt::KeyboardModifiers modifiers) = 0;
     // The editor hands its value over and stays open (a save of the
     // document); false when it could not.
-    virtual bool tableViewEditActionSave(QVTableView &table, QVTableViewEditor &editor, char16_t character) = 0;
+    virtual bool tableViewEditActionSave(QVTableView &table, QVTableViewEditor &editor,
+                                         char16_t character) = 0;
     // The edit ends with `character` (see QVTableViewEditor): the delegate
     // reads the value, lets the table hide the editor and commits what is to
     // be committed. The editor stays readable until this returns.

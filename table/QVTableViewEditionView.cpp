@@ -156,8 +156,8 @@ void QVTableViewEditionView::adjustSize()
     const QRect cell = panelRect();
     if (mOriginalWidth == 0)
         mOriginalWidth = cell.width();
-    const int needed = QFontMetrics(mEditionText->font()).horizontalAdvance(mEditionText->text()) + 6 +
-                       2 * kBorder;
+    const int needed =
+        QFontMetrics(mEditionText->font()).horizontalAdvance(mEditionText->text()) + 6 + 2 * kBorder;
     int extra = std::max(0, needed - cell.width());
     // Never past the right edge of the window the panel floats over.
     if (QWidget *window = mPanel->parentWidget()) {

@@ -158,8 +158,8 @@ bool QVTableViewEditionViewCheck::eventFilter(QObject *watched, QEvent *event)
         mButton->setChecked(key->text() == u"1");
         return true;
     }
-    return endingKey(*this, key, [this](int c, Qt::KeyboardModifiers m) { return doCommand(c, m); },
-                     commandOfKey(*key));
+    return endingKey(
+        *this, key, [this](int c, Qt::KeyboardModifiers m) { return doCommand(c, m); }, commandOfKey(*key));
 }
 
 // ---- score
@@ -210,6 +210,6 @@ bool QVTableViewEditionViewScore::eventFilter(QObject *watched, QEvent *event)
         keyDown(key);
         return true;
     }
-    return endingKey(*this, key, [this](int c, Qt::KeyboardModifiers m) { return doCommand(c, m); },
-                     commandOfKey(*key));
+    return endingKey(
+        *this, key, [this](int c, Qt::KeyboardModifiers m) { return doCommand(c, m); }, commandOfKey(*key));
 }

@@ -6,6 +6,7 @@
 #include "values/gui/QVBeep.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 using Command = QVTableViewEditingDelegate::Command;
 
@@ -92,12 +93,19 @@ void QVTableViewEditor::adjustPosition()
     // The cell has gone out of view: the edit ends like any other, and a
     // value the column refuses keeps the editor open over the cell brought
     // back into view.
+    // The scroll back waits for the scroll under way to finish: the tables
+    // of the pair follow each other's scroll bars, and scrolling back from
+    // inside that exchange would start it again.
     mAdjusting = true;
     QPointer<QVTableViewEditor> alive(this);
     if (!terminate(EndNone) && alive) {
-        mTable.scrollRowToVisible(mRow);
-        mTable.scrollColumnToVisible(mColumn);
-        mPanel->updatePosition();
+        QTimer::singleShot(0, this, [this] {
+            mTable.scrollRowToVisible(mRow);
+            mTable.scrollColumnToVisible(mColumn);
+            mPanel->updatePosition();
+            mAdjusting = false;
+        });
+        return;
     }
     if (alive)
         mAdjusting = false;

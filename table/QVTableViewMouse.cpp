@@ -264,7 +264,8 @@ void QVTableView::finishBand(const QPointF &point)
         if (nr > 1 && lastRow.y() + lastRow.height() / 2 > band.bottom())
             --nr;
     }
-    if (click && (mBandModifiers & Qt::ShiftModifier) && !mTableSelections.isEmpty() && column >= 0 && row >= 0) {
+    if (click && (mBandModifiers & Qt::ShiftModifier) && !mTableSelections.isEmpty() && column >= 0 &&
+        row >= 0) {
         mTableSelections.extendLastSelection(QPoint(column, row));
     } else {
         if (!(mBandModifiers & Qt::ControlModifier)) {

@@ -334,7 +334,8 @@ void QVDocumentEditing::keyReturn(const Cell &cell)
 {
     const qint32 r = cell.cell.y();
     if (r + 1 < displayedRows()) {
-        QVTableView &target = (cell.table == &main() && locked().numberOfColumns() > 0) ? locked() : *cell.table;
+        QVTableView &target =
+            (cell.table == &main() && locked().numberOfColumns() > 0) ? locked() : *cell.table;
         QVTableView *focused = qobject_cast<QVTableView *>(target.window()->focusWidget());
         selectCell(target, 0, r + 1, false);
         if (focused)
@@ -348,8 +349,8 @@ void QVDocumentEditing::keyReturn(const Cell &cell)
 
 // ---- commands of an open editor
 
-bool QVDocumentEditing::tableViewEditorDoCommand(QVTableView &table, QVTableViewEditor &editor, Command command,
-                                                 Qt::KeyboardModifiers modifiers)
+bool QVDocumentEditing::tableViewEditorDoCommand(QVTableView &table, QVTableViewEditor &editor,
+                                                 Command command, Qt::KeyboardModifiers modifiers)
 {
     const qint32 row = editor.editedRow(), column = editor.editedColumn();
     switch (command) {
@@ -415,7 +416,8 @@ bool QVDocumentEditing::editorReturn(QVTableView &table, qint32 row, Qt::Keyboar
     table.setFocus(Qt::OtherFocusReason);
     locked().removeAllSelections();
     main().removeAllSelections();
-    mDocument.listDocument().commitAddRows(quint32(row + 1), 1, QVListDocument::RowSelection::FirstEditableCell);
+    mDocument.listDocument().commitAddRows(quint32(row + 1), 1,
+                                           QVListDocument::RowSelection::FirstEditableCell);
     return true;
 }
 
@@ -508,7 +510,8 @@ bool QVDocumentEditing::commit(QVTableView &table, qint32 column, qint32 row, co
     return committed;
 }
 
-bool QVDocumentEditing::tableViewEditActionSave(QVTableView &table, QVTableViewEditor &editor, char16_t character)
+bool QVDocumentEditing::tableViewEditActionSave(QVTableView &table, QVTableViewEditor &editor,
+                                                char16_t character)
 {
     if (character != QVTableViewEditor::EndCancel)
         commit(table, editor.editedColumn(), editor.editedRow(), editor.value());
@@ -575,10 +578,10 @@ const QVCompletionIndex *QVDocumentEditing::tableViewCompletionIndex(QVTableView
     // them: numbers and dates by their format.
     const QVColumn &data = *tableColumn->identifier()->data();
     const QVDataCellPtr &cell = tableColumn->dataCell();
-    const QVFormatter *formatter = cell && cell->formatter() &&
-                                           !dynamic_cast<const QVTextFormatter *>(cell->formatter().get())
-                                       ? cell->formatter().get()
-                                       : nullptr;
+    const QVFormatter *formatter =
+        cell && cell->formatter() && !dynamic_cast<const QVTextFormatter *>(cell->formatter().get())
+            ? cell->formatter().get()
+            : nullptr;
     QVCompletionIndex index;
     for (quint32 i = 0; i < data.nombre(); ++i) {
         const QVariant value = data.objectValueAtLocation(i);

@@ -61,7 +61,8 @@ public:
     bool tableViewEditorDoCommand(QVTableView &table, QVTableViewEditor &editor, Command command,
                                   Qt::KeyboardModifiers modifiers) override;
     bool tableViewEditActionSave(QVTableView &table, QVTableViewEditor &editor, char16_t character) override;
-    void tableViewEditActionTerminate(QVTableView &table, QVTableViewEditor &editor, char16_t character) override;
+    void tableViewEditActionTerminate(QVTableView &table, QVTableViewEditor &editor,
+                                      char16_t character) override;
     const QVCompletionIndex *tableViewCompletionIndex(QVTableView &table, qint32 column) override;
     void tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) override;
 

@@ -108,7 +108,10 @@ struct Window
     {
         t.scrollRowToVisible(row);
         t.scrollColumnToVisible(column);
-        return t.frameOfCellAtColumnRow(column, row).translated(-t.visibleRect().topLeft()).center().toPoint();
+        return t.frameOfCellAtColumnRow(column, row)
+            .translated(-t.visibleRect().topLeft())
+            .center()
+            .toPoint();
     }
     void click(QVTableView &t, int column, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -329,7 +332,8 @@ TEST(DocumentEditing, PrintableCharactersOfAnyScriptStartAnEdit)
 {
     Window w;
     const int row = firstDataRow(w.doc());
-    for (const QString &text : {QStringLiteral("Ω"), QStringLiteral("Ж"), QStringLiteral("東"), QStringLiteral("€")}) {
+    for (const QString &text :
+         {QStringLiteral("Ω"), QStringLiteral("Ж"), QStringLiteral("東"), QStringLiteral("€")}) {
         w.editing().selectCell(w.locked(), 1, row);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         QCoreApplication::sendEvent(&w.locked(), &key);
