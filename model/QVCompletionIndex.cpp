@@ -6,17 +6,29 @@ QVCompletionIndex::QVCompletionIndex(const QStringList &texts)
         add(text);
 }
 
+QString QVCompletionIndex::keyOf(const QString &text)
+{
+    return text.toCaseFolded() + QChar(0) + text;
+}
+
+QString QVCompletionIndex::textOfKey(const QString &key)
+{
+    return key.mid(key.indexOf(QChar(0)) + 1);
+}
+
 void QVCompletionIndex::add(const QString &text)
 {
-    if (!text.isEmpty())
-        ++mTexts[text];
+    if (!text.isEmpty() && ++mTexts[keyOf(text)] == 1)
+        mExactTexts.insert(text);
 }
 
 void QVCompletionIndex::remove(const QString &text)
 {
-    const auto found = mTexts.find(text);
-    if (found != mTexts.end() && --found->second <= 0)
+    const auto found = mTexts.find(keyOf(text));
+    if (found != mTexts.end() && --found->second <= 0) {
         mTexts.erase(found);
+        mExactTexts.erase(text);
+    }
 }
 
 void QVCompletionIndex::replace(const QString &before, const QString &after)
@@ -32,12 +44,13 @@ QStringList QVCompletionIndex::textsWithPrefix(const QString &prefix, qsizetype 
     QStringList texts;
     if (prefix.isEmpty() && !allowEmpty)
         return texts;
-    // Every text that begins with the prefix, whatever its case, sorts at or
-    // after the prefix itself, and they all stand together.
-    for (auto it = mTexts.lower_bound(prefix); it != mTexts.end() && texts.size() < limit; ++it) {
-        if (!it->first.startsWith(prefix, Qt::CaseInsensitive))
+    // Every key that begins with the folded prefix sorts at or after it, and
+    // they all stand together.
+    const QString folded = prefix.toCaseFolded();
+    for (auto it = mTexts.lower_bound(folded); it != mTexts.end() && texts.size() < limit; ++it) {
+        if (!it->first.startsWith(folded))
             break;
-        texts.append(it->first);
+        texts.append(textOfKey(it->first));
     }
     return texts;
 }
@@ -46,11 +59,6 @@ QString QVCompletionIndex::completionOfPrefix(const QString &prefix) const
 {
     if (prefix.isEmpty())
         return QString();
-    for (auto it = mTexts.lower_bound(prefix); it != mTexts.end(); ++it) {
-        if (!it->first.startsWith(prefix, Qt::CaseInsensitive))
-            break;
-        if (it->first.startsWith(prefix))
-            return it->first;
-    }
-    return QString();
+    const auto found = mExactTexts.lower_bound(prefix);
+    return found != mExactTexts.end() && found->startsWith(prefix) ? *found : QString();
 }

@@ -13,20 +13,11 @@
 #include <QStringList>
 
 #include <map>
+#include <set>
 
 class QVCompletionIndex
 {
 public:
-    // Case-blind order, then exact order among texts that differ only in case.
-    struct CaseBlindLess
-    {
-        bool operator()(const QString &a, const QString &b) const
-        {
-            const int blind = QString::compare(a, b, Qt::CaseInsensitive);
-            return blind != 0 ? blind < 0 : a < b;
-        }
-    };
-
     QVCompletionIndex() = default;
     explicit QVCompletionIndex(const QStringList &texts);
 
@@ -37,16 +28,27 @@ public:
     void replace(const QString &before, const QString &after);
 
     qsizetype count() const { return qsizetype(mTexts.size()); }
-    bool contains(const QString &text) const { return mTexts.contains(text); }
+    bool contains(const QString &text) const { return mTexts.contains(keyOf(text)); }
 
     // The texts that begin with `prefix` without regard to case, in order, at
     // most `limit` of them; every text for an empty prefix only with
     // `allowEmpty`.
     QStringList textsWithPrefix(const QString &prefix, qsizetype limit, bool allowEmpty = false) const;
-    // The first text, in order, that begins with `prefix` exactly (case
-    // counts): what typing completes in place; empty when none.
+    // The first text, in plain order, that begins with `prefix` exactly
+    // (case counts): what typing completes in place; empty when none.
     QString completionOfPrefix(const QString &prefix) const;
 
 private:
-    std::map<QString, qint64, CaseBlindLess> mTexts;
+    // A text's key: its case-folded form, a separator below every
+    // character, then the text itself. Keys sort without regard to case,
+    // texts differing only in case side by side, and a case-blind prefix
+    // lookup compares plain strings.
+    static QString keyOf(const QString &text);
+    static QString textOfKey(const QString &key);
+
+    std::map<QString, qint64> mTexts; // key -> number of cells showing the text
+    // The same texts in plain order, where those that begin exactly with a
+    // prefix stand together: completing in place is one lookup even when
+    // many texts differ from the prefix only in case.
+    std::set<QString> mExactTexts;
 };

@@ -34,8 +34,9 @@ struct EditingWindow
 
     explicit EditingWindow(quint32 rows)
     {
-        // One town in ten rows: 100,000 distinct towns at a million rows.
-        const GridTest::Options options{.rows = rows, .cities = std::max<quint32>(4, rows / 10)};
+        // About 100,000 distinct towns at a million rows (the rows spread
+        // over 130,000 names by a hash), 100 at a thousand.
+        const GridTest::Options options{.rows = rows, .cities = rows > 1000 ? rows * 13 / 100 : 100};
         QVDocumentController::Opening opening;
         opening.document = GridTest::makeDocument(options);
         document = std::make_unique<QVDocument>(std::move(opening));
@@ -79,15 +80,16 @@ void BM_EditArrowMove(benchmark::State &state)
     }
     const auto cell = w.editing().singleCell();
     state.counters["moves"] = double(moves);
-    state.counters["row"] = cell ? double(cell->cell.y() - w.middle) : -1; // 0 or 1: both sides walked
+    // Down and up in turn: the cell ends on its row or the one below.
+    state.counters["walked"] = cell && std::abs(cell->cell.y() - w.middle) <= 1 ? 1 : 0;
 }
 BENCHMARK(BM_EditArrowMove)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 void BM_EditTypedCharacter(benchmark::State &state)
 {
     EditingWindow &w = windowOf(quint32(state.range(0)));
-    QVTableView &locked = w.document->tableViewLocked();
-    w.editing().selectCell(locked, 1, w.middle);
+    QVTableView &locked = w.main(); // the town: the main table's first column
+    w.editing().selectCell(locked, GridTest::Town, w.middle);
     QKeyEvent first(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier, QStringLiteral("V"));
     QCoreApplication::sendEvent(&locked, &first);
     auto *editor = qobject_cast<QVTableViewEditionView *>(locked.editionView());
@@ -113,18 +115,18 @@ BENCHMARK(BM_EditTypedCharacter)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicr
 void BM_EditCompletionLookup(benchmark::State &state)
 {
     EditingWindow &w = windowOf(quint32(state.range(0)));
-    QVTableView &locked = w.document->tableViewLocked();
-    const QVCompletionIndex *index = w.editing().tableViewCompletionIndex(locked, 1);
+    const QVCompletionIndex *index = w.editing().tableViewCompletionIndex(w.main(), GridTest::Town);
     if (!index) {
         state.SkipWithError("no completion");
         return;
     }
-    const QStringList prefixes{u"Ville 1"_qs, u"Ville 5"_qs, u"Ville 9"_qs, u"Bor"_qs, u"Ville 33"_qs};
+    // Prefixes that each begin at least a list's worth of texts at both sizes.
+    const QStringList prefixes{u"Ville 1"_qs, u"Ville 3"_qs, u"Ville 5"_qs, u"ville 7"_qs, u"Ville 9"_qs};
     qint64 found = 0, i = 0;
     for (auto _ : state) {
         const QString &prefix = prefixes[i++ % prefixes.size()];
-        const QStringList texts = index->textsWithPrefix(prefix, QVTableViewEditionView::kCompletionRows * 4);
-        found += texts.size() + index->completionOfPrefix(prefix).size();
+        const QStringList texts = index->textsWithPrefix(prefix, QVTableViewEditionView::kCompletionRows);
+        found += texts.size() + (index->completionOfPrefix(prefix).isEmpty() ? 0 : 1);
         benchmark::DoNotOptimize(texts);
     }
     state.counters["distinct"] = double(index->count());
