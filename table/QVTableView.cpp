@@ -5,6 +5,7 @@
 #include "table/QVTableDrawing.h"
 #include "table/QVTableHeaderStrip.h"
 #include "table/QVTableStyle.h"
+#include "table/QVTableViewEditor.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,11 +21,16 @@ QVTableView::QVTableView(QWidget *parent) : QVScrollView(parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     connect(this, &QVScrollView::horizontallyScrolled, this, &QVTableView::displaySelections);
     layoutHeader();
 }
 
-QVTableView::~QVTableView() = default;
+QVTableView::~QVTableView()
+{
+    delete mEditionView.data();
+}
 
 void QVTableView::setDataSource(QVTableDataSource *source)
 {

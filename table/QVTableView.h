@@ -38,6 +38,8 @@ class QVTableDataSource;
 class QVTableHeaderStrip;
 class QVTableStyle;
 class QVTableViewDelegate;
+class QVTableViewEditingDelegate;
+class QVTableViewEditor;
 
 class QVTableView : public QVScrollView
 {
@@ -226,6 +228,26 @@ public:
     // origin is the table's: the passes of QVTableDrawing in their order.
     void drawRect(QPainter &painter, const QRectF &dirty) const;
 
+    // --- editing (QVTableViewEditing.cpp, QVTableViewKeys.cpp, QVTableViewMouse.cpp)
+    // The one that handles the keys and the ends of edits (not owned).
+    QVTableViewEditingDelegate *editingDelegate() const { return mEditingDelegate; }
+    void setEditingDelegate(QVTableViewEditingDelegate *delegate) { mEditingDelegate = delegate; }
+    // Opens the floating editor of the cell's kind over it (ending this
+    // table's open editor first), hands it the key that started the edit;
+    // false when the cell is out of range or the open editor refused to end.
+    bool editColumnRow(qint32 column, qint32 row, QKeyEvent *event, bool select);
+    // The open editor, null when none.
+    QVTableViewEditor *editionView() const;
+    // Hides the open editor and lets it go once the current call returns.
+    void hideEditionView();
+    // Ends or saves the open editor with an end character (see
+    // QVTableViewEditor); true without one. Ending is guarded against
+    // re-entry.
+    bool terminateEditionView(char16_t character);
+    bool saveEditionView(char16_t character);
+    // Tells the delegate and the listeners that the selection changed.
+    void noteSelectionDidChange() { tellSelectionDidChange(); }
+
 signals:
     void selectionDidChange();
     // The visible rectangle moved or changed size.
@@ -235,6 +257,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Tab and Backtab move the cell selection, not the focus.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     friend class QVTableHeaderStrip;
@@ -270,4 +300,16 @@ private:
 
     QVTableSelections mTableSelections;
     QList<qint32> mSelectedColumns; // ascending
+
+    // editing
+    bool endEditorsBeforeClick();
+    void mouseDownCells(QMouseEvent *event, const QPointF &point);
+    void finishBand(const QPointF &point);
+    void selectWholeRow(qint32 row);
+    QVTableViewEditingDelegate *mEditingDelegate = nullptr;
+    QPointer<QVTableViewEditor> mEditionView;
+    bool mTerminating = false;
+    bool mBanding = false;
+    QPointF mBandAnchor;
+    Qt::KeyboardModifiers mBandModifiers;
 };

@@ -14,6 +14,7 @@
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentDataSource.h"
+#include "window/QVDocumentEditing.h"
 #include "window/QVDocumentWindow.h"
 #include "window/QVUndoActions.h"
 
@@ -111,6 +112,8 @@ void QVDocument::setUpWindow()
     mDisplayMode = stored == 0 ? kDefaultDisplayMode : stored;
     mDisplayType = kDisplayTypeList;
 
+    mEditing = std::make_unique<QVDocumentEditing>(*this);
+    setEditingHooks([this] { return mEditing->endEditing(); }, [this] { mEditing->cancelEditing(); });
     installTables();
     mUndoActions = std::make_unique<QVUndoActions>(mDocument->undoManager(), [this] { return endEditing(); });
     connect(mUndoActions.get(), &QVUndoActions::didUpdate, this, &QVDocument::synchronizeWindowTitle);
@@ -128,6 +131,8 @@ void QVDocument::installTables()
                                                          mTables->lockedTable());
     mTables->setDataSource(mDataSource.get());
     mTables->setDelegate(mDataSource.get());
+    for (QVTableView *table : {&tableViewLocked(), &tableView()})
+        table->setEditingDelegate(mEditing.get());
     reloadColumns();
 }
 
@@ -199,6 +204,7 @@ QVSheetPresenter &QVDocument::sheetPresenter() const
 
 void QVDocument::documentDidChange(const QVDocumentChange &change)
 {
+    mEditing->documentDidChange(change);
     switch (change.kind) {
     case QVDocumentChange::Cells:
         repaintCells(change);

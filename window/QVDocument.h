@@ -37,6 +37,7 @@ class QAction;
 class QMainWindow;
 class QMenu;
 class QVDocumentDataSource;
+class QVDocumentEditing;
 class QVList;
 class QVListDocument;
 class QVListTableLayout;
@@ -99,6 +100,9 @@ public:
     // What ends and cancels the edit in progress (the cell editor, when it
     // comes); by default there is none and both succeed.
     void setEditingHooks(std::function<bool()> end, std::function<void()> cancel);
+    // The grid's editing: keys, floating editors, completion (installed as
+    // the editing hooks when the window is set up).
+    QVDocumentEditing &editing() const { return *mEditing; }
 
     // --- the file (QVDocumentSaving.cpp); `done` learns whether it happened
     void qvSaveDocument(std::function<void(bool saved)> done = {});
@@ -156,4 +160,5 @@ private:
     QMenu *mRecentMenu = nullptr;
     std::function<bool()> mEndEditing;
     std::function<void()> mCancelEditing;
+    std::unique_ptr<QVDocumentEditing> mEditing;
 };

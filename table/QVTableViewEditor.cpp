@@ -1,0 +1,146 @@
+#include "table/QVTableViewEditor.h"
+
+#include "controls/QV_Panel.h"
+#include "table/QVTableView.h"
+#include "table/QVTableViewEditingDelegate.h"
+#include "values/gui/QVBeep.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+
+using Command = QVTableViewEditingDelegate::Command;
+
+QVTableViewEditor::QVTableViewEditor(QVTableView &table, qint32 row, qint32 column)
+    : mTable(table), mRow(row), mColumn(column), mPanel(new QV_Panel(table.window()))
+{
+    mPanel->setObjectName(QStringLiteral("QVTableViewEditionPanel"));
+}
+
+QVTableViewEditor::~QVTableViewEditor()
+{
+    delete mPanel.data();
+}
+
+QVTableViewEditingDelegate *QVTableViewEditor::delegate() const
+{
+    return mTable.editingDelegate();
+}
+
+void QVTableViewEditor::setContentView(QWidget *view)
+{
+    mPanel->setContentView(view);
+}
+
+QRect QVTableViewEditor::cellRectInViewport() const
+{
+    const QRectF visible = mTable.visibleRect();
+    return mTable.frameOfCellAtColumnRow(mColumn, mRow).translated(-visible.topLeft()).toAlignedRect();
+}
+
+QRect QVTableViewEditor::panelRect(int extraWidth) const
+{
+    return cellRectInViewport().adjusted(-1, -2, 3 + extraWidth, 2);
+}
+
+void QVTableViewEditor::show()
+{
+    mPanel->followRect(mTable.viewport(), [this] { return panelRect(); });
+    mPanel->orderFront();
+    adjustSize();
+    makeEditorKeyWindow();
+}
+
+void QVTableViewEditor::makeEditorKeyWindow()
+{
+    mPanel->orderFront();
+    mPanel->raise();
+    if (QWidget *focus = control()) {
+        focus->activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool QVTableViewEditor::save(char16_t character)
+{
+    QVTableViewEditingDelegate *owner = delegate();
+    return !owner || owner->tableViewEditActionSave(mTable, *this, character);
+}
+
+bool QVTableViewEditor::terminate(char16_t character)
+{
+    if (character != EndCancel && !isValid()) {
+        QVBeep();
+        makeEditorKeyWindow();
+        return false;
+    }
+    if (QVTableViewEditingDelegate *owner = delegate())
+        owner->tableViewEditActionTerminate(mTable, *this, character);
+    else
+        mTable.hideEditionView();
+    return true;
+}
+
+void QVTableViewEditor::adjustPosition()
+{
+    if (mAdjusting || !mPanel)
+        return;
+    const QRect viewport = mTable.viewport()->rect();
+    const QRect cell = cellRectInViewport().intersected(viewport);
+    if (cell.width() >= kMinimumVisibleWidth && cell.height() > 0) {
+        mPanel->updatePosition();
+        return;
+    }
+    // The cell has gone out of view: the edit ends like any other, and a
+    // value the column refuses keeps the editor open over the cell brought
+    // back into view.
+    // The scroll back waits for the scroll under way to finish: the tables
+    // of the pair follow each other's scroll bars, and scrolling back from
+    // inside that exchange would start it again.
+    mAdjusting = true;
+    QPointer<QVTableViewEditor> alive(this);
+    if (!terminate(EndNone) && alive) {
+        QTimer::singleShot(0, this, [this] {
+            mTable.scrollRowToVisible(mRow);
+            mTable.scrollColumnToVisible(mColumn);
+            mPanel->updatePosition();
+            mAdjusting = false;
+        });
+        return;
+    }
+    if (alive)
+        mAdjusting = false;
+}
+
+bool QVTableViewEditor::doCommand(int command, Qt::KeyboardModifiers modifiers)
+{
+    QVTableViewEditingDelegate *owner = delegate();
+    if (command < 0 || !owner)
+        return false;
+    return owner->tableViewEditorDoCommand(mTable, *this, Command(command), modifiers);
+}
+
+int QVTableViewEditor::commandOfKey(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        return int(Command::Cancel);
+    case Qt::Key_Up:
+        return int(Command::MoveUp);
+    case Qt::Key_Down:
+        return int(Command::MoveDown);
+    case Qt::Key_Left:
+        return int(Command::MoveLeft);
+    case Qt::Key_Right:
+        return int(Command::MoveRight);
+    case Qt::Key_Tab:
+        return int(event.modifiers() & Qt::ShiftModifier ? Command::InsertBacktab : Command::InsertTab);
+    case Qt::Key_Backtab:
+        return int(Command::InsertBacktab);
+    case Qt::Key_Return:
+        return int(Command::InsertNewline);
+    case Qt::Key_Enter:
+        return int(Command::Enter);
+    default:
+        return -1;
+    }
+}

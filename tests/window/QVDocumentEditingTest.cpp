@@ -1,0 +1,538 @@
+// Editing in the document window's grid, driven with real key and mouse
+// events: the keyboard walk over three locked and four main columns, the
+// mouse's selection rules, the floating text, check-box and score editors,
+// completion, and every commit undone and redone.
+#include "DocumentFixture.h"
+
+#include "app/QVDocumentReading.h"
+#include "document/QVDocumentSelection.h"
+#include "model/QVTableSelection.h"
+#include "platform/QVUndoManager.h"
+#include "table/QVTableViewEditionView.h"
+#include "table/QVTableViewEditionViewCheck.h"
+#include "table/QVTableViewEditor.h"
+#include "values/gui/QVBeep.h"
+#include "window/QVDocumentEditing.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace DocumentTest;
+
+namespace {
+
+// The test list with the name, town and reference locked and amount, date,
+// paid and score in the main table (the other columns hidden).
+struct Window
+{
+    QTemporaryDir folder;
+    std::unique_ptr<QVDocument> document;
+    QVScriptedSheetPresenter presenter;
+    QVBeepCounter beeps;
+
+    Window()
+    {
+        const QString path = folder.filePath(QStringLiteral("Clients.quirel"));
+        EXPECT_TRUE(writeFixture(path, 40));
+        QVError error;
+        std::shared_ptr<QVList> list =
+            QVDocumentReading::readListOfType(path, QStringLiteral("Quirel"), &error);
+        QVDocumentController::Opening opening;
+        opening.document = std::make_unique<QVListDocument>(std::move(list));
+        opening.document->updateTableView(true);
+        opening.filePath = path;
+        document = std::make_unique<QVDocument>(std::move(opening));
+        document->setSheetPresenter(&presenter);
+        QVListDocument &core = document->listDocument();
+        QVDocumentSelection lock;
+        lock.columns = {1, 2};
+        core.setSelection(lock);
+        EXPECT_TRUE(core.commitFixColumns());
+        QVDocumentSelection hide;
+        hide.columns = {7, 8, 9};
+        core.setSelection(hide);
+        EXPECT_TRUE(core.commitHideColumns());
+        core.undoManager().removeAllActions();
+        document->mainWindow().resize(1000, 600);
+        document->showWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
+        QApplication::setActiveWindow(&document->mainWindow());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&document->mainWindow()));
+        beeps.reset();
+    }
+    QVDocument &doc() { return *document; }
+    QVTableView &locked() { return document->tableViewLocked(); }
+    QVTableView &main() { return document->tableView(); }
+    QVTableView &table(char which) { return which == 'L' ? locked() : main(); }
+    QVDocumentEditing &editing() { return document->editing(); }
+    QVListDocument &core() { return document->listDocument(); }
+    int displayed() { return int(core().list().numberOfDisplayedRows()); }
+    QVTableViewEditor *editor()
+    {
+        QVTableViewEditor *open = locked().editionView();
+        return open ? open : main().editionView();
+    }
+    QLineEdit *field()
+    {
+        auto *text = qobject_cast<QVTableViewEditionView *>(editor());
+        return text ? &text->textField() : nullptr;
+    }
+    // Where the keys go: the open editor's control, else the focused table.
+    QWidget *keyTarget()
+    {
+        if (QVTableViewEditor *open = editor())
+            return open->control();
+        return locked().hasFocus() ? static_cast<QWidget *>(&locked()) : &main();
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(keyTarget(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    void typeText(const QString &text)
+    {
+        for (QChar c : text) {
+            QTest::keyClick(keyTarget(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    }
+    QPoint cellCenter(QVTableView &t, int column, int row)
+    {
+        t.scrollRowToVisible(row);
+        t.scrollColumnToVisible(column);
+        return t.frameOfCellAtColumnRow(column, row)
+            .translated(-t.visibleRect().topLeft())
+            .center()
+            .toPoint();
+    }
+    void click(QVTableView &t, int column, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, modifiers, cellCenter(t, column, row));
+        QCoreApplication::processEvents();
+    }
+    // The selected single cell as "L2,5" / "M0,5", or "" when none.
+    std::string single()
+    {
+        const auto cell = editing().singleCell();
+        if (!cell)
+            return "";
+        return (cell->table == &locked() ? "L" : "M") + std::to_string(cell->cell.x()) + "," +
+               std::to_string(cell->cell.y());
+    }
+    QVariant value(char which, int column, int row)
+    {
+        QVTableView &t = table(which);
+        return doc().dataSource().objectValueForTableColumnRow(t, *t.tableColumnAt(column), row);
+    }
+    QByteArray archive() { return archiveOf(core().list()); }
+};
+
+std::string at(char table, int column, int row)
+{
+    return table + std::to_string(column) + "," + std::to_string(row);
+}
+
+} // namespace
+
+TEST(DocumentEditing, TheFixtureHasThreeLockedAndFourMainColumns)
+{
+    Window w;
+    EXPECT_EQ(w.locked().numberOfColumns(), 3);
+    EXPECT_EQ(w.main().numberOfColumns(), 4);
+    EXPECT_TRUE(w.core().hasRowTotal());
+    EXPECT_EQ(w.main().numberOfRows(), w.displayed() + 1);
+}
+
+TEST(DocumentEditing, KeysWalkTheCellSelectionOverBothTablesAsOneGrid)
+{
+    Window w;
+    const int last = w.main().numberOfRows() - 1; // the total row
+    struct Case
+    {
+        char table;
+        int column, row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::string expected;
+        int beeps;
+    };
+    const std::vector<Case> cases{
+        {'L', 2, 5, Qt::Key_Tab, Qt::NoModifier, at('M', 0, 5), 0},
+        {'M', 3, 5, Qt::Key_Tab, Qt::NoModifier, at('L', 0, 6), 0},
+        {'L', 0, 6, Qt::Key_Backtab, Qt::ShiftModifier, at('M', 3, 5), 0},
+        {'M', 0, 6, Qt::Key_Left, Qt::NoModifier, at('L', 2, 6), 0},
+        {'M', 2, 3, Qt::Key_Left, Qt::ShiftModifier, at('M', 1, 3), 0},
+        {'L', 1, 4, Qt::Key_Right, Qt::NoModifier, at('L', 2, 4), 0},
+        {'L', 0, 0, Qt::Key_Left, Qt::NoModifier, at('L', 0, 0), 1},
+        {'M', 3, last, Qt::Key_Right, Qt::NoModifier, at('M', 3, last), 1},
+        {'M', 3, last, Qt::Key_Tab, Qt::NoModifier, at('M', 3, last), 1},
+        {'M', 1, 0, Qt::Key_Up, Qt::NoModifier, at('M', 1, last), 1},
+        {'M', 1, last, Qt::Key_Down, Qt::NoModifier, at('M', 1, 0), 1},
+        {'L', 1, 7, Qt::Key_Down, Qt::NoModifier, at('L', 1, 8), 0},
+        {'M', 2, 7, Qt::Key_Return, Qt::NoModifier, at('L', 0, 8), 0},
+        {'L', 2, 7, Qt::Key_Return, Qt::NoModifier, at('L', 0, 8), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(at(c.table, c.column, c.row) + " key " + std::to_string(c.key));
+        w.editing().selectCell(w.table(c.table), c.column, c.row);
+        w.beeps.reset();
+        w.key(c.key, c.modifiers);
+        EXPECT_EQ(w.single(), c.expected);
+        EXPECT_EQ(w.beeps.count(), c.beeps);
+        EXPECT_EQ(w.editor(), nullptr);
+    }
+}
+
+TEST(DocumentEditing, WholeRowsWrapWithoutBeepAndColumnsCrossTheTables)
+{
+    Window w;
+    const int rows = w.main().numberOfRows();
+    for (QVTableView *t : {&w.locked(), &w.main()}) {
+        QVTableSelections three;
+        three.addSelection(QRect(0, 0, t->numberOfColumns(), 3));
+        t->setTableSelections(three);
+    }
+    w.main().setFocus();
+    w.key(Qt::Key_Up);
+    EXPECT_EQ(w.main().tableSelections().cells(), QRect(0, rows - 3, 4, 3));
+    EXPECT_EQ(w.locked().tableSelections().cells(), QRect(0, rows - 3, 3, 3));
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(w.main().tableSelections().cells(), QRect(0, 0, 4, 3));
+    EXPECT_EQ(w.beeps.count(), 0);
+
+    // Two whole columns move right across the boundary of the tables.
+    w.locked().selectColumnIndexes({1, 2}, false);
+    w.key(Qt::Key_Right);
+    EXPECT_EQ(w.locked().selectedColumnIndexes(), QList<qint32>{2});
+    EXPECT_EQ(w.main().selectedColumnIndexes(), QList<qint32>{0});
+}
+
+TEST(DocumentEditing, ReturnOnTheLastDataRowOrTheTotalRowAppendsARowUndoably)
+{
+    Window w;
+    const int before = w.displayed();
+    const QByteArray original = w.archive();
+    for (int row : {before - 1, before}) { // the last data row, the total row
+        SCOPED_TRACE(row);
+        w.editing().selectCell(w.main(), 1, row);
+        w.key(Qt::Key_Return);
+        EXPECT_EQ(w.displayed(), before + 1);
+        EXPECT_EQ(w.editor(), nullptr);
+        w.doc().undoAction()->trigger();
+        EXPECT_EQ(w.displayed(), before);
+        EXPECT_EQ(w.archive(), original);
+    }
+}
+
+TEST(DocumentEditing, EnterDeleteAndTypingOnCellsThatCannotBeEditedBeep)
+{
+    Window w;
+    const int total = w.main().numberOfRows() - 1;
+    for (Qt::Key key : {Qt::Key_Enter, Qt::Key_Delete, Qt::Key_X}) {
+        w.editing().selectCell(w.main(), 0, total);
+        w.beeps.reset();
+        w.key(key);
+        EXPECT_EQ(w.beeps.count(), 1);
+        EXPECT_EQ(w.editor(), nullptr);
+    }
+}
+
+TEST(DocumentEditing, TypingTabbingAndReturningThroughCellsCommitsEachValueUndoably)
+{
+    Window w;
+    const int row = firstDataRow(w.doc());
+    std::vector<QByteArray> states{w.archive()};
+    const auto settle = [&] {
+        QCoreApplication::processEvents();
+        if (w.archive() != states.back())
+            states.push_back(w.archive());
+    };
+
+    // A click selects the town's cell; typing opens its editor with the key.
+    w.click(w.locked(), 1, row);
+    EXPECT_EQ(w.single(), at('L', 1, row));
+    w.typeText(QStringLiteral("Zed"));
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("Zed"));
+    // The panel lies over the cell, a child of the window.
+    EXPECT_EQ(w.editor()->panel().parentWidget(), &w.doc().mainWindow());
+    EXPECT_TRUE(w.editor()->panel().isVisible());
+
+    w.key(Qt::Key_Tab); // commits, opens the reference of the same row
+    settle();
+    EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Zed"));
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.editor()->editedColumn(), 2);
+    EXPECT_EQ(&w.editor()->tableView(), &w.locked());
+    w.typeText(QStringLiteral("R9"));
+    w.key(Qt::Key_Tab); // crosses to the main table's amount
+    settle();
+    EXPECT_EQ(w.value('L', 2, row).toString(), QStringLiteral("R9"));
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(&w.editor()->tableView(), &w.main());
+    EXPECT_EQ(w.editor()->editedColumn(), 0);
+
+    // A number column refuses letters: a beep, the editor stays.
+    const QVariant amount = w.value('M', 0, row);
+    w.typeText(QStringLiteral("abc"));
+    w.beeps.reset();
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(w.beeps.count(), 1);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("abc"));
+    // Escape cancels: nothing is committed.
+    w.key(Qt::Key_Escape);
+    EXPECT_EQ(w.editor(), nullptr);
+    EXPECT_EQ(w.value('M', 0, row), amount);
+    settle();
+
+    // Enter opens the editor; a number and Return commit and go down a row.
+    w.editing().selectCell(w.main(), 0, row);
+    w.key(Qt::Key_Enter);
+    ASSERT_NE(w.field(), nullptr);
+    w.typeText(QStringLiteral("1234"));
+    w.key(Qt::Key_Return);
+    settle();
+    EXPECT_DOUBLE_EQ(w.value('M', 0, row).toDouble(), 1234);
+    ASSERT_NE(w.editor(), nullptr);
+    EXPECT_EQ(w.editor()->editedRow(), row + 1);
+    EXPECT_EQ(w.editor()->editedColumn(), 0);
+    // Delete empties the cell once the edit ends.
+    w.key(Qt::Key_Escape);
+    w.editing().selectCell(w.locked(), 2, row + 1);
+    w.key(Qt::Key_Delete);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_TRUE(w.field()->text().isEmpty());
+    w.key(Qt::Key_Enter);
+    settle();
+    EXPECT_TRUE(w.value('L', 2, row + 1).toString().isEmpty());
+    EXPECT_EQ(w.editor(), nullptr);
+
+    // Every step undoes to the state before it and redoes to the one after.
+    ASSERT_GE(states.size(), 4u);
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        w.doc().undoAction()->trigger();
+        EXPECT_EQ(w.archive(), states[i - 1]) << i;
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        w.doc().redoAction()->trigger();
+        EXPECT_EQ(w.archive(), states[i]) << i;
+    }
+}
+
+TEST(DocumentEditing, PrintableCharactersOfAnyScriptStartAnEdit)
+{
+    Window w;
+    const int row = firstDataRow(w.doc());
+    for (const QString &text :
+         {QStringLiteral("Ω"), QStringLiteral("Ж"), QStringLiteral("東"), QStringLiteral("€")}) {
+        w.editing().selectCell(w.locked(), 1, row);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(&w.locked(), &key);
+        ASSERT_NE(w.field(), nullptr) << text.toStdString();
+        EXPECT_EQ(w.field()->text(), text);
+        w.key(Qt::Key_Escape);
+    }
+    // Text composed by an input method is taken as typed.
+    w.editing().selectCell(w.locked(), 1, row);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("日本"));
+    QCoreApplication::sendEvent(&w.locked(), &composed);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("日本"));
+}
+
+TEST(DocumentEditing, CheckBoxAndScoreCellsChangeByKeyAndMouse)
+{
+    Window w;
+    const int row = firstDataRow(w.doc());
+    constexpr int paid = 2, score = 3;
+    const QByteArray original = w.archive();
+
+    // Keys: "1" ticks the box, Enter commits.
+    w.editing().selectCell(w.main(), paid, row);
+    const double was = w.value('M', paid, row).toDouble();
+    w.typeText(was == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    auto *check = qobject_cast<QVTableViewEditionViewCheck *>(w.editor());
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->button().isChecked(), was == 0);
+    w.key(Qt::Key_Enter);
+    EXPECT_EQ(w.value('M', paid, row).toDouble(), was == 0 ? 1.0 : 0.0);
+    const QByteArray ticked = w.archive();
+
+    // The mouse: a double click opens the box, a click on it toggles it back.
+    QTest::mouseDClick(w.main().viewport(), Qt::LeftButton, {}, w.cellCenter(w.main(), paid, row));
+    check = qobject_cast<QVTableViewEditionViewCheck *>(w.editor());
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(&check->button(), Qt::LeftButton, {}, check->button().rect().center());
+    w.key(Qt::Key_Enter);
+    EXPECT_EQ(w.value('M', paid, row).toDouble(), was);
+
+    // The score: "5" gives five stars, Tab commits and moves on.
+    w.editing().selectCell(w.main(), score, row);
+    w.typeText(QStringLiteral("5"));
+    auto *stars = qobject_cast<QVTableViewEditionViewScore *>(w.editor());
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->score(), 5);
+    w.key(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(w.value('M', score, row).toDouble(), 5);
+    ASSERT_NE(w.editor(), nullptr);
+    EXPECT_EQ(w.editor()->editedRow(), firstDataRow(w.doc()) + 1);
+    // A click on the second star gives two.
+    w.key(Qt::Key_Escape);
+    w.editing().selectCell(w.main(), score, row);
+    w.key(Qt::Key_Enter);
+    stars = qobject_cast<QVTableViewEditionViewScore *>(w.editor());
+    ASSERT_NE(stars, nullptr);
+    QWidget *indicator = stars->control();
+    const int side = std::min(indicator->height() - 2, indicator->width() / 5);
+    const int left = (indicator->width() - 5 * side) / 2;
+    QTest::mouseClick(indicator, Qt::LeftButton, {}, QPoint(left + side * 3 / 2, indicator->height() / 2));
+    EXPECT_EQ(stars->score(), 2);
+    w.key(Qt::Key_Enter);
+    EXPECT_DOUBLE_EQ(w.value('M', score, row).toDouble(), 2);
+
+    for (int i = 0; i < 4; ++i)
+        w.doc().undoAction()->trigger();
+    EXPECT_EQ(w.archive(), original);
+    w.doc().redoAction()->trigger();
+    EXPECT_EQ(w.archive(), ticked);
+}
+
+TEST(DocumentEditing, CompletionOffersAndCompletesTheColumnsTexts)
+{
+    Window w;
+    QVDocumentSelection town;
+    town.columns = {1};
+    w.core().setSelection(town);
+    ASSERT_TRUE(w.core().commitDataEntryAssist(true));
+    const int row = firstDataRow(w.doc());
+    w.editing().selectCell(w.locked(), 1, row);
+    w.typeText(QStringLiteral("Bo"));
+    ASSERT_NE(w.field(), nullptr);
+    // Completed in place, the added part selected.
+    EXPECT_EQ(w.field()->text(), QStringLiteral("Bordeaux"));
+    EXPECT_EQ(w.field()->selectedText(), QStringLiteral("rdeaux"));
+    auto *text = qobject_cast<QVTableViewEditionView *>(w.editor());
+    ASSERT_NE(text->completionList(), nullptr);
+    EXPECT_EQ(text->completionList()->item(0)->text(), QStringLiteral("Bordeaux"));
+    w.key(Qt::Key_Enter);
+    EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Bordeaux"));
+
+    // A text typed in is offered afterwards.
+    w.editing().selectCell(w.locked(), 1, row + 1);
+    w.typeText(QStringLiteral("Quimper"));
+    w.key(Qt::Key_Enter);
+    w.editing().selectCell(w.locked(), 1, row + 2);
+    w.typeText(QStringLiteral("Qu"));
+    EXPECT_EQ(w.field()->text(), QStringLiteral("Quimper"));
+    w.key(Qt::Key_Escape);
+}
+
+TEST(DocumentEditing, MouseSelectionRules)
+{
+    Window w;
+    QVTableView &m = w.main();
+    const auto rects = [&m] {
+        std::vector<QRect> out;
+        for (const auto &s : m.tableSelections().selections())
+            out.push_back(s->cells());
+        std::sort(out.begin(), out.end(), [](const QRect &a, const QRect &b) {
+            return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+        });
+        return out;
+    };
+    const auto three = [&] {
+        w.locked().removeAllSelections();
+        QVTableSelections s;
+        s.addSelection(QRect(0, 2, 3, 3));
+        m.setTableSelections(s);
+    };
+    // A click selects the cell alone, in both tables.
+    w.click(m, 1, 4);
+    EXPECT_EQ(w.single(), at('M', 1, 4));
+    w.click(w.locked(), 0, 4);
+    EXPECT_EQ(w.single(), at('L', 0, 4));
+    // Ctrl-click on the middle cell of a 3 by 3 rectangle changes nothing;
+    // on its left middle cell it splits it.
+    three();
+    w.click(m, 1, 3, Qt::ControlModifier);
+    EXPECT_EQ(rects(), (std::vector<QRect>{QRect(0, 2, 3, 3)}));
+    w.click(m, 0, 3, Qt::ControlModifier);
+    EXPECT_EQ(rects(), (std::vector<QRect>{QRect(0, 2, 1, 1), QRect(0, 4, 1, 1), QRect(1, 2, 2, 3)}));
+    // Shift-click inside a rectangle cuts it back to end at the cell.
+    three();
+    w.click(m, 1, 3, Qt::ShiftModifier);
+    EXPECT_EQ(rects(), (std::vector<QRect>{QRect(0, 2, 2, 2)}));
+    // Shift-click outside grows the last rectangle.
+    w.click(m, 3, 6, Qt::ShiftModifier);
+    EXPECT_EQ(rects(), (std::vector<QRect>{QRect(0, 2, 4, 5)}));
+    // The hot square selects the whole row in both tables.
+    const QRectF cell = m.frameOfCellAtColumnRow(2, 5).translated(-m.visibleRect().topLeft());
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, {}, QPoint(int(cell.left()) + 3, int(cell.bottom()) - 2));
+    EXPECT_EQ(rects(), (std::vector<QRect>{QRect(0, 5, 4, 1)}));
+    EXPECT_EQ(w.locked().tableSelections().cells(), QRect(0, 5, 3, 1));
+    EXPECT_TRUE(w.editing().wholeRowsSelected());
+    // A drag selects the cells it passes the middle of.
+    // The band ends a little past the middle of the last cell.
+    const QPoint from = w.cellCenter(m, 0, 1), to = w.cellCenter(m, 2, 3) + QPoint(3, 3);
+    QTest::mousePress(m.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), m.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m.viewport(), &move);
+    QTest::mouseRelease(m.viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(rects(), (std::vector<QRect>{QRect(0, 1, 3, 3)}));
+    EXPECT_TRUE(w.locked().tableSelections().isEmpty());
+    // The document mirrors the selection in its own columns.
+    EXPECT_EQ(w.core().selection().cells, QList<QRect>{QRect(3, 1, 3, 3)});
+}
+
+TEST(DocumentEditing, CommandsEndTheEditFirstAndARefusedValueStopsThem)
+{
+    Window w;
+    const int row = firstDataRow(w.doc());
+    // A valid value is committed by the command's gate.
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("77"));
+    ASSERT_NE(w.editor(), nullptr);
+    EXPECT_TRUE(w.core().endEditing());
+    EXPECT_EQ(w.editor(), nullptr);
+    EXPECT_DOUBLE_EQ(w.value('M', 0, row).toDouble(), 77);
+    // A refused one: the command does nothing, the editor stays.
+    const int rows = w.displayed();
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("zz"));
+    w.beeps.reset();
+    EXPECT_FALSE(w.core().insertRowBelow());
+    EXPECT_EQ(w.displayed(), rows);
+    EXPECT_NE(w.editor(), nullptr);
+    EXPECT_GE(w.beeps.count(), 1);
+    // Scrolling the cell out of view with a refused value scrolls it back.
+    w.main().verticalScrollBar()->setValue(w.main().verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_NE(w.editor(), nullptr);
+    EXPECT_TRUE(w.main().isRowVisible(row));
+    w.key(Qt::Key_Escape);
+    // A valid value scrolled out of view is committed.
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("12"));
+    w.main().verticalScrollBar()->setValue(w.main().verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.editor(), nullptr);
+    EXPECT_DOUBLE_EQ(w.value('M', 0, row).toDouble(), 12);
+    // Saving while a cleared cell is edited commits the blank.
+    w.editing().selectCell(w.locked(), 2, row);
+    w.key(Qt::Key_Delete);
+    bool saved = false;
+    w.doc().qvSaveDocument([&saved](bool ok) { saved = ok; });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(w.value('L', 2, row).toString().isEmpty());
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The document as the editor of its grid: the keys of the pair of tables
+// (moving the cell selection over the locked and main tables as one grid,
+// whole rows and whole columns, opening the floating editors, appending a
+// row with Return at the end of the list), the commands of an open editor
+// (ending, cancelling, moving to another cell, Return going down the rows),
+// the values editors hand over (committed on the headless document, which
+// registers the undo), the check-box toggle of the mouse, and the texts
+// completion offers, one sorted set of distinct texts per column kept up
+// to date as cells are committed.
+//
+// Grid order: on every row the locked table's columns come before the
+// main table's; after the last column of a row comes the first column of
+// the next row. A table without columns is skipped.
+//
+// It is the editing gate of the document: every command first ends the
+// edit in progress (endEditing), and does nothing when the editor refuses
+// its value; a change that rebuilds the rows under an open editor cancels
+// it, so that a pending value never lands in another record.
+
+#include "document/QVDocumentChange.h"
+#include "model/QVCompletionIndex.h"
+#include "table/QVTableViewEditingDelegate.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+class QVDocument;
+class QVTableView;
+
+class QVDocumentEditing : public QVTableViewEditingDelegate
+{
+public:
+    explicit QVDocumentEditing(QVDocument &document);
+
+    // Ends every edit in progress, committing; false when a value is refused.
+    bool endEditing();
+    // Drops the edit in progress.
+    void cancelEditing();
+    // The document announced a change: completion sets and open editors follow.
+    void documentDidChange(const QVDocumentChange &change);
+
+    // The one selected cell over both tables, with its table; none when the
+    // selection is anything else.
+    struct Cell
+    {
+        QVTableView *table;
+        QPoint cell; // column within the table, row
+    };
+    std::optional<Cell> singleCell() const;
+    // Whether every rectangle is made of whole rows.
+    bool wholeRowsSelected() const;
+    // Makes (column, row) of `table` the only selected cell of the pair.
+    void selectCell(QVTableView &table, qint32 column, qint32 row, bool focus = true);
+
+    // QVTableViewEditingDelegate
+    bool tableViewKeyDown(QVTableView &table, QKeyEvent *event) override;
+    bool tableViewEditorDoCommand(QVTableView &table, QVTableViewEditor &editor, Command command,
+                                  Qt::KeyboardModifiers modifiers) override;
+    bool tableViewEditActionSave(QVTableView &table, QVTableViewEditor &editor, char16_t character) override;
+    void tableViewEditActionTerminate(QVTableView &table, QVTableViewEditor &editor,
+                                      char16_t character) override;
+    const QVCompletionIndex *tableViewCompletionIndex(QVTableView &table, qint32 column) override;
+    void tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) override;
+
+private:
+    QVTableView &locked() const;
+    QVTableView &main() const;
+    QVTableView &other(const QVTableView &table) const;
+    // Rows of the grid (the total row included) and displayed rows.
+    qint32 gridRows() const;
+    qint32 displayedRows() const;
+    bool shouldEdit(QVTableView &table, qint32 column, qint32 row) const;
+    bool isDataRow(qint32 row) const;
+    void moveHorizontally(QVTableView &table, qint32 step);
+    void moveVertically(QVTableView &table, qint32 step);
+    void moveColumns(qint32 step);
+    void keyReturn(const Cell &cell);
+    void startEdit(const Cell &cell, QKeyEvent *event, bool clear);
+    // Opens the editor on the first editable cell from (column, row) of
+    // `table`, going by `step` through the grid order (6.131).
+    bool openTarget(QVTableView *table, qint32 column, qint32 row, qint32 step);
+    bool editorReturn(QVTableView &table, qint32 row, Qt::KeyboardModifiers modifiers);
+    bool commit(QVTableView &table, qint32 column, qint32 row, const QVariant &value);
+    QString completionKey(QVTableView &table, qint32 column) const;
+    QString cellText(QVTableView &table, qint32 column, qint32 row) const;
+
+    QVDocument &mDocument;
+    std::map<QString, QVCompletionIndex> mCompletion; // by column identifier
+    bool mCommitting = false;
+};
