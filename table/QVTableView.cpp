@@ -3,7 +3,8 @@
 #include "table/QVTableColumn.h"
 #include "table/QVTableDataSource.h"
 #include "table/QVTableDrawing.h"
-#include "table/QVTableHeaderStrip.h"
+#include "table/QVTableCornerView.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTableStyle.h"
 
 #include <QPaintEvent>
@@ -15,7 +16,7 @@
 
 QVTableView::QVTableView(QWidget *parent) : QVScrollView(parent)
 {
-    mHeaderView = new QVTableHeaderStrip(this);
+    mHeaderView = new QVTableHeaderView(this);
     mColumnLefts.push_back(0);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -72,6 +73,7 @@ void QVTableView::setColumnsTitleEditable(bool editable)
 {
     mColumnsTitleEditable = editable;
     mHeaderView->update();
+    mHeaderView->cornerView()->setColumnsTitleEditable(editable);
 }
 
 void QVTableView::setMouseDraggingRect(const QRectF &rect)
@@ -127,6 +129,7 @@ void QVTableView::tile()
 void QVTableView::numberOfColumnsDidChange()
 {
     tile();
+    mHeaderView->cornerView()->numberOfTableColumnsDidChange();
 }
 
 void QVTableView::setIntercellSpacing(const QSizeF &spacing)

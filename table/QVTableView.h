@@ -35,7 +35,7 @@
 
 class QVTableColumn;
 class QVTableDataSource;
-class QVTableHeaderStrip;
+class QVTableHeaderView;
 class QVTableStyle;
 class QVTableViewDelegate;
 
@@ -126,6 +126,7 @@ public:
     // bar, so that the rows of both end at the same height.
     void setBottomMargin(int margin);
     int preferredHeaderHeight() const;
+    QVTableHeaderView *headerView() const { return mHeaderView; }
 
     // --- rows
     qint32 numberOfRows() const;
@@ -237,7 +238,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    friend class QVTableHeaderStrip;
+    friend class QVTableHeaderView;
     void updateScrollBars();
     void layoutHeader();
     void tellSelectionDidChange();
@@ -249,7 +250,7 @@ private:
     QPointer<QVTableView> mTableView;
     QPointer<QVTableView> mTableViewLocked;
     QPointer<QVTableView> mTableViewLock;
-    QVTableHeaderStrip *mHeaderView = nullptr;
+    QVTableHeaderView *mHeaderView = nullptr;
     int mMinimumHeaderHeight = 0;
     int mBottomMargin = 0;
 
