@@ -1,9 +1,9 @@
 #include "table/QVTableView.h"
 
 #include "table/QVTableColumn.h"
+#include "table/QVTableCornerView.h"
 #include "table/QVTableDataSource.h"
 #include "table/QVTableDrawing.h"
-#include "table/QVTableCornerView.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableStyle.h"
 

@@ -198,7 +198,8 @@ private:
     void restoreWindowFrame();
     void storeWindowFrame();
     void connectHeaders();
-    void headerTitleEditTerminated(QVTableView &table, qint32 column, const QString &title, quint16 character);
+    void headerTitleEditTerminated(QVTableView &table, qint32 column, const QString &title,
+                                   quint16 character);
     void updateColumnAndRowMenus();
 
     QPointer<QVDocumentController> mController;
