@@ -501,6 +501,9 @@ public:
     bool commitUseNumberFormat(const QVFormatterPtr &formatter);
     bool commitUseDateFormat(const QString &dateFormat);
     bool commitUseTextFormat(const QString &textFormat);
+    // The column's own text (foreground) or background colour, switched on
+    // (QVListDocumentColumnColors.cpp).
+    bool commitColumnColor(quint32 location, const QVColorValue &color, bool foreground);
 
     // --- modified flags carried through undo and redo
     enum class DirtyComponent

@@ -156,6 +156,8 @@ void QVListTableLayout::updateTableViewColumns(QVTableView &main, QVTableView &l
             column->setTitle(mList.titleOfColumnAtIndex(i));
             column->setTitleFont(QVTableStyle::tableFont(mList.textFontDrawingFontOfColumnHeaderAtIndex(i)));
             column->setTitleAlignment(mList.headerAlignmentOfColumnAtIndex(i));
+            column->setSortOrder(mList.sortOrderOfColumnAtIndex(i));
+            column->setSortRank(mList.sortRankOfColumnAtIndex(i));
             column->setDataCell(std::move(cell));
         }
     }

@@ -44,6 +44,12 @@ public:
     quint32 titleAlignment() const { return mTitleAlignment; }
     void setTitleAlignment(quint32 alignment) { mTitleAlignment = alignment; }
 
+    // The column's place in the sort: -1 ascending, 1 descending, 0 none;
+    // its rank (0 for none).
+    qint32 sortOrder() const { return mSortOrder; }
+    void setSortOrder(qint32 order) { mSortOrder = order; }
+    quint32 sortRank() const { return mSortRank; }
+    void setSortRank(quint32 rank) { mSortRank = rank; }
     quint32 totalType() const { return mTotalType; }
     void setTotalType(quint32 type) { mTotalType = type; }
     quint32 dataEntryAssist() const { return mDataEntryAssist; }
@@ -72,6 +78,8 @@ private:
     QString mTitle;
     QFont mTitleFont;
     quint32 mTitleAlignment = 2;
+    qint32 mSortOrder = 0;
+    quint32 mSortRank = 0;
     quint32 mTotalType = 0;
     quint32 mDataEntryAssist = 0;
     quint32 mContinuousSpellChecking = 0;

@@ -185,5 +185,10 @@ QVTableStyle QVTableStyle::fromList(const QVList &list)
     const QVariant relief = style.value(A::kColumnHeaderRelief);
     s.headerRelief = relief.isValid() ? A::unsignedOf(relief) : quint32(A::kDefaultColumnHeaderRelief);
     s.headerLine = style.lineColor(QString(A::kColumnHeaderLine), QString(A::kColumnHeaderLineColor));
+    if (s.headerLine)
+        s.headerLineThickness =
+            std::clamp(int(A::numberOf(style.value(A::kColumnHeaderLineThickness)).value_or(1)), 1, 10);
+    s.headerEase = A::numberOf(style.value(A::kColumnHeaderTextEase));
+    s.headerOlderHeight = A::numberOf(style.value(A::kColumnHeaderTextHeight));
     return s;
 }

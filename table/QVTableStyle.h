@@ -95,4 +95,9 @@ public:
     QColor headerForeground = Qt::black;
     quint32 headerRelief = 0;
     std::optional<QColor> headerLine;
+    int headerLineThickness = 1;
+    // The title strip's extra height, and the older absolute height that
+    // stands in for it in styles that have no extra height.
+    std::optional<double> headerEase;
+    std::optional<double> headerOlderHeight;
 };

@@ -1,9 +1,10 @@
 #include "table/QVTableView.h"
 
 #include "table/QVTableColumn.h"
+#include "table/QVTableCornerView.h"
 #include "table/QVTableDataSource.h"
 #include "table/QVTableDrawing.h"
-#include "table/QVTableHeaderStrip.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTableStyle.h"
 #include "table/QVTableViewEditor.h"
 
@@ -16,7 +17,7 @@
 
 QVTableView::QVTableView(QWidget *parent) : QVScrollView(parent)
 {
-    mHeaderView = new QVTableHeaderStrip(this);
+    mHeaderView = new QVTableHeaderView(this);
     mColumnLefts.push_back(0);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -78,6 +79,7 @@ void QVTableView::setColumnsTitleEditable(bool editable)
 {
     mColumnsTitleEditable = editable;
     mHeaderView->update();
+    mHeaderView->cornerView()->setColumnsTitleEditable(editable);
 }
 
 void QVTableView::setMouseDraggingRect(const QRectF &rect)
@@ -133,6 +135,7 @@ void QVTableView::tile()
 void QVTableView::numberOfColumnsDidChange()
 {
     tile();
+    mHeaderView->cornerView()->numberOfTableColumnsDidChange();
 }
 
 void QVTableView::setIntercellSpacing(const QSizeF &spacing)

@@ -35,7 +35,7 @@
 
 class QVTableColumn;
 class QVTableDataSource;
-class QVTableHeaderStrip;
+class QVTableHeaderView;
 class QVTableStyle;
 class QVTableViewDelegate;
 class QVTableViewEditingDelegate;
@@ -128,6 +128,7 @@ public:
     // bar, so that the rows of both end at the same height.
     void setBottomMargin(int margin);
     int preferredHeaderHeight() const;
+    QVTableHeaderView *headerView() const { return mHeaderView; }
 
     // --- rows
     qint32 numberOfRows() const;
@@ -267,7 +268,7 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
-    friend class QVTableHeaderStrip;
+    friend class QVTableHeaderView;
     void updateScrollBars();
     void layoutHeader();
     void tellSelectionDidChange();
@@ -279,7 +280,7 @@ private:
     QPointer<QVTableView> mTableView;
     QPointer<QVTableView> mTableViewLocked;
     QPointer<QVTableView> mTableViewLock;
-    QVTableHeaderStrip *mHeaderView = nullptr;
+    QVTableHeaderView *mHeaderView = nullptr;
     int mMinimumHeaderHeight = 0;
     int mBottomMargin = 0;
 

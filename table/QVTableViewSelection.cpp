@@ -7,7 +7,7 @@
 // - whatever concerns both tables is applied to the partner explicitly, in
 //   its own column indices;
 // - the delegate hears of each table whose selection changed.
-#include "table/QVTableHeaderStrip.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTableStyle.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewDelegate.h"

@@ -118,6 +118,7 @@ void QVDocument::setUpWindow()
     mUndoActions = std::make_unique<QVUndoActions>(mDocument->undoManager(), [this] { return endEditing(); });
     connect(mUndoActions.get(), &QVUndoActions::didUpdate, this, &QVDocument::synchronizeWindowTitle);
     buildMenus();
+    connectHeaders();
 }
 
 void QVDocument::installTables()

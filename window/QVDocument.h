@@ -36,6 +36,7 @@
 class QAction;
 class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QVDocumentDataSource;
 class QVDocumentEditing;
 class QVList;
@@ -113,6 +114,59 @@ public:
     // The close button and the Close command.
     void performClose();
 
+    // --- columns and rows (QVDocumentColumnCommands.cpp): the commands of
+    // the column and row menus, the sheets they open and the header's
+    // requests. Columns are list-wide display indexes (locked ones first).
+    void insertColumnBefore(quint32 type = 0);
+    void insertColumnAfter(quint32 type = 0);
+    // Opens the insert-columns sheet.
+    void insertColumns(quint32 type = 0);
+    // Deletes the selected columns, asking first when they hold data or
+    // formulas read them (the alert's "Supprimer" answers 0).
+    void deleteColumn();
+    void changeColumnTypeOfSelectedColumn(quint32 type);
+    void rebuildIndexOfSelectedColumn();
+    void hideSelectedColumns();
+    void showAllColumns();
+    void fixSelectedColumns();
+    void decreaseColumnWidth();
+    void increaseColumnWidth();
+    void adjustColumnWidth();
+    // Opens the width sheet for the selected columns.
+    void setColumnWidth();
+    void alignColumn(quint32 alignment);
+    void alignHeader(quint32 alignment);
+    void setContinuousSpellChecking(bool on);
+    void setDataEntryAssist(bool on);
+    void useNumberFormat(const QString &format);
+    void useDateFormat(const QString &format);
+    void useTextFormat(const QString &format);
+    void selectAllColumns();
+    void moveColumn(quint32 from, quint32 to);
+    // Opens the title editor over the column's title.
+    void editColumnTitle(quint32 location);
+    void dropColorOnColumn(quint32 location, const QColor &color, bool foreground);
+    void insertRowAbove();
+    void insertRowBelow();
+    // Opens the insert-rows sheet.
+    void insertRows();
+    // Delete: the selected whole rows, else the selected columns.
+    void performDelete();
+    void deleteRows();
+    void clearCells();
+    void recopy();
+    // Opens the insert-break sheet.
+    void insertBreak();
+    void qvMoveToBeginningOfDocument();
+    void qvMoveToEndOfDocument();
+    void qvMoveToPreviousPage();
+    void qvMoveToNextPage();
+    // The list-wide index of a table's column, and back.
+    quint32 locationOfColumn(const QVTableView &table, qint32 column) const;
+    std::pair<QVTableView *, qint32> tableColumnOfLocation(quint32 location) const;
+    // Adds the column and row menus (and their items' validation).
+    void addColumnAndRowMenus(QMenuBar *bar);
+
 signals:
     // The title or the modified mark changed.
     void titleDidChange();
@@ -136,6 +190,10 @@ private:
     void saveToPath(const QString &path, std::function<void(bool saved)> done);
     void restoreWindowFrame();
     void storeWindowFrame();
+    void connectHeaders();
+    void headerTitleEditTerminated(QVTableView &table, qint32 column, const QString &title,
+                                   quint16 character);
+    void updateColumnAndRowMenus();
 
     QPointer<QVDocumentController> mController;
     std::unique_ptr<QVListDocument> mDocument;
@@ -161,4 +219,9 @@ private:
     std::function<bool()> mEndEditing;
     std::function<void()> mCancelEditing;
     std::unique_ptr<QVDocumentEditing> mEditing;
+    // What the insert-columns sheet proposes next: the last count and place.
+    quint32 mInsertColumnsNumber = 0;
+    quint32 mInsertColumnsPosition = 0;
+    QMenu *mColumnMenu = nullptr;
+    QMenu *mRowMenu = nullptr;
 };

@@ -73,6 +73,8 @@ void QVDocument::buildMenus()
     edit->addAction(undoAction());
     edit->addAction(redoAction());
 
+    addColumnAndRowMenus(bar);
+
     QMenu *help = bar->addMenu(text("Aide"));
     help->setObjectName(QStringLiteral("menuHelp"));
     QAction *book = help->addAction(text("Aide Quirel"), this,

@@ -1,0 +1,163 @@
+#include "table/QVColumnTitleEditor.h"
+
+#include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
+#include "table/QVTableView.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The frame around the text box, as the floating editors have it.
+constexpr int kBorder = 3;
+
+} // namespace
+
+QVColumnTitleEditor::QVColumnTitleEditor(QVTableHeaderView *header, qint32 column, quint32 verticalThickness)
+    : QFrame(header->window()), mHeader(header), mColumnIndex(column), mVerticalThickness(verticalThickness)
+{
+    setObjectName(QStringLiteral("QVColumnTitleEditor"));
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    QPalette frame = palette();
+    frame.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    setPalette(frame);
+
+    mEditionView = new QPlainTextEdit(this);
+    mEditionView->setObjectName(QStringLiteral("mEditionView"));
+    mEditionView->setFrameShape(QFrame::NoFrame);
+    mEditionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mEditionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mEditionView->setTabChangesFocus(false);
+    mEditionView->document()->setDocumentMargin(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    layout->addWidget(mEditionView);
+
+    const QVTableView *table = header->tableView();
+    const QVTableColumn *tableColumn = table->tableColumnAt(column);
+    if (tableColumn) {
+        mEditionView->setFont(tableColumn->titleFont());
+        const Qt::Alignment alignment = tableColumn->titleAlignment() == 1   ? Qt::AlignRight
+                                        : tableColumn->titleAlignment() == 2 ? Qt::AlignHCenter
+                                                                             : Qt::AlignLeft;
+        QTextOption option = mEditionView->document()->defaultTextOption();
+        option.setAlignment(alignment);
+        mEditionView->document()->setDefaultTextOption(option);
+        setText(tableColumn->title());
+    }
+    mEditionView->selectAll();
+    mEditionView->installEventFilter(this);
+
+    setGeometry(targetRect());
+    mOriginalHeight = height();
+    connect(mEditionView, &QPlainTextEdit::textChanged, this, &QVColumnTitleEditor::adjustSize);
+    connect(table, &QVTableView::visibleRectDidChange, this, &QVColumnTitleEditor::adjustPosition);
+    show();
+    raise();
+    adjustSize();
+    mEditionView->setFocus();
+}
+
+QString QVColumnTitleEditor::text() const
+{
+    return mEditionView->toPlainText();
+}
+
+void QVColumnTitleEditor::setText(const QString &text)
+{
+    mEditionView->setPlainText(text);
+}
+
+QRect QVColumnTitleEditor::targetRect() const
+{
+    if (!mHeader)
+        return geometry();
+    const QRectF title = QVTableHeaderView::editorRectForHeaderRect(mHeader->headerRectOfColumn(mColumnIndex),
+                                                                    mVerticalThickness);
+    const QPoint topLeft = mHeader->mapTo(parentWidget(), title.topLeft().toPoint());
+    return QRect(topLeft, QSize(int(std::floor(title.width())), int(std::ceil(title.height()))));
+}
+
+void QVColumnTitleEditor::adjustPosition()
+{
+    if (!mHeader || mEnded)
+        return;
+    const QRect target = targetRect();
+    if (target.width() < kMinimumWidth) {
+        // Too narrow to type in: what was typed so far is kept.
+        mEnded = true;
+        QTimer::singleShot(0, this, [this] { emit terminated(kEndNarrow); });
+        return;
+    }
+    // The bottom stays on the title's bottom; the height is the text's.
+    setGeometry(target.x(), target.bottom() + 1 - height(), target.width(), height());
+}
+
+void QVColumnTitleEditor::adjustSize()
+{
+    const QFontMetricsF metrics(mEditionView->font());
+    const int lines = std::max(1, mEditionView->document()->blockCount());
+    const int needed = int(std::ceil(lines * metrics.lineSpacing())) + 4 + 2 * kBorder;
+    const int height = std::max(mOriginalHeight, needed);
+    if (height == this->height())
+        return;
+    const QRect target = mHeader ? targetRect() : geometry();
+    int top = target.bottom() + 1 - height;
+    // Upward as far as the window lets it, then downward.
+    top = std::max(0, top);
+    setGeometry(target.x(), top, target.width(), height);
+}
+
+void QVColumnTitleEditor::performClose()
+{
+    setFocus();
+    if (!mEditionView->hasFocus()) {
+        emit terminated(kEndClose);
+        return;
+    }
+    mEditionView->setFocus();
+}
+
+bool QVColumnTitleEditor::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == mEditionView && event->type() == QEvent::KeyPress && !mEnded) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        quint16 end = 0xffff;
+        switch (key->key()) {
+        case Qt::Key_Enter:
+            end = kEndEnter;
+            break;
+        case Qt::Key_Return:
+            // Return adds a line; with Command it ends as Enter does.
+            if (key->modifiers() & Qt::ControlModifier)
+                end = kEndEnter;
+            break;
+        case Qt::Key_Tab:
+            end = (key->modifiers() & Qt::ShiftModifier) ? kEndBacktab : kEndTab;
+            break;
+        case Qt::Key_Backtab:
+            end = kEndBacktab;
+            break;
+        case Qt::Key_Escape:
+            end = kEndCancel;
+            break;
+        default:
+            break;
+        }
+        if (end != 0xffff) {
+            mEnded = true;
+            emit terminated(end);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(object, event);
+}

@@ -1,0 +1,428 @@
+// The column and row commands driven through the real document window:
+// the sheets answered by script as a user would fill them, the title
+// editor typed into, the header dragged, a colour dropped; every command
+// undone and redone, the list compared with what it was.
+#include "DocumentFixture.h"
+
+#include "model/QVColumn.h"
+#include "model/QVSortPattern.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "platform/QVUndoManager.h"
+#include "table/QVColumnTitleEditor.h"
+#include "table/QVTableHeaderView.h"
+#include "table/QVTablePair.h"
+#include "window/sheets/QVGetAName.h"
+#include "window/sheets/QVGetInsertBreakFlags.h"
+#include "window/sheets/QVGetInsertColumnFlags.h"
+#include "window/sheets/QVGetInsertRowFlags.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace DocumentTest;
+
+namespace {
+
+// An untitled window over the grid's test list.
+struct Window
+{
+    std::unique_ptr<QVDocument> document;
+    QVScriptedSheetPresenter presenter;
+
+    explicit Window(quint32 rows = 40)
+    {
+        EXPECT_TRUE(GridTest::loadTestFonts());
+        QVDocumentController::Opening opening;
+        opening.document = GridTest::makeDocument({.rows = rows});
+        opening.document->updateTableView(true);
+        document = std::make_unique<QVDocument>(std::move(opening));
+        document->setSheetPresenter(&presenter);
+        document->mainWindow().resize(1100, 600);
+        document->showWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
+        document->listDocument().undoManager().removeAllActions();
+    }
+    QVDocument &doc() { return *document; }
+    QVListDocument &core() { return document->listDocument(); }
+    QVList &list() { return core().list(); }
+    // Everything the user sees of the list and what the commands may touch:
+    // the visible columns with their settings, colours and shown texts,
+    // every column's values, the displayed rows, the sort, the modified
+    // flags. (The next column identifier, which an undo keeps moving on,
+    // is left out.)
+    std::string archive()
+    {
+        QStringList lines;
+        QVList &l = list();
+        auto color = [](bool on, const std::optional<QVColorValue> &value) {
+            return on && value ? QStringLiteral("%1,%2,%3").arg(value->red).arg(value->green).arg(value->blue)
+                               : QStringLiteral("-");
+        };
+        for (quint32 i = 0; i < l.numberOfVisibleColumns(); ++i) {
+            QStringList shownTexts;
+            for (quint32 r = 0; r < std::min<quint32>(core().numberOfGridRows(), 12); ++r)
+                shownTexts << core().gridCellText(i, r);
+            lines
+                << QStringLiteral(
+                       "%1 '%2' type %3 width %4 align %5/%6 spell %7 assist %8 lock %9 bg %10 fg %11 | %12")
+                       .arg(l.columnAtIndex(i)->identifier(), l.titleOfColumnAtIndex(i))
+                       .arg(l.columnAtIndex(i)->type())
+                       .arg(l.widthOfColumnAtIndex(i))
+                       .arg(l.alignmentOfColumnAtIndex(i))
+                       .arg(l.headerAlignmentOfColumnAtIndex(i))
+                       .arg(l.continuousSpellCheckingOfColumnAtIndex(i))
+                       .arg(l.dataEntryAssistOfColumnAtIndex(i))
+                       .arg(l.lockStateOfColumnAtIndex(i))
+                       .arg(color(l.backgroundOfColumnAtIndex(i), l.backgroundColorOfColumnAtIndex(i)),
+                            color(l.foregroundOfColumnAtIndex(i), l.foregroundColorOfColumnAtIndex(i)),
+                            shownTexts.join(u'|'));
+        }
+        // Every column of the list, in no particular order.
+        QStringList stored;
+        for (const QVColumnPtr &column : l.columns()) {
+            QStringList cells;
+            for (quint32 r = 0; r < column->nombre(); ++r)
+                cells << column->objectValueAtLocation(r).toString();
+            stored << column->identifier() + u':' + cells.join(u',');
+        }
+        stored.sort();
+        lines << stored;
+        QStringList rows;
+        for (quint32 r = 0; r < l.currentRows().numberOfItems(); ++r)
+            rows << QString::number(l.currentRows().intAtLocation(r));
+        lines << QStringLiteral("rows ") + rows.join(u' ');
+        QStringList sort;
+        for (const auto &entry : l.currentSort()->columns())
+            sort << QStringLiteral("%1:%2:%3")
+                        .arg(entry->identifier())
+                        .arg(entry->sortOrder())
+                        .arg(entry->sortRank());
+        lines << QStringLiteral("sort ") + sort.join(u' ');
+        lines << QStringLiteral("dirty %1 %2").arg(l.isCurrentPatternDirty()).arg(l.isCurrentTaskDirty());
+        return lines.join(u'\n').toStdString();
+    }
+    // Lets the undo manager close the step and the sheets deliver.
+    void settle()
+    {
+        presenter.deliverAnswers();
+        QCoreApplication::processEvents();
+    }
+    // The command was one step: undo gives back `before`, redo `after`.
+    void expectUndoRedo(const std::string &before, const char *what)
+    {
+        const std::string after = archive();
+        ASSERT_NE(after, before) << what << ": nothing changed";
+        ASSERT_TRUE(doc().undoAction()->isEnabled()) << what;
+        doc().undoAction()->trigger();
+        EXPECT_EQ(archive(), before) << what << ": undo";
+        doc().redoAction()->trigger();
+        EXPECT_EQ(archive(), after) << what << ": redo";
+    }
+    void selectColumn(quint32 location)
+    {
+        const auto [table, column] = doc().tableColumnOfLocation(location);
+        table->qvSelectColumn(column);
+    }
+    void selectCells(const QRect &cells)
+    {
+        QVDocumentSelection selection;
+        selection.cells = {cells};
+        core().selectAndAnnounce(selection);
+    }
+};
+
+QString localized(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+constexpr quint32 kAmount = GridTest::Amount + 1;
+constexpr quint32 kQuantity = GridTest::Quantity + 1;
+constexpr quint32 kComment = GridTest::Comment + 1;
+
+} // namespace
+
+TEST(ColumnsAndRows, InsertsTwoColumnsThroughTheSheet)
+{
+    Window w;
+    const quint32 columns = w.list().numberOfVisibleColumns();
+    w.selectColumn(kAmount);
+    const std::string before = w.archive();
+    w.presenter.answerSheet(QStringLiteral("QVGetInsertColumnFlags"), [](QDialog &dialog) {
+        auto &sheet = static_cast<QVGetInsertColumnFlags &>(dialog);
+        EXPECT_EQ(sheet.columnNumberField()->value(), 1) << "the first use proposes one column";
+        sheet.columnNumberField()->setValue(2);
+        sheet.columnTypeMenu()->setCurrentIndex(sheet.columnTypeMenu()->findData(quint32(QVColumn::Number)));
+        sheet.insertPositionMenu()->setCurrentIndex(1); // after
+        return int(QDialog::Accepted);
+    });
+    w.doc().insertColumns();
+    w.settle();
+    ASSERT_EQ(w.list().numberOfVisibleColumns(), columns + 2);
+    EXPECT_EQ(w.doc().tableView().numberOfColumns(), qint32(columns + 1));
+    for (quint32 c : {kAmount + 1, kAmount + 2})
+        EXPECT_EQ(w.list().columnAtIndex(c)->type(), QVColumn::Number) << c;
+    EXPECT_EQ(w.core().selection().columns.size(), 2) << "the new columns are selected";
+    w.expectUndoRedo(before, "insert columns");
+
+    // The sheet proposes the count used last; a cancelled sheet changes nothing.
+    const std::string now = w.archive();
+    w.presenter.answerSheet(QStringLiteral("QVGetInsertColumnFlags"), [](QDialog &dialog) {
+        EXPECT_EQ(static_cast<QVGetInsertColumnFlags &>(dialog).columnNumberField()->value(), 2);
+        return int(QDialog::Rejected);
+    });
+    w.doc().insertColumns();
+    w.settle();
+    EXPECT_EQ(w.archive(), now);
+}
+
+TEST(ColumnsAndRows, InsertsSeveralRowsThroughTheSheet)
+{
+    Window w;
+    const int row = firstDataRow(w.doc());
+    const quint32 stored = w.list().numberOfRecordedRows();
+    w.selectCells(QRect(kAmount, row, 1, 1));
+    const std::string before = w.archive();
+    w.presenter.answerSheet(QStringLiteral("QVGetInsertRowFlags"), [](QDialog &dialog) {
+        auto &sheet = static_cast<QVGetInsertRowFlags &>(dialog);
+        EXPECT_EQ(sheet.rowNumberField()->value(), 1);
+        EXPECT_EQ(sheet.insertPositionMenu()->currentData().toUInt(), 1u) << "above, the first time";
+        sheet.rowNumberField()->setValue(0);
+        EXPECT_FALSE(sheet.okButton()->isEnabled()) << "no rows, no OK";
+        sheet.rowNumberField()->setValue(3);
+        sheet.insertPositionMenu()->setCurrentIndex(1);
+        return int(QDialog::Accepted);
+    });
+    w.doc().insertRows();
+    w.settle();
+    EXPECT_EQ(w.list().numberOfRecordedRows(), stored + 3);
+    w.expectUndoRedo(before, "insert rows");
+    EXPECT_EQ(w.core().undoManager().undoActionName(), localized("Inserer une ligne"));
+}
+
+TEST(ColumnsAndRows, RenamesAColumnInTheTitleEditor)
+{
+    Window w;
+    const std::string before = w.archive();
+    w.doc().editColumnTitle(kAmount);
+    QVTableHeaderView &header = *w.doc().tableView().headerView();
+    QVColumnTitleEditor *editor = header.headerEditionView();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->column(), GridTest::Amount);
+    EXPECT_EQ(editor->text(), w.list().titleOfColumnAtIndex(kAmount));
+    const int opened = editor->height();
+    const int bottom = editor->geometry().bottom();
+    QPlainTextEdit *text = editor->editionTextView();
+    QTest::keyClicks(text, QStringLiteral("Montant"));
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_GT(editor->height(), opened) << "a second line makes it grow";
+    EXPECT_EQ(editor->geometry().bottom(), bottom) << "upward";
+    QTest::keyClicks(text, QStringLiteral("TTC"));
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    w.settle();
+    EXPECT_FALSE(header.headerEditionView());
+    EXPECT_EQ(w.list().titleOfColumnAtIndex(kAmount), QStringLiteral("Montant\nTTC"));
+    EXPECT_EQ(w.core().selection().columns, QList<int>{int(kAmount)});
+    w.expectUndoRedo(before, "rename");
+
+    // Escape keeps the title; Tab goes on to the next title.
+    const std::string renamed = w.archive();
+    w.doc().editColumnTitle(kAmount);
+    QTest::keyClicks(header.headerEditionView()->editionTextView(), QStringLiteral("X"));
+    QTest::keyClick(header.headerEditionView()->editionTextView(), Qt::Key_Escape);
+    w.settle();
+    EXPECT_EQ(w.archive(), renamed);
+    w.doc().editColumnTitle(kAmount);
+    QTest::keyClick(header.headerEditionView()->editionTextView(), Qt::Key_Tab);
+    w.settle();
+    ASSERT_TRUE(header.headerEditionView());
+    EXPECT_EQ(header.headerEditionView()->column(), GridTest::Amount + 1);
+    EXPECT_EQ(w.archive(), renamed) << "an unchanged title records nothing";
+    header.terminateEditionView(QVColumnTitleEditor::kEndCancel);
+}
+
+TEST(ColumnsAndRows, ChangesATypeAndAFormat)
+{
+    Window w;
+    w.selectColumn(kQuantity);
+    std::string before = w.archive();
+    w.doc().changeColumnTypeOfSelectedColumn(QVColumn::Text);
+    w.settle();
+    EXPECT_EQ(w.list().columnAtIndex(kQuantity)->type(), QVColumn::Text);
+    w.expectUndoRedo(before, "type");
+
+    w.selectColumn(kAmount);
+    before = w.archive();
+    w.doc().useNumberFormat(QStringLiteral("#,##0.000"));
+    w.settle();
+    w.expectUndoRedo(before, "number format");
+    EXPECT_EQ(w.core().undoManager().undoActionName(), localized("format"));
+}
+
+TEST(ColumnsAndRows, MovesAColumnByItsTitleAndHidesIt)
+{
+    Window w;
+    QVTableHeaderView &header = *w.doc().tableView().headerView();
+    const QString moved = w.list().titleOfColumnAtIndex(kAmount);
+    const std::string before = w.archive();
+    const QPoint from = header.headerRectOfColumn(GridTest::Amount).center().toPoint();
+    const QPoint to = header.headerRectOfColumn(GridTest::Date).center().toPoint() + QPoint(10, 0);
+    QTest::mousePress(&header, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&header, from + QPoint(8, 0));
+    QTest::mouseMove(&header, to);
+    QTest::mouseRelease(&header, Qt::LeftButton, {}, to);
+    w.settle();
+    EXPECT_EQ(w.list().titleOfColumnAtIndex(kAmount + 1), moved);
+    w.expectUndoRedo(before, "move");
+
+    const quint32 columns = w.list().numberOfVisibleColumns();
+    w.selectColumn(kComment);
+    const std::string shown = w.archive();
+    w.doc().hideSelectedColumns();
+    w.settle();
+    EXPECT_EQ(w.list().numberOfVisibleColumns(), columns - 1);
+    w.expectUndoRedo(shown, "hide");
+}
+
+TEST(ColumnsAndRows, DeletesRowsAndAColumnAfterItsConfirmation)
+{
+    Window w;
+    const quint32 stored = w.list().numberOfRecordedRows();
+    const int row = firstDataRow(w.doc());
+    w.selectCells(QRect(0, row, int(w.list().numberOfVisibleColumns()), 2));
+    std::string before = w.archive();
+    w.doc().performDelete();
+    w.settle();
+    EXPECT_EQ(w.list().numberOfRecordedRows(), stored - 2);
+    w.expectUndoRedo(before, "delete rows");
+
+    // A column holding data asks; "Annuler" keeps it, "Supprimer" deletes.
+    const quint32 columns = w.list().numberOfVisibleColumns();
+    w.selectColumn(kComment);
+    before = w.archive();
+    const QString title =
+        qvFormat(localized("Delete_Column_Title_1"), {w.list().titleOfColumnAtIndex(kComment)});
+    w.presenter.answerAlert(title, QVAlert::DefaultReturn);
+    w.doc().performDelete();
+    w.settle();
+    EXPECT_EQ(w.archive(), before);
+    w.presenter.answerAlert(title, QVAlert::AlternateReturn);
+    w.doc().performDelete();
+    w.settle();
+    EXPECT_EQ(w.list().numberOfVisibleColumns(), columns - 1);
+    EXPECT_EQ(w.presenter.unansweredCount(), 0);
+    w.expectUndoRedo(before, "delete column");
+}
+
+TEST(ColumnsAndRows, AColourDroppedOnATitleColoursTheColumn)
+{
+    Window w;
+    QVTableHeaderView &header = *w.doc().tableView().headerView();
+    const std::string before = w.archive();
+    QMimeData data;
+    data.setColorData(QColor(200, 40, 40, 128));
+    const QPointF at = header.headerRectOfColumn(GridTest::Town).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&header, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&header, &drop);
+    w.settle();
+    const quint32 town = GridTest::Town + 1;
+    EXPECT_TRUE(w.list().backgroundOfColumnAtIndex(town));
+    ASSERT_TRUE(w.list().backgroundColorOfColumnAtIndex(town));
+    EXPECT_NEAR(w.list().backgroundColorOfColumnAtIndex(town)->red, 200 / 255.0, 1e-6);
+    EXPECT_DOUBLE_EQ(w.list().backgroundColorOfColumnAtIndex(town)->alpha, 1) << "made opaque";
+    w.expectUndoRedo(before, "colour");
+    EXPECT_EQ(w.core().undoManager().undoActionName(), localized("couleur de colonne"));
+}
+
+TEST(ColumnsAndRows, WidthSheetAndWidthCommandsKeepTheLimits)
+{
+    Window w;
+    w.selectColumn(kAmount);
+    const std::string before = w.archive();
+    w.presenter.answerSheet(QStringLiteral("QVGetAName.Width"), [](QDialog &dialog) {
+        auto &sheet = static_cast<QVGetAName &>(dialog);
+        for (const char *refused : {"39", "5001", "12.5", "abc"}) {
+            sheet.nameField()->setText(QString::fromLatin1(refused));
+            sheet.testNameWithString(sheet.nameField()->text());
+            EXPECT_FALSE(sheet.okButton()->isEnabled()) << refused;
+            EXPECT_FALSE(sheet.errorField()->text().isEmpty()) << refused;
+        }
+        sheet.nameField()->setText(QStringLiteral("140"));
+        sheet.testNameWithString(QStringLiteral("140"));
+        EXPECT_TRUE(sheet.okButton()->isEnabled());
+        return int(QDialog::Accepted);
+    });
+    w.doc().setColumnWidth();
+    w.settle();
+    EXPECT_FLOAT_EQ(w.list().widthOfColumnAtIndex(kAmount), 140);
+    w.expectUndoRedo(before, "width");
+
+    w.doc().increaseColumnWidth();
+    w.settle();
+    EXPECT_FLOAT_EQ(w.list().widthOfColumnAtIndex(kAmount), 141);
+    w.list().setWidthOfColumnAtIndex(40, kAmount);
+    const int steps = w.core().undoManager().changeCount();
+    w.doc().decreaseColumnWidth();
+    w.settle();
+    EXPECT_EQ(w.core().undoManager().changeCount(), steps) << "a column at the limit records nothing";
+    w.doc().adjustColumnWidth();
+    w.settle();
+    EXPECT_GT(w.list().widthOfColumnAtIndex(kAmount), 40);
+}
+
+TEST(ColumnsAndRows, TheBreakSheetInsertsTheChosenKinds)
+{
+    Window w;
+    const int row = firstDataRow(w.doc()) + 1;
+    w.selectCells(QRect(kAmount, row, 1, 1));
+    const std::string before = w.archive();
+    const quint32 displayed = w.list().currentRows().numberOfItems();
+    w.presenter.answerSheet(QStringLiteral("QVGetInsertBreakFlags"), [](QDialog &dialog) {
+        auto &sheet = static_cast<QVGetInsertBreakFlags &>(dialog);
+        EXPECT_TRUE(sheet.kindButton(0)->isChecked()) << "a sub-total is proposed";
+        sheet.kindButton(0)->setChecked(false);
+        EXPECT_FALSE(sheet.okButton()->isEnabled()) << "no kind, no OK";
+        sheet.kindButton(2)->setChecked(true);
+        sheet.insertPositionMenu()->setCurrentIndex(0);
+        return int(QDialog::Accepted);
+    });
+    w.doc().insertBreak();
+    w.settle();
+    EXPECT_EQ(w.list().currentRows().numberOfItems(), displayed + 1);
+    w.expectUndoRedo(before, "insert break");
+}
+
+TEST(ColumnsAndRows, InsertsOneColumnAndOneRowFromTheMenus)
+{
+    Window w;
+    auto action = [&](const char *name) {
+        QAction *found = w.doc().mainWindow().findChild<QAction *>(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    };
+    w.selectColumn(kAmount);
+    std::string before = w.archive();
+    action("actionInsertColumnBefore")->trigger();
+    w.settle();
+    EXPECT_EQ(w.list().titleOfColumnAtIndex(kAmount + 1), QStringLiteral("Montant"));
+    w.expectUndoRedo(before, "insert column before");
+
+    w.selectCells(QRect(kAmount, firstDataRow(w.doc()), 1, 1));
+    before = w.archive();
+    action("actionInsertRowBelow")->trigger();
+    w.settle();
+    w.expectUndoRedo(before, "insert row below");
+}

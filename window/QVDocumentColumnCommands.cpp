@@ -1,0 +1,697 @@
+// The window's side of the column and row commands: the column and row
+// menus, the sheets they open (insert columns, insert rows, width, insert
+// break), the confirmation of a column deletion, the header's requests
+// (move a column, edit a title, the action panel, a colour dropped) and the
+// moves by page. The headless document does every change and its undo;
+// this only asks the user and sends the commands.
+#include "window/QVDocument.h"
+
+#include "document/QVListDocument.h"
+#include "model/QVColumn.h"
+#include "model/QVList.h"
+#include "platform/QVFormat.h"
+#include "table/QVColumnTitleEditor.h"
+#include "table/QVDataCell.h"
+#include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
+#include "table/QVTablePair.h"
+#include "table/QVTableView.h"
+#include "values/QVNumberFormatter.h"
+#include "values/gui/QVEventAdditions.h"
+#include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocumentDataSource.h"
+#include "window/sheets/QVGetAName.h"
+#include "window/sheets/QVGetInsertBreakFlags.h"
+#include "window/sheets/QVGetInsertColumnFlags.h"
+#include "window/sheets/QVGetInsertRowFlags.h"
+#include "window/sheets/QVSheetSupport.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDragEnterEvent>
+#include <QFontMetricsF>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollBar>
+
+#include <cmath>
+
+using QVSheetSupport::text;
+
+namespace {
+
+// A title on one line, for the texts of an alert.
+QString flattened(const QString &title)
+{
+    QString flat = title;
+    flat.replace(u'\n', u' ').replace(u'\r', u' ').replace(QChar(0x2028), u' ');
+    return flat.trimmed();
+}
+
+// 'Nom', 'Ville' et 'Pays'.
+QString stringWithColumnsTitle(const std::vector<std::shared_ptr<QVColumn>> &columns)
+{
+    QString result;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            result += i + 1 == columns.size() ? text(" et ") : QStringLiteral(", ");
+        result += u'\'' + flattened(columns[i]->titre()) + u'\'';
+    }
+    return result;
+}
+
+// The delete-columns alert's title and message for what the check found.
+std::pair<QString, QString> deletionTexts(const QVListDocument::ColumnDeletionCheck &check)
+{
+    const QString first = check.first ? flattened(check.first->titre()) : QString();
+    if (check.related == 0) {
+        if (check.withData > 1)
+            return {text("Delete_Column_Title_X"), text("Delete_Column_With_Data_Confirm_X")};
+        return {qvFormat(text("Delete_Column_Title_1"), {first}), text("Delete_Column_With_Data_Confirm_1")};
+    }
+    if (check.withData > 0)
+        return {text("Delete_Column_Title_X"), text("Delete_Column_Multiple_Data_Related_X")};
+    if (check.related > 1)
+        return {text("Delete_Column_Title_X"), text("Delete_Column_Multiple_Related_X")};
+    if (check.firstReferrers.size() == 1)
+        return {qvFormat(text("Delete_Column_Title_1"), {first}),
+                qvFormat(text("Delete_Column_Single_Related"),
+                         {flattened(check.firstReferrers.front()->titre())})};
+    return {qvFormat(text("Delete_Column_Title_1"), {first}),
+            qvFormat(text("Delete_Column_Multiple_Related"), {stringWithColumnsTitle(check.firstReferrers)})};
+}
+
+QVColorValue colorValue(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return QVColorValue::rgb(rgb.redF(), rgb.greenF(), rgb.blueF(), 1.0);
+}
+
+// Colours dropped on the rows of a table: with Option, the column under
+// the pointer takes it, as its text colour when it lands on the text's
+// half of the cell, else as its background.
+class ColorDropFilter : public QObject
+{
+public:
+    ColorDropFilter(QVDocument &document, QVTableView &table)
+        : QObject(&table), mDocument(document), mTable(table)
+    {
+        table.viewport()->setAcceptDrops(true);
+        table.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (!drag->mimeData()->hasColor())
+                return false;
+            if (target(drag->position()).first >= 0)
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (!drop->mimeData()->hasColor())
+                return false;
+            const auto [column, onValue] = target(drop->position());
+            const QColor color = qvariant_cast<QColor>(drop->mimeData()->colorData());
+            if (column < 0 || !color.isValid() || !QVEventAdditions::isOptionKeyDown()) {
+                drop->ignore();
+                return true;
+            }
+            drop->acceptProposedAction();
+            mDocument.dropColorOnColumn(mDocument.locationOfColumn(mTable, column), color, onValue);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The column at the point (-1 off the rows and columns) and whether the
+    // point is on the drawn value (the middle half of the cell).
+    std::pair<qint32, bool> target(const QPointF &viewportPoint) const
+    {
+        const QPointF point = viewportPoint + QPointF(mTable.horizontalScrollBar()->value(),
+                                                      mTable.verticalScrollBar()->value());
+        const qint32 row = mTable.rowAtPoint(point);
+        const qint32 column = mTable.columnAtPoint(point);
+        if (row < 0 || column < 0)
+            return {-1, false};
+        const QRectF cell = mTable.frameOfCellAtColumnRow(column, row);
+        const QRectF value = cell.adjusted(cell.width() / 4, 0, -cell.width() / 4, 0);
+        return {column, value.contains(point)};
+    }
+
+    QVDocument &mDocument;
+    QVTableView &mTable;
+};
+
+} // namespace
+
+// ---- places
+
+quint32 QVDocument::locationOfColumn(const QVTableView &table, qint32 column) const
+{
+    return quint32(table.listColumnIndex(column));
+}
+
+std::pair<QVTableView *, qint32> QVDocument::tableColumnOfLocation(quint32 location) const
+{
+    const qint32 locked = tableViewLocked().numberOfColumns();
+    if (qint32(location) < locked)
+        return {&tableViewLocked(), qint32(location)};
+    return {&tableView(), qint32(location) - locked};
+}
+
+// ---- the headers
+
+void QVDocument::connectHeaders()
+{
+    for (QVTableView *table : {&tableViewLocked(), &tableView()}) {
+        QVTableHeaderView *header = table->headerView();
+        connect(header, &QVTableHeaderView::columnMoveRequested, this, [this, table](qint32 from, qint32 to) {
+            moveColumn(locationOfColumn(*table, from), locationOfColumn(*table, to));
+        });
+        connect(header, &QVTableHeaderView::titleEditRequested, this,
+                [this, table](qint32 column) { editColumnTitle(locationOfColumn(*table, column)); });
+        connect(header, &QVTableHeaderView::editRequested, this,
+                [this, table](qint32 column) { editColumnTitle(locationOfColumn(*table, column)); });
+        connect(header, &QVTableHeaderView::titleEditTerminated, this,
+                [this, table](qint32 column, const QString &title, quint16 character) {
+                    headerTitleEditTerminated(*table, column, title, character);
+                });
+        // Search and select both show the column selected (the task editor,
+        // where they lead, is not part of this window yet).
+        for (auto signal : {&QVTableHeaderView::selectRequested, &QVTableHeaderView::searchRequested})
+            connect(header, signal, this, [this, table](qint32 column) {
+                if (endEditing())
+                    table->qvSelectColumn(column);
+            });
+        connect(header, &QVTableHeaderView::sortRequested, this, [this, table](qint32 column) {
+            const quint32 location = locationOfColumn(*table, column);
+            if (endEditing())
+                mDocument->commitUseSort(mDocument->list().sortPatternUsingColumnInCompleCurrentPatten(
+                    location, QVEventAdditions::isOptionKeyDown()));
+        });
+        connect(header, &QVTableHeaderView::colorDropped, this,
+                [this, table](qint32 column, const QColor &color, bool) {
+                    dropColorOnColumn(locationOfColumn(*table, column), color, false);
+                });
+        new ColorDropFilter(*this, *table);
+        header->cursorTimerStart();
+    }
+}
+
+void QVDocument::editColumnTitle(quint32 location)
+{
+    const auto [table, column] = tableColumnOfLocation(location);
+    if (column < 0 || column >= table->numberOfColumns() || !endEditing())
+        return;
+    for (QVTableView *each : {&tableViewLocked(), &tableView()})
+        if (each->headerView()->headerEditionView())
+            each->headerView()->terminateEditionView(QVColumnTitleEditor::kEndClose);
+    table->qvSelectColumn(column);
+    table->headerView()->showEditionViewColumn(column);
+}
+
+void QVDocument::headerTitleEditTerminated(QVTableView &table, qint32 column, const QString &title,
+                                           quint16 character)
+{
+    QVTableHeaderView *header = table.headerView();
+    const quint32 location = locationOfColumn(table, column);
+    const qint32 count = table.numberOfColumns();
+    header->hideEditionView();
+    if (character != QVColumnTitleEditor::kEndCancel &&
+        location < mDocument->list().numberOfVisibleColumns() &&
+        title != mDocument->list().titleOfColumnAtIndex(location))
+        mDocument->commitColumnTitle(location, title);
+    switch (character) {
+    case QVColumnTitleEditor::kEndTab:
+        editColumnTitle(locationOfColumn(table, column + 1 < count ? column + 1 : 0));
+        break;
+    case QVColumnTitleEditor::kEndBacktab:
+        editColumnTitle(locationOfColumn(table, column > 0 ? column - 1 : count - 1));
+        break;
+    case QVColumnTitleEditor::kEndEnter:
+    case QVColumnTitleEditor::kEndCancel:
+        if (column < table.numberOfColumns())
+            table.qvSelectColumn(column);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- columns
+
+void QVDocument::insertColumnBefore(quint32 type)
+{
+    mDocument->commitInsertColumns({type, 1, QVListDocument::InsertColumnsOptions::Before});
+}
+
+void QVDocument::insertColumnAfter(quint32 type)
+{
+    mDocument->commitInsertColumns({type, 1, QVListDocument::InsertColumnsOptions::After});
+}
+
+void QVDocument::insertColumns(quint32 type)
+{
+    if (!endEditing())
+        return;
+    auto *sheet = new QVGetInsertColumnFlags(mWindow.get());
+    QVListDocument::InsertColumnsOptions options;
+    options.type = type;
+    options.count = mInsertColumnsNumber;
+    if (mInsertColumnsPosition == QVListDocument::InsertColumnsOptions::Before)
+        options.position = QVListDocument::InsertColumnsOptions::Before;
+    sheet->setOptions(options);
+    sheetPresenter().beginSheet(sheet, [this, sheet](int result) {
+        sheet->deleteLater();
+        if (result != QDialog::Accepted)
+            return;
+        const QVListDocument::InsertColumnsOptions chosen = sheet->options();
+        mInsertColumnsNumber = chosen.count;
+        mInsertColumnsPosition = chosen.position;
+        mDocument->commitInsertColumns(chosen);
+    });
+}
+
+void QVDocument::deleteColumn()
+{
+    if (!endEditing() || mDocument->selection().columns.isEmpty())
+        return;
+    const QVListDocument::ColumnDeletionCheck check = mDocument->checkColumnDeletion();
+    if (check.columns.empty())
+        return;
+    if (!check.needsConfirmation()) {
+        mDocument->commitDeleteColumns();
+        return;
+    }
+    const auto [title, message] = deletionTexts(check);
+    // "Annuler" is the default; only "Supprimer" (the alternate) deletes.
+    const QVAlert alert =
+        QVAlert::withButtons(QVAlert::Style::Critical, title, message, text("Annuler"), text("Supprimer"));
+    sheetPresenter().beginAlert(alert, [this](int returnCode) {
+        if (returnCode == QVAlert::AlternateReturn)
+            mDocument->commitDeleteColumns();
+    });
+}
+
+void QVDocument::changeColumnTypeOfSelectedColumn(quint32 type)
+{
+    const qint32 column = mDocument->selectedColumn();
+    if (column >= 0)
+        mDocument->commitColumnType(quint32(column), type);
+}
+
+void QVDocument::rebuildIndexOfSelectedColumn()
+{
+    const qint32 column = mDocument->selectedColumn();
+    if (column >= 0)
+        mDocument->rebuildIndexOfColumn(quint32(column));
+}
+
+void QVDocument::hideSelectedColumns()
+{
+    mDocument->commitHideColumns();
+}
+
+void QVDocument::showAllColumns()
+{
+    mDocument->commitShowAllColumns();
+}
+
+void QVDocument::fixSelectedColumns()
+{
+    mDocument->commitFixColumns();
+}
+
+void QVDocument::decreaseColumnWidth()
+{
+    mDocument->commitDecreaseColumnWidth();
+}
+
+void QVDocument::increaseColumnWidth()
+{
+    mDocument->commitIncreaseColumnWidth();
+}
+
+void QVDocument::adjustColumnWidth()
+{
+    // What a column needs: its widest title line and its widest shown
+    // value among the rows a screen holds around the top, in their fonts.
+    mDocument->commitAdjustColumnWidth([this](quint32 location) -> float {
+        const auto [table, column] = tableColumnOfLocation(location);
+        if (column < 0 || column >= table->numberOfColumns())
+            return 0;
+        qreal width = table->headerView()->headerCellOfColumn(column).defaultLineWidth();
+        const QVTableColumn &tableColumn = *table->tableColumnAt(column);
+        const QFontMetricsF metrics(tableColumn.dataCell() ? tableColumn.dataCell()->font() : QFont());
+        // The rows a few screens hold: enough to fit what the user sees,
+        // without walking a list of millions.
+        const quint32 rows = std::min<quint32>(mDocument->numberOfGridRows(), 2000);
+        for (quint32 row = 0; row < rows; ++row)
+            width = std::max(width, metrics.horizontalAdvance(mDocument->gridCellText(location, row)) + 8);
+        return float(std::ceil(width));
+    });
+}
+
+void QVDocument::setColumnWidth()
+{
+    if (!endEditing())
+        return;
+    const QList<quint32> columns = mDocument->concernedColumns();
+    if (columns.isEmpty())
+        return;
+    // The columns' common width, else nothing proposed.
+    const float first = mDocument->list().widthOfColumnAtIndex(columns.first());
+    bool common = true;
+    for (quint32 column : columns)
+        common = common && mDocument->list().widthOfColumnAtIndex(column) == first;
+    QVGetAName::Request request;
+    request.message = text("Largeur :");
+    request.okButtonLabel = text("Appliquer");
+    request.defaultName = common ? QString::number(int(std::lround(first))) : QString();
+    request.kind = QVGetAName::Kind::Width;
+    auto *sheet = new QVGetAName(request, mWindow.get());
+    sheet->setObjectName(QStringLiteral("QVGetAName.Width"));
+    sheetPresenter().beginSheet(sheet, [this, sheet](int result) {
+        sheet->deleteLater();
+        if (result == QDialog::Accepted)
+            if (const std::optional<int> width = sheet->width())
+                mDocument->commitColumnWidth(float(*width));
+    });
+}
+
+void QVDocument::alignColumn(quint32 alignment)
+{
+    mDocument->commitAlignColumn(alignment);
+}
+
+void QVDocument::alignHeader(quint32 alignment)
+{
+    mDocument->commitAlignHeader(alignment);
+}
+
+void QVDocument::setContinuousSpellChecking(bool on)
+{
+    mDocument->commitContinuousSpellChecking(on);
+}
+
+void QVDocument::setDataEntryAssist(bool on)
+{
+    mDocument->commitDataEntryAssist(on);
+}
+
+void QVDocument::useNumberFormat(const QString &format)
+{
+    auto formatter = std::make_shared<QVNumberFormatter>();
+    formatter->setFormat(format);
+    mDocument->commitUseNumberFormat(formatter);
+}
+
+void QVDocument::useDateFormat(const QString &format)
+{
+    mDocument->commitUseDateFormat(format);
+}
+
+void QVDocument::useTextFormat(const QString &format)
+{
+    mDocument->commitUseTextFormat(format);
+}
+
+void QVDocument::selectAllColumns()
+{
+    if (!endEditing())
+        return;
+    QVDocumentSelection all;
+    for (quint32 c = 0; c < mDocument->list().numberOfVisibleColumns(); ++c)
+        all.columns.append(int(c));
+    mDocument->selectAndAnnounce(all);
+}
+
+void QVDocument::moveColumn(quint32 from, quint32 to)
+{
+    mDocument->commitMoveColumn(from, to);
+}
+
+void QVDocument::dropColorOnColumn(quint32 location, const QColor &color, bool foreground)
+{
+    mDocument->commitColumnColor(location, colorValue(color), foreground);
+}
+
+// ---- rows
+
+void QVDocument::insertRowAbove()
+{
+    mDocument->insertRowAbove();
+}
+
+void QVDocument::insertRowBelow()
+{
+    mDocument->insertRowBelow();
+}
+
+void QVDocument::insertRows()
+{
+    if (!endEditing())
+        return;
+    auto *sheet = new QVGetInsertRowFlags(mWindow.get());
+    sheet->setOptions(mDocument->insertRowsOptions(), mDocument->canInsertRowAbove(),
+                      mDocument->canInsertRowBelow());
+    sheetPresenter().beginSheet(sheet, [this, sheet](int result) {
+        sheet->deleteLater();
+        if (result == QDialog::Accepted)
+            mDocument->insertRows(sheet->options());
+    });
+}
+
+void QVDocument::performDelete()
+{
+    if (mDocument->canDeleteRows())
+        deleteRows();
+    else if (!mDocument->selection().columns.isEmpty())
+        deleteColumn();
+}
+
+void QVDocument::deleteRows()
+{
+    mDocument->deleteSelectedRows();
+}
+
+void QVDocument::clearCells()
+{
+    mDocument->clearSelection();
+}
+
+void QVDocument::recopy()
+{
+    // Without an edit in progress the value of the nearest data row above
+    // goes into the cell at once, as one typing step.
+    const std::optional<QPoint> cell = mDocument->recopyCell();
+    if (!cell)
+        return;
+    if (const std::optional<QVariant> value = mDocument->recopyValue(quint32(cell->y()), quint32(cell->x())))
+        mDocument->commitCellValue(quint32(cell->y()), quint32(cell->x()), *value);
+}
+
+void QVDocument::insertBreak()
+{
+    if (!endEditing() || !mDocument->canInsertBreak())
+        return;
+    auto *sheet = new QVGetInsertBreakFlags(mWindow.get());
+    const QVListDocument::InsertBreakOptions options = mDocument->insertBreakOptions();
+    const bool above = mDocument->insertBreakPosition(1) > 0;
+    const bool below = mDocument->insertBreakPosition(2) > 0;
+    sheet->setInsertPosition(options.position, above, below, above && below);
+    sheet->setBreakFlags(options.masks);
+    sheetPresenter().beginSheet(sheet, [this, sheet](int result) {
+        sheet->deleteLater();
+        if (result == QDialog::Accepted)
+            mDocument->insertBreakWithMasks(sheet->options());
+    });
+}
+
+void QVDocument::qvMoveToBeginningOfDocument()
+{
+    tableView().verticalScrollBar()->setValue(0);
+}
+
+void QVDocument::qvMoveToEndOfDocument()
+{
+    tableView().verticalScrollBar()->setValue(tableView().verticalScrollBar()->maximum());
+}
+
+void QVDocument::qvMoveToPreviousPage()
+{
+    tableView().verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+}
+
+void QVDocument::qvMoveToNextPage()
+{
+    tableView().verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+}
+
+// ---- menus
+
+void QVDocument::addColumnAndRowMenus(QMenuBar *bar)
+{
+    auto item = [this](QMenu *menu, const char *key, const char *name, auto slot) {
+        QAction *action = menu->addAction(text(key), this, slot);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    mColumnMenu = bar->addMenu(text("Colonne"));
+    mColumnMenu->setObjectName(QStringLiteral("menuColumn"));
+    QMenu *c = mColumnMenu;
+    item(c, "Inserer une colonne avant", "actionInsertColumnBefore", [this] { insertColumnBefore(); });
+    item(c, "Inserer une colonne apres", "actionInsertColumnAfter", [this] { insertColumnAfter(); });
+    item(c, "Inserer des colonnes…", "actionInsertColumns", [this] { insertColumns(); });
+    item(c, "Supprimer les colonnes", "actionDeleteColumns", [this] { deleteColumn(); });
+    c->addSeparator();
+    item(c, "Modifier le titre", "actionEditTitle", [this] {
+        if (const qint32 column = mDocument->selectedColumn(); column >= 0)
+            editColumnTitle(quint32(column));
+    });
+    QMenu *type = c->addMenu(text("Type"));
+    type->setObjectName(QStringLiteral("menuColumnType"));
+    for (const auto &[key, value] :
+         {std::pair{"Texte", QVColumn::Text}, std::pair{"Nombre", QVColumn::Number},
+          std::pair{"Date", QVColumn::Date}}) {
+        QAction *action =
+            type->addAction(text(key), this, [this, value] { changeColumnTypeOfSelectedColumn(value); });
+        action->setCheckable(true);
+        action->setData(quint32(value));
+    }
+    QMenu *format = c->addMenu(text("Format"));
+    format->setObjectName(QStringLiteral("menuColumnFormat"));
+    for (const char *number : {"#,##0", "#,##0.00", "0.0%"})
+        format->addAction(QString::fromLatin1(number), this,
+                          [this, number] { useNumberFormat(QString::fromLatin1(number)); });
+    format->addAction(text("Cases a cocher"), this,
+                      [this] { useNumberFormat(QStringLiteral("CheckBox, regular")); });
+    format->addSeparator();
+    for (const char *date : {"%d/%m/%Y", "%Y-%m-%d", "%e %B %Y"})
+        format->addAction(QString::fromLatin1(date), this,
+                          [this, date] { useDateFormat(QString::fromLatin1(date)); });
+    format->addSeparator();
+    format->addAction(text("Majuscules"), this, [this] { useTextFormat(QStringLiteral("%U")); });
+    format->addAction(text("Minuscules"), this, [this] { useTextFormat(QStringLiteral("%L")); });
+    for (const auto &[key, header] :
+         {std::pair{"Alignement", false}, std::pair{"Alignement du titre", true}}) {
+        QMenu *align = c->addMenu(text(key));
+        for (const auto &[name, value] :
+             {std::pair{"A gauche", 0u}, std::pair{"Au centre", 2u}, std::pair{"A droite", 1u}}) {
+            const bool titles = header;
+            align->addAction(text(name), this,
+                             [this, titles, value] { titles ? alignHeader(value) : alignColumn(value); });
+        }
+    }
+    QAction *spelling = item(c, "Verifier l'orthographe", "actionSpellChecking", [this] {
+        const QList<quint32> columns = mDocument->concernedColumns();
+        setContinuousSpellChecking(
+            columns.isEmpty() ||
+            mDocument->list().continuousSpellCheckingOfColumnAtIndex(columns.first()) == 0);
+    });
+    spelling->setCheckable(true);
+    QAction *assist = item(c, "Aider la saisie", "actionDataEntryAssist", [this] {
+        const QList<quint32> columns = mDocument->concernedColumns();
+        setDataEntryAssist(columns.isEmpty() ||
+                           mDocument->list().dataEntryAssistOfColumnAtIndex(columns.first()) == 0);
+    });
+    assist->setCheckable(true);
+    c->addSeparator();
+    item(c, "Diminuer la largeur", "actionNarrow", [this] {
+        decreaseColumnWidth();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left));
+    item(c, "Augmenter la largeur", "actionWiden", [this] {
+        increaseColumnWidth();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right));
+    item(c, "Ajuster la largeur", "actionFit", [this] { adjustColumnWidth(); });
+    item(c, "Largeur…", "actionWidth", [this] { setColumnWidth(); });
+    c->addSeparator();
+    item(c, "Masquer les colonnes", "actionHideColumns", [this] { hideSelectedColumns(); });
+    item(c, "Afficher toutes les colonnes", "actionShowAllColumns", [this] { showAllColumns(); });
+    item(c, "Ancrer les colonnes", "actionFixColumns", [this] { fixSelectedColumns(); });
+    item(c, "Reconstruire l'index", "actionRebuildIndex", [this] { rebuildIndexOfSelectedColumn(); });
+    item(c, "Selectionner toutes les colonnes", "actionSelectAllColumns", [this] { selectAllColumns(); });
+
+    mRowMenu = bar->addMenu(text("Ligne"));
+    mRowMenu->setObjectName(QStringLiteral("menuRow"));
+    QMenu *r = mRowMenu;
+    item(r, "Inserer une ligne au-dessus", "actionInsertRowAbove", [this] { insertRowAbove(); });
+    item(r, "Inserer une ligne au-dessous", "actionInsertRowBelow", [this] {
+        insertRowBelow();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    item(r, "Inserer des lignes…", "actionInsertRows", [this] { insertRows(); });
+    item(r, "Intercaler…", "actionInsertBreak", [this] { insertBreak(); });
+    r->addSeparator();
+    item(r, "Supprimer les lignes", "actionDeleteRows", [this] { deleteRows(); });
+    item(r, "Effacer", "actionClear", [this] { clearCells(); });
+    item(r, "Recopier la valeur du dessus", "actionRecopy", [this] {
+        recopy();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));
+    r->addSeparator();
+    item(r, "Debut de la liste", "actionMoveToBeginning", [this] {
+        qvMoveToBeginningOfDocument();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+    item(r, "Fin de la liste", "actionMoveToEnd", [this] {
+        qvMoveToEndOfDocument();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
+    item(r, "Page precedente", "actionPreviousPage", [this] {
+        qvMoveToPreviousPage();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    item(r, "Page suivante", "actionNextPage", [this] {
+        qvMoveToNextPage();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+
+    connect(mColumnMenu, &QMenu::aboutToShow, this, &QVDocument::updateColumnAndRowMenus);
+    connect(mRowMenu, &QMenu::aboutToShow, this, &QVDocument::updateColumnAndRowMenus);
+}
+
+void QVDocument::updateColumnAndRowMenus()
+{
+    const QVListDocument &document = *mDocument;
+    const bool columns = !document.selection().columns.isEmpty();
+    const qint32 selected = document.selectedColumn();
+    auto enable = [this](const char *name, bool on) {
+        if (QAction *action = mWindow->findChild<QAction *>(QString::fromLatin1(name)))
+            action->setEnabled(on);
+    };
+    enable("actionDeleteColumns", columns);
+    enable("actionEditTitle", selected >= 0);
+    enable("actionRebuildIndex", selected >= 0);
+    enable("actionHideColumns", columns);
+    enable("actionFixColumns", columns);
+    enable("actionInsertRowAbove", document.canInsertRowAbove());
+    enable("actionInsertRowBelow", document.canInsertRowBelow());
+    enable("actionInsertRows", document.canInsertRows());
+    enable("actionInsertBreak", document.canInsertBreak());
+    enable("actionDeleteRows", document.canDeleteRows());
+    enable("actionClear", document.canClear());
+    enable("actionRecopy", document.recopyCell().has_value());
+    if (QMenu *type = mColumnMenu->findChild<QMenu *>(QStringLiteral("menuColumnType"))) {
+        type->setEnabled(selected >= 0);
+        const QVColumnPtr column =
+            selected >= 0 ? mDocument->list().columnAtIndex(quint32(selected)) : nullptr;
+        for (QAction *action : type->actions())
+            action->setChecked(column && action->data().toUInt() == column->type());
+    }
+    const QList<quint32> concerned = document.concernedColumns();
+    if (QAction *spelling = mWindow->findChild<QAction *>(QStringLiteral("actionSpellChecking")))
+        spelling->setChecked(!concerned.isEmpty() && mDocument->list().continuousSpellCheckingOfColumnAtIndex(
+                                                         concerned.first()) != 0);
+    if (QAction *assist = mWindow->findChild<QAction *>(QStringLiteral("actionDataEntryAssist")))
+        assist->setChecked(!concerned.isEmpty() &&
+                           mDocument->list().dataEntryAssistOfColumnAtIndex(concerned.first()) != 0);
+}

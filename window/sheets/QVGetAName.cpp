@@ -1,0 +1,92 @@
+#include "window/sheets/QVGetAName.h"
+
+#include "window/sheets/QVSheetSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using QVSheetSupport::text;
+using State = QVNameValidation::State;
+
+QVGetAName::QVGetAName(const Request &request, QWidget *parent) : QDialog(parent), mRequest(request)
+{
+    setObjectName(QStringLiteral("QVGetAName"));
+    if (mRequest.okButtonLabel.isEmpty())
+        mRequest.okButtonLabel = text("D'accord");
+    mMessageField = new QLabel(mRequest.message, this);
+    mMessageField->setObjectName(QStringLiteral("messageField"));
+    mNameField = new QLineEdit(this);
+    mNameField->setObjectName(QStringLiteral("nameField"));
+    mNameField->setMinimumWidth(260);
+    mErrorField = new QLabel(this);
+    mErrorField->setObjectName(QStringLiteral("errorField"));
+    mErrorField->setWordWrap(true);
+    QPalette error = mErrorField->palette();
+    error.setColor(QPalette::WindowText, QColor(0xb0, 0x20, 0x20));
+    mErrorField->setPalette(error);
+    QDialogButtonBox *buttons = QVSheetSupport::okCancelButtons(this, mRequest.okButtonLabel);
+    mOkButton = buttons->findChild<QPushButton *>(QStringLiteral("okButton"));
+    mCancelButton = buttons->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(mMessageField);
+    layout->addWidget(mNameField);
+    layout->addWidget(mErrorField);
+    layout->addWidget(buttons);
+    connect(mNameField, &QLineEdit::textEdited, this, &QVGetAName::testNameWithString);
+    mNameField->setText(mRequest.defaultName);
+    testNameWithString(mRequest.defaultName);
+    mNameField->selectAll();
+}
+
+QString QVGetAName::name() const
+{
+    return mNameField->text();
+}
+
+std::optional<int> QVGetAName::width() const
+{
+    return QVNameValidation::widthFromText(mNameField->text());
+}
+
+void QVGetAName::testNameWithString(const QString &typed)
+{
+    if (mRequest.kind == Kind::Width) {
+        // The whole-number field: a width from 40 to 5,000 or nothing.
+        mState = typed.trimmed().isEmpty()                ? State::Empty
+                 : QVNameValidation::widthFromText(typed) ? State::Valid
+                                                          : State::Refused;
+    } else {
+        mState = QVNameValidation::testName(typed, mRequest.forbiddenNames, mRequest.reservedNames);
+    }
+    const bool used = mState == State::Used;
+    mOkButton->setText(used ? text(QVNameValidation::kReplaceTitle) : mRequest.okButtonLabel);
+    // Replacing is what Return must not do by surprise: it answers Cancel.
+    mOkButton->setDefault(!used);
+    mOkButton->setAutoDefault(!used);
+    mCancelButton->setDefault(used);
+    mCancelButton->setAutoDefault(used);
+    switch (mState) {
+    case State::Used:
+        mErrorField->setText(text(QVNameValidation::kUsedMessage));
+        mOkButton->setEnabled(true);
+        break;
+    case State::Reserved:
+        mErrorField->setText(text(QVNameValidation::kReservedMessage));
+        mOkButton->setEnabled(false);
+        break;
+    case State::Refused:
+        mErrorField->setText(text("Largeur_Hors_Limites"));
+        mOkButton->setEnabled(false);
+        break;
+    case State::Valid:
+        mErrorField->clear();
+        mOkButton->setEnabled(true);
+        break;
+    case State::Empty:
+    case State::NoContent:
+        mErrorField->clear();
+        mOkButton->setEnabled(false);
+        break;
+    }
+}
