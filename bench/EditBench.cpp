@@ -131,7 +131,7 @@ void BM_EditCopy(benchmark::State &state)
     QString text;
     for (auto _ : state) {
         const std::optional<QVClipboardContents> contents = g.doc->copyCells();
-        cells = contents->selections->count();
+        cells = qsizetype(contents->copied->rects.size());
         text = contents->text;
     }
     if (text != formattedTexts(*g.list))
@@ -173,7 +173,7 @@ void BM_EditPaste(benchmark::State &state)
     const QVClipboardContents &contents = copied();
     // 0: this program's own copy, 1: the text another program gives.
     const QVClipboardContents pasted = state.range(0) == 0
-                                           ? QVClipboardContents{QByteArray(), QString(), contents.selections}
+                                           ? QVClipboardContents{QByteArray(), QString(), contents.copied}
                                            : QVClipboardContents{QByteArray(), contents.text, nullptr};
     const std::vector<QString> before = copiedValues(*g.list);
     for (auto _ : state) {

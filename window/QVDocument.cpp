@@ -13,6 +13,7 @@
 #include "values/QVLocalization.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocumentCommands.h"
 #include "window/QVDocumentDataSource.h"
 #include "window/QVDocumentWindow.h"
 #include "window/QVUndoActions.h"
@@ -60,6 +61,8 @@ QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentControll
 
 QVDocument::~QVDocument()
 {
+    // The commands leave first: they work on the window's views.
+    delete std::exchange(mCommands, nullptr);
     // The tables ask the data source while they go: they go first.
     mWindow.reset();
 }
@@ -113,6 +116,8 @@ void QVDocument::setUpWindow()
     mUndoActions = std::make_unique<QVUndoActions>(mDocument->undoManager(), [this] { return endEditing(); });
     connect(mUndoActions.get(), &QVUndoActions::didUpdate, this, &QVDocument::synchronizeWindowTitle);
     buildMenus();
+    mCommands = new QVDocumentCommands(*this);
+    mCommands->install();
 }
 
 void QVDocument::installTables()
