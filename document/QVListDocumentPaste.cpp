@@ -383,6 +383,9 @@ public:
         : mDocument(document), mList(document.list()), mSource(source),
           mColumns(qint32(document.numberOfGridColumns()))
     {
+        const size_t cells = source.copied ? source.copied->cells.size() : source.cells.size();
+        mWrites.reserve(cells);
+        mWritten.reserve(cells);
     }
 
     bool run(std::vector<QRect> target, std::optional<quint32> atRow);

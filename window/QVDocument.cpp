@@ -155,6 +155,7 @@ void QVDocument::replaceList(std::shared_ptr<QVList> list)
     connectDocument();
     installTables();
     mUndoActions->setUndoManager(mDocument->undoManager());
+    mCommands->listDocumentDidChange();
     synchronizeWindowTitle();
 }
 

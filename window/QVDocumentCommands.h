@@ -69,6 +69,9 @@ public:
 
     // Builds the menus, the context menus, the find bar and the toolbar.
     void install();
+    // The window shows another headless document (the file read again): the
+    // quick search starts empty and the toolbar follows the new document.
+    void listDocumentDidChange();
 
     // What validation reads: the document's part and the window's.
     QVMenuState menuState() const;

@@ -10,6 +10,7 @@
 
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
+#include "model/QVSearchPattern.h"
 #include "platform/QVBundle.h"
 #include "table/QVTableView.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -327,7 +328,8 @@ void QVDocumentCommands::allRows()
     if (mQuickSearch)
         mQuickSearch->reset();
     QVListDocument &document = mDocument.listDocument();
-    if (document.list().currentSearch())
+    const QVSearchPatternPtr &search = document.list().currentSearch();
+    if (search && search->columnsSearchedNumber() > 0)
         document.commitUseSearch(nullptr);
     else
         document.updateTableViewRows(true);

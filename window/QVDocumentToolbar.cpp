@@ -8,6 +8,7 @@
 #include "app/QVHelp.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
+#include "model/QVSearchPattern.h"
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
 #include "window/QVDocument.h"
@@ -138,6 +139,14 @@ void QVDocumentCommands::buildToolbar()
     validateToolbar();
 }
 
+void QVDocumentCommands::listDocumentDidChange()
+{
+    if (mQuickSearch)
+        mQuickSearch->reset();
+    connect(&mDocument.listDocument(), &QVListDocument::changed, this, &QVDocumentCommands::validateToolbar);
+    validateToolbar();
+}
+
 void QVDocumentCommands::validateToolbar()
 {
     if (!mToolbar)
@@ -153,7 +162,8 @@ void QVDocumentCommands::validateToolbar()
     enable("InsertColumn", !work);
     enable("InsertRow", !work && document.canInsertRowAbove());
     enable("Remove", !work && (document.canDeleteRows() || document.canClear()));
-    enable("AllRows", (mQuickSearch && mQuickSearch->isFiltering()) || bool(list.currentSearch()));
+    const bool searching = list.currentSearch() && list.currentSearch()->columnsSearchedNumber() > 0;
+    enable("AllRows", (mQuickSearch && mQuickSearch->isFiltering()) || searching);
     enable("AllColumns", list.numberOfVisibleColumns() < list.numberOfColumns());
     enable("Refresh", !work);
     if (mQuickSearch)
