@@ -100,7 +100,7 @@ void QVDocumentCommands::buildToolbar()
             document.canDeleteRows() ? void(document.deleteSelectedRows()) : void(document.clearSelection());
         });
     space(false);
-    add({"AllRows", "tb_allrows.png", QStyle::SP_BrowserReload, "QVToolbar_Item_All_Rows_Label",
+    add({"AllRows", "tb_allrows.png", QStyle::SP_FileDialogDetailedView, "QVToolbar_Item_All_Rows_Label",
          "QVToolbar_Item_All_Rows_Tooltip"},
         C::Other, [this] { allRows(); });
     add({"AllColumns", "tb_allcolumns.png", QStyle::SP_FileDialogListView, "QVToolbar_Item_All_Columns_Label",
@@ -117,7 +117,7 @@ void QVDocumentCommands::buildToolbar()
     QAction *field = mToolbar->addWidget(&mQuickSearch->field());
     field->setObjectName(QStringLiteral("QuickSearch"));
     connect(mQuickSearch.get(), &QVQuickSearch::filterDidChange, this, &QVDocumentCommands::validateToolbar);
-    add({"Help", "tb_help.png", QStyle::SP_DialogHelpButton, "QVToolbar_Item_Help_Label",
+    add({"Help", "tb_help.png", QStyle::SP_MessageBoxQuestion, "QVToolbar_Item_Help_Label",
          "QVToolbar_Item_Help_Tooltip"},
         C::Other, [] { QVHelp::showHelp(QString::fromLatin1(QVHelp::kBookName)); });
 

@@ -366,3 +366,4 @@ TEST_F(Commands, ToolbarHoldsItsItems)
                                         "QuickSearch", "Help"}));
     EXPECT_GE(commands().quickSearch()->field().width(), 250);
 }
+
