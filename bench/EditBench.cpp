@@ -24,10 +24,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QTimeZone>
+
 #include <cmath>
+#include <ctime>
 #include <random>
 
 namespace {
+
+// The program names its zone in TZ at start-up (QVAppDelegate::
+// installCoreSupport); without it the C library reads the zone file again
+// at every local date conversion. The benchmark runs as the program does.
+[[maybe_unused]] const bool kZoneNamed = [] {
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (!zone.isEmpty()) {
+            qputenv("TZ", zone);
+            tzset();
+        }
+    }
+    return true;
+}();
 
 constexpr quint32 kRows = 1000000;
 constexpr qint32 kCopiedRows = 100000;
