@@ -386,6 +386,8 @@ public:
         const size_t cells = source.copied ? source.copied->cells.size() : source.cells.size();
         mWrites.reserve(cells);
         mWritten.reserve(cells);
+        for (qint32 c = 0; c < mColumns; ++c)
+            mTargets.push_back(mList.columnAtIndex(quint32(c)));
     }
 
     bool run(std::vector<QRect> target, std::optional<quint32> atRow);
@@ -411,6 +413,7 @@ private:
     qint32 mColumns;
     std::vector<CellWrite> mWrites;
     std::vector<QRect> mWritten;
+    std::vector<QVColumnPtr> mTargets; // the column of each grid column
 };
 
 struct RowAddition
@@ -474,7 +477,7 @@ void PasteRun::write(qint32 column, qint32 row, const SourceCell *cell)
     // Break rows, the total row and formula columns take nothing.
     if (row >= displayed() || entryAt(row) < 0)
         return;
-    const QVColumnPtr target = mList.columnAtIndex(quint32(column));
+    const QVColumnPtr &target = mTargets[size_t(column)];
     if (!target || target->relationType() != 0)
         return;
     mWrites.push_back({target, quint32(entryAt(row)), valueForColumn(cell, *target)});
