@@ -24,10 +24,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QTimeZone>
+
 #include <cmath>
+#include <ctime>
 #include <random>
 
 namespace {
+
+// The program names its zone in TZ at start-up (QVAppDelegate::
+// installCoreSupport); without it the C library reads the zone file again
+// at every local date conversion. The benchmark runs as the program does.
+[[maybe_unused]] const bool kZoneNamed = [] {
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (!zone.isEmpty()) {
+            qputenv("TZ", zone);
+            tzset();
+        }
+    }
+    return true;
+}();
 
 constexpr quint32 kRows = 1000000;
 constexpr qint32 kCopiedRows = 100000;
@@ -131,7 +148,7 @@ void BM_EditCopy(benchmark::State &state)
     QString text;
     for (auto _ : state) {
         const std::optional<QVClipboardContents> contents = g.doc->copyCells();
-        cells = contents->selections->count();
+        cells = qsizetype(contents->copied->rects.size());
         text = contents->text;
     }
     if (text != formattedTexts(*g.list))
@@ -173,7 +190,7 @@ void BM_EditPaste(benchmark::State &state)
     const QVClipboardContents &contents = copied();
     // 0: this program's own copy, 1: the text another program gives.
     const QVClipboardContents pasted = state.range(0) == 0
-                                           ? QVClipboardContents{QByteArray(), QString(), contents.selections}
+                                           ? QVClipboardContents{QByteArray(), QString(), contents.copied}
                                            : QVClipboardContents{QByteArray(), contents.text, nullptr};
     const std::vector<QString> before = copiedValues(*g.list);
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "values/QVFormatter.h"
+#include "values/QVNumberFormatter.h"
 #include "values/QVTextFolding.h"
 
 #include <algorithm>
@@ -38,6 +39,8 @@ public:
             if (mFormatter->getObjectValueForString(&value, options.findText, nullptr) && value.isValid())
                 mNumberText = trimBlanks(mFormatter->stringForObjectValue(value));
         }
+        if (mIsNumber)
+            mNoStoredMatch = numberTextCannotMatch();
     }
 
     QString textOfStoredRow(quint32 row) const
@@ -98,6 +101,8 @@ public:
         if (mNoted || !mColumn)
             return;
         mNoted = true;
+        if (mNoStoredMatch)
+            return;
         mRows.assign(mColumn->nombre(), 0);
         const QVIntegerArray &index = mColumn->index();
         const quint32 count = index.numberOfItems();
@@ -117,6 +122,7 @@ public:
         }
     }
     bool noted() const { return mNoted; }
+    bool noStoredMatch() const { return mNoStoredMatch; }
     bool anyNoted() const { return mAny; }
     bool notedMatch(quint32 row) const { return row < mRows.size() && mRows[row]; }
     bool isNumber() const { return mIsNumber; }
@@ -124,11 +130,50 @@ public:
     const QVFormatterPtr &formatter() const { return mFormatter; }
 
 private:
+    // Whether no stored number of the column can match: the text a plain
+    // number format writes holds only digits, its separators, a minus sign,
+    // infinity and the literal text of its sections; a find text with any
+    // other character matches none of them, and the column's numbers need
+    // not be written out one by one. (The total row is another matter: its
+    // text may be a label; it is always examined.)
+    bool numberTextCannotMatch() const
+    {
+        const auto *numbers = dynamic_cast<const QVNumberFormatter *>(mFormatter.get());
+        if (!numbers || numbers->type() == QVNumberFormatter::Duration)
+            return false;
+        const QString &sought = mOptions.mode == QVFindOptions::Equals ? mNumberText : mOptions.findText;
+        if (mOptions.mode == QVFindOptions::Equals && mNumberText.isNull())
+            return !mOptions.findText.isEmpty(); // nothing the column writes reads as the find text
+        if (sought.isEmpty())
+            return false;
+        const QVNumberFormatPattern &pattern = numbers->pattern();
+        QString possible = QStringLiteral("0123456789-.+\u221E");
+        for (const QString &part : {pattern.format(), pattern.positive().text, pattern.zero().text,
+                                    pattern.negative().text, pattern.positive().prefix, pattern.positive().suffix,
+                                    pattern.zero().prefix, pattern.zero().suffix, pattern.negative().prefix,
+                                    pattern.negative().suffix, numbers->decimalSeparator(),
+                                    numbers->thousandSeparator(), numbers->currencySymbol()})
+            possible += part;
+        const bool anyCase = mOptions.caseInsensitive;
+        if (anyCase)
+            possible = possible.toCaseFolded();
+        for (const QChar c : sought) {
+            const QChar wanted = anyCase ? c.toCaseFolded() : c;
+            // Surrogate halves and blanks are left to the full examination.
+            if (c.isSurrogate() || c.isSpace())
+                return false;
+            if (!possible.contains(wanted))
+                return true;
+        }
+        return false;
+    }
+
     const QVFindOptions &mOptions;
     QVColumnPtr mColumn;
     QVFormatterPtr mFormatter;
     bool mIsNumber = false;
     QString mNumberText;
+    bool mNoStoredMatch = false;
     bool mNoted = false;
     bool mAny = false;
     std::vector<quint8> mRows;

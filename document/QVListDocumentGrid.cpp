@@ -142,15 +142,34 @@ void commitCellWrites(QVListDocument &document, std::vector<CellWrite> writes, c
         return;
     auto batch = std::make_shared<CellBatch>();
     // Grouped by column, in the order of each column's first write, each
-    // column's writes in their own order.
+    // column's writes in their own order: a stable bucket sort, the group of
+    // each write found once.
     std::vector<QVColumn *> order;
-    for (const CellWrite &write : writes)
-        if (std::find(order.begin(), order.end(), write.column.get()) == order.end())
-            order.push_back(write.column.get());
-    std::stable_sort(writes.begin(), writes.end(), [&order](const CellWrite &a, const CellWrite &b) {
-        return std::find(order.begin(), order.end(), a.column.get()) <
-               std::find(order.begin(), order.end(), b.column.get());
-    });
+    std::vector<quint32> group(writes.size());
+    std::vector<size_t> sizes;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        QVColumn *column = writes[i].column.get();
+        if (i == 0 || column != writes[i - 1].column.get()) {
+            const auto found = std::find(order.begin(), order.end(), column);
+            group[i] = quint32(found - order.begin());
+            if (found == order.end()) {
+                order.push_back(column);
+                sizes.push_back(0);
+            }
+        } else {
+            group[i] = group[i - 1];
+        }
+        ++sizes[group[i]];
+    }
+    if (order.size() > 1) {
+        std::vector<size_t> next(order.size(), 0);
+        for (size_t g = 1; g < order.size(); ++g)
+            next[g] = next[g - 1] + sizes[g - 1];
+        std::vector<CellWrite> grouped(writes.size());
+        for (size_t i = 0; i < writes.size(); ++i)
+            grouped[next[group[i]]++] = std::move(writes[i]);
+        writes = std::move(grouped);
+    }
     for (const QVColumn *column : order)
         batch->columns.append(column->identifier());
     batch->writes = std::move(writes);

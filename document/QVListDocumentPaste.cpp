@@ -33,13 +33,7 @@ constexpr qint64 kMaxSourceCells = qint64(1) << 25;
 // One pasted cell: its text, number and date as the source gives them; a
 // cell of pasted text reads its number or date only for a column that wants
 // one.
-struct SourceCell
-{
-    QString text;
-    std::optional<double> number;
-    QDateTime date;
-    bool readsText = false;
-};
+using SourceCell = QVCopiedCell;
 
 // What is pasted: the rectangles in order (top row, then left column) and
 // every cell they hold, row by row of the bounds.
@@ -49,7 +43,13 @@ struct PasteSource
     QRect bounds;
     std::vector<std::vector<std::pair<qint32, qint32>>> rows; // per bounds row: (column, cell), by column
     std::vector<SourceCell> cells;
+    // This program's own copy: its cells are read where they are.
+    std::shared_ptr<const QVCopiedCells> copied;
 
+    const SourceCell &cell(qint32 index) const
+    {
+        return copied ? copied->cells[size_t(index)] : cells[size_t(index)];
+    }
     const SourceCell *cellAt(qint32 row, qint32 column) const
     {
         const qint64 i = qint64(row) - bounds.y();
@@ -57,7 +57,7 @@ struct PasteSource
             return nullptr;
         const auto &line = rows[size_t(i)];
         const auto it = std::lower_bound(line.begin(), line.end(), std::make_pair(column, qint32(-1)));
-        return it != line.end() && it->first == column ? &cells[size_t(it->second)] : nullptr;
+        return it != line.end() && it->first == column ? &cell(it->second) : nullptr;
     }
 };
 
@@ -133,6 +133,55 @@ bool readValueKey(QStringView key, qint64 &row, qint64 &column, QChar &kind)
     return kind == u'S' || kind == u'N' || kind == u'D';
 }
 
+// Each row's cells by column, the first given for a column kept.
+void keepFirstCellOfEachColumn(PasteSource &source)
+{
+    for (auto &line : source.rows) {
+        std::stable_sort(line.begin(), line.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        line.erase(std::unique(line.begin(), line.end(),
+                               [](const auto &a, const auto &b) { return a.first == b.first; }),
+                   line.end());
+    }
+}
+
+// The rectangles of a source, checked as those of the cells type: whole,
+// at non-negative places, within the bounds above; false otherwise. They are
+// sorted by top row, then left column, and the bounds set.
+bool checkSourceRects(PasteSource &source, const std::vector<QRect> &rects, qint64 &area)
+{
+    area = 0;
+    for (const QRect &r : rects) {
+        if (r.x() < 0 || r.y() < 0 || r.width() < 1 || r.height() < 1 ||
+            qint64(r.x()) + r.width() > kMaxSourceColumns || qint64(r.y()) + r.height() > kMaxSourceRows)
+            return false;
+        area += qint64(r.width()) * r.height();
+        if (area > kMaxSourceCells)
+            return false;
+        source.rects.push_back(r);
+    }
+    if (source.rects.empty())
+        return false;
+    std::stable_sort(source.rects.begin(), source.rects.end(), [](const QRect &a, const QRect &b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    });
+    finishSource(source);
+    source.rows.resize(size_t(source.bounds.height()));
+    return true;
+}
+
+// Files the cells of a rectangle, numbered from `first` row by row, under
+// the rows of the source.
+void addRectCells(PasteSource &source, const QRect &r, size_t first)
+{
+    for (qint32 row = r.top(); row <= r.bottom(); ++row) {
+        auto &line = source.rows[size_t(row - source.bounds.y())];
+        line.reserve(line.size() + size_t(r.width()));
+        for (qint32 column = r.left(); column <= r.right(); ++column)
+            line.emplace_back(column, qint32(first + size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x())));
+    }
+}
+
 // The cells type, decoded strictly: only the selection classes, whole
 // rectangles of at least one cell at non-negative places within the bounds
 // above, and values only under the keys of the cells they hold, of the kind
@@ -143,32 +192,19 @@ std::optional<PasteSource> sourceFromSelections(const QVTableSelections *selecti
         return std::nullopt;
     PasteSource source;
     qint64 area = 0;
-    for (const QVTableSelectionPtr &selection : selections->selections()) {
-        const QRect &r = selection->cells();
-        if (r.x() < 0 || r.y() < 0 || r.width() < 1 || r.height() < 1 ||
-            qint64(r.x()) + r.width() > kMaxSourceColumns || qint64(r.y()) + r.height() > kMaxSourceRows)
-            return std::nullopt;
-        area += qint64(r.width()) * r.height();
-        if (area > kMaxSourceCells)
-            return std::nullopt;
-        source.rects.push_back(r);
-    }
-    std::stable_sort(source.rects.begin(), source.rects.end(), [](const QRect &a, const QRect &b) {
-        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-    });
-    finishSource(source);
+    std::vector<QRect> rects;
+    for (const QVTableSelectionPtr &selection : selections->selections())
+        rects.push_back(selection->cells());
+    if (!checkSourceRects(source, rects, area))
+        return std::nullopt;
     // Every held cell once, with the values of the first rectangle (in the
     // archive's order) holding it.
-    source.rows.resize(size_t(source.bounds.height()));
     source.cells.reserve(size_t(area));
     for (const QVTableSelectionPtr &selection : selections->selections()) {
         const QRect &r = selection->cells();
         const size_t first = source.cells.size();
         source.cells.resize(first + size_t(r.width()) * size_t(r.height()));
-        for (qint32 row = r.top(); row <= r.bottom(); ++row)
-            for (qint32 column = r.left(); column <= r.right(); ++column)
-                source.rows[size_t(row - source.bounds.y())].emplace_back(
-                    column, qint32(first + size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x())));
+        addRectCells(source, r, first);
         const auto &values = selection->cellsValues();
         if (!values)
             continue;
@@ -195,13 +231,25 @@ std::optional<PasteSource> sourceFromSelections(const QVTableSelections *selecti
             }
         }
     }
-    for (auto &line : source.rows) {
-        std::stable_sort(line.begin(), line.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        line.erase(std::unique(line.begin(), line.end(),
-                               [](const auto &a, const auto &b) { return a.first == b.first; }),
-                   line.end());
+    keepFirstCellOfEachColumn(source);
+    return source;
+}
+
+// This program's own copy, read where it is.
+std::optional<PasteSource> sourceFromCopied(const std::shared_ptr<const QVCopiedCells> &copied)
+{
+    PasteSource source;
+    qint64 area = 0;
+    if (!checkSourceRects(source, copied->rects, area) || size_t(area) != copied->cells.size())
+        return std::nullopt;
+    source.copied = copied;
+    size_t first = 0;
+    for (const QRect &r : copied->rects) {
+        addRectCells(source, r, first);
+        first += size_t(r.width()) * size_t(r.height());
     }
+    if (copied->rects.size() > 1)
+        keepFirstCellOfEachColumn(source);
     return source;
 }
 
@@ -212,8 +260,10 @@ std::optional<PasteSource> sourceFromSelections(const QVTableSelections *selecti
 std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
 {
     QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (lines.contains(QLatin1Char('\r'))) {
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     qsizetype start = 0, end = lines.size();
     while (start < end && lines.at(start) == QLatin1Char('\n'))
         ++start;
@@ -236,18 +286,30 @@ std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
         return std::nullopt;
     PasteSource source;
     source.rows.resize(size_t(rows.size()));
+    source.cells.reserve(size_t(rows.size()) * size_t(fields));
+    // The modes of a single row walk its cells one by one; a block needs
+    // only its bounds.
+    const bool oneRow = rows.size() == 1;
+    QRect bounds;
     for (qint32 i = 0; i < qint32(rows.size()); ++i) {
         qint32 j = 0;
-        for (const QStringView &field : rows[i].split(QLatin1Char('\t'))) {
+        auto &line = source.rows[size_t(i)];
+        line.reserve(size_t(fields));
+        for (const QStringView &field : rows[i].tokenize(QLatin1Char('\t'))) {
             QString trimmed = QVStringAdditions::trimBlanks(field);
             if (!trimmed.isEmpty()) {
-                source.rows[size_t(i)].emplace_back(j, qint32(source.cells.size()));
+                line.emplace_back(j, qint32(source.cells.size()));
                 source.cells.push_back({std::move(trimmed), std::nullopt, QDateTime(), true});
-                source.rects.emplace_back(j, i, 1, 1);
+                if (oneRow)
+                    source.rects.emplace_back(j, i, 1, 1);
+                else
+                    bounds = bounds.isNull() ? QRect(j, i, 1, 1) : bounds.united(QRect(j, i, 1, 1));
             }
             ++j;
         }
     }
+    if (!oneRow && !bounds.isNull())
+        source.rects.push_back(bounds);
     finishSource(source);
     if (source.rects.empty())
         return std::nullopt;
@@ -256,8 +318,8 @@ std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
 
 std::optional<PasteSource> sourceFromCells(const QVClipboardContents &contents)
 {
-    if (contents.selections)
-        return sourceFromSelections(contents.selections.get());
+    if (contents.copied)
+        return sourceFromCopied(contents.copied);
     if (contents.cells.isEmpty())
         return std::nullopt;
     const QVariant root = QVKeyedUnarchiver::unarchiveObjectWithData(
@@ -321,6 +383,11 @@ public:
         : mDocument(document), mList(document.list()), mSource(source),
           mColumns(qint32(document.numberOfGridColumns()))
     {
+        const size_t cells = source.copied ? source.copied->cells.size() : source.cells.size();
+        mWrites.reserve(cells);
+        mWritten.reserve(cells);
+        for (qint32 c = 0; c < mColumns; ++c)
+            mTargets.push_back(mList.columnAtIndex(quint32(c)));
     }
 
     bool run(std::vector<QRect> target, std::optional<quint32> atRow);
@@ -346,6 +413,7 @@ private:
     qint32 mColumns;
     std::vector<CellWrite> mWrites;
     std::vector<QRect> mWritten;
+    std::vector<QVColumnPtr> mTargets; // the column of each grid column
 };
 
 struct RowAddition
@@ -409,7 +477,7 @@ void PasteRun::write(qint32 column, qint32 row, const SourceCell *cell)
     // Break rows, the total row and formula columns take nothing.
     if (row >= displayed() || entryAt(row) < 0)
         return;
-    const QVColumnPtr target = mList.columnAtIndex(quint32(column));
+    const QVColumnPtr &target = mTargets[size_t(column)];
     if (!target || target->relationType() != 0)
         return;
     mWrites.push_back({target, quint32(entryAt(row)), valueForColumn(cell, *target)});
@@ -507,7 +575,7 @@ void PasteRun::writeBlockAtAnchor(const std::vector<QRect> &target, std::optiona
             if (to >= mColumns)
                 break;
             settle(row);
-            write(to, row, &mSource.cells[size_t(cell)]);
+            write(to, row, &mSource.cell(cell));
         }
     }
 }
@@ -597,17 +665,19 @@ bool PasteRun::run(std::vector<QRect> target, std::optional<quint32> atRow)
     return true;
 }
 
-// What Copy writes for one cell (see copyCells).
-void storeCopiedCell(const QVList &list, QVTableSelection &into, qint32 row, qint32 column,
-                     const QString &shown, bool hasTotal)
+// What Copy keeps of one cell (see copyCells): the text it shows; the
+// number of a number cell, the date of a date cell; the value of a break
+// row or the total row as it is (a number also as its text); a text cell's
+// number and date are read from its text when wanted.
+QVCopiedCell copiedCell(const QVList &list, qint32 row, qint32 column, const QString &shown, bool hasTotal)
 {
+    QVCopiedCell cell;
     const QVColumnPtr source = list.columnAtIndex(quint32(column));
     if (!source)
-        return;
+        return cell;
     const quint32 displayed = list.currentRows().numberOfItems();
     const qint32 entry = quint32(row) < displayed ? list.currentRows().intAtLocation(quint32(row)) : -1;
     if (quint32(row) >= displayed || entry < 0) {
-        // A break row or the total row: its value as it is.
         QVariant value;
         if (quint32(row) < displayed)
             value = list.objectValueForIdentifierRow(*list.identifierForVisibleColumnAtIndex(quint32(column)),
@@ -615,51 +685,64 @@ void storeCopiedCell(const QVList &list, QVTableSelection &into, qint32 row, qin
         else if (quint32(row) == displayed && hasTotal)
             value = source->total();
         if (value.typeId() == QMetaType::QString) {
-            into.setCellStringValueAtRowAtColumn(value.toString(), row, column);
+            cell.text = value.toString();
         } else if (value.isValid()) {
             bool ok = false;
             const double number = value.toDouble(&ok);
             if (ok && value.typeId() != QMetaType::QDateTime) {
-                into.setCellStringValueAtRowAtColumn(QString::number(number, 'g', 15), row, column);
-                into.setCellNumberValueAtRowAtColumn(number, row, column);
+                cell.text = QString::number(number, 'g', 15);
+                cell.number = number;
             }
         }
-        return;
+        return cell;
     }
-    const QVariant value = source->objectValueAtLocation(quint32(entry));
     switch (source->type()) {
     case QVColumn::Number:
         if (!shown.isEmpty())
-            into.setCellStringValueAtRowAtColumn(shown, row, column);
-        into.setCellNumberValueAtRowAtColumn(value.toDouble(), row, column);
+            cell.text = shown;
+        cell.number = source->objectValueAtLocation(quint32(entry)).toDouble();
         break;
     case QVColumn::Date:
         if (!shown.isEmpty())
-            into.setCellStringValueAtRowAtColumn(shown, row, column);
-        into.setCellDateValueAtRowAtColumn(value.toDateTime(), row, column);
+            cell.text = shown;
+        cell.date = source->objectValueAtLocation(quint32(entry)).toDateTime();
         break;
-    case QVColumn::Text: {
-        const QString text = value.toString();
-        into.setCellStringValueAtRowAtColumn(text, row, column);
-        if (text.isEmpty())
-            break;
-        static const QVFormatterPtr numbers = QVColumn::defaultFormatterForType(QVColumn::Number);
-        static const QVFormatterPtr dates = QVColumnFormatters::naturalDateFormatter();
-        QVariant read;
-        if (numbers && numbers->getObjectValueForString(&read, text, nullptr) && read.isValid()) {
-            bool ok = false;
-            const double number = read.toDouble(&ok);
-            if (ok)
-                into.setCellNumberValueAtRowAtColumn(number, row, column);
-        }
-        if (dates && dates->getObjectValueForString(&read, text, nullptr) &&
-            read.typeId() == QMetaType::QDateTime)
-            into.setCellDateValueAtRowAtColumn(read.toDateTime(), row, column);
+    case QVColumn::Text:
+        cell.text = source->objectValueAtLocation(quint32(entry)).toString();
+        cell.readsText = !cell.text.isEmpty();
         break;
-    }
     default:
         break;
     }
+    return cell;
+}
+
+// The archived form of a copied cell: its text, and its number and date,
+// those of a text cell read from the text.
+void storeCopiedCell(QVTableSelection &into, qint32 row, qint32 column, const QVCopiedCell &cell)
+{
+    if (!cell.text.isNull())
+        into.setCellStringValueAtRowAtColumn(cell.text, row, column);
+    std::optional<double> number = cell.number;
+    QDateTime date = cell.date;
+    if (cell.readsText) {
+        static const QVFormatterPtr numbers = QVColumn::defaultFormatterForType(QVColumn::Number);
+        static const QVFormatterPtr dates = QVColumnFormatters::naturalDateFormatter();
+        QVariant read;
+        if (numbers && numbers->getObjectValueForString(&read, cell.text, nullptr) && read.isValid()) {
+            bool ok = false;
+            const double value = read.toDouble(&ok);
+            if (ok)
+                number = value;
+        }
+        if (dates && dates->getObjectValueForString(&read, cell.text, nullptr) &&
+            read.typeId() == QMetaType::QDateTime)
+            date = read.toDateTime();
+    }
+    if (number)
+        into.setCellNumberValueAtRowAtColumn(*number, row, column);
+    if (date.isValid())
+        into.setCellDateValueAtRowAtColumn(date, row, column);
 }
 
 } // namespace
@@ -686,28 +769,34 @@ std::optional<QVClipboardContents> QVListDocument::copyCells() const
     const bool total = hasRowTotal();
     const QRect bounds = copy.cells();
     const bool oneRect = copy.count() == 1;
+    auto copied = std::make_shared<QVCopiedCells>();
+    qsizetype area = 0;
+    for (const QVTableSelectionPtr &selection : copy.selections()) {
+        copied->rects.push_back(selection->cells());
+        area += qsizetype(selection->cells().width()) * selection->cells().height();
+    }
+    copied->cells.reserve(size_t(area));
     // The text of a single rectangle is built as its cells are read.
     QString text;
     text.reserve(1024);
-    for (const QVTableSelectionPtr &selection : copy.selections()) {
-        const QRect &r = selection->cells();
+    for (const QRect &r : copied->rects) {
         for (qint32 row = r.top(); row <= r.bottom(); ++row) {
-            if (oneRect && !text.isEmpty())
+            if (oneRect && row > r.top())
                 text += QLatin1Char('\n');
             for (qint32 column = r.left(); column <= r.right(); ++column) {
-                const QString shown = gridCellText(quint32(column), quint32(row));
+                QString shown = gridCellText(quint32(column), quint32(row));
                 if (oneRect) {
                     if (column > r.left())
                         text += QLatin1Char('\t');
                     text += shown;
                 }
-                storeCopiedCell(*mList, *selection, row, column, shown, total);
+                copied->cells.push_back(copiedCell(*mList, row, column, shown, total));
             }
         }
     }
     if (!oneRect) {
         for (qint32 row = bounds.top(); row <= bounds.bottom(); ++row) {
-            if (!text.isEmpty())
+            if (row > bounds.top())
                 text += QLatin1Char('\n');
             for (qint32 column = bounds.left(); column <= bounds.right(); ++column) {
                 if (column > bounds.left())
@@ -718,7 +807,7 @@ std::optional<QVClipboardContents> QVListDocument::copyCells() const
         }
     }
     QVClipboardContents contents;
-    contents.selections = std::make_shared<const QVTableSelections>(std::move(copy));
+    contents.copied = std::move(copied);
     contents.text = std::move(text);
     return contents;
 }
@@ -795,8 +884,18 @@ bool QVListDocument::pasteCells(const QVClipboardContents &contents, std::option
 
 QByteArray QVClipboardContents::cellsData() const
 {
-    if (!cells.isEmpty() || !selections)
+    if (!cells.isEmpty() || !copied)
         return cells;
-    return QVKeyedArchiver::archivedDataWithRootObject(
-        std::const_pointer_cast<QVTableSelections>(selections));
+    auto selections = std::make_shared<QVTableSelections>();
+    std::vector<QVTableSelectionPtr> list;
+    size_t next = 0;
+    for (const QRect &r : copied->rects) {
+        auto selection = std::make_shared<QVTableSelection>(r);
+        for (qint32 row = r.top(); row <= r.bottom(); ++row)
+            for (qint32 column = r.left(); column <= r.right() && next < copied->cells.size(); ++column)
+                storeCopiedCell(*selection, row, column, copied->cells[next++]);
+        list.push_back(std::move(selection));
+    }
+    selections->setSelections(list);
+    return QVKeyedArchiver::archivedDataWithRootObject(selections);
 }

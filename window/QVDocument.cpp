@@ -13,6 +13,7 @@
 #include "values/QVLocalization.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocumentCommands.h"
 #include "window/QVDocumentDataSource.h"
 #include "window/QVDocumentEditing.h"
 #include "window/QVDocumentWindow.h"
@@ -63,6 +64,8 @@ QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentControll
 
 QVDocument::~QVDocument()
 {
+    // The commands leave first: they work on the window's views.
+    delete std::exchange(mCommands, nullptr);
     // The tables ask the data source while they go: they go first.
     mWindow.reset();
 }
@@ -119,6 +122,8 @@ void QVDocument::setUpWindow()
     connect(mUndoActions.get(), &QVUndoActions::didUpdate, this, &QVDocument::synchronizeWindowTitle);
     buildMenus();
     connectHeaders();
+    mCommands = new QVDocumentCommands(*this);
+    mCommands->install();
 }
 
 void QVDocument::installTables()
@@ -239,6 +244,7 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
         // A list read again: new layout and source, and no steps to undo.
         installTables();
         mUndoActions->update();
+        mCommands->listDocumentDidChange();
         break;
     case QVDocumentChange::Dirty:
         break;

@@ -37,6 +37,7 @@ class QAction;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
+class QVDocumentCommands;
 class QVDocumentDataSource;
 class QVDocumentEditing;
 class QVList;
@@ -88,6 +89,9 @@ public:
     QVSplitView &splitViewHorizontal() const { return *mSplitViewHorizontal; }
     QAction *undoAction() const;
     QAction *redoAction() const;
+    // The menus' and toolbar's commands, the find bar and the quick search
+    // (window/QVDocumentCommands.h).
+    QVDocumentCommands &commands() const { return *mCommands; }
 
     quint32 qvDisplayType() const { return mDisplayType; }
     quint32 qvDisplayMode() const { return mDisplayMode; }
@@ -213,6 +217,7 @@ private:
     std::unique_ptr<QVListTableLayout> mLayout;
     std::unique_ptr<QVDocumentDataSource> mDataSource;
     std::unique_ptr<QVUndoActions> mUndoActions;
+    QVDocumentCommands *mCommands = nullptr; // a child of the document
     std::unique_ptr<QVSheetPresenter> mPresenter;
     QVSheetPresenter *mScriptedPresenter = nullptr;
     QMenu *mRecentMenu = nullptr;

@@ -2,6 +2,8 @@
 // and previous wrapping around, and replace as one undoable step.
 #include "EditFixture.h"
 
+#include "values/QVNumberFormatter.h"
+
 namespace {
 
 struct FindFixture : EditFixture
@@ -170,6 +172,33 @@ TEST_F(EditFixture, ManyRowsAreSearchedThroughEachColumnsValues)
     EXPECT_EQ(doc.selection().singleCell(), QPoint(2, 2900));
     EXPECT_FALSE(doc.findPrevious(needle)) << "the only match is not found again from itself";
     EXPECT_FALSE(doc.findNext({QStringLiteral("haystack"), QString(), QVFindOptions::Contains, true}));
+}
+
+TEST_F(EditFixture, NumbersAreFoundByTheLiteralTextOfTheirFormat)
+{
+    // Past the first cells examined one by one, a number column whose
+    // format cannot write the find text is passed over; one whose format
+    // writes it is searched.
+    QVList &list = doc.list();
+    for (quint32 r = 4; r < 3000; ++r)
+        list.addRow(r);
+    auto shared = std::dynamic_pointer_cast<QVNumberFormatter>(list.columnPatternAtIndex(3)->formatter());
+    ASSERT_TRUE(shared);
+    std::shared_ptr<QVNumberFormatter> numbers = shared->copy();
+    numbers->setFormat(QStringLiteral("0.0 kg"));
+    list.columnPatternAtIndex(3)->setFormatter(numbers);
+    doc.updateTableView(true);
+    doc.commitCellValue(2900, 3, 12.5);
+    ASSERT_EQ(doc.gridCellText(3, 2900), QStringLiteral("12.5 kg"));
+    doc.setSelection({});
+    ASSERT_TRUE(doc.findNext({QStringLiteral("5 KG"), QString(), QVFindOptions::Contains, true}));
+    EXPECT_EQ(doc.selection().singleCell(), QPoint(3, 2900));
+    doc.setSelection({});
+    EXPECT_FALSE(doc.findNext({QStringLiteral("5 KG"), QString(), QVFindOptions::Contains, false}));
+    doc.setSelection({});
+    EXPECT_TRUE(doc.findNext({QStringLiteral("12.5 kg"), QString(), QVFindOptions::Equals, false}));
+    doc.setSelection({});
+    EXPECT_FALSE(doc.findNext({QStringLiteral("kgs"), QString(), QVFindOptions::EndsWith, true}));
 }
 
 } // namespace

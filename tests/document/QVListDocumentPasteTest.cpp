@@ -179,7 +179,7 @@ TEST_F(EditFixture, CopiedCellsCarryTheirValuesAndText)
     ASSERT_TRUE(copied);
     const QString thirty = doc.gridCellText(3, 2); // as the number column writes 30
     EXPECT_EQ(copied->text, QStringLiteral("a2\t\tc2\t") + thirty);
-    ASSERT_TRUE(copied->selections);
+    ASSERT_TRUE(copied->copied);
 
     // The number goes into the number column as a number, into a text
     // column as the text the number column shows.

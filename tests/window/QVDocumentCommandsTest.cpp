@@ -1,0 +1,369 @@
+// The window's commands driven as a user does: menu items and their
+// validation, shortcuts, the clipboard, the find bar, the toolbar's quick
+// search, total types from the column menu and breaks inserted by hand.
+#include "DocumentFixture.h"
+
+#include "app/QVDocumentReading.h"
+#include "platform/QVBundle.h"
+#include "platform/QVUndoManager.h"
+#include "table/QVTableView.h"
+#include "values/gui/QVBeep.h"
+#include "values/gui/QVTimers.h"
+#include "window/QVCellsMimeData.h"
+#include "window/QVDocumentCommands.h"
+#include "window/QVFindBar.h"
+#include "window/QVQuickSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+
+using namespace DocumentTest;
+
+namespace {
+
+class Commands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = folder.filePath(QStringLiteral("Clients.quirel"));
+        ASSERT_TRUE(writeFixture(path, 60));
+        QVError error;
+        std::shared_ptr<QVList> list = QVDocumentReading::readListOfType(path, QStringLiteral("Quirel"), &error);
+        ASSERT_TRUE(list);
+        QVDocumentController::Opening opening;
+        opening.document = std::make_unique<QVListDocument>(std::move(list));
+        opening.document->updateTableView(true);
+        opening.filePath = path;
+        window = std::make_unique<QVDocument>(std::move(opening));
+        window->setSheetPresenter(&presenter);
+        window->mainWindow().resize(1000, 600);
+        window->showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window->mainWindow()));
+    }
+
+    QVListDocument &doc() { return window->listDocument(); }
+    QVList &list() { return doc().list(); }
+    QVDocumentCommands &commands() { return window->commands(); }
+    static void settle() { QCoreApplication::processEvents(); }
+
+    // The item of a menu of the window (nested menus too) with that title key.
+    QVCommandAction *item(const char *menu, const char *titleKey)
+    {
+        QMenu *found = commands().menuNamed(QString::fromLatin1(menu));
+        if (!found)
+            return nullptr;
+        const QString title = QVLocalizedString(QString::fromUtf8(titleKey));
+        for (QAction *action : found->actions())
+            if (action->text() == title)
+                return qobject_cast<QVCommandAction *>(action);
+        return nullptr;
+    }
+    // Validates the item's menu as when it shows, then chooses the item.
+    bool choose(QVCommandAction *action)
+    {
+        if (!action)
+            return false;
+        if (auto *menu = qobject_cast<QMenu *>(action->parent()))
+            commands().validateMenu(*menu);
+        if (!action->isEnabled())
+            return false;
+        action->trigger();
+        settle();
+        return true;
+    }
+    void select(const QRect &cells)
+    {
+        QVDocumentSelection selection;
+        selection.cells = {cells};
+        doc().selectAndAnnounce(selection);
+        settle();
+    }
+    int lastDataRow()
+    {
+        const QVIntegerArray &rows = list().currentRows();
+        for (qint32 r = qint32(rows.numberOfItems()) - 1; r >= 0; --r)
+            if (rows.intAtLocation(quint32(r)) >= 0)
+                return r;
+        return -1;
+    }
+
+    QTemporaryDir folder;
+    QString path;
+    std::unique_ptr<QVDocument> window;
+    QVScriptedSheetPresenter presenter;
+};
+
+} // namespace
+
+TEST_F(Commands, MenusHoldTheirItemsWithCommandsAndTags)
+{
+    QMenuBar *bar = window->mainWindow().menuBar();
+    QStringList names;
+    for (QAction *menu : bar->actions())
+        if (menu->menu())
+            names << menu->menu()->objectName();
+    EXPECT_EQ(names, (QStringList{"menuFile", "menuEdit", "menuList", "menuHelp"}));
+    QVCommandAction *hide = item("menuColumns", "Masquer");
+    ASSERT_TRUE(hide);
+    EXPECT_EQ(hide->command(), QVMenuCommand::HideColumn);
+    EXPECT_EQ(hide->tag(), 7110);
+    EXPECT_EQ(hide->parentTag(), 7100);
+    ASSERT_TRUE(item("menuRows", "Supprimer"));
+    EXPECT_EQ(item("menuRows", "Supprimer")->tag(), 7215);
+    EXPECT_EQ(item("menuRows", "Supprimer")->parentTag(), 7200);
+    EXPECT_EQ(item("menuEdit", "Copier")->shortcut(), QKeySequence(QKeySequence::Copy));
+}
+
+TEST_F(Commands, ValidationEnablesItemsFromTheSelection)
+{
+    QVCommandAction *copy = item("menuEdit", "Copier");
+    ASSERT_TRUE(copy);
+    doc().setSelection({});
+    commands().validateMenu(*qobject_cast<QMenu *>(copy->parent()));
+    EXPECT_FALSE(copy->isEnabled());
+    select(QRect(1, 0, 2, 2));
+    commands().validateMenu(*qobject_cast<QMenu *>(copy->parent()));
+    EXPECT_TRUE(copy->isEnabled());
+    // The toggles take the title of what they will do.
+    QVCommandAction *breaks = item("menuList", "Masquer les intercalaires");
+    ASSERT_TRUE(breaks);
+    ASSERT_TRUE(choose(breaks));
+    commands().validateMenu(*qobject_cast<QMenu *>(breaks->parent()));
+    EXPECT_EQ(breaks->text(), QVLocalizedString(QStringLiteral("Afficher les intercalaires")));
+}
+
+TEST_F(Commands, AnInvalidShortcutBeepsAndDoesNothing)
+{
+    QVBeepCounter beeps;
+    doc().setSelection({});
+    QVCommandAction *copy = item("menuEdit", "Copier");
+    ASSERT_TRUE(copy);
+    // Closed menus leave their items enabled: validation decides.
+    EXPECT_TRUE(copy->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("unchanged"));
+    window->tableView().setFocus();
+    QTest::keyClick(&window->mainWindow(), Qt::Key_C, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("unchanged"));
+}
+
+TEST_F(Commands, SelectAllReachesTheFocusedTable)
+{
+    window->tableView().setFocus();
+    ASSERT_TRUE(choose(item("menuEdit", "Tout sélectionner")));
+    EXPECT_FALSE(doc().selection().cells.isEmpty());
+    const QRect bounds = doc().selection().bounds();
+    EXPECT_EQ(bounds.height(), window->tableView().numberOfRows());
+}
+
+TEST_F(Commands, ABlockPastedOnTheLastRowAppendsRowsAndOneUndoRestoresAll)
+{
+    const QByteArray before = archiveOf(list());
+    const quint32 stored = list().numberOfRecordedRows();
+    const int first = firstDataRow(*window);
+    // Names, towns and references of three rows.
+    select(QRect(0, first, 3, 3));
+    ASSERT_TRUE(choose(item("menuEdit", "Copier")));
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("CorvanelCellsPboardType")));
+    EXPECT_EQ(data->text().count(u'\n'), 2);
+    EXPECT_EQ(data->text().section(u'\n', 0, 0).section(u'\t', 1, 1),
+              doc().gridCellText(1, quint32(first)));
+
+    const int last = lastDataRow();
+    select(QRect(0, last, 1, 1));
+    ASSERT_TRUE(choose(item("menuEdit", "Coller")));
+    // The last row took the first copied row; two rows were appended.
+    EXPECT_EQ(list().numberOfRecordedRows(), stored + 2);
+    EXPECT_EQ(doc().gridCellText(1, quint32(last)), doc().gridCellText(1, quint32(first)));
+    EXPECT_EQ(doc().undoManager().undoActionName(), QVLocalizedString(QStringLiteral("Coller")));
+    doc().undoManager().undo();
+    settle();
+    EXPECT_EQ(list().numberOfRecordedRows(), stored);
+    EXPECT_EQ(archiveOf(list()), before);
+}
+
+TEST_F(Commands, TextFromAnotherProgramIsPastedAndUnevenRowsAreRefusedWithAMessage)
+{
+    const int first = firstDataRow(*window);
+    select(QRect(1, first, 1, 1));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Quimper\tR-1\r\nBrest\tR-2\r\n"));
+    ASSERT_TRUE(choose(item("menuEdit", "Coller")));
+    EXPECT_EQ(doc().gridCellText(1, quint32(first)), QStringLiteral("Quimper"));
+    EXPECT_EQ(doc().gridCellText(2, quint32(first)), QStringLiteral("R-1"));
+
+    const QByteArray before = archiveOf(list());
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc"));
+    presenter.answerAlert(QString::fromLatin1(QVAlert::kApplicationAlertTitle), QVAlert::DefaultReturn);
+    select(QRect(1, first, 1, 1));
+    commands().paste();
+    settle();
+    presenter.deliverAnswers();
+    EXPECT_EQ(presenter.unansweredCount(), 0);
+    EXPECT_EQ(archiveOf(list()), before);
+}
+
+TEST_F(Commands, FindThenReplaceAllIsOneUndo)
+{
+    QVFindBar *bar = commands().findBar();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(choose(item("menuFind", "Rechercher…")));
+    EXPECT_TRUE(bar->isVisible());
+    const QString town = doc().gridCellText(1, quint32(firstDataRow(*window)));
+    QTest::keyClicks(&bar->findField(), town);
+    QTest::keyClick(&bar->findField(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(doc().selection().cells.size(), 1);
+    EXPECT_EQ(doc().gridCellText(quint32(doc().selection().cells.front().x()),
+                                 quint32(doc().selection().cells.front().y())),
+              town);
+    // A word found nowhere says so.
+    bar->setFindText(QStringLiteral("zzz-nowhere"));
+    EXPECT_FALSE(bar->findNext());
+    EXPECT_EQ(bar->findResult(), QVListDocument::findResultText(-1));
+
+    const QByteArray before = archiveOf(list());
+    bar->setFindText(town);
+    bar->setReplaceText(QStringLiteral("Quimper"));
+    bar->setReplaceTarget(QVFindBar::kTargetEveryCell);
+    ASSERT_TRUE(bar->replaceButton().isEnabled());
+    QTest::mouseClick(&bar->replaceButton(), Qt::LeftButton);
+    settle();
+    EXPECT_NE(bar->findResult(), QString());
+    EXPECT_FALSE(bar->findNext()); // the town is gone
+    EXPECT_EQ(doc().undoManager().undoActionName(),
+              QVLocalizedString(QStringLiteral("Document_Undo_Replace")));
+    doc().undoManager().undo();
+    settle();
+    EXPECT_EQ(archiveOf(list()), before);
+}
+
+TEST_F(Commands, QuickSearchFiltersAfterItsDelayAndAllRowsRestores)
+{
+    QVManualTimerFactory time;
+    QVQuickSearch *search = commands().quickSearch();
+    ASSERT_TRUE(search);
+    const quint32 all = list().numberOfDisplayedRows();
+    const QString town = doc().gridCellText(1, quint32(firstDataRow(*window)));
+    QAction *allRows = commands().toolbar()->findChild<QAction *>(QStringLiteral("AllRows"));
+    ASSERT_TRUE(allRows);
+    EXPECT_FALSE(allRows->isEnabled());
+
+    QTest::keyClicks(&search->field(), town.left(2));
+    EXPECT_TRUE(search->isTimerActive());
+    time.advance(QVQuickSearch::kLongDelayMs - 1);
+    EXPECT_EQ(list().numberOfDisplayedRows(), all); // not yet
+    QTest::keyClicks(&search->field(), town.mid(2));
+    time.advance(QVQuickSearch::kShortDelayMs);
+    EXPECT_FALSE(search->isTimerActive());
+    const quint32 filtered = list().numberOfDisplayedRows();
+    EXPECT_LT(filtered, all);
+    EXPECT_GT(filtered, 0u);
+    EXPECT_EQ(window->tableView().numberOfRows(), qint32(filtered) + 1);
+    // Only the whole word is among the recent searches.
+    EXPECT_EQ(search->recentSearches(), QStringList{town});
+    EXPECT_TRUE(allRows->isEnabled());
+
+    allRows->trigger();
+    settle();
+    EXPECT_EQ(list().numberOfDisplayedRows(), all);
+    EXPECT_TRUE(search->field().text().isEmpty());
+    EXPECT_FALSE(allRows->isEnabled());
+}
+
+TEST_F(Commands, ReturnSearchesAtOnce)
+{
+    QVManualTimerFactory time;
+    QVQuickSearch *search = commands().quickSearch();
+    const quint32 all = list().numberOfDisplayedRows();
+    QTest::keyClicks(&search->field(), QStringLiteral("zzz"));
+    QTest::keyClick(&search->field(), Qt::Key_Return);
+    EXPECT_FALSE(search->isTimerActive());
+    EXPECT_LT(list().numberOfDisplayedRows(), all);
+}
+
+TEST_F(Commands, ATotalTypeIsSetFromTheColumnMenu)
+{
+    QVTableView &table = window->tableView();
+    table.selectColumnIndexes({GridTest::Quantity}, false);
+    settle();
+    QMenu *totals = commands().menuNamed(QStringLiteral("menuTotals"));
+    ASSERT_TRUE(totals);
+    emit totals->aboutToShow();
+    QVCommandAction *average = nullptr;
+    for (QAction *action : totals->actions())
+        if (auto *command = qobject_cast<QVCommandAction *>(action); command && command->tag() == 32)
+            average = command;
+    ASSERT_TRUE(average);
+    EXPECT_TRUE(average->isEnabled());
+    const quint32 column = quint32(doc().selection().columns.front());
+    const quint32 before = list().totalTypeOfColumnAtIndex(column);
+    ASSERT_NE(before, 32u);
+    average->trigger();
+    settle();
+    EXPECT_EQ(list().totalTypeOfColumnAtIndex(column), 32u);
+    EXPECT_NE(doc().undoManager().undoActionName(), QVLocalizedString(QStringLiteral("alignement colonne")));
+    emit totals->aboutToShow();
+    for (QAction *action : totals->actions())
+        if (auto *command = qobject_cast<QVCommandAction *>(action); command && command->tag() == 32)
+            EXPECT_TRUE(command->isChecked());
+    doc().undoManager().undo();
+    EXPECT_EQ(list().totalTypeOfColumnAtIndex(column), before);
+}
+
+TEST_F(Commands, AHandBreakIsInsertedFromItsSheetAndUndone)
+{
+    const QByteArray before = archiveOf(list());
+    const quint32 displayed = list().numberOfDisplayedRows();
+    const int first = firstDataRow(*window);
+    select(QRect(1, first, 1, 1));
+    presenter.answerSheet(QStringLiteral("QVInsertBreakSheet"), [](QDialog &sheet) {
+        for (QCheckBox *box : sheet.findChildren<QCheckBox *>())
+            box->setChecked(box->objectName() == QLatin1String("kind4"));
+        sheet.findChild<QRadioButton *>(QStringLiteral("position2"))->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(choose(item("menuBreaks", "Intercaler…")));
+    presenter.deliverAnswers();
+    settle();
+    EXPECT_EQ(list().numberOfDisplayedRows(), displayed + 1);
+    EXPECT_LT(list().currentRows().intAtLocation(quint32(first + 1)), 0);
+    EXPECT_EQ(window->tableView().numberOfRows(), qint32(displayed) + 2);
+    // The same again, from its own item.
+    ASSERT_TRUE(choose(item("menuBreaks", "Intercaler le meme")));
+    EXPECT_EQ(list().numberOfDisplayedRows(), displayed + 2);
+    doc().undoManager().undo();
+    doc().undoManager().undo();
+    settle();
+    EXPECT_EQ(list().numberOfDisplayedRows(), displayed);
+    EXPECT_EQ(archiveOf(list()), before);
+}
+
+TEST_F(Commands, ToolbarHoldsItsItems)
+{
+    QToolBar *toolbar = commands().toolbar();
+    ASSERT_TRUE(toolbar);
+    EXPECT_EQ(toolbar->objectName(), QStringLiteral("QVDocumentToolbar"));
+    QStringList identifiers;
+    for (QAction *action : toolbar->actions())
+        if (!action->objectName().isEmpty())
+            identifiers << action->objectName();
+    EXPECT_EQ(identifiers, (QStringList{"InsertColumn", "InsertRow", "Remove", "AllRows", "AllColumns", "Refresh",
+                                        "QuickSearch", "Help"}));
+    EXPECT_GE(commands().quickSearch()->field().width(), 250);
+}
+

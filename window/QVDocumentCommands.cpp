@@ -1,0 +1,158 @@
+#include "window/QVDocumentCommands.h"
+
+#include "document/QVListDocument.h"
+#include "platform/QVBundle.h"
+#include "table/QVTablePair.h"
+#include "table/QVTableView.h"
+#include "values/gui/QVBeep.h"
+#include "window/QVDocument.h"
+#include "window/QVFindBar.h"
+#include "window/QVQuickSearch.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+QVCommandAction::QVCommandAction(const QString &title, QVMenuCommand command, int tag, QObject *parent)
+    : QAction(title, parent), mCommand(command), mTag(tag)
+{
+}
+
+QVDocumentCommands::QVDocumentCommands(QVDocument &document) : QObject(&document), mDocument(document) {}
+
+QVDocumentCommands::~QVDocumentCommands() = default;
+
+void QVDocumentCommands::install()
+{
+    buildEditMenu();
+    buildListMenus();
+    buildContextMenus();
+    installFindBar();
+    buildToolbar();
+}
+
+QVMenuState QVDocumentCommands::menuState() const
+{
+    QVMenuState state = mDocument.listDocument().menuState();
+    state.displayType = mDocument.qvDisplayType();
+    state.displayMode = mDocument.qvDisplayMode() & 0x111;
+    // The source pane and the docked editor have no contents yet: they are
+    // never shown.
+    state.sourcePaneShown = false;
+    state.editorPaneShown = false;
+    if (mFindBar) {
+        state.findText = mFindBar->findText();
+        state.canReplace = mFindBar->canReplace();
+    }
+    if (mQuickSearch)
+        state.quickSearchCells = mQuickSearch->searchesCells();
+    return state;
+}
+
+QVMenuItemState QVDocumentCommands::validate(const QVCommandAction &action) const
+{
+    QVMenuState state = menuState();
+    return validate(action, state);
+}
+
+QVMenuItemState QVDocumentCommands::validate(const QVCommandAction &action, QVMenuState &state) const
+{
+    // Reading the clipboard costs a decoding: only the Paste item asks.
+    if (action.command() == QVMenuCommand::Paste)
+        state.clipboardCanPaste = clipboardCanPaste();
+    return QVMenuValidation::validate(state, action.command(), action.tag(), action.parentTag());
+}
+
+void QVDocumentCommands::validateMenu(QMenu &menu)
+{
+    QVMenuState state = menuState();
+    for (QAction *item : menu.actions()) {
+        auto *command = qobject_cast<QVCommandAction *>(item);
+        if (!command)
+            continue;
+        const QVMenuItemState answer = validate(*command, state);
+        command->setEnabled(answer.enabled);
+        if (answer.checked) {
+            command->setCheckable(true);
+            command->setChecked(*answer.checked);
+        }
+        if (!answer.titleKey.isEmpty())
+            command->setText(QVLocalizedString(answer.titleKey));
+    }
+}
+
+QVCommandAction *QVDocumentCommands::addCommand(QMenu *menu, const char *titleKey, QVMenuCommand command,
+                                                int tag, std::function<void()> run,
+                                                const QKeySequence &shortcut)
+{
+    auto *action =
+        new QVCommandAction(QVLocalizedString(QString::fromUtf8(titleKey)), command, tag, menu ? (QObject *)menu : this);
+    action->setRun(std::move(run));
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        // The window's shortcut, whichever of its views has the focus.
+        action->setShortcutContext(Qt::WindowShortcut);
+        mDocument.mainWindow().addAction(action);
+    }
+    if (menu) {
+        if (auto *parent = qobject_cast<QVCommandAction *>(menu->menuAction()))
+            action->setParentTag(parent->tag());
+        else if (menu->property("qvTag").isValid())
+            action->setParentTag(menu->property("qvTag").toInt());
+        menu->addAction(action);
+    }
+    connect(action, &QAction::triggered, this, [this, action] { perform(*action); });
+    return action;
+}
+
+bool QVDocumentCommands::perform(QVCommandAction &action)
+{
+    if (!validate(action).enabled) {
+        QVBeep();
+        return false;
+    }
+    action.run();
+    return true;
+}
+
+QMenu *QVDocumentCommands::menuNamed(const QString &objectName) const
+{
+    return mDocument.mainWindow().menuBar()->findChild<QMenu *>(objectName);
+}
+
+void QVDocumentCommands::watchMenu(QMenu *menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(*menu); });
+    // Closed, the items take their shortcuts again; validation decides
+    // whether they run.
+    connect(menu, &QMenu::aboutToHide, this, [menu] {
+        for (QAction *item : menu->actions())
+            if (qobject_cast<QVCommandAction *>(item))
+                item->setEnabled(true);
+    });
+}
+
+QVTableView &QVDocumentCommands::focusedTable() const
+{
+    QVTableView &locked = mDocument.tableViewLocked();
+    const QWidget *focus = mDocument.mainWindow().focusWidget();
+    if (focus && (focus == &locked || locked.isAncestorOf(focus)))
+        return locked;
+    return mDocument.tableView();
+}
+
+void QVDocumentCommands::selectAll()
+{
+    focusedTable().selectAll();
+}
+
+void QVDocumentCommands::deselectAll()
+{
+    for (QVTableView *table : {&mDocument.tableViewLocked(), &mDocument.tableView()}) {
+        table->deselectAll();
+        table->removeAllSelections();
+        table->setNeedsDisplay();
+    }
+    mDocument.listDocument().setSelection({});
+}

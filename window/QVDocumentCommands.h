@@ -1,0 +1,131 @@
+#pragma once
+// The document window's commands as QActions: each menu and toolbar item
+// carries its command, its tag, the tag of the item its menu hangs from and
+// a represented object, and asks menu validation (document/QVMenuValidation)
+// for its state. Menus are validated when they are about to show; an item
+// reached by its shortcut is validated before it runs, and a shortcut whose
+// item is not valid beeps instead.
+//
+// Items stay enabled while their menu is closed so that their shortcuts
+// reach them: validation decides when they run.
+//
+// Other parts of the window add their items to the named menus with
+// addCommand (menu objectNames: "menuFile", "menuEdit", "menuList",
+// "menuColumns", "menuRows", "menuBreaks", "menuHelp").
+//
+// The concerns are split: QVDocumentCommands.cpp (the framework, the window's
+// part of the menu state), QVDocumentEditMenus.cpp (the Edit and List menus,
+// the context menus), QVDocumentClipboard.cpp (copy, cut, paste),
+// QVFindBar.cpp, QVQuickSearch.cpp, QVDocumentToolbar.cpp.
+
+#include "document/QVMenuValidation.h"
+
+#include <QAction>
+#include <QObject>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QToolBar;
+class QVDocument;
+class QVFindBar;
+class QVQuickSearch;
+
+class QVCommandAction : public QAction
+{
+    Q_OBJECT
+public:
+    QVCommandAction(const QString &title, QVMenuCommand command, int tag, QObject *parent);
+
+    QVMenuCommand command() const { return mCommand; }
+    int tag() const { return mTag; }
+    int parentTag() const { return mParentTag; }
+    void setParentTag(int tag) { mParentTag = tag; }
+    QVariant representedObject() const { return data(); }
+    void setRepresentedObject(const QVariant &object) { setData(object); }
+    // What the item does once validated.
+    void setRun(std::function<void()> run) { mRun = std::move(run); }
+    void run() const
+    {
+        if (mRun)
+            mRun();
+    }
+
+private:
+    QVMenuCommand mCommand;
+    int mTag;
+    int mParentTag = 0;
+    std::function<void()> mRun;
+};
+
+class QVDocumentCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QVDocumentCommands(QVDocument &document);
+    ~QVDocumentCommands() override;
+
+    // Builds the menus, the context menus, the find bar and the toolbar.
+    void install();
+    // The window shows another headless document (the file read again): the
+    // quick search starts empty and the toolbar follows the new document.
+    void listDocumentDidChange();
+
+    // What validation reads: the document's part and the window's.
+    QVMenuState menuState() const;
+    QVMenuItemState validate(const QVCommandAction &action) const;
+    QVMenuItemState validate(const QVCommandAction &action, QVMenuState &state) const;
+    // Validates every command item of the menu (not its submenus, which are
+    // validated when they show).
+    void validateMenu(QMenu &menu);
+
+    // A new item at the end of `menu` (null: an item without menu, as the
+    // toolbar's); `run` is what it does once validated. titleKey is the
+    // string-table key of its title.
+    QVCommandAction *addCommand(QMenu *menu, const char *titleKey, QVMenuCommand command, int tag,
+                                std::function<void()> run, const QKeySequence &shortcut = {});
+    // The menu of the window with that objectName (nested menus included).
+    QMenu *menuNamed(const QString &objectName) const;
+    // Validates the menu each time it is about to show.
+    void watchMenu(QMenu *menu);
+    // Runs the action if its state allows, else beeps; true when it ran.
+    bool perform(QVCommandAction &action);
+
+    QVFindBar *findBar() const { return mFindBar; }
+    QVQuickSearch *quickSearch() const { return mQuickSearch.get(); }
+    QToolBar *toolbar() const { return mToolbar; }
+    // The focused table of the pair (the main table when neither has focus).
+    class QVTableView &focusedTable() const;
+
+    // --- the commands behind the items
+    void copy();
+    void cut();
+    void paste();
+    void selectAll();
+    void deselectAll();
+    void useColumnTotal(quint32 totalType);
+    void insertBreak();
+    void allRows();
+    void validateToolbar();
+
+private:
+    void buildEditMenu();
+    void buildListMenus();
+    void fillColumnsMenu(QMenu *menu, bool insertionItems);
+    void fillRowsMenu(QMenu *menu);
+    void fillBreaksMenu(QMenu *menu);
+    void fillAlignmentMenu(QMenu *menu, QVMenuCommand command);
+    void fillTotalMenu(QMenu *menu);
+    void fillShowColumnMenu(QMenu *menu);
+    void buildContextMenus();
+    void installFindBar();
+    void buildToolbar();
+    bool clipboardCanPaste() const;
+
+    QVDocument &mDocument;
+    QVFindBar *mFindBar = nullptr; // in the window
+    std::unique_ptr<QVQuickSearch> mQuickSearch;
+    QToolBar *mToolbar = nullptr; // in the window
+};

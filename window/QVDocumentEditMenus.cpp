@@ -1,0 +1,336 @@
+// The Edit menu's commands of the list, the List menu with its column, row
+// and break submenus, the alignment and total submenus, and the tables'
+// context menu. Submenus that depend on the selection (hidden columns,
+// total types) are filled when they are about to show.
+//
+// Shortcuts: Command is Ctrl, Option is Alt. Where the mapped key is taken
+// by Linux desktops (Command+Control is Ctrl+Meta, Command+Option+Backspace
+// is Ctrl+Alt+Backspace) another one is used, listed in the help.
+#include "window/QVDocumentCommands.h"
+
+#include "document/QVListDocument.h"
+#include "model/QVList.h"
+#include "model/QVSearchPattern.h"
+#include "platform/QVBundle.h"
+#include "table/QVTableView.h"
+#include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocument.h"
+#include "window/QVFindBar.h"
+#include "window/QVQuickSearch.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using C = QVMenuCommand;
+
+QString text(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+// A submenu whose parent item takes part in validation (by its tag).
+QMenu *addSubMenu(QVDocumentCommands &commands, QMenu *into, const char *titleKey, int tag,
+                  const char *objectName = nullptr)
+{
+    auto *menu = new QMenu(text(titleKey), into);
+    if (objectName)
+        menu->setObjectName(QString::fromLatin1(objectName));
+    menu->setProperty("qvTag", tag);
+    auto *item = new QVCommandAction(menu->title(), C::SubMenu, tag, into);
+    item->setMenu(menu);
+    into->addAction(item);
+    commands.watchMenu(menu);
+    return menu;
+}
+
+} // namespace
+
+void QVDocumentCommands::buildEditMenu()
+{
+    QMenu *edit = menuNamed(QStringLiteral("menuEdit"));
+    if (!edit)
+        return;
+    watchMenu(edit);
+    edit->addSeparator();
+    addCommand(edit, "Couper", C::Cut, 0, [this] { cut(); }, QKeySequence::Cut);
+    addCommand(edit, "Copier", C::Copy, 0, [this] { copy(); }, QKeySequence::Copy);
+    addCommand(edit, "Coller", C::Paste, 0, [this] { paste(); }, QKeySequence::Paste);
+    addCommand(edit, "Effacer", C::Clear, 0, [this] { mDocument.listDocument().clearSelection(); });
+    addCommand(edit, "Tout sélectionner", C::SelectAll, 0, [this] { selectAll(); }, QKeySequence::SelectAll);
+    addCommand(edit, "Tout désélectionner", C::DeselectAll, 0, [this] { deselectAll(); },
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    edit->addSeparator();
+    QMenu *find = new QMenu(text("Rechercher"), edit);
+    find->setObjectName(QStringLiteral("menuFind"));
+    edit->addMenu(find);
+    watchMenu(find);
+    const auto findAction = [this](int tag) {
+        return [this, tag] {
+            if (mFindBar)
+                mFindBar->performFindPanelAction(tag);
+        };
+    };
+    addCommand(find, "Rechercher…", C::FindPanelAction, 1, findAction(1), QKeySequence::Find);
+    addCommand(find, "Rechercher le suivant", C::FindPanelAction, 2, findAction(2), QKeySequence::FindNext);
+    addCommand(find, "Rechercher le précédent", C::FindPanelAction, 3, findAction(3),
+               QKeySequence::FindPrevious);
+    addCommand(find, "Rechercher la sélection", C::FindPanelAction, 7, findAction(7),
+               QKeySequence(Qt::CTRL | Qt::Key_E));
+}
+
+void QVDocumentCommands::buildListMenus()
+{
+    QMenuBar *bar = mDocument.mainWindow().menuBar();
+    auto *list = new QMenu(text("Liste"), bar);
+    list->setObjectName(QStringLiteral("menuList"));
+    list->setProperty("qvTag", 6500);
+    // Before Help, which stays last.
+    QMenu *help = menuNamed(QStringLiteral("menuHelp"));
+    bar->insertMenu(help ? help->menuAction() : nullptr, list);
+    watchMenu(list);
+    fillColumnsMenu(addSubMenu(*this, list, "QVContextual_Menu_Item_Column", 7100, "menuColumns"), true);
+    fillRowsMenu(addSubMenu(*this, list, "QVContextual_Menu_Item_Line", 7200, "menuRows"));
+    fillBreaksMenu(addSubMenu(*this, list, "QVContextual_Menu_Item_Break", 7000, "menuBreaks"));
+    list->addSeparator();
+    addCommand(list, "Masquer les intercalaires", C::ShowHideBreaks, 0,
+               [this] { mDocument.listDocument().showHideBreaks(); });
+    addCommand(list, "Masquer les donnees", C::ShowHideDatas, 0,
+               [this] { mDocument.listDocument().showHideDatas(); });
+    list->addSeparator();
+    addCommand(list, "QVToolbar_Item_All_Rows_Label", C::Other, 0, [this] { allRows(); });
+}
+
+void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
+{
+    // Shortcuts live on the menu bar's items only; the context menus show
+    // the same commands without them.
+    const bool main = menu->objectName() == QLatin1String("menuColumns");
+    const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
+    QMenu *show = addSubMenu(*this, menu, "Montrer", 7105);
+    connect(show, &QMenu::aboutToShow, this, [this, show] { fillShowColumnMenu(show); });
+    addCommand(menu, "Masquer", C::HideColumn, 7110, [this] { mDocument.listDocument().commitHideColumns(); });
+    addCommand(
+        menu, "Tout selectionner", C::SelectAllColumns, 0,
+        [this] {
+            mDocument.tableView().qvSelectAllColumns();
+            QList<qint32> locked;
+            for (qint32 c = 0; c < mDocument.tableViewLocked().numberOfColumns(); ++c)
+                locked << c;
+            if (!locked.isEmpty())
+                mDocument.tableViewLocked().selectColumnIndexes(locked, true);
+        },
+        key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)));
+    menu->addSeparator();
+    fillAlignmentMenu(addSubMenu(*this, menu, "Aligner le titre", 7101), C::AlignHeader);
+    fillAlignmentMenu(addSubMenu(*this, menu, "Aligner le contenu", 7102), C::AlignColumn);
+    addCommand(menu, "Aider la saisie", C::SetDataEntryAssist, 7165, [this] {
+        QVListDocument &document = mDocument.listDocument();
+        const std::optional<quint32> shared = document.menuState().dataEntryAssist;
+        document.commitDataEntryAssist(!(shared && *shared != 0));
+    });
+    QMenu *totals = addSubMenu(*this, menu, "Totaliser", 7185);
+    totals->setObjectName(main ? QStringLiteral("menuTotals") : QString());
+    connect(totals, &QMenu::aboutToShow, this, [this, totals] {
+        fillTotalMenu(totals);
+        validateMenu(*totals);
+    });
+    fillTotalMenu(totals);
+    addCommand(menu, "Augmenter la largeur", C::IncreaseColumnWidth, 7165,
+               [this] { mDocument.listDocument().commitIncreaseColumnWidth(); },
+               key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Plus)));
+    addCommand(menu, "Diminuer la largeur", C::DecreaseColumnWidth, 7165,
+               [this] { mDocument.listDocument().commitDecreaseColumnWidth(); },
+               key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Minus)));
+    if (insertionItems) {
+        menu->addSeparator();
+        const auto insert = [this](QVListDocument::InsertColumnsOptions::Position position) {
+            return [this, position] {
+                QVListDocument::InsertColumnsOptions options;
+                options.position = position;
+                mDocument.listDocument().commitInsertColumns(options);
+            };
+        };
+        addCommand(menu, "Inserer une colonne apres", C::InsertColumnAfter, 0,
+                   insert(QVListDocument::InsertColumnsOptions::After), key(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+        addCommand(menu, "Inserer une colonne avant", C::InsertColumnBefore, 0,
+                   insert(QVListDocument::InsertColumnsOptions::Before),
+                   key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y)));
+    }
+    menu->addSeparator();
+    addCommand(menu, "Fix_Left", C::FixColumn, 7195, [this] { mDocument.listDocument().commitFixColumns(); });
+}
+
+void QVDocumentCommands::fillAlignmentMenu(QMenu *menu, QVMenuCommand command)
+{
+    // The codes of left, centre and right.
+    const std::pair<const char *, quint32> items[] = {{"A gauche", 0}, {"Au centre", 2}, {"A droite", 1}};
+    for (const auto &[key, alignment] : items)
+        addCommand(menu, key, command, int(alignment), [this, command, alignment = alignment] {
+            QVListDocument &document = mDocument.listDocument();
+            command == C::AlignHeader ? document.commitAlignHeader(alignment)
+                                      : document.commitAlignColumn(alignment);
+        });
+}
+
+void QVDocumentCommands::fillTotalMenu(QMenu *menu)
+{
+    menu->clear();
+    // Nothing to total without selected columns.
+    if (mDocument.listDocument().selection().columns.isEmpty())
+        return;
+    for (const auto &[key, totalType] : QVListDocument::totalMenuItems()) {
+        if (key.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        const QByteArray utf8 = key.toUtf8();
+        addCommand(menu, utf8.constData(), C::UseColumnTotal, int(totalType),
+                   [this, type = totalType] { useColumnTotal(type); });
+    }
+}
+
+void QVDocumentCommands::fillShowColumnMenu(QMenu *menu)
+{
+    menu->clear();
+    const QVList &list = mDocument.listDocument().list();
+    for (const QVColumnPtr &column : list.columns()) {
+        if (list.isColumnVisible(*column))
+            continue;
+        const QString identifier = column->identifier();
+        QVCommandAction *item = addCommand(menu, "", C::ShowColumn, 0, [this, identifier] {
+            mDocument.listDocument().commitShowColumns({identifier});
+        });
+        item->setText(list.titleOfColumnWithIdentifier(identifier));
+        item->setRepresentedObject(identifier);
+    }
+}
+
+void QVDocumentCommands::fillRowsMenu(QMenu *menu)
+{
+    const bool main = menu->objectName() == QLatin1String("menuRows");
+    const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
+    addCommand(menu, "Inserer une ligne en dessous", C::InsertRowBelow, 0,
+               [this] { mDocument.listDocument().insertRowBelow(); }, key(QKeySequence(Qt::CTRL | Qt::Key_L)));
+    addCommand(menu, "Inserer une ligne au-dessus", C::InsertRowAbove, 0,
+               [this] { mDocument.listDocument().insertRowAbove(); },
+               key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)));
+    // Command+Option+Backspace would be Ctrl+Alt+Backspace, which ends an X
+    // session on some desktops.
+    addCommand(menu, "Supprimer", C::DeleteRow, 7215, [this] { mDocument.listDocument().deleteSelectedRows(); },
+               key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)));
+}
+
+void QVDocumentCommands::fillBreaksMenu(QMenu *menu)
+{
+    const bool main = menu->objectName() == QLatin1String("menuBreaks");
+    const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
+    addCommand(menu, "Intercaler…", C::InsertBreak, 0, [this] { insertBreak(); },
+               key(QKeySequence(Qt::CTRL | Qt::Key_Asterisk)));
+    addCommand(menu, "Intercaler le meme", C::InsertBreakSame, 0,
+               [this] { mDocument.listDocument().insertBreakSame(); },
+               key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Asterisk)));
+}
+
+void QVDocumentCommands::buildContextMenus()
+{
+    for (QVTableView *table : {&mDocument.tableViewLocked(), &mDocument.tableView()}) {
+        auto *menu = new QMenu(table);
+        menu->setObjectName(QStringLiteral("tableActionMenu"));
+        watchMenu(menu);
+        fillColumnsMenu(addSubMenu(*this, menu, "QVContextual_Menu_Item_Column", 7100), true);
+        fillRowsMenu(addSubMenu(*this, menu, "QVContextual_Menu_Item_Line", 7200));
+        fillBreaksMenu(addSubMenu(*this, menu, "QVContextual_Menu_Item_Break", 7000));
+        table->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(table, &QWidget::customContextMenuRequested, this, [this, table, menu](const QPoint &at) {
+            // A read-only document offers nothing to do to its list.
+            if (mDocument.listDocument().menuState().readOnly)
+                return;
+            menu->popup(table->viewport()->mapToGlobal(at));
+        });
+    }
+}
+
+void QVDocumentCommands::useColumnTotal(quint32 totalType)
+{
+    mDocument.listDocument().commitUseColumnTotal(totalType);
+}
+
+void QVDocumentCommands::insertBreak()
+{
+    QVListDocument &document = mDocument.listDocument();
+    if (!mDocument.endEditing())
+        return;
+    const QVListDocument::InsertBreakOptions proposed = document.insertBreakOptions();
+    const bool above = document.insertBreakPosition(1) > 0;
+    const bool below = document.insertBreakPosition(2) > 0;
+    // The options sheet: the kinds and the place of the breaks.
+    auto *sheet = new QDialog(&mDocument.mainWindow());
+    sheet->setObjectName(QStringLiteral("QVInsertBreakSheet"));
+    sheet->setWindowTitle(text("Intercaler"));
+    auto *layout = new QVBoxLayout(sheet);
+    const std::pair<const char *, quint32> kinds[] = {
+        {"Break_Subtotal", 1}, {"Break_Running_Sum", 2}, {"Break_Empty_Line", 4}, {"Break_Page", 8}};
+    std::vector<std::pair<QCheckBox *, quint32>> boxes;
+    for (const auto &[key, mask] : kinds) {
+        auto *box = new QCheckBox(text(key), sheet);
+        box->setObjectName(QStringLiteral("kind%1").arg(mask));
+        box->setChecked(proposed.masks & mask);
+        layout->addWidget(box);
+        boxes.emplace_back(box, mask);
+    }
+    auto *places = new QButtonGroup(sheet);
+    const std::tuple<const char *, int, bool> positions[] = {
+        {"Break_Above", 1, above}, {"Break_Below", 2, below}, {"Break_Around", 3, above && below}};
+    for (const auto &[key, position, possible] : positions) {
+        auto *radio = new QRadioButton(text(key), sheet);
+        radio->setObjectName(QStringLiteral("position%1").arg(position));
+        radio->setEnabled(possible);
+        radio->setChecked(possible && quint32(position) == proposed.position);
+        places->addButton(radio, position);
+        layout->addWidget(radio);
+    }
+    if (!places->checkedButton())
+        for (QAbstractButton *radio : places->buttons())
+            if (radio->isEnabled()) {
+                radio->setChecked(true);
+                break;
+            }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, sheet);
+    connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
+    layout->addWidget(buttons);
+    mDocument.sheetPresenter().beginSheet(sheet, [this, sheet, boxes, places](int result) {
+        QVListDocument::InsertBreakOptions options;
+        for (const auto &[box, mask] : boxes)
+            if (box->isChecked())
+                options.masks |= mask;
+        options.position = quint32(std::max(places->checkedId(), 0));
+        sheet->deleteLater();
+        if (result == QDialog::Accepted && options.masks != 0)
+            mDocument.listDocument().insertBreakWithMasks(options);
+    });
+}
+
+void QVDocumentCommands::allRows()
+{
+    // Every row of the list: no quick search and no search.
+    if (!mDocument.endEditing())
+        return;
+    if (mQuickSearch)
+        mQuickSearch->reset();
+    QVListDocument &document = mDocument.listDocument();
+    const QVSearchPatternPtr &search = document.list().currentSearch();
+    if (search && search->columnsSearchedNumber() > 0)
+        document.commitUseSearch(nullptr);
+    else
+        document.updateTableViewRows(true);
+}

@@ -1,0 +1,197 @@
+#include "window/QVQuickSearch.h"
+
+#include "document/QVListDocument.h"
+#include "model/QVQuickSearchItem.h"
+#include "platform/QVBundle.h"
+#include "platform/QVUserDefaults.h"
+#include "table/QVTableView.h"
+#include "values/gui/QVTimers.h"
+#include "window/QVDocument.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyle>
+
+namespace {
+
+QString text(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+} // namespace
+
+QVQuickSearch::QVQuickSearch(QVDocument &document) : mDocument(document)
+{
+    mField = new QLineEdit;
+    mField->setObjectName(QStringLiteral("QuickSearch"));
+    mField->setClearButtonEnabled(true);
+    mField->setPlaceholderText(text("QVToolbar_Item_QuickSearch_Label"));
+    mField->setToolTip(text("QVToolbar_Item_QuickSearch_Tooltip"));
+    mField->setMinimumWidth(250);
+    mField->setMaximumWidth(250);
+    mMenu = new QMenu(mField);
+    mMenu->setObjectName(QStringLiteral("QuickSearchMenu"));
+    QAction *modes = mField->addAction(mField->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                       QLineEdit::LeadingPosition);
+    modes->setToolTip(text("QuickSearch_Mode"));
+    connect(modes, &QAction::triggered, this,
+            [this] { mMenu->popup(mField->mapToGlobal(QPoint(0, mField->height()))); });
+    connect(mMenu, &QMenu::aboutToShow, this, &QVQuickSearch::rebuildMenu);
+    connect(mField, &QLineEdit::textEdited, this, &QVQuickSearch::timerStart);
+    connect(mField, &QLineEdit::returnPressed, this, [this] {
+        start(false);
+        mLastRecorded.clear();
+    });
+    // The clear button empties the text without a key: search at once.
+    connect(mField, &QLineEdit::textChanged, this, [this](const QString &now) {
+        if (now.isEmpty() && !mFilterString.isEmpty())
+            start(false);
+    });
+    mRecents = mDocument.listDocument().list().quickSearchRecentSearches();
+    rebuildMenu();
+}
+
+QVQuickSearch::~QVQuickSearch() = default;
+
+QString QVQuickSearch::quickSearchField() const
+{
+    return mField->text().trimmed();
+}
+
+void QVQuickSearch::setQuickSearchField(const QString &text, bool execute)
+{
+    mField->setText(text);
+    filterSet(execute);
+}
+
+void QVQuickSearch::setSearchesCells(bool cells)
+{
+    mCells = cells;
+    if (!quickSearchField().isEmpty())
+        start(false);
+}
+
+void QVQuickSearch::timerStart()
+{
+    timerStop();
+    mTimer.reset();
+    const int delay = quickSearchField().size() <= 2 ? kLongDelayMs : kShortDelayMs;
+    mTimer = QVTimerFactory::current().createTimer(false, [this] { timerFired(); });
+    mTimer->start(delay);
+}
+
+void QVQuickSearch::timerStop()
+{
+    if (mTimer)
+        mTimer->stop();
+}
+
+bool QVQuickSearch::isTimerActive() const
+{
+    return mTimer && mTimer->isActive();
+}
+
+void QVQuickSearch::timerFired()
+{
+    // The one-shot timer stays (stopped) until the next key: it is running
+    // its own callback here.
+    start(true);
+    const QString now = quickSearchField();
+    if (!now.isEmpty())
+        recordRecent(now);
+}
+
+void QVQuickSearch::recordRecent(const QString &now)
+{
+    if (!mLastRecorded.isEmpty() && now.startsWith(mLastRecorded))
+        mRecents.removeAll(mLastRecorded);
+    if (!mRecents.contains(now))
+        mRecents.prepend(now);
+    const int maximum = QVUserDefaults::intValueForKeyInDefaultValue(QLatin1String(kMaxRecentsKey), 20);
+    while (mRecents.size() > std::max(maximum, 0))
+        mRecents.removeLast();
+    mLastRecorded = now;
+}
+
+void QVQuickSearch::clearRecentSearches()
+{
+    mRecents.clear();
+    mLastRecorded.clear();
+}
+
+void QVQuickSearch::start(bool fromTimer)
+{
+    if (!fromTimer)
+        timerStop();
+    filterSet(true);
+}
+
+void QVQuickSearch::filterSet(bool execute)
+{
+    const QString now = quickSearchField();
+    mFilterString = now;
+    mFilterFlags = now.isEmpty() ? 0 : mCells ? 1 : 2;
+    QVRowPipelineOptions &options = mDocument.listDocument().rowOptions();
+    options.quickSearchWords = QVQuickSearchItem::itemsWithFilterString(now);
+    options.quickSearchFlags = mFilterFlags;
+    if (execute)
+        this->execute();
+    emit filterDidChange();
+}
+
+void QVQuickSearch::execute()
+{
+    if (!mDocument.endEditing())
+        return;
+    for (QVTableView *table : {&mDocument.tableViewLocked(), &mDocument.tableView()}) {
+        table->deselectAll();
+        table->removeAllSelections();
+    }
+    QVListDocument &document = mDocument.listDocument();
+    document.setSelection({});
+    document.updateTableViewRows(true);
+}
+
+void QVQuickSearch::reset()
+{
+    timerStop();
+    mField->blockSignals(true);
+    mField->clear();
+    mField->blockSignals(false);
+    filterSet(false);
+}
+
+void QVQuickSearch::clear()
+{
+    reset();
+    execute();
+}
+
+void QVQuickSearch::rebuildMenu()
+{
+    mMenu->clear();
+    QAction *cells = mMenu->addAction(text("QuickSearch_Cells"), this, [this] { setSearchesCells(true); });
+    cells->setCheckable(true);
+    cells->setChecked(mCells);
+    cells->setData(0x63656c6c);
+    QAction *lines = mMenu->addAction(text("QuickSearch_Lines"), this, [this] { setSearchesCells(false); });
+    lines->setCheckable(true);
+    lines->setChecked(!mCells);
+    lines->setData(0x6c696e65);
+    mMenu->addSeparator();
+    QAction *title = mMenu->addAction(text("QuickSearch_Recents"));
+    title->setEnabled(false);
+    title->setData(kRecentsTitleTag);
+    for (const QString &recent : mRecents) {
+        QAction *item = mMenu->addAction(recent, this, [this, recent] {
+            setQuickSearchField(recent);
+            mLastRecorded.clear();
+        });
+        item->setData(kRecentsTag);
+    }
+    QAction *clearItem = mMenu->addAction(text("QuickSearch_Recents_Clear"), this, &QVQuickSearch::clearRecentSearches);
+    clearItem->setData(kRecentsClearTag);
+    clearItem->setEnabled(!mRecents.isEmpty());
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The toolbar's quick search: the words typed in its field filter the
+// displayed rows on top of the current search, cell by cell or line by
+// line, a short time after the last key (0.3 s for up to two characters,
+// 0.15 s from three on; the delay's timer comes from QVTimerFactory so that
+// tests move time by hand). Return searches at once. The field keeps the
+// recent searches: the stages of a word being typed do not pile up.
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QVDocument;
+class QVTimer;
+
+class QVQuickSearch : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kShortDelayMs = 150;
+    static constexpr int kLongDelayMs = 300;
+    static constexpr int kRecentsTitleTag = 1000;
+    static constexpr int kRecentsTag = 1001;
+    static constexpr int kRecentsClearTag = 1002;
+    static constexpr const char *kMaxRecentsKey = "QVPreference_QuickSearch_Max_Recent_Searches";
+
+    explicit QVQuickSearch(QVDocument &document);
+    ~QVQuickSearch() override;
+
+    QLineEdit &field() const { return *mField; }
+    QMenu &menu() const { return *mMenu; }
+
+    // The field's trimmed text.
+    QString quickSearchField() const;
+    // Puts the text in the field and takes it as the filter, searching when asked.
+    void setQuickSearchField(const QString &text, bool execute = true);
+    bool searchesCells() const { return mCells; }
+    // Chooses the mode (cells or lines); searches again when the field has text.
+    void setSearchesCells(bool cells);
+    QString filterString() const { return mFilterString; }
+    quint32 filterFlags() const { return mFilterFlags; }
+    bool isFiltering() const { return !mFilterString.isEmpty(); }
+    const QStringList &recentSearches() const { return mRecents; }
+    void clearRecentSearches();
+
+    void timerStart();
+    void timerStop();
+    bool isTimerActive() const;
+    // Searches now with the field's text (the timer's end, or Return).
+    void start(bool fromTimer);
+    // Empties the field and the filter without rebuilding the rows.
+    void reset();
+    // Empties the field and the filter, and shows every row of the search.
+    void clear();
+
+signals:
+    void filterDidChange();
+
+private:
+    void timerFired();
+    void filterSet(bool execute);
+    void execute();
+    void rebuildMenu();
+    void recordRecent(const QString &text);
+
+    QVDocument &mDocument;
+    QLineEdit *mField;
+    QMenu *mMenu;
+    std::unique_ptr<QVTimer> mTimer;
+    bool mCells = false;
+    QString mFilterString;
+    quint32 mFilterFlags = 0;
+    QString mLastRecorded;
+    QStringList mRecents;
+};
