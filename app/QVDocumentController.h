@@ -108,6 +108,10 @@ signals:
 private:
     QVControlledDocument *addDocument(Opening opening, bool display);
     static QVError diagnose(const QString &path, const QVError &readError);
+    // Delimited text and vCard files open as new documents through their
+    // mapping sheets.
+    static bool isImportedType(const QString &type);
+    QVControlledDocument *openImportedFile(const QString &path, const QString &type, bool display, QVError *error);
 
     DocumentFactory mFactory;
     DocumentReader mReader;
