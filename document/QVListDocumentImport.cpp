@@ -44,7 +44,8 @@ bool QVListDocument::importFromFileParser(const QVFileParser &parser, const QVIm
     scratchMapping.setTargetMode(QVImportMapping::Template);
     for (QVImportMapping::Field &field : scratchMapping.fields()) {
         const QVColumnPtr target = field.on ? mList->columnWithIdentifier(field.templateIdentifier) : nullptr;
-        if (!target || target->relationType() != 0) {
+        // Formula columns compute their cells: no field fills them.
+        if (!target || target->relation()) {
             field.on = false;
             continue;
         }
@@ -113,7 +114,7 @@ bool QVListDocument::importFromList(const QVList &source, const QHash<QString, Q
     for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
         const QVColumnPtr from = source.columnWithIdentifier(it.key());
         const QVColumnPtr target = mList->columnWithIdentifier(it.value());
-        if (!from || !target || target->relationType() != 0)
+        if (!from || !target || target->relation())
             continue;
         // The values go through a scratch column of the target's type.
         auto scratch = std::make_unique<QVList>();

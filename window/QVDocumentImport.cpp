@@ -274,7 +274,7 @@ void QVDocument::importEarlierList(const QString &path)
         QString target;
         for (quint32 t = 0; t < list.numberOfVisibleColumns() && target.isEmpty(); ++t)
             if (list.titleOfColumnAtIndex(t).compare(title, Qt::CaseInsensitive) == 0 &&
-                list.columnAtIndex(t)->relationType() == 0)
+                !list.columnAtIndex(t)->relation())
                 target = list.identifierOfColumnAtIndex(t);
         if (target.isEmpty())
             unmapped.append(title);

@@ -107,7 +107,7 @@ QStringList QVTextMappingSheet::targetIdentifiers() const
     if (!mTarget)
         return identifiers;
     for (quint32 c = 0; c < mTarget->numberOfVisibleColumns(); ++c)
-        if (const QVColumnPtr column = mTarget->columnAtIndex(c); column && column->relationType() == 0)
+        if (const QVColumnPtr column = mTarget->columnAtIndex(c); column && !column->relation())
             identifiers.append(column->identifier());
     return identifiers;
 }

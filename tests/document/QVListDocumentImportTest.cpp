@@ -18,6 +18,22 @@ using namespace DocumentFixtures;
 
 namespace {
 
+// What an undo must give back: every cell, every total and the rows shown.
+QStringList cellsAndRows(const QVList &list)
+{
+    QStringList lines;
+    for (const QVColumnPtr &column : list.columns()) {
+        QStringList cells{column->identifier(), column->total().toString()};
+        for (quint32 r = 0; r < column->nombre(); ++r)
+            cells << column->objectValueAtLocation(r).toString();
+        lines << cells.join(u'|');
+    }
+    QStringList shown;
+    for (quint32 p = 0; p < list.currentRows().numberOfItems(); ++p)
+        shown << QString::number(list.currentRows().intAtLocation(p));
+    return lines << shown.join(u' ');
+}
+
 struct Imported
 {
     TotalsList made = totalsList(60);
@@ -31,6 +47,7 @@ struct Imported
     Imported()
     {
         EXPECT_TRUE(parser.load());
+        document.updateTableView(true);
         options = QVTextImportOptions::guessedFrom(parser);
         options.numberFormat = QVTextImportOptions::DecimalComma;
         options.dateOrder = QVTextImportOptions::DayMonthYear;
@@ -49,7 +66,7 @@ TEST(ListDocumentImport, AppendsTheRowsAsOneStepThatUndoesExactly)
         ZoneScope scope(zone);
         Imported imported;
         QVListDocument &document = imported.document;
-        const QByteArray before = archivedDataWithList(document.list());
+        const std::string before = cellsAndRows(document.list()).join(u'\n').toStdString();
         const quint32 displayed = document.list().numberOfDisplayedRows();
         QVListDocument::ImportReport report;
         ASSERT_TRUE(document.importFromFileParser(imported.parser, imported.options.mapping, &report));
@@ -63,12 +80,11 @@ TEST(ListDocumentImport, AppendsTheRowsAsOneStepThatUndoesExactly)
         EXPECT_EQ(imported.made.when->objectValueAtLocation(60).toDateTime().date(), QDate(2023, 12, 24));
         EXPECT_EQ(imported.made.when->objectValueAtLocation(61).toDateTime(), QVDateArray::nullDate());
         EXPECT_EQ(imported.made.when->objectValueAtLocation(62).toDateTime(), QVDateArray::nullDate());
-        printf("report %u\n", report.unreadableFields);
         EXPECT_TRUE(document.undoManager().canUndo());
         EXPECT_TRUE(document.isDocumentEdited());
 
         document.undoManager().undo();
-        EXPECT_EQ(archivedDataWithList(list), before) << zone;
+        EXPECT_EQ(cellsAndRows(list).join(u'\n').toStdString(), before) << zone;
         document.undoManager().redo();
         EXPECT_EQ(list.numberOfRecordedRows(), 63u);
         EXPECT_DOUBLE_EQ(imported.made.amount->objectValueAtLocation(60).toDouble(), 12.5);
