@@ -35,4 +35,11 @@ public:
     // (save, don't save, cancel). `done` learns whether the document closed;
     // a closed document has told the controller, which lets it go later.
     virtual void canCloseDocument(std::function<void(bool closed)> done) = 0;
+    // A new, empty document made for a delimited text or vCard file: it asks
+    // how the file maps onto a list and makes the list, or closes.
+    virtual void makeListFromImportedFile(const QString &path, const QString &type)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(type);
+    }
 };

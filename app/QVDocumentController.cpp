@@ -2,6 +2,10 @@
 
 #include "document/QVDocumentFiles.h"
 #include "document/QVListDocument.h"
+#include "io/QVConvertFiles.h"
+#include "io/QVFileParser.h"
+#include "io/QVFileParserVCF.h"
+#include "io/QVTextImportOptions.h"
 #include "model/QVList.h"
 #include "model/QVListArchive.h"
 #include "platform/QVBundle.h"
@@ -68,7 +72,7 @@ QString QVDocumentController::typeForPath(const QString &path)
         return QStringLiteral("QVVCFFormat");
     if (lower == u"csv")
         return QStringLiteral("QVCSVFormat");
-    if (lower == u"txt" || lower == u"text" || lower == u"tab")
+    if (lower == u"txt" || lower == u"text" || lower == u"tab" || lower == u"tsv")
         return QStringLiteral("QVTEXT1Format");
     if (lower == u"xls" || lower == u"xlsx")
         return QStringLiteral("QVXLSFormat");
@@ -118,6 +122,8 @@ QVControlledDocument *QVDocumentController::openDocumentWithContentsOfUrl(const 
     }
 
     const QString type = typeForPath(path);
+    if (isImportedType(type))
+        return openImportedFile(path, type, display, error);
     QVDocumentReadResult read;
     if (QFileInfo(path).isFile() && QFileInfo(path).isReadable())
         read = mReader(path, type, {});
@@ -174,6 +180,50 @@ void QVDocumentController::askToConvert(const QString &path, const QString &type
         }
         self->addReadDocument(std::move(read), path, display);
     });
+}
+
+bool QVDocumentController::isImportedType(const QString &type)
+{
+    const QVConvertFiles::FileKind kind = QVConvertFiles::fileKindForType(type);
+    return kind == QVConvertFiles::FileKind::Text || kind == QVConvertFiles::FileKind::CSV ||
+           kind == QVConvertFiles::FileKind::VCard;
+}
+
+QVControlledDocument *QVDocumentController::openImportedFile(const QString &path, const QString &type, bool display,
+                                                             QVError *error)
+{
+    // The file must read before a window opens for it: a damaged or empty
+    // file is told at once, and nothing is made.
+    QVError readError;
+    bool reads = false;
+    if (QFileInfo(path).isFile() && QFileInfo(path).isReadable()) {
+        if (QVConvertFiles::fileKindForType(type) == QVConvertFiles::FileKind::VCard) {
+            const std::optional<QByteArray> data = QVFileParser::readFileData(path, &readError);
+            reads = data && QVFileParserVCF(*data, type, path).load(&readError);
+        } else if (const auto head = QVTextImportOptions::readHead(path, 1000, &readError)) {
+            QVFileParser parser(head->bytes, type, path);
+            reads = parser.load(&readError) && parser.lineCount() > 0;
+            if (!reads && readError.isNull())
+                readError = QVError(QVError::FileEmptyError);
+        }
+    }
+    if (!reads) {
+        if (error) {
+            const QString name = QFileInfo(path).fileName();
+            *error = diagnose(path, readError.isNull() || readError.filePath().isEmpty()
+                                        ? QVError::withFilePath(readError.isNull() ? int(QVError::FileUnreadableError)
+                                                                                   : readError.code(),
+                                                                name)
+                                        : readError);
+        }
+        return nullptr;
+    }
+    Opening opening;
+    opening.document = std::make_unique<QVListDocument>();
+    QVControlledDocument *document = addDocument(std::move(opening), display);
+    if (document)
+        document->makeListFromImportedFile(path, type);
+    return document;
 }
 
 QVControlledDocument *QVDocumentController::openDocument(const QString &path)

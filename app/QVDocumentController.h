@@ -114,6 +114,10 @@ private:
     // document of the same name; "Convertir" opens a numbered copy.
     void askToConvert(const QString &path, const QString &type, bool display);
     static QVError diagnose(const QString &path, const QVError &readError);
+    // Delimited text and vCard files open as new documents through their
+    // mapping sheets.
+    static bool isImportedType(const QString &type);
+    QVControlledDocument *openImportedFile(const QString &path, const QString &type, bool display, QVError *error);
 
     DocumentFactory mFactory;
     DocumentReader mReader;

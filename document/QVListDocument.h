@@ -32,6 +32,7 @@
 #include "model/QVRowPipeline.h"
 #include "platform/QVError.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 
@@ -41,6 +42,9 @@
 #include <vector>
 
 class QVColumn;
+class QVFileParser;
+class QVImportMapping;
+class QVProgress;
 class QVContaining;
 class QVList;
 class QVSearchPattern;
@@ -212,6 +216,25 @@ public:
     bool canDeleteRows() const;
     bool deleteSelectedRows(const char *actionKey = "Supprimer");
     bool commitDeleteRows(const QList<int> &displayedRows, const char *actionKey = "Supprimer");
+    // Import into the list (QVListDocumentImport.cpp): the parser's lines
+    // from the mapping's first data line on, appended after the displayed
+    // rows as one step ("Importer"); each mapping field that is on fills the
+    // column of the list whose identifier it names (templateIdentifier).
+    // A field that does not read as its number or date column becomes an
+    // empty cell and is counted. Nothing changes when nothing is imported
+    // or the progress is cancelled.
+    struct ImportReport
+    {
+        quint32 rows = 0;
+        quint32 unreadableFields = 0;
+    };
+    bool importFromFileParser(const QVFileParser &parser, const QVImportMapping &mapping,
+                              ImportReport *report = nullptr, QVProgress *progress = nullptr);
+    // The data rows of another list (an earlier product's), each source
+    // column identifier of `columns` filling the list's column it maps to;
+    // values of another type are read from their text by the mapping.
+    bool importFromList(const QVList &source, const QHash<QString, QString> &columns,
+                        const QVImportMapping &mapping, ImportReport *report = nullptr);
     // Clear: every selected cell of a data row in a column without formula
     // takes its column's empty value ("Effacer", "Couper" for a cut).
     bool canClear() const;
@@ -255,6 +278,8 @@ private:
     void refreshAfterRows(const RowsEdit &change);
     void runRowsEdit(const std::shared_ptr<RowsEdit> &change, const char *actionKey,
                      std::optional<QVDocumentSelection> selectAfter);
+    // `count` new stored rows holding the values, shown after the displayed rows, as one step.
+    void commitAppendStoredRows(quint32 count, QVList::StoredRowsValues values, const char *actionKey);
     void applyCellsClear(const std::shared_ptr<CellsClear> &change);
     void refreshAfterClear(const CellsClear &change);
     bool showHide(bool breaks);

@@ -327,6 +327,25 @@ bool QVListDocument::commitAddRows(quint32 displayedRow, quint32 count, RowSelec
     return true;
 }
 
+void QVListDocument::commitAppendStoredRows(quint32 count, QVList::StoredRowsValues values, const char *actionKey)
+{
+    const quint32 stored = mList->numberOfRecordedRows();
+    const quint32 d = mList->currentRows().numberOfItems();
+    auto change = std::make_shared<RowsEdit>();
+    change->adding = true;
+    change->actionKey = actionKey;
+    change->values = std::move(values);
+    change->stored.resize(count);
+    RowsEdit::Run run{shownAt(*mList, qint64(d) - 1), shownAt(*mList, d), d, {}};
+    run.rows.resize(count);
+    for (quint32 i = 0; i < count; ++i) {
+        change->stored[i] = stored + i;
+        run.rows[i] = {Shown::Stored, qint32(stored + i), nullptr};
+    }
+    change->runs.push_back(std::move(run));
+    runRowsEdit(change, actionKey, wholeRow(qint32(d + count - 1), mList->numberOfVisibleColumns()));
+}
+
 bool QVListDocument::canDeleteRows() const
 {
     if (mList->datasHidden())

@@ -26,6 +26,8 @@
 #include "app/QVControlledDocument.h"
 #include "app/QVDocumentController.h"
 #include "document/QVDocumentChange.h"
+#include "io/sheets/QVExportSheet.h"
+#include "io/sheets/QVProgressSheet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,6 +45,8 @@ class QVDocumentEditing;
 class QVList;
 class QVListDocument;
 class QVListTableLayout;
+class QVProgress;
+class QVTextImportOptions;
 class QVSheetPresenter;
 class QVSplitView;
 class QVTablePair;
@@ -170,10 +174,28 @@ public:
     std::pair<QVTableView *, qint32> tableColumnOfLocation(quint32 location) const;
     // Adds the column and row menus (and their items' validation).
     void addColumnAndRowMenus(QMenuBar *bar);
+    // --- import and export (QVDocumentImport.cpp)
+    // The mapping sheet of a delimited text or vCard file over this new,
+    // empty document; OK makes the list and saves it beside the file,
+    // Cancel closes the document.
+    void makeListFromImportedFile(const QString &path, const QString &type) override;
+    // The Import command: an open panel, then importFile.
+    void qvImport();
+    // A text file (through its mapping sheet) or an earlier product's list
+    // appended to the list as one undoable step.
+    void importFile(const QString &path);
+    const QVListDocument::ImportReport &lastImportReport() const { return mLastImportReport; }
+    // The Export command: the export sheet, then a save panel.
+    void qvExport();
+    bool exportToPath(const QString &path, const QVExportSheet::Choices &choices);
+    // The progress sheet of the import running, if any (benchmarks wait on it).
+    QVProgressSheet *progressSheet() const { return mProgressSheet; }
 
 signals:
     // The title or the modified mark changed.
     void titleDidChange();
+    // An import has ended (its list shown, its report told).
+    void importDidEnd(bool done);
     void documentDidClose();
 
 private:
@@ -198,6 +220,16 @@ private:
     void headerTitleEditTerminated(QVTableView &table, qint32 column, const QString &title,
                                    quint16 character);
     void updateColumnAndRowMenus();
+    void importFailed(const QVError &error, bool closes);
+    void beginTextImport(const QString &path, const QString &type, bool intoList);
+    void beginVCardImport(const QString &path, const QString &type);
+    void runImportJob(const QString &path, std::function<void(QVProgress &)> job,
+                      std::function<void(bool cancelled)> finished);
+    void buildListFromTextFile(const QString &path, const QString &type, const QVTextImportOptions &options);
+    void finishNewList(std::unique_ptr<QVList> list, const QVError &error, bool cancelled, const QString &path);
+    void importTextFile(const QString &path, const QString &type, const QVTextImportOptions &options);
+    void importEarlierList(const QString &path);
+    void reportImport(const QVListDocument::ImportReport &report, const QStringList &unmapped = {});
 
     QPointer<QVDocumentController> mController;
     std::unique_ptr<QVListDocument> mDocument;
@@ -229,4 +261,6 @@ private:
     quint32 mInsertColumnsPosition = 0;
     QMenu *mColumnMenu = nullptr;
     QMenu *mRowMenu = nullptr;
+    QVListDocument::ImportReport mLastImportReport;
+    QPointer<QVProgressSheet> mProgressSheet;
 };

@@ -3,7 +3,7 @@
 // search, total types from the column menu and breaks inserted by hand.
 #include "DocumentFixture.h"
 
-#include "app/QVDocumentReading.h"
+#include "document/QVDocumentFiles.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "table/QVTableView.h"
@@ -40,7 +40,7 @@ protected:
         path = folder.filePath(QStringLiteral("Clients.quirel"));
         ASSERT_TRUE(writeFixture(path, 60));
         QVError error;
-        std::shared_ptr<QVList> list = QVDocumentReading::readListOfType(path, QStringLiteral("Quirel"), &error);
+        std::shared_ptr<QVList> list = QVDocumentFiles::readFile(path).list;
         ASSERT_TRUE(list);
         QVDocumentController::Opening opening;
         opening.document = std::make_unique<QVListDocument>(std::move(list));

@@ -4,7 +4,7 @@
 // completion, and every commit undone and redone.
 #include "DocumentFixture.h"
 
-#include "app/QVDocumentReading.h"
+#include "document/QVDocumentFiles.h"
 #include "document/QVDocumentSelection.h"
 #include "model/QVTableSelection.h"
 #include "platform/QVUndoManager.h"
@@ -44,7 +44,7 @@ struct Window
         EXPECT_TRUE(writeFixture(path, 40));
         QVError error;
         std::shared_ptr<QVList> list =
-            QVDocumentReading::readListOfType(path, QStringLiteral("Quirel"), &error);
+            QVDocumentFiles::readFile(path).list;
         QVDocumentController::Opening opening;
         opening.document = std::make_unique<QVListDocument>(std::move(list));
         opening.document->updateTableView(true);

@@ -1,0 +1,267 @@
+// Import and export through the program's sheets, side by side with what
+// they stand on, in one run:
+//
+// - BM_OpenThroughSheet: a 1,000,000-row, 8-column delimited file opened as
+//   a document, the mapping sheet answered by script, until the list is
+//   shown (and saved beside the file); BM_CoreImport: the core's import
+//   alone (read, index, build the list); BM_Sqlite3Import: sqlite3's
+//   ".import" of the same file into a table, as a process. Each checks the
+//   rows it ended with.
+// - BM_SheetPreviewOfLargeFile: the mapping sheet with its preview over the
+//   60 MB file; BM_SheetPreviewOfHead: the same sheet over a file of its
+//   first 1,000 lines; BM_ParseFirstLines: the first 1,000 lines read and
+//   split. The preview never reads the whole file, so the three stay close.
+// - BM_ExportHTML / BM_ExportDelimitedText: 100,000 rows written as an HTML
+//   page and as delimited text.
+//
+// Run with: quirel_sheets_bench (offscreen by default)
+#include "app/QVDocumentController.h"
+#include "io/QVDelimitedTextExport.h"
+#include "io/QVFileParser.h"
+#include "io/QVHTMLExport.h"
+#include "io/QVImportBuilder.h"
+#include "io/QVTextImportOptions.h"
+#include "io/sheets/QVTextMappingSheet.h"
+#include "model/QVList.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
+#include "window/QVDocument.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kRows = 1000000;
+constexpr int kPreviewLines = 1000;
+
+struct Files
+{
+    QTemporaryDir folder;
+    QString large;   // 1,000,000 rows and a titles line
+    QString head;    // its first 1,000 lines
+    QString sqlite3; // empty when it is not installed
+
+    Files()
+    {
+        large = folder.filePath(QStringLiteral("large.csv"));
+        head = folder.filePath(QStringLiteral("head.csv"));
+        QFile file(large);
+        file.open(QIODevice::WriteOnly);
+        QByteArray chunk = "Nom;Ville;Code;Montant;Quantite;Jour;Note;Remarque\n";
+        for (int r = 0; r < kRows; ++r) {
+            chunk += "Client " + QByteArray::number(r) + ";Ville " + QByteArray::number(r % 97) + ";C" +
+                     QByteArray::number(r % 10007) + ';' + QByteArray::number(r % 100000) + '.' +
+                     QByteArray::number(r % 100) + ';' + QByteArray::number(r % 1000) + ';' +
+                     QByteArray::number(1 + r % 28) + '/' + QByteArray::number(1 + r % 12) + '/' +
+                     QByteArray::number(1990 + r % 30) + ';' + QByteArray::number(r % 5) +
+                     ";texte libre de la ligne\n";
+            if (chunk.size() > (1 << 20)) {
+                file.write(chunk);
+                chunk.clear();
+            }
+        }
+        file.write(chunk);
+        file.close();
+        const auto first = QVTextImportOptions::readHead(large, kPreviewLines);
+        QFile headFile(head);
+        headFile.open(QIODevice::WriteOnly);
+        headFile.write(first->bytes);
+        sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    }
+    static Files &shared()
+    {
+        static Files files;
+        return files;
+    }
+};
+
+QString documentBeside(const QString &path)
+{
+    return QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".quirel"));
+}
+
+void BM_OpenThroughSheet(benchmark::State &state)
+{
+    Files &files = Files::shared();
+    quint32 rows = 0;
+    for (auto _ : state) {
+        QFile::remove(documentBeside(files.large));
+        QVScriptedSheetPresenter presenter;
+        QVDocumentController controller;
+        controller.setDocumentFactory([&](QVDocumentController::Opening opening) {
+            auto document = std::make_unique<QVDocument>(std::move(opening), &controller);
+            document->setSheetPresenter(&presenter);
+            return document;
+        });
+        presenter.answerSheet(QLatin1String(QVTextMappingSheet::kObjectName), int(QDialog::Accepted));
+        auto *document = dynamic_cast<QVDocument *>(controller.openDocument(files.large));
+        presenter.deliverAnswers();
+        if (document && document->progressSheet())
+            document->progressSheet()->waitForEnd();
+        QCoreApplication::processEvents();
+        rows = document ? document->listDocument().list().numberOfDisplayedRows() : 0;
+        state.PauseTiming();
+        while (!controller.documents().empty())
+            controller.removeDocument(controller.documents().front().get());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["same_rows"] = rows == quint32(kRows) ? 1 : 0;
+}
+BENCHMARK(BM_OpenThroughSheet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_CoreImport(benchmark::State &state)
+{
+    Files &files = Files::shared();
+    quint32 rows = 0;
+    for (auto _ : state) {
+        std::optional<QByteArray> data = QVFileParser::readFileData(files.large);
+        QVFileParser parser(*data, QStringLiteral("QVCSVFormat"));
+        parser.load();
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+        options.buildFieldsFor(parser);
+        const std::unique_ptr<QVList> list = QVImportBuilder::makeListFromFileParser(parser, options.mapping);
+        rows = list ? list->numberOfRecordedRows() : 0;
+    }
+    state.counters["rows"] = rows;
+    state.counters["same_rows"] = rows == quint32(kRows) ? 1 : 0;
+}
+BENCHMARK(BM_CoreImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Sqlite3Import(benchmark::State &state)
+{
+    Files &files = Files::shared();
+    if (files.sqlite3.isEmpty()) {
+        state.SkipWithError("sqlite3 is not installed");
+        return;
+    }
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QProcess process;
+        process.start(files.sqlite3, {QStringLiteral(":memory:")});
+        process.write(QStringLiteral(".mode csv\n.separator ;\n.import '%1' t\nselect count(*) from t;\n")
+                          .arg(files.large)
+                          .toUtf8());
+        process.closeWriteChannel();
+        process.waitForFinished(-1);
+        rows = process.readAllStandardOutput().trimmed().toLongLong();
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["same_rows"] = rows == kRows ? 1 : 0;
+}
+BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The sheet over a file: its head read and indexed, the fields typed and the
+// preview filled.
+void sheetOver(benchmark::State &state, const QString &path)
+{
+    int previewRows = 0;
+    for (auto _ : state) {
+        const auto head = QVTextImportOptions::readHead(path, kPreviewLines);
+        auto parser = std::make_unique<QVFileParser>(head->bytes, QStringLiteral("QVCSVFormat"), path);
+        parser->load();
+        QVTextMappingSheet sheet(std::move(parser), QFileInfo(path).fileName(), nullptr);
+        previewRows = sheet.previewTable()->rowCount();
+    }
+    state.counters["preview_rows"] = previewRows;
+}
+
+void BM_SheetPreviewOfLargeFile(benchmark::State &state)
+{
+    sheetOver(state, Files::shared().large);
+}
+BENCHMARK(BM_SheetPreviewOfLargeFile)->Unit(benchmark::kMillisecond);
+
+void BM_SheetPreviewOfHead(benchmark::State &state)
+{
+    sheetOver(state, Files::shared().head);
+}
+BENCHMARK(BM_SheetPreviewOfHead)->Unit(benchmark::kMillisecond);
+
+void BM_ParseFirstLines(benchmark::State &state)
+{
+    Files &files = Files::shared();
+    qint64 fields = 0;
+    for (auto _ : state) {
+        QFile file(files.head);
+        file.open(QIODevice::ReadOnly);
+        QVFileParser parser(file.readAll(), QStringLiteral("QVCSVFormat"));
+        parser.load();
+        fields = 0;
+        QStringList line;
+        for (quint32 l = 0; l < parser.lineCount(); ++l) {
+            parser.fieldsAtLine(l, line);
+            fields += line.size();
+        }
+    }
+    state.counters["fields"] = double(fields);
+}
+BENCHMARK(BM_ParseFirstLines)->Unit(benchmark::kMillisecond);
+
+// 100,000 rows of the large file, made a list once.
+const QVList &exportedList()
+{
+    static const std::unique_ptr<QVList> list = [] {
+        const auto head = QVTextImportOptions::readHead(Files::shared().large, 100000);
+        QVFileParser parser(head->bytes, QStringLiteral("QVCSVFormat"));
+        parser.load();
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+        options.buildFieldsFor(parser);
+        return QVImportBuilder::makeListFromFileParser(parser, options.mapping);
+    }();
+    return *list;
+}
+
+qint64 countLines(const QString &path, const QByteArray &marker)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll().count(marker);
+}
+
+void BM_ExportHTML(benchmark::State &state)
+{
+    const QVList &list = exportedList();
+    const QString path = Files::shared().folder.filePath(QStringLiteral("export.html"));
+    for (auto _ : state)
+        QVHTMLExport::writeList(list, path, {});
+    const qint64 rows = countLines(path, "<tr>") - 1; // the titles
+    state.counters["rows"] = double(rows);
+    state.counters["same_rows"] = rows == qint64(list.numberOfDisplayedRows()) ? 1 : 0;
+}
+BENCHMARK(BM_ExportHTML)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExportDelimitedText(benchmark::State &state)
+{
+    const QVList &list = exportedList();
+    const QString path = Files::shared().folder.filePath(QStringLiteral("export.txt"));
+    QVDelimitedTextExport::Options options;
+    options.header = true;
+    options.encoding = QVDelimitedTextExport::UTF8;
+    for (auto _ : state)
+        QVDelimitedTextExport::writeList(list, path, options);
+    const qint64 rows = countLines(path, "\n"); // the titles, no end after the last
+    state.counters["rows"] = double(rows);
+    state.counters["same_rows"] = rows == qint64(list.numberOfDisplayedRows()) ? 1 : 0;
+}
+BENCHMARK(BM_ExportDelimitedText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,147 @@
+// Import into the open list: rows read from a delimited text file or from
+// another list are appended after the displayed rows as one step of the
+// Edit menu. The values are made aside, in a scratch list of the same
+// column types, and only then handed to the list: a cancelled or failed
+// reading leaves the document as it was.
+#include "document/QVListDocument.h"
+
+#include "io/QVFileParser.h"
+#include "io/QVImportBuilder.h"
+#include "io/QVImportMapping.h"
+#include "model/QVList.h"
+#include "platform/QVProgress.h"
+
+namespace {
+
+// A field that holds something its number or date column cannot read.
+bool unreadable(const QVImportMapping &mapping, const std::optional<QString> &text, quint32 type)
+{
+    if (!text || type == QVColumn::Text)
+        return false;
+    const QString trimmed = text->trimmed();
+    return !trimmed.isEmpty() && !mapping.fieldReadsAsType(trimmed, type);
+}
+
+} // namespace
+
+bool QVListDocument::importFromFileParser(const QVFileParser &parser, const QVImportMapping &mapping,
+                                          ImportReport *report, QVProgress *progress)
+{
+    if (!endEditing())
+        return false;
+    const quint32 first = mapping.firstDataLine() - 1;
+    const quint32 count = parser.lineCount() > first ? parser.lineCount() - first : 0;
+    if (count == 0 || mList->datasHidden() ||
+        quint64(mList->numberOfRecordedRows()) + count >= quint64(kQVNotFound))
+        return false;
+
+    // The scratch list: one column per target column of the list, of its
+    // type; the mapping names the scratch columns instead.
+    QList<quint32> types;
+    QStringList titles;
+    std::vector<QVColumnPtr> targets;
+    QVImportMapping scratchMapping = mapping;
+    scratchMapping.setTargetMode(QVImportMapping::Template);
+    for (QVImportMapping::Field &field : scratchMapping.fields()) {
+        const QVColumnPtr target = field.on ? mList->columnWithIdentifier(field.templateIdentifier) : nullptr;
+        // Formula columns compute their cells: no field fills them.
+        if (!target || target->relation()) {
+            field.on = false;
+            continue;
+        }
+        types.append(target->type());
+        titles.append(target->identifier());
+        targets.push_back(target);
+    }
+    if (targets.empty())
+        return false;
+    auto scratch = std::make_unique<QVList>();
+    const std::vector<QVColumnPtr> columns = scratch->addColumnsOfDataTypes(types, titles);
+    qsizetype k = 0;
+    for (QVImportMapping::Field &field : scratchMapping.fields())
+        if (field.on)
+            field.templateIdentifier = columns[size_t(k++)]->identifier();
+
+    std::unique_ptr<QVList> built =
+        QVImportBuilder::makeListFromFileParser(parser, scratchMapping, std::move(scratch), progress);
+    if (!built || QVProgress::isCancelled(progress))
+        return false;
+
+    ImportReport made;
+    made.rows = built->numberOfRecordedRows();
+    k = 0;
+    for (const QVImportMapping::Field &field : scratchMapping.fields()) {
+        if (!field.on)
+            continue;
+        const quint32 type = targets[size_t(k++)]->type();
+        if (type == QVColumn::Text)
+            continue;
+        for (quint32 line = first; line < parser.lineCount(); ++line)
+            if (unreadable(mapping, parser.fieldAtLine(line, field.fieldIndex), type))
+                ++made.unreadableFields;
+    }
+
+    std::vector<quint32> all(made.rows);
+    for (quint32 r = 0; r < made.rows; ++r)
+        all[r] = r;
+    QVList::StoredRowsValues values;
+    for (size_t t = 0; t < targets.size(); ++t) {
+        const QVColumnPtr source = built->columnWithIdentifier(columns[t]->identifier());
+        if (source)
+            values.columns.emplace_back(targets[t],
+                                        std::shared_ptr<QVContaining>(source->takeRowsAtLocations(all)));
+    }
+    if (made.rows == 0)
+        return false;
+    commitAppendStoredRows(made.rows, std::move(values), "Importer");
+    if (report)
+        *report = made;
+    return true;
+}
+
+bool QVListDocument::importFromList(const QVList &source, const QHash<QString, QString> &columns,
+                                    const QVImportMapping &mapping, ImportReport *report)
+{
+    if (!endEditing())
+        return false;
+    const quint32 count = source.numberOfRecordedRows();
+    if (count == 0 || mList->datasHidden() ||
+        quint64(mList->numberOfRecordedRows()) + count >= quint64(kQVNotFound))
+        return false;
+    ImportReport made;
+    made.rows = count;
+    QVList::StoredRowsValues values;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        const QVColumnPtr from = source.columnWithIdentifier(it.key());
+        const QVColumnPtr target = mList->columnWithIdentifier(it.value());
+        if (!from || !target || target->relation())
+            continue;
+        // The values go through a scratch column of the target's type.
+        auto scratch = std::make_unique<QVList>();
+        const QVColumnPtr cells = scratch->addColumnOfDataType(target->type());
+        if (!cells)
+            continue;
+        cells->beginAppendingRows();
+        for (quint32 r = 0; r < count; ++r) {
+            if (from->type() == target->type()) {
+                cells->addRow(from->objectValueAtLocation(r));
+                continue;
+            }
+            const QString text = from->stringValueAtLocationFormatter(r, nullptr);
+            if (unreadable(mapping, text, target->type()))
+                ++made.unreadableFields;
+            cells->addRow(mapping.valueOfField(text.trimmed(), target->type()));
+        }
+        cells->endAppendingRows();
+        std::vector<quint32> all(count);
+        for (quint32 r = 0; r < count; ++r)
+            all[r] = r;
+        values.columns.emplace_back(target, std::shared_ptr<QVContaining>(cells->takeRowsAtLocations(all)));
+    }
+    if (values.columns.empty())
+        return false;
+    commitAppendStoredRows(count, std::move(values), "Importer");
+    if (report)
+        *report = made;
+    return true;
+}

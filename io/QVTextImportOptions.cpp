@@ -1,0 +1,319 @@
+#include "io/QVTextImportOptions.h"
+
+#include "io/QVTextCodec.h"
+#include "platform/QVUserDefaults.h"
+#include "values/QVDateFormatter.h"
+#include "values/QVLocalization.h"
+#include "values/QVNumberFormatter.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSeparatorKey = QStringLiteral("QVList_Profil_Field_Separator");
+const QString kDelimiterKey = QStringLiteral("QVList_Profil_Field_Delimiter");
+const QString kEncodingKey = QStringLiteral("QVList_Profil_File_Encoding");
+const QString kLineStartKey = QStringLiteral("QVList_Profil_Line_Start");
+const QString kTargetKey = QStringLiteral("QVList_Profil_Column");
+const QString kColumnsKey = QStringLiteral("QVList_Profil_Columns");
+const QString kNumberFormatKey = QStringLiteral("QVList_Profil_Number_Format");
+const QString kDateOrderKey = QStringLiteral("QVList_Profil_Date_Order");
+const QString kOnKey = QStringLiteral("QVColumnOn");
+const QString kIndexKey = QStringLiteral("QVColumnIndex");
+const QString kIdentifierKey = QStringLiteral("QVColumn_ID");
+const QString kTitleKey = QStringLiteral("QVColumnTitle");
+const QString kTypeKey = QStringLiteral("QVColumnTypeStatus");
+
+QVariantMap storedProfiles(const char *key)
+{
+    return QVUserDefaults::objectForKey(QLatin1String(key)).toMap();
+}
+
+} // namespace
+
+int QVTextImportOptions::runningDateOrder()
+{
+    const QString order = QVLocalization::dateOrderingString(QVLocalization::sharedManager().dateOrdering());
+    if (order.startsWith(u'M'))
+        return MonthDayYear;
+    if (order.startsWith(u'Y'))
+        return YearMonthDay;
+    return DayMonthYear;
+}
+
+int QVTextImportOptions::runningNumberFormat()
+{
+    return QLocale().decimalPoint() == QLatin1String(",") ? DecimalComma : DecimalPoint;
+}
+
+QString QVTextImportOptions::dateFormatOfOrder(int order)
+{
+    switch (order) {
+    case MonthDayYear:
+        return QStringLiteral("%m %d %Y");
+    case YearMonthDay:
+        return QStringLiteral("%Y %m %d");
+    default:
+        return QStringLiteral("%d %m %Y");
+    }
+}
+
+QVTextImportOptions QVTextImportOptions::guessedFrom(const QVFileParser &parser)
+{
+    QVTextImportOptions options;
+    options.encoding = parser.fileEncoding();
+    options.separator = parser.fieldsSeparator();
+    options.quote = parser.fieldsDelimiter();
+    options.numberFormat = runningNumberFormat();
+    options.dateOrder = runningDateOrder();
+    options.applyFormats();
+    return options;
+}
+
+void QVTextImportOptions::applyFormats()
+{
+    auto number = std::make_shared<QVNumberFormatter>(*QVNumberFormatter::defaultFormatter());
+    if (numberFormat == DecimalComma) {
+        number->setDecimalSeparator(QStringLiteral(","));
+        number->setThousandSeparator(QStringLiteral(" "));
+    } else {
+        number->setDecimalSeparator(QStringLiteral("."));
+        number->setThousandSeparator(QStringLiteral(","));
+    }
+    mapping.setNumberFormatter(std::move(number));
+    mapping.setDateFormatter(std::make_shared<QVDateFormatter>(dateFormatOfOrder(dateOrder), false));
+}
+
+void QVTextImportOptions::applyToParser(QVFileParser &parser) const
+{
+    if (encoding != parser.fileEncoding())
+        parser.setFileEncoding(encoding);
+    if (quote != parser.fieldsDelimiter())
+        parser.setFieldsDelimiter(quote);
+    if (separator != parser.fieldsSeparator())
+        parser.setFieldsSeparator(separator);
+}
+
+bool QVTextImportOptions::readsDifferentlyInAnotherOrder(const QString &text) const
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const QVariant chosen = mapping.valueOfField(trimmed, QVColumn::Date);
+    QVImportMapping other;
+    for (int order = DayMonthYear; order <= YearMonthDay; ++order) {
+        if (order == dateOrder)
+            continue;
+        other.setDateFormatter(std::make_shared<QVDateFormatter>(dateFormatOfOrder(order), false));
+        if (!other.fieldReadsAsType(trimmed, QVColumn::Date))
+            continue;
+        if (!mapping.fieldReadsAsType(trimmed, QVColumn::Date) ||
+            other.valueOfField(trimmed, QVColumn::Date) != chosen)
+            return true;
+    }
+    return false;
+}
+
+void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser, quint32 sampleLines)
+{
+    const quint32 titlesLine = mapping.lineStart() - 1;
+    mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(titlesLine));
+    const quint32 first = mapping.firstDataLine() - 1;
+    const quint32 end = std::min(parser.lineCount(), first + sampleLines);
+    for (QVImportMapping::Field &field : mapping.fields()) {
+        bool numbers = true, dates = true, any = false;
+        for (quint32 line = first; line < end && (numbers || dates); ++line) {
+            const std::optional<QString> text = parser.fieldAtLine(line, field.fieldIndex);
+            if (!text || text->isEmpty())
+                continue;
+            any = true;
+            numbers = numbers && mapping.fieldReadsAsType(*text, QVColumn::Number);
+            dates = dates && mapping.fieldReadsAsType(*text, QVColumn::Date);
+        }
+        field.type = !any      ? QVColumn::Text
+                     : numbers ? QVColumn::Number
+                     : dates   ? QVColumn::Date
+                               : QVColumn::Text;
+        field.typeError = false;
+    }
+}
+
+void QVTextImportOptions::buildTemplateFieldsFor(const QVFileParser &parser, const QStringList &identifiers)
+{
+    mapping.setTargetMode(QVImportMapping::Template);
+    mapping.buildTemplateFields(parser.fieldsCount(), identifiers);
+}
+
+std::unique_ptr<QVFileParser> QVTextImportOptions::parserOfFile(const QString &path, const QString &type,
+                                                                QVError *error) const
+{
+    std::optional<QByteArray> data = QVFileParser::readFileData(path, error);
+    if (!data)
+        return nullptr;
+    auto parser = std::make_unique<QVFileParser>(*data, type, path);
+    data.reset();
+    if (!parser->load(error))
+        return nullptr;
+    applyToParser(*parser);
+    if (parser->lineCount() == 0) {
+        if (error)
+            *error = QVError::withFilePath(QVError::FileEmptyError, path);
+        return nullptr;
+    }
+    return parser;
+}
+
+std::optional<QVTextImportOptions::Head> QVTextImportOptions::readHead(const QString &path, quint32 lines,
+                                                                       QVError *error)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QVError::withFilePath(QVError::FileDoesntExistError, path);
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QVError::withFilePath(QVError::FileUnreadableError, path);
+        return std::nullopt;
+    }
+    Head head;
+    head.fileSize = file.size();
+    constexpr qint64 kChunk = 64 * 1024;
+    quint32 found = 0;
+    qsizetype cut = -1;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(kChunk);
+        if (chunk.isEmpty())
+            break;
+        const qsizetype start = head.bytes.size();
+        head.bytes += chunk;
+        // LF ends a line, and so does a CR not followed by LF.
+        for (qsizetype i = start; i < head.bytes.size(); ++i) {
+            const char c = head.bytes[i];
+            if (c == '\n' || (c == '\r' && i + 1 < head.bytes.size() && head.bytes[i + 1] != '\n')) {
+                if (++found > lines) {
+                    cut = i + 1;
+                    break;
+                }
+            }
+        }
+        if (cut >= 0)
+            break;
+    }
+    if (cut >= 0 && cut < file.size()) {
+        // UTF-16 and UTF-32 text is cut at a whole unit.
+        cut -= cut % 4;
+        head.bytes.truncate(cut);
+    }
+    head.whole = head.bytes.size() >= head.fileSize;
+    return head;
+}
+
+QVariantMap QVTextImportOptions::profile() const
+{
+    QVariantMap profile;
+    if (!separator.trimmed().isEmpty() || separator == QLatin1String("\t"))
+        profile.insert(kSeparatorKey, separator);
+    if (!quote.trimmed().isEmpty())
+        profile.insert(kDelimiterKey, quote.trimmed());
+    profile.insert(kEncodingKey, encoding);
+    profile.insert(kLineStartKey, mapping.lineStart());
+    profile.insert(kTargetKey, int(mapping.targetMode()));
+    profile.insert(kNumberFormatKey, numberFormat);
+    profile.insert(kDateOrderKey, dateOrder);
+    QVariantList columns;
+    for (const QVImportMapping::Field &field : mapping.fields()) {
+        QVariantMap row;
+        row.insert(kOnKey, field.on);
+        row.insert(kIndexKey, field.fieldIndex);
+        row.insert(kIdentifierKey, field.templateIdentifier);
+        row.insert(kTitleKey, field.typedTitle);
+        row.insert(kTypeKey, field.type);
+        columns.append(row);
+    }
+    if (!columns.isEmpty())
+        profile.insert(kColumnsKey, columns);
+    return profile;
+}
+
+void QVTextImportOptions::applyProfile(const QVariantMap &profile)
+{
+    if (const QString s = profile.value(kSeparatorKey).toString(); !s.isEmpty())
+        separator = s;
+    quote = profile.value(kDelimiterKey).toString();
+    bool ok = false;
+    if (const uint e = profile.value(kEncodingKey).toUInt(&ok); ok && QVTextCodec::isSupported(e))
+        encoding = e;
+    if (const uint line = profile.value(kLineStartKey).toUInt(&ok); ok && line > 0)
+        mapping.setLineStart(line);
+    if (const int mode = profile.value(kTargetKey).toInt(&ok);
+        ok && (mode == QVImportMapping::FirstLineTitles || mode == QVImportMapping::AutomaticTitles))
+        mapping.setTargetMode(QVImportMapping::TargetMode(mode));
+    if (const int n = profile.value(kNumberFormatKey).toInt(&ok);
+        ok && (n == DecimalPoint || n == DecimalComma))
+        numberFormat = n;
+    if (const int d = profile.value(kDateOrderKey).toInt(&ok); ok && d >= DayMonthYear && d <= YearMonthDay)
+        dateOrder = d;
+    applyFormats();
+    const QVariantList columns = profile.value(kColumnsKey).toList();
+    QList<QVImportMapping::Field> &fields = mapping.fields();
+    for (qsizetype i = 0; i < columns.size() && i < fields.size(); ++i) {
+        const QVariantMap row = columns[i].toMap();
+        QVImportMapping::Field &field = fields[i];
+        field.on = row.value(kOnKey, field.on).toBool();
+        if (const QString title = row.value(kTitleKey).toString(); !title.isEmpty())
+            field.typedTitle = title;
+        if (const uint type = row.value(kTypeKey).toUInt(&ok); ok && QVColumn::isValidType(type))
+            field.type = type;
+        if (const QString id = row.value(kIdentifierKey).toString(); !id.isEmpty())
+            field.templateIdentifier = id;
+    }
+}
+
+QStringList QVTextImportOptions::profileNames(const char *key)
+{
+    QStringList names = storedProfiles(key).keys();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Names equal to the collator are ordered by their code units, so that
+    // the order stays strict.
+    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
+        const int c = collator.compare(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+std::optional<QVariantMap> QVTextImportOptions::profileNamed(const char *key, const QString &name)
+{
+    const QVariantMap profiles = storedProfiles(key);
+    const auto it = profiles.constFind(name);
+    if (it == profiles.cend() || it->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return it->toMap();
+}
+
+void QVTextImportOptions::saveProfile(const char *key, const QString &name, const QVariantMap &profile)
+{
+    if (name.trimmed().isEmpty())
+        return;
+    QVariantMap profiles = storedProfiles(key);
+    profiles.insert(name.trimmed(), profile);
+    QVUserDefaults::setObjectValueForKey(profiles, QLatin1String(key));
+}
+
+void QVTextImportOptions::deleteProfile(const char *key, const QString &name)
+{
+    QVariantMap profiles = storedProfiles(key);
+    if (profiles.remove(name) == 0)
+        return;
+    if (profiles.isEmpty())
+        QVUserDefaults::removeObjectForKey(QLatin1String(key));
+    else
+        QVUserDefaults::setObjectValueForKey(profiles, QLatin1String(key));
+}

@@ -1,0 +1,100 @@
+#pragma once
+// What the field-mapping sheets of a delimited text file edit: how the file
+// is read (encoding, separator, quote), how its numbers and dates are read
+// (decimal separator, order of the day, month and year) and the mapping of
+// its fields (QVImportMapping). The sheets are windows over this value; the
+// import applies it to a parser of the whole file.
+//
+// The preview reads only the head of a file (readHead): a sheet over a large
+// file opens as fast as over a small one, and the whole file is read once,
+// when the user confirms.
+//
+// Import profiles: the options saved under a name in the user defaults,
+// one dictionary of names to profiles per sheet (its key below). Names are
+// listed in a strict order of the running locale.
+
+#include "io/QVFileParser.h"
+#include "io/QVImportMapping.h"
+#include "platform/QVError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class QVTextImportOptions
+{
+public:
+    enum DateOrder : int
+    {
+        DayMonthYear = 0,
+        MonthDayYear = 1,
+        YearMonthDay = 2,
+    };
+    enum NumberFormat : int
+    {
+        DecimalPoint = 0, // 1,234.5
+        DecimalComma = 1, // 1 234,5
+    };
+
+    quint32 encoding = 4; // UTF-8 (QVTextCodec)
+    QString separator;    // "\t", ";", "," or another one-character text
+    QString quote;        // empty or "\""
+    int numberFormat = DecimalPoint;
+    int dateOrder = DayMonthYear;
+    QVImportMapping mapping;
+
+    // The choices of the running locale.
+    static int runningDateOrder();
+    static int runningNumberFormat();
+    static QString dateFormatOfOrder(int order);
+
+    // What the parser found in the file, the number and date choices of the
+    // running locale and the mapping's formatters.
+    static QVTextImportOptions guessedFrom(const QVFileParser &parser);
+    // Gives the mapping the formatters of the number and date choices.
+    void applyFormats();
+    // Makes the parser read as the options say (only what differs is set,
+    // each setter re-reading the file).
+    void applyToParser(QVFileParser &parser) const;
+    // The text reads as a date in the chosen order and as another date (or
+    // reads only) in some other order: a sample the user should look at.
+    bool readsDifferentlyInAnotherOrder(const QString &text) const;
+
+    // The mapping's rows rebuilt for the parser's fields (new-column modes),
+    // each typed by what its samples read as: a number when every sample
+    // not empty reads as one, else a date when every one reads as a date.
+    void buildFieldsFor(const QVFileParser &parser, quint32 sampleLines = 200);
+    // Import into a list: field k fills the k-th of `identifiers`.
+    void buildTemplateFieldsFor(const QVFileParser &parser, const QStringList &identifiers);
+
+    // The whole file, read as the options say; nothing with the error for a
+    // file that cannot be read or holds no line.
+    std::unique_ptr<QVFileParser> parserOfFile(const QString &path, const QString &type,
+                                               QVError *error = nullptr) const;
+
+    // The first complete lines of a file, at most `lines` of them (all of a
+    // shorter file), read without reading the rest of it.
+    struct Head
+    {
+        QByteArray bytes;
+        bool whole = false; // the head is the whole file
+        qint64 fileSize = 0;
+    };
+    static std::optional<Head> readHead(const QString &path, quint32 lines, QVError *error = nullptr);
+
+    // --- profiles
+    static constexpr const char *kNewListProfilesKey = "QVList_Open_File_Parser_Profils_Archived";
+    static constexpr const char *kImportProfilesKey = "QVList_Import_Text_File_Parser_Profils_Archived";
+    QVariantMap profile() const;
+    // The profile's choices; fields of the profile override the mapping's
+    // rows by position. Unknown or damaged values leave the choice as it was.
+    void applyProfile(const QVariantMap &profile);
+    static QStringList profileNames(const char *key);
+    static std::optional<QVariantMap> profileNamed(const char *key, const QString &name);
+    static void saveProfile(const char *key, const QString &name, const QVariantMap &profile);
+    static void deleteProfile(const char *key, const QString &name);
+};

@@ -1,0 +1,609 @@
+#include "io/sheets/QVTextMappingSheet.h"
+
+#include "io/QVTextCodec.h"
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+// The encodings offered, by their string-encoding codes.
+const QList<quint32> kEncodings{
+    QVTextCodec::UTF8,  QVTextCodec::WindowsCP1252,     QVTextCodec::ISOLatin1,     QVTextCodec::MacOSRoman,
+    QVTextCodec::UTF16, QVTextCodec::UTF16LittleEndian, QVTextCodec::UTF16BigEndian};
+
+QString encodingName(quint32 encoding)
+{
+    switch (encoding) {
+    case QVTextCodec::UTF8:
+        return QStringLiteral("Unicode (UTF-8)");
+    case QVTextCodec::WindowsCP1252:
+        return QStringLiteral("Windows Latin 1");
+    case QVTextCodec::ISOLatin1:
+        return QStringLiteral("ISO Latin 1");
+    case QVTextCodec::MacOSRoman:
+        return QStringLiteral("Mac OS Roman");
+    case QVTextCodec::UTF16:
+        return QStringLiteral("Unicode (UTF-16)");
+    case QVTextCodec::UTF16LittleEndian:
+        return QStringLiteral("Unicode (UTF-16LE)");
+    case QVTextCodec::UTF16BigEndian:
+        return QStringLiteral("Unicode (UTF-16BE)");
+    default:
+        return QStringLiteral("0x%1").arg(encoding, 0, 16);
+    }
+}
+
+QString separatorName(const QString &separator)
+{
+    if (separator == QLatin1String("\t"))
+        return text("Import_Tabulation");
+    if (separator == QLatin1String(";"))
+        return text("Import_Point_Virgule");
+    if (separator == QLatin1String(","))
+        return text("Import_Virgule");
+    if (separator.isEmpty())
+        return text("Import_Aucun");
+    return QStringLiteral("« %1 »").arg(separator);
+}
+
+QString typeName(quint32 type)
+{
+    switch (type) {
+    case QVColumn::Number:
+        return text("Import_Type_Nombre");
+    case QVColumn::Date:
+        return text("Import_Type_Date");
+    default:
+        return text("Import_Type_Texte");
+    }
+}
+
+const QList<quint32> kTypes{QVColumn::Text, QVColumn::Number, QVColumn::Date};
+
+} // namespace
+
+QVTextMappingSheet::QVTextMappingSheet(std::unique_ptr<QVFileParser> preview, const QString &fileName,
+                                       const QVList *target, QWidget *parent)
+    : QDialog(parent), mPreview(std::move(preview)), mTarget(target)
+{
+    setObjectName(QLatin1String(kObjectName));
+    setWindowTitle(qvFormat(text(target ? "Import_Titre_Importer" : "Import_Titre_Nouvelle"), {fileName}));
+    setWindowModality(Qt::WindowModal);
+    mOptions = QVTextImportOptions::guessedFrom(*mPreview);
+    if (mTarget)
+        mOptions.buildTemplateFieldsFor(*mPreview, targetIdentifiers());
+    else
+        mOptions.buildFieldsFor(*mPreview);
+    mGuesses = mOptions;
+    buildInterface();
+    reloadControls();
+}
+
+QVTextMappingSheet::~QVTextMappingSheet() = default;
+
+QStringList QVTextMappingSheet::targetIdentifiers() const
+{
+    QStringList identifiers;
+    if (!mTarget)
+        return identifiers;
+    for (quint32 c = 0; c < mTarget->numberOfVisibleColumns(); ++c)
+        if (const QVColumnPtr column = mTarget->columnAtIndex(c); column && !column->relation())
+            identifiers.append(column->identifier());
+    return identifiers;
+}
+
+void QVTextMappingSheet::buildInterface()
+{
+    auto *layout = new QVBoxLayout(this);
+
+    auto *reading = new QGroupBox(text("Import_Lecture"), this);
+    auto *form = new QFormLayout(reading);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    mEncoding = new QComboBox(reading);
+    mEncoding->setObjectName(QStringLiteral("encoding"));
+    for (const quint32 encoding : kEncodings)
+        mEncoding->addItem(encodingName(encoding), encoding);
+    form->addRow(text("Import_Encodage"), mEncoding);
+    auto *row = new QHBoxLayout;
+    mSeparator = new QComboBox(reading);
+    mSeparator->setObjectName(QStringLiteral("separator"));
+    for (const QString &separator : {QStringLiteral("\t"), QStringLiteral(";"), QStringLiteral(",")})
+        mSeparator->addItem(separatorName(separator), separator);
+    row->addWidget(mSeparator, 1);
+    row->addWidget(new QLabel(text("Import_Guillemet"), reading));
+    mQuote = new QComboBox(reading);
+    mQuote->setObjectName(QStringLiteral("quote"));
+    mQuote->addItem(text("Import_Aucun"), QString());
+    mQuote->addItem(QStringLiteral("\" (%1)").arg(text("Import_Guillemet_Double")), QStringLiteral("\""));
+    row->addWidget(mQuote, 1);
+    form->addRow(text("Import_Separateur"), row);
+    row = new QHBoxLayout;
+    mLineStart = new QSpinBox(reading);
+    mLineStart->setObjectName(QStringLiteral("lineStart"));
+    mLineStart->setRange(1, int(std::max<quint32>(1, mPreview->lineCount())));
+    row->addWidget(mLineStart);
+    mTitles = new QCheckBox(text("Import_Titres_Premiere_Ligne"), reading);
+    mTitles->setObjectName(QStringLiteral("titles"));
+    mTitles->setVisible(!mTarget);
+    row->addWidget(mTitles);
+    row->addStretch();
+    form->addRow(text("Import_Premiere_Ligne"), row);
+    row = new QHBoxLayout;
+    mNumberFormat = new QComboBox(reading);
+    mNumberFormat->setObjectName(QStringLiteral("numberFormat"));
+    mNumberFormat->addItem(text("Import_Nombres_Point"), int(QVTextImportOptions::DecimalPoint));
+    mNumberFormat->addItem(text("Import_Nombres_Virgule"), int(QVTextImportOptions::DecimalComma));
+    row->addWidget(mNumberFormat, 1);
+    row->addWidget(new QLabel(text("Import_Dates"), reading));
+    mDateOrder = new QComboBox(reading);
+    mDateOrder->setObjectName(QStringLiteral("dateOrder"));
+    mDateOrder->addItem(text("Import_Dates_JMA"), int(QVTextImportOptions::DayMonthYear));
+    mDateOrder->addItem(text("Import_Dates_MJA"), int(QVTextImportOptions::MonthDayYear));
+    mDateOrder->addItem(text("Import_Dates_AMJ"), int(QVTextImportOptions::YearMonthDay));
+    row->addWidget(mDateOrder, 1);
+    form->addRow(text("Import_Nombres"), row);
+    layout->addWidget(reading);
+
+    auto *profiles = new QHBoxLayout;
+    profiles->addWidget(new QLabel(text("Import_Profil"), this));
+    mProfiles = new QComboBox(this);
+    mProfiles->setObjectName(QStringLiteral("profiles"));
+    mProfiles->setMinimumContentsLength(14);
+    profiles->addWidget(mProfiles, 1);
+    mProfileName = new QLineEdit(this);
+    mProfileName->setObjectName(QStringLiteral("profileName"));
+    mProfileName->setPlaceholderText(text("Import_Profil_Nom"));
+    profiles->addWidget(mProfileName, 1);
+    auto *save = new QPushButton(text("Import_Profil_Enregistrer"), this);
+    auto *remove = new QPushButton(text("Import_Profil_Supprimer"), this);
+    auto *reset = new QPushButton(text("Import_Profil_Retablir"), this);
+    for (QPushButton *button : {save, remove, reset}) {
+        button->setAutoDefault(false);
+        profiles->addWidget(button);
+    }
+    layout->addLayout(profiles);
+
+    mFieldsTable = new QTableWidget(this);
+    mFieldsTable->setObjectName(QStringLiteral("fields"));
+    mFieldsTable->verticalHeader()->hide();
+    mFieldsTable->setSelectionMode(QAbstractItemView::NoSelection);
+    mFieldsTable->horizontalHeader()->setStretchLastSection(true);
+    mFieldsTable->setMinimumHeight(140);
+    layout->addWidget(mFieldsTable, 1);
+
+    mGuessLabel = new QLabel(this);
+    mGuessLabel->setObjectName(QStringLiteral("guessNote"));
+    mGuessLabel->setWordWrap(true);
+    layout->addWidget(mGuessLabel);
+    mPreviewTable = new QTableWidget(this);
+    mPreviewTable->setObjectName(QStringLiteral("preview"));
+    mPreviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mPreviewTable->setMinimumHeight(180);
+    layout->addWidget(mPreviewTable, 2);
+    mMarksLabel = new QLabel(this);
+    mMarksLabel->setObjectName(QStringLiteral("marks"));
+    mMarksLabel->setWordWrap(true);
+    layout->addWidget(mMarksLabel);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(text(mTarget ? "Import_Importer" : "D'accord"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(text("Annuler"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    resize(760, 640);
+
+    connect(mEncoding, &QComboBox::currentIndexChanged, this, [this] {
+        if (!mReloading)
+            setEncoding(mEncoding->currentData().toUInt());
+    });
+    connect(mSeparator, &QComboBox::currentIndexChanged, this, [this] {
+        if (!mReloading)
+            setSeparator(mSeparator->currentData().toString());
+    });
+    connect(mQuote, &QComboBox::currentIndexChanged, this, [this] {
+        if (!mReloading)
+            setQuote(mQuote->currentData().toString());
+    });
+    connect(mLineStart, &QSpinBox::valueChanged, this, [this](int line) {
+        if (!mReloading)
+            setLineStart(quint32(line));
+    });
+    connect(mTitles, &QCheckBox::toggled, this, [this](bool on) {
+        if (!mReloading)
+            setFirstLineTitles(on);
+    });
+    connect(mNumberFormat, &QComboBox::currentIndexChanged, this, [this] {
+        if (!mReloading)
+            setNumberFormat(mNumberFormat->currentData().toInt());
+    });
+    connect(mDateOrder, &QComboBox::currentIndexChanged, this, [this] {
+        if (!mReloading)
+            setDateOrder(mDateOrder->currentData().toInt());
+    });
+    connect(mProfiles, &QComboBox::activated, this, [this](int index) {
+        if (index > 0)
+            applyProfile(mProfiles->itemText(index));
+    });
+    connect(save, &QPushButton::clicked, this, [this] {
+        const QString name = mProfileName->text().trimmed().isEmpty() ? mProfiles->currentText()
+                                                                      : mProfileName->text().trimmed();
+        if (mProfiles->currentIndex() > 0 || !mProfileName->text().trimmed().isEmpty())
+            saveProfile(name);
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (mProfiles->currentIndex() > 0)
+            deleteProfile(mProfiles->currentText());
+    });
+    connect(reset, &QPushButton::clicked, this, &QVTextMappingSheet::resetToGuesses);
+}
+
+// --- the choices
+
+void QVTextMappingSheet::setEncoding(quint32 encoding)
+{
+    if (!mPreview->validateFileEncoding(encoding) && encoding != mPreview->fileEncoding()) {
+        reloadControls(); // the file does not read in it: the choice goes back
+        return;
+    }
+    mOptions.encoding = encoding;
+    rebuildFields();
+}
+
+void QVTextMappingSheet::setSeparator(const QString &separator)
+{
+    mOptions.separator = separator;
+    rebuildFields();
+}
+
+void QVTextMappingSheet::setQuote(const QString &quote)
+{
+    mOptions.quote = quote;
+    rebuildFields();
+}
+
+void QVTextMappingSheet::setLineStart(quint32 line)
+{
+    mOptions.mapping.setLineStart(std::min(line, std::max<quint32>(1, mPreview->lineCount())));
+    rebuildFields();
+}
+
+void QVTextMappingSheet::setFirstLineTitles(bool titles)
+{
+    mOptions.mapping.setTargetMode(titles ? QVImportMapping::FirstLineTitles
+                                          : QVImportMapping::AutomaticTitles);
+    rebuildFields();
+}
+
+void QVTextMappingSheet::setNumberFormat(int format)
+{
+    mOptions.numberFormat = format;
+    mOptions.applyFormats();
+    rebuildFields();
+}
+
+void QVTextMappingSheet::setDateOrder(int order)
+{
+    mOptions.dateOrder = order;
+    mOptions.applyFormats();
+    rebuildFields();
+}
+
+void QVTextMappingSheet::setFieldOn(int row, bool on)
+{
+    if (row < 0 || row >= mOptions.mapping.fields().size())
+        return;
+    mOptions.mapping.fields()[row].on = on;
+    reloadControls();
+}
+
+void QVTextMappingSheet::setFieldType(int row, quint32 type)
+{
+    if (row < 0 || row >= mOptions.mapping.fields().size() || !QVColumn::isValidType(type))
+        return;
+    mOptions.mapping.fields()[row].type = type;
+    reloadControls();
+}
+
+void QVTextMappingSheet::setFieldTitle(int row, const QString &title)
+{
+    if (row < 0 || row >= mOptions.mapping.fields().size())
+        return;
+    mOptions.mapping.setTitleOfField(title, row);
+    reloadControls();
+}
+
+void QVTextMappingSheet::setFieldTarget(int row, const QString &identifier)
+{
+    QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
+    if (row < 0 || row >= fields.size())
+        return;
+    // A column is filled by one field: the field that had it lets it go.
+    if (!identifier.isEmpty())
+        for (QVImportMapping::Field &field : fields)
+            if (field.templateIdentifier == identifier)
+                field.templateIdentifier.clear();
+    fields[row].templateIdentifier = identifier;
+    fields[row].on = !identifier.isEmpty();
+    reloadControls();
+}
+
+void QVTextMappingSheet::rebuildFields()
+{
+    mOptions.applyToParser(*mPreview);
+    // The parser may refuse a choice (an encoding the file does not read in).
+    mOptions.encoding = mPreview->fileEncoding();
+    const QList<QVImportMapping::Field> before = mOptions.mapping.fields();
+    if (mTarget) {
+        mOptions.buildTemplateFieldsFor(*mPreview, targetIdentifiers());
+    } else {
+        mOptions.buildFieldsFor(*mPreview);
+        // What the user chose for a field stays while the field does.
+        for (qsizetype i = 0; i < before.size() && i < mOptions.mapping.fields().size(); ++i) {
+            if (!before[i].typedTitle.isEmpty())
+                mOptions.mapping.fields()[i].typedTitle = before[i].typedTitle;
+        }
+    }
+    reloadControls();
+}
+
+// --- profiles
+
+const char *QVTextMappingSheet::profilesKey() const
+{
+    return mTarget ? QVTextImportOptions::kImportProfilesKey : QVTextImportOptions::kNewListProfilesKey;
+}
+
+void QVTextMappingSheet::saveProfile(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return;
+    QVTextImportOptions::saveProfile(profilesKey(), name, mOptions.profile());
+    mProfileName->clear();
+    reloadControls();
+    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(name.trimmed())));
+}
+
+bool QVTextMappingSheet::applyProfile(const QString &name)
+{
+    const std::optional<QVariantMap> profile = QVTextImportOptions::profileNamed(profilesKey(), name);
+    if (!profile)
+        return false;
+    QVTextImportOptions applied = mOptions;
+    applied.applyProfile(*profile);
+    // The file must read in the profile's encoding; else the file's stays.
+    if (!mPreview->validateFileEncoding(applied.encoding))
+        applied.encoding = mOptions.encoding;
+    mOptions.encoding = applied.encoding;
+    mOptions.separator = applied.separator;
+    mOptions.quote = applied.quote;
+    mOptions.numberFormat = applied.numberFormat;
+    mOptions.dateOrder = applied.dateOrder;
+    mOptions.mapping.setLineStart(applied.mapping.lineStart());
+    mOptions.mapping.setTargetMode(applied.mapping.targetMode());
+    mOptions.applyFormats();
+    rebuildFields();
+    // The rows of the profile over the rows of the file.
+    mOptions.applyProfile(*profile);
+    mOptions.encoding = mPreview->fileEncoding();
+    if (mTarget) {
+        // Columns the list no longer has are not filled.
+        const QStringList identifiers = targetIdentifiers();
+        for (QVImportMapping::Field &field : mOptions.mapping.fields())
+            if (!identifiers.contains(field.templateIdentifier)) {
+                field.templateIdentifier.clear();
+                field.on = false;
+            }
+    }
+    reloadControls();
+    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(name)));
+    return true;
+}
+
+void QVTextMappingSheet::deleteProfile(const QString &name)
+{
+    QVTextImportOptions::deleteProfile(profilesKey(), name);
+    reloadControls();
+}
+
+void QVTextMappingSheet::resetToGuesses()
+{
+    mOptions = mGuesses;
+    mOptions.applyFormats();
+    rebuildFields();
+}
+
+// --- what the controls show
+
+void QVTextMappingSheet::reloadControls()
+{
+    mReloading = true;
+    const auto select = [](QComboBox *box, const QVariant &value) {
+        int index = box->findData(value);
+        if (index < 0 && value.typeId() == QMetaType::QString) {
+            box->addItem(separatorName(value.toString()), value);
+            index = box->count() - 1;
+        }
+        box->setCurrentIndex(index);
+    };
+    if (mEncoding->findData(mOptions.encoding) < 0)
+        mEncoding->addItem(encodingName(mOptions.encoding), mOptions.encoding);
+    select(mEncoding, mOptions.encoding);
+    select(mSeparator, mOptions.separator);
+    select(mQuote, mOptions.quote);
+    mLineStart->setMaximum(int(std::max<quint32>(1, mPreview->lineCount())));
+    mLineStart->setValue(int(mOptions.mapping.lineStart()));
+    mTitles->setChecked(mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles);
+    select(mNumberFormat, mOptions.numberFormat);
+    select(mDateOrder, mOptions.dateOrder);
+    reloadProfiles();
+    reloadFields();
+    reloadPreview();
+    mReloading = false;
+}
+
+void QVTextMappingSheet::reloadProfiles()
+{
+    const QString current = mProfiles->currentIndex() > 0 ? mProfiles->currentText() : QString();
+    mProfiles->clear();
+    mProfiles->addItem(text("Import_Profil_Aucun"));
+    mProfiles->addItems(QVTextImportOptions::profileNames(profilesKey()));
+    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(current)));
+}
+
+void QVTextMappingSheet::reloadFields()
+{
+    const QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
+    const QStringList sample = mPreview->fieldsAtLine(mOptions.mapping.firstDataLine() - 1);
+    mFieldsTable->clear();
+    mFieldsTable->setRowCount(int(fields.size()));
+    mFieldsTable->setColumnCount(4);
+    mFieldsTable->setHorizontalHeaderLabels({text("Import_Champ"), text("Import_Exemple"),
+                                             text(mTarget ? "Import_Colonne_Liste" : "Import_Titre"),
+                                             mTarget ? QString() : text("Import_Type")});
+    mFieldsTable->setColumnHidden(3, mTarget != nullptr);
+    for (int row = 0; row < fields.size(); ++row) {
+        const QVImportMapping::Field &field = fields[row];
+        auto *on = new QCheckBox(qvFormat(text("Import_Champ_N"), {field.fieldIndex + 1}), mFieldsTable);
+        on->setChecked(field.on);
+        connect(on, &QCheckBox::toggled, this, [this, row](bool checked) {
+            if (mTarget && checked && mOptions.mapping.fields()[row].templateIdentifier.isEmpty())
+                return reloadControls(); // a field is switched on by giving it a column
+            setFieldOn(row, checked);
+        });
+        mFieldsTable->setCellWidget(row, 0, on);
+        auto *example =
+            new QTableWidgetItem(field.fieldIndex < sample.size() ? sample[field.fieldIndex] : QString());
+        example->setFlags(Qt::ItemIsEnabled);
+        mFieldsTable->setItem(row, 1, example);
+        if (mTarget) {
+            auto *target = new QComboBox(mFieldsTable);
+            target->addItem(text("Import_Aucune_Colonne"), QString());
+            for (const QString &identifier : targetIdentifiers())
+                target->addItem(mTarget->titleOfColumnWithIdentifier(identifier), identifier);
+            target->setCurrentIndex(std::max(0, target->findData(field.templateIdentifier)));
+            connect(target, &QComboBox::activated, this,
+                    [this, row, target] { setFieldTarget(row, target->currentData().toString()); });
+            mFieldsTable->setCellWidget(row, 2, target);
+        } else {
+            auto *title =
+                new QLineEdit(field.typedTitle.isEmpty() ? field.title : field.typedTitle, mFieldsTable);
+            title->setFrame(false);
+            connect(title, &QLineEdit::editingFinished, this, [this, row, title] {
+                if (!mReloading)
+                    setFieldTitle(row, title->text());
+            });
+            mFieldsTable->setCellWidget(row, 2, title);
+            auto *type = new QComboBox(mFieldsTable);
+            for (const quint32 t : kTypes)
+                type->addItem(typeName(t), t);
+            type->setCurrentIndex(std::max(0, type->findData(field.type)));
+            connect(type, &QComboBox::activated, this,
+                    [this, row, type] { setFieldType(row, type->currentData().toUInt()); });
+            mFieldsTable->setCellWidget(row, 3, type);
+        }
+    }
+    mFieldsTable->resizeColumnToContents(0);
+    mFieldsTable->setColumnWidth(1, 200);
+    mFieldsTable->setColumnWidth(2, 220);
+}
+
+QString QVTextMappingSheet::guessNote() const
+{
+    QString quote = mGuesses.quote.isEmpty() ? text("Import_Aucun") : QStringLiteral("\"");
+    QString note = qvFormat(text("Import_Devine"), {separatorName(mGuesses.separator), quote});
+    if (mPreview->fieldCR())
+        note += QLatin1Char(' ') + text("Import_Retours_Dans_Champs");
+    return note;
+}
+
+void QVTextMappingSheet::reloadPreview()
+{
+    const QVImportMapping &mapping = mOptions.mapping;
+    struct Shown
+    {
+        const QVImportMapping::Field *field;
+        quint32 type;
+        QString title;
+    };
+    std::vector<Shown> shown;
+    for (const QVImportMapping::Field &field : mapping.fields()) {
+        if (!field.on)
+            continue;
+        quint32 type = field.type;
+        QString title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
+        if (mTarget) {
+            type = mTarget->typeOfColumnWithIdentifier(field.templateIdentifier);
+            title = mTarget->titleOfColumnWithIdentifier(field.templateIdentifier);
+        }
+        shown.push_back({&field, type, title});
+    }
+    const quint32 first = mapping.firstDataLine() - 1;
+    const quint32 end = std::min(mPreview->lineCount(), first + quint32(kPreviewRows));
+    mPreviewTable->clear();
+    mPreviewTable->setColumnCount(int(shown.size()));
+    mPreviewTable->setRowCount(int(end > first ? end - first : 0));
+    QStringList headers;
+    for (const Shown &column : shown)
+        headers.append(column.title);
+    mPreviewTable->setHorizontalHeaderLabels(headers);
+    mUnreadable = 0;
+    mAmbiguous = 0;
+    QStringList fields;
+    for (quint32 line = first; line < end; ++line) {
+        mPreviewTable->setVerticalHeaderItem(int(line - first),
+                                             new QTableWidgetItem(QString::number(line + 1)));
+        mPreview->fieldsAtLine(line, fields);
+        for (size_t c = 0; c < shown.size(); ++c) {
+            const qint32 index = shown[c].field->fieldIndex;
+            QString value = index < fields.size() ? fields[index] : QString();
+            auto *item = new QTableWidgetItem(value);
+            item->setData(Qt::UserRole, value);
+            if (shown[c].type != QVColumn::Text && !value.isEmpty()) {
+                if (!mapping.fieldReadsAsType(value, shown[c].type)) {
+                    ++mUnreadable;
+                    item->setBackground(QColor(255, 205, 205));
+                    item->setToolTip(text("Import_Illisible"));
+                } else if (shown[c].type == QVColumn::Date &&
+                           mOptions.readsDifferentlyInAnotherOrder(value)) {
+                    ++mAmbiguous;
+                    item->setBackground(QColor(255, 240, 175));
+                    item->setToolTip(text("Import_Date_Ambigue"));
+                }
+            }
+            // Line breaks kept in a field show as such in the cell.
+            mPreviewTable->setItem(int(line - first), int(c), item);
+        }
+    }
+    mPreviewTable->resizeColumnsToContents();
+    for (int c = 0; c < mPreviewTable->columnCount(); ++c)
+        mPreviewTable->setColumnWidth(c, std::min(mPreviewTable->columnWidth(c), 240));
+    mGuessLabel->setText(guessNote());
+    QStringList marks;
+    if (mUnreadable > 0)
+        marks.append(qvFormat(text("Import_Marques_Illisibles"), {mUnreadable}));
+    if (mAmbiguous > 0)
+        marks.append(qvFormat(text("Import_Marques_Ambigues"), {mAmbiguous}));
+    mMarksLabel->setText(marks.join(QLatin1Char(' ')));
+    mMarksLabel->setVisible(!marks.isEmpty());
+}

@@ -1,0 +1,161 @@
+#include "io/sheets/QVVCardMappingSheet.h"
+
+#include "io/QVCategoryTasks.h"
+#include "io/QVImportBuilder.h"
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+// A field's title: its name in the string tables, else the name itself
+// without the "VCF_" prefix.
+QString fieldTitle(const QString &name)
+{
+    const QString localized = QVLocalizedString(name);
+    if (localized != name)
+        return localized;
+    QString title = name;
+    if (title.startsWith(QLatin1String("VCF_")))
+        title.remove(0, 4);
+    title.replace(u'_', u' ');
+    return title.left(1) + title.mid(1).toLower();
+}
+
+} // namespace
+
+QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser, const QString &fileName,
+                                         QWidget *parent)
+    : QDialog(parent), mParser(std::move(parser))
+{
+    setObjectName(QLatin1String(kObjectName));
+    setWindowTitle(qvFormat(text("Import_Titre_Nouvelle"), {fileName}));
+    setWindowModality(Qt::WindowModal);
+    mMapping.setTargetMode(QVImportMapping::AutomaticTitles);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    mName = new QComboBox(this);
+    mName->setObjectName(QStringLiteral("nameTreatment"));
+    mName->addItem(text("VCard_Nom_Parties"), 0u);
+    mName->addItem(text("VCard_Nom_Puis_Complet"), 1u);
+    mName->addItem(text("VCard_Complet_Puis_Nom"), 2u);
+    form->addRow(text("VCard_Noms"), mName);
+    layout->addLayout(form);
+    mTasks = new QCheckBox(qvFormat(text("VCard_Taches_Categories"), {mParser->categories().size()}), this);
+    mTasks->setObjectName(QStringLiteral("categoryTasks"));
+    mTasks->setEnabled(!mParser->categories().isEmpty());
+    layout->addWidget(mTasks);
+    mFieldsTable = new QTableWidget(this);
+    mFieldsTable->setObjectName(QStringLiteral("fields"));
+    mFieldsTable->verticalHeader()->hide();
+    mFieldsTable->setSelectionMode(QAbstractItemView::NoSelection);
+    mFieldsTable->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(mFieldsTable, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(text("D'accord"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(text("Annuler"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    connect(mName, &QComboBox::activated, this, [this] { setNameTreatment(mName->currentData().toUInt()); });
+    connect(mTasks, &QCheckBox::toggled, this, [this](bool on) { mCategoryTasks = on; });
+    resize(560, 480);
+    mName->setCurrentIndex(std::max(0, mName->findData(mParser->nameTreatment())));
+    rebuildFields();
+}
+
+QVVCardMappingSheet::~QVVCardMappingSheet() = default;
+
+void QVVCardMappingSheet::setNameTreatment(quint32 treatment)
+{
+    if (treatment > 2)
+        return;
+    mParser->setNameTreatment(treatment);
+    mParser->loadCards();
+    mName->setCurrentIndex(std::max(0, mName->findData(treatment)));
+    rebuildFields();
+}
+
+void QVVCardMappingSheet::setFieldOn(int row, bool on)
+{
+    if (row >= 0 && row < mMapping.fields().size())
+        mMapping.fields()[row].on = on;
+    reloadFields();
+}
+
+void QVVCardMappingSheet::setCategoryTasks(bool tasks)
+{
+    mCategoryTasks = tasks && !mParser->categories().isEmpty();
+    mTasks->setChecked(mCategoryTasks);
+}
+
+void QVVCardMappingSheet::rebuildFields()
+{
+    // Fields keep their on state by name across a change of treatment.
+    QHash<QString, bool> before;
+    for (const QVImportMapping::Field &field : mMapping.fields())
+        before.insert(field.title, field.on);
+    const QVFileParserVCF::Card description = mParser->fieldsDescription();
+    mMapping.fields().clear();
+    for (const QVFileParserVCF::Field &field : description) {
+        QVImportMapping::Field row;
+        row.title = fieldTitle(field.name);
+        row.code = field.code;
+        row.type = field.type == QVFileParserVCF::kDateFieldType ? QVColumn::Date : QVColumn::Text;
+        row.fieldIndex = qint32(mMapping.fields().size());
+        row.on = before.value(row.title, true);
+        mMapping.fields().append(row);
+    }
+    reloadFields();
+}
+
+void QVVCardMappingSheet::reloadFields()
+{
+    const QVFileParserVCF::Card sample = mParser->fieldsForValidation();
+    mFieldsTable->clear();
+    mFieldsTable->setColumnCount(2);
+    mFieldsTable->setHorizontalHeaderLabels({text("Import_Champ"), text("Import_Exemple")});
+    mFieldsTable->setRowCount(int(mMapping.fields().size()));
+    for (int row = 0; row < mMapping.fields().size(); ++row) {
+        const QVImportMapping::Field &field = mMapping.fields()[row];
+        auto *on = new QCheckBox(field.title, mFieldsTable);
+        on->setChecked(field.on);
+        connect(on, &QCheckBox::toggled, this, [this, row](bool checked) { setFieldOn(row, checked); });
+        mFieldsTable->setCellWidget(row, 0, on);
+        QString example;
+        if (row < sample.size())
+            example = sample[row].value.value_or(QString());
+        auto *item = new QTableWidgetItem(example);
+        item->setFlags(Qt::ItemIsEnabled);
+        mFieldsTable->setItem(row, 1, item);
+    }
+    mFieldsTable->resizeColumnToContents(0);
+}
+
+std::unique_ptr<QVList> QVVCardMappingSheet::buildList(QVError *error) const
+{
+    std::unique_ptr<QVList> list = QVImportBuilder::makeListFromVCardParser(*mParser, mMapping);
+    if (!list) {
+        if (error)
+            *error = QVError(QVError::FileUnreadableError);
+        return nullptr;
+    }
+    if (mCategoryTasks)
+        QVCategoryTasks::addCategoryTasks(*list, mParser->categories());
+    return list;
+}

@@ -1,0 +1,88 @@
+// The HTML writer: escaping, stars of a score, the style sheet, and a site
+// folder put in place by renames.
+#include "io/QVHTMLExport.h"
+
+#include "model/QVColumnPattern.h"
+#include "model/QVList.h"
+#include "values/QVNumberFormatter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+std::unique_ptr<QVList> sampleList()
+{
+    auto list = std::make_unique<QVList>();
+    const auto columns = list->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number}, {"Nom <1>", "Note"});
+    for (const auto &column : columns)
+        list->insertColumnPatternAtIndex(
+            QVColumnPattern::patternOfDataType(column->type(), column->identifier()),
+            list->numberOfVisibleColumns());
+    auto score = std::make_shared<QVNumberFormatter>();
+    score->setFormat(QStringLiteral("Score, 5"));
+    list->setFormatterOfColumnAtIndex(score, 1);
+    list->addRow(0);
+    list->addRow(1);
+    columns[0]->setObjectValueAtLocation(QStringLiteral("Zoé & \"Cie\" <i>"), 0);
+    columns[1]->setObjectValueAtLocation(5.0, 0);
+    columns[0]->setObjectValueAtLocation(QStringLiteral("Émile"), 1);
+    columns[1]->setObjectValueAtLocation(2.0, 1);
+    return list;
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(HTMLExport, EscapesTitlesAndValuesAndShowsScoresAsStars)
+{
+    const auto list = sampleList();
+    QVHTMLExport::Options options;
+    options.title = QStringLiteral("A < B & C");
+    const QString html = QVHTMLExport::htmlOfList(*list, options);
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>A &lt; B &amp; C</title>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<th>Nom &lt;1&gt;</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>Zoé &amp; &quot;Cie&quot; &lt;i&gt;</td>")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"score\">★★★★★</td>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"score\">★★</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<style>")));
+    EXPECT_EQ(QVHTMLExport::escaped(u"<&>\"'"), QStringLiteral("&lt;&amp;&gt;&quot;&#39;"));
+}
+
+TEST(HTMLExport, SiteIsBuiltBesideAndRenamedIntoPlace)
+{
+    QTemporaryDir folder;
+    const auto list = sampleList();
+    const QString target = folder.filePath(QStringLiteral("Site"));
+    // What the user chose as target stands there already.
+    ASSERT_TRUE(QDir().mkpath(target));
+    QFile old(target + QStringLiteral("/ancien.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    QVHTMLExport::Options options;
+    options.site = true;
+    QVError error;
+    ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options, nullptr, &error));
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/index.html")));
+    EXPECT_TRUE(readAll(target + QStringLiteral("/style.css")).contains(QStringLiteral("td.score")));
+    EXPECT_TRUE(
+        readAll(target + QStringLiteral("/index.html")).contains(QStringLiteral("href=\"style.css\"")));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("/ancien.txt")));
+    // Nothing of the building is left beside it.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Site"});
+
+    // A target that cannot be written is reported.
+    EXPECT_FALSE(QVHTMLExport::writeList(*list, folder.filePath(QStringLiteral("absent/page.html")), {},
+                                         nullptr, &error));
+    EXPECT_EQ(error.code(), int(QVError::FileUnwritableError));
+}

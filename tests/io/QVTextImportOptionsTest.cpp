@@ -1,0 +1,119 @@
+// The options of the text mapping sheets without a window: the head a
+// preview reads, the date samples that read differently in another order,
+// the profiles and their order, and the types guessed from the samples.
+#include "io/QVTextImportOptions.h"
+
+#include "platform/QVUserDefaults.h"
+#include "support/ZoneScope.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString writeFile(const QTemporaryDir &folder, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(QStringLiteral("data.txt"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(TextImportOptions, HeadReadsOnlyItsLines)
+{
+    QTemporaryDir folder;
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += "ligne " + QByteArray::number(i) + ";" + QByteArray(40, 'x') + "\r\n";
+    const QString path = writeFile(folder, bytes);
+    const auto head = QVTextImportOptions::readHead(path, 100);
+    ASSERT_TRUE(head);
+    EXPECT_FALSE(head->whole);
+    EXPECT_EQ(head->fileSize, bytes.size());
+    EXPECT_LT(head->bytes.size(), 200 * 1024);
+    QVFileParser parser(head->bytes, QStringLiteral("QVCSVFormat"));
+    ASSERT_TRUE(parser.load());
+    EXPECT_GE(parser.lineCount(), 100u);
+    EXPECT_EQ(parser.fieldsAtLine(99).value(0), QStringLiteral("ligne 99"));
+
+    // A short file is read whole; a missing one is an error.
+    const auto whole = QVTextImportOptions::readHead(writeFile(folder, "a;b\nc;d"), 100);
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(whole->whole);
+    QVError error;
+    EXPECT_FALSE(QVTextImportOptions::readHead(folder.filePath(QStringLiteral("absent")), 10, &error));
+    EXPECT_EQ(error.code(), int(QVError::FileDoesntExistError));
+}
+
+TEST(TextImportOptions, DatesThatReadDifferentlyInAnotherOrderAreFlagged)
+{
+    for (const char *zone : {"Europe/Paris", "America/Sao_Paulo"}) {
+        ZoneScope scope(zone);
+        QVTextImportOptions options;
+        options.dateOrder = QVTextImportOptions::DayMonthYear;
+        options.applyFormats();
+        struct Case
+        {
+            const char *text;
+            bool flagged;
+        };
+        for (const Case &c : {Case{"03/04/2024", true}, Case{"25/12/2023", false}, Case{"", false},
+                              Case{"12/12/2023", false}, Case{"13/01/2024", false}})
+            EXPECT_EQ(options.readsDifferentlyInAnotherOrder(QString::fromUtf8(c.text)), c.flagged) << c.text;
+        // Month first, the same samples.
+        options.dateOrder = QVTextImportOptions::MonthDayYear;
+        options.applyFormats();
+        EXPECT_TRUE(options.readsDifferentlyInAnotherOrder(QStringLiteral("03/04/2024")));
+        EXPECT_FALSE(options.readsDifferentlyInAnotherOrder(QStringLiteral("12/12/2023")));
+    }
+}
+
+TEST(TextImportOptions, TypesFollowTheSamples)
+{
+    QVFileParser parser("Nom;Prix;Jour\nA;1,5;01/02/2024\nB;;03/02/2024\nC;2;x\n",
+                        QStringLiteral("QVCSVFormat"));
+    ASSERT_TRUE(parser.load());
+    QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+    options.numberFormat = QVTextImportOptions::DecimalComma;
+    options.applyFormats();
+    options.mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    options.buildFieldsFor(parser);
+    ASSERT_EQ(options.mapping.fields().size(), 3);
+    EXPECT_EQ(options.mapping.fields()[0].type, quint32(QVColumn::Text));
+    EXPECT_EQ(options.mapping.fields()[1].type, quint32(QVColumn::Number));
+    EXPECT_EQ(options.mapping.fields()[2].type, quint32(QVColumn::Text)); // "x" is no date
+}
+
+TEST(TextImportOptions, ProfilesAreSavedListedInAStrictOrderAndDeleted)
+{
+    const char *key = QVTextImportOptions::kNewListProfilesKey;
+    QVUserDefaults::removeObjectForKey(QLatin1String(key));
+    QVTextImportOptions options;
+    options.separator = QStringLiteral("\t");
+    options.quote = QStringLiteral("\"");
+    options.numberFormat = QVTextImportOptions::DecimalComma;
+    options.dateOrder = QVTextImportOptions::YearMonthDay;
+    options.mapping.setLineStart(3);
+    for (const char *name : {"b", "B", "a", "A"})
+        QVTextImportOptions::saveProfile(key, QString::fromUtf8(name), options.profile());
+    const QStringList names = QVTextImportOptions::profileNames(key);
+    EXPECT_EQ(names, (QStringList{"A", "a", "B", "b"}));
+
+    QVTextImportOptions applied;
+    applied.applyProfile(*QVTextImportOptions::profileNamed(key, QStringLiteral("a")));
+    EXPECT_EQ(applied.separator, QStringLiteral("\t"));
+    EXPECT_EQ(applied.quote, QStringLiteral("\""));
+    EXPECT_EQ(applied.numberFormat, QVTextImportOptions::DecimalComma);
+    EXPECT_EQ(applied.dateOrder, QVTextImportOptions::YearMonthDay);
+    EXPECT_EQ(applied.mapping.lineStart(), 3u);
+
+    for (const QString &name : names)
+        QVTextImportOptions::deleteProfile(key, name);
+    EXPECT_TRUE(QVTextImportOptions::profileNames(key).isEmpty());
+    EXPECT_FALSE(QVTextImportOptions::profileNamed(key, QStringLiteral("a")));
+}

@@ -1,0 +1,381 @@
+// Import: a delimited text or vCard file made into the list of a new
+// document through its field-mapping sheet, and the Import command, which
+// appends the rows of a text file or of an earlier product's list to the
+// open list as one undoable step. Export: the export sheet, then a save
+// panel, then the delimited-text or HTML writer.
+#include "window/QVDocument.h"
+
+#include "document/QVListDocument.h"
+#include "io/QVConvertFiles.h"
+#include "io/QVCorvanel3Import.h"
+#include "io/QVDelimitedTextExport.h"
+#include "io/QVFileParserVCF.h"
+#include "io/QVHTMLExport.h"
+#include "io/QVImportBuilder.h"
+#include "io/QVTextImportOptions.h"
+#include "io/sheets/QVExportSheet.h"
+#include "io/sheets/QVProgressSheet.h"
+#include "io/sheets/QVTextMappingSheet.h"
+#include "io/sheets/QVVCardMappingSheet.h"
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "values/gui/QVSheetPresenter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+
+namespace {
+
+QString text(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+// Lines the mapping sheet's preview reads of a file.
+constexpr quint32 kPreviewLines = 1000;
+// Files below this size are imported at once, without a progress sheet.
+constexpr qint64 kProgressSheetBytes = 4 * 1024 * 1024;
+
+// "Name.quirel" beside the imported file, or "Name 2.quirel" ... when taken.
+QString documentPathBeside(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString extension = QLatin1String(QVDocumentController::kDocumentExtension);
+    QString candidate = info.dir().filePath(info.completeBaseName() + u'.' + extension);
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = info.dir().filePath(
+            QStringLiteral("%1 %2.%3").arg(info.completeBaseName()).arg(n).arg(extension));
+    return candidate;
+}
+
+// What a job on the thread pool leaves for the window.
+struct BuiltList
+{
+    std::unique_ptr<QVList> list;
+    QVError error;
+};
+
+} // namespace
+
+// ---- a new document from a file
+
+void QVDocument::makeListFromImportedFile(const QString &path, const QString &type)
+{
+    if (QVConvertFiles::fileKindForType(type) == QVConvertFiles::FileKind::VCard)
+        beginVCardImport(path, type);
+    else
+        beginTextImport(path, type, false);
+}
+
+void QVDocument::importFailed(const QVError &error, bool closes)
+{
+    const QString message = error.isNull() ? text("Import_Echec") : error.localizedDescription();
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginAlert(QVAlert::withButtons(QVAlert::Style::Warning, text("Import_Echec_Titre"),
+                                                     message, QVAlert::okButtonTitle()),
+                                [self, closes](int) {
+                                    if (self && closes)
+                                        self->closeNow();
+                                });
+}
+
+void QVDocument::beginTextImport(const QString &path, const QString &type, bool intoList)
+{
+    QVError error;
+    std::unique_ptr<QVFileParser> preview;
+    if (const auto head = QVTextImportOptions::readHead(path, kPreviewLines, &error)) {
+        preview = std::make_unique<QVFileParser>(head->bytes, type, path);
+        if (!preview->load(&error) || preview->lineCount() == 0) {
+            if (error.isNull() || preview->lineCount() == 0)
+                error = QVError::withFilePath(QVError::FileEmptyError, QFileInfo(path).fileName());
+            preview.reset();
+        }
+    }
+    if (!preview) {
+        importFailed(error, !intoList);
+        return;
+    }
+    auto *sheet = new QVTextMappingSheet(std::move(preview), QFileInfo(path).fileName(),
+                                         intoList ? &mDocument->list() : nullptr, mWindow.get());
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginSheet(sheet, [self, sheet, path, type, intoList](int result) {
+        const QVTextImportOptions options = sheet->options();
+        sheet->deleteLater();
+        if (!self)
+            return;
+        if (result != QDialog::Accepted) {
+            // Nothing was made for the file: closing the window is all.
+            if (!intoList)
+                self->closeNow();
+            return;
+        }
+        if (intoList)
+            self->importTextFile(path, type, options);
+        else
+            self->buildListFromTextFile(path, type, options);
+    });
+}
+
+void QVDocument::runImportJob(const QString &path, std::function<void(QVProgress &)> job,
+                              std::function<void(bool cancelled)> finished)
+{
+    if (QFileInfo(path).size() < kProgressSheetBytes) {
+        QVProgress progress;
+        job(progress);
+        finished(false);
+        return;
+    }
+    auto *sheet = new QVProgressSheet(qvFormat(text("Import_Progression"), {QFileInfo(path).fileName()}),
+                                      mWindow.get());
+    mProgressSheet = sheet;
+    sheet->start(std::move(job), std::move(finished));
+}
+
+void QVDocument::buildListFromTextFile(const QString &path, const QString &type,
+                                       const QVTextImportOptions &options)
+{
+    auto built = std::make_shared<BuiltList>();
+    QPointer<QVDocument> self(this);
+    runImportJob(
+        path,
+        [built, path, type, options](QVProgress &progress) {
+            std::unique_ptr<QVFileParser> parser = options.parserOfFile(path, type, &built->error);
+            if (parser)
+                built->list =
+                    QVImportBuilder::makeListFromFileParser(*parser, options.mapping, nullptr, &progress);
+        },
+        [self, built, path](bool cancelled) {
+            if (self)
+                self->finishNewList(std::move(built->list), built->error, cancelled, path);
+        });
+}
+
+void QVDocument::finishNewList(std::unique_ptr<QVList> list, const QVError &error, bool cancelled,
+                               const QString &path)
+{
+    if (cancelled) {
+        closeNow();
+        return;
+    }
+    if (!list) {
+        // A build that fails ends as cancelled, with the reason.
+        importFailed(error, true);
+        return;
+    }
+    replaceList(std::shared_ptr<QVList>(std::move(list)));
+    // The document is saved beside the file only now that it exists.
+    const QString saved = documentPathBeside(path);
+    if (writeToPath(saved)) {
+        mFilePath = saved;
+        markSaved();
+        if (mController)
+            mController->noteNewRecentDocumentPath(saved);
+    } else {
+        setDocumentEdited(true);
+    }
+    synchronizeWindowTitle();
+    emit importDidEnd(true);
+}
+
+void QVDocument::beginVCardImport(const QString &path, const QString &type)
+{
+    QVError error;
+    std::optional<QByteArray> data = QVFileParser::readFileData(path, &error);
+    auto parser = data ? std::make_unique<QVFileParserVCF>(*data, type, path) : nullptr;
+    if (parser && !parser->load(&error))
+        parser.reset();
+    if (!parser) {
+        importFailed(error, true);
+        return;
+    }
+    auto *sheet = new QVVCardMappingSheet(std::move(parser), QFileInfo(path).fileName(), mWindow.get());
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginSheet(sheet, [self, sheet, path](int result) {
+        sheet->deleteLater();
+        if (!self)
+            return;
+        if (result != QDialog::Accepted) {
+            self->closeNow();
+            return;
+        }
+        QVError failure;
+        std::unique_ptr<QVList> list = sheet->buildList(&failure);
+        self->finishNewList(std::move(list), failure, false, path);
+    });
+}
+
+// ---- the Import command
+
+void QVDocument::qvImport()
+{
+    if (!endEditing())
+        return;
+    QVOpenPanel panel;
+    panel.title = text("Import_Panneau");
+    panel.nameFilters = {text("Import_Filtre_Texte") + QStringLiteral(" (*.txt *.csv *.tsv *.tab *.text)"),
+                         text("Import_Filtre_Tous") + QStringLiteral(" (*)")};
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginOpenPanel(panel, [self](const QStringList &paths) {
+        if (self && !paths.isEmpty())
+            self->importFile(paths.first());
+    });
+}
+
+void QVDocument::importFile(const QString &path)
+{
+    const QString type = QVDocumentController::typeForPath(path);
+    switch (QVConvertFiles::fileKindForType(type)) {
+    case QVConvertFiles::FileKind::Text:
+    case QVConvertFiles::FileKind::CSV:
+        beginTextImport(path, type, true);
+        return;
+    case QVConvertFiles::FileKind::Corvanel3:
+        importEarlierList(path);
+        return;
+    default:
+        importFailed(QVError::withFilePath(QVError::FileUnreadableError, QFileInfo(path).fileName()), false);
+        return;
+    }
+}
+
+void QVDocument::importTextFile(const QString &path, const QString &type, const QVTextImportOptions &options)
+{
+    QVError error;
+    std::unique_ptr<QVFileParser> parser = options.parserOfFile(path, type, &error);
+    if (!parser) {
+        importFailed(error, false);
+        return;
+    }
+    QVListDocument::ImportReport report;
+    if (!mDocument->importFromFileParser(*parser, options.mapping, &report)) {
+        importFailed(QVError::withFilePath(QVError::FileEmptyError, QFileInfo(path).fileName()), false);
+        return;
+    }
+    reportImport(report);
+}
+
+void QVDocument::importEarlierList(const QString &path)
+{
+    QVError error;
+    std::optional<QByteArray> data = QVFileParser::readFileData(path, &error);
+    std::unique_ptr<QVList> source = data ? QVCorvanel3Import::makeListFromCorvanel3(*data, &error) : nullptr;
+    if (!source) {
+        importFailed(error, false);
+        return;
+    }
+    // Source columns fill the list's columns of the same title.
+    QHash<QString, QString> columns;
+    QStringList unmapped;
+    QVList &list = mDocument->list();
+    for (quint32 c = 0; c < source->numberOfVisibleColumns(); ++c) {
+        const QString title = source->titleOfColumnAtIndex(c);
+        QString target;
+        for (quint32 t = 0; t < list.numberOfVisibleColumns() && target.isEmpty(); ++t)
+            if (list.titleOfColumnAtIndex(t).compare(title, Qt::CaseInsensitive) == 0 &&
+                !list.columnAtIndex(t)->relation())
+                target = list.identifierOfColumnAtIndex(t);
+        if (target.isEmpty())
+            unmapped.append(title);
+        else
+            columns.insert(source->identifierOfColumnAtIndex(c), target);
+    }
+    QVTextImportOptions options;
+    options.numberFormat = QVTextImportOptions::runningNumberFormat();
+    options.dateOrder = QVTextImportOptions::runningDateOrder();
+    options.applyFormats();
+    QVListDocument::ImportReport report;
+    if (columns.isEmpty() || !mDocument->importFromList(*source, columns, options.mapping, &report)) {
+        importFailed(QVError(), false);
+        return;
+    }
+    reportImport(report, unmapped);
+}
+
+void QVDocument::reportImport(const QVListDocument::ImportReport &report, const QStringList &unmapped)
+{
+    QStringList lines;
+    if (report.unreadableFields > 0)
+        lines.append(qvFormat(text("Import_Champs_Illisibles"), {report.unreadableFields}));
+    if (!unmapped.isEmpty())
+        lines.append(qvFormat(text("Import_Colonnes_Ignorees"), {unmapped.join(QStringLiteral(", "))}));
+    mLastImportReport = report;
+    if (lines.isEmpty()) {
+        emit importDidEnd(true);
+        return;
+    }
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginAlert(QVAlert::withButtons(QVAlert::Style::Informational,
+                                                     qvFormat(text("Import_Lignes_Importees"), {report.rows}),
+                                                     lines.join(u'\n'), QVAlert::okButtonTitle()),
+                                [self](int) {
+                                    if (self)
+                                        emit self->importDidEnd(true);
+                                });
+}
+
+// ---- the Export command
+
+void QVDocument::qvExport()
+{
+    if (!endEditing())
+        return;
+    const QVList &list = mDocument->list();
+    bool hasTotal = false;
+    for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
+        hasTotal = hasTotal || list.totalTypeOfColumnAtIndex(c) != 0;
+    auto *sheet = new QVExportSheet(hasTotal, mWindow.get());
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginSheet(sheet, [self, sheet](int result) {
+        const QVExportSheet::Choices choices = sheet->choices();
+        sheet->deleteLater();
+        if (!self || result != QDialog::Accepted)
+            return;
+        QVExportSheet::remember(choices);
+        QVSavePanel panel;
+        panel.title = text("Export_Panneau");
+        const QString extension = QVExportSheet::extensionOfFormat(choices.format);
+        panel.fileName = QFileInfo(self->displayName()).completeBaseName();
+        if (!extension.isEmpty()) {
+            panel.fileName += u'.' + extension;
+            panel.defaultSuffix = extension;
+        }
+        self->sheetPresenter().beginSavePanel(panel, [self, choices](const QString &path) {
+            if (self && !path.isEmpty())
+                self->exportToPath(path, choices);
+        });
+    });
+}
+
+bool QVDocument::exportToPath(const QString &path, const QVExportSheet::Choices &choices)
+{
+    const QVList &list = mDocument->list();
+    QVError error;
+    bool written = false;
+    if (choices.format == QVExportSheet::DelimitedText) {
+        QVDelimitedTextExport::Options options;
+        options.separator = choices.separator;
+        options.encoding = choices.encoding;
+        options.header = choices.header;
+        options.breaks = choices.breaks;
+        options.total = choices.total;
+        written = QVDelimitedTextExport::writeList(list, path, options, nullptr, nullptr, &error);
+    } else {
+        QVHTMLExport::Options options;
+        options.title = QFileInfo(displayName()).completeBaseName();
+        options.header = choices.header;
+        options.breaks = choices.breaks;
+        options.total = choices.total;
+        options.site = choices.format == QVExportSheet::HTMLSite;
+        written = QVHTMLExport::writeList(list, path, options, nullptr, &error);
+    }
+    if (!written) {
+        // Every failed write is told.
+        sheetPresenter().beginAlert(QVAlert::withButtons(QVAlert::Style::Warning, text("Export_Echec_Titre"),
+                                                         error.localizedDescription(),
+                                                         QVAlert::okButtonTitle()),
+                                    {});
+    }
+    return written;
+}
