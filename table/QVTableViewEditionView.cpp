@@ -271,6 +271,8 @@ void QVTableViewEditionView::hideCompletionList()
 {
     if (!mCompletionPanel)
         return;
+    // Gone from the screen at once; freed once the key that closed it is handled.
+    mCompletionPanel->orderOut();
     mCompletionPanel->deleteLater();
     mCompletionPanel = nullptr;
     mCompletionList = nullptr;

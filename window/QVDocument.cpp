@@ -139,6 +139,8 @@ void QVDocument::installTables()
     mTables->setDelegate(mDataSource.get());
     for (QVTableView *table : {&tableViewLocked(), &tableView()})
         table->setEditingDelegate(mEditing.get());
+    // A new list: no open edit and no completion texts of the old one remain.
+    mEditing->documentDidChange(QVDocumentChange::of(QVDocumentChange::List));
     reloadColumns();
 }
 

@@ -133,6 +133,14 @@ struct Window
         return doc().dataSource().objectValueForTableColumnRow(t, *t.tableColumnAt(column), row);
     }
     QByteArray archive() { return archiveOf(core().list()); }
+    // Turns data-entry assistance on for the town column.
+    bool assistTown()
+    {
+        QVDocumentSelection town;
+        town.columns = {1};
+        core().setSelection(town);
+        return core().commitDataEntryAssist(true);
+    }
 };
 
 std::string at(char table, int column, int row)
@@ -410,10 +418,7 @@ TEST(DocumentEditing, CheckBoxAndScoreCellsChangeByKeyAndMouse)
 TEST(DocumentEditing, CompletionOffersAndCompletesTheColumnsTexts)
 {
     Window w;
-    QVDocumentSelection town;
-    town.columns = {1};
-    w.core().setSelection(town);
-    ASSERT_TRUE(w.core().commitDataEntryAssist(true));
+    ASSERT_TRUE(w.assistTown());
     const int row = firstDataRow(w.doc());
     w.editing().selectCell(w.locked(), 1, row);
     w.typeText(QStringLiteral("Bo"));
@@ -535,4 +540,33 @@ TEST(DocumentEditing, CommandsEndTheEditFirstAndARefusedValueStopsThem)
     w.doc().qvSaveDocument([&saved](bool ok) { saved = ok; });
     EXPECT_TRUE(saved);
     EXPECT_TRUE(w.value('L', 2, row).toString().isEmpty());
+}
+
+// Not a check: writes what the editors look like, for a person to judge
+// (QUIREL_EDITING_SHOTS names the folder).
+TEST(DocumentEditing, GrabsTheEditorsForReview)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_EDITING_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    Window w;
+    ASSERT_TRUE(w.assistTown());
+    const int row = firstDataRow(w.doc());
+    w.editing().selectCell(w.locked(), 1, row + 2);
+    w.typeText(QStringLiteral("Bo"));
+    w.doc().mainWindow().grab().save(folder + QStringLiteral("/completion.png"));
+    w.key(Qt::Key_Escape); // closes the list
+    w.key(Qt::Key_Escape); // cancels the edit
+    w.editing().selectCell(w.main(), 0, row + 1);
+    w.typeText(QStringLiteral("123456789012345678"));
+    w.doc().mainWindow().grab().save(folder + QStringLiteral("/text.png"));
+    w.key(Qt::Key_Escape);
+    w.editing().selectCell(w.main(), 2, row + 1);
+    w.key(Qt::Key_Enter);
+    w.doc().mainWindow().grab().save(folder + QStringLiteral("/check.png"));
+    w.key(Qt::Key_Escape);
+    w.editing().selectCell(w.main(), 3, row + 1);
+    w.typeText(QStringLiteral("3"));
+    w.doc().mainWindow().grab().save(folder + QStringLiteral("/score.png"));
+    w.key(Qt::Key_Escape);
 }
