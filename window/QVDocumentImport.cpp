@@ -164,16 +164,15 @@ void QVDocument::finishNewList(std::unique_ptr<QVList> list, const QVError &erro
         importFailed(error, true);
         return;
     }
-    replaceList(std::shared_ptr<QVList>(std::move(list)));
-    // The document is saved beside the file only now that it exists.
+    mDocument->revertToList(std::shared_ptr<QVList>(std::move(list)));
+    // The document is saved beside the file only now that it exists; when
+    // that fails it stays changed and untitled, to be saved by hand.
     const QString saved = documentPathBeside(path);
-    if (writeToPath(saved)) {
-        mFilePath = saved;
-        markSaved();
+    if (mDocument->saveToFile(saved).isNull()) {
         if (mController)
             mController->noteNewRecentDocumentPath(saved);
     } else {
-        setDocumentEdited(true);
+        mDocument->markEdited();
     }
     synchronizeWindowTitle();
     emit importDidEnd(true);
