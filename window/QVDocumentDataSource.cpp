@@ -67,12 +67,17 @@ void QVDocumentDataSource::applyDocumentSelection(const QVDocumentSelection &sel
     for (QVTableView *view : {&mLocked, &mMain}) {
         const qint32 first = displayIndex(*view, 0);
         const QRect band(first, 0, view->numberOfColumns(), std::numeric_limits<int>::max());
-        QVTableSelections cells;
+        // Merged once for all the rectangles: a selection of 100,000 rows
+        // must not merge 100,000 times.
+        std::vector<QVTableSelectionPtr> parts;
+        parts.reserve(size_t(selection.cells.size()));
         for (const QRect &rect : selection.cells) {
             const QRect part = rect.intersected(band);
             if (!part.isEmpty())
-                cells.addSelection(part.translated(-first, 0));
+                parts.push_back(std::make_shared<QVTableSelection>(part.translated(-first, 0)));
         }
+        QVTableSelections cells;
+        cells.addSelections(parts);
         view->setTableSelections(cells);
         QList<qint32> columns;
         for (int column : selection.columns)

@@ -426,3 +426,23 @@ TEST(ColumnsAndRows, InsertsOneColumnAndOneRowFromTheMenus)
     w.settle();
     w.expectUndoRedo(before, "insert row below");
 }
+
+TEST(ColumnsAndRows, RecopiesTheValueOfTheRowAboveIntoTheCell)
+{
+    Window w;
+    const int row = firstDataRow(w.doc()) + 1;
+    w.selectCells(QRect(kComment, row, 1, 1));
+    const QVariant above = shown(w.doc(), GridTest::Comment, row - 1);
+    const std::string before = w.archive();
+    w.doc().recopy();
+    w.settle();
+    EXPECT_EQ(shown(w.doc(), GridTest::Comment, row), above);
+    w.expectUndoRedo(before, "recopy");
+
+    // Row 0 has nothing above it.
+    w.selectCells(QRect(kComment, 0, 1, 1));
+    const std::string top = w.archive();
+    w.doc().recopy();
+    w.settle();
+    EXPECT_EQ(w.archive(), top);
+}

@@ -22,11 +22,9 @@ QVGetInsertBreakFlags::QVGetInsertBreakFlags(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("QVGetInsertBreakFlags"));
     setWindowTitle(text("Intercaler"));
-    mInsertPositionMenu = new QComboBox(this);
-    mInsertPositionMenu->setObjectName(QStringLiteral("mInsertPositionMenu"));
-    mInsertPositionMenu->addItem(text("au-dessus de la sélection"), 1);
-    mInsertPositionMenu->addItem(text("au-dessous de la sélection"), 2);
-    mInsertPositionMenu->addItem(text("autour de la sélection"), 3);
+    mInsertPositionMenu = QVSheetSupport::popUp(
+        this, "mInsertPositionMenu",
+        {{"au-dessus de la sélection", 1}, {"au-dessous de la sélection", 2}, {"autour de la sélection", 3}});
     const char *titles[] = {"Sous-total", "Cumul", "Ligne vide", "Saut de page"};
     const char *names[] = {"mSubTotalButton", "mCumulButton", "mEmptyLineButton", "mPageBreakButton"};
     auto *kinds = new QVBoxLayout;
@@ -39,11 +37,7 @@ QVGetInsertBreakFlags::QVGetInsertBreakFlags(QWidget *parent) : QDialog(parent)
     auto *form = new QFormLayout;
     form->addRow(text("Position :"), mInsertPositionMenu);
     form->addRow(text("Lignes :"), kinds);
-    QDialogButtonBox *buttons = QVSheetSupport::okCancelButtons(this, text("Intercaler"));
-    mOkButton = buttons->findChild<QPushButton *>(QStringLiteral("okButton"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    mOkButton = QVSheetSupport::layOut(this, form, text("Intercaler"));
     setBreakFlags(0);
 }
 

@@ -24,24 +24,17 @@ QVGetInsertColumnFlags::QVGetInsertColumnFlags(QWidget *parent) : QDialog(parent
     mColumnNumberTextField = new QSpinBox(this);
     mColumnNumberTextField->setObjectName(QStringLiteral("mColumnNumberTextField"));
     mColumnNumberTextField->setRange(0, kMostColumns);
-    mColumnTypeMenu = new QComboBox(this);
-    mColumnTypeMenu->setObjectName(QStringLiteral("mColumnTypeMenu"));
-    mColumnTypeMenu->addItem(text("Texte"), quint32(QVColumn::Text));
-    mColumnTypeMenu->addItem(text("Nombre"), quint32(QVColumn::Number));
-    mColumnTypeMenu->addItem(text("Date"), quint32(QVColumn::Date));
-    mInsertPositionMenu = new QComboBox(this);
-    mInsertPositionMenu->setObjectName(QStringLiteral("mInsertPositionMenu"));
-    mInsertPositionMenu->addItem(text("avant la colonne sélectionnée"), 1);
-    mInsertPositionMenu->addItem(text("après la colonne sélectionnée"), 2);
+    mColumnTypeMenu = QVSheetSupport::popUp(
+        this, "mColumnTypeMenu",
+        {{"Texte", QVColumn::Text}, {"Nombre", QVColumn::Number}, {"Date", QVColumn::Date}});
+    mInsertPositionMenu =
+        QVSheetSupport::popUp(this, "mInsertPositionMenu",
+                              {{"avant la colonne sélectionnée", 1}, {"après la colonne sélectionnée", 2}});
     auto *form = new QFormLayout;
     form->addRow(text("Nombre de colonnes :"), mColumnNumberTextField);
     form->addRow(text("Type :"), mColumnTypeMenu);
     form->addRow(text("Position :"), mInsertPositionMenu);
-    QDialogButtonBox *buttons = QVSheetSupport::okCancelButtons(this, text("Inserer"));
-    mOkButton = buttons->findChild<QPushButton *>(QStringLiteral("okButton"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    mOkButton = QVSheetSupport::layOut(this, form, text("Inserer"));
     connect(mColumnNumberTextField, &QSpinBox::valueChanged, this, &QVGetInsertColumnFlags::enableOkButton);
     setOptions({});
 }

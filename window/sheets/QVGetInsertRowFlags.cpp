@@ -31,18 +31,12 @@ QVGetInsertRowFlags::QVGetInsertRowFlags(QWidget *parent) : QDialog(parent)
     // Up to what one command may insert in a list.
     mRowNumberTextField->setRange(0, 10000000);
     mRowNumberTextField->setGroupSeparatorShown(true);
-    mInsertPositionMenu = new QComboBox(this);
-    mInsertPositionMenu->setObjectName(QStringLiteral("mInsertPositionMenu"));
-    mInsertPositionMenu->addItem(text("au-dessus de la sélection"), 1);
-    mInsertPositionMenu->addItem(text("au-dessous de la sélection"), 2);
+    mInsertPositionMenu = QVSheetSupport::popUp(
+        this, "mInsertPositionMenu", {{"au-dessus de la sélection", 1}, {"au-dessous de la sélection", 2}});
     auto *form = new QFormLayout;
     form->addRow(text("Nombre de lignes :"), mRowNumberTextField);
     form->addRow(text("Position :"), mInsertPositionMenu);
-    QDialogButtonBox *buttons = QVSheetSupport::okCancelButtons(this, text("Inserer"));
-    mOkButton = buttons->findChild<QPushButton *>(QStringLiteral("okButton"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    mOkButton = QVSheetSupport::layOut(this, form, text("Inserer"));
     connect(mRowNumberTextField, &QSpinBox::valueChanged, this, &QVGetInsertRowFlags::enableOkButton);
     setOptions({1, 1}, true, true);
 }

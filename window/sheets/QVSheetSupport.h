@@ -3,9 +3,12 @@
 // string table, and the OK and Cancel buttons (OK answers 1, Cancel 0).
 #include "platform/QVBundle.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace QVSheetSupport {
 
@@ -26,6 +29,27 @@ inline QDialogButtonBox *okCancelButtons(QDialog *sheet, const QString &okTitle)
     QObject::connect(box, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
     return box;
+}
+
+// A pop-up of choices, each with the number it stands for.
+inline QComboBox *popUp(QDialog *sheet, const char *name,
+                        std::initializer_list<std::pair<const char *, quint32>> items)
+{
+    auto *menu = new QComboBox(sheet);
+    menu->setObjectName(QString::fromLatin1(name));
+    for (const auto &[key, value] : items)
+        menu->addItem(text(key), value);
+    return menu;
+}
+
+// Lays the sheet out: the form, then OK and Cancel; answers OK.
+inline QPushButton *layOut(QDialog *sheet, QFormLayout *form, const QString &okTitle)
+{
+    QDialogButtonBox *buttons = okCancelButtons(sheet, okTitle);
+    auto *layout = new QVBoxLayout(sheet);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    return buttons->findChild<QPushButton *>(QStringLiteral("okButton"));
 }
 
 } // namespace QVSheetSupport
