@@ -669,12 +669,11 @@ bool PasteRun::run(std::vector<QRect> target, std::optional<quint32> atRow)
 // number of a number cell, the date of a date cell; the value of a break
 // row or the total row as it is (a number also as its text); a text cell's
 // number and date are read from its text when wanted.
-QVCopiedCell copiedCell(const QVList &list, qint32 row, qint32 column, const QString &shown, bool hasTotal)
+void copyCell(QVCopiedCell &cell, const QVList &list, const QVColumnPtr &source, qint32 row, qint32 column,
+              QString &&shown, bool hasTotal)
 {
-    QVCopiedCell cell;
-    const QVColumnPtr source = list.columnAtIndex(quint32(column));
     if (!source)
-        return cell;
+        return;
     const quint32 displayed = list.currentRows().numberOfItems();
     const qint32 entry = quint32(row) < displayed ? list.currentRows().intAtLocation(quint32(row)) : -1;
     if (quint32(row) >= displayed || entry < 0) {
@@ -694,17 +693,17 @@ QVCopiedCell copiedCell(const QVList &list, qint32 row, qint32 column, const QSt
                 cell.number = number;
             }
         }
-        return cell;
+        return;
     }
     switch (source->type()) {
     case QVColumn::Number:
         if (!shown.isEmpty())
-            cell.text = shown;
+            cell.text = std::move(shown);
         cell.number = source->objectValueAtLocation(quint32(entry)).toDouble();
         break;
     case QVColumn::Date:
         if (!shown.isEmpty())
-            cell.text = shown;
+            cell.text = std::move(shown);
         cell.date = source->objectValueAtLocation(quint32(entry)).toDateTime();
         break;
     case QVColumn::Text:
@@ -714,7 +713,6 @@ QVCopiedCell copiedCell(const QVList &list, qint32 row, qint32 column, const QSt
     default:
         break;
     }
-    return cell;
 }
 
 // The archived form of a copied cell: its text, and its number and date,
@@ -775,14 +773,21 @@ std::optional<QVClipboardContents> QVListDocument::copyCells() const
         copied->rects.push_back(selection->cells());
         area += qsizetype(selection->cells().width()) * selection->cells().height();
     }
-    copied->cells.reserve(size_t(area));
-    // The text of a single rectangle is built as its cells are read.
+    copied->cells.resize(size_t(area));
+    std::vector<QVColumnPtr> sources;
+    for (qint32 column = 0; column <= bounds.right(); ++column)
+        sources.push_back(mList->columnAtIndex(quint32(column)));
+    // The text of a single rectangle is built as its cells are read, its
+    // length guessed from its first row.
     QString text;
     text.reserve(1024);
+    size_t next = 0;
     for (const QRect &r : copied->rects) {
         for (qint32 row = r.top(); row <= r.bottom(); ++row) {
             if (oneRect && row > r.top())
                 text += QLatin1Char('\n');
+            if (oneRect && row == r.top() + 1)
+                text.reserve(text.size() * (qsizetype(r.height()) + 1));
             for (qint32 column = r.left(); column <= r.right(); ++column) {
                 QString shown = gridCellText(quint32(column), quint32(row));
                 if (oneRect) {
@@ -790,7 +795,8 @@ std::optional<QVClipboardContents> QVListDocument::copyCells() const
                         text += QLatin1Char('\t');
                     text += shown;
                 }
-                copied->cells.push_back(copiedCell(*mList, row, column, shown, total));
+                copyCell(copied->cells[next++], *mList, sources[size_t(column)], row, column, std::move(shown),
+                         total);
             }
         }
     }

@@ -186,6 +186,7 @@ TEST_F(EditFixture, NumbersAreFoundByTheLiteralTextOfTheirFormat)
     ASSERT_TRUE(shared);
     std::shared_ptr<QVNumberFormatter> numbers = shared->copy();
     numbers->setFormat(QStringLiteral("0.0 kg"));
+    numbers->setDecimalSeparator(QStringLiteral("."));
     list.columnPatternAtIndex(3)->setFormatter(numbers);
     doc.updateTableView(true);
     doc.commitCellValue(2900, 3, 12.5);

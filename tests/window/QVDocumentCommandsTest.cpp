@@ -318,9 +318,11 @@ TEST_F(Commands, ATotalTypeIsSetFromTheColumnMenu)
     EXPECT_EQ(list().totalTypeOfColumnAtIndex(column), 32u);
     EXPECT_NE(doc().undoManager().undoActionName(), QVLocalizedString(QStringLiteral("alignement colonne")));
     emit totals->aboutToShow();
-    for (QAction *action : totals->actions())
-        if (auto *command = qobject_cast<QVCommandAction *>(action); command && command->tag() == 32)
+    for (QAction *action : totals->actions()) {
+        if (auto *command = qobject_cast<QVCommandAction *>(action); command && command->tag() == 32) {
             EXPECT_TRUE(command->isChecked());
+        }
+    }
     doc().undoManager().undo();
     EXPECT_EQ(list().totalTypeOfColumnAtIndex(column), before);
 }
