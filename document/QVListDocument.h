@@ -280,6 +280,8 @@ private:
                      std::optional<QVDocumentSelection> selectAfter);
     // `count` new stored rows holding the values, shown after the displayed rows, as one step.
     void commitAppendStoredRows(quint32 count, QVList::StoredRowsValues values, const char *actionKey);
+    // The step that adds `count` empty stored rows shown from displayed row d on.
+    std::shared_ptr<RowsEdit> additionOfRows(quint32 d, quint32 count) const;
     void applyCellsClear(const std::shared_ptr<CellsClear> &change);
     void refreshAfterClear(const CellsClear &change);
     bool showHide(bool breaks);

@@ -300,16 +300,7 @@ bool QVListDocument::commitAddRows(quint32 displayedRow, quint32 count, RowSelec
         return false;
     }
     const quint32 d = std::min(displayedRow, mList->currentRows().numberOfItems());
-    auto change = std::make_shared<RowsEdit>();
-    change->adding = true;
-    change->stored.resize(count);
-    RowsEdit::Run run{shownAt(*mList, qint64(d) - 1), shownAt(*mList, d), d, {}};
-    run.rows.resize(count);
-    for (quint32 i = 0; i < count; ++i) {
-        change->stored[i] = stored + i;
-        run.rows[i] = {Shown::Stored, qint32(stored + i), nullptr};
-    }
-    change->runs.push_back(std::move(run));
+    const std::shared_ptr<RowsEdit> change = additionOfRows(d, count);
 
     QVDocumentSelection after;
     if (select == RowSelection::FirstEditableCell) {
@@ -327,14 +318,12 @@ bool QVListDocument::commitAddRows(quint32 displayedRow, quint32 count, RowSelec
     return true;
 }
 
-void QVListDocument::commitAppendStoredRows(quint32 count, QVList::StoredRowsValues values, const char *actionKey)
+std::shared_ptr<QVListDocument::RowsEdit> QVListDocument::additionOfRows(quint32 d, quint32 count) const
 {
+    // New stored rows, numbered after the others, shown from d on.
     const quint32 stored = mList->numberOfRecordedRows();
-    const quint32 d = mList->currentRows().numberOfItems();
     auto change = std::make_shared<RowsEdit>();
     change->adding = true;
-    change->actionKey = actionKey;
-    change->values = std::move(values);
     change->stored.resize(count);
     RowsEdit::Run run{shownAt(*mList, qint64(d) - 1), shownAt(*mList, d), d, {}};
     run.rows.resize(count);
@@ -343,6 +332,15 @@ void QVListDocument::commitAppendStoredRows(quint32 count, QVList::StoredRowsVal
         run.rows[i] = {Shown::Stored, qint32(stored + i), nullptr};
     }
     change->runs.push_back(std::move(run));
+    return change;
+}
+
+void QVListDocument::commitAppendStoredRows(quint32 count, QVList::StoredRowsValues values, const char *actionKey)
+{
+    const quint32 d = mList->currentRows().numberOfItems();
+    const std::shared_ptr<RowsEdit> change = additionOfRows(d, count);
+    change->actionKey = actionKey;
+    change->values = std::move(values);
     runRowsEdit(change, actionKey, wholeRow(qint32(d + count - 1), mList->numberOfVisibleColumns()));
 }
 

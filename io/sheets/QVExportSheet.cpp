@@ -1,6 +1,7 @@
 #include "io/sheets/QVExportSheet.h"
 
 #include "io/QVDelimitedTextExport.h"
+#include "io/sheets/QVSheetButtons.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
 
@@ -59,12 +60,7 @@ QVExportSheet::QVExportSheet(bool hasTotal, QWidget *parent) : QDialog(parent), 
     mTotal->setObjectName(QStringLiteral("total"));
     for (QCheckBox *box : {mHeader, mBreaks, mTotal})
         layout->addWidget(box);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(text("Export_Exporter"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(text("Annuler"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    addSheetButtons(this, layout, text("Export_Exporter"));
     connect(mFormat, &QComboBox::currentIndexChanged, this, &QVExportSheet::updateEnabled);
     setChoices(rememberedChoices());
     setMinimumWidth(380);

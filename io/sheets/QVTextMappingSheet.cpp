@@ -2,6 +2,7 @@
 
 #include "io/QVTextCodec.h"
 #include "model/QVList.h"
+#include "io/sheets/QVSheetButtons.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 
@@ -205,12 +206,7 @@ void QVTextMappingSheet::buildInterface()
     mMarksLabel->setWordWrap(true);
     layout->addWidget(mMarksLabel);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(text(mTarget ? "Import_Importer" : "D'accord"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(text("Annuler"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    addSheetButtons(this, layout, text(mTarget ? "Import_Importer" : "D'accord"));
     resize(760, 640);
 
     connect(mEncoding, &QComboBox::currentIndexChanged, this, [this] {

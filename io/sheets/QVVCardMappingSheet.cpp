@@ -3,6 +3,7 @@
 #include "io/QVCategoryTasks.h"
 #include "io/QVImportBuilder.h"
 #include "model/QVList.h"
+#include "io/sheets/QVSheetButtons.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 
@@ -66,12 +67,7 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser
     mFieldsTable->setSelectionMode(QAbstractItemView::NoSelection);
     mFieldsTable->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(mFieldsTable, 1);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(text("D'accord"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(text("Annuler"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    addSheetButtons(this, layout, text("D'accord"));
     connect(mName, &QComboBox::activated, this, [this] { setNameTreatment(mName->currentData().toUInt()); });
     connect(mTasks, &QCheckBox::toggled, this, [this](bool on) { mCategoryTasks = on; });
     resize(560, 480);

@@ -34,6 +34,23 @@ using namespace DocumentTest;
 
 namespace {
 
+QString writeInto(const QTemporaryDir &folder, const char *name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+// Runs the answers and what they start until nothing is left.
+void settleAnswers(QVScriptedSheetPresenter &presenter)
+{
+    presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    presenter.deliverAnswers();
+}
+
 struct Program
 {
     QTemporaryDir folder;
@@ -57,27 +74,14 @@ struct Program
             controller.removeDocument(controller.documents().front().get());
         QCoreApplication::processEvents();
     }
-    QString write(const char *name, const QByteArray &bytes)
-    {
-        const QString path = folder.filePath(QString::fromUtf8(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
+    QString write(const char *name, const QByteArray &bytes) { return writeInto(folder, name, bytes); }
     QVDocument *front()
     {
         return controller.documents().empty()
                    ? nullptr
                    : dynamic_cast<QVDocument *>(controller.documents().front().get());
     }
-    // Runs the answers and what they start until nothing is left.
-    void settle()
-    {
-        presenter.deliverAnswers();
-        QCoreApplication::processEvents();
-        presenter.deliverAnswers();
-    }
+    void settle() { settleAnswers(presenter); }
 };
 
 template <typename Sheet> Sheet &as(QDialog &dialog)
@@ -118,20 +122,8 @@ struct OpenList
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
     }
     QVList &list() { return document->listDocument().list(); }
-    QString write(const char *name, const QByteArray &bytes)
-    {
-        const QString path = folder.filePath(QString::fromUtf8(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    void settle()
-    {
-        presenter.deliverAnswers();
-        QCoreApplication::processEvents();
-        presenter.deliverAnswers();
-    }
+    QString write(const char *name, const QByteArray &bytes) { return writeInto(folder, name, bytes); }
+    void settle() { settleAnswers(presenter); }
 };
 
 QDateTime day(int y, int m, int d)
