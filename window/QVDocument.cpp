@@ -124,6 +124,7 @@ void QVDocument::setUpWindow()
     connectHeaders();
     mCommands = new QVDocumentCommands(*this);
     mCommands->install();
+    mergeColumnAndRowMenus();
 }
 
 void QVDocument::installTables()

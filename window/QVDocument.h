@@ -220,6 +220,7 @@ private:
     void headerTitleEditTerminated(QVTableView &table, qint32 column, const QString &title,
                                    quint16 character);
     void updateColumnAndRowMenus();
+    void mergeColumnAndRowMenus();
     void importFailed(const QVError &error, bool closes);
     void beginTextImport(const QString &path, const QString &type, bool intoList);
     void beginVCardImport(const QString &path, const QString &type);

@@ -5,6 +5,7 @@
 // moves by page. The headless document does every change and its undo;
 // this only asks the user and sends the commands.
 #include "window/QVDocument.h"
+#include "window/QVDocumentCommands.h"
 
 #include "document/QVListDocument.h"
 #include "model/QVColumn.h"
@@ -551,7 +552,10 @@ void QVDocument::addColumnAndRowMenus(QMenuBar *bar)
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    mColumnMenu = bar->addMenu(text("Colonne"));
+    // Built aside: mergeColumnAndRowMenus hands the items the List menu's
+    // submenus lack to them, once those exist.
+    Q_UNUSED(bar);
+    mColumnMenu = new QMenu(text("Colonne"), mWindow.get());
     mColumnMenu->setObjectName(QStringLiteral("menuColumn"));
     QMenu *c = mColumnMenu;
     item(c, "Inserer une colonne avant", "actionInsertColumnBefore", [this] { insertColumnBefore(); });
@@ -590,6 +594,7 @@ void QVDocument::addColumnAndRowMenus(QMenuBar *bar)
     for (const auto &[key, header] :
          {std::pair{"Alignement", false}, std::pair{"Alignement du titre", true}}) {
         QMenu *align = c->addMenu(text(key));
+        align->menuAction()->setObjectName(QStringLiteral("menuAlign"));
         for (const auto &[name, value] :
              {std::pair{"A gauche", 0u}, std::pair{"Au centre", 2u}, std::pair{"A droite", 1u}}) {
             const bool titles = header;
@@ -626,7 +631,7 @@ void QVDocument::addColumnAndRowMenus(QMenuBar *bar)
     item(c, "Reconstruire l'index", "actionRebuildIndex", [this] { rebuildIndexOfSelectedColumn(); });
     item(c, "Selectionner toutes les colonnes", "actionSelectAllColumns", [this] { selectAllColumns(); });
 
-    mRowMenu = bar->addMenu(text("Ligne"));
+    mRowMenu = new QMenu(text("Ligne"), mWindow.get());
     mRowMenu->setObjectName(QStringLiteral("menuRow"));
     QMenu *r = mRowMenu;
     item(r, "Inserer une ligne au-dessus", "actionInsertRowAbove", [this] { insertRowAbove(); });
@@ -657,6 +662,42 @@ void QVDocument::addColumnAndRowMenus(QMenuBar *bar)
 
     connect(mColumnMenu, &QMenu::aboutToShow, this, &QVDocument::updateColumnAndRowMenus);
     connect(mRowMenu, &QMenu::aboutToShow, this, &QVDocument::updateColumnAndRowMenus);
+}
+
+void QVDocument::mergeColumnAndRowMenus()
+{
+    // The commands the List menu's Columns and Rows submenus already hold
+    // (with their own validation and shortcuts) are not given twice.
+    static const QStringList held{QStringLiteral("actionInsertColumnBefore"),
+                                  QStringLiteral("actionInsertColumnAfter"),
+                                  QStringLiteral("menuAlign"),
+                                  QStringLiteral("actionDataEntryAssist"),
+                                  QStringLiteral("actionNarrow"),
+                                  QStringLiteral("actionWiden"),
+                                  QStringLiteral("actionHideColumns"),
+                                  QStringLiteral("actionFixColumns"),
+                                  QStringLiteral("actionSelectAllColumns"),
+                                  QStringLiteral("actionInsertRowAbove"),
+                                  QStringLiteral("actionInsertRowBelow"),
+                                  QStringLiteral("actionInsertBreak"),
+                                  QStringLiteral("actionDeleteRows")};
+    for (const auto &[from, name] :
+         {std::pair{mColumnMenu, "menuColumns"}, std::pair{mRowMenu, "menuRows"}}) {
+        QMenu *to = mCommands->menuNamed(QString::fromLatin1(name));
+        if (!from || !to)
+            continue;
+        to->addSeparator();
+        bool separated = true;
+        for (QAction *action : from->actions()) {
+            if (held.contains(action->objectName()))
+                continue;
+            if (action->isSeparator() && separated)
+                continue;
+            separated = action->isSeparator();
+            to->addAction(action);
+        }
+        connect(to, &QMenu::aboutToShow, this, &QVDocument::updateColumnAndRowMenus);
+    }
 }
 
 void QVDocument::updateColumnAndRowMenus()
