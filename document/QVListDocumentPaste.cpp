@@ -308,8 +308,10 @@ std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
             ++j;
         }
     }
+    // The block starts at the text's first line and field, blank or not,
+    // so that leading holes keep the other cells where they were copied.
     if (!oneRow && !bounds.isNull())
-        source.rects.push_back(bounds);
+        source.rects.push_back(QRect(QPoint(0, 0), bounds.bottomRight()));
     finishSource(source);
     if (source.rects.empty())
         return std::nullopt;
@@ -564,7 +566,9 @@ void PasteRun::writeBlockAtAnchor(const std::vector<QRect> &target, std::optiona
     for (qint32 i = 0; i < bounds.height(); ++i) {
         const auto &line = mSource.rows[size_t(i)];
         if (line.empty()) {
-            if (row < displayed() - 1 && !atRow)
+            // A row of holes takes its place below the line before it; the
+            // first line stays on the anchor's row.
+            if (i > 0 && row < displayed() - 1 && !atRow)
                 ++row;
             continue;
         }
