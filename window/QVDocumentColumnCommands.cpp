@@ -4,6 +4,8 @@
 // (move a column, edit a title, the action panel, a colour dropped) and the
 // moves by page. The headless document does every change and its undo;
 // this only asks the user and sends the commands.
+#include "table/QVTableViewEditionView.h"
+#include "values/QVFormatter.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
 
@@ -497,6 +499,24 @@ void QVDocument::clearCells()
 
 void QVDocument::recopy()
 {
+    // While a cell's text is edited, the value above goes into the editor
+    // as text, to be checked and committed with the rest of the edit; the
+    // clipboard is left alone.
+    for (QVTableView *table : {&tableViewLocked(), &tableView()}) {
+        auto *editor = dynamic_cast<QVTableViewEditionView *>(table->editionView());
+        if (!editor)
+            continue;
+        const quint32 location = locationOfColumn(*table, editor->editedColumn());
+        const std::optional<QVariant> value = mDocument->recopyValue(quint32(editor->editedRow()), location);
+        if (!value) {
+            mDocument->beep();
+            return;
+        }
+        const QVFormatterPtr formatter = mDocument->list().formatterOfColumnAtIndex(location);
+        editor->clear();
+        editor->insertText(formatter ? formatter->stringForObjectValue(*value) : value->toString());
+        return;
+    }
     // Without an edit in progress the value of the nearest data row above
     // goes into the cell at once, as one typing step.
     const std::optional<QPoint> cell = mDocument->recopyCell();

@@ -12,12 +12,16 @@
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
+#include "table/QVTableViewEditionView.h"
 #include "window/sheets/QVGetAName.h"
 #include "window/sheets/QVGetInsertBreakFlags.h"
 #include "window/sheets/QVGetInsertColumnFlags.h"
 #include "window/sheets/QVGetInsertRowFlags.h"
 
 #include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -438,6 +442,23 @@ TEST(ColumnsAndRows, RecopiesTheValueOfTheRowAboveIntoTheCell)
     w.settle();
     EXPECT_EQ(shown(w.doc(), GridTest::Comment, row), above);
     w.expectUndoRedo(before, "recopy");
+
+    // While the cell is edited the text goes into the editor, to be
+    // committed with the edit, and the clipboard keeps what it had.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    const int next = row + 1;
+    const QVariant aboveNext = shown(w.doc(), GridTest::Comment, row);
+    const auto [table, column] = w.doc().tableColumnOfLocation(kComment);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(table->editColumnRow(column, next, nullptr, true));
+    w.doc().recopy();
+    auto *editor = dynamic_cast<QVTableViewEditionView *>(table->editionView());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), aboveNext.toString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    ASSERT_TRUE(w.doc().endEditing());
+    w.settle();
+    EXPECT_EQ(shown(w.doc(), GridTest::Comment, next), aboveNext);
 
     // Row 0 has nothing above it.
     w.selectCells(QRect(kComment, 0, 1, 1));
