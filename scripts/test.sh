@@ -2,7 +2,7 @@
 # Installs what is missing, builds Quirel and runs every test.
 # Usage: scripts/test.sh            (build dir: build/)
 #        BUILD_DIR=... BUILD_TYPE=RelWithDebInfo scripts/test.sh
-# The default build type, Check, is lightly optimised without debugging
+# The default build type, Check, is neither optimised nor given debugging
 # information, so that a clean build and test run stays short on small
 # machines.
 set -euo pipefail
