@@ -20,12 +20,6 @@ QVUndoActions::QVUndoActions(QVUndoManager &manager, std::function<bool()> endEd
             mManager->redo();
         update();
     });
-    setUndoManager(manager);
-}
-
-void QVUndoActions::setUndoManager(QVUndoManager &manager)
-{
-    mManager = &manager;
     // Every notification of the manager (a step closed, undone, redone)
     // may change what the actions say.
     mObserver = QVNotificationCenter::defaultCenter().addObserver(

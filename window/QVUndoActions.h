@@ -24,8 +24,6 @@ public:
 
     QAction *undoAction() const { return mUndo; }
     QAction *redoAction() const { return mRedo; }
-    // Follows another manager (the document took a new list).
-    void setUndoManager(QVUndoManager &manager);
     // Reads the titles and states again.
     void update();
 
