@@ -23,7 +23,10 @@
 #   bench/compare_peers.sh [BUILD_DIR] [REPEATS]
 # BUILD_DIR defaults to ./build, REPEATS (rounds, medians over them) to 5.
 # ROWS (1000000), BENCH_TZ (Europe/Paris) and BENCH_LOCALE (C.UTF-8) may be
-# set; work files go to $TMPDIR (default /tmp). DuckDB is the
+# set; BASELINE may name another build's bench/quirel_import_export (an
+# earlier version of ours, kept aside), which then takes its turn in each
+# round as the tool "before", so that a change is measured against what it
+# changed in the same run; work files go to $TMPDIR (default /tmp). DuckDB is the
 # @duckdb/node-api package of the npm registry, installed on first use
 # under BUILD_DIR/duckdb (never in the sources); without node, npm or the
 # package, DuckDB is left out with a message.
@@ -109,16 +112,19 @@ synced() {
     record "$1" "$2" fdatasync_s "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')"
 }
 
+# Ours, or with a third argument the BASELINE driver as "before".
 run_ours() {
-    local kind=$1 input=$2 out="$work/ours-out.csv"
-    measured "$driver" run "$input" "$out" --types "${types[$kind]}" --decimal "${decimal[$kind]}" \
+    local kind=$1 input=$2 tool=${3:-ours} out="$work/ours-out.csv"
+    local program=$driver
+    if [ "$tool" = before ]; then program=$BASELINE; fi
+    measured "$program" run "$input" "$out" --types "${types[$kind]}" --decimal "${decimal[$kind]}" \
         --dates "${dates[$kind]}" --separator "${separator[$kind]}"
     for metric in import import_cpu export export_cpu raw peak_import list heap peak_import_over_raw list_over_raw; do
-        record ours "$kind" "$metric" "$(field "$metric")"
+        record "$tool" "$kind" "$metric" "$(field "$metric")"
     done
-    process_records ours "$kind"
-    record ours "$kind" rows "$(field rows)"
-    record ours "$kind" output_rows "$(output_rows "$out")"
+    process_records "$tool" "$kind"
+    record "$tool" "$kind" rows "$(field rows)"
+    record "$tool" "$kind" output_rows "$(output_rows "$out")"
     rm -f "$out"
 }
 
@@ -174,6 +180,10 @@ run_duckdb() {
 
 # --- the runs
 tools=(ours sqlite3)
+if [ -n "${BASELINE:-}" ]; then
+    [ -x "$BASELINE" ] || { echo "BASELINE $BASELINE is not a program" >&2; exit 1; }
+    tools=(before ours sqlite3)
+fi
 if [ "$have_duckdb" = 1 ]; then tools+=(duckdb); fi
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "environment of every process: TZ=$zone LANG=LC_ALL=$locale; work folder $work ($(df --output=fstype "$work" | tail -1 | tr -d ' '))"
@@ -185,6 +195,7 @@ for kind in "${kinds[@]}"; do
 done
 for ((round = 1; round <= repeats; ++round)); do
     for kind in "${kinds[@]}"; do
+        if [ -n "${BASELINE:-}" ]; then run_ours "$kind" "$work/$kind.csv" before; fi
         run_ours "$kind" "$work/$kind.csv"
         run_sqlite "$kind" "$work/$kind.csv"
         if [ "$have_duckdb" = 1 ]; then run_duckdb "$kind" "$work/$kind.csv"; fi
@@ -235,6 +246,11 @@ echo
 echo "== opening a document saved from the import of the comma file"
 doc="$work/comma.quirel"
 "$driver" save "$work/comma.csv" "$doc" --types "${types[comma]}" >/dev/null
-(cd "$work" && env -i PATH="$PATH" HOME="$HOME" TZ="$zone" LANG="$locale" LC_ALL="$locale" \
-    "$driver" open "$doc" --repeat "$repeats") | grep -v '^run '
+for program in ${BASELINE:+"$BASELINE"} "$driver"; do
+    if [ -n "${BASELINE:-}" ]; then
+        if [ "$program" = "$BASELINE" ]; then echo "-- before"; else echo "-- ours"; fi
+    fi
+    (cd "$work" && env -i PATH="$PATH" HOME="$HOME" TZ="$zone" LANG="$locale" LC_ALL="$locale" \
+        "$program" open "$doc" --repeat "$repeats") | grep -v '^run '
+done
 exit $status

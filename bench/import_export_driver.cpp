@@ -36,7 +36,8 @@
 //
 // Memory figures are resident set sizes (RSS) in MB of 10^6 bytes: start,
 // before the file is read; peak_import, the highest up to the end of the
-// import (file bytes, line index and list all held); list, once the file's
+// import (the builder lets the file's bytes and line index go once the
+// columns are filled, before their indexes are built); list, once the file's
 // bytes and the parser are released and the freed pages handed back to the
 // system; heap, the allocator's bytes in use then. raw is the cells' own
 // bytes: 2 per UTF-16 unit of a text, 8 per number or date.
@@ -341,21 +342,24 @@ Imported importFile(const QString &in, const Options &options)
     // Parse: the bytes read, the encoding, quote and separator found, the
     // lines indexed.
     QVError error;
-    const std::optional<QByteArray> data = QVFileParser::readFileData(in, &error);
+    std::optional<QByteArray> data = QVFileParser::readFileData(in, &error);
     if (!data) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(in));
         return imported;
     }
-    QVFileParser parser(*data, kQVCSVFormat, in);
-    if (!parser.load(&error)) {
+    // The parser holds the only copy of the bytes, so that they go with it.
+    auto parser = std::make_unique<QVFileParser>(*data, kQVCSVFormat, in);
+    data.reset();
+    if (!parser->load(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error.localizedDescription()));
         return imported;
     }
     imported.parseTime = seconds(timer);
 
-    // Build: the mapping, then the list.
-    const QVImportMapping mapping = mappingFor(parser, options);
-    imported.list = QVImportBuilder::makeListFromFileParser(parser, mapping);
+    // Build: the mapping, then the list; the parser and the file's bytes go
+    // once the columns are filled.
+    const QVImportMapping mapping = mappingFor(*parser, options);
+    imported.list = QVImportBuilder::makeListFromFileParser(std::move(parser), mapping);
     if (!imported.list) {
         std::fprintf(stderr, "no list\n");
         return imported;
@@ -391,6 +395,23 @@ void printImport(const Imported &imported)
     std::printf("list %.1f MB (RSS with the file released; %.1f before freed pages were returned)\n",
                 resident, untrimmed);
     std::printf("heap %.1f MB (allocated bytes in use then)\n", heapMegabytes());
+    if (qEnvironmentVariableIsSet("QV_SMAPS")) {
+        QFile smaps(QStringLiteral("/proc/self/smaps"));
+        if (smaps.open(QIODevice::ReadOnly)) {
+            QByteArray head;
+            for (const QByteArray &line : smaps.readAll().split('\n')) {
+                if (!line.isEmpty() && !line.startsWith("Rss") && std::isupper(uchar(line[0])) && line.contains(':'))
+                    continue;
+                if (line.startsWith("Rss:")) {
+                    const long kb = line.mid(4).trimmed().split(' ').value(0).toLong();
+                    if (kb > 1000)
+                        std::printf("smaps %ld kB %s\n", kb, head.constData());
+                } else {
+                    head = line;
+                }
+            }
+        }
+    }
     std::printf("peak_import_over_raw %.2f (above start; %.2f whole)\n",
                 (imported.peakMegabytes - start) / raw, imported.peakMegabytes / raw);
     std::printf("list_over_raw %.2f (above start; %.2f whole)\n", (resident - start) / raw, resident / raw);

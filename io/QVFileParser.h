@@ -116,6 +116,12 @@ public:
     // Some quoted field holds a line break.
     bool fieldCR() const { return mFieldCR; }
 
+    // The bytes the parser holds: the working bytes and the line tables.
+    qsizetype workingSize() const
+    {
+        return mData.size() + qsizetype(mDataLinesCount) * qsizetype(2 * sizeof(quint32) + 1);
+    }
+
     // The byte offset of each line's first byte in the working bytes.
     const QVUnsignedArray &lineStarts() const { return mDataLinesStarts; }
 

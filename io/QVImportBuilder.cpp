@@ -136,11 +136,15 @@ bool fillRowByRow(std::vector<Target> &targets, const QVImportMapping &mapping, 
 // Lets a filler read its column's cells off the file's bytes.
 using FillerSetUp = std::function<void(QVImportColumnFiller &, const Target &)>;
 
-// Columns are independent of each other, so each one is read, converted
-// and indexed by one thread, several columns at once; a step per cell.
+// Columns are independent of each other, so each one is read and converted
+// by one thread, several columns at once; a step per cell. Their indexes are
+// built once every column is filled, after `filled()` (which may let the
+// file's bytes go), a few at a time: each build holds sorting room of some
+// 24 bytes a row while it runs, and at most `indexesAtOnce` of them are held
+// together.
 bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
                            const std::function<FieldSource()> &makeSource, QVProgress *progress, int pieces,
-                           const FillerSetUp &setUp)
+                           const FillerSetUp &setUp, const std::function<void()> &filled, int indexesAtOnce)
 {
     std::atomic<size_t> next{0};
     std::atomic<bool> stopped{false};
@@ -160,27 +164,35 @@ bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &
                 stopped = true;
                 return;
             }
-            target.column->endAppendingRows();
         }
     });
-    return !stopped;
+    if (stopped)
+        return false;
+    if (filled)
+        filled();
+    next = 0;
+    QVParallel::forEach(std::clamp(indexesAtOnce, 1, pieces), [&](int) {
+        for (size_t t = next++; t < targets.size(); t = next++)
+            targets[t].column->endAppendingRows();
+    });
+    return true;
 }
 
 // Fills the list with `count` rows; false when the progress was cancelled.
 // `makeSource()` gives the field source of one thread.
 bool fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
               const std::function<FieldSource()> &makeSource, QVProgress *progress, int pieces,
-              const FillerSetUp &setUp = {})
+              const FillerSetUp &setUp = {}, const std::function<void()> &filled = {}, int indexesAtOnce = 1)
 {
     if (progress)
         progress->setTotal(qint64(count) * qint64(targets.size()));
-    for (quint32 r = 0; r < count; ++r)
-        list.addRowWithoutColumns(r);
+    list.addRowsWithoutColumns(count);
     if (targets.empty())
         return true;
     if (pieces <= 1)
         return fillRowByRow(targets, mapping, count, makeSource(), progress);
-    return fillColumnsSideBySide(targets, mapping, count, makeSource, progress, pieces, setUp);
+    return fillColumnsSideBySide(targets, mapping, count, makeSource, progress, pieces, setUp, filled,
+                                 indexesAtOnce);
 }
 
 std::unique_ptr<QVList> targetList(const QVImportMapping &mapping, std::unique_ptr<QVList> &templateList)
@@ -248,10 +260,15 @@ std::unique_ptr<QVList> unlessCancelled(std::unique_ptr<QVList> list, bool fille
 
 } // namespace
 
-std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(const QVFileParser &parser,
-                                                                const QVImportMapping &mapping,
-                                                                std::unique_ptr<QVList> templateList,
-                                                                QVProgress *progress)
+namespace {
+
+// The sorting room one index build holds, per row (QVColumn::rebuildIndex).
+constexpr quint64 kIndexBytesPerRow = 24;
+
+// `release`, when given, may let the parser go once every column is filled.
+std::unique_ptr<QVList> listFromFileParser(const QVFileParser &parser, const QVImportMapping &mapping,
+                                           std::unique_ptr<QVList> templateList, QVProgress *progress,
+                                           const std::function<void()> &release)
 {
     std::unique_ptr<QVList> list = targetList(mapping, templateList);
     if (!list)
@@ -272,8 +289,35 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(const QVFilePars
         if (target.field)
             filler.readFieldBytes(parser, first, target.field->fieldIndex, plainNumbers);
     };
-    const bool filled = fillRows(*list, targets, mapping, count, makeSource, progress, pieces, readBytes);
+    // The indexes are built in the room the file's bytes leave when they go
+    // (at least two at once); kept, they are built two at a time.
+    const quint64 perIndex = std::max<quint64>(1, kIndexBytesPerRow * count);
+    const int indexesAtOnce =
+        release ? int(std::max<quint64>(2, std::min<quint64>(quint64(parser.workingSize()) / perIndex, 64))) : 2;
+    const bool filled =
+        fillRows(*list, targets, mapping, count, makeSource, progress, pieces, readBytes, release, indexesAtOnce);
     return unlessCancelled(std::move(list), filled, progress);
+}
+
+} // namespace
+
+std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(const QVFileParser &parser,
+                                                                const QVImportMapping &mapping,
+                                                                std::unique_ptr<QVList> templateList,
+                                                                QVProgress *progress)
+{
+    return listFromFileParser(parser, mapping, std::move(templateList), progress, {});
+}
+
+std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(std::unique_ptr<QVFileParser> parser,
+                                                                const QVImportMapping &mapping,
+                                                                std::unique_ptr<QVList> templateList,
+                                                                QVProgress *progress)
+{
+    if (!parser)
+        return nullptr;
+    const QVFileParser &reading = *parser;
+    return listFromFileParser(reading, mapping, std::move(templateList), progress, [&] { parser.reset(); });
 }
 
 std::unique_ptr<QVList> QVImportBuilder::makeListFromVCardParser(const QVFileParserVCF &parser,

@@ -36,6 +36,13 @@ public:
                                                           const QVImportMapping &mapping,
                                                           std::unique_ptr<QVList> templateList = nullptr,
                                                           QVProgress *progress = nullptr);
+    // The same, letting the parser and the file's bytes it holds go as soon
+    // as every column is filled, before the columns' indexes are built in
+    // the room they leave: the least memory an import can take.
+    static std::unique_ptr<QVList> makeListFromFileParser(std::unique_ptr<QVFileParser> parser,
+                                                          const QVImportMapping &mapping,
+                                                          std::unique_ptr<QVList> templateList = nullptr,
+                                                          QVProgress *progress = nullptr);
 
     // The list of the cards, card i at row i. A mapping row's field is the
     // card field of its code. The column of the categories field

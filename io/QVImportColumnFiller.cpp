@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
@@ -18,25 +20,35 @@
 
 namespace {
 
-// Rows read before the room for a whole text column is guessed.
+// Rows read before the room for a whole text column is guessed, when no
+// sample of the column tells it beforehand.
 constexpr quint32 kSampleRows = 1024;
 
-// The texts of rows [0, count) in a buffer of their own, given its full
-// size once the first rows tell the usual length. `textAt(r)` answers the
-// trimmed text of row r, valid until the next call. Nothing when the job
-// was cancelled.
+// The texts of rows [0, count) in a buffer of their own. `expectedUnits`,
+// the characters the rows are thought to hold in all (0: unknown, then
+// guessed from the first rows), sizes the buffer once; should the rows hold
+// more, the buffer is sized again for the rest as the rows so far go, rather
+// than doubled. `textAt(r)` answers the trimmed text of row r, valid until
+// the next call. Nothing when the job was cancelled.
 template <typename TextAt>
-std::unique_ptr<QVStringArray> textsOfRows(quint32 count, QVProgressSteps &steps, const TextAt &textAt)
+std::unique_ptr<QVStringArray> textsOfRows(quint32 count, size_t expectedUnits, QVProgressSteps &steps,
+                                           const TextAt &textAt)
 {
     auto strings = std::make_unique<QVStringArray>();
+    if (expectedUnits > 0)
+        strings->reserve(count, expectedUnits);
     size_t units = 0;
     for (quint32 r = 0; r < count; ++r) {
         if (!steps.step())
             return nullptr;
-        if (r == kSampleRows || (r == 0 && count <= kSampleRows))
+        if (expectedUnits == 0 && (r == kSampleRows || (r == 0 && count <= kSampleRows)))
             strings->reserve(count, r == 0 ? 0 : units / r * count + units / r * count / 8);
         const QStringView value = textAt(r);
         units += size_t(value.size()) + 1;
+        if (expectedUnits > 0 && strings->bufferSize() + size_t(value.size()) + 1 > strings->bufferCapacity()) {
+            const size_t perRow = units / (size_t(r) + 1) + 1;
+            strings->reserve(count, units + perRow * (count - r) + perRow * (count - r) / 8);
+        }
         strings->appendString(value);
     }
     return strings;
@@ -72,6 +84,95 @@ bool isCacheableDateText(QByteArrayView bytes)
         return (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' || c == ',' || c == ' ' || c == ':';
     });
 }
+
+// The dates already read, by their text (without zero bytes). Texts of up
+// to 16 bytes (every usual form) are packed in two words and found in a table of their own by
+// one hash of those words, cheaper than hashing and comparing the bytes;
+// longer ones go to a map.
+class KnownDates
+{
+public:
+    KnownDates() : mSlots(1024) {}
+
+    const double *find(std::string_view text) const
+    {
+        if (text.size() > kPackedBytes) {
+            const auto found = mLonger.find(text);
+            return found == mLonger.end() ? nullptr : &found->second;
+        }
+        const Packed key = pack(text);
+        for (size_t at = slotOf(key);; at = (at + 1) & (mSlots.size() - 1)) {
+            const Slot &slot = mSlots[at];
+            if (!slot.used)
+                return nullptr;
+            if (slot.key == key)
+                return &slot.value;
+        }
+    }
+
+    void add(std::string_view text, double value)
+    {
+        if (text.size() > kPackedBytes) {
+            mLonger.emplace(text, value);
+            return;
+        }
+        if (2 * (mUsed + 1) > mSlots.size())
+            grow();
+        place(pack(text), value);
+        ++mUsed;
+    }
+
+private:
+    static constexpr size_t kPackedBytes = 16;
+    struct Packed
+    {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        bool operator==(const Packed &) const = default;
+    };
+    struct Slot
+    {
+        Packed key;
+        double value = 0;
+        bool used = false;
+    };
+
+    static Packed pack(std::string_view text)
+    {
+        // Zeros after the text: the texts kept have no zero byte
+        // (isCacheableDateText), so two texts never pack alike.
+        char bytes[16] = {};
+        std::memcpy(bytes, text.data(), text.size());
+        Packed key;
+        std::memcpy(&key.low, bytes, 8);
+        std::memcpy(&key.high, bytes + 8, 8);
+        return key;
+    }
+    size_t slotOf(const Packed &key) const
+    {
+        const std::uint64_t h = (key.low * 0x9E3779B97F4A7C15ull) ^ (key.high * 0xC2B2AE3D27D4EB4Full);
+        return size_t(h ^ (h >> 29)) & (mSlots.size() - 1);
+    }
+    void place(const Packed &key, double value)
+    {
+        size_t at = slotOf(key);
+        while (mSlots[at].used)
+            at = (at + 1) & (mSlots.size() - 1);
+        mSlots[at] = {key, value, true};
+    }
+    void grow()
+    {
+        std::vector<Slot> old(mSlots.size() * 2);
+        old.swap(mSlots);
+        for (const Slot &slot : old)
+            if (slot.used)
+                place(slot.key, slot.value);
+    }
+
+    std::vector<Slot> mSlots; // a power of two, at most half used
+    size_t mUsed = 0;
+    std::unordered_map<std::string_view, double> mLonger;
+};
 
 } // namespace
 
@@ -120,11 +221,32 @@ QVariant QVImportColumnFiller::valueAtRow(quint32 row) const
     return value;
 }
 
+size_t QVImportColumnFiller::expectedTextUnits(std::vector<char16_t> &buffer) const
+{
+    // Rows spread over the whole column: the first ones alone may be
+    // shorter than the rest (numbered references that grow).
+    const quint32 samples = std::min(mCount, kSampleRows);
+    if (samples == 0)
+        return 0;
+    size_t units = 0;
+    for (quint32 k = 0; k < samples; ++k) {
+        const quint32 r = quint32(quint64(k) * mCount / samples);
+        QByteArrayView bytes;
+        if (bytesAtRow(r, &bytes) == QVFileParser::FieldBytes::Found)
+            units += size_t(decodeFieldBytes(bytes, buffer).size());
+        else if (const std::optional<QString> text = mFieldText(r))
+            units += size_t(QStringView(*text).trimmed().size());
+    }
+    // A sixteenth more, for what the samples missed.
+    const size_t expected = units * mCount / samples;
+    return std::max<size_t>(1, expected + expected / 16);
+}
+
 bool QVImportColumnFiller::fillTextsFromBytes(QVProgressSteps &steps)
 {
     std::vector<char16_t> buffer;
     std::optional<QString> text;
-    auto texts = textsOfRows(mCount, steps, [&](quint32 r) {
+    auto texts = textsOfRows(mCount, expectedTextUnits(buffer), steps, [&](quint32 r) {
         QByteArrayView bytes;
         switch (bytesAtRow(r, &bytes)) {
         case QVFileParser::FieldBytes::Found:
@@ -178,7 +300,7 @@ bool QVImportColumnFiller::fillDatesFromBytes(QVProgressSteps &steps)
     // Each text made of digits and punctuation is read once.
     auto values = std::make_unique<QVDateArray>();
     values->setLength(mCount);
-    std::unordered_map<std::string_view, double> known;
+    KnownDates known;
     for (quint32 r = 0; r < mCount; ++r) {
         if (!steps.step())
             return false;
@@ -186,13 +308,12 @@ bool QVImportColumnFiller::fillDatesFromBytes(QVProgressSteps &steps)
         const auto kind = bytesAtRow(r, &bytes);
         if (kind == QVFileParser::FieldBytes::Found && isCacheableDateText(bytes)) {
             const std::string_view key(bytes.data(), size_t(bytes.size()));
-            const auto found = known.find(key);
-            if (found != known.end()) {
-                values->setTimeIntervalAtLocation(found->second, r);
+            if (const double *found = known.find(key)) {
+                values->setTimeIntervalAtLocation(*found, r);
                 continue;
             }
             values->setObjectValueAtLocation(valueAtRow(r), r);
-            known.emplace(key, values->timeIntervalAtLocation(r));
+            known.add(key, values->timeIntervalAtLocation(r));
         } else {
             // As QVDateArray::appendItem sets the value it appends.
             values->setObjectValueAtLocation(valueAtRow(r), r);
@@ -205,7 +326,7 @@ bool QVImportColumnFiller::fillDatesFromBytes(QVProgressSteps &steps)
 bool QVImportColumnFiller::fillTexts(QVProgressSteps &steps)
 {
     std::optional<QString> text;
-    auto texts = textsOfRows(mCount, steps, [&](quint32 r) {
+    auto texts = textsOfRows(mCount, 0, steps, [&](quint32 r) {
         text = mFieldText ? mFieldText(r) : std::nullopt;
         // What valueOfField makes of a text field, without the QVariant.
         return text ? QStringView(*text).trimmed() : QStringView();

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QVColumn;
 class QVProgressSteps;
@@ -42,6 +43,9 @@ public:
 
 private:
     bool fillTextsFromBytes(QVProgressSteps &steps);
+    // The characters the column's texts are thought to hold in all, from a
+    // sample of its rows read off the bytes.
+    size_t expectedTextUnits(std::vector<char16_t> &buffer) const;
     bool fillNumbersFromBytes(QVProgressSteps &steps);
     bool fillDatesFromBytes(QVProgressSteps &steps);
     bool fillTexts(QVProgressSteps &steps);

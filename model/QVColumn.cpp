@@ -126,7 +126,7 @@ void QVColumn::setContenu(std::unique_ptr<QVContaining> contents)
 void QVColumn::setIndex(const QVIntegerArray &index)
 {
     mIndex.setIntegers(index.integers());
-    rebuildPositions();
+    forgetPositions();
 }
 
 QVariant QVColumn::defaultValueForType(quint32 type)
@@ -177,7 +177,7 @@ void QVColumn::setObjectValueAtLocation(const QVariant &value, quint32 l)
         return;
     mContenu->setObjectValueAtLocation(normalizedValue(value), l);
     if (!mAppending)
-        placeRowInIndex(l, mPositions[l]);
+        placeRowInIndex(l, positions()[l]);
 }
 
 void QVColumn::setStringValueAtLocation(const QString &text, quint32 l)
@@ -186,7 +186,7 @@ void QVColumn::setStringValueAtLocation(const QString &text, quint32 l)
         return;
     mContenu->setStringValueAtLocation(text, l);
     if (!mAppending)
-        placeRowInIndex(l, mPositions[l]);
+        placeRowInIndex(l, positions()[l]);
 }
 
 bool QVColumn::containsData() const
@@ -226,8 +226,10 @@ void QVColumn::addRow(const QVariant &value)
     if (mAppending)
         return;
     const quint32 row = mNombre - 1;
+    // The table, when made, first has the row where the index has it: last.
+    if (mPositionsMade.load(std::memory_order_relaxed))
+        mPositions.push_back(qint32(row));
     mIndex.appendInt(qint32(row << 1));
-    mPositions.push_back(qint32(row));
     placeRowInIndex(row, qint32(row));
 }
 
@@ -255,7 +257,7 @@ void QVColumn::deleteRowAtLocation(quint32 l)
         entries[out++] = row > l ? entry - 2 : entry;
     }
     mIndex.setLength(out);
-    rebuildPositions();
+    forgetPositions();
 }
 
 void QVColumn::removeAllRows()
@@ -355,20 +357,22 @@ void QVColumn::initWithCoder(QVKeyedUnarchiver &coder)
             // (another reference to it would find it empty and be rebuilt).
             mIndex = std::move(*read);
             read->setLength(0);
-            std::vector<qint32> positions(mNombre, -1);
+            // A bit a row is enough to see that it names each row once; the
+            // inverse table is made when first asked for.
+            std::vector<bool> named(mNombre, false);
             const qint32 *entries = mIndex.constData();
             for (quint32 k = 0; k < mNombre && usable; ++k) {
                 const qint32 entry = entries[k];
                 const quint32 row = quint32(entry) >> 1;
-                if (entry < 0 || row >= mNombre || positions[row] >= 0)
+                if (entry < 0 || row >= mNombre || named[row])
                     usable = false;
                 else
-                    positions[row] = qint32(k);
+                    named[row] = true;
             }
             if (usable && mNombre > 0 && (entries[mNombre - 1] & 1))
                 mIndex.setIntAtLocation(entries[mNombre - 1] & ~1, mNombre - 1);
             if (usable)
-                mPositions = std::move(positions);
+                forgetPositions();
         }
         if (!usable)
             rebuildIndex();

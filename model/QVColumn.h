@@ -6,7 +6,9 @@
 // The index holds one entry per stored row: (row << 1) | tie, read in
 // ascending value order (QVColumnOrder); the tie bit says the entry's value
 // equals the next entry's, and the last entry never has it. An inverse table
-// gives each stored row's position in the index in constant time.
+// gives each stored row's position in the index in constant time; it is made
+// when first asked for (a cell edit, a search by range), not with the index,
+// so that a list read or imported whole does not carry it until it is used.
 //
 // A changed or added cell moves its row by bisection and one shift of the
 // entries between its old and new place. Building the index of many values
@@ -25,8 +27,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QVColumnPattern;
@@ -151,7 +155,10 @@ public:
     // The index position of the row, -1 when there is no such row.
     qint32 locationOfRowInIndex(quint32 l) const
     {
-        return l < mPositions.size() && !mAppending ? mPositions[l] : -1;
+        if (mAppending)
+            return -1;
+        const std::vector<qint32> &positions = readyPositions();
+        return l < positions.size() ? positions[l] : -1;
     }
 
     // Rebuilds the whole index from the values.
@@ -244,7 +251,12 @@ private:
     qint32 *indexEntries() { return static_cast<qint32 *>(mIndex.pointerToLocation(0)); }
     void placeRowInIndex(quint32 row, qint32 b);
     void rebuildIndex();
-    void rebuildPositions();
+    // The inverse table, made from the index when it is not at hand. Const
+    // readers may ask from several threads at once.
+    const std::vector<qint32> &readyPositions() const;
+    std::vector<qint32> &positions() { return const_cast<std::vector<qint32> &>(readyPositions()); }
+    // The index changed as a whole: the inverse table is made again when asked for.
+    void forgetPositions();
 
     QString mTitre;
     QString mFoldedTitre; // mTitre case-folded, made once per title
@@ -257,7 +269,9 @@ private:
     QVDoubleArray *mDoubles = nullptr;
     QVDateArray *mDates = nullptr;
     QVIntegerArray mIndex;
-    std::vector<qint32> mPositions; // stored row -> index position
+    mutable std::vector<qint32> mPositions; // stored row -> index position, once made
+    mutable std::atomic<bool> mPositionsMade{false};
+    mutable std::mutex mPositionsMaking;
     quint32 mNombre = 0;
     bool mAppending = false;
     QVColumnFormulaPtr mRelation;

@@ -26,13 +26,16 @@ inline int sign(int value)
 }
 
 // A row with the key it is sorted by; `tie` says its value equals the next
-// row's once the rows are in order.
-struct KeyedRow
+// row's once the rows are in order. Packed in 12 bytes (rows fit in 31 bits,
+// as index entries hold them): a build holds two of these a row, the largest
+// temporaries of an import.
+struct __attribute__((packed)) KeyedRow
 {
     std::uint64_t key;
-    quint32 row;
-    quint32 tie;
+    quint32 row : 31;
+    quint32 tie : 1;
 };
+static_assert(sizeof(KeyedRow) == 12);
 
 // Stable sort by key, least significant digit first, 11 bits a digit; a
 // digit every key shares costs no pass. Rows of equal keys keep the order
@@ -204,6 +207,7 @@ int QVColumn::compareRows(quint32 a, quint32 b) const
 // whatever edits led to it. Every tie bit stays exact.
 void QVColumn::placeRowInIndex(quint32 row, qint32 b)
 {
+    std::vector<qint32> &rowPositions = positions();
     const qint64 n = mIndex.numberOfItems();
     const Probe v = probeOfRow(row);
     qint32 *e = indexEntries();
@@ -252,8 +256,8 @@ void QVColumn::placeRowInIndex(quint32 row, qint32 b)
         e = indexEntries();
         first = place;
         last = n;
-        if (mPositions.size() <= row)
-            mPositions.resize(row + 1, -1);
+        if (rowPositions.size() <= row)
+            rowPositions.resize(row + 1, -1);
     }
     const qint64 count = b >= 0 ? n : n + 1;
     e[place] = qint32(row << 1);
@@ -268,19 +272,32 @@ void QVColumn::placeRowInIndex(quint32 row, qint32 b)
             e[place - 1] &= ~1;
     }
     for (qint64 k = first; k <= last; ++k)
-        mPositions[quint32(e[k]) >> 1] = qint32(k);
+        rowPositions[quint32(e[k]) >> 1] = qint32(k);
 }
 
-void QVColumn::rebuildPositions()
+const std::vector<qint32> &QVColumn::readyPositions() const
 {
-    const quint32 count = mIndex.numberOfItems();
-    mPositions.assign(count, -1);
-    const qint32 *entries = mIndex.constData();
-    for (quint32 k = 0; k < count; ++k) {
-        const quint32 row = quint32(entries[k]) >> 1;
-        if (row < count)
-            mPositions[row] = qint32(k);
+    if (mPositionsMade.load(std::memory_order_acquire))
+        return mPositions;
+    const std::lock_guard<std::mutex> lock(mPositionsMaking);
+    if (!mPositionsMade.load(std::memory_order_relaxed)) {
+        const quint32 count = mIndex.numberOfItems();
+        mPositions.assign(count, -1);
+        const qint32 *entries = mIndex.constData();
+        for (quint32 k = 0; k < count; ++k) {
+            const quint32 row = quint32(entries[k]) >> 1;
+            if (row < count)
+                mPositions[row] = qint32(k);
+        }
+        mPositionsMade.store(true, std::memory_order_release);
     }
+    return mPositions;
+}
+
+void QVColumn::forgetPositions()
+{
+    mPositionsMade.store(false, std::memory_order_relaxed);
+    std::vector<qint32>().swap(mPositions);
 }
 
 // One sort of all the rows in the column's order, equal values by row, with
@@ -294,7 +311,7 @@ void QVColumn::rebuildIndex()
     mIndex.setLength(n);
     qint32 *entries = indexEntries();
     if (mType == Text && indexByDistinctTexts(*mStrings, n, entries)) {
-        rebuildPositions();
+        forgetPositions();
         return;
     }
     auto items = std::make_unique_for_overwrite<KeyedRow[]>(n);
@@ -366,7 +383,7 @@ void QVColumn::rebuildIndex()
     }
     for (quint32 k = 0; k < n; ++k)
         entries[k] = qint32(items[k].row << 1) | qint32(items[k].tie);
-    rebuildPositions();
+    forgetPositions();
 }
 
 QVIntegerArray QVColumn::getMainIndexInAscendingOrder(bool ascending) const
@@ -482,12 +499,15 @@ bool QVColumn::isIndexConsistent() const
     if (mAppending)
         return true;
     const quint32 n = mNombre;
-    if (mIndex.numberOfItems() != n || mPositions.size() != n || mContenu->numberOfItems() != n)
+    if (mIndex.numberOfItems() != n || mContenu->numberOfItems() != n)
+        return false;
+    const std::vector<qint32> &rowPositions = readyPositions();
+    if (rowPositions.size() != n)
         return false;
     if (n == 0)
         return true;
     const qint32 *entries = mIndex.constData();
-    const qint32 *positions = mPositions.data();
+    const qint32 *positions = rowPositions.data();
     // The index visits the rows in value order, at random places of the
     // value buffers: the values a few entries ahead are asked for early so
     // that the pass is not one cache miss after another.

@@ -81,7 +81,7 @@ std::unique_ptr<QVContaining> QVColumn::takeRowsAtLocations(const std::vector<qu
         entries[out++] = qint32(quint32(renumbered[row]) << 1) | (entry & 1);
     }
     mIndex.setLength(out);
-    rebuildPositions();
+    forgetPositions();
     return values;
 }
 
@@ -195,5 +195,5 @@ void QVColumn::insertRowsAtLocations(const std::vector<quint32> &rows, const QVC
         tie(at);
     }
     mIndex = std::move(merged);
-    rebuildPositions();
+    forgetPositions();
 }

@@ -63,8 +63,9 @@ template <typename Keep> quint32 keepRowsWhere(QVIntegerArray &rows, quint32 row
 quint32 QVColumn::keepRowsInsideRange(QVIntegerArray &rows, bool inside, QVRange range) const
 {
     const quint64 end = quint64(range.location) + range.length;
+    const std::vector<qint32> &rowPositions = readyPositions();
     return keepRowsWhere(rows, mNombre, [&](quint32 row) {
-        const qint32 position = mPositions[row];
+        const qint32 position = rowPositions[row];
         const bool within = position >= 0 && quint32(position) >= range.location && quint64(position) < end;
         return within == inside;
     });

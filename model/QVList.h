@@ -254,6 +254,9 @@ public:
     // The same without touching the columns: the caller appends one value
     // to every column itself.
     void addRowWithoutColumns(quint32 p);
+    // `count` such rows shown after the displayed rows, as many
+    // addRowWithoutColumns at the end would, in one step.
+    void addRowsWithoutColumns(quint32 count);
     void addBreakRow(quint32 p, qint32 entry);
     // Removes stored row r everywhere; displayed entries above it move down
     // by one so that they name the same data. A negative r changes nothing.

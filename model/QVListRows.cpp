@@ -42,6 +42,17 @@ void QVList::addRowWithoutColumns(quint32 p)
     mNumberOfDisplayedRows = mCurrentRows.numberOfItems();
 }
 
+void QVList::addRowsWithoutColumns(quint32 count)
+{
+    const quint32 shown = mCurrentRows.numberOfItems();
+    mCurrentRows.setLength(shown + count);
+    auto *entries = static_cast<qint32 *>(mCurrentRows.pointerToLocation(0));
+    for (quint32 k = 0; k < count; ++k)
+        entries[shown + k] = qint32(mNumberOfRecordedRows + k);
+    mNumberOfRecordedRows += count;
+    mNumberOfDisplayedRows = mCurrentRows.numberOfItems();
+}
+
 void QVList::addBreakRow(quint32 p, qint32 entry)
 {
     mCurrentRows.insertRowAtLocation(p);

@@ -80,9 +80,9 @@ void QVStringArray::storeAtLocation(QStringView text, quint32 location)
     if (location >= table.size()) {
         const size_t offset = mStrings.size();
         table.push_back(quint32(offset));
-        mStrings.resize(offset + 1 + n);
-        mStrings[offset] = char16_t(n);
-        std::copy_n(units, n, mStrings.begin() + ptrdiff_t(offset + 1));
+        // Appended as they are, without setting the room to zero first.
+        mStrings.push_back(char16_t(n));
+        mStrings.insert(mStrings.end(), units, units + n);
         return;
     }
     const size_t offset = offsetOfLocation(location);

@@ -57,6 +57,10 @@ public:
         offsets().reserve(count);
         mStrings.reserve(units + count);
     }
+    // The units the buffer holds, length words included, and the units it
+    // has room for before it must move.
+    size_t bufferSize() const { return mStrings.size(); }
+    size_t bufferCapacity() const { return mStrings.capacity(); }
     void setStringAtLocation(QStringView text, quint32 location);
 
     // The string's units inside the buffer, its length through `length`;
