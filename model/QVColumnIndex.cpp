@@ -490,34 +490,46 @@ bool QVColumn::refineSortMainOrderIsAscendingOrderIsAscending(QVIntegerArray &wo
     return !tieLeft;
 }
 
-// One linear pass: every entry names a row whose position points back at it
-// (so no row comes twice), and consecutive entries are in order, equal
-// values by stored row, with the tie bit set exactly between equal values. Numbers and dates compare by the
+// One linear pass: every entry names a row, no row twice (its position in
+// the inverse table, when that is made, points back at the entry), and
+// consecutive entries are in order, equal values by stored row, with the
+// tie bit set exactly between equal values. Numbers and dates compare by the
 // same keys the index is built from.
 bool QVColumn::isIndexConsistent() const
 {
     if (mAppending)
         return true;
+    constexpr quint32 kAhead = 32; // entries looked at ahead of the pass
     const quint32 n = mNombre;
     if (mIndex.numberOfItems() != n || mContenu->numberOfItems() != n)
         return false;
-    const std::vector<qint32> &rowPositions = readyPositions();
-    if (rowPositions.size() != n)
-        return false;
     if (n == 0)
-        return true;
+        return !mPositionsMade.load(std::memory_order_acquire) || mPositions.empty();
     const qint32 *entries = mIndex.constData();
-    const qint32 *positions = rowPositions.data();
-    // The index visits the rows in value order, at random places of the
-    // value buffers: the values a few entries ahead are asked for early so
-    // that the pass is not one cache miss after another.
-    constexpr quint32 kAhead = 32;
-    for (quint32 k = 0; k < n; ++k) {
-        if (k + kAhead < n)
-            __builtin_prefetch(positions + std::min(quint32(entries[k + kAhead]) >> 1, n - 1));
-        const qint32 entry = entries[k];
-        if (entry < 0 || quint32(entry >> 1) >= n || positions[entry >> 1] != qint32(k))
+    if (mPositionsMade.load(std::memory_order_acquire)) {
+        // The inverse table, when made, must point back at every entry.
+        if (mPositions.size() != n)
             return false;
+        const qint32 *positions = mPositions.data();
+        // The index visits the rows in value order, at random places of the
+        // value buffers: the values a few entries ahead are asked for early
+        // so that the pass is not one cache miss after another.
+        for (quint32 k = 0; k < n; ++k) {
+            if (k + kAhead < n)
+                __builtin_prefetch(positions + std::min(quint32(entries[k + kAhead]) >> 1, n - 1));
+            const qint32 entry = entries[k];
+            if (entry < 0 || quint32(entry >> 1) >= n || positions[entry >> 1] != qint32(k))
+                return false;
+        }
+    } else {
+        // Else a bit a row tells that each row comes once, without making it.
+        std::vector<bool> named(n, false);
+        for (quint32 k = 0; k < n; ++k) {
+            const qint32 entry = entries[k];
+            if (entry < 0 || quint32(entry >> 1) >= n || named[quint32(entry) >> 1])
+                return false;
+            named[quint32(entry) >> 1] = true;
+        }
     }
     if (entries[n - 1] & 1)
         return false;

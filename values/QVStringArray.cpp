@@ -80,9 +80,16 @@ void QVStringArray::storeAtLocation(QStringView text, quint32 location)
     if (location >= table.size()) {
         const size_t offset = mStrings.size();
         table.push_back(quint32(offset));
-        // Appended as they are, without setting the room to zero first.
+        // Appended as they are, without setting the room to zero first;
+        // the short texts of most cells a unit at a time, which costs less
+        // than a call to copy them.
         mStrings.push_back(char16_t(n));
-        mStrings.insert(mStrings.end(), units, units + n);
+        if (n <= 16) {
+            for (size_t k = 0; k < n; ++k)
+                mStrings.push_back(units[k]);
+        } else {
+            mStrings.insert(mStrings.end(), units, units + n);
+        }
         return;
     }
     const size_t offset = offsetOfLocation(location);
