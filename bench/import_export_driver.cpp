@@ -39,7 +39,9 @@
 // import (the builder lets the file's bytes and line index go once the
 // columns are filled, before their indexes are built); list, once the file's
 // bytes and the parser are released and the freed pages handed back to the
-// system; heap, the allocator's bytes in use then. raw is the cells' own
+// system; heap, the allocator's bytes in use then. With QV_SMAPS set, the
+// mappings holding more than a megabyte then are listed too ("smaps"), to
+// see where the list's memory lies. raw is the cells' own
 // bytes: 2 per UTF-16 unit of a text, 8 per number or date.
 #include "document/QVListDocument.h"
 #include "io/QVConvertFiles.h"
