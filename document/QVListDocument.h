@@ -28,6 +28,7 @@
 #include "document/QVEditCommands.h"
 #include "document/QVMenuValidation.h"
 #include "formula/QVFormulaOrder.h"
+#include "formula/QVTotals.h"
 #include "model/QVList.h"
 #include "model/QVRowPipeline.h"
 #include "platform/QVError.h"
@@ -637,6 +638,24 @@ private:
     struct BreakChange;
     void applyRelationChange(const std::shared_ptr<RelationChange> &change);
     void applyCellEdit(const std::shared_ptr<QVList::CellEditRecord> &record);
+    // After one data cell at a displayed row changed (QVListDocumentCellRefresh.cpp):
+    // the column's total corrected for the cell where that gives what a
+    // pass would, to the bit; the break values of the groups that hold the
+    // cell; the formulas reading it, with their totals and the break values
+    // they change. `before` is the cell's previous value.
+    void refreshAfterCellEdit(QVColumn &column, quint32 row, quint32 storedRow, const QVariant &before);
+    void computeTotalAfterCellEdit(QVColumn &column, quint32 storedRow, const QVariant &before);
+    // The break values a change of the column's values from displayed row
+    // `row` can change: around the row, or every one below it (`toEnd`).
+    void computeBreaksForColumnAfterRow(QVColumn &column, quint32 row, bool toEnd);
+    // A formula column's break values at the break rows from displayed row
+    // `first` on.
+    void computeFormulaBreaksFrom(QVColumn &column, quint32 first);
+    // What the last pass of a sum or average total found, by column
+    // identifier, for correcting it when one cell changes.
+    struct ColumnSums;
+    std::shared_ptr<ColumnSums> mColumnSums;
+    void rememberColumnSum(const QVColumn &column, const QVTotals::DisplayedSum &sum, const QVariant &total);
     void commitPatternChange(const std::shared_ptr<PatternChange> &change, bool same);
     void installPattern(PatternChange &change);
     void applyPatternChange(const std::shared_ptr<PatternChange> &change);

@@ -42,22 +42,5 @@ void QVListDocument::applyCellEdit(const std::shared_ptr<QVList::CellEditRecord>
         announce(QVDocumentChange::cells({name}, qint32(row), qint32(row)));
         return;
     }
-    computeTotalForColumn(column);
-    computeBreaksForColumn(column);
-    QStringList changed{name};
-    qint32 last = qint32(row);
-    for (const QVRelationPtr &relation :
-         evaluateRelationsOnCommitCellValueAtRowForColumn(qint32(row), column))
-        if (const QVColumnPtr formulaColumn = relation->column()) {
-            computeTotalForColumn(*formulaColumn);
-            computeBreaksForColumn(*formulaColumn);
-            changed.append(formulaColumn->identifier());
-            // An order-dependent formula changes every row below.
-            if (relation->relationFlags() & 3)
-                last = -1;
-        }
-    announce(QVDocumentChange::cells(changed, qint32(row),
-                                     last < 0 ? qint32(mList->numberOfDisplayedRows()) - 1 : last));
-    announce(QVDocumentChange::of(QVDocumentChange::Totals, changed));
-    announce(QVDocumentChange::of(QVDocumentChange::BreakValues, changed));
+    refreshAfterCellEdit(column, row, record->location, record->value);
 }

@@ -5,6 +5,7 @@
 
 #include "document/QVListDocumentSupport.h"
 #include "formula/QVListFormulaColumns.h"
+#include "formula/QVRecomputation.h"
 #include "formula/QVTotals.h"
 #include "model/QVList.h"
 
@@ -19,6 +20,11 @@ void QVListDocument::computeTotalForColumn(QVColumn &column)
             const QVListFormulaColumns view(*mList);
             total = relation->expression()->evaluateTotalInListForType(view, column.type());
         }
+    } else if ((totalType == QVColumnPattern::TotalSum || totalType == QVColumnPattern::TotalAverage) &&
+               column.type() == QVColumn::Number) {
+        const QVTotals::DisplayedSum sum = QVTotals::sumOfColumnOverDisplayedRows(*mList, column);
+        total = QVTotals::valueOfTotal(totalType, column, sum.rows, false);
+        rememberColumnSum(column, sum, total);
     } else {
         total = QVTotals::totalOfColumnOverDisplayedRows(*mList, column, totalType);
     }
@@ -51,13 +57,18 @@ void QVListDocument::computeBreaksForColumn(QVColumn &column)
         QVTotals::storeBreakValuesOfColumn(*mList, column, totalType);
         return;
     }
+    computeFormulaBreaksFrom(column, 0);
+}
+
+void QVListDocument::computeFormulaBreaksFrom(QVColumn &column, quint32 first)
+{
     const QVBreaksPtr &breaks = mList->currentBreaks();
     const QVRelation *relation = compiledRelationOf(column);
     const QVListFormulaColumns view(*mList);
     const int handle = view.columnHandle(&column);
     const QVIntegerArray &rows = mList->currentRows();
-    qint32 dataRowsAbove = 0;
-    for (quint32 i = 0; i < rows.numberOfItems(); ++i) {
+    qint32 dataRowsAbove = first == 0 ? 0 : QVRecomputation::dataRowsAbove(*mList, qint32(first));
+    for (quint32 i = first; i < rows.numberOfItems(); ++i) {
         const qint32 entry = rows.intAtLocation(i);
         if (entry >= 0) {
             ++dataRowsAbove;

@@ -95,64 +95,68 @@ QVariant QVTotals::totalOfColumnOverDisplayedRows(const QVList &list, const QVCo
     default:
         return valueOfTotal(totalType, column, Accumulator(), false);
     }
-    const QVIntegerArray &displayed = list.currentRows();
-    const qint32 *entries = displayed.constData();
-    const quint32 count = displayed.numberOfItems();
-    const QVDoubleArray *numbers = numbersOf(column);
-    Accumulator rows;
-    for (quint32 i = 0; i < count; ++i)
-        if (entries[i] >= 0)
-            rows.addRow(entries[i], numberAt(numbers, entries[i]));
-    return valueOfTotal(totalType, column, rows, false);
+    return valueOfTotal(totalType, column, sumOfColumnOverDisplayedRows(list, column).rows, false);
 }
 
-void QVTotals::storeBreakValuesOfColumn(QVList &list, const QVColumn &column, quint32 totalType)
+namespace {
+
+struct BreakLevels
+{
+    quint32 deepest = 0;   // levels read from a file are bounded by the number of lines
+    quint32 outermost = 0; // the lowest level of a line
+    bool runningLines = false;
+};
+
+BreakLevels levelsOf(const QVBreaks &breaks)
+{
+    BreakLevels levels;
+    for (const QVBreakLinePtr &line : breaks.breaksLines())
+        if (line) {
+            levels.deepest = std::max(levels.deepest, line->breakLevel());
+            levels.runningLines = levels.runningLines || line->breakMask() == QVBreakLine::RunningSum;
+        }
+    levels.deepest = std::min(levels.deepest, breaks.breaksNumber());
+    levels.outermost = levels.deepest;
+    for (const QVBreakLinePtr &line : breaks.breaksLines())
+        if (line)
+            levels.outermost = std::min(levels.outermost, std::min(line->breakLevel(), levels.deepest));
+    return levels;
+}
+
+// The break-value pass over displayed rows [first, end) with every group
+// starting empty at `first`; lines before `writeFrom` are passed but not
+// stored. With `stopAfterOuter`, the pass ends at the first data row at or
+// after `writeFrom` that follows a break row of the outermost level.
+void storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 totalType, quint32 first,
+                             quint32 end, quint32 writeFrom, bool stopAfterOuter)
 {
     const QVBreaksPtr &breaks = list.currentBreaks();
-    if (!breaks || breaks->breaksNumber() == 0)
-        return;
     const QString identifier = column.identifier();
-    switch (totalType) {
-    case QVColumnPattern::TotalCount:
-    case QVColumnPattern::TotalSum:
-    case QVColumnPattern::TotalAverage:
-    case QVColumnPattern::TotalTitle:
-        break;
-    default:
-        for (const QVBreakLinePtr &line : breaks->breaksLines())
-            if (line)
-                line->setBreakValueForColumn(QVariant(), identifier);
-        return;
-    }
-
-    // One accumulator per level (levels read from a file are bounded by the
-    // number of lines), and one for every row so far.
-    quint32 deepest = 0;
-    for (const QVBreakLinePtr &line : breaks->breaksLines())
-        if (line)
-            deepest = std::max(deepest, line->breakLevel());
-    deepest = std::min(deepest, breaks->breaksNumber());
-    std::vector<Accumulator> levels(std::size_t(deepest) + 1);
-    Accumulator running;
+    // One accumulator per level, and one for every row so far.
+    const BreakLevels bounds = levelsOf(*breaks);
+    const quint32 deepest = bounds.deepest;
+    const quint32 outermost = bounds.outermost;
+    std::vector<QVTotals::Accumulator> levels(std::size_t(deepest) + 1);
+    QVTotals::Accumulator running;
     const auto levelOf = [deepest](const QVBreakLine &line) { return std::min(line.breakLevel(), deepest); };
     // The lowest level among the break rows just passed: the groups of that
     // level and the inner ones start again at the next data row.
     quint32 restartFrom = std::numeric_limits<quint32>::max();
 
-    const QVIntegerArray &displayed = list.currentRows();
-    const qint32 *entries = displayed.constData();
-    const quint32 count = displayed.numberOfItems();
+    const qint32 *entries = list.currentRows().constData();
     const QVDoubleArray *numbers = numbersOf(column);
-    for (quint32 i = 0; i < count; ++i) {
+    for (quint32 i = first; i < end; ++i) {
         const qint32 entry = entries[i];
         if (entry >= 0) {
             if (restartFrom <= deepest) {
+                if (stopAfterOuter && restartFrom <= outermost && i >= writeFrom)
+                    return;
                 for (quint32 l = restartFrom; l <= deepest; ++l)
                     levels[l].clear();
                 restartFrom = std::numeric_limits<quint32>::max();
             }
             const double number = numberAt(numbers, entry);
-            for (Accumulator &level : levels)
+            for (QVTotals::Accumulator &level : levels)
                 level.addRow(entry, number);
             running.addRow(entry, number);
             continue;
@@ -162,9 +166,120 @@ void QVTotals::storeBreakValuesOfColumn(QVList &list, const QVColumn &column, qu
             continue;
         const quint32 level = levelOf(*line);
         restartFrom = std::min(restartFrom, level);
+        if (i < writeFrom)
+            continue;
         if (line->breakMask() == QVBreakLine::Subtotal)
-            line->setBreakValueForColumn(valueOfTotal(totalType, column, levels[level], true), identifier);
+            line->setBreakValueForColumn(QVTotals::valueOfTotal(totalType, column, levels[level], true),
+                                         identifier);
         else if (line->breakMask() == QVBreakLine::RunningSum)
-            line->setBreakValueForColumn(valueOfTotal(totalType, column, running, true), identifier);
+            line->setBreakValueForColumn(QVTotals::valueOfTotal(totalType, column, running, true),
+                                         identifier);
     }
+}
+
+bool storesValuesOfRows(quint32 totalType)
+{
+    switch (totalType) {
+    case QVColumnPattern::TotalCount:
+    case QVColumnPattern::TotalSum:
+    case QVColumnPattern::TotalAverage:
+    case QVColumnPattern::TotalTitle:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void QVTotals::storeBreakValuesOfColumn(QVList &list, const QVColumn &column, quint32 totalType)
+{
+    const QVBreaksPtr &breaks = list.currentBreaks();
+    if (!breaks || breaks->breaksNumber() == 0)
+        return;
+    if (!storesValuesOfRows(totalType)) {
+        const QString identifier = column.identifier();
+        for (const QVBreakLinePtr &line : breaks->breaksLines())
+            if (line)
+                line->setBreakValueForColumn(QVariant(), identifier);
+        return;
+    }
+    storeBreakValuesInRange(list, column, totalType, 0, list.currentRows().numberOfItems(), 0, false);
+}
+
+void QVTotals::storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn &column, quint32 totalType,
+                                                 quint32 row)
+{
+    const QVBreaksPtr &breaks = list.currentBreaks();
+    const quint32 count = list.currentRows().numberOfItems();
+    if (!breaks || breaks->breaksNumber() == 0 || row >= count)
+        return;
+    // A count reads no value; other types store no value of the rows.
+    if (!storesValuesOfRows(totalType) || totalType == QVColumnPattern::TotalCount)
+        return;
+    const BreakLevels bounds = levelsOf(*breaks);
+    const quint32 deepest = bounds.deepest;
+    const quint32 outermost = bounds.outermost;
+    if (bounds.runningLines) {
+        storeBreakValuesInRange(list, column, totalType, 0, count, 0, false);
+        return;
+    }
+    // After the last break row of the outermost level above the row, every
+    // group starts again.
+    const qint32 *entries = list.currentRows().constData();
+    quint32 first = row;
+    while (first > 0) {
+        const qint32 entry = entries[first - 1];
+        if (entry < 0)
+            if (const QVBreakLinePtr line = breaks->breakLineAtPosition(quint32(-qint64(entry))))
+                if (std::min(line->breakLevel(), deepest) <= outermost)
+                    break;
+        --first;
+    }
+    storeBreakValuesInRange(list, column, totalType, first, count, row + 1, true);
+}
+
+bool QVTotals::DisplayedSum::isExact() const
+{
+    // Below 2^53 the rounded magnitude was the true one, and so was every
+    // partial sum.
+    return wholeNumbers && magnitude < 9007199254740992.0;
+}
+
+bool QVTotals::DisplayedSum::replaceNumber(double before, double after)
+{
+    if (!isExact() || (!std::isnan(after) && after != std::trunc(after))) {
+        wholeNumbers = false;
+        return false;
+    }
+    if (!std::isnan(before)) {
+        --rows.numbers;
+        rows.sum -= before;
+        magnitude -= std::fabs(before);
+    }
+    if (!std::isnan(after)) {
+        ++rows.numbers;
+        rows.sum += after;
+        magnitude += std::fabs(after);
+    }
+    return isExact();
+}
+
+QVTotals::DisplayedSum QVTotals::sumOfColumnOverDisplayedRows(const QVList &list, const QVColumn &column)
+{
+    const QVIntegerArray &displayed = list.currentRows();
+    const qint32 *entries = displayed.constData();
+    const quint32 count = displayed.numberOfItems();
+    const QVDoubleArray *numbers = numbersOf(column);
+    DisplayedSum sum;
+    for (quint32 i = 0; i < count; ++i)
+        if (entries[i] >= 0) {
+            const double number = numberAt(numbers, entries[i]);
+            sum.rows.addRow(entries[i], number);
+            if (!std::isnan(number)) {
+                sum.wholeNumbers = sum.wholeNumbers && number == std::trunc(number);
+                sum.magnitude += std::fabs(number);
+            }
+        }
+    return sum;
 }

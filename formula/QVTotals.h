@@ -58,4 +58,32 @@ QVariant totalOfColumnOverDisplayedRows(const QVList &list, const QVColumn &colu
 // remove the column's stored values. Formula totals are the document's.
 void storeBreakValuesOfColumn(QVList &list, const QVColumn &column, quint32 totalType);
 
+// After the data cell at displayed row `row` of the column changed: stores
+// what storeBreakValuesOfColumn would, into the lines whose values can
+// change, only. Those are the lines below the row up to the first data row
+// past a break row of the outermost level, whose groups all start again
+// there; the pass starts after the last such break row above. Running-sum
+// lines read every row above them: with one among the breaks, every line
+// is stored.
+void storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn &column, quint32 totalType, quint32 row);
+
+// The sum of a number column's numbers over the displayed data rows, with
+// what it takes to tell whether it is exact: when every number is a whole
+// number and their magnitudes add up to less than 2^53, every partial
+// sum, in any order, is a whole number held exactly. Such a sum can be
+// corrected for one changed cell and give, to the bit, what a new pass
+// would.
+struct DisplayedSum
+{
+    Accumulator rows;
+    bool wholeNumbers = true;
+    double magnitude = 0; // the sum of the numbers' absolute values
+
+    bool isExact() const;
+    // Takes `before` (NaN: empty) out and puts `after` in; false, and the
+    // sum no longer exact, when the result might not be what a pass gives.
+    bool replaceNumber(double before, double after);
+};
+DisplayedSum sumOfColumnOverDisplayedRows(const QVList &list, const QVColumn &column);
+
 } // namespace QVTotals

@@ -14,7 +14,6 @@
 #include "values/gui/QVFontManager.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +74,10 @@ void QVListTableLayout::buildTableViewColumns(QVTableView &main, QVTableView &lo
         lockedRun = lockedRun && mList.lockStateOfColumnAtIndex(i) != 0;
         (lockedRun ? locked : main).addTableColumn(std::move(column));
     }
-    updateTableViewColumns(main, locked, true);
+    // The rows' geometry is the caller's one pass over the displayed rows
+    // (computeRowsHeight), so that building columns costs the same for any
+    // number of rows.
+    updateTableViewColumns(main, locked, false);
     main.numberOfColumnsDidChange();
     locked.numberOfColumnsDidChange();
     main.setDrawingDisable(mainDrawing);
@@ -334,21 +336,31 @@ void QVListTableLayout::computeRowsHeight()
     if (count == 0)
         return;
     // One pass: data rows keep the row height; break rows of the same kind
-    // and level share one height, worked out once.
+    // and level share one height, worked out once. The break lines are read
+    // in place, without taking a reference to each.
     const QVIntegerArray &rows = mList.currentRows();
     const quint32 displayed = std::min(mList.numberOfDisplayedRows(), rows.numberOfItems());
     const qint32 *entries = rows.constData();
-    QHash<qint32, double> heightOfEntry;
+    const std::vector<QVBreakLinePtr> *lines =
+        mList.currentBreaks() ? &mList.currentBreaks()->breaksLines() : nullptr;
+    const size_t lineCount = lines ? lines->size() : 0;
+    mRowGeometry.reserve(lineCount + (mHasRowTotal ? 1 : 0));
+    std::vector<std::pair<qint64, double>> heightOfShape; // few shapes: a short search
     for (quint32 r = 0; r < displayed; ++r) {
         const qint32 entry = entries[r];
         if (entry >= 0)
             continue;
-        const QVBreakLinePtr line = mList.currentBreaks()->breakLineAtPosition(quint32(-qint64(entry)));
-        const qint32 shape = line ? qint32(line->breakMask() << 16 | (line->breakLevel() & 0xFFFF)) : -1;
-        auto found = heightOfEntry.constFind(shape);
-        if (found == heightOfEntry.constEnd())
-            found = heightOfEntry.insert(shape, computeRowHeight(r));
-        mRowGeometry.setHeightOfRow(r, found.value());
+        const quint64 position = quint64(-qint64(entry));
+        const QVBreakLine *line =
+            position >= 1 && position <= lineCount ? (*lines)[position - 1].get() : nullptr;
+        const qint64 shape = line ? qint64(line->breakMask()) << 32 | line->breakLevel() : -1;
+        auto found = std::find_if(heightOfShape.begin(), heightOfShape.end(),
+                                  [shape](const auto &known) { return known.first == shape; });
+        if (found == heightOfShape.end()) {
+            heightOfShape.emplace_back(shape, computeRowHeight(r));
+            found = heightOfShape.end() - 1;
+        }
+        mRowGeometry.setHeightOfRow(r, found->second);
     }
     if (mHasRowTotal)
         mRowGeometry.setHeightOfRow(count - 1, computeRowHeight(mList.numberOfDisplayedRows()));

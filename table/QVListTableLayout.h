@@ -26,7 +26,8 @@ public:
 
     // Removes every column of both tables and makes one per visible
     // column: the leading run of locked columns to the locked table, the
-    // others to the main table. Then updateTableViewColumns.
+    // others to the main table. Then updateTableViewColumns, without the
+    // rows: the caller follows with computeRowsHeight and reloads the tables.
     void buildTableViewColumns(QVTableView &main, QVTableView &locked);
     // Sets every attribute of the existing columns and their cells from the
     // presentation and the style, the tables' row spacing and total row,

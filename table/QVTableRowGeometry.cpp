@@ -33,6 +33,13 @@ void QVTableRowGeometry::setHeightOfRow(quint32 row, double height)
     mTops.push_back(top);
 }
 
+void QVTableRowGeometry::reserve(size_t rows)
+{
+    mRows.reserve(rows);
+    mHeights.reserve(rows);
+    mTops.reserve(rows);
+}
+
 double QVTableRowGeometry::heightOfRow(quint32 row) const
 {
     const auto found = std::lower_bound(mRows.begin(), mRows.end(), row);

@@ -26,6 +26,8 @@ public:
     // the one pass that builds the geometry; a row given again, or out of
     // order, is ignored (and asserted in debug builds).
     void setHeightOfRow(quint32 row, double height);
+    // Room for that many rows of their own height.
+    void reserve(size_t rows);
 
     quint32 numberOfRows() const { return mCount; }
     double rowHeight() const { return mRowHeight; }

@@ -272,6 +272,7 @@ void QVDocument::repaintCells(const QVDocumentChange &change)
 void QVDocument::reloadColumns()
 {
     mLayout->buildTableViewColumns(tableView(), tableViewLocked());
+    mLayout->computeRowsHeight();
     mDataSource->reloadData();
     mTables->setLockedWidth(mLayout->lockedWidth());
     mTables->reloadData();

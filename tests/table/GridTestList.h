@@ -95,6 +95,7 @@ struct Grid
     void rebuild()
     {
         layout->buildTableViewColumns(main(), locked());
+        layout->computeRowsHeight();
         source->reloadData();
         pair->setLockedWidth(layout->lockedWidth());
         pair->reloadData();

@@ -19,7 +19,11 @@ QVFontManager &QVFontManager::sharedManager()
 
 qreal QVFontManager::defaultLineHeightForFont(const QFont &font) const
 {
-    return heightOfText(font, QStringLiteral("Texte"));
+    const QString key = font.key();
+    auto found = mLineHeights.constFind(key);
+    if (found == mLineHeights.constEnd())
+        found = mLineHeights.insert(key, heightOfText(font, QStringLiteral("Texte")));
+    return found.value();
 }
 
 qreal QVFontManager::defaultLineHeightForFont2(const QFont &font) const

@@ -2,6 +2,7 @@
 // Line heights that the table derives from its font.
 
 #include <QFont>
+#include <QHash>
 
 class QVFontManager
 {
@@ -16,4 +17,9 @@ public:
 
 private:
     QVFontManager() = default;
+
+    // Laying out the sample text is costly and the tables ask for the same
+    // few fonts at every change of columns: each font's height, once. Read
+    // and written on the thread of the widgets only.
+    mutable QHash<QString, qreal> mLineHeights;
 };

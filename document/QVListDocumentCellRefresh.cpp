@@ -1,0 +1,132 @@
+// What one changed data cell changes: its column's total, the break values
+// of the groups that hold it, and the formulas that read it, with their
+// totals and break values, without passes over rows nothing reads.
+#include "document/QVListDocument.h"
+
+#include "document/QVListDocumentSupport.h"
+#include "model/QVList.h"
+#include "values/QVDoubleArray.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <limits>
+
+using QVListDocumentSupport::kOrderFlags;
+
+// The last pass of each sum or average total: what it found, the total it
+// gave and over how many displayed rows. A correction starts from it only
+// while the column still shows that total over as many rows; any other
+// change of rows or values recomputes totals by a pass, which renews it.
+struct QVListDocument::ColumnSums
+{
+    struct Pass
+    {
+        QVTotals::DisplayedSum sum;
+        QVariant total;
+        quint32 displayed = 0;
+    };
+    QHash<QString, Pass> passes;
+};
+
+namespace {
+
+// A number cell's value as a pass reads it: NaN for the empty cell; nothing
+// for a value that is not a number.
+std::optional<double> numberOfValue(const QVariant &value)
+{
+    if (!value.isValid())
+        return std::numeric_limits<double>::quiet_NaN();
+    if (value.typeId() != QMetaType::Double)
+        return std::nullopt;
+    return value.toDouble();
+}
+
+} // namespace
+
+void QVListDocument::rememberColumnSum(const QVColumn &column, const QVTotals::DisplayedSum &sum,
+                                       const QVariant &total)
+{
+    if (!mColumnSums)
+        mColumnSums = std::make_shared<ColumnSums>();
+    mColumnSums->passes.insert(column.identifier(),
+                               ColumnSums::Pass{sum, total, mList->currentRows().numberOfItems()});
+}
+
+void QVListDocument::computeTotalAfterCellEdit(QVColumn &column, quint32 storedRow, const QVariant &before)
+{
+    const quint32 totalType = QVTotals::totalTypeOfColumn(*mList, column);
+    switch (totalType) {
+    case QVColumnPattern::TotalSum:
+    case QVColumnPattern::TotalAverage:
+        break;
+    case QVColumnPattern::TotalFormula:
+        computeTotalForColumn(column);
+        return;
+    default:
+        // Labels, titles and counts of rows read no cell's value.
+        return;
+    }
+    const auto *numbers = dynamic_cast<const QVDoubleArray *>(column.contenu());
+    if (column.type() != QVColumn::Number || !numbers) {
+        computeTotalForColumn(column);
+        return;
+    }
+    const auto found = mColumnSums ? mColumnSums->passes.find(column.identifier())
+                                   : QHash<QString, ColumnSums::Pass>::iterator();
+    const std::optional<double> old = numberOfValue(before);
+    if (!mColumnSums || found == mColumnSums->passes.end() || !old || storedRow >= numbers->numberOfItems() ||
+        found->displayed != mList->currentRows().numberOfItems() || found->total != column.total()) {
+        computeTotalForColumn(column);
+        return;
+    }
+    ColumnSums::Pass &pass = found.value();
+    if (!pass.sum.replaceNumber(*old, numbers->constData()[storedRow])) {
+        computeTotalForColumn(column);
+        return;
+    }
+    pass.total = QVTotals::valueOfTotal(totalType, column, pass.sum.rows, false);
+    column.setTotal(pass.total);
+}
+
+void QVListDocument::computeBreaksForColumnAfterRow(QVColumn &column, quint32 row, bool toEnd)
+{
+    if (!mList->hasComputedBreaks())
+        return;
+    const quint32 totalType = QVTotals::totalTypeOfColumn(*mList, column);
+    if (totalType == QVColumnPattern::TotalFormula)
+        // A break row's formula reads the values of its own break row and,
+        // for some formulas, the rows above: those below the row.
+        computeFormulaBreaksFrom(column, row + 1);
+    else if (toEnd)
+        computeBreaksForColumn(column);
+    else
+        QVTotals::storeBreakValuesOfColumnAroundRow(*mList, column, totalType, row);
+}
+
+void QVListDocument::refreshAfterCellEdit(QVColumn &column, quint32 row, quint32 storedRow,
+                                          const QVariant &before)
+{
+    computeTotalAfterCellEdit(column, storedRow, before);
+    computeBreaksForColumnAfterRow(column, row, false);
+    QStringList changed{column.identifier()};
+    qint32 last = qint32(row);
+    // Once a formula that reads the previous row or the row number changed,
+    // every row below it may have changed, for the formulas after it too.
+    bool toEnd = false;
+    for (const QVRelationPtr &relation :
+         evaluateRelationsOnCommitCellValueAtRowForColumn(qint32(row), column))
+        if (const QVColumnPtr formulaColumn = relation->column()) {
+            toEnd = toEnd || (relation->flags() & kOrderFlags);
+            computeTotalForColumn(*formulaColumn);
+            computeBreaksForColumnAfterRow(*formulaColumn, row, toEnd);
+            changed.append(formulaColumn->identifier());
+            // An order-dependent formula changes every row below.
+            if (relation->relationFlags() & 3)
+                last = -1;
+        }
+    announce(QVDocumentChange::cells(changed, qint32(row),
+                                     last < 0 ? qint32(mList->numberOfDisplayedRows()) - 1 : last));
+    announce(QVDocumentChange::of(QVDocumentChange::Totals, changed));
+    announce(QVDocumentChange::of(QVDocumentChange::BreakValues, changed));
+}
