@@ -233,8 +233,7 @@ private:
     void runImportJob(const QString &path, std::function<void(QVProgress &)> job,
                       std::function<void(bool cancelled)> finished);
     void buildListFromTextFile(const QString &path, const QString &type, const QVTextImportOptions &options);
-    void finishNewList(std::unique_ptr<QVList> list, const QVError &error, bool cancelled,
-                       const QString &path);
+    void finishNewList(std::unique_ptr<QVList> list, const QVError &error, bool cancelled, const QString &path);
     void importTextFile(const QString &path, const QString &type, const QVTextImportOptions &options);
     void importEarlierList(const QString &path);
     void reportImport(const QVListDocument::ImportReport &report, const QStringList &unmapped = {});

@@ -64,10 +64,8 @@ void QVDocument::buildMenus()
     connect(file, &QMenu::aboutToShow, this,
             [this, revert] { revert->setEnabled(!filePath().isEmpty() && isDocumentEdited()); });
     file->addSeparator();
-    file->addAction(text("Importer…"), this, [this] { qvImport(); })
-        ->setObjectName(QStringLiteral("actionImport"));
-    file->addAction(text("Exporter…"), this, [this] { qvExport(); })
-        ->setObjectName(QStringLiteral("actionExport"));
+    file->addAction(text("Importer…"), this, [this] { qvImport(); })->setObjectName(QStringLiteral("actionImport"));
+    file->addAction(text("Exporter…"), this, [this] { qvExport(); })->setObjectName(QStringLiteral("actionExport"));
     file->addSeparator();
     QAction *quit = file->addAction(text("Quitter Quirel"), this, [] {
         if (QVApplication *application = QVApplication::sharedApplication())

@@ -181,7 +181,8 @@ TEST_F(Commands, ABlockPastedOnTheLastRowAppendsRowsAndOneUndoRestoresAll)
     ASSERT_TRUE(data);
     EXPECT_TRUE(data->hasFormat(QStringLiteral("CorvanelCellsPboardType")));
     EXPECT_EQ(data->text().count(u'\n'), 2);
-    EXPECT_EQ(data->text().section(u'\n', 0, 0).section(u'\t', 1, 1), doc().gridCellText(1, quint32(first)));
+    EXPECT_EQ(data->text().section(u'\n', 0, 0).section(u'\t', 1, 1),
+              doc().gridCellText(1, quint32(first)));
 
     const int last = lastDataRow();
     select(QRect(0, last, 1, 1));
@@ -363,7 +364,8 @@ TEST_F(Commands, ToolbarHoldsItsItems)
     for (QAction *action : toolbar->actions())
         if (!action->objectName().isEmpty())
             identifiers << action->objectName();
-    EXPECT_EQ(identifiers, (QStringList{"InsertColumn", "InsertRow", "Remove", "AllRows", "AllColumns",
-                                        "Refresh", "QuickSearch", "Help"}));
+    EXPECT_EQ(identifiers, (QStringList{"InsertColumn", "InsertRow", "Remove", "AllRows", "AllColumns", "Refresh",
+                                        "QuickSearch", "Help"}));
     EXPECT_GE(commands().quickSearch()->field().width(), 250);
 }
+
