@@ -32,6 +32,8 @@ struct Window
     std::unique_ptr<QVDocument> document;
     QVScriptedSheetPresenter presenter;
     QVBeepCounter beeps;
+    // Another window of the program, to take the activation away.
+    QWidget other;
 
     Window()
     {
@@ -61,6 +63,24 @@ struct Window
         QApplication::setActiveWindow(&document->mainWindow());
         EXPECT_TRUE(QTest::qWaitForWindowActive(&document->mainWindow()));
         beeps.reset();
+    }
+    // Another window becomes the active one; then the document's again.
+    void deactivate()
+    {
+        other.resize(200, 100);
+        other.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QApplication::setActiveWindow(&other);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        QCoreApplication::processEvents();
+    }
+    void activate()
+    {
+        document->mainWindow().activateWindow();
+        QApplication::setActiveWindow(&document->mainWindow());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&document->mainWindow()));
+        QCoreApplication::processEvents();
     }
     QVDocument &doc() { return *document; }
     QVTableView &locked() { return document->tableViewLocked(); }

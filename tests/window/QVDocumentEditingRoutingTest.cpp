@@ -23,30 +23,6 @@ namespace {
 
 struct RoutingWindow : EditingTest::Window
 {
-    // Another window of the program, to take the activation away.
-    QWidget other;
-
-    RoutingWindow()
-    {
-        other.setWindowTitle(QStringLiteral("other"));
-        other.resize(200, 100);
-    }
-    void deactivate()
-    {
-        other.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&other));
-        other.activateWindow();
-        QApplication::setActiveWindow(&other);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
-        QCoreApplication::processEvents();
-    }
-    void activate()
-    {
-        doc().mainWindow().activateWindow();
-        QApplication::setActiveWindow(&doc().mainWindow());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&doc().mainWindow()));
-        QCoreApplication::processEvents();
-    }
     // Sends a wheel turn (one notch down) to the main table's viewport.
     void wheel()
     {

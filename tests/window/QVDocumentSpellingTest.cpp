@@ -77,12 +77,6 @@ TEST(DocumentSpelling, GrabsTheSpellingAndTheDimmedEditorForReview)
     w.editing().selectCell(w.locked(), 1, row + 1);
     w.typeText(QStringLiteral("Bozzo la ville"));
     w.doc().mainWindow().grab().save(QDir(folder).filePath(QStringLiteral("spelling.png")));
-    QWidget other;
-    other.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&other));
-    other.activateWindow();
-    QApplication::setActiveWindow(&other);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
-    QCoreApplication::processEvents();
+    w.deactivate();
     w.doc().mainWindow().grab().save(QDir(folder).filePath(QStringLiteral("dimmed.png")));
 }

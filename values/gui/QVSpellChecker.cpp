@@ -4,13 +4,17 @@
 #include "values/gui/QVHunspellChecker.h"
 
 #include <QTextBoundaryFinder>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <future>
 #include <memory>
+#include <mutex>
 
 namespace {
 
 QVSpellChecker *gCurrentChecker = nullptr;
+std::shared_future<std::shared_ptr<QVSpellChecker>> gProgramChecker;
 
 bool hasLetter(QStringView word)
 {
@@ -44,12 +48,23 @@ QVSpellChecker &QVSpellChecker::current()
 {
     if (gCurrentChecker)
         return *gCurrentChecker;
-    // Made once, on first use: reading a dictionary takes a moment.
-    static const std::unique_ptr<QVSpellChecker> program = [] {
-        return std::make_unique<QVHunspellChecker>(
-            QVHunspellChecker::dictionaryNamesForLanguage(QVLocalization::sharedManager().currentLanguage()));
-    }();
-    return *program;
+    preload();
+    return *gProgramChecker.get();
+}
+
+void QVSpellChecker::preload()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Reading a dictionary takes a moment (a second for some): a worker
+        // does it, and nothing else shares the checker until it is done.
+        auto promise = std::make_shared<std::promise<std::shared_ptr<QVSpellChecker>>>();
+        gProgramChecker = promise->get_future().share();
+        const QStringList names =
+            QVHunspellChecker::dictionaryNamesForLanguage(QVLocalization::sharedManager().currentLanguage());
+        QThreadPool::globalInstance()->start(
+            [promise, names] { promise->set_value(std::make_shared<QVHunspellChecker>(names)); });
+    });
 }
 
 void QVSpellChecker::setCurrent(QVSpellChecker *checker)

@@ -32,9 +32,13 @@ public:
     // Nothing without a dictionary.
     QList<Range> misspelledRanges(const QString &text) const;
 
-    // The checker in use: the program's, made on first use, unless a test
-    // installed another.
+    // The checker in use: the program's unless a test installed another.
+    // The program's reads its dictionary once, on first use or in the
+    // background from preload(); current() then waits for it if need be.
     static QVSpellChecker &current();
+    // Starts reading the program's dictionary in the background, so that
+    // the first word checked does not wait for it; later calls do nothing.
+    static void preload();
     // Makes `checker` (not owned) the one in use; null restores the program's.
     static void setCurrent(QVSpellChecker *checker);
 };
