@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libplist-dev libuchardet-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
+  libhunspell-dev hunspell-en-us hunspell-fr
   fonts-dejavu-core
 )
 missing=()

@@ -12,6 +12,7 @@
 #include "table/QVTableView.h"
 #include "values/QVNumberFormatter.h"
 #include "values/gui/QVFontManager.h"
+#include "values/gui/QVSpellChecker.h"
 
 #include <QFontMetricsF>
 
@@ -128,6 +129,8 @@ void QVListTableLayout::updateTableViewColumns(QVTableView &main, QVTableView &l
             cell->setFormatter(formatter);
             column->setContinuousSpellChecking(type == 0 ? mList.continuousSpellCheckingOfColumnAtIndex(i)
                                                          : 0);
+            if (column->continuousSpellChecking() != 0)
+                QVSpellChecker::preload();
             column->setDataEntryAssist(mList.dataEntryAssistOfColumnAtIndex(i));
 
             const bool ownFont = mList.textDrawingOfColumnAtIndex(i);

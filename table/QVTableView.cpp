@@ -7,6 +7,7 @@
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableStyle.h"
 #include "table/QVTableViewEditor.h"
+#include "values/gui/QVTimers.h"
 
 #include <QPaintEvent>
 #include <QPainter>

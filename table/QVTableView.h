@@ -40,6 +40,7 @@ class QVTableStyle;
 class QVTableViewDelegate;
 class QVTableViewEditingDelegate;
 class QVTableViewEditor;
+class QVTimer;
 
 class QVTableView : public QVScrollView
 {
@@ -248,6 +249,19 @@ public:
     bool saveEditionView(char16_t character);
     // Tells the delegate and the listeners that the selection changed.
     void noteSelectionDidChange() { tellSelectionDidChange(); }
+    // Brings the open editor back to the focus (false without one); the
+    // delayed form waits 0.1 s, after the click that refused to end it.
+    bool makeEditorKeyWindow();
+    void makeEditorKeyWindowLater();
+
+    // --- the cursor (QVTableViewCursor.cpp): while the timer runs, every
+    // 0.2 s the pointer over a hot square shows the crosshair, elsewhere
+    // the table's own arrow again. The owner runs it while the table shows.
+    static constexpr int kCursorTimerInterval = 200;
+    void cursorTimerStart();
+    void cursorTimerStop();
+    void cursorTimerAction();
+    bool cursorCrosshair() const { return mCursorCrosshair; }
 
 signals:
     void selectionDidChange();
@@ -313,4 +327,6 @@ private:
     bool mBanding = false;
     QPointF mBandAnchor;
     Qt::KeyboardModifiers mBandModifiers;
+    std::unique_ptr<QVTimer> mCursorTimer;
+    bool mCursorCrosshair = false;
 };

@@ -7,6 +7,7 @@
 #include "table/QVTableViewEditingDelegate.h"
 #include "table/QVTableViewEditionView.h"
 #include "table/QVTableViewEditionViewCheck.h"
+#include "values/gui/QVTimers.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -78,6 +79,25 @@ bool QVTableView::terminateEditionView(char16_t character)
 bool QVTableView::saveEditionView(char16_t character)
 {
     return !mEditionView || mEditionView->save(character);
+}
+
+bool QVTableView::makeEditorKeyWindow()
+{
+    if (!mEditionView)
+        return false;
+    mEditionView->makeEditorKeyWindow();
+    return true;
+}
+
+void QVTableView::makeEditorKeyWindowLater()
+{
+    // After the click or key that was refused has been handled, so that it
+    // does not take the focus away again.
+    QPointer<QVTableViewEditor> editor = mEditionView;
+    QVTimerFactory::current().singleShot(100, this, [editor] {
+        if (editor)
+            editor->makeEditorKeyWindow();
+    });
 }
 
 // ---- keyboard

@@ -57,6 +57,12 @@ public:
         (void)column;
         return nullptr;
     }
+    // A read-only list (a template's preview): its tables ignore the mouse.
+    virtual bool tableViewIsReadOnly(const QVTableView &table) const
+    {
+        (void)table;
+        return false;
+    }
     // Whether the cell's check box may be toggled; the toggle itself.
     virtual void tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) = 0;
 };

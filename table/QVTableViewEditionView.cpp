@@ -1,6 +1,7 @@
 #include "table/QVTableViewEditionView.h"
 
 #include "controls/QVHUDView.h"
+#include "controls/QVSpellingHighlighter.h"
 #include "controls/QV_Panel.h"
 #include "model/QVCompletionIndex.h"
 #include "table/QVDataCell.h"
@@ -35,7 +36,8 @@ QVTableViewEditionView::QVTableViewEditionView(QVTableView &table, qint32 row, q
     mView->setAlpha(1);
     mView->setDrawModeInBorderSize(QVHUDView::Frame, kBorder);
     const QColor frame = table.tableStyle().selectionLineColor;
-    mView->setColor(frame.isValid() ? frame : kDefaultFrameColor);
+    mFrameColor = frame.isValid() ? frame : kDefaultFrameColor;
+    mView->setColor(mFrameColor);
     auto *layout = new QHBoxLayout(mView);
     layout->setContentsMargins(kBorder, kBorder - 1, kBorder, kBorder - 1);
     layout->addWidget(mEditionText);
@@ -64,6 +66,8 @@ QVTableViewEditionView::QVTableViewEditionView(QVTableView &table, qint32 row, q
         shown = mFormatter && !mTextColumn ? mFormatter->stringForObjectValue(current) : current.toString();
     mEditionText->setText(shown);
     mEditionText->selectAll();
+    if (mTextColumn && tableColumn && tableColumn->continuousSpellChecking() != 0)
+        mSpelling = new QVSpellingHighlighter(mEditionText);
     mPreviousText = shown;
     mEditionText->installEventFilter(this);
     connect(mEditionText, &QLineEdit::textEdited, this, &QVTableViewEditionView::textWasEdited);
@@ -74,6 +78,36 @@ QVTableViewEditionView::QVTableViewEditionView(QVTableView &table, qint32 row, q
 QVTableViewEditionView::~QVTableViewEditionView()
 {
     delete mCompletionPanel.data();
+}
+
+QColor QVTableViewEditionView::dimmedFrameColor()
+{
+    return QColor::fromRgbF(0.75f, 0.75f, 0.75f);
+}
+
+void QVTableViewEditionView::setDimmed(bool dimmed)
+{
+    mView->setColor(dimmed ? dimmedFrameColor() : mFrameColor);
+}
+
+void QVTableViewEditionView::saveSelectedRange()
+{
+    if (mEditionText->hasSelectedText()) {
+        mSavedSelectionStart = mEditionText->selectionStart();
+        mSavedSelectionLength = int(mEditionText->selectedText().size());
+    } else {
+        mSavedSelectionStart = mEditionText->cursorPosition();
+        mSavedSelectionLength = 0;
+    }
+}
+
+void QVTableViewEditionView::restoreSelectedRange()
+{
+    // A selection from the first character is left to the field, which
+    // selects all of its text when it takes the focus.
+    if (mSavedSelectionStart > 0)
+        mEditionText->setSelection(mSavedSelectionStart, mSavedSelectionLength);
+    mSavedSelectionStart = -1;
 }
 
 QWidget *QVTableViewEditionView::control() const

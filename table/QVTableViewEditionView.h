@@ -14,6 +14,9 @@
 // first text beginning with what was typed is completed in place, its added
 // part selected, and a floating list under the editor shows every text that
 // begins with it; the arrow keys walk the list while it is shown.
+//
+// A column that checks spelling while typing has the misspelled words of
+// the field underlined.
 
 #include "table/QVTableViewEditor.h"
 
@@ -23,6 +26,7 @@ class QLineEdit;
 class QListWidget;
 class QVFormatter;
 class QVHUDView;
+class QVSpellingHighlighter;
 
 class QVTableViewEditionView : public QVTableViewEditor
 {
@@ -47,9 +51,17 @@ public:
 
     // The completion list while it is shown (null otherwise), for tests.
     QListWidget *completionList() const;
+    QVHUDView &frameView() const { return *mView; }
+    // The frame's colour while the window is not active.
+    static QColor dimmedFrameColor();
+    // The spelling highlighter of a column that checks spelling, else null.
+    QVSpellingHighlighter *spellingHighlighter() const { return mSpelling; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void setDimmed(bool dimmed) override;
+    void saveSelectedRange() override;
+    void restoreSelectedRange() override;
 
 private:
     void textWasEdited(const QString &text);
@@ -61,6 +73,11 @@ private:
 
     QVHUDView *mView;
     QLineEdit *mEditionText;
+    QColor mFrameColor;
+    QVSpellingHighlighter *mSpelling = nullptr;
+    // The field's selection while the window is not active; start -1: none.
+    int mSavedSelectionStart = -1;
+    int mSavedSelectionLength = 0;
     std::shared_ptr<QVFormatter> mFormatter;
     bool mTextColumn = true;
     int mOriginalWidth = 0;

@@ -4,6 +4,7 @@
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditingDelegate.h"
 #include "values/gui/QVBeep.h"
+#include "values/gui/QVTimers.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -11,14 +12,56 @@
 using Command = QVTableViewEditingDelegate::Command;
 
 QVTableViewEditor::QVTableViewEditor(QVTableView &table, qint32 row, qint32 column)
-    : mTable(table), mRow(row), mColumn(column), mPanel(new QV_Panel(table.window()))
+    : mTable(table), mRow(row), mColumn(column), mPanel(new QV_Panel(table.window())),
+      mTableWindow(table.window())
 {
     mPanel->setObjectName(QStringLiteral("QVTableViewEditionPanel"));
+    mTableWindow->installEventFilter(this);
 }
 
 QVTableViewEditor::~QVTableViewEditor()
 {
+    if (mTableWindow)
+        mTableWindow->removeEventFilter(this);
     delete mPanel.data();
+}
+
+bool QVTableViewEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mTableWindow) {
+        if (event->type() == QEvent::WindowDeactivate)
+            tableWindowDidResignKey();
+        else if (event->type() == QEvent::WindowActivate)
+            tableWindowDidBecomeKey();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QVTableViewEditor::tableWindowDidResignKey()
+{
+    if (mWindowHiddenOnResign)
+        return;
+    saveSelectedRange();
+    mWindowHiddenOnResign = true;
+    setDimmed(true);
+}
+
+void QVTableViewEditor::tableWindowDidBecomeKey()
+{
+    if (!mWindowHiddenOnResign)
+        return;
+    mWindowHiddenOnResign = false;
+    // After the activation: the window gives the focus back to its own
+    // focus widget meanwhile.
+    QVTimerFactory::current().singleShot(0, this, [this] { windowShow(); });
+}
+
+void QVTableViewEditor::windowShow()
+{
+    if (mWindowHiddenOnResign || !mPanel)
+        return;
+    setDimmed(false);
+    makeEditorKeyWindow();
 }
 
 QVTableViewEditingDelegate *QVTableViewEditor::delegate() const
@@ -58,6 +101,7 @@ void QVTableViewEditor::makeEditorKeyWindow()
         focus->activateWindow();
         focus->setFocus(Qt::OtherFocusReason);
     }
+    restoreSelectedRange();
 }
 
 bool QVTableViewEditor::save(char16_t character)

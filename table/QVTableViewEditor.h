@@ -79,6 +79,13 @@ public:
     // The cell's rectangle in the table's viewport, grid lines excluded.
     QRect cellRectInViewport() const;
 
+    // While the document window is not the active window the editor is
+    // dimmed (the text editor's frame turns light grey) and remembers its
+    // selection; when the window is active again, the editor comes back
+    // with the focus, its frame and its selection, once the activation is
+    // over.
+    bool isDimmed() const { return mWindowHiddenOnResign; }
+
 protected:
     QVTableViewEditor(QVTableView &table, qint32 row, qint32 column);
     QVTableViewEditingDelegate *delegate() const;
@@ -90,10 +97,24 @@ protected:
     bool doCommand(int command, Qt::KeyboardModifiers modifiers);
     // The command a key stands for in every editor, -1 for none.
     static int commandOfKey(const QKeyEvent &event);
+    // Watches the document window's activation.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // What a kind of editor changes when it is dimmed and shown again, and
+    // the selection it keeps meanwhile.
+    virtual void setDimmed(bool dimmed) { (void)dimmed; }
+    virtual void saveSelectedRange() {}
+    virtual void restoreSelectedRange() {}
 
     QVTableView &mTable;
     qint32 mRow;
     qint32 mColumn;
     QPointer<QV_Panel> mPanel;
     bool mAdjusting = false;
+
+private:
+    void tableWindowDidResignKey();
+    void tableWindowDidBecomeKey();
+    void windowShow();
+    QPointer<QWidget> mTableWindow;
+    bool mWindowHiddenOnResign = false;
 };

@@ -15,7 +15,6 @@
 
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -40,21 +39,26 @@ QRectF bandBetween(const QPointF &a, const QPointF &b)
 
 bool QVTableView::endEditorsBeforeClick()
 {
-    if (mEditionView) {
-        if (terminateEditionView(QVTableViewEditor::EndNone))
-            return true;
-        // Refused: the editor takes the focus back, nothing else changes.
-        QPointer<QVTableViewEditor> editor = mEditionView;
-        QTimer::singleShot(100, this, [editor] {
-            if (editor)
-                editor->makeEditorKeyWindow();
-        });
+    // A read-only list: the click changes nothing, not even the focus.
+    if (mEditingDelegate && mEditingDelegate->tableViewIsReadOnly(*this))
+        return false;
+    QWidget *frame = window();
+    QVTableView *other = partner();
+    QVTableView *editing = mEditionView ? this : (other && other->mEditionView ? other : nullptr);
+    if (!frame->isActiveWindow()) {
+        // The first click into an inactive window only activates it, and
+        // gives the focus back to the edit left open there.
+        frame->raise();
+        frame->activateWindow();
+        if (editing)
+            editing->makeEditorKeyWindowLater();
         return false;
     }
-    QVTableView *other = partner();
-    if (other && other->mEditionView && !other->terminateEditionView(QVTableViewEditor::EndNone))
-        return false;
-    return true;
+    if (!editing || editing->terminateEditionView(QVTableViewEditor::EndNone))
+        return true;
+    // Refused: the editor takes the focus back, nothing else changes.
+    editing->makeEditorKeyWindowLater();
+    return false;
 }
 
 void QVTableView::selectWholeRow(qint32 row)
@@ -293,6 +297,8 @@ void QVTableView::finishBand(const QPointF &point)
 void QVTableView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
+        return;
+    if (mEditingDelegate && mEditingDelegate->tableViewIsReadOnly(*this))
         return;
     const QPointF point = event->position() + visibleRect().topLeft();
     const qint32 row = rowAtPoint(point), column = columnAtPoint(point);

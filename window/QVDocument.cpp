@@ -16,6 +16,7 @@
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentDataSource.h"
 #include "window/QVDocumentEditing.h"
+#include "window/QVDocumentEventRouting.h"
 #include "window/QVDocumentWindow.h"
 #include "window/QVUndoActions.h"
 
@@ -66,6 +67,7 @@ QVDocument::~QVDocument()
 {
     // The commands leave first: they work on the window's views.
     delete std::exchange(mCommands, nullptr);
+    delete std::exchange(mEventRouting, nullptr);
     // The tables ask the data source while they go: they go first.
     mWindow.reset();
 }
@@ -118,6 +120,9 @@ void QVDocument::setUpWindow()
     mEditing = std::make_unique<QVDocumentEditing>(*this);
     setEditingHooks([this] { return mEditing->endEditing(); }, [this] { mEditing->cancelEditing(); });
     installTables();
+    mEventRouting = new QVDocumentEventRouting(*this);
+    for (QVTableView *table : {&tableViewLocked(), &tableView()})
+        table->cursorTimerStart();
     mUndoActions = std::make_unique<QVUndoActions>(mDocument->undoManager(), [this] { return endEditing(); });
     connect(mUndoActions.get(), &QVUndoActions::didUpdate, this, &QVDocument::synchronizeWindowTitle);
     buildMenus();
@@ -192,6 +197,7 @@ bool QVDocument::endEditing()
 void QVDocument::makeEditorKeyWindow()
 {
     mWindow->activateWindow();
+    mEditing->makeEditorKeyWindow();
 }
 
 void QVDocument::setEditingHooks(std::function<bool()> end, std::function<void()> cancel)

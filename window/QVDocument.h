@@ -42,6 +42,7 @@ class QMenuBar;
 class QVDocumentCommands;
 class QVDocumentDataSource;
 class QVDocumentEditing;
+class QVDocumentEventRouting;
 class QVList;
 class QVListDocument;
 class QVListTableLayout;
@@ -96,6 +97,11 @@ public:
     // The menus' and toolbar's commands, the find bar and the quick search
     // (window/QVDocumentCommands.h).
     QVDocumentCommands &commands() const { return *mCommands; }
+
+    // A read-only document (a template's preview): its tables ignore the
+    // mouse, take no focus from a click and edit no cell.
+    bool isReadOnly() const { return mReadOnly; }
+    void setReadOnly(bool readOnly);
 
     quint32 qvDisplayType() const { return mDisplayType; }
     quint32 qvDisplayMode() const { return mDisplayMode; }
@@ -257,6 +263,8 @@ private:
     std::function<bool()> mEndEditing;
     std::function<void()> mCancelEditing;
     std::unique_ptr<QVDocumentEditing> mEditing;
+    QVDocumentEventRouting *mEventRouting = nullptr; // a child of the document
+    bool mReadOnly = false;
     // What the insert-columns sheet proposes next: the last count and place.
     quint32 mInsertColumnsNumber = 0;
     quint32 mInsertColumnsPosition = 0;

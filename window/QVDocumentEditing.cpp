@@ -54,18 +54,34 @@ bool QVDocumentEditing::isDataRow(qint32 row) const
 bool QVDocumentEditing::shouldEdit(QVTableView &table, qint32 column, qint32 row) const
 {
     const QVTableColumn *tableColumn = table.tableColumnAt(column);
-    return tableColumn && row >= 0 && row < table.numberOfRows() &&
+    return !mDocument.isReadOnly() && tableColumn && row >= 0 && row < table.numberOfRows() &&
            mDocument.dataSource().tableViewShouldEditTableColumnRow(table, *tableColumn, row);
 }
 
 // ---- ending edits
 
-bool QVDocumentEditing::endEditing()
+bool QVDocumentEditing::endEditing(char16_t character)
 {
     for (QVTableView *table : {&locked(), &main()})
-        if (!table->terminateEditionView(QVTableViewEditor::EndNone))
+        if (!table->terminateEditionView(character))
             return false;
     return true;
+}
+
+bool QVDocumentEditing::isEditing() const
+{
+    return locked().editionView() || main().editionView();
+}
+
+bool QVDocumentEditing::makeEditorKeyWindow()
+{
+    return main().makeEditorKeyWindow() || locked().makeEditorKeyWindow();
+}
+
+bool QVDocumentEditing::tableViewIsReadOnly(const QVTableView &table) const
+{
+    (void)table;
+    return mDocument.isReadOnly();
 }
 
 void QVDocumentEditing::cancelEditing()

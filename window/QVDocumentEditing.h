@@ -37,7 +37,13 @@ public:
     explicit QVDocumentEditing(QVDocument &document);
 
     // Ends every edit in progress, committing; false when a value is refused.
-    bool endEditing();
+    // `character` says why (QVTableViewEditor: 0 or the Close command's 87).
+    bool endEditing(char16_t character = 0);
+    // Whether a floating editor is open on either table.
+    bool isEditing() const;
+    // Gives the focus back to the open editor: the main table's, else the
+    // locked table's; false without one.
+    bool makeEditorKeyWindow();
     // Drops the edit in progress.
     void cancelEditing();
     // The document announced a change: completion sets and open editors follow.
@@ -64,6 +70,7 @@ public:
     void tableViewEditActionTerminate(QVTableView &table, QVTableViewEditor &editor,
                                       char16_t character) override;
     const QVCompletionIndex *tableViewCompletionIndex(QVTableView &table, qint32 column) override;
+    bool tableViewIsReadOnly(const QVTableView &table) const override;
     void tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) override;
 
 private:

@@ -46,7 +46,12 @@ void QVDocument::buildMenus()
     updateRecentMenu();
     file->addSeparator();
     QAction *close = file->addAction(text("Fermer"), this, [this] { performClose(); });
-    close->setShortcut(QKeySequence::Close);
+    // Ctrl-W first, the one the menu shows, then the platform's others
+    // (a standard key given as one sequence would keep only Ctrl-F4).
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    closeKeys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
+    closeKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_W));
+    close->setShortcuts(closeKeys);
     QAction *save = file->addAction(text("Enregistrer"), this, [this] { qvSaveDocument(); });
     save->setShortcut(QKeySequence::Save);
     save->setObjectName(QStringLiteral("actionSave"));

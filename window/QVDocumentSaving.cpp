@@ -7,7 +7,9 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
+#include "table/QVTableViewEditor.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocumentEditing.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
@@ -138,6 +140,11 @@ void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
 
 void QVDocument::performClose()
 {
+    // The Close command typed while a cell is edited ends the edit as the
+    // editor's own Close does: the value is committed (or refused, and the
+    // window stays), then the window closes.
+    if (!mClosing && !mEditing->endEditing(QVTableViewEditor::EndClose))
+        return;
     canCloseDocument({});
 }
 

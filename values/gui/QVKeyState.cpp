@@ -1,5 +1,6 @@
 #include "values/gui/QVKeyState.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace {
@@ -18,6 +19,11 @@ public:
 const QVKeyState *gCurrentKeyState = nullptr;
 
 } // namespace
+
+QPoint QVKeyState::cursorPosition() const
+{
+    return QCursor::pos();
+}
 
 const QVKeyState &QVKeyState::current()
 {

@@ -2,6 +2,7 @@
 // The keyboard's and the mouse's state at the moment of asking, behind an
 // interface that tests replace.
 
+#include <QPoint>
 #include <Qt>
 
 class QVKeyState
@@ -13,6 +14,8 @@ public:
     virtual Qt::MouseButtons mouseButtons() const = 0;
     // Whether caps lock is on. Qt does not report it: the system state answers false.
     virtual bool capsLockOn() const = 0;
+    // Where the pointer is, in screen coordinates.
+    virtual QPoint cursorPosition() const;
 
     // The state in use: the system's unless a test has set another.
     static const QVKeyState &current();
@@ -27,8 +30,10 @@ public:
     Qt::KeyboardModifiers modifiers;
     Qt::MouseButtons buttons;
     bool capsLock = false;
+    QPoint cursor;
 
     Qt::KeyboardModifiers keyboardModifiers() const override { return modifiers; }
     Qt::MouseButtons mouseButtons() const override { return buttons; }
     bool capsLockOn() const override { return capsLock; }
+    QPoint cursorPosition() const override { return cursor; }
 };

@@ -1,0 +1,68 @@
+#include "controls/QVSpellingHighlighter.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTextCharFormat>
+
+QVSpellingHighlighter::QVSpellingHighlighter(QLineEdit *field) : QObject(field), mField(field)
+{
+    connect(field, &QLineEdit::textEdited, this, [this] { mTyped = true; });
+    connect(field, &QLineEdit::textChanged, this, &QVSpellingHighlighter::rehighlight);
+    // Leaving the word being typed lets it be judged.
+    connect(field, &QLineEdit::cursorPositionChanged, this, &QVSpellingHighlighter::rehighlight);
+    connect(field, &QLineEdit::selectionChanged, this, &QVSpellingHighlighter::rehighlight);
+    field->installEventFilter(this);
+    rehighlight();
+}
+
+void QVSpellingHighlighter::rehighlight()
+{
+    if (!mField || mComposing)
+        return;
+    const QString text = mField->text();
+    QList<QVSpellChecker::Range> found = QVSpellChecker::current().misspelledRanges(text);
+    if (mTyped && !mField->hasSelectedText()) {
+        // The word the user is typing: its end is the insertion point.
+        const int cursor = mField->cursorPosition();
+        found.removeIf([cursor](const QVSpellChecker::Range &r) { return r.start + r.length == cursor; });
+    }
+    if (found == mMisspelled && text == mCheckedText)
+        return;
+    mMisspelled = found;
+    mCheckedText = text;
+    apply();
+}
+
+void QVSpellingHighlighter::apply()
+{
+    QTextCharFormat wrong;
+    wrong.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    wrong.setUnderlineColor(Qt::red);
+    // The event places formats from the insertion point.
+    const int cursor = mField->cursorPosition();
+    QList<QInputMethodEvent::Attribute> formats;
+    for (const QVSpellChecker::Range &range : std::as_const(mMisspelled))
+        formats.append(QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, range.start - cursor,
+                                                    range.length, wrong));
+    QInputMethodEvent event(QString(), formats);
+    QCoreApplication::sendEvent(mField, &event);
+}
+
+bool QVSpellingHighlighter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mField && event->type() == QEvent::InputMethod) {
+        const bool composing = !static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty();
+        if (composing != mComposing) {
+            mComposing = composing;
+            // The composition's own formats stand until it ends; then ours come back.
+            if (!composing)
+                QMetaObject::invokeMethod(this, &QVSpellingHighlighter::rehighlight, Qt::QueuedConnection);
+            else {
+                mMisspelled.clear();
+                mCheckedText.clear();
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
