@@ -89,8 +89,13 @@ private:
         mPopup->setFont(tableColumn->dataCell() ? tableColumn->dataCell()->font() : mTable.font());
         for (const QString &text : texts) {
             QAction *item = mPopup->addAction(text);
-            item->setCheckable(true);
-            item->setChecked(text == current);
+            // Only the cell's own text carries a mark: the others are
+            // choices, not switches.
+            if (text == current) {
+                item->setCheckable(true);
+                item->setChecked(true);
+                mPopup->setActiveAction(item);
+            }
             connect(item, &QAction::triggered, this,
                     [this, column, row, text] { choose(column, row, text); });
         }

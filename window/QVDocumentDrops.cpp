@@ -85,8 +85,9 @@ private:
 
     void endDrag()
     {
-        if (mTable.isDragging())
-            mTable.setDraggingRowDestination(false, -1);
+        for (QVTableView *table : {&mTable, mTable.partner()})
+            if (table && table->isDragging())
+                table->setDraggingRowDestination(false, -1);
     }
 
     bool dragMove(QDragMoveEvent &event)
@@ -103,10 +104,14 @@ private:
             // Pasted as a copy: the document does not move cells, so the
             // source must not remove them.
             const bool accepted = row >= 0 && decodedCells(data).has_value();
-            if (accepted && (!mTable.isDragging() || mTable.draggingRowDestination() != row))
-                mTable.setDraggingRowDestination(true, row);
-            else if (!accepted)
+            // The drop place is marked across both tables of the pair.
+            if (accepted && (!mTable.isDragging() || mTable.draggingRowDestination() != row)) {
+                for (QVTableView *table : {&mTable, mTable.partner()})
+                    if (table)
+                        table->setDraggingRowDestination(true, row);
+            } else if (!accepted) {
                 endDrag();
+            }
             event.setDropAction(Qt::CopyAction);
             event.setAccepted(accepted);
             return true;

@@ -292,6 +292,7 @@ TEST(GridDrops, CopiedCellsDroppedOnARowArePastedThereAsOneStep)
     EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << "the document copies, it does not move";
     EXPECT_TRUE(w.table().isDragging());
     EXPECT_EQ(w.table().draggingRowDestination(), 4) << "the drop place is marked";
+    EXPECT_EQ(w.doc().tableViewLocked().draggingRowDestination(), 4) << "in both tables";
     w.grab("drop-cells-highlight.png");
     QDropEvent drop(target.center(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&w.viewport(), &drop);
@@ -299,6 +300,7 @@ TEST(GridDrops, CopiedCellsDroppedOnARowArePastedThereAsOneStep)
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
     EXPECT_FALSE(w.table().isDragging());
+    EXPECT_FALSE(w.doc().tableViewLocked().isDragging());
     EXPECT_GT(w.core().numberOfGridRows(), rowsBefore);
     EXPECT_EQ(w.core().gridCellText(0, 4), w.core().gridCellText(0, 0));
     w.expectOneStep([&w] { return w.cellsOf(); }, before, "drop of cells");
