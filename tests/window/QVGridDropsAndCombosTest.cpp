@@ -39,27 +39,9 @@ using A = QVStyleAttributes;
 namespace {
 
 // An untitled window over the grid's test list.
-struct DropsWindow
+struct DropsWindow : OpenedWindow
 {
-    std::unique_ptr<QVDocument> document;
-    QVScriptedSheetPresenter presenter;
-
-    explicit DropsWindow(quint32 rows = 12)
-    {
-        EXPECT_TRUE(GridTest::loadTestFonts());
-        QVDocumentController::Opening opening;
-        opening.document = GridTest::makeDocument({.rows = rows});
-        opening.document->updateTableView(true);
-        document = std::make_unique<QVDocument>(std::move(opening));
-        document->setSheetPresenter(&presenter);
-        document->mainWindow().resize(1100, 600);
-        document->showWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
-        document->listDocument().undoManager().removeAllActions();
-    }
-    QVDocument &doc() { return *document; }
-    QVListDocument &core() { return document->listDocument(); }
-    QVList &list() { return core().list(); }
+    explicit DropsWindow(quint32 rows = 12) : OpenedWindow(rows) {}
     QVTableView &table() { return document->tableView(); }
     QWidget &viewport() { return *table().viewport(); }
     // The point of the main table at the viewport's place of a table point.
