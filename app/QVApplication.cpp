@@ -1,5 +1,8 @@
 #include "app/QVApplication.h"
 
+#include "document/QVDocumentFiles.h"
+#include "table/QVTableHeaderView.h"
+
 #include "app/QVDocumentController.h"
 #include "platform/QVUserDefaults.h"
 
@@ -11,6 +14,9 @@ QVApplication::QVApplication(int &argc, char **argv) : QApplication(argc, argv)
     // Closing the last window is a quit like any other: it goes through
     // terminate(), so that the open documents are recorded.
     setQuitOnLastWindowClosed(false);
+    // Documents read from now on have their style's older header height
+    // measured against the titles as the header draws them.
+    QVDocumentFiles::setHeaderHeightMeasure(&QVTableHeaderView::computedHeaderHeightOfList);
 }
 
 QVApplication *QVApplication::sharedApplication()

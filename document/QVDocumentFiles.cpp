@@ -177,6 +177,7 @@ QVDocumentFiles::ReadResult QVDocumentFiles::readData(const QByteArray &data, co
             result.error = ours ? errorWithFileName(code, path) : QVError(code);
             return result;
         }
+        convertOlderHeaderHeight(*result.list, headerHeightMeasure());
         result.fileType = kQVDocumentType;
         result.isTemplate = kind == Kind::Template || kind == Kind::EarlierTemplate;
         result.filePath = result.isTemplate ? QString() : path;

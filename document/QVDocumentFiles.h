@@ -127,6 +127,21 @@ public:
     static ReadResult readData(const QByteArray &data, const QString &typeName, const QString &path,
                                const ReadOptions &options = {});
 
+    // --- the older header height, converted once when a list is read
+    // (QVDocumentHeaderHeight.cpp). A style of the older kind kept the
+    // header's absolute height; newer ones keep the height added to what
+    // the titles need. The measure answers what the list's titles need
+    // (the window's fonts give it; the program installs it once). Without
+    // a measure the style is left as it is.
+    using HeaderHeightMeasure = std::function<double(const QVList &list)>;
+    static void setHeaderHeightMeasure(HeaderHeightMeasure measure);
+    // The current style's older height becomes its extra height (the part
+    // above what the titles need, rounded; 0 when they need more), and the
+    // older setting goes. A style that has an extra height keeps it and
+    // loses the older setting. False when there was nothing to convert.
+    static bool convertOlderHeaderHeight(QVList &list, const HeaderHeightMeasure &measure);
+    static const HeaderHeightMeasure &headerHeightMeasure();
+
     // Writes the list as a document (or a template) onto the file: a null
     // error, or FileUnwritableError with the path and the reason, the old
     // file being left as it was.

@@ -532,6 +532,19 @@ public:
     // The column's own text (foreground) or background colour, switched on
     // (QVListDocumentColumnColors.cpp).
     bool commitColumnColor(quint32 location, const QVColorValue &color, bool foreground);
+    // Colours dropped on the grid (QVListDocumentStyleColors.cpp), each one
+    // step ("couleur") that sets the current style's attributes and turns
+    // on their switch. The style attributes a colour dropped on a grid row
+    // sets (on the drawn text or beside it; Shift spares empty lines), none
+    // for a row it does not colour.
+    using StyleAttributeValues = std::vector<std::pair<QString, QVariant>>;
+    StyleAttributeValues rowColorAttributes(quint32 gridRow, const QVColorValue &color, bool onValue,
+                                            bool shiftDown) const;
+    bool commitRowColor(quint32 gridRow, const QVColorValue &color, bool onValue, bool shiftDown);
+    // The vertical grid lines.
+    bool commitGridLineColor(const QVColorValue &color);
+    // Any attributes of the current style, together; false when none changes.
+    bool commitStyleAttributes(StyleAttributeValues values);
 
     // --- modified flags carried through undo and redo
     enum class DirtyComponent
@@ -636,6 +649,8 @@ private:
     struct RelationChange;
     struct PatternChange;
     struct BreakChange;
+    struct StyleAttributeStep;
+    void applyStyleAttributeStep(const std::shared_ptr<StyleAttributeStep> &step);
     void applyRelationChange(const std::shared_ptr<RelationChange> &change);
     void applyCellEdit(const std::shared_ptr<QVList::CellEditRecord> &record);
     // After one data cell at a displayed row changed (QVListDocumentCellRefresh.cpp):

@@ -4,6 +4,8 @@
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -121,14 +123,34 @@ void QVColumnTitleEditor::performClose()
 {
     setFocus();
     if (!mEditionView->hasFocus()) {
+        mEnded = true;
         emit terminated(kEndClose);
         return;
     }
     mEditionView->setFocus();
 }
 
+void QVColumnTitleEditor::focusMayHaveLeft()
+{
+    if (mEnded || mEditionView->hasFocus())
+        return;
+    // Focus that stays inside the editor (Close asks the frame to take it)
+    // keeps the edit; so does focus that went nowhere in this program.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == this || isAncestorOf(focus))
+        return;
+    mEnded = true;
+    emit terminated(kEndFocusOut);
+}
+
 bool QVColumnTitleEditor::eventFilter(QObject *object, QEvent *event)
 {
+    if (object == mEditionView && event->type() == QEvent::FocusOut && !mEnded) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Answered once the focus has settled on the widget that took it.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, &QVColumnTitleEditor::focusMayHaveLeft);
+    }
     if (object == mEditionView && event->type() == QEvent::KeyPress && !mEnded) {
         auto *key = static_cast<QKeyEvent *>(event);
         quint16 end = 0xffff;

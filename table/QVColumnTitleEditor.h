@@ -26,6 +26,9 @@ public:
     static constexpr quint16 kEndCancel = 127;
     static constexpr quint16 kEndClose = 87;
     static constexpr quint16 kEndNarrow = 0;
+    // The focus went elsewhere in the window: what was typed is kept and
+    // nothing else follows.
+    static constexpr quint16 kEndFocusOut = 0;
     // A title narrower than this ends its edit.
     static constexpr qreal kMinimumWidth = 15;
 
@@ -52,6 +55,7 @@ protected:
 
 private:
     QRect targetRect() const;
+    void focusMayHaveLeft();
 
     QPointer<QVTableHeaderView> mHeader;
     qint32 mColumnIndex;

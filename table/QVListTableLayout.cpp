@@ -5,6 +5,7 @@
 #include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
 #include "table/QVCell.h"
+#include "table/QVComboBoxCell.h"
 #include "table/QVTableCheckCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableScoreCell.h"
@@ -122,6 +123,10 @@ void QVListTableLayout::updateTableViewColumns(QVTableView &main, QVTableView &l
             } else if (kind & QVNumberFormatter::Score) {
                 cell = QVTableScoreCell::scoreCellWithAlignment(kind, alignment);
                 minimum = 70;
+            } else if (type == 0 && mList.dataEntryAssistOfColumnAtIndex(i) != 0) {
+                // Typing assistance also offers the column's texts to pick.
+                cell = std::make_shared<QVComboBoxCell>();
+                cell->setAlignment(alignment);
             } else {
                 cell = std::make_shared<QVCell>();
                 cell->setAlignment(alignment);

@@ -1,6 +1,7 @@
 #include "table/QVTableHeaderView.h"
 
 #include "controls/QVColumnActionPanel.h"
+#include "model/QVList.h"
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableCornerView.h"
@@ -32,12 +33,29 @@ constexpr qreal kHoverRight = 20;
 constexpr int kHoverTicks = 7;
 constexpr int kHoverSlack = 3;
 
-QVTableHeaderView::TitleMetrics metricsOf(const QVTableColumn &column)
+QVTableHeaderView::TitleMetrics metricsOf(const QFont &font, const QString &title)
 {
-    const QFont &font = column.titleFont();
     const qreal d = QVTableHeaderCell::fontDescender(font);
     const qreal a = QVFontManager::sharedManager().defaultLineHeightForFont(font) + d;
-    return {d, a, column.title().isNull() ? 0 : qint32(column.title().count(u'\n')) + 1};
+    return {d, a, title.isNull() ? 0 : qint32(title.count(u'\n')) + 1};
+}
+
+QVTableHeaderView::TitleMetrics metricsOf(const QVTableColumn &column)
+{
+    return metricsOf(column.titleFont(), column.title());
+}
+
+// The tallest title with the shared line height; without titles, one line
+// of the header font.
+qreal tallestTitle(const std::vector<QVTableHeaderView::TitleMetrics> &titles, const QFont &headerFont)
+{
+    const QVTableHeaderView::SharedMetrics shared = QVTableHeaderView::sharedMetrics(titles);
+    qreal tallest = 0;
+    for (const QVTableHeaderView::TitleMetrics &title : titles)
+        tallest = std::max(tallest, title.lines * (shared.ascender - shared.descender) + 4);
+    if (tallest == 0)
+        tallest = std::ceil(QVFontManager::sharedManager().defaultLineHeightForFont(headerFont)) + 4;
+    return tallest;
 }
 
 } // namespace
@@ -136,22 +154,26 @@ QVTableHeaderView::SharedMetrics QVTableHeaderView::computeSharedMetrics() const
 
 int QVTableHeaderView::preferredHeight() const
 {
-    const SharedMetrics shared = computeSharedMetrics();
-    qreal tallest = 0;
+    std::vector<TitleMetrics> titles;
     for (QVTableView *table : {mTable, mTable->partner()})
         if (table)
             for (const auto &column : table->tableColumns())
-                tallest =
-                    std::max(tallest, metricsOf(*column).lines * (shared.ascender - shared.descender) + 4);
-    if (tallest == 0) {
-        // A table without columns keeps the height of one line of the
-        // header font.
-        const QFont &font = mTable->tableStyle().headerFont;
-        tallest = std::ceil(QVFontManager::sharedManager().defaultLineHeightForFont(font)) + 4;
-    }
+                titles.push_back(metricsOf(*column));
     const QVTableStyle &style = mTable->tableStyle();
-    return int(std::ceil(headerHeight(tallest, style.headerLine ? style.headerLineThickness : 0,
-                                      style.headerEase, style.headerOlderHeight)));
+    return int(std::ceil(headerHeight(tallestTitle(titles, style.headerFont),
+                                      style.headerLine ? style.headerLineThickness : 0, style.headerEase,
+                                      style.headerOlderHeight)));
+}
+
+qreal QVTableHeaderView::computedHeaderHeightOfList(const QVList &list)
+{
+    std::vector<TitleMetrics> titles;
+    for (quint32 i = 0; i < list.numberOfVisibleColumns(); ++i)
+        titles.push_back(metricsOf(QVTableStyle::tableFont(list.textFontDrawingFontOfColumnHeaderAtIndex(i)),
+                                   list.titleOfColumnAtIndex(i)));
+    const QVTableStyle style = QVTableStyle::fromList(list);
+    return headerHeight(tallestTitle(titles, style.headerFont),
+                        style.headerLine ? style.headerLineThickness : 0, std::nullopt, std::nullopt);
 }
 
 qint32 QVTableHeaderView::numberOfLines() const
@@ -408,9 +430,14 @@ void QVTableHeaderView::hideEditionView()
         return;
     QVColumnTitleEditor *editor = mEditionView;
     mEditionView = nullptr;
+    // The table takes the focus back from the editor, not from a widget
+    // the user went to.
+    QWidget *focus = QApplication::focusWidget();
+    const bool editorHadFocus = !focus || focus == editor || editor->isAncestorOf(focus);
     editor->hide();
     editor->deleteLater();
-    mTable->setFocus();
+    if (editorHadFocus)
+        mTable->setFocus();
     update();
 }
 

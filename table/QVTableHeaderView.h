@@ -20,6 +20,7 @@
 #include <vector>
 
 class QVColumnActionPanel;
+class QVList;
 class QVColumnTitleEditor;
 class QVTableCornerView;
 class QVTableView;
@@ -60,6 +61,10 @@ public:
                               std::optional<double> olderHeight);
     // Computes the shared metrics over both tables and the height.
     int preferredHeight() const;
+    // The height the list's titles give the strip before any extra height
+    // (what a style's older absolute height is measured against when a
+    // document is read).
+    static qreal computedHeaderHeightOfList(const QVList &list);
     // The largest number of lines of this table's titles, at least 1.
     qint32 numberOfLines() const;
 

@@ -22,7 +22,9 @@
 #include "values/QVNumberFormatter.h"
 #include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocumentComboCells.h"
 #include "window/QVDocumentDataSource.h"
+#include "window/QVDocumentDrops.h"
 #include "window/sheets/QVGetAName.h"
 #include "window/sheets/QVGetInsertBreakFlags.h"
 #include "window/sheets/QVGetInsertColumnFlags.h"
@@ -92,73 +94,6 @@ QVColorValue colorValue(const QColor &color)
     return QVColorValue::rgb(rgb.redF(), rgb.greenF(), rgb.blueF(), 1.0);
 }
 
-// Colours dropped on the rows of a table: with Option, the column under
-// the pointer takes it, as its text colour when it lands on the text's
-// half of the cell, else as its background.
-class ColorDropFilter : public QObject
-{
-public:
-    ColorDropFilter(QVDocument &document, QVTableView &table)
-        : QObject(&table), mDocument(document), mTable(table)
-    {
-        table.viewport()->setAcceptDrops(true);
-        table.viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (!drag->mimeData()->hasColor())
-                return false;
-            if (target(drag->position()).first >= 0)
-                drag->acceptProposedAction();
-            else
-                drag->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            if (!drop->mimeData()->hasColor())
-                return false;
-            const auto [column, onValue] = target(drop->position());
-            const QColor color = qvariant_cast<QColor>(drop->mimeData()->colorData());
-            if (column < 0 || !color.isValid() || !QVEventAdditions::isOptionKeyDown()) {
-                drop->ignore();
-                return true;
-            }
-            drop->acceptProposedAction();
-            mDocument.dropColorOnColumn(mDocument.locationOfColumn(mTable, column), color, onValue);
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    // The column at the point (-1 off the rows and columns) and whether the
-    // point is on the drawn value (the middle half of the cell).
-    std::pair<qint32, bool> target(const QPointF &viewportPoint) const
-    {
-        const QPointF point = viewportPoint + QPointF(mTable.horizontalScrollBar()->value(),
-                                                      mTable.verticalScrollBar()->value());
-        const qint32 row = mTable.rowAtPoint(point);
-        const qint32 column = mTable.columnAtPoint(point);
-        if (row < 0 || column < 0)
-            return {-1, false};
-        const QRectF cell = mTable.frameOfCellAtColumnRow(column, row);
-        const QRectF value = cell.adjusted(cell.width() / 4, 0, -cell.width() / 4, 0);
-        return {column, value.contains(point)};
-    }
-
-    QVDocument &mDocument;
-    QVTableView &mTable;
-};
-
 } // namespace
 
 // ---- places
@@ -210,7 +145,8 @@ void QVDocument::connectHeaders()
                 [this, table](qint32 column, const QColor &color, bool) {
                     dropColorOnColumn(locationOfColumn(*table, column), color, false);
                 });
-        new ColorDropFilter(*this, *table);
+        QVDocumentDrops::install(*this, *table);
+        QVDocumentComboCells::install(*this, *table);
         header->cursorTimerStart();
     }
 }

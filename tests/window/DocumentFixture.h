@@ -7,12 +7,17 @@
 #include "../table/GridTestList.h"
 
 #include "model/QVListArchive.h"
+#include "platform/QVUndoManager.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentDataSource.h"
 
 #include <QFile>
+#include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace DocumentTest {
 
@@ -53,5 +58,30 @@ inline QByteArray archiveOf(const QVList &list)
 {
     return archivedDataWithList(list);
 }
+
+// An untitled window over the grid's test list, shown 1100 by 600 with a
+// scripted presenter, nothing to undo yet.
+struct OpenedWindow
+{
+    std::unique_ptr<QVDocument> document;
+    QVScriptedSheetPresenter presenter;
+
+    explicit OpenedWindow(quint32 rows)
+    {
+        EXPECT_TRUE(GridTest::loadTestFonts());
+        QVDocumentController::Opening opening;
+        opening.document = GridTest::makeDocument({.rows = rows});
+        opening.document->updateTableView(true);
+        document = std::make_unique<QVDocument>(std::move(opening));
+        document->setSheetPresenter(&presenter);
+        document->mainWindow().resize(1100, 600);
+        document->showWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
+        document->listDocument().undoManager().removeAllActions();
+    }
+    QVDocument &doc() { return *document; }
+    QVListDocument &core() { return document->listDocument(); }
+    QVList &list() { return core().list(); }
+};
 
 } // namespace DocumentTest

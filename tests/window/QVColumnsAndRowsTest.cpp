@@ -38,27 +38,9 @@ using namespace DocumentTest;
 namespace {
 
 // An untitled window over the grid's test list.
-struct Window
+struct Window : OpenedWindow
 {
-    std::unique_ptr<QVDocument> document;
-    QVScriptedSheetPresenter presenter;
-
-    explicit Window(quint32 rows = 40)
-    {
-        EXPECT_TRUE(GridTest::loadTestFonts());
-        QVDocumentController::Opening opening;
-        opening.document = GridTest::makeDocument({.rows = rows});
-        opening.document->updateTableView(true);
-        document = std::make_unique<QVDocument>(std::move(opening));
-        document->setSheetPresenter(&presenter);
-        document->mainWindow().resize(1100, 600);
-        document->showWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
-        document->listDocument().undoManager().removeAllActions();
-    }
-    QVDocument &doc() { return *document; }
-    QVListDocument &core() { return document->listDocument(); }
-    QVList &list() { return core().list(); }
+    explicit Window(quint32 rows = 40) : OpenedWindow(rows) {}
     // Everything the user sees of the list and what the commands may touch:
     // the visible columns with their settings, colours and shown texts,
     // every column's values, the displayed rows, the sort, the modified
