@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
@@ -70,7 +71,7 @@ namespace {
 
 // The items' texts and pictures: the theme's image, else the style's.
 const ToolbarItem kToolbarItems[] = {
-    {"Task", "tb_task.tiff", QStyle::SP_FileDialogContentsView, "QVToolbar_Item_Task_Label",
+    {"Task", "tb_task.tiff", QStyle::SP_FileDialogStart, "QVToolbar_Item_Task_Label",
      "QVToolbar_Item_Task_Tooltip"},
     {"InsertColumn", "tb_insertcolumn.png", QStyle::SP_FileDialogNewFolder,
      "QVToolbar_Item_Insert_Column_Label", "QVToolbar_Item_Insert_Column_Tooltip"},
@@ -215,7 +216,7 @@ void QVDocumentCommands::buildToolbar()
     // send come with the sheet and label views): a press opens the menu.
     mToolbarItems.insert(QStringLiteral("Task"),
                          makePopupItem("Task", "QVToolbar_Item_Task_Label", "QVToolbar_Item_Task_Tooltip",
-                                       QStyle::SP_FileDialogContentsView,
+                                       QStyle::SP_FileDialogStart,
                                        [this](QMenu &menu) { fillComponentMenu(&menu, 6600, 0x30); }));
     QAction *displayType =
         makePopupItem("DisplayType", "QVToolbar_Item_Display_Type_Label",
@@ -324,6 +325,18 @@ void QVDocumentCommands::customizeToolbar()
 {
     auto *sheet = new QVToolbarCustomizeSheet(QVToolbarConfiguration::load(), toolbarItemTitle,
                                               &mDocument.mainWindow());
+    // Each row with the item's picture, as the toolbar shows it.
+    // Each row with the item's picture, as the toolbar shows it; spacers
+    // get an empty one so that the titles line up.
+    QListWidget &rows = sheet->itemList();
+    QPixmap blank(rows.iconSize());
+    blank.fill(Qt::transparent);
+    for (int i = 0; i < rows.count(); ++i) {
+        QAction *item = mToolbarItems.value(rows.item(i)->data(Qt::UserRole).toString());
+        const QVToolbarPopupItem *popup = item ? popupItemOf(item) : nullptr;
+        const QIcon icon = popup ? QIcon(popup->icon().image()) : item ? item->icon() : QIcon();
+        rows.item(i)->setIcon(icon.isNull() ? QIcon(blank) : icon);
+    }
     mDocument.sheetPresenter().beginSheet(sheet, [sheet](int result) {
         if (result == QDialog::Accepted)
             sheet->configuration().save();

@@ -36,7 +36,8 @@ QVToolbarCustomizeSheet::QVToolbarCustomizeSheet(const QVToolbarConfiguration &c
     mList->setDragDropMode(QAbstractItemView::InternalMove);
     mList->setDefaultDropAction(Qt::MoveAction);
     mList->setSelectionMode(QAbstractItemView::SingleSelection);
-    mList->setMinimumSize(300, 320);
+    mList->setMinimumSize(300, 360);
+    mList->setIconSize(QSize(20, 20));
     layout->addWidget(mList, 1);
     auto *form = new QFormLayout;
     mShow = new QComboBox(this);
