@@ -30,6 +30,17 @@ QAction *addPlainItem(QMenu *menu, const QString &title, bool checked)
     return item;
 }
 
+// The format of the item goes to the selected columns of its kind.
+void useFormat(QVListDocument &document, const QVFormatMenuItem &entry)
+{
+    if (entry.kind == QVFormatMenuItem::Kind::NumberFormat)
+        document.commitUseNumberFormat(entry.formatter);
+    else if (entry.kind == QVFormatMenuItem::Kind::DateFormat)
+        document.commitUseDateFormat(entry.format);
+    else
+        document.commitUseTextFormat(entry.format);
+}
+
 void setChecked(QAction *item, bool checked)
 {
     if (checked) {
@@ -72,19 +83,10 @@ void QVDocumentCommands::fillFormatMenu(QMenu *menu)
             addPlainItem(menu, entry.title, entry.checked);
             continue;
         case Kind::NumberFormat:
-            item = addCommand(menu, "", C::UseFormat, 0, [this, formatter = entry.formatter] {
-                mDocument.listDocument().commitUseNumberFormat(formatter);
-            });
-            break;
         case Kind::DateFormat:
-            item = addCommand(menu, "", C::UseFormat, 0, [this, format = entry.format] {
-                mDocument.listDocument().commitUseDateFormat(format);
-            });
-            break;
         case Kind::TextFormat:
-            item = addCommand(menu, "", C::UseFormat, 0, [this, format = entry.format] {
-                mDocument.listDocument().commitUseTextFormat(format);
-            });
+            item = addCommand(menu, "", C::UseFormat, 0,
+                              [this, entry] { useFormat(mDocument.listDocument(), entry); });
             break;
         case Kind::DefineNumber:
         case Kind::DefineDate:
