@@ -65,7 +65,7 @@ bool isTableEdit(C command)
 bool changesList(C command)
 {
     return isTableEdit(command) || command == C::Cut || command == C::Delete || command == C::Replace ||
-           command == C::Import || command == C::UseColumnTotal;
+           command == C::Import || command == C::UseColumnTotal || command == C::UseFormat;
 }
 
 // The questions of the insertion and deletion commands, read from the
@@ -130,9 +130,12 @@ QVMenuItemState subMenuAnswer(const QVMenuState &s, int tag)
     case 6620:
     case 6630:
         return answer(true);
+    case 7135:
+        // Formats are offered for columns of one type.
+        return answer(!isWorkType(s.displayType) && s.numberOfSelectedColumns > 0 &&
+                      s.columnType.has_value());
     case 7101:
     case 7102:
-    case 7135:
     case 7185:
         return answer(!isWorkType(s.displayType) && s.numberOfSelectedColumns > 0);
     case 7105:
@@ -248,14 +251,20 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
         return toggle(!s.sourcePaneCollapsed, s.stylesUnfolded, "Masquer les decors", "Afficher les decors");
     case C::SetDisplayType: {
         const int family = (type == 3 || type == 4) ? 3 : (type == 5 || type == 6) ? 5 : 1;
-        return checkedIf(true, tag == family);
+        // A family the window cannot show yet is offered disabled.
+        const quint32 available = s.availableDisplayTypes | (1u << std::min<quint32>(type, 31));
+        const quint32 familyTypes = tag == 3 ? 0x18 : tag == 5 ? 0x60 : 0x3;
+        return checkedIf((available & familyTypes) != 0, tag == family);
     }
     case C::SetDisplayMode:
-        return checkedIf(true, quint32(tag) == s.displayMode);
+        return checkedIf(s.panesAvailable, quint32(tag) == s.displayMode);
     case C::ToggleFullScreen:
-        return checkedIf(true, s.displayMode != 0x101 && s.displayMode != 0x110 && s.displayMode != 0x111);
-    case C::ToggleEdit:
-        return checkedIf(true, type == 2 || type == 4 || type == 6);
+        return checkedIf(s.panesAvailable,
+                         s.displayMode != 0x101 && s.displayMode != 0x110 && s.displayMode != 0x111);
+    case C::ToggleEdit: {
+        const quint32 available = s.availableDisplayTypes | (1u << std::min<quint32>(type, 31));
+        return checkedIf((available & 0x54) != 0, type == 2 || type == 4 || type == 6);
+    }
     case C::SelectAllColumns:
         return answer(!work && s.numberOfVisibleColumns > 0);
     case C::AlignHeader:
@@ -312,6 +321,20 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::MoveToNextPage:
     case C::MoveToEndOfDocument:
         return pageAnswer(s, true);
+    case C::UseFormat:
+        return answer(!work && s.numberOfSelectedColumns > 0 && s.columnType.has_value());
+    case C::UseEmptyTask:
+        return answer(!work && s.numberOfColumns > 0);
+    case C::DefineFormat:
+    case C::UseTask:
+    case C::UseStyle:
+    case C::UseLabel:
+    case C::UseSheet:
+    case C::ComponentCommand:
+        // Listed so that the user sees what the list holds; the commands
+        // that apply tasks and designs, and the format sheets, are still to
+        // come, and an enabled item must act.
+        return answer(false);
     default: // Other, and the table edits answered above
         break;
     }

@@ -79,7 +79,16 @@ enum class QVMenuCommand
     MoveToBeginningOfDocument,
     MoveToNextPage,
     MoveToEndOfDocument,
-    Other, // decided by the tag rules
+    // the Format submenu, the task and design submenus
+    UseFormat,    // a number, date or text format of the selected columns
+    DefineFormat, // the number, date and duration format sheets
+    UseEmptyTask, // every row of the list
+    UseTask,      // a saved task
+    UseStyle,     // a style, a label design, a sheet design
+    UseLabel,
+    UseSheet,
+    ComponentCommand, // new, save or delete a task or a design
+    Other,            // decided by the tag rules
 };
 
 struct QVMenuItemState
@@ -98,6 +107,8 @@ struct QVMenuState
     // The window's part.
     quint32 displayType = 0;      // 0, 1 and above 6 show the list; 2 to 6 are work types
     quint32 displayMode = 0x100;  // 0x100, 0x101, 0x110, 0x111
+    quint32 availableDisplayTypes = 0x1; // bit n: the window can show display type n (the current one always)
+    bool panesAvailable = false;         // the source pane and the docked editor have something to show
     bool sourcePaneShown = false; // mode bit 0x10
     bool sourcePaneCollapsed = false;
     bool stylesUnfolded = false;

@@ -116,6 +116,19 @@ bool QVDocumentCommands::perform(QVCommandAction &action)
     return true;
 }
 
+QMenu *QVDocumentCommands::addSubMenu(QMenu *into, const char *titleKey, int tag, const char *objectName)
+{
+    auto *menu = new QMenu(QVLocalizedString(QString::fromUtf8(titleKey)), into);
+    if (objectName)
+        menu->setObjectName(QString::fromLatin1(objectName));
+    menu->setProperty("qvTag", tag);
+    auto *item = new QVCommandAction(menu->title(), QVMenuCommand::SubMenu, tag, into);
+    item->setMenu(menu);
+    into->addAction(item);
+    watchMenu(menu);
+    return menu;
+}
+
 QMenu *QVDocumentCommands::menuNamed(const QString &objectName) const
 {
     return mDocument.mainWindow().menuBar()->findChild<QMenu *>(objectName);

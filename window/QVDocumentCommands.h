@@ -21,6 +21,7 @@
 #include "document/QVMenuValidation.h"
 
 #include <QAction>
+#include <QHash>
 #include <QObject>
 #include <QVariant>
 
@@ -86,12 +87,30 @@ public:
     // string-table key of its title.
     QVCommandAction *addCommand(QMenu *menu, const char *titleKey, QVMenuCommand command, int tag,
                                 std::function<void()> run, const QKeySequence &shortcut = {});
+    // A submenu whose parent item takes part in validation (by its tag).
+    QMenu *addSubMenu(QMenu *into, const char *titleKey, int tag, const char *objectName = nullptr);
+    // --- the Format submenu and the task, style, sheet and label submenus
+    // (QVDocumentFormatMenus.cpp), filled each time they are about to show.
+    QMenu *addFormatMenu(QMenu *into);
+    void fillFormatMenu(QMenu *menu);
+    // tag: 6600 or 6601 tasks, 6610 styles, 6620 labels, 6630 sheets.
+    QMenu *addComponentMenu(QMenu *into, int tag, quint32 flags);
+    void fillComponentMenu(QMenu *menu, int tag, quint32 flags);
     // The menu of the window with that objectName (nested menus included).
     QMenu *menuNamed(const QString &objectName) const;
     // Validates the menu each time it is about to show.
     void watchMenu(QMenu *menu);
     // Runs the action if its state allows, else beeps; true when it ran.
     bool perform(QVCommandAction &action);
+
+    // --- the toolbar (QVDocumentToolbar.cpp)
+    // The item of that identifier (pop-ups and the search field are widget
+    // actions); null when the toolbar does not hold it.
+    QAction *toolbarItem(const QString &identifier) const;
+    // Lays the toolbar out again from the user's stored configuration.
+    void layoutToolbar();
+    // The customisation sheet; an accepted sheet changes every window's toolbar.
+    void customizeToolbar();
 
     QVFindBar *findBar() const { return mFindBar; }
     QVQuickSearch *quickSearch() const { return mQuickSearch.get(); }
@@ -128,4 +147,10 @@ private:
     QVFindBar *mFindBar = nullptr; // in the window
     std::unique_ptr<QVQuickSearch> mQuickSearch;
     QToolBar *mToolbar = nullptr; // in the window
+    // The toolbar's items by identifier, made once and put in the toolbar
+    // as its configuration says; spacers are made for each layout.
+    QHash<QString, QAction *> mToolbarItems;
+    QList<QAction *> mToolbarSpacers;
+    QAction *makePopupItem(const char *identifier, const char *labelKey, const char *toolTipKey,
+                           int fallbackIcon, std::function<void(QMenu &)> fill);
 };

@@ -37,21 +37,6 @@ QString text(const char *key)
     return QVLocalizedString(QString::fromUtf8(key));
 }
 
-// A submenu whose parent item takes part in validation (by its tag).
-QMenu *addSubMenu(QVDocumentCommands &commands, QMenu *into, const char *titleKey, int tag,
-                  const char *objectName = nullptr)
-{
-    auto *menu = new QMenu(text(titleKey), into);
-    if (objectName)
-        menu->setObjectName(QString::fromLatin1(objectName));
-    menu->setProperty("qvTag", tag);
-    auto *item = new QVCommandAction(menu->title(), C::SubMenu, tag, into);
-    item->setMenu(menu);
-    into->addAction(item);
-    commands.watchMenu(menu);
-    return menu;
-}
-
 } // namespace
 
 void QVDocumentCommands::buildEditMenu()
@@ -97,9 +82,14 @@ void QVDocumentCommands::buildListMenus()
     QMenu *help = menuNamed(QStringLiteral("menuHelp"));
     bar->insertMenu(help ? help->menuAction() : nullptr, list);
     watchMenu(list);
-    fillColumnsMenu(addSubMenu(*this, list, "QVContextual_Menu_Item_Column", 7100, "menuColumns"), true);
-    fillRowsMenu(addSubMenu(*this, list, "QVContextual_Menu_Item_Line", 7200, "menuRows"));
-    fillBreaksMenu(addSubMenu(*this, list, "QVContextual_Menu_Item_Break", 7000, "menuBreaks"));
+    addComponentMenu(list, 6600, 0x70);
+    addComponentMenu(list, 6610, 0x70);
+    addComponentMenu(list, 6630, 0x70);
+    addComponentMenu(list, 6620, 0x70);
+    list->addSeparator();
+    fillColumnsMenu(addSubMenu(list, "QVContextual_Menu_Item_Column", 7100, "menuColumns"), true);
+    fillRowsMenu(addSubMenu(list, "QVContextual_Menu_Item_Line", 7200, "menuRows"));
+    fillBreaksMenu(addSubMenu(list, "QVContextual_Menu_Item_Break", 7000, "menuBreaks"));
     list->addSeparator();
     addCommand(list, "Masquer les intercalaires", C::ShowHideBreaks, 0,
                [this] { mDocument.listDocument().showHideBreaks(); });
@@ -107,6 +97,8 @@ void QVDocumentCommands::buildListMenus()
                [this] { mDocument.listDocument().showHideDatas(); });
     list->addSeparator();
     addCommand(list, "QVToolbar_Item_All_Rows_Label", C::Other, 0, [this] { allRows(); });
+    list->addSeparator();
+    addCommand(list, "QVToolbar_Customize", C::Other, 0, [this] { customizeToolbar(); });
 }
 
 void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
@@ -115,7 +107,7 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
     // the same commands without them.
     const bool main = menu->objectName() == QLatin1String("menuColumns");
     const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
-    QMenu *show = addSubMenu(*this, menu, "Montrer", 7105);
+    QMenu *show = addSubMenu(menu, "Montrer", 7105);
     connect(show, &QMenu::aboutToShow, this, [this, show] { fillShowColumnMenu(show); });
     addCommand(menu, "Masquer", C::HideColumn, 7110, [this] { mDocument.listDocument().commitHideColumns(); });
     addCommand(
@@ -130,14 +122,15 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
         },
         key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)));
     menu->addSeparator();
-    fillAlignmentMenu(addSubMenu(*this, menu, "Aligner le titre", 7101), C::AlignHeader);
-    fillAlignmentMenu(addSubMenu(*this, menu, "Aligner le contenu", 7102), C::AlignColumn);
+    fillAlignmentMenu(addSubMenu(menu, "Aligner le titre", 7101), C::AlignHeader);
+    fillAlignmentMenu(addSubMenu(menu, "Aligner le contenu", 7102), C::AlignColumn);
+    addFormatMenu(menu);
     addCommand(menu, "Aider la saisie", C::SetDataEntryAssist, 7165, [this] {
         QVListDocument &document = mDocument.listDocument();
         const std::optional<quint32> shared = document.menuState().dataEntryAssist;
         document.commitDataEntryAssist(!(shared && *shared != 0));
     });
-    QMenu *totals = addSubMenu(*this, menu, "Totaliser", 7185);
+    QMenu *totals = addSubMenu(menu, "Totaliser", 7185);
     totals->setObjectName(main ? QStringLiteral("menuTotals") : QString());
     connect(totals, &QMenu::aboutToShow, this, [this, totals] {
         fillTotalMenu(totals);
@@ -246,14 +239,22 @@ void QVDocumentCommands::buildContextMenus()
         auto *menu = new QMenu(table);
         menu->setObjectName(QStringLiteral("tableActionMenu"));
         watchMenu(menu);
-        fillColumnsMenu(addSubMenu(*this, menu, "QVContextual_Menu_Item_Column", 7100), true);
-        fillRowsMenu(addSubMenu(*this, menu, "QVContextual_Menu_Item_Line", 7200));
-        fillBreaksMenu(addSubMenu(*this, menu, "QVContextual_Menu_Item_Break", 7000));
+        addComponentMenu(menu, 6601, 0x30);
+        addComponentMenu(menu, 6610, 0x70);
+        addComponentMenu(menu, 6630, 0x70);
+        addComponentMenu(menu, 6620, 0x70);
+        menu->addSeparator();
+        fillColumnsMenu(addSubMenu(menu, "QVContextual_Menu_Item_Column", 7100), true);
+        fillRowsMenu(addSubMenu(menu, "QVContextual_Menu_Item_Line", 7200));
+        fillBreaksMenu(addSubMenu(menu, "QVContextual_Menu_Item_Break", 7000));
         table->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(table, &QWidget::customContextMenuRequested, this, [this, table, menu](const QPoint &at) {
-            // A read-only document offers nothing to do to its list.
-            if (mDocument.listDocument().menuState().readOnly)
-                return;
+            // A read-only document offers its tasks and nothing that would
+            // change the list.
+            const bool readOnly = mDocument.listDocument().menuState().readOnly;
+            const QList<QAction *> items = menu->actions();
+            for (qsizetype i = 1; i < items.size(); ++i)
+                items[i]->setVisible(!readOnly);
             menu->popup(table->viewport()->mapToGlobal(at));
         });
     }

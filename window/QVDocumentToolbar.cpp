@@ -4,22 +4,30 @@
 // it announces a change.
 #include "window/QVDocumentCommands.h"
 
-#include "appearance/QVAmbianceManager.h"
 #include "app/QVHelp.h"
+#include "appearance/QVAmbianceManager.h"
+#include "controls/QVPopupIcon.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
+#include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 #include "window/QVFindBar.h"
 #include "window/QVQuickSearch.h"
+#include "window/QVToolbarConfiguration.h"
+#include "window/QVToolbarCustomizeSheet.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -59,84 +67,281 @@ void QVDocumentCommands::installFindBar()
     window.setCentralWidget(container);
 }
 
+namespace {
+
+// The items' texts and pictures: the theme's image, else the style's.
+const ToolbarItem kToolbarItems[] = {
+    {"Task", "tb_task.tiff", QStyle::SP_FileDialogStart, "QVToolbar_Item_Task_Label",
+     "QVToolbar_Item_Task_Tooltip"},
+    {"InsertColumn", "tb_insertcolumn.png", QStyle::SP_FileDialogNewFolder,
+     "QVToolbar_Item_Insert_Column_Label", "QVToolbar_Item_Insert_Column_Tooltip"},
+    {"InsertRow", "tb_insertrow.png", QStyle::SP_FileIcon, "QVToolbar_Item_Insert_Row_Label",
+     "QVToolbar_Item_Insert_Row_Tooltip"},
+    {"Remove", "tb_remove.png", QStyle::SP_TrashIcon, "QVToolbar_Item_Remove_Label",
+     "QVToolbar_Item_Remove_Tooltip"},
+    {"DisplayType", "tb_type_list.tiff", QStyle::SP_DesktopIcon, "QVToolbar_Item_Display_Type_Label",
+     "QVToolbar_Item_Display_Type_Tooltip"},
+    {"Edit", "tb_edit.png", QStyle::SP_FileDialogInfoView, "QVToolbar_Item_Edit_Label",
+     "QVToolbar_Item_Edit_Tooltip"},
+    {"DisplayMode", "tb_mode_liste_source_editor.tiff", QStyle::SP_TitleBarNormalButton,
+     "QVToolbar_Item_Display_Mode_Label", "QVToolbar_Item_Display_Mode_Tooltip"},
+    {"QuickSearch", nullptr, QStyle::SP_FileDialogContentsView, "QVToolbar_Item_QuickSearch_Label",
+     "QVToolbar_Item_QuickSearch_Tooltip"},
+    {"Refresh", "tb_refresh.png", QStyle::SP_BrowserReload, "QVToolbar_Item_Refresh_Label",
+     "QVToolbar_Item_Refresh_Tooltip"},
+    {"AllRows", "tb_allrows.png", QStyle::SP_FileDialogDetailedView, "QVToolbar_Item_All_Rows_Label",
+     "QVToolbar_Item_All_Rows_Tooltip"},
+    {"AllColumns", "tb_allcolumns.png", QStyle::SP_FileDialogListView, "QVToolbar_Item_All_Columns_Label",
+     "QVToolbar_Item_All_Columns_Tooltip"},
+    {"Help", "tb_help.png", QStyle::SP_MessageBoxQuestion, "QVToolbar_Item_Help_Label",
+     "QVToolbar_Item_Help_Tooltip"},
+};
+
+const ToolbarItem &toolbarItemNamed(const QString &identifier)
+{
+    for (const ToolbarItem &item : kToolbarItems)
+        if (identifier == QLatin1String(item.identifier))
+            return item;
+    return kToolbarItems[0];
+}
+
+// The shown name of an item or spacer in the customisation sheet.
+QString toolbarItemTitle(const QString &identifier)
+{
+    if (identifier == QLatin1String(QVToolbarConfiguration::kSpace))
+        return QVLocalizedString(QStringLiteral("QVToolbar_Space"));
+    if (identifier == QLatin1String(QVToolbarConfiguration::kFlexibleSpace))
+        return QVLocalizedString(QStringLiteral("QVToolbar_Flexible_Space"));
+    if (identifier == QLatin1String(QVToolbarConfiguration::kSeparator))
+        return QVLocalizedString(QStringLiteral("QVToolbar_Separator"));
+    return QVLocalizedString(QString::fromLatin1(toolbarItemNamed(identifier).label));
+}
+
+// A pop-up item: the picture with its menu, and the label under it as under
+// the toolbar's buttons.
+class QVToolbarPopupItem : public QWidget
+{
+public:
+    QVToolbarPopupItem(const QString &identifier, const QString &label, QWidget *parent = nullptr)
+        : QWidget(parent), mIcon(new QVPopupIcon(this)), mLabel(new QLabel(label, this))
+    {
+        setObjectName(identifier + QStringLiteral("Item"));
+        mIcon->setObjectName(identifier);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(4, 0, 4, 0);
+        layout->setSpacing(2);
+        layout->addWidget(mIcon, 0, Qt::AlignHCenter);
+        layout->addWidget(mLabel, 0, Qt::AlignHCenter);
+        mLabel->setFont(QFont(font().family(), std::max(7, font().pointSize() - 1)));
+    }
+    QVPopupIcon &icon() const { return *mIcon; }
+    QLabel &label() const { return *mLabel; }
+    void setLook(int side, bool showLabel)
+    {
+        mIcon->setFixedSize(side, side);
+        mLabel->setVisible(showLabel);
+    }
+
+private:
+    QVPopupIcon *mIcon;
+    QLabel *mLabel;
+};
+
+QVToolbarPopupItem *popupItemOf(QAction *action)
+{
+    auto *widgetAction = qobject_cast<QWidgetAction *>(action);
+    return widgetAction ? dynamic_cast<QVToolbarPopupItem *>(widgetAction->defaultWidget()) : nullptr;
+}
+
+} // namespace
+
+QAction *QVDocumentCommands::makePopupItem(const char *identifier, const char *labelKey,
+                                           const char *toolTipKey, int fallbackIcon,
+                                           std::function<void(QMenu &)> fill)
+{
+    auto *action = new QWidgetAction(mToolbar);
+    action->setObjectName(QString::fromLatin1(identifier));
+    action->setText(QVLocalizedString(QString::fromLatin1(labelKey)));
+    auto *item = new QVToolbarPopupItem(action->objectName(), action->text());
+    item->setToolTip(QVLocalizedString(QString::fromLatin1(toolTipKey)));
+    const QIcon icon = itemIcon(*mToolbar, toolbarItemNamed(action->objectName()).image,
+                                QStyle::StandardPixmap(fallbackIcon));
+    item->icon().setImage(icon.pixmap(QSize(32, 32)));
+    auto *menu = new QMenu(item);
+    menu->setObjectName(action->objectName() + QStringLiteral("Menu"));
+    item->icon().setMenu(menu);
+    connect(&item->icon(), &QVHoldButton::willShowMenu, this, [this, menu, fill = std::move(fill)] {
+        fill(*menu);
+        validateMenu(*menu);
+    });
+    action->setDefaultWidget(item);
+    return action;
+}
+
 void QVDocumentCommands::buildToolbar()
 {
     QMainWindow &window = mDocument.mainWindow();
     mToolbar = new QToolBar(&window);
     mToolbar->setObjectName(QStringLiteral("QVDocumentToolbar"));
     mToolbar->setWindowTitle(QVLocalizedString(QStringLiteral("QVToolbar_Title")));
-    mToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    mToolbar->setIconSize(QSize(32, 32));
     mToolbar->setMovable(false);
     window.addToolBar(Qt::TopToolBarArea, mToolbar);
 
-    const auto add = [this](const ToolbarItem &item, C command, std::function<void()> run) {
+    const auto add = [this](const char *identifier, C command, std::function<void()> run) {
+        const ToolbarItem &item = toolbarItemNamed(QString::fromLatin1(identifier));
         QVCommandAction *action = addCommand(nullptr, item.label, command, 0, std::move(run));
         action->setParent(mToolbar);
         action->setObjectName(QString::fromLatin1(item.identifier));
         action->setIcon(itemIcon(*mToolbar, item.image, item.fallback));
         action->setToolTip(QVLocalizedString(QString::fromLatin1(item.toolTip)));
-        mToolbar->addAction(action);
-        return action;
+        mToolbarItems.insert(action->objectName(), action);
     };
-    const auto space = [this](bool flexible) {
-        auto *gap = new QWidget;
-        if (flexible)
-            gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        else
-            gap->setFixedWidth(16);
-        mToolbar->addWidget(gap);
-    };
-    add({"InsertColumn", "tb_insertcolumn.png", QStyle::SP_FileDialogNewFolder, "QVToolbar_Item_Insert_Column_Label",
-         "QVToolbar_Item_Insert_Column_Tooltip"},
-        C::InsertColumns, [this] { mDocument.listDocument().commitInsertColumns({}); });
-    add({"InsertRow", "tb_insertrow.png", QStyle::SP_FileIcon, "QVToolbar_Item_Insert_Row_Label",
-         "QVToolbar_Item_Insert_Row_Tooltip"},
-        C::InsertRowBelow, [this] { mDocument.listDocument().insertRowBelow(); });
-    add({"Remove", "tb_remove.png", QStyle::SP_TrashIcon, "QVToolbar_Item_Remove_Label",
-         "QVToolbar_Item_Remove_Tooltip"},
-        C::Delete, [this] {
-            QVListDocument &document = mDocument.listDocument();
-            document.canDeleteRows() ? void(document.deleteSelectedRows()) : void(document.clearSelection());
-        });
-    space(false);
-    add({"AllRows", "tb_allrows.png", QStyle::SP_FileDialogDetailedView, "QVToolbar_Item_All_Rows_Label",
-         "QVToolbar_Item_All_Rows_Tooltip"},
-        C::Other, [this] { allRows(); });
-    add({"AllColumns", "tb_allcolumns.png", QStyle::SP_FileDialogListView, "QVToolbar_Item_All_Columns_Label",
-         "QVToolbar_Item_All_Columns_Tooltip"},
-        C::Other, [this] { mDocument.listDocument().commitShowAllColumns(); });
-    add({"Refresh", "tb_refresh.png", QStyle::SP_BrowserReload, "QVToolbar_Item_Refresh_Label",
-         "QVToolbar_Item_Refresh_Tooltip"},
-        C::ApplyCurrentTask, [this] {
-            if (mDocument.endEditing())
-                mDocument.listDocument().updateTableViewRows(true);
-        });
-    space(true);
-    mQuickSearch = std::make_unique<QVQuickSearch>(mDocument);
-    QAction *field = mToolbar->addWidget(&mQuickSearch->field());
-    field->setObjectName(QStringLiteral("QuickSearch"));
-    connect(mQuickSearch.get(), &QVQuickSearch::filterDidChange, this, &QVDocumentCommands::validateToolbar);
-    add({"Help", "tb_help.png", QStyle::SP_MessageBoxQuestion, "QVToolbar_Item_Help_Label",
-         "QVToolbar_Item_Help_Tooltip"},
-        C::Other, [] { QVHelp::showHelp(QString::fromLatin1(QVHelp::kBookName)); });
+    add("InsertColumn", C::InsertColumns, [this] { mDocument.listDocument().commitInsertColumns({}); });
+    add("InsertRow", C::InsertRowBelow, [this] { mDocument.listDocument().insertRowBelow(); });
+    add("Remove", C::Delete, [this] {
+        QVListDocument &document = mDocument.listDocument();
+        document.canDeleteRows() ? void(document.deleteSelectedRows()) : void(document.clearSelection());
+    });
+    add("AllRows", C::Other, [this] { allRows(); });
+    add("AllColumns", C::Other, [this] { mDocument.listDocument().commitShowAllColumns(); });
+    add("Refresh", C::ApplyCurrentTask, [this] {
+        if (mDocument.endEditing())
+            mDocument.listDocument().updateTableViewRows(true);
+    });
+    // The list is the only display type so far: nothing to switch to yet.
+    add("Edit", C::ToggleEdit, [] {});
+    add("Help", C::Other, [] { QVHelp::showHelp(QString::fromLatin1(QVHelp::kBookName)); });
 
-    QVNotificationCenter::defaultCenter().addObserver(
+    // The pop-ups have no click of their own yet (the commands they would
+    // send come with the sheet and label views): a press opens the menu.
+    mToolbarItems.insert(QStringLiteral("Task"),
+                         makePopupItem("Task", "QVToolbar_Item_Task_Label", "QVToolbar_Item_Task_Tooltip",
+                                       QStyle::SP_FileDialogStart,
+                                       [this](QMenu &menu) { fillComponentMenu(&menu, 6600, 0x30); }));
+    QAction *displayType =
+        makePopupItem("DisplayType", "QVToolbar_Item_Display_Type_Label",
+                      "QVToolbar_Item_Display_Type_Tooltip", QStyle::SP_DesktopIcon, [](QMenu &) {});
+    QMenu *types = popupItemOf(displayType)->icon().menu();
+    addCommand(types, "Display_Type_List", C::SetDisplayType, 1, [] {});
+    addCommand(types, "Display_Type_Sheet", C::SetDisplayType, 5, [] {});
+    addCommand(types, "Display_Type_Label", C::SetDisplayType, 3, [] {});
+    mToolbarItems.insert(displayType->objectName(), displayType);
+    QAction *displayMode =
+        makePopupItem("DisplayMode", "QVToolbar_Item_Display_Mode_Label",
+                      "QVToolbar_Item_Display_Mode_Tooltip", QStyle::SP_TitleBarNormalButton, [](QMenu &) {});
+    QMenu *modes = popupItemOf(displayMode)->icon().menu();
+    addCommand(modes, "tb_mode_liste", C::SetDisplayMode, 0x100, [] {});
+    addCommand(modes, "tb_mode_liste_source", C::SetDisplayMode, 0x110, [] {});
+    addCommand(modes, "tb_mode_liste_editor", C::SetDisplayMode, 0x101, [] {});
+    addCommand(modes, "tb_mode_liste_source_editor", C::SetDisplayMode, 0x111, [] {});
+    mToolbarItems.insert(displayMode->objectName(), displayMode);
+
+    mQuickSearch = std::make_unique<QVQuickSearch>(mDocument);
+    auto *field = new QWidgetAction(mToolbar);
+    field->setObjectName(QStringLiteral("QuickSearch"));
+    field->setText(toolbarItemTitle(field->objectName()));
+    field->setDefaultWidget(&mQuickSearch->field());
+    mToolbarItems.insert(field->objectName(), field);
+    connect(mQuickSearch.get(), &QVQuickSearch::filterDidChange, this, &QVDocumentCommands::validateToolbar);
+
+    // Customising, from the toolbar's own context menu.
+    mToolbar->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *context = new QMenu(mToolbar);
+    context->setObjectName(QStringLiteral("QVToolbarContextMenu"));
+    context->addAction(QVLocalizedString(QStringLiteral("QVToolbar_Customize")), this,
+                       &QVDocumentCommands::customizeToolbar);
+    connect(mToolbar, &QWidget::customContextMenuRequested, this,
+            [this, context](const QPoint &at) { context->popup(mToolbar->mapToGlobal(at)); });
+
+    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
+    center.addObserver(this, QString::fromLatin1(QVToolbarConfiguration::kDidChangeNotification), nullptr,
+                       [this](const auto &) { layoutToolbar(); });
+    center.addObserver(
         this, QString::fromLatin1(QVAmbianceManager::kDidChangeNotification), nullptr, [this](const auto &) {
-            const std::pair<const char *, const char *> images[] = {
-                {"InsertColumn", "tb_insertcolumn.png"}, {"InsertRow", "tb_insertrow.png"},
-                {"Remove", "tb_remove.png"},             {"Refresh", "tb_refresh.png"},
-                {"AllRows", "tb_allrows.png"}};
-            for (const auto &[identifier, image] : images)
-                if (QAction *action = mToolbar->findChild<QAction *>(QString::fromLatin1(identifier))) {
-                    QIcon icon = QVAmbianceManager::sharedManager().iconWithName(QString::fromLatin1(image));
+            for (const char *identifier :
+                 {"InsertColumn", "InsertRow", "Remove", "Edit", "Refresh", "AllRows"})
+                if (QAction *action = mToolbarItems.value(QString::fromLatin1(identifier))) {
+                    const ToolbarItem &item = toolbarItemNamed(action->objectName());
+                    QIcon icon =
+                        QVAmbianceManager::sharedManager().iconWithName(QString::fromLatin1(item.image));
                     if (!icon.isNull())
                         action->setIcon(icon);
                 }
             validateToolbar();
         });
     connect(&mDocument.listDocument(), &QVListDocument::changed, this, &QVDocumentCommands::validateToolbar);
+    layoutToolbar();
+}
+
+QAction *QVDocumentCommands::toolbarItem(const QString &identifier) const
+{
+    QAction *item = mToolbarItems.value(identifier);
+    return item && mToolbar && mToolbar->actions().contains(item) ? item : nullptr;
+}
+
+void QVDocumentCommands::layoutToolbar()
+{
+    if (!mToolbar)
+        return;
+    const QVToolbarConfiguration configuration = QVToolbarConfiguration::load();
+    mToolbar->clear();
+    qDeleteAll(mToolbarSpacers);
+    mToolbarSpacers.clear();
+    const int side = configuration.small ? 24 : 32;
+    using Show = QVToolbarConfiguration::Show;
+    mToolbar->setIconSize(QSize(side, side));
+    mToolbar->setToolButtonStyle(configuration.show == Show::IconOnly   ? Qt::ToolButtonIconOnly
+                                 : configuration.show == Show::TextOnly ? Qt::ToolButtonTextOnly
+                                                                        : Qt::ToolButtonTextUnderIcon);
+    mQuickSearch->field().setFixedHeight(configuration.small ? 26 : 32);
+    for (const QString &identifier : configuration.items) {
+        if (identifier == QLatin1String(QVToolbarConfiguration::kSeparator)) {
+            mToolbarSpacers << mToolbar->addSeparator();
+            continue;
+        }
+        if (QVToolbarConfiguration::isSpacer(identifier)) {
+            auto *gap = new QWidget;
+            if (identifier == QLatin1String(QVToolbarConfiguration::kFlexibleSpace))
+                gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            else
+                gap->setFixedWidth(16);
+            auto *action = new QWidgetAction(mToolbar);
+            action->setDefaultWidget(gap);
+            mToolbar->addAction(action);
+            mToolbarSpacers << action;
+            continue;
+        }
+        QAction *item = mToolbarItems.value(identifier);
+        if (!item)
+            continue;
+        if (QVToolbarPopupItem *popup = popupItemOf(item))
+            popup->setLook(side, configuration.show != Show::IconOnly);
+        mToolbar->addAction(item);
+    }
     validateToolbar();
+}
+
+void QVDocumentCommands::customizeToolbar()
+{
+    auto *sheet = new QVToolbarCustomizeSheet(QVToolbarConfiguration::load(), toolbarItemTitle,
+                                              &mDocument.mainWindow());
+    // Each row with the item's picture, as the toolbar shows it.
+    // Each row with the item's picture, as the toolbar shows it; spacers
+    // get an empty one so that the titles line up.
+    QListWidget &rows = sheet->itemList();
+    QPixmap blank(rows.iconSize());
+    blank.fill(Qt::transparent);
+    for (int i = 0; i < rows.count(); ++i) {
+        QAction *item = mToolbarItems.value(rows.item(i)->data(Qt::UserRole).toString());
+        const QVToolbarPopupItem *popup = item ? popupItemOf(item) : nullptr;
+        const QIcon icon = popup ? QIcon(popup->icon().image()) : item ? item->icon() : QIcon();
+        rows.item(i)->setIcon(icon.isNull() ? QIcon(blank) : icon);
+    }
+    mDocument.sheetPresenter().beginSheet(sheet, [sheet](int result) {
+        if (result == QDialog::Accepted)
+            sheet->configuration().save();
+        sheet->deleteLater();
+    });
 }
 
 void QVDocumentCommands::listDocumentDidChange()
@@ -156,7 +361,7 @@ void QVDocumentCommands::validateToolbar()
     const quint32 type = mDocument.qvDisplayType();
     const bool work = type >= 2 && type <= 6;
     const auto enable = [this](const char *identifier, bool enabled) {
-        if (QAction *action = mToolbar->findChild<QAction *>(QString::fromLatin1(identifier)))
+        if (QAction *action = mToolbarItems.value(QString::fromLatin1(identifier)))
             action->setEnabled(enabled);
     };
     enable("InsertColumn", !work);
@@ -166,6 +371,8 @@ void QVDocumentCommands::validateToolbar()
     enable("AllRows", (mQuickSearch && mQuickSearch->isFiltering()) || searching);
     enable("AllColumns", list.numberOfVisibleColumns() < list.numberOfColumns());
     enable("Refresh", !work);
+    enable("Task", list.numberOfColumns() > 0);
+    enable("Edit", QVMenuValidation::validate(menuState(), C::ToggleEdit).enabled);
     if (mQuickSearch)
         mQuickSearch->field().setEnabled(list.numberOfVisibleColumns() > 0 && type != 2);
 }

@@ -49,7 +49,6 @@ QVQuickSearch::QVQuickSearch(QVDocument &document) : mDocument(document)
         if (now.isEmpty() && !mFilterString.isEmpty())
             start(false);
     });
-    mRecents = mDocument.listDocument().list().quickSearchRecentSearches();
     rebuildMenu();
 }
 
@@ -103,21 +102,48 @@ void QVQuickSearch::timerFired()
         recordRecent(now);
 }
 
+namespace {
+
+bool recentsKeptWithTheList()
+{
+    return QVUserDefaults::intValueForKeyInDefaultValue(QLatin1String(QVQuickSearch::kListRecentsKey), 1) ==
+           1;
+}
+
+} // namespace
+
+QStringList QVQuickSearch::recentSearches() const
+{
+    if (recentsKeptWithTheList())
+        return mDocument.listDocument().list().quickSearchRecentSearches();
+    return QVUserDefaults::objectForKey(QLatin1String(kSharedRecentsKey)).toStringList();
+}
+
+void QVQuickSearch::setRecentSearches(const QStringList &recents)
+{
+    if (recentsKeptWithTheList())
+        mDocument.listDocument().list().setQuickSearchRecentSearches(recents);
+    else
+        QVUserDefaults::setObjectValueForKey(recents, QLatin1String(kSharedRecentsKey));
+}
+
 void QVQuickSearch::recordRecent(const QString &now)
 {
+    QStringList recents = recentSearches();
     if (!mLastRecorded.isEmpty() && now.startsWith(mLastRecorded))
-        mRecents.removeAll(mLastRecorded);
-    if (!mRecents.contains(now))
-        mRecents.prepend(now);
+        recents.removeAll(mLastRecorded);
+    if (!recents.contains(now))
+        recents.prepend(now);
     const int maximum = QVUserDefaults::intValueForKeyInDefaultValue(QLatin1String(kMaxRecentsKey), 20);
-    while (mRecents.size() > std::max(maximum, 0))
-        mRecents.removeLast();
+    while (recents.size() > std::max(maximum, 0))
+        recents.removeLast();
+    setRecentSearches(recents);
     mLastRecorded = now;
 }
 
 void QVQuickSearch::clearRecentSearches()
 {
-    mRecents.clear();
+    setRecentSearches({});
     mLastRecorded.clear();
 }
 
@@ -184,7 +210,8 @@ void QVQuickSearch::rebuildMenu()
     QAction *title = mMenu->addAction(text("QuickSearch_Recents"));
     title->setEnabled(false);
     title->setData(kRecentsTitleTag);
-    for (const QString &recent : mRecents) {
+    const QStringList recents = recentSearches();
+    for (const QString &recent : recents) {
         QAction *item = mMenu->addAction(recent, this, [this, recent] {
             setQuickSearchField(recent);
             mLastRecorded.clear();
@@ -193,5 +220,5 @@ void QVQuickSearch::rebuildMenu()
     }
     QAction *clearItem = mMenu->addAction(text("QuickSearch_Recents_Clear"), this, &QVQuickSearch::clearRecentSearches);
     clearItem->setData(kRecentsClearTag);
-    clearItem->setEnabled(!mRecents.isEmpty());
+    clearItem->setEnabled(!recents.isEmpty());
 }

@@ -26,6 +26,8 @@ public:
     static constexpr int kRecentsTag = 1001;
     static constexpr int kRecentsClearTag = 1002;
     static constexpr const char *kMaxRecentsKey = "QVPreference_QuickSearch_Max_Recent_Searches";
+    static constexpr const char *kListRecentsKey = "QVPreference_QuickSearch_List_Recent_Searches";
+    static constexpr const char *kSharedRecentsKey = "Quick_Search_Recents";
 
     explicit QVQuickSearch(QVDocument &document);
     ~QVQuickSearch() override;
@@ -43,7 +45,10 @@ public:
     QString filterString() const { return mFilterString; }
     quint32 filterFlags() const { return mFilterFlags; }
     bool isFiltering() const { return !mFilterString.isEmpty(); }
-    const QStringList &recentSearches() const { return mRecents; }
+    // The recent searches are kept with the list (saved with it, not
+    // marking it edited), or shared by every list when the user prefers
+    // (kListRecentsKey other than 1).
+    QStringList recentSearches() const;
     void clearRecentSearches();
 
     void timerStart();
@@ -65,6 +70,7 @@ private:
     void execute();
     void rebuildMenu();
     void recordRecent(const QString &text);
+    void setRecentSearches(const QStringList &recents);
 
     QVDocument &mDocument;
     QLineEdit *mField;
@@ -74,5 +80,4 @@ private:
     QString mFilterString;
     quint32 mFilterFlags = 0;
     QString mLastRecorded;
-    QStringList mRecents;
 };

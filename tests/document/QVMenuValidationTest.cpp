@@ -45,6 +45,10 @@ std::vector<ValidationCase> validationCases()
     const auto empty = [](QVListDocument &doc) { doc.setProperty("fresh", true); };
     const auto readOnly = [](QVMenuState &s) { s.readOnly = true; };
     const auto clipboard = [](QVMenuState &s) { s.clipboardCanPaste = true; };
+    const auto sheetViewer = [](QVMenuState &s) { s.displayType = 5; };
+    const auto oneColumn = [](QVListDocument &doc) { selectColumns(doc, {1}); };
+    const auto twoTexts = [](QVListDocument &doc) { selectColumns(doc, {0, 2}); };
+    const auto textAndNumber = [](QVListDocument &doc) { selectColumns(doc, {0, 3}); };
     return {
         {"CopyNeedsASelection", nothing, asIs, C::Copy, 0, false, {}, {}},
         {"CopyOfACell", selectCell, asIs, C::Copy, 0, true, {}, {}},
@@ -253,6 +257,74 @@ std::vector<ValidationCase> validationCases()
          0,
          false,
          {},
+         {}},
+        // The Format submenu and its formats: columns of one type.
+        {"FormatOfATextColumn", oneColumn, asIs, C::SubMenu, 7135, true, {}, {}},
+        {"FormatOfTwoTextColumns", twoTexts, asIs, C::SubMenu, 7135, true, {}, {}},
+        {"FormatOfATextAndANumberColumn", textAndNumber, asIs, C::SubMenu, 7135, false, {}, {}},
+        {"FormatWithoutColumns", selectCell, asIs, C::SubMenu, 7135, false, {}, {}},
+        {"FormatInASheetViewer", oneColumn, sheetViewer, C::SubMenu, 7135, false, {}, {}},
+        {"UseFormatOfATextColumn", oneColumn, asIs, C::UseFormat, 0, true, {}, {}},
+        {"UseFormatOfMixedColumns", textAndNumber, asIs, C::UseFormat, 0, false, {}, {}},
+        {"UseFormatWhenReadOnly", oneColumn, readOnly, C::UseFormat, 0, false, {}, {}},
+        {"UseFormatInASheetViewer", oneColumn, sheetViewer, C::UseFormat, 0, false, {}, {}},
+        {"DefineFormatHasNoSheetYet", oneColumn, asIs, C::DefineFormat, 0, false, {}, {}},
+        // The task and design submenus: listed; only "all rows" acts yet.
+        {"TaskSubMenu", nothing, asIs, C::SubMenu, 6601, true, {}, {}},
+        {"StyleSubMenuWhenReadOnly", nothing, readOnly, C::SubMenu, 6610, true, {}, {}},
+        {"AllRowsTask", nothing, asIs, C::UseEmptyTask, -1, true, {}, {}},
+        {"AllRowsTaskWithoutColumns", empty, asIs, C::UseEmptyTask, -1, false, {}, {}},
+        {"AllRowsTaskInALabelEditor",
+         nothing,
+         [](QVMenuState &s) { s.displayType = 4; },
+         C::UseEmptyTask,
+         -1,
+         false,
+         {},
+         {}},
+        {"UseTaskNotYetACommand", nothing, asIs, C::UseTask, 2, false, {}, {}},
+        {"UseStyleNotYetACommand", nothing, asIs, C::UseStyle, 0x1000000, false, {}, {}},
+        {"UseLabelNotYetACommand", nothing, asIs, C::UseLabel, 0x4000000, false, {}, {}},
+        {"UseSheetNotYetACommand", nothing, asIs, C::UseSheet, 0x4000000, false, {}, {}},
+        {"SaveTaskNotYetACommand", nothing, asIs, C::ComponentCommand, 0, false, {}, {}},
+        // Display types and modes: what the window cannot show yet is off.
+        {"ListFamilyIsChecked", nothing, asIs, C::SetDisplayType, 1, true, true, {}},
+        {"SheetFamilyNotShownYet", nothing, asIs, C::SetDisplayType, 5, false, false, {}},
+        {"SheetFamilyOnceShown",
+         nothing,
+         [](QVMenuState &s) { s.availableDisplayTypes = 0x61; },
+         C::SetDisplayType,
+         5,
+         true,
+         false,
+         {}},
+        {"EditWithoutEditors", nothing, asIs, C::ToggleEdit, 0, false, false, {}},
+        {"EditInTheSheetEditor",
+         nothing,
+         [](QVMenuState &s) { s.displayType = 6; },
+         C::ToggleEdit,
+         0,
+         true,
+         true,
+         {}},
+        {"ModeWithoutPanes",
+         nothing,
+         [](QVMenuState &s) { s.displayMode = 0x111; },
+         C::SetDisplayMode,
+         0x111,
+         false,
+         true,
+         {}},
+        {"ModeWithPanes",
+         nothing,
+         [](QVMenuState &s) {
+             s.displayMode = 0x111;
+             s.panesAvailable = true;
+         },
+         C::SetDisplayMode,
+         0x110,
+         true,
+         false,
          {}},
     };
 }

@@ -3,16 +3,20 @@
 // search, total types from the column menu and breaks inserted by hand.
 #include "DocumentFixture.h"
 
+#include "controls/QVPopupIcon.h"
 #include "document/QVDocumentFiles.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
+#include "platform/QVUserDefaults.h"
 #include "table/QVTableView.h"
+#include "values/QVNumberFormatter.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVTimers.h"
 #include "window/QVCellsMimeData.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVFindBar.h"
 #include "window/QVQuickSearch.h"
+#include "window/QVToolbarConfiguration.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -364,8 +369,224 @@ TEST_F(Commands, ToolbarHoldsItsItems)
     for (QAction *action : toolbar->actions())
         if (!action->objectName().isEmpty())
             identifiers << action->objectName();
-    EXPECT_EQ(identifiers, (QStringList{"InsertColumn", "InsertRow", "Remove", "AllRows", "AllColumns", "Refresh",
-                                        "QuickSearch", "Help"}));
+    EXPECT_EQ(identifiers,
+              (QStringList{"InsertColumn", "InsertRow", "Remove", "AllRows", "AllColumns", "Refresh",
+                           "DisplayType", "Edit", "DisplayMode", "QuickSearch", "Help"}));
     EXPECT_GE(commands().quickSearch()->field().width(), 250);
 }
 
+namespace {
+
+// The item of `menu` with that tag, its submenu filled and validated as when
+// it is about to show.
+QVCommandAction *taggedItem(QMenu &menu, int tag)
+{
+    for (QAction *action : menu.actions())
+        if (auto *command = qobject_cast<QVCommandAction *>(action); command && command->tag() == tag)
+            return command;
+    return nullptr;
+}
+
+QMenu *shownSubMenu(QVDocumentCommands &commands, QMenu &menu, int tag)
+{
+    commands.validateMenu(menu);
+    QVCommandAction *parent = taggedItem(menu, tag);
+    if (!parent || !parent->menu())
+        return nullptr;
+    emit parent->menu()->aboutToShow();
+    return parent->menu();
+}
+
+QAction *itemTitled(QMenu &menu, const QString &title)
+{
+    for (QAction *action : menu.actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+QStringList toolbarIdentifiers(QToolBar &toolbar)
+{
+    QStringList identifiers;
+    for (QAction *action : toolbar.actions())
+        if (!action->objectName().isEmpty())
+            identifiers << action->objectName();
+    return identifiers;
+}
+
+} // namespace
+
+TEST_F(Commands, AFormatIsChosenFromTheFormatMenuAndUndone)
+{
+    const QByteArray before = archiveOf(list());
+    window->tableView().selectColumnIndexes({GridTest::Quantity}, false);
+    settle();
+    QMenu *formats = shownSubMenu(commands(), *commands().menuNamed(QStringLiteral("menuColumns")), 7135);
+    ASSERT_TRUE(formats);
+    EXPECT_TRUE(taggedItem(*commands().menuNamed(QStringLiteral("menuColumns")), 7135)->isEnabled());
+    auto *regular = qobject_cast<QVCommandAction *>(
+        itemTitled(*formats, QVLocalizedString(QStringLiteral("QV_Number_Format_CheckBox_Regular"))));
+    ASSERT_TRUE(regular);
+    EXPECT_TRUE(regular->isEnabled());
+    EXPECT_FALSE(regular->isChecked());
+    // The definition sheets are still to come: offered, disabled.
+    auto *define = qobject_cast<QVCommandAction *>(
+        itemTitled(*formats, QVLocalizedString(QStringLiteral("QV_Number_Format_Define"))));
+    ASSERT_TRUE(define);
+    EXPECT_FALSE(define->isEnabled());
+
+    const QString regularTitle = regular->text();
+    regular->trigger();
+    settle();
+    const quint32 column = quint32(doc().selection().columns.front());
+    const auto *formatter =
+        dynamic_cast<const QVNumberFormatter *>(list().formatterOfColumnAtIndex(column).get());
+    ASSERT_TRUE(formatter);
+    EXPECT_EQ(formatter->type(), quint32(QVNumberFormatter::CheckBoxRegular));
+    formats = shownSubMenu(commands(), *commands().menuNamed(QStringLiteral("menuColumns")), 7135);
+    // Filled again: the items are new.
+    EXPECT_TRUE(itemTitled(*formats, regularTitle)->isChecked());
+    doc().undoManager().undo();
+    settle();
+    EXPECT_EQ(archiveOf(list()), before);
+}
+
+TEST_F(Commands, TextFormatShowsInTheGrid)
+{
+    window->tableView().selectColumnIndexes({GridTest::Town}, false);
+    settle();
+    QMenu *formats = shownSubMenu(commands(), *commands().menuNamed(QStringLiteral("menuColumns")), 7135);
+    ASSERT_TRUE(formats);
+    EXPECT_TRUE(itemTitled(*formats, QVLocalizedString(QStringLiteral("Sans (masculin)")))->isChecked());
+    auto *upper = qobject_cast<QVCommandAction *>(
+        itemTitled(*formats, QVLocalizedString(QStringLiteral("MAJUSCULES"))));
+    ASSERT_TRUE(upper);
+    const quint32 row = quint32(firstDataRow(*window));
+    const quint32 column = quint32(doc().selection().columns.front());
+    const QString town = doc().gridCellText(column, row);
+    upper->trigger();
+    settle();
+    EXPECT_EQ(doc().gridCellText(column, row), town.toUpper());
+}
+
+TEST_F(Commands, FormatIsOffForColumnsOfTwoTypes)
+{
+    window->tableView().selectColumnIndexes({GridTest::Amount, GridTest::Date}, false);
+    settle();
+    QMenu &columns = *commands().menuNamed(QStringLiteral("menuColumns"));
+    QMenu *formats = shownSubMenu(commands(), columns, 7135);
+    ASSERT_TRUE(formats);
+    EXPECT_FALSE(taggedItem(columns, 7135)->isEnabled());
+    EXPECT_TRUE(formats->actions().isEmpty());
+}
+
+TEST_F(Commands, ContextMenuListsTasksAndDesignsFirst)
+{
+    QMenu *context = window->tableView().findChild<QMenu *>(QStringLiteral("tableActionMenu"));
+    ASSERT_TRUE(context);
+    QList<int> tags;
+    for (QAction *action : context->actions())
+        tags << (qobject_cast<QVCommandAction *>(action) ? qobject_cast<QVCommandAction *>(action)->tag()
+                                                         : 0);
+    EXPECT_EQ(tags, (QList<int>{6601, 6610, 6630, 6620, 0, 7100, 7200, 7000}));
+    // A new list shows every row: "all rows" is its task, and acts.
+    QMenu *tasks = shownSubMenu(commands(), *context, 6601);
+    ASSERT_TRUE(tasks);
+    QAction *allRows = itemTitled(*tasks, QVLocalizedString(QStringLiteral("Toutes les lignes")));
+    ASSERT_TRUE(allRows);
+    EXPECT_TRUE(allRows->isEnabled());
+    EXPECT_TRUE(allRows->isChecked());
+    // Styles are listed; applying one is not a command yet.
+    QMenu *styles = shownSubMenu(commands(), *context, 6610);
+    ASSERT_TRUE(styles);
+    ASSERT_FALSE(styles->actions().isEmpty());
+    for (QAction *action : styles->actions())
+        if (!action->isSeparator())
+            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+}
+
+TEST_F(Commands, ToolbarPopupsOfferWhatTheWindowShows)
+{
+    QAction *displayType = commands().toolbarItem(QStringLiteral("DisplayType"));
+    ASSERT_TRUE(displayType);
+    auto *icon = window->mainWindow().findChild<QVPopupIcon *>(QStringLiteral("DisplayType"));
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(icon->menu());
+    emit icon->willShowMenu(icon->menu());
+    QStringList states;
+    for (QAction *action : icon->menu()->actions())
+        states << QStringLiteral("%1%2").arg(action->isEnabled() ? "on" : "off",
+                                             action->isChecked() ? "*" : "");
+    EXPECT_EQ(states, (QStringList{"on*", "off", "off"}));
+    // The task pop-up is not in the default set.
+    EXPECT_FALSE(commands().toolbarItem(QStringLiteral("Task")));
+}
+
+TEST_F(Commands, ToolbarIsCustomisedInItsSheet)
+{
+    QToolBar *toolbar = commands().toolbar();
+    presenter.answerSheet(QStringLiteral("QVToolbarCustomizeSheet"), [](QDialog &sheet) {
+        auto *items = sheet.findChild<QListWidget *>(QStringLiteral("items"));
+        for (int i = 0; i < items->count(); ++i) {
+            const QString identifier = items->item(i)->data(Qt::UserRole).toString();
+            if (identifier == QLatin1String("Help"))
+                items->item(i)->setCheckState(Qt::Unchecked);
+            if (identifier == QLatin1String("Task"))
+                items->item(i)->setCheckState(Qt::Checked);
+        }
+        sheet.findChild<QCheckBox *>(QStringLiteral("small"))->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    commands().customizeToolbar();
+    presenter.deliverAnswers();
+    settle();
+    const QStringList identifiers = toolbarIdentifiers(*toolbar);
+    EXPECT_FALSE(identifiers.contains(QStringLiteral("Help")));
+    EXPECT_EQ(identifiers.last(), QStringLiteral("Task"));
+    EXPECT_EQ(toolbar->iconSize(), QSize(24, 24));
+    EXPECT_EQ(commands().quickSearch()->field().height(), 26);
+    EXPECT_GE(commands().quickSearch()->field().width(), 250);
+    EXPECT_TRUE(QVToolbarConfiguration::load().small);
+
+    // Cancelled, the sheet changes nothing; the default set comes back.
+    presenter.answerSheet(QStringLiteral("QVToolbarCustomizeSheet"), int(QDialog::Rejected));
+    commands().customizeToolbar();
+    presenter.deliverAnswers();
+    EXPECT_EQ(toolbarIdentifiers(*toolbar), identifiers);
+    presenter.answerSheet(QStringLiteral("QVToolbarCustomizeSheet"), [](QDialog &sheet) {
+        sheet.findChild<QPushButton *>(QStringLiteral("defaultSet"))->click();
+        sheet.findChild<QCheckBox *>(QStringLiteral("small"))->setChecked(false);
+        return int(QDialog::Accepted);
+    });
+    commands().customizeToolbar();
+    presenter.deliverAnswers();
+    settle();
+    EXPECT_EQ(toolbarIdentifiers(*toolbar),
+              (QStringList{"InsertColumn", "InsertRow", "Remove", "AllRows", "AllColumns", "Refresh",
+                           "DisplayType", "Edit", "DisplayMode", "QuickSearch", "Help"}));
+    for (const char *key : {QVToolbarConfiguration::kItemsKey, QVToolbarConfiguration::kShowKey,
+                            QVToolbarConfiguration::kSmallKey})
+        QVUserDefaults::removeObjectForKey(QString::fromLatin1(key));
+}
+
+TEST_F(Commands, RecentSearchesAreKeptWithTheList)
+{
+    QVManualTimerFactory time;
+    QVQuickSearch *search = commands().quickSearch();
+    const QString town = doc().gridCellText(1, quint32(firstDataRow(*window)));
+    QTest::keyClicks(&search->field(), town);
+    time.advance(QVQuickSearch::kLongDelayMs);
+    EXPECT_EQ(list().quickSearchRecentSearches(), QStringList{town});
+    EXPECT_FALSE(doc().list().isListDirty());
+    // Shared by every list when the user prefers.
+    QVUserDefaults::setIntValueForKey(0, QString::fromLatin1(QVQuickSearch::kListRecentsKey));
+    search->field().clear();
+    QTest::keyClicks(&search->field(), QStringLiteral("zz"));
+    time.advance(QVQuickSearch::kLongDelayMs);
+    EXPECT_EQ(search->recentSearches(), QStringList{QStringLiteral("zz")});
+    EXPECT_EQ(list().quickSearchRecentSearches(), QStringList{town});
+    search->clearRecentSearches();
+    QVUserDefaults::removeObjectForKey(QString::fromLatin1(QVQuickSearch::kListRecentsKey));
+    QVUserDefaults::removeObjectForKey(QString::fromLatin1(QVQuickSearch::kSharedRecentsKey));
+    EXPECT_EQ(search->recentSearches(), QStringList{town});
+}

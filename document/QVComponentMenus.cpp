@@ -1,0 +1,228 @@
+#include "document/QVComponentMenus.h"
+
+#include "model/QVBuiltInLabels.h"
+#include "model/QVBuiltInSheets.h"
+#include "model/QVBuiltInStyles.h"
+#include "model/QVList.h"
+#include "model/QVPreferredStyles.h"
+#include "platform/QVBundle.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using Item = QVComponentMenuItem;
+using Kind = QVComponentMenuItem::Kind;
+using namespace QVComponentMenus;
+
+QString text(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+// Tasks are feminine in French, designs masculine.
+QString customised(const QString &name, const char *key = "Personnalise")
+{
+    return QStringLiteral("%1 (%2)").arg(name, text(key));
+}
+
+void addCommands(Items &items, quint32 flags, bool newItem)
+{
+    if (flags & 0xF0)
+        items.push_back({});
+    if (newItem && (flags & NewItem))
+        items.push_back(Item(Kind::New, text("Nouveau")));
+    if (flags & SaveItem)
+        items.push_back(Item(Kind::Save, text("Memoriser")));
+    if (flags & DeleteItem)
+        items.push_back(Item(Kind::Delete, text("Supprimer")));
+}
+
+// The changed current component, or one that no item holds, goes first.
+// `listed`: an item stands for it.
+void addCustomised(Items &items, bool dirty, bool listed, const QString &name, const QString &shownName,
+                   const char *key = "Personnalise")
+{
+    if (!dirty && !name.isEmpty() && listed)
+        return;
+    Item item(Kind::Customised, !name.isEmpty() && listed ? customised(shownName, key) : text(key));
+    item.checked = true;
+    item.name = name;
+    items.insert(items.begin(), {item, Item{}});
+}
+
+// What the three kinds of design share, read through small accessors.
+struct DesignView
+{
+    QString name;
+    QString identifier;
+    QString shownName;
+};
+
+template <typename Ptr> using Lookup = std::function<Ptr(const QString &, const QString &)>;
+
+template <typename Ptr, typename View, typename Equal>
+void addSection(Items &items, const char *heading, const std::vector<Ptr> &designs, quint32 origin, View view,
+                const Lookup<Ptr> &favourite, const Lookup<Ptr> &builtIn, Equal equal)
+{
+    bool headed = false;
+    for (size_t i = 0; i < designs.size(); ++i) {
+        const DesignView d = view(*designs[i]);
+        QString title = origin == kListOrigin ? d.name : d.shownName;
+        quint32 flags = origin;
+        if (origin == kListOrigin) {
+            // A list design identical to a stored one is listed in the
+            // store's section only; a changed copy shows as customised.
+            for (const Ptr &namesake : {favourite(d.name, d.identifier), builtIn(d.name, d.identifier)}) {
+                if (!namesake)
+                    continue;
+                if (equal(*namesake, *designs[i])) {
+                    flags = 0;
+                    break;
+                }
+                title = customised(d.name);
+                flags = kListOrigin | kCustomisedOrigin;
+            }
+            if (flags == 0)
+                continue;
+        }
+        if (!headed) {
+            items.push_back(Item(Kind::Heading, text(heading)));
+            headed = true;
+        }
+        Item item(Kind::Component, title);
+        item.tag = flags + quint32(i);
+        item.name = d.name;
+        item.identifier = d.identifier;
+        items.push_back(item);
+    }
+}
+
+// Checks the first item of the current design; the list's section compares
+// its titles, the stores their names.
+void checkCurrent(Items &items, const QString &name, const QString &identifier)
+{
+    for (Item &item : items) {
+        if (item.kind != Kind::Component)
+            continue;
+        const bool listSection = (item.tag & kListOrigin) != 0;
+        if ((listSection ? item.title : item.name) == name && item.identifier == identifier) {
+            item.checked = true;
+            return;
+        }
+    }
+}
+
+template <typename Ptr, typename View, typename Equal>
+Items designMenu(const Ptr &current, bool dirty, const std::vector<Ptr> &own,
+                 const std::vector<Ptr> &favourites, const std::vector<Ptr> &builtIns, View view,
+                 const Lookup<Ptr> &favourite, const Lookup<Ptr> &builtIn, Equal equal, quint32 flags)
+{
+    Items items;
+    if (!current) {
+        if (flags & UntitledWhenEmpty)
+            items.push_back(Item(Kind::Untitled, QVBundle::mainBundle().localizedStringForKeyValueTable(
+                                                     QStringLiteral("Decor sans titre"), QStringLiteral("#"),
+                                                     QStringLiteral("Unlocalizable"))));
+        return items;
+    }
+    addSection(items, "Decors de la liste", own, kListOrigin, view, favourite, builtIn, equal);
+    addSection(items, "Decors favoris", favourites, kFavoriteOrigin, view, favourite, builtIn, equal);
+    addSection(items, "Decors Quirel", builtIns, kBuiltInOrigin, view, favourite, builtIn, equal);
+    const DesignView c = view(*current);
+    checkCurrent(items, c.name, c.identifier);
+    addCustomised(items, dirty,
+                  std::any_of(items.begin(), items.end(), [](const Item &i) { return i.checked; }), c.name,
+                  c.shownName);
+    addCommands(items, flags, true);
+    return items;
+}
+
+} // namespace
+
+Items QVComponentMenus::taskMenu(QVList &list, quint32 flags, bool readOnly)
+{
+    Items items;
+    const QVTaskPtr &current = list.currentTask(false);
+    if (!current || list.numberOfColumns() == 0) {
+        if (flags & UntitledWhenEmpty)
+            items.push_back(Item(Kind::Untitled, text("Toutes les lignes")));
+        return items;
+    }
+    const QString allRows = text("Toutes les lignes");
+    const QString name = current->taskName();
+    const bool dirty = list.isCurrentTaskDirty();
+    Item all(Kind::AllRows, allRows);
+    all.tag = quint32(-1);
+    // The unnamed task of a new list shows every row: it is the all-rows task.
+    all.checked = !dirty && (name.isEmpty() || name == allRows);
+    items.push_back(all);
+    items.push_back({});
+    for (const QString &task : list.tasksNames()) {
+        Item item(Kind::Component, task);
+        item.tag = 2;
+        item.name = task;
+        item.checked = !dirty && !name.isEmpty() && task == name &&
+                       std::none_of(items.begin(), items.end(), [](const Item &i) { return i.checked; });
+        items.push_back(item);
+    }
+    if (dirty || !all.checked)
+        addCustomised(items, dirty, list.tasksNames().contains(name), name, name, "Personnalisee");
+    if (!readOnly)
+        addCommands(items, flags, false);
+    return items;
+}
+
+Items QVComponentMenus::styleMenu(const QVList &list, quint32 flags)
+{
+    const auto view = [](const QVStyle &s) {
+        return DesignView{s.styleName(), s.styleID(), s.localizedStyleName()};
+    };
+    const Lookup<QVStylePtr> favourite = [](const QString &name, const QString &identifier) {
+        return QVPreferredStyles::sharedManager().styleWithNameInStyleID(name, identifier);
+    };
+    const Lookup<QVStylePtr> builtIn = [](const QString &name, const QString &identifier) {
+        return QVBuiltInStyles::sharedManager().styleWithNameInStyleID(name, identifier);
+    };
+    const auto equal = [](const QVStyle &a, const QVStyle &b) { return a.isEqualToStyle(b); };
+    const QVStylePtr &current = list.currentStyle();
+    return designMenu(current, list.isCurrentStyleDirty(), list.styles(),
+                      QVPreferredStyles::sharedManager().styles(), QVBuiltInStyles::sharedManager().styles(),
+                      view, favourite, builtIn, equal, flags);
+}
+
+namespace {
+
+// Labels and sheets have no favourites yet, and a list keeps a built-in
+// design only when it differs from it.
+template <typename Design, typename Store>
+Items storedDesignMenu(const std::shared_ptr<Design> &current, bool dirty,
+                       const std::vector<std::shared_ptr<Design>> &own, Store &store, quint32 flags)
+{
+    using Ptr = std::shared_ptr<Design>;
+    const auto view = [](const Design &d) {
+        return DesignView{d.designName(), d.designID(), d.designName()};
+    };
+    const auto none = [](const QString &, const QString &) { return Ptr(); };
+    const auto builtIn = [&store](const QString &name, const QString &identifier) {
+        return store.designWithNameInID(name, identifier);
+    };
+    const auto different = [](const Design &, const Design &) { return false; };
+    return designMenu(current, dirty, own, std::vector<Ptr>{}, store.designs(), view, Lookup<Ptr>(none),
+                      Lookup<Ptr>(builtIn), different, flags);
+}
+
+} // namespace
+
+Items QVComponentMenus::labelMenu(const QVList &list, quint32 flags)
+{
+    return storedDesignMenu(list.currentLabel(), list.isCurrentLabelDirty(), list.labels(),
+                            QVBuiltInLabels::sharedManager(), flags);
+}
+
+Items QVComponentMenus::sheetMenu(const QVList &list, quint32 flags)
+{
+    return storedDesignMenu(list.currentSheet(), list.isCurrentSheetDirty(), list.sheets(),
+                            QVBuiltInSheets::sharedManager(), flags);
+}

@@ -1,0 +1,176 @@
+// The Format submenu of the column menus and the task, style, sheet and
+// label submenus of the List menu and of the tables' context menu. Their
+// items come from the headless builders (document/QVFormatMenu,
+// document/QVComponentMenus) each time the menu is about to show, and are
+// validated like every other item.
+#include "window/QVDocumentCommands.h"
+
+#include "document/QVComponentMenus.h"
+#include "document/QVFormatMenu.h"
+#include "document/QVListDocument.h"
+#include "model/QVList.h"
+#include "values/QVNumberFormatter.h"
+#include "window/QVDocument.h"
+
+#include <QMenu>
+
+namespace {
+
+using C = QVMenuCommand;
+
+// An item that does nothing: a heading, or what the menu stands for now.
+QAction *addPlainItem(QMenu *menu, const QString &title, bool checked)
+{
+    QAction *item = menu->addAction(title);
+    item->setEnabled(false);
+    if (checked) {
+        item->setCheckable(true);
+        item->setChecked(true);
+    }
+    return item;
+}
+
+// The format of the item goes to the selected columns of its kind.
+void useFormat(QVListDocument &document, const QVFormatMenuItem &entry)
+{
+    if (entry.kind == QVFormatMenuItem::Kind::NumberFormat)
+        document.commitUseNumberFormat(entry.formatter);
+    else if (entry.kind == QVFormatMenuItem::Kind::DateFormat)
+        document.commitUseDateFormat(entry.format);
+    else
+        document.commitUseTextFormat(entry.format);
+}
+
+void setChecked(QAction *item, bool checked)
+{
+    if (checked) {
+        item->setCheckable(true);
+        item->setChecked(true);
+    }
+}
+
+} // namespace
+
+QMenu *QVDocumentCommands::addFormatMenu(QMenu *into)
+{
+    QMenu *menu = addSubMenu(into, "Format", 7135);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        fillFormatMenu(menu);
+        validateMenu(*menu);
+    });
+    return menu;
+}
+
+void QVDocumentCommands::fillFormatMenu(QMenu *menu)
+{
+    menu->clear();
+    QVListDocument &document = mDocument.listDocument();
+    const QVList &list = document.list();
+    QList<quint32> columns;
+    for (int column : document.selection().columns)
+        if (column >= 0 && quint32(column) < list.numberOfVisibleColumns() &&
+            !columns.contains(quint32(column)))
+            columns.append(quint32(column));
+    const QVFormatMenu formats = QVFormatMenus::formatMenu(list, columns, QDateTime::currentDateTime());
+    using Kind = QVFormatMenuItem::Kind;
+    for (const QVFormatMenuItem &entry : formats.items) {
+        QVCommandAction *item = nullptr;
+        switch (entry.kind) {
+        case Kind::Separator:
+            menu->addSeparator();
+            continue;
+        case Kind::Current:
+            addPlainItem(menu, entry.title, entry.checked);
+            continue;
+        case Kind::NumberFormat:
+        case Kind::DateFormat:
+        case Kind::TextFormat:
+            item = addCommand(menu, "", C::UseFormat, 0,
+                              [this, entry] { useFormat(mDocument.listDocument(), entry); });
+            break;
+        case Kind::DefineNumber:
+        case Kind::DefineDate:
+        case Kind::DefineDuration:
+            item = addCommand(menu, "", C::DefineFormat, int(entry.kind), {});
+            break;
+        case Kind::SpellChecking:
+            item = addCommand(menu, "", C::SetContinuousSpellChecking, 0, [this] {
+                QVListDocument &document = mDocument.listDocument();
+                const std::optional<quint32> shared = document.menuState().continuousSpellChecking;
+                document.commitContinuousSpellChecking(!(shared && *shared != 0));
+            });
+            break;
+        }
+        item->setText(entry.title);
+        item->setRepresentedObject(entry.format);
+        setChecked(item, entry.checked);
+    }
+}
+
+QMenu *QVDocumentCommands::addComponentMenu(QMenu *into, int tag, quint32 flags)
+{
+    const char *title = tag == 6610   ? "QVContextual_Menu_Item_Style"
+                        : tag == 6620 ? "QVContextual_Menu_Item_Label"
+                        : tag == 6630 ? "QVContextual_Menu_Item_Sheet"
+                                      : "QVContextual_Menu_Item_Task";
+    QMenu *menu = addSubMenu(into, title, tag);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, tag, flags] {
+        fillComponentMenu(menu, tag, flags);
+        validateMenu(*menu);
+    });
+    return menu;
+}
+
+void QVDocumentCommands::fillComponentMenu(QMenu *menu, int tag, quint32 flags)
+{
+    menu->clear();
+    QVListDocument &document = mDocument.listDocument();
+    QVList &list = document.list();
+    QVComponentMenus::Items entries;
+    C use = C::UseTask;
+    switch (tag) {
+    case 6610:
+        entries = QVComponentMenus::styleMenu(list, flags);
+        use = C::UseStyle;
+        break;
+    case 6620:
+        entries = QVComponentMenus::labelMenu(list, flags);
+        use = C::UseLabel;
+        break;
+    case 6630:
+        entries = QVComponentMenus::sheetMenu(list, flags);
+        use = C::UseSheet;
+        break;
+    default:
+        entries = QVComponentMenus::taskMenu(list, flags, document.menuState().readOnly);
+        break;
+    }
+    using Kind = QVComponentMenuItem::Kind;
+    for (const QVComponentMenuItem &entry : entries) {
+        QVCommandAction *item = nullptr;
+        switch (entry.kind) {
+        case Kind::Separator:
+            menu->addSeparator();
+            continue;
+        case Kind::Heading:
+        case Kind::Untitled:
+            addPlainItem(menu, entry.title, false);
+            continue;
+        case Kind::AllRows:
+            item = addCommand(menu, "", C::UseEmptyTask, -1, [this] { allRows(); });
+            break;
+        case Kind::Component:
+        case Kind::Customised:
+            item = addCommand(menu, "", use, int(entry.tag), {});
+            item->setRepresentedObject(entry.name);
+            break;
+        case Kind::New:
+        case Kind::Save:
+        case Kind::Delete:
+            item = addCommand(menu, "", C::ComponentCommand, int(entry.kind), {});
+            break;
+        }
+        item->setText(entry.title);
+        setChecked(item, entry.checked);
+    }
+}
