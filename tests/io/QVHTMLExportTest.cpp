@@ -86,3 +86,54 @@ TEST(HTMLExport, SiteIsBuiltBesideAndRenamedIntoPlace)
                                          nullptr, &error));
     EXPECT_EQ(error.code(), int(QVError::FileUnwritableError));
 }
+
+TEST(HTMLExport, ALargeListWrittenInSlicesReadsAsWrittenRowByRow)
+{
+    // Enough cells for the writer to split the rows among threads.
+    constexpr quint32 kRows = 13000;
+    auto list = std::make_unique<QVList>();
+    const auto columns =
+        list->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number, QVColumn::Date, QVColumn::Number},
+                                    {"Nom", "Prix", "Jour", "Note"});
+    for (const auto &column : columns)
+        list->insertColumnPatternAtIndex(
+            QVColumnPattern::patternOfDataType(column->type(), column->identifier()),
+            list->numberOfVisibleColumns());
+    auto score = std::make_shared<QVNumberFormatter>();
+    score->setFormat(QStringLiteral("Score, 5"));
+    list->setFormatterOfColumnAtIndex(score, 3);
+    for (quint32 r = 0; r < kRows; ++r) {
+        list->addRow(r);
+        columns[0]->setObjectValueAtLocation(QStringLiteral("<%1> & é\n\"x\"").arg(r), r);
+        if (r % 7 != 0)
+            columns[1]->setObjectValueAtLocation(r * 1.25 - 300, r);
+        columns[2]->setObjectValueAtLocation(QDateTime(QDate(2020, 1, 1).addDays(r % 900), QTime(10, 0)), r);
+        columns[3]->setObjectValueAtLocation(double(r % 6), r);
+    }
+    ASSERT_EQ(list->numberOfDisplayedRows(), kRows);
+
+    QVHTMLExport::Options options;
+    options.title = QStringLiteral("Liste");
+    const QString html = QVHTMLExport::htmlOfList(*list, options);
+    QString rows;
+    for (quint32 p = 0; p < kRows; ++p) {
+        rows +=
+            QStringLiteral(
+                "<tr><td>%1</td><td class=\"number\">%2</td><td>%3</td><td class=\"score\">%4</td></tr>\n")
+                .arg(QVHTMLExport::escaped(list->stringForRowColumn(p, 0)),
+                     QVHTMLExport::escaped(list->stringForRowColumn(p, 1)),
+                     QVHTMLExport::escaped(list->stringForRowColumn(p, 2)),
+                     QString(qsizetype(p % 6), QChar(0x2605)));
+    }
+    const qsizetype start = html.indexOf(QStringLiteral("</tr>\n")) + 6; // after the titles
+    const qsizetype end = html.indexOf(QStringLiteral("</table>"));
+    ASSERT_GT(start, 6);
+    EXPECT_TRUE(QStringView(html).mid(start, end - start) == rows);
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</table>\n</body>\n</html>\n")));
+
+    // The file holds the same bytes.
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("page.html"));
+    ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options));
+    EXPECT_EQ(readAll(target), html);
+}
