@@ -1,9 +1,11 @@
 #include "io/sheets/QVTextMappingSheet.h"
 
 #include "io/QVTextCodec.h"
-#include "model/QVList.h"
 #include "io/sheets/QVSheetButtons.h"
+#include "io/sheets/QVTextPreviewModel.h"
+#include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
 
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -196,9 +199,12 @@ void QVTextMappingSheet::buildInterface()
     mGuessLabel->setObjectName(QStringLiteral("guessNote"));
     mGuessLabel->setWordWrap(true);
     layout->addWidget(mGuessLabel);
-    mPreviewTable = new QTableWidget(this);
+    mPreviewModel = new QVTextPreviewModel(this);
+    mPreviewTable = new QTableView(this);
     mPreviewTable->setObjectName(QStringLiteral("preview"));
+    mPreviewTable->setModel(mPreviewModel);
     mPreviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mPreviewTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     mPreviewTable->setMinimumHeight(180);
     layout->addWidget(mPreviewTable, 2);
     mMarksLabel = new QLabel(this);
@@ -540,9 +546,9 @@ void QVTextMappingSheet::reloadPreview()
     {
         const QVImportMapping::Field *field;
         quint32 type;
-        QString title;
     };
     std::vector<Shown> shown;
+    QVTextPreviewModel::Contents contents;
     for (const QVImportMapping::Field &field : mapping.fields()) {
         if (!field.on)
             continue;
@@ -552,54 +558,47 @@ void QVTextMappingSheet::reloadPreview()
             type = mTarget->typeOfColumnWithIdentifier(field.templateIdentifier);
             title = mTarget->titleOfColumnWithIdentifier(field.templateIdentifier);
         }
-        shown.push_back({&field, type, title});
+        shown.push_back({&field, type});
+        contents.titles.append(title);
     }
     const quint32 first = mapping.firstDataLine() - 1;
     const quint32 end = std::min(mPreview->lineCount(), first + quint32(kPreviewRows));
-    mPreviewTable->clear();
-    mPreviewTable->setColumnCount(int(shown.size()));
-    mPreviewTable->setRowCount(int(end > first ? end - first : 0));
-    QStringList headers;
-    for (const Shown &column : shown)
-        headers.append(column.title);
-    mPreviewTable->setHorizontalHeaderLabels(headers);
     mUnreadable = 0;
     mAmbiguous = 0;
     QStringList fields;
     for (quint32 line = first; line < end; ++line) {
-        mPreviewTable->setVerticalHeaderItem(int(line - first),
-                                             new QTableWidgetItem(QString::number(line + 1)));
+        contents.lineNumbers.push_back(line + 1);
         mPreview->fieldsAtLine(line, fields);
-        for (size_t c = 0; c < shown.size(); ++c) {
-            const qint32 index = shown[c].field->fieldIndex;
+        QStringList row;
+        row.reserve(qsizetype(shown.size()));
+        for (const Shown &column : shown) {
+            const qint32 index = column.field->fieldIndex;
             QString value = index < fields.size() ? fields[index] : QString();
-            auto *item = new QTableWidgetItem(value);
-            item->setData(Qt::UserRole, value);
-            if (shown[c].type != QVColumn::Text && !value.isEmpty()) {
-                if (!mapping.fieldReadsAsType(value, shown[c].type)) {
+            quint8 mark = QVTextPreviewModel::Plain;
+            if (column.type != QVColumn::Text && !value.isEmpty()) {
+                if (!mapping.fieldReadsAsType(value, column.type)) {
                     ++mUnreadable;
-                    item->setBackground(QColor(255, 205, 205));
-                    item->setToolTip(text("Import_Illisible"));
-                } else if (shown[c].type == QVColumn::Date &&
-                           mOptions.readsDifferentlyInAnotherOrder(value)) {
+                    mark = QVTextPreviewModel::Unreadable;
+                } else if (column.type == QVColumn::Date && mOptions.readsDifferentlyInAnotherOrder(value)) {
                     ++mAmbiguous;
-                    item->setBackground(QColor(255, 240, 175));
-                    item->setToolTip(text("Import_Date_Ambigue"));
+                    mark = QVTextPreviewModel::Ambiguous;
                 }
             }
-            // Line breaks kept in a field show as such in the cell.
-            mPreviewTable->setItem(int(line - first), int(c), item);
+            contents.marks.push_back(mark);
+            row.append(std::move(value));
         }
+        contents.rows.push_back(std::move(row));
     }
+    mPreviewModel->setContents(std::move(contents));
     mPreviewTable->resizeColumnsToContents();
-    for (int c = 0; c < mPreviewTable->columnCount(); ++c)
+    for (int c = 0; c < mPreviewModel->columnCount(); ++c)
         mPreviewTable->setColumnWidth(c, std::min(mPreviewTable->columnWidth(c), 240));
     mGuessLabel->setText(guessNote());
     QStringList marks;
     if (mUnreadable > 0)
-        marks.append(qvFormat(text("Import_Marques_Illisibles"), {mUnreadable}));
+        marks.append(QVLocalizedCount(mUnreadable, "Import_Marque_Illisible", "Import_Marques_Illisibles"));
     if (mAmbiguous > 0)
-        marks.append(qvFormat(text("Import_Marques_Ambigues"), {mAmbiguous}));
+        marks.append(QVLocalizedCount(mAmbiguous, "Import_Marque_Ambigue", "Import_Marques_Ambigues"));
     mMarksLabel->setText(marks.join(QLatin1Char(' ')));
     mMarksLabel->setVisible(!marks.isEmpty());
 }
