@@ -2,6 +2,7 @@
 
 #include "io/QVDelimitedTextExport.h"
 #include "io/QVTextImportOptions.h"
+#include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -9,11 +10,8 @@
 #include "platform/QVUserDefaults.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -58,22 +56,8 @@ QVEarlierListMappingSheet::QVEarlierListMappingSheet(const QVList &source, const
     }
 
     auto *layout = new QVBoxLayout(this);
-    auto *profiles = new QHBoxLayout;
-    profiles->addWidget(new QLabel(earlierText("Import_Profil"), this));
-    mProfiles = new QComboBox(this);
-    mProfiles->setObjectName(QStringLiteral("profiles"));
-    mProfiles->setMinimumContentsLength(14);
-    profiles->addWidget(mProfiles, 1);
-    mProfileName = new QLineEdit(this);
-    mProfileName->setPlaceholderText(earlierText("Import_Profil_Nom"));
-    profiles->addWidget(mProfileName, 1);
-    auto *save = new QPushButton(earlierText("Import_Profil_Enregistrer"), this);
-    auto *remove = new QPushButton(earlierText("Import_Profil_Supprimer"), this);
-    for (QPushButton *button : {save, remove}) {
-        button->setAutoDefault(false);
-        profiles->addWidget(button);
-    }
-    layout->addLayout(profiles);
+    mProfiles = new QVProfileBar(false, this);
+    layout->addWidget(mProfiles);
     mTable = new QTableWidget(this);
     mTable->setObjectName(QStringLiteral("columns"));
     mTable->verticalHeader()->hide();
@@ -87,18 +71,9 @@ QVEarlierListMappingSheet::QVEarlierListMappingSheet(const QVList &source, const
     addSheetButtons(this, layout, earlierText("Import_Importer"));
     resize(600, 420);
 
-    connect(mProfiles, &QComboBox::activated, this, [this](int index) {
-        if (index > 0)
-            applyProfile(mProfiles->itemText(index));
-    });
-    connect(save, &QPushButton::clicked, this, [this] {
-        const QString typed = mProfileName->text().trimmed();
-        saveProfile(typed.isEmpty() && mProfiles->currentIndex() > 0 ? mProfiles->currentText() : typed);
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        if (mProfiles->currentIndex() > 0)
-            deleteProfile(mProfiles->currentText());
-    });
+    connect(mProfiles, &QVProfileBar::applyRequested, this, &QVEarlierListMappingSheet::applyProfile);
+    connect(mProfiles, &QVProfileBar::saveRequested, this, &QVEarlierListMappingSheet::saveProfile);
+    connect(mProfiles, &QVProfileBar::deleteRequested, this, &QVEarlierListMappingSheet::deleteProfile);
     reloadProfiles();
     reload();
 }
@@ -179,13 +154,9 @@ void QVEarlierListMappingSheet::reload()
 
 // ---- profiles
 
-void QVEarlierListMappingSheet::reloadProfiles()
+void QVEarlierListMappingSheet::reloadProfiles(const QString &current)
 {
-    const QString current = mProfiles->currentIndex() > 0 ? mProfiles->currentText() : QString();
-    mProfiles->clear();
-    mProfiles->addItem(earlierText("Import_Profil_Aucun"));
-    mProfiles->addItems(QVTextImportOptions::profileNames(kProfilesKey));
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(current)));
+    mProfiles->reload(QVTextImportOptions::profileNames(kProfilesKey), current);
 }
 
 QVariantMap QVEarlierListMappingSheet::profile() const
@@ -210,9 +181,7 @@ void QVEarlierListMappingSheet::saveProfile(const QString &name)
     if (name.trimmed().isEmpty())
         return;
     QVTextImportOptions::saveProfile(kProfilesKey, name, profile());
-    mProfileName->clear();
-    reloadProfiles();
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(name.trimmed())));
+    reloadProfiles(name.trimmed());
 }
 
 bool QVEarlierListMappingSheet::applyProfile(const QString &name)
@@ -249,8 +218,7 @@ bool QVEarlierListMappingSheet::applyProfile(const QString &name)
             mNewTitles.remove(identifier);
     }
     reload();
-    reloadProfiles();
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(name)));
+    reloadProfiles(name);
     return true;
 }
 

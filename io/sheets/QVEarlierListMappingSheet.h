@@ -16,11 +16,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QTableWidget;
 class QVList;
+class QVProfileBar;
 
 class QVEarlierListMappingSheet : public QDialog
 {
@@ -50,7 +49,7 @@ public:
 
 private:
     void reload();
-    void reloadProfiles();
+    void reloadProfiles(const QString &current = QString());
     QString titleOfTarget(const QString &identifier) const;
 
     const QVList &mSource;
@@ -61,6 +60,5 @@ private:
     QHash<QString, QString> mNewTitles;
     QTableWidget *mTable = nullptr;
     QLabel *mUnmapped = nullptr;
-    QComboBox *mProfiles = nullptr;
-    QLineEdit *mProfileName = nullptr;
+    QVProfileBar *mProfiles = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "io/sheets/QVTextMappingSheet.h"
 
 #include "io/QVTextCodec.h"
+#include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
 #include "io/sheets/QVTextPreviewModel.h"
 #include "model/QVList.h"
@@ -168,24 +169,8 @@ void QVTextMappingSheet::buildInterface()
     form->addRow(text("Import_Nombres"), row);
     layout->addWidget(reading);
 
-    auto *profiles = new QHBoxLayout;
-    profiles->addWidget(new QLabel(text("Import_Profil"), this));
-    mProfiles = new QComboBox(this);
-    mProfiles->setObjectName(QStringLiteral("profiles"));
-    mProfiles->setMinimumContentsLength(14);
-    profiles->addWidget(mProfiles, 1);
-    mProfileName = new QLineEdit(this);
-    mProfileName->setObjectName(QStringLiteral("profileName"));
-    mProfileName->setPlaceholderText(text("Import_Profil_Nom"));
-    profiles->addWidget(mProfileName, 1);
-    auto *save = new QPushButton(text("Import_Profil_Enregistrer"), this);
-    auto *remove = new QPushButton(text("Import_Profil_Supprimer"), this);
-    auto *reset = new QPushButton(text("Import_Profil_Retablir"), this);
-    for (QPushButton *button : {save, remove, reset}) {
-        button->setAutoDefault(false);
-        profiles->addWidget(button);
-    }
-    layout->addLayout(profiles);
+    mProfiles = new QVProfileBar(true, this);
+    layout->addWidget(mProfiles);
 
     mFieldsTable = new QTableWidget(this);
     mFieldsTable->setObjectName(QStringLiteral("fields"));
@@ -243,21 +228,10 @@ void QVTextMappingSheet::buildInterface()
         if (!mReloading)
             setDateOrder(mDateOrder->currentData().toInt());
     });
-    connect(mProfiles, &QComboBox::activated, this, [this](int index) {
-        if (index > 0)
-            applyProfile(mProfiles->itemText(index));
-    });
-    connect(save, &QPushButton::clicked, this, [this] {
-        const QString name = mProfileName->text().trimmed().isEmpty() ? mProfiles->currentText()
-                                                                      : mProfileName->text().trimmed();
-        if (mProfiles->currentIndex() > 0 || !mProfileName->text().trimmed().isEmpty())
-            saveProfile(name);
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        if (mProfiles->currentIndex() > 0)
-            deleteProfile(mProfiles->currentText());
-    });
-    connect(reset, &QPushButton::clicked, this, &QVTextMappingSheet::resetToGuesses);
+    connect(mProfiles, &QVProfileBar::applyRequested, this, &QVTextMappingSheet::applyProfile);
+    connect(mProfiles, &QVProfileBar::saveRequested, this, &QVTextMappingSheet::saveProfile);
+    connect(mProfiles, &QVProfileBar::deleteRequested, this, &QVTextMappingSheet::deleteProfile);
+    connect(mProfiles, &QVProfileBar::resetRequested, this, &QVTextMappingSheet::resetToGuesses);
 }
 
 // --- the choices
@@ -381,9 +355,8 @@ void QVTextMappingSheet::saveProfile(const QString &name)
     if (name.trimmed().isEmpty())
         return;
     QVTextImportOptions::saveProfile(profilesKey(), name, mOptions.profile());
-    mProfileName->clear();
+    mProfileInForce = name.trimmed();
     reloadControls();
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(name.trimmed())));
 }
 
 bool QVTextMappingSheet::applyProfile(const QString &name)
@@ -417,8 +390,8 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
                 field.on = false;
             }
     }
+    mProfileInForce = name;
     reloadControls();
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(name)));
     return true;
 }
 
@@ -430,6 +403,7 @@ void QVTextMappingSheet::deleteProfile(const QString &name)
 
 void QVTextMappingSheet::resetToGuesses()
 {
+    mProfileInForce.clear();
     mOptions = mGuesses;
     mOptions.applyFormats();
     rebuildFields();
@@ -466,11 +440,10 @@ void QVTextMappingSheet::reloadControls()
 
 void QVTextMappingSheet::reloadProfiles()
 {
-    const QString current = mProfiles->currentIndex() > 0 ? mProfiles->currentText() : QString();
-    mProfiles->clear();
-    mProfiles->addItem(text("Import_Profil_Aucun"));
-    mProfiles->addItems(QVTextImportOptions::profileNames(profilesKey()));
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(current)));
+    const QStringList names = QVTextImportOptions::profileNames(profilesKey());
+    if (!names.contains(mProfileInForce))
+        mProfileInForce.clear();
+    mProfiles->reload(names, mProfileInForce);
 }
 
 void QVTextMappingSheet::reloadFields()

@@ -100,8 +100,8 @@ private:
     QCheckBox *mTitles = nullptr;
     QComboBox *mNumberFormat = nullptr;
     QComboBox *mDateOrder = nullptr;
-    QComboBox *mProfiles = nullptr;
-    QLineEdit *mProfileName = nullptr;
+    class QVProfileBar *mProfiles = nullptr;
+    QString mProfileInForce;
     QTableWidget *mFieldsTable = nullptr;
     QTableView *mPreviewTable = nullptr;
     QVTextPreviewModel *mPreviewModel = nullptr;

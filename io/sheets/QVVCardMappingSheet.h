@@ -71,7 +71,7 @@ private:
     void treatmentsChanged();
     void buildTreatments(class QFormLayout *form);
     void buildProfiles(class QBoxLayout *layout);
-    void reloadProfiles();
+    void reloadProfiles(const QString &current = QString());
     static void readRememberedTreatments(QVFileParserVCF &parser);
 
     std::unique_ptr<QVFileParserVCF> mParser;
@@ -83,8 +83,7 @@ private:
     QComboBox *mFax = nullptr;
     QComboBox *mAddress = nullptr;
     QCheckBox *mSplitStreet = nullptr;
-    QComboBox *mProfiles = nullptr;
-    class QLineEdit *mProfileName = nullptr;
+    class QVProfileBar *mProfiles = nullptr;
     bool mReloading = false;
     QCheckBox *mTasks = nullptr;
     QTableWidget *mFieldsTable = nullptr;

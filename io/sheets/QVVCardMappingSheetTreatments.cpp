@@ -3,6 +3,7 @@
 #include "io/sheets/QVVCardMappingSheet.h"
 
 #include "io/QVTextImportOptions.h"
+#include "io/sheets/QVProfileBar.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
 
@@ -10,9 +11,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -179,47 +177,16 @@ void QVVCardMappingSheet::reloadTreatments()
 
 void QVVCardMappingSheet::buildProfiles(QBoxLayout *layout)
 {
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(vcardText("Import_Profil"), this));
-    mProfiles = new QComboBox(this);
-    mProfiles->setObjectName(QStringLiteral("profiles"));
-    mProfiles->setMinimumContentsLength(14);
-    row->addWidget(mProfiles, 1);
-    mProfileName = new QLineEdit(this);
-    mProfileName->setObjectName(QStringLiteral("profileName"));
-    mProfileName->setPlaceholderText(vcardText("Import_Profil_Nom"));
-    row->addWidget(mProfileName, 1);
-    auto *save = new QPushButton(vcardText("Import_Profil_Enregistrer"), this);
-    auto *remove = new QPushButton(vcardText("Import_Profil_Supprimer"), this);
-    for (QPushButton *button : {save, remove}) {
-        button->setAutoDefault(false);
-        row->addWidget(button);
-    }
-    layout->addLayout(row);
-    connect(mProfiles, &QComboBox::activated, this, [this](int index) {
-        if (index > 0)
-            applyProfile(mProfiles->itemText(index));
-    });
-    connect(save, &QPushButton::clicked, this, [this] {
-        const QString typed = mProfileName->text().trimmed();
-        if (!typed.isEmpty())
-            saveProfile(typed);
-        else if (mProfiles->currentIndex() > 0)
-            saveProfile(mProfiles->currentText());
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        if (mProfiles->currentIndex() > 0)
-            deleteProfile(mProfiles->currentText());
-    });
+    mProfiles = new QVProfileBar(false, this);
+    layout->addWidget(mProfiles);
+    connect(mProfiles, &QVProfileBar::applyRequested, this, &QVVCardMappingSheet::applyProfile);
+    connect(mProfiles, &QVProfileBar::saveRequested, this, &QVVCardMappingSheet::saveProfile);
+    connect(mProfiles, &QVProfileBar::deleteRequested, this, &QVVCardMappingSheet::deleteProfile);
 }
 
-void QVVCardMappingSheet::reloadProfiles()
+void QVVCardMappingSheet::reloadProfiles(const QString &current)
 {
-    const QString current = mProfiles->currentIndex() > 0 ? mProfiles->currentText() : QString();
-    mProfiles->clear();
-    mProfiles->addItem(vcardText("Import_Profil_Aucun"));
-    mProfiles->addItems(QVTextImportOptions::profileNames(kProfilesKey));
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(current)));
+    mProfiles->reload(QVTextImportOptions::profileNames(kProfilesKey), current);
 }
 
 QVariantMap QVVCardMappingSheet::profile() const
@@ -244,9 +211,7 @@ void QVVCardMappingSheet::saveProfile(const QString &name)
     if (name.trimmed().isEmpty())
         return;
     QVTextImportOptions::saveProfile(kProfilesKey, name, profile());
-    mProfileName->clear();
-    reloadProfiles();
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(name.trimmed())));
+    reloadProfiles(name.trimmed());
 }
 
 bool QVVCardMappingSheet::applyProfile(const QString &name)
@@ -276,8 +241,7 @@ bool QVVCardMappingSheet::applyProfile(const QString &name)
                                       });
     reloadTreatments();
     reloadFields();
-    reloadProfiles();
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(name)));
+    reloadProfiles(name);
     return true;
 }
 

@@ -14,24 +14,33 @@
 
 namespace {
 
-std::unique_ptr<QVList> sampleList()
+// A list of visible columns of these types and titles, the one at
+// `scoreAt` showing scores.
+std::pair<std::unique_ptr<QVList>, std::vector<QVColumnPtr>>
+listOfColumns(const QList<quint32> &types, const QStringList &titles, quint32 scoreAt)
 {
     auto list = std::make_unique<QVList>();
-    const auto columns = list->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number}, {"Nom <1>", "Note"});
+    std::vector<QVColumnPtr> columns = list->addColumnsOfDataTypes(types, titles);
     for (const auto &column : columns)
         list->insertColumnPatternAtIndex(
             QVColumnPattern::patternOfDataType(column->type(), column->identifier()),
             list->numberOfVisibleColumns());
     auto score = std::make_shared<QVNumberFormatter>();
     score->setFormat(QStringLiteral("Score, 5"));
-    list->setFormatterOfColumnAtIndex(score, 1);
+    list->setFormatterOfColumnAtIndex(score, scoreAt);
+    return {std::move(list), std::move(columns)};
+}
+
+std::unique_ptr<QVList> sampleList()
+{
+    auto [list, columns] = listOfColumns({QVColumn::Text, QVColumn::Number}, {"Nom <1>", "Note"}, 1);
     list->addRow(0);
     list->addRow(1);
     columns[0]->setObjectValueAtLocation(QStringLiteral("Zoé & \"Cie\" <i>"), 0);
     columns[1]->setObjectValueAtLocation(5.0, 0);
     columns[0]->setObjectValueAtLocation(QStringLiteral("Émile"), 1);
     columns[1]->setObjectValueAtLocation(2.0, 1);
-    return list;
+    return std::move(list);
 }
 
 QString readAll(const QString &path)
@@ -91,17 +100,8 @@ TEST(HTMLExport, ALargeListWrittenInSlicesReadsAsWrittenRowByRow)
 {
     // Enough cells for the writer to split the rows among threads.
     constexpr quint32 kRows = 13000;
-    auto list = std::make_unique<QVList>();
-    const auto columns =
-        list->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number, QVColumn::Date, QVColumn::Number},
-                                    {"Nom", "Prix", "Jour", "Note"});
-    for (const auto &column : columns)
-        list->insertColumnPatternAtIndex(
-            QVColumnPattern::patternOfDataType(column->type(), column->identifier()),
-            list->numberOfVisibleColumns());
-    auto score = std::make_shared<QVNumberFormatter>();
-    score->setFormat(QStringLiteral("Score, 5"));
-    list->setFormatterOfColumnAtIndex(score, 3);
+    auto [list, columns] = listOfColumns({QVColumn::Text, QVColumn::Number, QVColumn::Date, QVColumn::Number},
+                                         {"Nom", "Prix", "Jour", "Note"}, 3);
     for (quint32 r = 0; r < kRows; ++r) {
         list->addRow(r);
         columns[0]->setObjectValueAtLocation(QStringLiteral("<%1> & é\n\"x\"").arg(r), r);
