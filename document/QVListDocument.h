@@ -234,8 +234,11 @@ public:
     // The data rows of another list (an earlier product's), each source
     // column identifier of `columns` filling the list's column it maps to;
     // values of another type are read from their text by the mapping.
+    // `titles` (list column identifiers to titles) renames columns in the
+    // same step.
     bool importFromList(const QVList &source, const QHash<QString, QString> &columns,
-                        const QVImportMapping &mapping, ImportReport *report = nullptr);
+                        const QVImportMapping &mapping, ImportReport *report = nullptr,
+                        const QHash<QString, QString> &titles = {});
     // Clear: every selected cell of a data row in a column without formula
     // takes its column's empty value ("Effacer", "Couper" for a cut).
     bool canClear() const;

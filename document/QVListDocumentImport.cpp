@@ -100,7 +100,8 @@ bool QVListDocument::importFromFileParser(const QVFileParser &parser, const QVIm
 }
 
 bool QVListDocument::importFromList(const QVList &source, const QHash<QString, QString> &columns,
-                                    const QVImportMapping &mapping, ImportReport *report)
+                                    const QVImportMapping &mapping, ImportReport *report,
+                                    const QHash<QString, QString> &titles)
 {
     if (!endEditing())
         return false;
@@ -140,7 +141,26 @@ bool QVListDocument::importFromList(const QVList &source, const QHash<QString, Q
     }
     if (values.columns.empty())
         return false;
-    commitAppendStoredRows(count, std::move(values), "Importer");
+    if (titles.isEmpty()) {
+        commitAppendStoredRows(count, std::move(values), "Importer");
+    } else {
+        // The titles and the rows are one step; it recomputes the rows whole.
+        beginCommandGroup([this] {
+            announce(QVDocumentChange::of(QVDocumentChange::Rows));
+            evaluateRelationsOnUpdateTableViewRows(true);
+            evaluateRelationsOnAddDeleteRows();
+            adjustTotals();
+            adjustBreaks();
+            announce(QVDocumentChange::of(QVDocumentChange::Totals));
+            announce(QVDocumentChange::of(QVDocumentChange::BreakValues));
+        });
+        for (auto it = titles.cbegin(); it != titles.cend(); ++it)
+            for (quint32 c = 0; c < mList->numberOfVisibleColumns(); ++c)
+                if (mList->identifierOfColumnAtIndex(c) == it.key())
+                    commitColumnTitle(c, it.value());
+        commitAppendStoredRows(count, std::move(values), "Importer");
+        endCommandGroup("Importer");
+    }
     if (report)
         *report = made;
     return true;

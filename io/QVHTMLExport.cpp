@@ -1,7 +1,9 @@
 #include "io/QVHTMLExport.h"
 
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
+#include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
 #include "values/QVNumberFormatter.h"
 
@@ -160,74 +162,215 @@ QString QVHTMLExport::styleSheetOfList(const QVList &list)
         .arg(text, background, header, alternate, subtotal, total);
 }
 
-QString QVHTMLExport::htmlOfList(const QVList &list, const Options &options,
-                                 const QVDelimitedTextExport::RowTexts *rowTexts, QVProgress *progress)
+QList<QVHTMLExport::Relief> QVHTMLExport::reliefsOfList(const QVList &list)
 {
-    const QList<quint32> columns = writtenColumns(list, options.columns);
-    const QVIntegerArray &rows = list.currentRows();
-    const quint32 count = rows.numberOfItems();
-    if (progress)
-        progress->setTotal(count);
-    std::vector<const char *> classes;
-    std::vector<bool> scores;
-    for (const quint32 c : columns) {
-        scores.push_back(isScoreColumn(list, c));
-        classes.push_back(scores.back()                                     ? "score"
-                          : list.typeOfColumnAtIndex(c) == QVColumn::Number ? "number"
-                                                                            : nullptr);
+    struct Kind
+    {
+        const char *name;
+        const char *selector;
+        QLatin1StringView relief, color, alpha;
+    };
+    const Kind kinds[] = {
+        {"tete", "th", A::kColumnHeaderRelief, A::kColumnHeaderBackgroundColor,
+         A::kColumnHeaderBackgroundAlpha},
+        {"sous_total", "tr.break td", A::kSousTotalRelief, A::kSousTotalBackgroundColor,
+         A::kSousTotalBackgroundAlpha},
+        {"total", "tr.total td", A::kTotalRelief, A::kTotalBackgroundColor, A::kTotalBackgroundAlpha},
+    };
+    const std::optional<QVColorValue> background = styleColor(list, A::kBackgroundColor);
+    QList<Relief> reliefs;
+    for (const Kind &kind : kinds) {
+        const quint32 code = A::unsignedOf(list.currentStyleAttribute(QString(kind.relief)));
+        if (code == 0)
+            continue;
+        Relief relief;
+        relief.kind = QLatin1String(kind.name);
+        relief.selector = QLatin1String(kind.selector);
+        relief.code = code;
+        relief.color = styleColor(list, kind.color).value_or(background.value_or(QVColorValue::grey(1)));
+        const std::optional<double> alpha = A::numberOf(list.currentStyleAttribute(QString(kind.alpha)));
+        relief.alpha = alpha ? std::clamp(*alpha / 100, 0.0, 1.0) : 1.0;
+        reliefs.append(relief);
     }
+    return reliefs;
+}
 
+QString QVHTMLExport::reliefRules(const QList<Relief> &reliefs)
+{
+    QString rules;
+    for (const Relief &relief : reliefs) {
+        // A strip is stretched to the cell's height and repeated across it.
+        rules += QStringLiteral("%1 { background: %2 url(Images/%3_1.png) %4; background-size: %5; }\n")
+                     .arg(relief.selector, cssColor(relief.color, QStringLiteral("white")), relief.kind,
+                          relief.acrossTheCell() ? QStringLiteral("no-repeat") : QStringLiteral("repeat-x"),
+                          relief.acrossTheCell() ? QStringLiteral("100% 100%") : QStringLiteral("auto 100%"));
+    }
+    return rules;
+}
+
+namespace {
+
+// What a written column's data cells need, looked up once rather than per
+// cell as stringForRowColumn would: the stored values, the formatter and the
+// cell's class.
+struct HTMLColumn
+{
+    quint32 c = 0;
+    const QVColumn *column = nullptr;
+    const QVFormatter *formatter = nullptr;
+    bool score = false;
+    const char *cssClass = nullptr;
+};
+
+std::vector<HTMLColumn> htmlColumns(const QVList &list, const QList<quint32> &columns)
+{
+    std::vector<HTMLColumn> sources;
+    for (const quint32 c : columns) {
+        HTMLColumn source;
+        source.c = c;
+        const QVColumnPatternPtr pattern = list.columnPatternAtIndex(c);
+        const QVColumnPtr column = pattern ? list.columnWithIdentifier(pattern->identifier()) : nullptr;
+        source.column = column.get();
+        source.formatter = pattern ? pattern->formatter().get() : nullptr;
+        source.score = isScoreColumn(list, c);
+        source.cssClass = source.score                                      ? "score"
+                          : list.typeOfColumnAtIndex(c) == QVColumn::Number ? "number"
+                                                                            : nullptr;
+        sources.push_back(source);
+    }
+    return sources;
+}
+
+// The text of a data cell, as stringForRowColumn gives it.
+QString dataCellText(const HTMLColumn &source, quint32 entry)
+{
+    if (!source.column || entry >= source.column->nombre())
+        return QString();
+    if (!source.formatter)
+        return source.column->objectValueAtLocation(entry).toString();
+    return source.column->stringValueAtLocationFormatter(entry, source.formatter);
+}
+
+// The rows of displayed positions [first, end), as UTF-8; empty when the
+// job is cancelled.
+QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources,
+                      const QVHTMLExport::Options &options, const QVDelimitedTextExport::RowTexts *rowTexts,
+                      quint32 first, quint32 end, QVProgressSteps &steps)
+{
+    const QVIntegerArray &rows = list.currentRows();
     QString html;
-    html.reserve(qsizetype(count) * columns.size() * 24 + 4096);
-    html += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
-    appendEscaped(html, options.title);
-    html += QLatin1String("</title>\n");
-    if (options.site) {
-        html += QLatin1String("<link rel=\"stylesheet\" href=\"style.css\">\n");
-    } else {
-        html += QLatin1String("<style>\n");
-        html += styleSheetOfList(list);
-        html += QLatin1String("</style>\n");
-    }
-    html += QLatin1String("</head>\n<body>\n<h1>");
-    appendEscaped(html, options.title);
-    html += QLatin1String("</h1>\n<table>\n");
-    if (options.header) {
-        html += QLatin1String("<tr>");
-        for (const quint32 c : columns)
-            appendCell(html, "th", nullptr, list.titleOfColumnAtIndex(c));
-        html += QLatin1String("</tr>\n");
-    }
-    QVProgressSteps steps(progress, std::max<qint64>(1, count / 100));
-    for (quint32 p = 0; p < count; ++p) {
+    html.reserve(qsizetype(end - first) * qsizetype(sources.size()) * 24 + 64);
+    for (quint32 p = first; p < end; ++p) {
         if (!steps.step())
-            return QString();
+            return QByteArray();
         const qint32 entry = rows.intAtLocation(p);
         if (entry < 0 && !options.breaks)
             continue;
         html += entry < 0 ? QLatin1String("<tr class=\"break\">") : QLatin1String("<tr>");
-        for (qsizetype k = 0; k < columns.size(); ++k) {
-            const quint32 c = columns[k];
-            if (entry < 0) {
-                appendCell(html, "td", nullptr, rowTexts ? rowTexts->textOfBreakRow(p, entry, c) : QString());
-            } else if (scores[size_t(k)]) {
-                const QVColumnPtr column = list.columnAtIndex(c);
+        for (const HTMLColumn &source : sources) {
+            if (entry < 0)
+                appendCell(html, "td", nullptr,
+                           rowTexts ? rowTexts->textOfBreakRow(p, entry, source.c) : QString());
+            else if (source.score)
                 appendCell(html, "td", "score",
-                           column ? stars(column->objectValueAtLocation(quint32(entry))) : QString());
-            } else {
-                appendCell(html, "td", classes[size_t(k)], list.stringForRowColumn(p, c));
-            }
+                           source.column ? stars(source.column->objectValueAtLocation(quint32(entry)))
+                                         : QString());
+            else
+                appendCell(html, "td", source.cssClass, dataCellText(source, quint32(entry)));
         }
         html += QLatin1String("</tr>\n");
     }
-    if (options.total && rowTexts) {
-        html += QLatin1String("<tr class=\"total\">");
-        for (const quint32 c : columns)
-            appendCell(html, "td", nullptr, rowTexts->textOfTotalRow(c));
-        html += QLatin1String("</tr>\n");
+    return html.toUtf8();
+}
+
+// The page in pieces of UTF-8, in order; none when the job is cancelled.
+// The rows are written in slices side by side, each slice encoded where it
+// was written: reading the list and formatting values change nothing in it.
+std::vector<QByteArray> htmlPieces(const QVList &list, const QVHTMLExport::Options &options,
+                                   const QVDelimitedTextExport::RowTexts *rowTexts, QVProgress *progress)
+{
+    const QList<quint32> columns = writtenColumns(list, options.columns);
+    const std::vector<HTMLColumn> sources = htmlColumns(list, columns);
+    const quint32 count = list.currentRows().numberOfItems();
+    if (progress)
+        progress->setTotal(count);
+
+    QString head;
+    head += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
+    appendEscaped(head, options.title);
+    head += QLatin1String("</title>\n");
+    if (options.site) {
+        head += QLatin1String("<link rel=\"stylesheet\" href=\"style.css\">\n");
+    } else {
+        head += QLatin1String("<style>\n");
+        head += QVHTMLExport::styleSheetOfList(list);
+        head += QLatin1String("</style>\n");
     }
-    html += QLatin1String("</table>\n</body>\n</html>\n");
-    return html;
+    head += QLatin1String("</head>\n<body>\n<h1>");
+    appendEscaped(head, options.title);
+    head += QLatin1String("</h1>\n<table>\n");
+    if (options.header) {
+        head += QLatin1String("<tr>");
+        for (const quint32 c : columns)
+            appendCell(head, "th", nullptr, list.titleOfColumnAtIndex(c));
+        head += QLatin1String("</tr>\n");
+    }
+
+    const int slices =
+        QVParallel::piecesFor(quint64(count) * quint64(std::max<qsizetype>(1, columns.size())), 50000, 16);
+    std::vector<QByteArray> pieces(size_t(slices) + 2);
+    pieces.front() = head.toUtf8();
+    const quint32 per = (count + quint32(slices) - 1) / quint32(slices);
+    QVParallel::forEach(slices, [&](int t) {
+        const quint32 first = std::min(count, per * quint32(t));
+        const quint32 end = std::min(count, first + per);
+        QVProgressSteps steps(progress, std::max<qint64>(1, (end - first) / 100));
+        pieces[size_t(t) + 1] = htmlOfRows(list, sources, options, rowTexts, first, end, steps);
+    });
+    if (QVProgress::isCancelled(progress))
+        return {};
+
+    QString tail;
+    if (options.total && rowTexts) {
+        tail += QLatin1String("<tr class=\"total\">");
+        for (const quint32 c : columns)
+            appendCell(tail, "td", nullptr, rowTexts->textOfTotalRow(c));
+        tail += QLatin1String("</tr>\n");
+    }
+    tail += QLatin1String("</table>\n</body>\n</html>\n");
+    pieces.back() = tail.toUtf8();
+    return pieces;
+}
+
+QByteArray joined(const std::vector<QByteArray> &pieces)
+{
+    qsizetype size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QByteArray &piece : pieces)
+        bytes += piece;
+    return bytes;
+}
+
+bool writePieces(const QString &path, const std::vector<QByteArray> &pieces)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QByteArray &piece : pieces)
+        if (file.write(piece) != piece.size())
+            return false;
+    return file.commit();
+}
+
+} // namespace
+
+QString QVHTMLExport::htmlOfList(const QVList &list, const Options &options,
+                                 const QVDelimitedTextExport::RowTexts *rowTexts, QVProgress *progress)
+{
+    return QString::fromUtf8(joined(htmlPieces(list, options, rowTexts, progress)));
 }
 
 bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Options &asked,
@@ -237,11 +380,11 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
     Options options = asked;
     if (options.title.isEmpty())
         options.title = QFileInfo(path).completeBaseName();
-    const QString html = htmlOfList(list, options, rowTexts, progress);
+    const std::vector<QByteArray> html = htmlPieces(list, options, rowTexts, progress);
     if (QVProgress::isCancelled(progress))
         return false;
     if (!options.site) {
-        if (!writeFile(path, html.toUtf8()))
+        if (!writePieces(path, html))
             return fail(error, path);
         return true;
     }
@@ -256,8 +399,25 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
         return fail(error, building);
     const QDir site(building);
     const auto discard = [&] { QDir(building).removeRecursively(); };
-    if (!writeFile(site.filePath(QStringLiteral("index.html")), html.toUtf8()) ||
-        !writeFile(site.filePath(QStringLiteral("style.css")), styleSheetOfList(list).toUtf8())) {
+    // The reliefs drawn, each into its image.
+    QList<Relief> drawn;
+    if (options.drawRelief) {
+        for (const Relief &relief : reliefsOfList(list)) {
+            const QByteArray png = options.drawRelief(relief);
+            if (png.isEmpty())
+                continue;
+            const QString images = site.filePath(QStringLiteral("Images"));
+            if (!QDir().mkpath(images) ||
+                !writeFile(QDir(images).filePath(relief.kind + QStringLiteral("_1.png")), png)) {
+                discard();
+                return fail(error, path);
+            }
+            drawn.append(relief);
+        }
+    }
+    if (!writePieces(site.filePath(QStringLiteral("index.html")), html) ||
+        !writeFile(site.filePath(QStringLiteral("style.css")),
+                   (styleSheetOfList(list) + reliefRules(drawn)).toUtf8())) {
         discard();
         return fail(error, path);
     }

@@ -68,8 +68,8 @@ QVTextImportOptions QVTextImportOptions::guessedFrom(const QVFileParser &parser)
     options.encoding = parser.fileEncoding();
     options.separator = parser.fieldsSeparator();
     options.quote = parser.fieldsDelimiter();
-    options.numberFormat = runningNumberFormat();
-    options.dateOrder = runningDateOrder();
+    options.numberFormat = guessedNumberFormat(parser);
+    options.dateOrder = guessedDateOrder(parser);
     options.applyFormats();
     return options;
 }

@@ -26,6 +26,7 @@
 #include "app/QVControlledDocument.h"
 #include "app/QVDocumentController.h"
 #include "document/QVDocumentChange.h"
+#include "io/QVHTMLExport.h"
 #include "io/sheets/QVExportSheet.h"
 #include "io/sheets/QVProgressSheet.h"
 
@@ -194,6 +195,8 @@ public:
     // The Export command: the export sheet, then a save panel.
     void qvExport();
     bool exportToPath(const QString &path, const QVExportSheet::Choices &choices);
+    // The PNG image of a relief of an HTML site, as tall as the grid's row.
+    QByteArray reliefImage(const QVHTMLExport::Relief &relief) const;
     // The progress sheet of the import running, if any (benchmarks wait on it).
     QVProgressSheet *progressSheet() const { return mProgressSheet; }
 

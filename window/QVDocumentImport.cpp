@@ -5,6 +5,9 @@
 // panel, then the delimited-text or HTML writer.
 #include "window/QVDocument.h"
 
+#include "table/QVListTableLayout.h"
+
+#include "appearance/QVRelief.h"
 #include "document/QVListDocument.h"
 #include "io/QVConvertFiles.h"
 #include "io/QVCorvanel3Import.h"
@@ -12,16 +15,21 @@
 #include "io/QVFileParserVCF.h"
 #include "io/QVHTMLExport.h"
 #include "io/QVImportBuilder.h"
+#include "io/QVListRowTexts.h"
 #include "io/QVTextImportOptions.h"
+#include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVExportSheet.h"
 #include "io/sheets/QVProgressSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVVCardMappingSheet.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
+#include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -199,6 +207,7 @@ void QVDocument::beginVCardImport(const QString &path, const QString &type)
             self->closeNow();
             return;
         }
+        sheet->rememberTreatments();
         QVError failure;
         std::unique_ptr<QVList> list = sheet->buildList(&failure);
         self->finishNewList(std::move(list), failure, false, path);
@@ -264,41 +273,37 @@ void QVDocument::importEarlierList(const QString &path)
         importFailed(error, false);
         return;
     }
-    // Source columns fill the list's columns of the same title.
-    QHash<QString, QString> columns;
-    QStringList unmapped;
-    QVList &list = mDocument->list();
-    for (quint32 c = 0; c < source->numberOfVisibleColumns(); ++c) {
-        const QString title = source->titleOfColumnAtIndex(c);
-        QString target;
-        for (quint32 t = 0; t < list.numberOfVisibleColumns() && target.isEmpty(); ++t)
-            if (list.titleOfColumnAtIndex(t).compare(title, Qt::CaseInsensitive) == 0 &&
-                !list.columnAtIndex(t)->relation())
-                target = list.identifierOfColumnAtIndex(t);
-        if (target.isEmpty())
-            unmapped.append(title);
-        else
-            columns.insert(source->identifierOfColumnAtIndex(c), target);
-    }
-    QVTextImportOptions options;
-    options.numberFormat = QVTextImportOptions::runningNumberFormat();
-    options.dateOrder = QVTextImportOptions::runningDateOrder();
-    options.applyFormats();
-    QVListDocument::ImportReport report;
-    if (columns.isEmpty() || !mDocument->importFromList(*source, columns, options.mapping, &report)) {
-        importFailed(QVError(), false);
-        return;
-    }
-    reportImport(report, unmapped);
+    std::shared_ptr<QVList> earlier(std::move(source));
+    auto *sheet =
+        new QVEarlierListMappingSheet(*earlier, mDocument->list(), QFileInfo(path).fileName(), mWindow.get());
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginSheet(sheet, [self, sheet, earlier](int result) {
+        sheet->deleteLater();
+        if (!self || result != QDialog::Accepted)
+            return;
+        QVTextImportOptions options;
+        options.numberFormat = QVTextImportOptions::runningNumberFormat();
+        options.dateOrder = QVTextImportOptions::runningDateOrder();
+        options.applyFormats();
+        QVListDocument::ImportReport report;
+        const QHash<QString, QString> columns = sheet->columns();
+        if (columns.isEmpty() || !self->mDocument->importFromList(*earlier, columns, options.mapping, &report,
+                                                                  sheet->newTitles())) {
+            self->importFailed(QVError(), false);
+            return;
+        }
+        self->reportImport(report, sheet->unmappedColumns());
+    });
 }
 
 void QVDocument::reportImport(const QVListDocument::ImportReport &report, const QStringList &unmapped)
 {
     QStringList lines;
     if (report.unreadableFields > 0)
-        lines.append(qvFormat(text("Import_Champs_Illisibles"), {report.unreadableFields}));
+        lines.append(
+            QVLocalizedCount(report.unreadableFields, "Import_Champ_Illisible", "Import_Champs_Illisibles"));
     if (!unmapped.isEmpty())
-        lines.append(qvFormat(text("Import_Colonnes_Ignorees"), {unmapped.join(QStringLiteral(", "))}));
+        lines.append(qvFormat(text("Import_Colonnes_Non_Importees"), {unmapped.join(QStringLiteral(", "))}));
     mLastImportReport = report;
     if (lines.isEmpty()) {
         emit importDidEnd(true);
@@ -306,7 +311,8 @@ void QVDocument::reportImport(const QVListDocument::ImportReport &report, const 
     }
     QPointer<QVDocument> self(this);
     sheetPresenter().beginAlert(QVAlert::withButtons(QVAlert::Style::Informational,
-                                                     qvFormat(text("Import_Lignes_Importees"), {report.rows}),
+                                                     QVLocalizedCount(report.rows, "Import_Ligne_Importee",
+                                                                      "Import_Lignes_Importees"),
                                                      lines.join(u'\n'), QVAlert::okButtonTitle()),
                                 [self](int) {
                                     if (self)
@@ -347,9 +353,30 @@ void QVDocument::qvExport()
     });
 }
 
+QByteArray QVDocument::reliefImage(const QVHTMLExport::Relief &relief) const
+{
+    // As tall as the grid draws the row; a strip, or a cell's width when
+    // the relief shades from side to side.
+    double height = mLayout->computedSousTotalHeight();
+    if (relief.kind == QLatin1String("tete"))
+        height = mLayout->rowHeight() + 6;
+    else if (relief.kind == QLatin1String("total"))
+        height = mLayout->computedTotalHeight();
+    const QSize size(relief.acrossTheCell() ? 100 : 10, std::max(1, int(std::lround(height))));
+    const QImage image = QVRelief::sharedManager().buildBreakImageWithSize(
+        size, relief.code, QVColorAdditions::qvColorFromValue(relief.color), relief.alpha);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return QByteArray();
+    return png;
+}
+
 bool QVDocument::exportToPath(const QString &path, const QVExportSheet::Choices &choices)
 {
     const QVList &list = mDocument->list();
+    // Break and total rows read as the grid shows them.
+    const QVListRowTexts rowTexts(list);
     QVError error;
     bool written = false;
     if (choices.format == QVExportSheet::DelimitedText) {
@@ -359,7 +386,7 @@ bool QVDocument::exportToPath(const QString &path, const QVExportSheet::Choices 
         options.header = choices.header;
         options.breaks = choices.breaks;
         options.total = choices.total;
-        written = QVDelimitedTextExport::writeList(list, path, options, nullptr, nullptr, &error);
+        written = QVDelimitedTextExport::writeList(list, path, options, &rowTexts, nullptr, &error);
     } else {
         QVHTMLExport::Options options;
         options.title = QFileInfo(displayName()).completeBaseName();
@@ -367,7 +394,8 @@ bool QVDocument::exportToPath(const QString &path, const QVExportSheet::Choices 
         options.breaks = choices.breaks;
         options.total = choices.total;
         options.site = choices.format == QVExportSheet::HTMLSite;
-        written = QVHTMLExport::writeList(list, path, options, nullptr, &error);
+        options.drawRelief = [this](const QVHTMLExport::Relief &relief) { return reliefImage(relief); };
+        written = QVHTMLExport::writeList(list, path, options, &rowTexts, &error);
     }
     if (!written) {
         // Every failed write is told.

@@ -22,6 +22,7 @@
 #include "io/QVImportBuilder.h"
 #include "io/QVTextImportOptions.h"
 #include "io/sheets/QVTextMappingSheet.h"
+#include "io/sheets/QVTextPreviewModel.h"
 #include "model/QVList.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "window/QVDocument.h"
@@ -170,7 +171,7 @@ void sheetOver(benchmark::State &state, const QString &path)
         auto parser = std::make_unique<QVFileParser>(head->bytes, QStringLiteral("QVCSVFormat"), path);
         parser->load();
         QVTextMappingSheet sheet(std::move(parser), QFileInfo(path).fileName(), nullptr);
-        previewRows = sheet.previewTable()->rowCount();
+        previewRows = sheet.previewModel().rowCount();
     }
     state.counters["preview_rows"] = previewRows;
 }

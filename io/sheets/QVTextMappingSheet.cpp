@@ -1,9 +1,12 @@
 #include "io/sheets/QVTextMappingSheet.h"
 
 #include "io/QVTextCodec.h"
-#include "model/QVList.h"
+#include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
+#include "io/sheets/QVTextPreviewModel.h"
+#include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
 
 #include <QCheckBox>
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -165,24 +169,8 @@ void QVTextMappingSheet::buildInterface()
     form->addRow(text("Import_Nombres"), row);
     layout->addWidget(reading);
 
-    auto *profiles = new QHBoxLayout;
-    profiles->addWidget(new QLabel(text("Import_Profil"), this));
-    mProfiles = new QComboBox(this);
-    mProfiles->setObjectName(QStringLiteral("profiles"));
-    mProfiles->setMinimumContentsLength(14);
-    profiles->addWidget(mProfiles, 1);
-    mProfileName = new QLineEdit(this);
-    mProfileName->setObjectName(QStringLiteral("profileName"));
-    mProfileName->setPlaceholderText(text("Import_Profil_Nom"));
-    profiles->addWidget(mProfileName, 1);
-    auto *save = new QPushButton(text("Import_Profil_Enregistrer"), this);
-    auto *remove = new QPushButton(text("Import_Profil_Supprimer"), this);
-    auto *reset = new QPushButton(text("Import_Profil_Retablir"), this);
-    for (QPushButton *button : {save, remove, reset}) {
-        button->setAutoDefault(false);
-        profiles->addWidget(button);
-    }
-    layout->addLayout(profiles);
+    mProfiles = new QVProfileBar(true, this);
+    layout->addWidget(mProfiles);
 
     mFieldsTable = new QTableWidget(this);
     mFieldsTable->setObjectName(QStringLiteral("fields"));
@@ -196,9 +184,12 @@ void QVTextMappingSheet::buildInterface()
     mGuessLabel->setObjectName(QStringLiteral("guessNote"));
     mGuessLabel->setWordWrap(true);
     layout->addWidget(mGuessLabel);
-    mPreviewTable = new QTableWidget(this);
+    mPreviewModel = new QVTextPreviewModel(this);
+    mPreviewTable = new QTableView(this);
     mPreviewTable->setObjectName(QStringLiteral("preview"));
+    mPreviewTable->setModel(mPreviewModel);
     mPreviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mPreviewTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     mPreviewTable->setMinimumHeight(180);
     layout->addWidget(mPreviewTable, 2);
     mMarksLabel = new QLabel(this);
@@ -237,21 +228,10 @@ void QVTextMappingSheet::buildInterface()
         if (!mReloading)
             setDateOrder(mDateOrder->currentData().toInt());
     });
-    connect(mProfiles, &QComboBox::activated, this, [this](int index) {
-        if (index > 0)
-            applyProfile(mProfiles->itemText(index));
-    });
-    connect(save, &QPushButton::clicked, this, [this] {
-        const QString name = mProfileName->text().trimmed().isEmpty() ? mProfiles->currentText()
-                                                                      : mProfileName->text().trimmed();
-        if (mProfiles->currentIndex() > 0 || !mProfileName->text().trimmed().isEmpty())
-            saveProfile(name);
-    });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        if (mProfiles->currentIndex() > 0)
-            deleteProfile(mProfiles->currentText());
-    });
-    connect(reset, &QPushButton::clicked, this, &QVTextMappingSheet::resetToGuesses);
+    connect(mProfiles, &QVProfileBar::applyRequested, this, &QVTextMappingSheet::applyProfile);
+    connect(mProfiles, &QVProfileBar::saveRequested, this, &QVTextMappingSheet::saveProfile);
+    connect(mProfiles, &QVProfileBar::deleteRequested, this, &QVTextMappingSheet::deleteProfile);
+    connect(mProfiles, &QVProfileBar::resetRequested, this, &QVTextMappingSheet::resetToGuesses);
 }
 
 // --- the choices
@@ -375,9 +355,8 @@ void QVTextMappingSheet::saveProfile(const QString &name)
     if (name.trimmed().isEmpty())
         return;
     QVTextImportOptions::saveProfile(profilesKey(), name, mOptions.profile());
-    mProfileName->clear();
+    mProfileInForce = name.trimmed();
     reloadControls();
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(name.trimmed())));
 }
 
 bool QVTextMappingSheet::applyProfile(const QString &name)
@@ -411,8 +390,8 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
                 field.on = false;
             }
     }
+    mProfileInForce = name;
     reloadControls();
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(name)));
     return true;
 }
 
@@ -424,6 +403,7 @@ void QVTextMappingSheet::deleteProfile(const QString &name)
 
 void QVTextMappingSheet::resetToGuesses()
 {
+    mProfileInForce.clear();
     mOptions = mGuesses;
     mOptions.applyFormats();
     rebuildFields();
@@ -460,11 +440,10 @@ void QVTextMappingSheet::reloadControls()
 
 void QVTextMappingSheet::reloadProfiles()
 {
-    const QString current = mProfiles->currentIndex() > 0 ? mProfiles->currentText() : QString();
-    mProfiles->clear();
-    mProfiles->addItem(text("Import_Profil_Aucun"));
-    mProfiles->addItems(QVTextImportOptions::profileNames(profilesKey()));
-    mProfiles->setCurrentIndex(std::max(0, mProfiles->findText(current)));
+    const QStringList names = QVTextImportOptions::profileNames(profilesKey());
+    if (!names.contains(mProfileInForce))
+        mProfileInForce.clear();
+    mProfiles->reload(names, mProfileInForce);
 }
 
 void QVTextMappingSheet::reloadFields()
@@ -540,9 +519,9 @@ void QVTextMappingSheet::reloadPreview()
     {
         const QVImportMapping::Field *field;
         quint32 type;
-        QString title;
     };
     std::vector<Shown> shown;
+    QVTextPreviewModel::Contents contents;
     for (const QVImportMapping::Field &field : mapping.fields()) {
         if (!field.on)
             continue;
@@ -552,54 +531,47 @@ void QVTextMappingSheet::reloadPreview()
             type = mTarget->typeOfColumnWithIdentifier(field.templateIdentifier);
             title = mTarget->titleOfColumnWithIdentifier(field.templateIdentifier);
         }
-        shown.push_back({&field, type, title});
+        shown.push_back({&field, type});
+        contents.titles.append(title);
     }
     const quint32 first = mapping.firstDataLine() - 1;
     const quint32 end = std::min(mPreview->lineCount(), first + quint32(kPreviewRows));
-    mPreviewTable->clear();
-    mPreviewTable->setColumnCount(int(shown.size()));
-    mPreviewTable->setRowCount(int(end > first ? end - first : 0));
-    QStringList headers;
-    for (const Shown &column : shown)
-        headers.append(column.title);
-    mPreviewTable->setHorizontalHeaderLabels(headers);
     mUnreadable = 0;
     mAmbiguous = 0;
     QStringList fields;
     for (quint32 line = first; line < end; ++line) {
-        mPreviewTable->setVerticalHeaderItem(int(line - first),
-                                             new QTableWidgetItem(QString::number(line + 1)));
+        contents.lineNumbers.push_back(line + 1);
         mPreview->fieldsAtLine(line, fields);
-        for (size_t c = 0; c < shown.size(); ++c) {
-            const qint32 index = shown[c].field->fieldIndex;
+        QStringList row;
+        row.reserve(qsizetype(shown.size()));
+        for (const Shown &column : shown) {
+            const qint32 index = column.field->fieldIndex;
             QString value = index < fields.size() ? fields[index] : QString();
-            auto *item = new QTableWidgetItem(value);
-            item->setData(Qt::UserRole, value);
-            if (shown[c].type != QVColumn::Text && !value.isEmpty()) {
-                if (!mapping.fieldReadsAsType(value, shown[c].type)) {
+            quint8 mark = QVTextPreviewModel::Plain;
+            if (column.type != QVColumn::Text && !value.isEmpty()) {
+                if (!mapping.fieldReadsAsType(value, column.type)) {
                     ++mUnreadable;
-                    item->setBackground(QColor(255, 205, 205));
-                    item->setToolTip(text("Import_Illisible"));
-                } else if (shown[c].type == QVColumn::Date &&
-                           mOptions.readsDifferentlyInAnotherOrder(value)) {
+                    mark = QVTextPreviewModel::Unreadable;
+                } else if (column.type == QVColumn::Date && mOptions.readsDifferentlyInAnotherOrder(value)) {
                     ++mAmbiguous;
-                    item->setBackground(QColor(255, 240, 175));
-                    item->setToolTip(text("Import_Date_Ambigue"));
+                    mark = QVTextPreviewModel::Ambiguous;
                 }
             }
-            // Line breaks kept in a field show as such in the cell.
-            mPreviewTable->setItem(int(line - first), int(c), item);
+            contents.marks.push_back(mark);
+            row.append(std::move(value));
         }
+        contents.rows.push_back(std::move(row));
     }
+    mPreviewModel->setContents(std::move(contents));
     mPreviewTable->resizeColumnsToContents();
-    for (int c = 0; c < mPreviewTable->columnCount(); ++c)
+    for (int c = 0; c < mPreviewModel->columnCount(); ++c)
         mPreviewTable->setColumnWidth(c, std::min(mPreviewTable->columnWidth(c), 240));
     mGuessLabel->setText(guessNote());
     QStringList marks;
     if (mUnreadable > 0)
-        marks.append(qvFormat(text("Import_Marques_Illisibles"), {mUnreadable}));
+        marks.append(QVLocalizedCount(mUnreadable, "Import_Marque_Illisible", "Import_Marques_Illisibles"));
     if (mAmbiguous > 0)
-        marks.append(qvFormat(text("Import_Marques_Ambigues"), {mAmbiguous}));
+        marks.append(QVLocalizedCount(mAmbiguous, "Import_Marque_Ambigue", "Import_Marques_Ambigues"));
     mMarksLabel->setText(marks.join(QLatin1Char(' ')));
     mMarksLabel->setVisible(!marks.isEmpty());
 }

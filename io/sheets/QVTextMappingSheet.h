@@ -23,8 +23,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QTableView;
 class QTableWidget;
 class QVList;
+class QVTextPreviewModel;
 
 class QVTextMappingSheet : public QDialog
 {
@@ -68,7 +70,8 @@ public:
 
     // The preview's table, its note on the guesses and how many of its
     // cells are marked.
-    QTableWidget *previewTable() const { return mPreviewTable; }
+    QTableView *previewTable() const { return mPreviewTable; }
+    const QVTextPreviewModel &previewModel() const { return *mPreviewModel; }
     QString guessNote() const;
     int unreadablePreviewCells() const { return mUnreadable; }
     int ambiguousPreviewDates() const { return mAmbiguous; }
@@ -97,10 +100,11 @@ private:
     QCheckBox *mTitles = nullptr;
     QComboBox *mNumberFormat = nullptr;
     QComboBox *mDateOrder = nullptr;
-    QComboBox *mProfiles = nullptr;
-    QLineEdit *mProfileName = nullptr;
+    class QVProfileBar *mProfiles = nullptr;
+    QString mProfileInForce;
     QTableWidget *mFieldsTable = nullptr;
-    QTableWidget *mPreviewTable = nullptr;
+    QTableView *mPreviewTable = nullptr;
+    QVTextPreviewModel *mPreviewModel = nullptr;
     QLabel *mGuessLabel = nullptr;
     QLabel *mMarksLabel = nullptr;
 };

@@ -2,8 +2,8 @@
 
 #include "io/QVCategoryTasks.h"
 #include "io/QVImportBuilder.h"
-#include "model/QVList.h"
 #include "io/sheets/QVSheetButtons.h"
+#include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 
@@ -56,7 +56,9 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser
     mName->addItem(text("VCard_Nom_Puis_Complet"), 1u);
     mName->addItem(text("VCard_Complet_Puis_Nom"), 2u);
     form->addRow(text("VCard_Noms"), mName);
+    buildTreatments(form);
     layout->addLayout(form);
+    buildProfiles(layout);
     mTasks = new QCheckBox(qvFormat(text("VCard_Taches_Categories"), {mParser->categories().size()}), this);
     mTasks->setObjectName(QStringLiteral("categoryTasks"));
     mTasks->setEnabled(!mParser->categories().isEmpty());
@@ -69,10 +71,20 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser
     layout->addWidget(mFieldsTable, 1);
     addSheetButtons(this, layout, text("D'accord"));
     connect(mName, &QComboBox::activated, this, [this] { setNameTreatment(mName->currentData().toUInt()); });
-    connect(mTasks, &QCheckBox::toggled, this, [this](bool on) { mCategoryTasks = on; });
-    resize(560, 480);
-    mName->setCurrentIndex(std::max(0, mName->findData(mParser->nameTreatment())));
+    connect(mTasks, &QCheckBox::toggled, this, [this](bool on) {
+        if (!mReloading)
+            setCategoryTasks(on);
+    });
+    resize(600, 560);
+    // The treatments the last import left.
+    readRememberedTreatments(*mParser);
+    mParser->loadCards();
+    mCategoryTasks = !mParser->categories().isEmpty() &&
+                     (mParser->categoriesTreatment() & QVFileParserVCF::kCategoryTasksFlag);
+    mTasks->setChecked(mCategoryTasks);
+    reloadTreatments();
     rebuildFields();
+    reloadProfiles();
 }
 
 QVVCardMappingSheet::~QVVCardMappingSheet() = default;
@@ -82,9 +94,7 @@ void QVVCardMappingSheet::setNameTreatment(quint32 treatment)
     if (treatment > 2)
         return;
     mParser->setNameTreatment(treatment);
-    mParser->loadCards();
-    mName->setCurrentIndex(std::max(0, mName->findData(treatment)));
-    rebuildFields();
+    treatmentsChanged();
 }
 
 void QVVCardMappingSheet::setFieldOn(int row, bool on)
@@ -98,6 +108,9 @@ void QVVCardMappingSheet::setCategoryTasks(bool tasks)
 {
     mCategoryTasks = tasks && !mParser->categories().isEmpty();
     mTasks->setChecked(mCategoryTasks);
+    const quint32 treatment = mParser->categoriesTreatment() & ~QVFileParserVCF::kCategoryTasksFlag;
+    mParser->setCATEGORIESTreatment(mCategoryTasks ? treatment | QVFileParserVCF::kCategoryTasksFlag
+                                                   : treatment);
 }
 
 void QVVCardMappingSheet::rebuildFields()

@@ -14,24 +14,33 @@
 
 namespace {
 
-std::unique_ptr<QVList> sampleList()
+// A list of visible columns of these types and titles, the one at
+// `scoreAt` showing scores.
+std::pair<std::unique_ptr<QVList>, std::vector<QVColumnPtr>>
+listOfColumns(const QList<quint32> &types, const QStringList &titles, quint32 scoreAt)
 {
     auto list = std::make_unique<QVList>();
-    const auto columns = list->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number}, {"Nom <1>", "Note"});
+    std::vector<QVColumnPtr> columns = list->addColumnsOfDataTypes(types, titles);
     for (const auto &column : columns)
         list->insertColumnPatternAtIndex(
             QVColumnPattern::patternOfDataType(column->type(), column->identifier()),
             list->numberOfVisibleColumns());
     auto score = std::make_shared<QVNumberFormatter>();
     score->setFormat(QStringLiteral("Score, 5"));
-    list->setFormatterOfColumnAtIndex(score, 1);
+    list->setFormatterOfColumnAtIndex(score, scoreAt);
+    return {std::move(list), std::move(columns)};
+}
+
+std::unique_ptr<QVList> sampleList()
+{
+    auto [list, columns] = listOfColumns({QVColumn::Text, QVColumn::Number}, {"Nom <1>", "Note"}, 1);
     list->addRow(0);
     list->addRow(1);
     columns[0]->setObjectValueAtLocation(QStringLiteral("Zoé & \"Cie\" <i>"), 0);
     columns[1]->setObjectValueAtLocation(5.0, 0);
     columns[0]->setObjectValueAtLocation(QStringLiteral("Émile"), 1);
     columns[1]->setObjectValueAtLocation(2.0, 1);
-    return list;
+    return std::move(list);
 }
 
 QString readAll(const QString &path)
@@ -85,4 +94,46 @@ TEST(HTMLExport, SiteIsBuiltBesideAndRenamedIntoPlace)
     EXPECT_FALSE(QVHTMLExport::writeList(*list, folder.filePath(QStringLiteral("absent/page.html")), {},
                                          nullptr, &error));
     EXPECT_EQ(error.code(), int(QVError::FileUnwritableError));
+}
+
+TEST(HTMLExport, ALargeListWrittenInSlicesReadsAsWrittenRowByRow)
+{
+    // Enough cells for the writer to split the rows among threads.
+    constexpr quint32 kRows = 13000;
+    auto [list, columns] = listOfColumns({QVColumn::Text, QVColumn::Number, QVColumn::Date, QVColumn::Number},
+                                         {"Nom", "Prix", "Jour", "Note"}, 3);
+    for (quint32 r = 0; r < kRows; ++r) {
+        list->addRow(r);
+        columns[0]->setObjectValueAtLocation(QStringLiteral("<%1> & é\n\"x\"").arg(r), r);
+        if (r % 7 != 0)
+            columns[1]->setObjectValueAtLocation(r * 1.25 - 300, r);
+        columns[2]->setObjectValueAtLocation(QDateTime(QDate(2020, 1, 1).addDays(r % 900), QTime(10, 0)), r);
+        columns[3]->setObjectValueAtLocation(double(r % 6), r);
+    }
+    ASSERT_EQ(list->numberOfDisplayedRows(), kRows);
+
+    QVHTMLExport::Options options;
+    options.title = QStringLiteral("Liste");
+    const QString html = QVHTMLExport::htmlOfList(*list, options);
+    QString rows;
+    for (quint32 p = 0; p < kRows; ++p) {
+        rows +=
+            QStringLiteral(
+                "<tr><td>%1</td><td class=\"number\">%2</td><td>%3</td><td class=\"score\">%4</td></tr>\n")
+                .arg(QVHTMLExport::escaped(list->stringForRowColumn(p, 0)),
+                     QVHTMLExport::escaped(list->stringForRowColumn(p, 1)),
+                     QVHTMLExport::escaped(list->stringForRowColumn(p, 2)),
+                     QString(qsizetype(p % 6), QChar(0x2605)));
+    }
+    const qsizetype start = html.indexOf(QStringLiteral("</tr>\n")) + 6; // after the titles
+    const qsizetype end = html.indexOf(QStringLiteral("</table>"));
+    ASSERT_GT(start, 6);
+    EXPECT_TRUE(QStringView(html).mid(start, end - start) == rows);
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</table>\n</body>\n</html>\n")));
+
+    // The file holds the same bytes.
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("page.html"));
+    ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options));
+    EXPECT_EQ(readAll(target), html);
 }

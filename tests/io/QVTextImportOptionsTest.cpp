@@ -117,3 +117,44 @@ TEST(TextImportOptions, ProfilesAreSavedListedInAStrictOrderAndDeleted)
     EXPECT_TRUE(QVTextImportOptions::profileNames(key).isEmpty());
     EXPECT_FALSE(QVTextImportOptions::profileNamed(key, QStringLiteral("a")));
 }
+
+TEST(TextImportOptions, NumberFormatAndDateOrderAreGuessedFromTheSamples)
+{
+    struct Case
+    {
+        const char *file;
+        int numberFormat; // -1: the running locale's
+        int dateOrder;    // -1: the running locale's
+    };
+    const Case cases[] = {
+        {"Nom;Prix;Jour\nA;12,50;24/12/2023\nB;3;01/02/2024\n", QVTextImportOptions::DecimalComma,
+         QVTextImportOptions::DayMonthYear},
+        {"Nom,Prix,Jour\nA,12.50,12/24/2023\nB,3,01/02/2024\n", QVTextImportOptions::DecimalPoint,
+         QVTextImportOptions::MonthDayYear},
+        {"Nom;Prix;Jour\nA;1.234,5;2023-12-24\nB;1.234.567;2024-02-01\n", QVTextImportOptions::DecimalComma,
+         QVTextImportOptions::YearMonthDay},
+        {"Nom\tPrix\nA\t1,234.5\nB\t1 234 567\n", QVTextImportOptions::DecimalPoint, -1},
+        // "1,234" and "03/04/2024" read either way: nothing is told.
+        {"Nom;Prix;Jour\nA;1,234;03/04/2024\nB;;\n", -1, -1},
+        // The majority wins over a stray sample.
+        {"P;J\n0,5;13/01/2024\n1,5;14/01/2024\n2.5;01/13/2024\n", QVTextImportOptions::DecimalComma,
+         QVTextImportOptions::DayMonthYear},
+        {"Texte\nabc\n", -1, -1},
+    };
+    for (const char *locale : {"en_US", "fr_FR"}) {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QString::fromUtf8(locale)));
+        for (const Case &c : cases) {
+            QVFileParser parser(QByteArray(c.file), QStringLiteral("QVCSVFormat"));
+            ASSERT_TRUE(parser.load()) << c.file;
+            const QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+            EXPECT_EQ(options.numberFormat,
+                      c.numberFormat < 0 ? QVTextImportOptions::runningNumberFormat() : c.numberFormat)
+                << locale << ' ' << c.file;
+            EXPECT_EQ(options.dateOrder,
+                      c.dateOrder < 0 ? QVTextImportOptions::runningDateOrder() : c.dateOrder)
+                << locale << ' ' << c.file;
+        }
+        QLocale::setDefault(before);
+    }
+}

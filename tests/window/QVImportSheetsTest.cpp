@@ -7,13 +7,19 @@
 #include "document/QVDocumentFiles.h"
 #include "io/QVDelimitedTextExport.h"
 #include "io/QVFileParser.h"
+#include "io/QVHTMLExport.h"
+#include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVExportSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
+#include "io/sheets/QVTextPreviewModel.h"
 #include "io/sheets/QVVCardMappingSheet.h"
+#include "model/QVBreakLine.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "model/QVSortPattern.h"
 #include "model/QVTask.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
 #include "support/ZoneScope.h"
@@ -24,6 +30,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -144,11 +152,13 @@ TEST(ImportSheets, SemicolonFileWithDecimalCommaAndDayFirstDatesOpensAsATypedLis
     Program program;
     const QString path = program.write("Clients.csv", kSemicolonFile);
     int unreadable = -1, ambiguous = -1;
-    QString note;
+    QString note, marks;
     program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
         auto &sheet = as<QVTextMappingSheet>(dialog);
-        sheet.setNumberFormat(QVTextImportOptions::DecimalComma);
-        sheet.setDateOrder(QVTextImportOptions::DayMonthYear);
+        // "1 234,50" and "25/12/2023" tell the format and order, whatever
+        // the running locale's.
+        EXPECT_EQ(sheet.options().numberFormat, QVTextImportOptions::DecimalComma);
+        EXPECT_EQ(sheet.options().dateOrder, QVTextImportOptions::DayMonthYear);
         sheet.setFirstLineTitles(true);
         // The types follow what the samples read as.
         EXPECT_EQ(sheet.options().mapping.fields()[1].type, QVColumn::Number);
@@ -156,6 +166,7 @@ TEST(ImportSheets, SemicolonFileWithDecimalCommaAndDayFirstDatesOpensAsATypedLis
         unreadable = sheet.unreadablePreviewCells();
         ambiguous = sheet.ambiguousPreviewDates();
         note = sheet.guessNote();
+        marks = sheet.findChild<QLabel *>(QStringLiteral("marks"))->text();
         return int(QDialog::Accepted);
     });
     QVControlledDocument *opened = program.controller.openDocument(path);
@@ -164,6 +175,7 @@ TEST(ImportSheets, SemicolonFileWithDecimalCommaAndDayFirstDatesOpensAsATypedLis
     EXPECT_EQ(unreadable, 0);
     // 03/04/2024 and 01/02/2024 read as other days month first.
     EXPECT_EQ(ambiguous, 2);
+    EXPECT_EQ(marks, qvFormat(QVLocalizedString(QStringLiteral("Import_Marques_Ambigues")), {2}));
     EXPECT_TRUE(note.contains(QVLocalizedString(QStringLiteral("Import_Point_Virgule"))))
         << note.toStdString();
 
@@ -183,6 +195,45 @@ TEST(ImportSheets, SemicolonFileWithDecimalCommaAndDayFirstDatesOpensAsATypedLis
     EXPECT_EQ(QFileInfo(opened->filePath()).fileName(), QStringLiteral("Clients.quirel"));
     EXPECT_TRUE(QFileInfo::exists(opened->filePath()));
     EXPECT_FALSE(opened->isDocumentEdited());
+}
+
+TEST(ImportSheets, OneMarkedSampleIsToldInTheSingular)
+{
+    Program program;
+    // One date that reads another way month first, one number that does
+    // not read at all.
+    const QString path = program.write("Un.csv", "Nom;Prix;Jour\nAnne;2,5;25/12/2023\nBruno;x;03/04/2024\n"
+                                                 "Chloé;3,5;26/12/2023\nDenis;4,5;27/12/2023\n");
+    QStringList texts;
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = as<QVTextMappingSheet>(dialog);
+        sheet.setFirstLineTitles(true);
+        sheet.setFieldType(1, QVColumn::Number);
+        EXPECT_EQ(sheet.ambiguousPreviewDates(), 1);
+        EXPECT_EQ(sheet.unreadablePreviewCells(), 1);
+        texts.append(sheet.findChild<QLabel *>(QStringLiteral("marks"))->text());
+        return int(QDialog::Rejected);
+    });
+    ASSERT_NE(program.controller.openDocument(path), nullptr);
+    program.settle();
+    ASSERT_EQ(texts.size(), 1);
+    for (const char *key : {"Import_Marque_Illisible", "Import_Marque_Ambigue"}) {
+        const QString one = QVLocalizedString(QString::fromUtf8(key));
+        EXPECT_NE(one, QString::fromUtf8(key));
+        EXPECT_TRUE(texts[0].contains(one)) << texts[0].toStdString();
+    }
+    // Every language has the texts of one.
+    for (const char *language : {"French", "English", "Spanish", "German"}) {
+        QFile table(QStringLiteral("%1/%2/Localizable.strings")
+                        .arg(QVBundle::mainBundle().resourcePath(), QString::fromUtf8(language)));
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << language;
+        const QByteArray strings = table.readAll();
+        for (const char *key : {"Import_Marque_Illisible", "Import_Marque_Ambigue", "Import_Ligne_Importee",
+                                "Import_Champ_Illisible"})
+            EXPECT_TRUE(strings.contains(QByteArray("\"") + key + "\" = \"1 ") ||
+                        strings.contains(QByteArray("\"") + key + "\" = \"Se importó 1 "))
+                << language << ' ' << key;
+    }
 }
 
 TEST(ImportSheets, CancelClosesTheNewDocumentAndMakesNoFile)
@@ -213,8 +264,8 @@ TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsC
         EXPECT_TRUE(sheet.guessNote().contains(QVLocalizedString(QStringLiteral("Import_Aucun"))));
         sheet.setQuote(QStringLiteral("\""));
         sheet.setFirstLineTitles(true);
-        EXPECT_EQ(sheet.previewTable()->rowCount(), 3);
-        EXPECT_EQ(sheet.previewTable()->item(0, 1)->text(), QStringLiteral("deux\tparties"));
+        EXPECT_EQ(sheet.previewModel().rowCount(), 3);
+        EXPECT_EQ(sheet.previewModel().index(0, 1).data().toString(), QStringLiteral("deux\tparties"));
         return int(QDialog::Accepted);
     });
     QVControlledDocument *opened = program.controller.openDocument(path);
@@ -431,4 +482,220 @@ TEST(ImportSheets, HTMLExportOfAListWithMarkupAndAccentsIsEscaped)
     EXPECT_FALSE(html.contains(QStringLiteral("<b>Zoé")));
     EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
     EXPECT_EQ(html.count(QStringLiteral("<tr")), html.count(QStringLiteral("</tr>")));
+}
+
+TEST(ImportSheets, ExportsWriteBreakAndTotalRowsAsTheGridShowsThem)
+{
+    ZoneScope zone("Europe/Paris");
+    OpenList open;
+    QVList &list = open.list();
+    list.columnWithIdentifier(open.amountId)->setObjectValueAtLocation(1234.5, 0);
+    list.columnWithIdentifier(open.amountId)->setObjectValueAtLocation(10.0, 1);
+    list.setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, 1);
+    auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("par nom"));
+    sort->addColumnWithIdentifierInSortOrderInSortRank(open.nameId, 1, 1);
+    sort->setBreakMaskOfColumnAtIndex(QVBreakLine::Subtotal, 0);
+    open.document->listDocument().commitUseSort(sort);
+    ASSERT_TRUE(list.hasComputedBreaks());
+    const QVFormatterPtr amount = list.formatterOfColumnAtIndexInColumnType(1, QVColumn::Number);
+    const QString total = amount->stringForObjectValue(1244.5);
+    const QString anne = amount->stringForObjectValue(1234.5);
+    const QString bruno = amount->stringForObjectValue(10.0);
+
+    QVExportSheet::Choices choices;
+    choices.breaks = true;
+    choices.total = true;
+    choices.header = false;
+    struct Case
+    {
+        QVExportSheet::Format format;
+        const char *name;
+    };
+    for (const Case &c :
+         {Case{QVExportSheet::DelimitedText, "Export.txt"}, Case{QVExportSheet::HTMLPage, "Export.html"}}) {
+        choices.format = c.format;
+        choices.separator = QStringLiteral("\t");
+        choices.encoding = QVDelimitedTextExport::UTF8;
+        const QString target = open.folder.filePath(QString::fromUtf8(c.name));
+        ASSERT_TRUE(open.document->exportToPath(target, choices)) << c.name;
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        if (c.format == QVExportSheet::DelimitedText) {
+            const QStringList lines = written.split(u'\n');
+            // A row, its subtotal, the other row, its subtotal, the total.
+            ASSERT_EQ(lines.size(), 5) << written.toStdString();
+            QStringList subtotals{lines[1].split(u'\t').value(1), lines[3].split(u'\t').value(1)};
+            subtotals.sort();
+            QStringList expected{anne, bruno};
+            expected.sort();
+            EXPECT_EQ(subtotals, expected) << written.toStdString();
+            EXPECT_EQ(lines[4].split(u'\t').value(1), total) << written.toStdString();
+        } else {
+            EXPECT_EQ(written.count(QStringLiteral("<tr class=\"break\">")), 2) << written.toStdString();
+            for (const QString &subtotal : {anne, bruno})
+                EXPECT_TRUE(written.contains(QStringLiteral("<tr class=\"break\"><td></td><td>%1</td>")
+                                                 .arg(QVHTMLExport::escaped(subtotal))))
+                    << written.toStdString();
+            EXPECT_TRUE(written.contains(QStringLiteral("<tr class=\"total\"><td></td><td>%1</td>")
+                                             .arg(QVHTMLExport::escaped(total))))
+                << written.toStdString();
+        }
+    }
+}
+
+TEST(ImportSheets, ASiteHoldsTheReliefsOfItsHeaderAsImages)
+{
+    OpenList open;
+    const QList<QVHTMLExport::Relief> reliefs = QVHTMLExport::reliefsOfList(open.list());
+    // The header's relief of the default style.
+    ASSERT_FALSE(reliefs.isEmpty());
+    EXPECT_EQ(reliefs.front().kind, QStringLiteral("tete"));
+
+    QVExportSheet::Choices choices;
+    choices.format = QVExportSheet::HTMLSite;
+    const QString site = open.folder.filePath(QStringLiteral("Site"));
+    ASSERT_TRUE(open.document->exportToPath(site, choices));
+    const QImage image(site + QStringLiteral("/Images/tete_1.png"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(image.height(), 10);
+    QFile css(site + QStringLiteral("/style.css"));
+    ASSERT_TRUE(css.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(css.readAll().contains("th { background: "));
+
+    // A page holds no images.
+    choices.format = QVExportSheet::HTMLPage;
+    const QString page = open.folder.filePath(QStringLiteral("Page.html"));
+    ASSERT_TRUE(open.document->exportToPath(page, choices));
+    EXPECT_FALSE(QFileInfo::exists(open.folder.filePath(QStringLiteral("Images"))));
+    QFile html(page);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(html.readAll().contains("url(Images/"));
+}
+
+TEST(ImportSheets, VCardTreatmentsAreRememberedAndProfilesMatchFieldsByCode)
+{
+    Program program;
+    const auto forgetTreatments = [] {
+        for (const char *key :
+             {"VCF_VCF_NAME_TREATMENT", "VCF_VCF_MAIL_TREATMENT", "VCF_VCF_TEL_TREATMENT",
+              "VCF_VCF_FAX_TREATMENT", "VCF_VCF_ADR_TREATMENT", "VCF_CATEGORIES_TREATMENT_CATEGORIES"})
+            QVUserDefaults::removeObjectForKey(QLatin1String(key));
+    };
+    forgetTreatments();
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVVCardMappingSheet::kProfilesKey));
+    const QByteArray cards =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Roy\r\nEMAIL;TYPE=WORK:anne@travail.fr\r\n"
+        "EMAIL;TYPE=HOME:anne@maison.fr\r\nTEL;TYPE=CELL:0601\r\nEND:VCARD\r\n";
+    const auto codes = [](const QVVCardMappingSheet &sheet) {
+        QList<quint32> found;
+        for (const QVImportMapping::Field &field : sheet.mapping().fields())
+            found.append(field.code);
+        return found;
+    };
+    constexpr quint32 kWorkMail = 0x56060100, kHomeMail = 0x56060200, kOneMail = 0x56060000;
+    program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = as<QVVCardMappingSheet>(dialog);
+        // By type at first: a column for each kind of address.
+        EXPECT_TRUE(codes(sheet).contains(kWorkMail));
+        EXPECT_TRUE(codes(sheet).contains(kHomeMail));
+        sheet.setMailTreatment(1);
+        EXPECT_FALSE(codes(sheet).contains(kWorkMail));
+        EXPECT_TRUE(codes(sheet).contains(kOneMail));
+        // A profile: the first address only, the telephone left out.
+        sheet.setMailTreatment(2);
+        for (int row = 0; row < sheet.mapping().fields().size(); ++row)
+            if ((sheet.mapping().fields()[row].code & 0xFFFF0000) == 0x56070000)
+                sheet.setFieldOn(row, false);
+        sheet.saveProfile(QStringLiteral("Courriels"));
+        sheet.setMailTreatment(1);
+        return int(QDialog::Accepted);
+    });
+    ASSERT_NE(program.controller.openDocument(program.write("Un.vcf", cards)), nullptr);
+    program.settle();
+    ASSERT_EQ(program.controller.documents().size(), 1u);
+    // Both addresses in one column, as chosen.
+    const QVList &list = program.front()->listDocument().list();
+    bool oneMail = false;
+    for (const QVColumnPtr &column : list.columns()) {
+        const QString value = column->objectValueAtLocation(0).toString();
+        oneMail = oneMail || (value.contains(QStringLiteral("anne@travail.fr")) &&
+                              value.contains(QStringLiteral("anne@maison.fr")));
+    }
+    EXPECT_TRUE(oneMail);
+
+    // The next import starts as this one ended, and the profile applies.
+    program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = as<QVVCardMappingSheet>(dialog);
+        EXPECT_EQ(sheet.parser().mailTreatment() & 0xFFFF, 1u);
+        EXPECT_TRUE(codes(sheet).contains(kOneMail));
+        EXPECT_TRUE(sheet.applyProfile(QStringLiteral("Courriels")));
+        EXPECT_EQ(sheet.parser().mailTreatment() & 0xFFFF, 2u);
+        for (const QVImportMapping::Field &field : sheet.mapping().fields())
+            EXPECT_EQ(field.on, (field.code & 0xFFFF0000) != 0x56070000) << std::hex << field.code;
+        sheet.deleteProfile(QStringLiteral("Courriels"));
+        return int(QDialog::Rejected);
+    });
+    ASSERT_NE(program.controller.openDocument(program.write("Deux.vcf", cards)), nullptr);
+    program.settle();
+    EXPECT_TRUE(QVTextImportOptions::profileNames(QVVCardMappingSheet::kProfilesKey).isEmpty());
+    forgetTreatments();
+}
+
+TEST(ImportSheets, EarlierListSheetMapsColumnsAndAProfileRenamesOnlyOnImport)
+{
+    OpenList open;
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVEarlierListMappingSheet::kProfilesKey));
+    // The earlier list: "Nom" pairs by title, "Somme" and "Notes" do not.
+    QVList earlier;
+    const auto columns = earlier.addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number, QVColumn::Text},
+                                                       {"Nom", "Somme", "Notes"});
+    for (const auto &column : columns)
+        earlier.insertColumnPatternAtIndex(
+            QVColumnPattern::patternOfDataType(column->type(), column->identifier()),
+            earlier.numberOfVisibleColumns());
+    earlier.addRow(0);
+    columns[0]->setObjectValueAtLocation(QStringLiteral("Zoé"), 0);
+    columns[1]->setObjectValueAtLocation(42.0, 0);
+    columns[2]->setObjectValueAtLocation(QStringLiteral("rien"), 0);
+
+    {
+        QVEarlierListMappingSheet sheet(earlier, open.list(), QStringLiteral("Ancien"));
+        EXPECT_EQ(sheet.destination(0), open.nameId);
+        EXPECT_EQ(sheet.unmappedColumns(), (QStringList{"Somme", "Notes"}));
+        EXPECT_TRUE(
+            sheet.findChild<QLabel *>(QStringLiteral("unmapped"))->text().contains(QStringLiteral("Notes")));
+        sheet.setDestination(1, open.amountId);
+        sheet.saveProfile(QStringLiteral("Ancien"));
+    }
+    // The list column is renamed since; the profile gives it back its
+    // title, but only once the import is done.
+    ASSERT_TRUE(open.document->listDocument().commitColumnTitle(1, QStringLiteral("Montant TTC")));
+    // Steps close with the pass of the event loop they were made in.
+    QCoreApplication::processEvents();
+    const int steps = open.document->listDocument().undoManager().canUndo() ? 1 : 0;
+    ASSERT_EQ(steps, 1);
+    QVEarlierListMappingSheet sheet(earlier, open.list(), QStringLiteral("Ancien"));
+    EXPECT_TRUE(sheet.destination(1).isEmpty());
+    ASSERT_TRUE(sheet.applyProfile(QStringLiteral("Ancien")));
+    EXPECT_EQ(sheet.destination(1), open.amountId);
+    EXPECT_EQ(sheet.newTitles().value(open.amountId), QStringLiteral("Montant"));
+    EXPECT_EQ(open.list().titleOfColumnAtIndex(1), QStringLiteral("Montant TTC"));
+    EXPECT_EQ(sheet.unmappedColumns(), QStringList{"Notes"});
+
+    QVTextImportOptions options;
+    options.applyFormats();
+    QVListDocument::ImportReport report;
+    ASSERT_TRUE(open.document->listDocument().importFromList(earlier, sheet.columns(), options.mapping,
+                                                             &report, sheet.newTitles()));
+    EXPECT_EQ(open.list().numberOfRecordedRows(), 3u);
+    EXPECT_EQ(open.list().titleOfColumnAtIndex(1), QStringLiteral("Montant"));
+    EXPECT_DOUBLE_EQ(open.list().columnWithIdentifier(open.amountId)->objectValueAtLocation(2).toDouble(),
+                     42.0);
+    QCoreApplication::processEvents();
+    // One step undoes both.
+    open.document->listDocument().undoManager().undo();
+    EXPECT_EQ(open.list().numberOfRecordedRows(), 2u);
+    EXPECT_EQ(open.list().titleOfColumnAtIndex(1), QStringLiteral("Montant TTC"));
+    sheet.deleteProfile(QStringLiteral("Ancien"));
 }

@@ -1,0 +1,40 @@
+#include "io/QVListRowTexts.h"
+
+#include "model/QVList.h"
+#include "values/QVNumberFormatter.h"
+
+QVListRowTexts::QVListRowTexts(const QVList &list) : mList(list)
+{
+    for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c) {
+        QVFormatterPtr formatter = list.formatterOfColumnAtIndexInColumnType(c, list.typeOfColumnAtIndex(c));
+        // A sum of durations reads as days and hours, as on the grid.
+        if (const auto *numbers = dynamic_cast<const QVNumberFormatter *>(formatter.get());
+            numbers && (numbers->type() & QVNumberFormatter::Duration)) {
+            auto days = numbers->copy();
+            days->setDisplayDurationFractionDay(true);
+            formatter = days;
+        }
+        mFormatters.push_back(std::move(formatter));
+    }
+}
+
+QString QVListRowTexts::textOf(const QVariant &value, quint32 c) const
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    const QVFormatter *formatter = c < mFormatters.size() ? mFormatters[c].get() : nullptr;
+    return formatter ? formatter->stringForObjectValue(value) : value.toString();
+}
+
+QString QVListRowTexts::textOfBreakRow(quint32 p, qint32 entry, quint32 c) const
+{
+    Q_UNUSED(entry);
+    const QVIdentifierPtr identifier = mList.identifierForVisibleColumnAtIndex(c);
+    return identifier ? textOf(mList.objectValueForIdentifierRow(*identifier, p), c) : QString();
+}
+
+QString QVListRowTexts::textOfTotalRow(quint32 c) const
+{
+    const QVIdentifierPtr identifier = mList.identifierForVisibleColumnAtIndex(c);
+    return identifier ? textOf(mList.totalForIdentifier(*identifier), c) : QString();
+}

@@ -1,0 +1,113 @@
+// How a file writes its numbers and dates, read off its samples: a file
+// written where the decimal separator is a comma reads "12,50" and must not
+// be read with the running locale's point, and a file whose dates read
+// "24/12/2023" gives its day first whatever the locale says. Only samples
+// that tell one reading from the other vote; with no vote (or a tie) the
+// running locale's choice stands.
+#include "io/QVTextImportOptions.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+// Digits with a point or a comma among them, a sign or a currency around.
+const QRegularExpression &numberShape()
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^[-+(]?[^\\d.,]{0,3}\\s?(\\d[\\d\\s\\x{00A0}\\x{202F}'.,]*)\\s?[^\\d.,]{0,3}\\)?$"));
+    return shape;
+}
+
+// Three numbers joined by "/", "." or "-" (a time may follow).
+const QRegularExpression &dateShape()
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\d{1,4})[/.\\-](\\d{1,2})[/.\\-](\\d{1,4})(\\s.*)?$"));
+    return shape;
+}
+
+// The format the number's separators tell, or -1 when both could read it.
+int numberFormatOf(const QString &field)
+{
+    // "24.12.2023" is a date, whose points tell nothing of the numbers.
+    if (dateShape().match(field).hasMatch())
+        return -1;
+    const QRegularExpressionMatch match = numberShape().match(field);
+    if (!match.hasMatch())
+        return -1;
+    const QString digits = match.captured(1);
+    const qsizetype point = digits.lastIndexOf(u'.');
+    const qsizetype comma = digits.lastIndexOf(u',');
+    if (point < 0 && comma < 0)
+        return -1;
+    // With both, the last one separates the decimals.
+    if (point >= 0 && comma >= 0)
+        return comma > point ? QVTextImportOptions::DecimalComma : QVTextImportOptions::DecimalPoint;
+    const qsizetype at = std::max(point, comma);
+    const int mark = comma >= 0 ? QVTextImportOptions::DecimalComma : QVTextImportOptions::DecimalPoint;
+    // The same mark twice groups thousands ("1.234.567").
+    if (digits.count(digits[at]) > 1)
+        return mark == QVTextImportOptions::DecimalComma ? QVTextImportOptions::DecimalPoint
+                                                         : QVTextImportOptions::DecimalComma;
+    qsizetype after = 0;
+    while (at + 1 + after < digits.size() && digits[at + 1 + after].isDigit())
+        ++after;
+    // "1,234" and "1.234" read either way; "12,50", "0,5" and "3.14159" do not.
+    if (after == 3 && at > 0 && at <= 3 && digits[0] != u'0')
+        return -1;
+    return mark;
+}
+
+// The order the date's numbers tell, or -1 when more than one could read it.
+int dateOrderOf(const QString &field)
+{
+    const QRegularExpressionMatch match = dateShape().match(field);
+    if (!match.hasMatch())
+        return -1;
+    const QString first = match.captured(1);
+    const int a = first.toInt();
+    const int b = match.captured(2).toInt();
+    const int c = match.captured(3).toInt();
+    if (first.size() > 2 || a > 31)
+        return b <= 12 ? QVTextImportOptions::YearMonthDay : -1;
+    if (a > 12 && a <= 31 && b <= 12)
+        return QVTextImportOptions::DayMonthYear;
+    if (b > 12 && b <= 31 && a <= 12)
+        return QVTextImportOptions::MonthDayYear;
+    Q_UNUSED(c);
+    return -1;
+}
+
+template <typename Vote>
+int majority(const QVFileParser &parser, quint32 first, quint32 lines, int choices, int fallback, Vote vote)
+{
+    std::vector<qint64> votes(size_t(choices), 0);
+    const quint32 end = std::min(parser.lineCount(), first + lines);
+    QStringList fields;
+    for (quint32 line = first; line < end; ++line) {
+        parser.fieldsAtLine(line, fields);
+        for (const QString &field : std::as_const(fields)) {
+            const int choice = vote(field.trimmed());
+            if (choice >= 0 && choice < choices)
+                ++votes[size_t(choice)];
+        }
+    }
+    const auto best = std::max_element(votes.cbegin(), votes.cend());
+    if (*best == 0 || std::count(votes.cbegin(), votes.cend(), *best) > 1)
+        return fallback;
+    return int(best - votes.cbegin());
+}
+
+} // namespace
+
+int QVTextImportOptions::guessedNumberFormat(const QVFileParser &parser, quint32 firstLine, quint32 lines)
+{
+    return majority(parser, firstLine, lines, 2, runningNumberFormat(), numberFormatOf);
+}
+
+int QVTextImportOptions::guessedDateOrder(const QVFileParser &parser, quint32 firstLine, quint32 lines)
+{
+    return majority(parser, firstLine, lines, 3, runningDateOrder(), dateOrderOf);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The rows the text mapping sheet previews, as a table model over the
+// fields already read: the view asks only for the cells it paints, so the
+// preview costs no widget per cell. A cell that will not read as its
+// column's type, or a date that reads differently in another order, is
+// marked by its background and a tool tip.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <vector>
+
+class QVTextPreviewModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Mark : quint8
+    {
+        Plain = 0,
+        Unreadable = 1,
+        Ambiguous = 2,
+    };
+    struct Contents
+    {
+        QStringList titles;
+        std::vector<quint32> lineNumbers; // 1-based, per row
+        std::vector<QStringList> rows;    // the shown fields of each row
+        std::vector<quint8> marks;        // per cell, row by row
+    };
+
+    explicit QVTextPreviewModel(QObject *parent = nullptr);
+
+    void setContents(Contents contents);
+    Mark markAt(int row, int column) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    Contents mContents;
+};
