@@ -32,10 +32,7 @@ namespace {
 
 using C = QVMenuCommand;
 
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
+using QVLocalized::text;
 
 // A submenu whose parent item takes part in validation (by its tag).
 QMenu *addSubMenu(QVDocumentCommands &commands, QMenu *into, const char *titleKey, int tag,
