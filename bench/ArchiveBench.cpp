@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr quint32 kRows = 1000000;
+constexpr quint32 kArchiveRows = 1000000;
 
 double peakMegabytes()
 {
@@ -46,7 +46,7 @@ std::unique_ptr<QVList> makeList()
     };
     for (int c = 0; c < 3; ++c) {
         auto cells = std::make_unique<QVStringArray>();
-        for (quint32 r = 0; r < kRows; ++r) {
+        for (quint32 r = 0; r < kArchiveRows; ++r) {
             const int length = c == 2 ? 3 : 6 + int(random() % 11);
             QString text(length, Qt::Uninitialized);
             for (int i = 0; i < length; ++i)
@@ -58,7 +58,7 @@ std::unique_ptr<QVList> makeList()
     const char *numberFormats[] = {nullptr, "CheckBox", "Score"};
     for (int c = 0; c < 3; ++c) {
         auto cells = std::make_unique<QVDoubleArray>();
-        for (quint32 r = 0; r < kRows; ++r)
+        for (quint32 r = 0; r < kArchiveRows; ++r)
             cells->appendDouble(c == 0 ? double(random()) / 7.0 : double(random() % (c == 1 ? 2 : 6)));
         const QVColumnPtr column = add(QVColumn::Number, std::move(cells));
         if (numberFormats[c]) {
@@ -72,14 +72,14 @@ std::unique_ptr<QVList> makeList()
     for (int c = 0; c < 2; ++c) {
         auto cells = std::make_unique<QVDateArray>();
         const double start = 631152000.0 - 978307200.0;
-        for (quint32 r = 0; r < kRows; ++r)
+        for (quint32 r = 0; r < kArchiveRows; ++r)
             cells->appendTimeInterval(random() % 40 == 0 ? QVDateArray::kNullTimeInterval
                                                          : start + double(random() % 14600) * 86400.0);
         add(QVColumn::Date, std::move(cells));
     }
-    list->setNumberOfRecordedRows(kRows);
-    QVIntegerArray rows(kRows);
-    for (quint32 r = 0; r < kRows; ++r)
+    list->setNumberOfRecordedRows(kArchiveRows);
+    QVIntegerArray rows(kArchiveRows);
+    for (quint32 r = 0; r < kArchiveRows; ++r)
         rows.setIntAtLocation(qint32(r), r);
     list->setCurrentRows(rows);
     return list;
@@ -156,7 +156,7 @@ void BM_ArchiveRead(benchmark::State &state)
     double grown = -1;
     for (auto _ : state) {
         const std::shared_ptr<QVList> list = listWithArchivedData(readFile());
-        if (!list || list->numberOfRecordedRows() != kRows)
+        if (!list || list->numberOfRecordedRows() != kArchiveRows)
             std::abort();
         if (grown < 0)
             grown = peakMegabytes() - before;

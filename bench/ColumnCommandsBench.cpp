@@ -17,19 +17,19 @@
 
 namespace {
 
-constexpr quint32 kRows = 1000000;
+constexpr quint32 kColumnCommandsRows = 1000000;
 
 // A list of one number column of 1,000,000 values, shown.
 std::shared_ptr<QVList> numberList()
 {
     auto list = std::make_shared<QVList>();
-    list->setNumberOfRecordedRows(kRows);
+    list->setNumberOfRecordedRows(kColumnCommandsRows);
     QVList::ColumnRecord record;
     record.columnType = QVColumn::Number;
     list->addColumnFromDictionary(record);
     std::mt19937 random(42);
     auto cells = std::make_unique<QVDoubleArray>();
-    for (quint32 r = 0; r < kRows; ++r)
+    for (quint32 r = 0; r < kColumnCommandsRows; ++r)
         cells->appendDouble(double(random() % 100000) / 4.0);
     record.column->changeContenu(std::move(cells));
     return list;
@@ -40,7 +40,7 @@ QString fingerprint(const QVList &list)
 {
     const QVColumnPtr column = list.columnAtIndex(0);
     QString text = QString::number(column->type());
-    for (quint32 r = 0; r < kRows; r += 99991)
+    for (quint32 r = 0; r < kColumnCommandsRows; r += 99991)
         text += QLatin1Char('|') + column->objectValueAtLocation(r).toString();
     return text;
 }
@@ -65,7 +65,7 @@ void BM_ColumnTypeCore(benchmark::State &state)
         convert(*list, QVColumn::Number);
     }
     coreFingerprint() = fingerprint(*list);
-    state.SetItemsProcessed(state.iterations() * 2 * kRows);
+    state.SetItemsProcessed(state.iterations() * 2 * kColumnCommandsRows);
 }
 
 void BM_ColumnTypeDocument(benchmark::State &state)
@@ -81,7 +81,7 @@ void BM_ColumnTypeDocument(benchmark::State &state)
     }
     if (fingerprint(doc.list()) != coreFingerprint())
         state.SkipWithError("the document and the core ended with different cells");
-    state.SetItemsProcessed(state.iterations() * 2 * kRows);
+    state.SetItemsProcessed(state.iterations() * 2 * kColumnCommandsRows);
 }
 
 // And what undoing and redoing it costs (both ways, one step each).
@@ -98,7 +98,7 @@ void BM_ColumnTypeDocumentUndoRedo(benchmark::State &state)
     doc.undoManager().undo();
     if (fingerprint(doc.list()) != original)
         state.SkipWithError("undoing did not give back the numbers");
-    state.SetItemsProcessed(state.iterations() * 2 * kRows);
+    state.SetItemsProcessed(state.iterations() * 2 * kColumnCommandsRows);
 }
 
 } // namespace

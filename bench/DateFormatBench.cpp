@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kCount = 1000000;
+constexpr int kDateFormatCount = 1000000;
 
 // French, with today pinned, as a user in France would run it.
 void pinFrench()
@@ -31,8 +31,8 @@ const std::vector<QVariant> &sampleDates()
         const qint64 first = QDate(1950, 1, 1).toJulianDay();
         std::uniform_int_distribution<qint64> day(first, QDate(2049, 12, 31).toJulianDay());
         std::vector<QVariant> values;
-        values.reserve(kCount);
-        for (int i = 0; i < kCount; ++i)
+        values.reserve(kDateFormatCount);
+        for (int i = 0; i < kDateFormatCount; ++i)
             values.emplace_back(QDate::fromJulianDay(day(random)).startOfDay(Qt::LocalTime));
         return values;
     }();
@@ -55,7 +55,7 @@ void BM_FormatMillionDates(benchmark::State &state)
             length += formatter.stringForObjectValue(date).size();
         benchmark::DoNotOptimize(length);
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * kDateFormatCount);
 }
 // 0: "%d/%m/%Y", 1: "%A %e %B %Y"
 BENCHMARK(BM_FormatMillionDates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -65,7 +65,7 @@ void BM_ParseMillionDates(benchmark::State &state)
     pinFrench();
     const QVDateFormatter formatter(formatOf(state), false);
     QStringList texts;
-    texts.reserve(kCount);
+    texts.reserve(kDateFormatCount);
     for (const QVariant &date : sampleDates())
         texts.append(formatter.stringForObjectValue(date));
     for (auto _ : state) {
@@ -77,7 +77,7 @@ void BM_ParseMillionDates(benchmark::State &state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * kDateFormatCount);
 }
 BENCHMARK(BM_ParseMillionDates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -87,10 +87,10 @@ void BM_ParseMillionTypedEntries(benchmark::State &state)
     pinFrench();
     const QVDateFormatter formatter(QStringLiteral("%d/%m/%Y"), true);
     QStringList texts;
-    texts.reserve(kCount);
+    texts.reserve(kDateFormatCount);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> day(1, 31), month(1, 12), kind(0, 2);
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < kDateFormatCount; ++i) {
         switch (kind(random)) {
         case 0:
             texts.append(QString::number(day(random)) + u'/' + QString::number(month(random)));
@@ -112,7 +112,7 @@ void BM_ParseMillionTypedEntries(benchmark::State &state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * kDateFormatCount);
 }
 BENCHMARK(BM_ParseMillionTypedEntries)->Unit(benchmark::kMillisecond);
 

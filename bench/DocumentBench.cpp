@@ -26,13 +26,13 @@
 
 namespace {
 
-constexpr quint32 kRows = 1000000;
+constexpr quint32 kDocumentRows = 1000000;
 
 struct Scale
 {
     Language english{QStringLiteral("English")};
     QTemporaryDir dir;
-    DocumentFixtures::TotalsList made = DocumentFixtures::totalsList(kRows);
+    DocumentFixtures::TotalsList made = DocumentFixtures::totalsList(kDocumentRows);
     std::unique_ptr<QVListDocument> doc;
     QString file;
 

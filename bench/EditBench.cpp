@@ -46,7 +46,7 @@ namespace {
     return true;
 }();
 
-constexpr quint32 kRows = 1000000;
+constexpr quint32 kEditRows = 1000000;
 constexpr qint32 kCopiedRows = 100000;
 constexpr qint32 kColumns = 8;
 
@@ -68,26 +68,26 @@ struct EditList
         };
         for (int c = 0; c < 3; ++c) {
             auto texts = std::make_unique<QVStringArray>();
-            for (quint32 r = 0; r < kRows; ++r)
+            for (quint32 r = 0; r < kEditRows; ++r)
                 texts->appendString(c == 0 ? QStringLiteral("R%1-").arg(r, 7, 10, QLatin1Char('0')) + word()
                                            : word() + QLatin1Char(' ') + word());
             addColumn(QVColumn::Text, std::move(texts));
         }
         for (int c = 0; c < 3; ++c) {
             auto numbers = std::make_unique<QVDoubleArray>();
-            for (quint32 r = 0; r < kRows; ++r)
+            for (quint32 r = 0; r < kEditRows; ++r)
                 numbers->appendDouble(random() % 50 == 0 ? std::nan("") : double(random() % 1000000) / 100.0);
             addColumn(QVColumn::Number, std::move(numbers));
         }
         const double start = 631152000.0 - 978307200.0;
         for (int c = 0; c < 2; ++c) {
             auto dates = std::make_unique<QVDateArray>();
-            for (quint32 r = 0; r < kRows; ++r)
+            for (quint32 r = 0; r < kEditRows; ++r)
                 dates->appendTimeInterval(random() % 40 == 0 ? QVDateArray::kNullTimeInterval
                                                              : start + double(random() % 14600) * 86400.0);
             addColumn(QVColumn::Date, std::move(dates));
         }
-        list->setNumberOfRecordedRows(kRows);
+        list->setNumberOfRecordedRows(kEditRows);
         doc = std::make_unique<QVListDocument>(list);
         doc->updateTableView(true);
     }
@@ -258,7 +258,7 @@ void BM_EditFindNoMatch(benchmark::State &state)
         found = g.doc->findNext({kNoMatch, QString(), QVFindOptions::Contains, true});
     if (found)
         state.SkipWithError("found a match");
-    state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+    state.SetItemsProcessed(state.iterations() * kEditRows * kColumns);
 }
 BENCHMARK(BM_EditFindNoMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -274,7 +274,7 @@ void BM_EditFindBaselineQuickSearch(benchmark::State &state)
     }
     if (kept != 0)
         state.SkipWithError("the quick search found rows");
-    state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+    state.SetItemsProcessed(state.iterations() * kEditRows * kColumns);
 }
 BENCHMARK(BM_EditFindBaselineQuickSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 

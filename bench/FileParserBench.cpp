@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kRows = 1'000'000;
+constexpr int kFileParserRows = 1'000'000;
 
 // Names, towns, numbers and dates as an address list holds them. With
 // `quoted`, comma-separated with every third row quoting a field that holds
@@ -24,13 +24,13 @@ QByteArray generatedFile(char separator, bool quoted, bool latin)
     std::mt19937 random(1871);
     std::uniform_int_distribution<int> pick(0, 6), number(0, 99999), day(1, 28), month(1, 12);
     QByteArray data;
-    data.reserve(qsizetype(kRows) * 64);
+    data.reserve(qsizetype(kFileParserRows) * 64);
     const char sep = separator;
     data += "Nom";
     for (const char *title : {"Prenom", "Ville", "Code", "Montant", "Date", "Note", "Ref"})
         data.append(sep).append(title);
     data += "\r\n";
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < kFileParserRows; ++row) {
         data += names[pick(random)];
         data.append(sep).append(latin && row % 5 == 0 ? "Ren\x8E" : names[pick(random)]);
         if (quoted && row % 3 == 0)
@@ -73,7 +73,7 @@ void runLoad(benchmark::State &state, const QByteArray &data, const QString &typ
     for (auto _ : state) {
         QVFileParser parser(data, type);
         const bool ok = parser.load();
-        if (!ok || parser.lineCount() != kRows + 1 || parser.fieldsCount() != 8)
+        if (!ok || parser.lineCount() != kFileParserRows + 1 || parser.fieldsCount() != 8)
             state.SkipWithError("unexpected parse");
         benchmark::DoNotOptimize(parser.lineCount());
     }
@@ -113,7 +113,7 @@ void runFields(benchmark::State &state, const QByteArray &data)
             parser.fieldsAtLine(line, fields);
             total += fields.size();
         }
-        if (total != qsizetype(kRows + 1) * 8)
+        if (total != qsizetype(kFileParserRows + 1) * 8)
             state.SkipWithError("unexpected field count");
         benchmark::DoNotOptimize(total);
     }

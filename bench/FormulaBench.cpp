@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr quint32 kRows = 1000000;
+constexpr quint32 kFormulaRows = 1000000;
 
 struct BenchList
 {
@@ -62,12 +62,12 @@ struct BenchList
         c1 = number();
         c2 = number();
         c3 = number();
-        list->populateWithTypeInLines(0, kRows);
-        auto aa = std::make_unique<QVDoubleArray>(kRows);
-        auto ba = std::make_unique<QVDoubleArray>(kRows);
+        list->populateWithTypeInLines(0, kFormulaRows);
+        auto aa = std::make_unique<QVDoubleArray>(kFormulaRows);
+        auto ba = std::make_unique<QVDoubleArray>(kFormulaRows);
         auto ta = std::make_unique<QVStringArray>();
         auto ua = std::make_unique<QVStringArray>();
-        for (quint32 r = 0; r < kRows; ++r) {
+        for (quint32 r = 0; r < kFormulaRows; ++r) {
             av.push_back(0.5 * (r % 1000));
             bv.push_back(r % 7 == 0 ? std::nan("") : 3.0);
             tv.push_back(QStringLiteral("key %1").arg(r % 100));
@@ -83,10 +83,10 @@ struct BenchList
         u->changeContenu(std::move(ua));
         // Displayed rows run through the stored rows backwards, so that the
         // indirection is real.
-        QVIntegerArray rows(kRows);
-        for (quint32 i = 0; i < kRows; ++i) {
-            rows.setIntAtLocation(qint32(kRows - 1 - i), i);
-            displayed.push_back(qint32(kRows - 1 - i));
+        QVIntegerArray rows(kFormulaRows);
+        for (quint32 i = 0; i < kFormulaRows; ++i) {
+            rows.setIntAtLocation(qint32(kFormulaRows - 1 - i), i);
+            displayed.push_back(qint32(kFormulaRows - 1 - i));
         }
         list->setCurrentRows(rows);
 
@@ -111,21 +111,21 @@ struct BenchList
     void pass(const QVRelation &relation)
     {
         const QVListFormulaColumns view(*list);
-        QVRecomputation::evaluateRelationInRange(*list, view, relation, 0, qint32(kRows));
+        QVRecomputation::evaluateRelationInRange(*list, view, relation, 0, qint32(kFormulaRows));
     }
     // Makes every cell of a number column stale without touching its index.
     static void spoil(const QVColumnPtr &column)
     {
         column->beginAppendingRows();
         double *cells = column->mutableNumbersForBulkWrite();
-        for (quint32 r = 0; r < kRows; ++r)
+        for (quint32 r = 0; r < kFormulaRows; ++r)
             cells[r] = -1.0 - r;
         column->endAppendingRows();
     }
     static void spoilText(const QVColumnPtr &column)
     {
         auto strings = std::make_unique<QVStringArray>();
-        for (quint32 r = 0; r < kRows; ++r)
+        for (quint32 r = 0; r < kFormulaRows; ++r)
             strings->appendString(u"stale");
         column->changeContenu(std::move(strings));
     }
@@ -153,8 +153,8 @@ void treeInto(const BenchList &l, const QVRelation &f, const QVColumnPtr &own, s
     const QVListFormulaColumns view(*l.list);
     const int handle = view.columnHandle(own.get());
     std::vector<qint32> rowNumbers(QVExpression::kBlockRows);
-    for (qint32 i = 0; i < qint32(kRows); i += QVExpression::kBlockRows) {
-        const qint32 count = std::min<qint32>(QVExpression::kBlockRows, qint32(kRows) - i);
+    for (qint32 i = 0; i < qint32(kFormulaRows); i += QVExpression::kBlockRows) {
+        const qint32 count = std::min<qint32>(QVExpression::kBlockRows, qint32(kFormulaRows) - i);
         for (qint32 k = 0; k < count; ++k)
             rowNumbers[std::size_t(k)] = i + k + 1;
         f.expression()->evaluateNumberBlock(QVExpression::Block{view, handle, i, count, rowNumbers.data()},
@@ -166,7 +166,7 @@ void treeInto(const BenchList &l, const QVRelation &f, const QVColumnPtr &own, s
 
 void productByHand(const BenchList &l, std::vector<double> &out)
 {
-    for (quint32 i = 0; i < kRows; ++i) {
+    for (quint32 i = 0; i < kFormulaRows; ++i) {
         const qint32 r = l.displayed[i];
         out[std::size_t(r)] = l.av[std::size_t(r)] * l.bv[std::size_t(r)];
     }
@@ -175,7 +175,7 @@ void productByHand(const BenchList &l, std::vector<double> &out)
 void BM_Formula_Product_Hand(benchmark::State &state)
 {
     BenchList &l = bench();
-    std::vector<double> out(kRows);
+    std::vector<double> out(kFormulaRows);
     for (auto _ : state) {
         productByHand(l, out);
         benchmark::DoNotOptimize(out.data());
@@ -189,7 +189,7 @@ BENCHMARK(BM_Formula_Product_Hand)->Unit(benchmark::kMillisecond);
 void BM_Formula_Product_HandSorted(benchmark::State &state)
 {
     BenchList &l = bench();
-    std::vector<double> out(kRows);
+    std::vector<double> out(kFormulaRows);
     for (auto _ : state) {
         productByHand(l, out);
         std::sort(out.begin(), out.end(), [](double x, double y) {
@@ -205,7 +205,7 @@ void BM_Formula_Product_Tree(benchmark::State &state)
     BenchList &l = bench();
     if (!ready(state, {l.productF}))
         return;
-    std::vector<double> out(kRows);
+    std::vector<double> out(kFormulaRows);
     for (auto _ : state) {
         treeInto(l, *l.productF, l.product, out);
         benchmark::DoNotOptimize(out.data());
@@ -258,10 +258,10 @@ BENCHMARK(BM_Formula_TextIndexRebuild)->Unit(benchmark::kMillisecond);
 void BM_Formula_RunningSum_Hand(benchmark::State &state)
 {
     BenchList &l = bench();
-    std::vector<double> out(kRows);
+    std::vector<double> out(kFormulaRows);
     for (auto _ : state) {
         double sum = 0;
-        for (quint32 i = 0; i < kRows; ++i) {
+        for (quint32 i = 0; i < kFormulaRows; ++i) {
             const qint32 r = l.displayed[i];
             const double a = l.av[std::size_t(r)];
             sum = std::isnan(a) ? sum : sum + a;
@@ -301,9 +301,9 @@ BENCHMARK(BM_Formula_RunningSum_PassChanged)->Unit(benchmark::kMillisecond);
 void BM_Formula_Concat_Hand(benchmark::State &state)
 {
     BenchList &l = bench();
-    std::vector<QString> out(kRows);
+    std::vector<QString> out(kFormulaRows);
     for (auto _ : state) {
-        for (quint32 i = 0; i < kRows; ++i) {
+        for (quint32 i = 0; i < kFormulaRows; ++i) {
             const std::size_t r = std::size_t(l.displayed[i]);
             out[r] = l.tv[r] + u'-' + l.uv[r];
         }
@@ -319,9 +319,9 @@ void BM_Formula_Concat_Tree(benchmark::State &state)
         return;
     const QVListFormulaColumns view(*l.list);
     const int handle = view.columnHandle(l.concat.get());
-    std::vector<QString> out(kRows);
+    std::vector<QString> out(kFormulaRows);
     for (auto _ : state) {
-        for (quint32 i = 0; i < kRows; ++i)
+        for (quint32 i = 0; i < kFormulaRows; ++i)
             out[std::size_t(l.displayed[i])] = l.concatF->expression()
                                                    ->evaluateTextRowInListInColumn(qint32(i), view, handle)
                                                    .value_or(QString());
@@ -359,18 +359,18 @@ BENCHMARK(BM_Formula_Concat_PassChanged)->Unit(benchmark::kMillisecond);
 void BM_Formula_Chain_Hand(benchmark::State &state)
 {
     BenchList &l = bench();
-    std::vector<double> c1(kRows), c2(kRows), c3(kRows);
+    std::vector<double> c1(kFormulaRows), c2(kFormulaRows), c3(kFormulaRows);
     for (auto _ : state) {
-        for (quint32 i = 0; i < kRows; ++i) {
+        for (quint32 i = 0; i < kFormulaRows; ++i) {
             const std::size_t r = std::size_t(l.displayed[i]);
             c1[r] = std::isnan(l.av[r]) ? l.av[r] : l.av[r] * 2;
         }
-        for (quint32 i = 0; i < kRows; ++i) {
+        for (quint32 i = 0; i < kFormulaRows; ++i) {
             const std::size_t r = std::size_t(l.displayed[i]);
             const double x = c1[r], y = l.bv[r];
             c2[r] = std::isnan(x) ? y : std::isnan(y) ? x : x + y;
         }
-        for (quint32 i = 0; i < kRows; ++i) {
+        for (quint32 i = 0; i < kFormulaRows; ++i) {
             const std::size_t r = std::size_t(l.displayed[i]);
             c3[r] = c2[r] * c1[r];
         }
@@ -384,7 +384,7 @@ void BM_Formula_Chain_Tree(benchmark::State &state)
     BenchList &l = bench();
     if (!ready(state, {l.c1F, l.c2F, l.c3F}))
         return;
-    std::vector<double> out(kRows);
+    std::vector<double> out(kFormulaRows);
     for (auto _ : state) {
         // Each formula reads the stored cells of the one before.
         treeInto(l, *l.c1F, l.c1, out);

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr quint32 kRows = 1000000;
+constexpr quint32 kListRows = 1000000;
 
 struct GeneratedList
 {
@@ -50,7 +50,7 @@ struct GeneratedList
         };
         for (int c = 0; c < 3; ++c) {
             auto cells = std::make_unique<QVStringArray>();
-            for (quint32 r = 0; r < kRows; ++r) {
+            for (quint32 r = 0; r < kListRows; ++r) {
                 const QString text = c == 2 ? word(3, 2, 3) : word(6, 11, c == 0 ? 26 : 8);
                 cells->appendString(text);
                 rawCellBytes += 2.0 * text.size();
@@ -59,7 +59,7 @@ struct GeneratedList
         }
         for (int c = 0; c < 3; ++c) {
             auto cells = std::make_unique<QVDoubleArray>();
-            for (quint32 r = 0; r < kRows; ++r) {
+            for (quint32 r = 0; r < kListRows; ++r) {
                 double value = c == 0   ? double(random() % 100)
                                : c == 1 ? double(random()) / 7.0
                                         : double(random() % 10000);
@@ -67,21 +67,21 @@ struct GeneratedList
                     value = std::nan("");
                 cells->appendDouble(value);
             }
-            rawCellBytes += 8.0 * kRows;
+            rawCellBytes += 8.0 * kListRows;
             numbers.push_back(addColumn(QVColumn::Number, std::move(cells)));
         }
         for (int c = 0; c < 2; ++c) {
             auto cells = std::make_unique<QVDateArray>();
             const double start = 631152000.0 - 978307200.0; // 1990, from the reference date
-            for (quint32 r = 0; r < kRows; ++r) {
+            for (quint32 r = 0; r < kListRows; ++r) {
                 const double days = c == 0 ? double(random() % 14600) : double(random() % 12) * 30.0;
                 cells->appendTimeInterval(random() % 40 == 0 ? QVDateArray::kNullTimeInterval
                                                              : start + days * 86400.0);
             }
-            rawCellBytes += 8.0 * kRows;
+            rawCellBytes += 8.0 * kListRows;
             dates.push_back(addColumn(QVColumn::Date, std::move(cells)));
         }
-        list.setNumberOfRecordedRows(kRows);
+        list.setNumberOfRecordedRows(kListRows);
     }
 
     QVColumnPtr addColumn(quint32 type, std::unique_ptr<QVContaining> cells)
@@ -118,7 +118,7 @@ void BM_ListIndexBuild(benchmark::State &state)
     for (auto _ : state)
         column->sortContenu();
     state.SetLabel(state.range(0) == 0 ? "text" : state.range(0) == 1 ? "number" : "date");
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kListRows);
 }
 BENCHMARK(BM_ListIndexBuild)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -236,9 +236,9 @@ void BM_ListStdSortKeyPairsNumberText(benchmark::State &state)
         QStringView second;
         quint32 row;
     };
-    std::vector<Item> items(kRows);
+    std::vector<Item> items(kListRows);
     for (auto _ : state) {
-        for (quint32 r = 0; r < kRows; ++r)
+        for (quint32 r = 0; r < kListRows; ++r)
             items[r] = {QVColumnOrder::numberKey(numbers->doubleAtLocation(r)),
                         texts->stringViewAtLocation(r), r};
         std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
@@ -248,7 +248,7 @@ void BM_ListStdSortKeyPairsNumberText(benchmark::State &state)
         });
         benchmark::DoNotOptimize(items.data());
     }
-    std::vector<quint32> rows(kRows);
+    std::vector<quint32> rows(kListRows);
     std::transform(items.begin(), items.end(), rows.begin(), [](const Item &item) { return item.row; });
     checkSameOrder(state, g, 2, rows, [&](quint32 a, quint32 b) {
         return QVColumnOrder::numberKey(numbers->doubleAtLocation(a)) ==
@@ -266,15 +266,15 @@ void BM_ListStdSortKeyPairsNumberDate(benchmark::State &state)
     GeneratedList &g = generated();
     const auto *numbers = dynamic_cast<const QVDoubleArray *>(g.numbers[0]->contenu());
     const auto *dates = dynamic_cast<const QVDateArray *>(g.dates[1]->contenu());
-    std::vector<std::tuple<std::uint64_t, std::uint64_t, quint32>> items(kRows);
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, quint32>> items(kListRows);
     for (auto _ : state) {
-        for (quint32 r = 0; r < kRows; ++r)
+        for (quint32 r = 0; r < kListRows; ++r)
             items[r] = {QVColumnOrder::numberKey(numbers->doubleAtLocation(r)),
                         QVColumnOrder::dateKey(dates->timeIntervalAtLocation(r)), r};
         std::sort(items.begin(), items.end());
         benchmark::DoNotOptimize(items.data());
     }
-    std::vector<quint32> rows(kRows);
+    std::vector<quint32> rows(kListRows);
     std::transform(items.begin(), items.end(), rows.begin(),
                    [](const auto &item) { return std::get<2>(item); });
     checkSameOrder(state, g, 20, rows, [&](quint32 a, quint32 b) {

@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr int kCount = 1000000;
+constexpr int kNumberFormatCount = 1000000;
 
 const std::vector<double> &sampleNumbers()
 {
     static const std::vector<double> numbers = [] {
         std::mt19937_64 random(42);
         std::uniform_int_distribution<qint64> cents(-1000000000, 1000000000);
-        std::vector<double> values(kCount);
+        std::vector<double> values(kNumberFormatCount);
         for (double &value : values)
             value = double(cents(random)) / 100.0;
         return values;
@@ -41,7 +41,7 @@ void BM_FormatMillionNumbers(benchmark::State &state)
             length += formatter->stringForObjectValue(value).size();
         benchmark::DoNotOptimize(length);
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * kNumberFormatCount);
 }
 BENCHMARK(BM_FormatMillionNumbers)->Unit(benchmark::kMillisecond);
 
@@ -49,7 +49,7 @@ void BM_ParseMillionNumbers(benchmark::State &state)
 {
     const auto formatter = frenchDefaultFormatter();
     QStringList texts;
-    texts.reserve(kCount);
+    texts.reserve(kNumberFormatCount);
     for (double value : sampleNumbers())
         texts.append(formatter->stringForObjectValue(value));
     for (auto _ : state) {
@@ -61,7 +61,7 @@ void BM_ParseMillionNumbers(benchmark::State &state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * kNumberFormatCount);
 }
 BENCHMARK(BM_ParseMillionNumbers)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +78,7 @@ void BM_FormatAndParseMillionNumbers(benchmark::State &state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * kNumberFormatCount);
 }
 BENCHMARK(BM_FormatAndParseMillionNumbers)->Unit(benchmark::kMillisecond);
 
@@ -100,7 +100,7 @@ void BM_FormatAndParseMillionDurations(benchmark::State &state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * kNumberFormatCount);
 }
 BENCHMARK(BM_FormatAndParseMillionDurations)->Unit(benchmark::kMillisecond);
 

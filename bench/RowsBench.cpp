@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr quint32 kRows = 1000000;
+constexpr quint32 kRowsBenchRows = 1000000;
 constexpr quint32 kChanged = 100000;
 
 using Clock = std::chrono::steady_clock;
@@ -49,22 +49,22 @@ std::shared_ptr<QVList> generatedList()
     };
     for (int c = 0; c < 2; ++c) {
         auto cells = std::make_unique<QVStringArray>();
-        for (quint32 r = 0; r < kRows; ++r)
+        for (quint32 r = 0; r < kRowsBenchRows; ++r)
             cells->appendString(QString::number(random() % (c == 0 ? 50000u : 30u), 36));
         add(QVColumn::Text, std::move(cells));
     }
     for (int c = 0; c < 2; ++c) {
         auto cells = std::make_unique<QVDoubleArray>();
-        for (quint32 r = 0; r < kRows; ++r)
+        for (quint32 r = 0; r < kRowsBenchRows; ++r)
             cells->appendDouble(double(random() % (c == 0 ? 1000u : 100000u)));
         add(QVColumn::Number, std::move(cells));
     }
     auto dates = std::make_unique<QVDateArray>();
-    for (quint32 r = 0; r < kRows; ++r)
+    for (quint32 r = 0; r < kRowsBenchRows; ++r)
         dates->appendTimeInterval(double(random() % 20000) * 86400.0);
     add(QVColumn::Date, std::move(dates));
-    add(QVColumn::Number, std::make_unique<QVDoubleArray>(kRows)); // the formula's
-    list->setNumberOfRecordedRows(kRows);
+    add(QVColumn::Number, std::make_unique<QVDoubleArray>(kRowsBenchRows)); // the formula's
+    list->setNumberOfRecordedRows(kRowsBenchRows);
     return list;
 }
 
@@ -93,8 +93,8 @@ QVList &coreList()
 {
     static std::shared_ptr<QVList> list = [] {
         std::shared_ptr<QVList> made = generatedList();
-        QVIntegerArray rows(kRows);
-        for (quint32 r = 0; r < kRows; ++r)
+        QVIntegerArray rows(kRowsBenchRows);
+        for (quint32 r = 0; r < kRowsBenchRows; ++r)
             rows.setIntAtLocation(qint32(r), r);
         made->setCurrentRows(std::move(rows));
         return made;
@@ -134,18 +134,18 @@ void BM_RowsInsertCore(benchmark::State &state)
     double done = 0, inverse = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        list.addRows(kRows / 2, kChanged);
+        list.addRows(kRowsBenchRows / 2, kChanged);
         const double t = millisecondsSince(start);
         done += t;
-        check(state, list, kRows + kChanged, kRows + kChanged);
+        check(state, list, kRowsBenchRows + kChanged, kRowsBenchRows + kChanged);
         std::vector<quint32> added(kChanged);
         for (quint32 i = 0; i < kChanged; ++i)
-            added[i] = kRows + i;
+            added[i] = kRowsBenchRows + i;
         start = Clock::now();
         list.deleteRecordedRows(added);
         const double u = millisecondsSince(start);
         inverse += u;
-        check(state, list, kRows, kRows);
+        check(state, list, kRowsBenchRows, kRowsBenchRows);
         state.SetIterationTime((t + u) / 1000.0);
     }
     report(state, done, inverse, 0);
@@ -169,7 +169,7 @@ void measureDocument(benchmark::State &state, const std::function<void(QVListDoc
         start = Clock::now();
         doc.undoManager().undo();
         const double u = millisecondsSince(start);
-        check(state, list, kRows, kRows);
+        check(state, list, kRowsBenchRows, kRowsBenchRows);
         start = Clock::now();
         doc.undoManager().redo();
         const double r = millisecondsSince(start);
@@ -188,10 +188,10 @@ void BM_RowsInsertDocument(benchmark::State &state)
     measureDocument(
         state,
         [](QVListDocument &doc) {
-            doc.setSelection(QVDocumentSelection{{QRect(0, int(kRows / 2 - 1), 6, 1)}, {}});
+            doc.setSelection(QVDocumentSelection{{QRect(0, int(kRowsBenchRows / 2 - 1), 6, 1)}, {}});
             doc.insertRows({kChanged, 2});
         },
-        kRows + kChanged);
+        kRowsBenchRows + kChanged);
 }
 BENCHMARK(BM_RowsInsertDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -207,12 +207,12 @@ void BM_RowsDeleteCore(benchmark::State &state)
         auto start = Clock::now();
         const QVList::StoredRowsValues values = list.deleteRecordedRows(rows);
         const double t = millisecondsSince(start);
-        check(state, list, kRows - kChanged, kRows - kChanged);
+        check(state, list, kRowsBenchRows - kChanged, kRowsBenchRows - kChanged);
         start = Clock::now();
         list.insertRecordedRows(rows, values);
         list.setCurrentRows(shown);
         const double u = millisecondsSince(start);
-        check(state, list, kRows, kRows);
+        check(state, list, kRowsBenchRows, kRowsBenchRows);
         done += t;
         inverse += u;
         state.SetIterationTime((t + u) / 1000.0);
@@ -231,7 +231,7 @@ void BM_RowsDeleteDocument(benchmark::State &state)
             doc.setSelection(selection);
             doc.deleteSelectedRows();
         },
-        kRows - kChanged);
+        kRowsBenchRows - kChanged);
 }
 BENCHMARK(BM_RowsDeleteDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr quint32 kRows = 1000000;
+constexpr quint32 kSearchRows = 1000000;
 
 struct SearchList
 {
@@ -50,7 +50,7 @@ struct SearchList
         auto numbers = std::make_unique<QVDoubleArray>();
         auto dates = std::make_unique<QVDateArray>();
         const double start = 631152000.0 - 978307200.0;
-        for (quint32 r = 0; r < kRows; ++r) {
+        for (quint32 r = 0; r < kSearchRows; ++r) {
             texts->appendString(word() + QLatin1Char(' ') + word());
             numbers->appendDouble(random() % 50 == 0 ? std::nan("") : double(random() % 1000000) / 100.0);
             dates->appendTimeInterval(random() % 40 == 0 ? QVDateArray::kNullTimeInterval
@@ -59,9 +59,9 @@ struct SearchList
         text = addColumn(QVColumn::Text, std::move(texts), 0);
         number = addColumn(QVColumn::Number, std::move(numbers), 1);
         date = addColumn(QVColumn::Date, std::move(dates), 2);
-        list.setNumberOfRecordedRows(kRows);
-        rows = QVIntegerArray(kRows);
-        for (quint32 r = 0; r < kRows; ++r)
+        list.setNumberOfRecordedRows(kSearchRows);
+        rows = QVIntegerArray(kSearchRows);
+        for (quint32 r = 0; r < kSearchRows; ++r)
             rows.setIntAtLocation(qint32(r), r);
     }
 
@@ -132,7 +132,7 @@ void BM_SearchInRows(benchmark::State &state)
         kept = rows.numberOfItems();
     }
     state.SetLabel(std::string(kSearchLabels[state.range(0)]) + ", kept " + std::to_string(kept));
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kSearchRows);
 }
 BENCHMARK(BM_SearchInRows)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
@@ -185,7 +185,7 @@ void BM_SearchBaselineScan(benchmark::State &state)
     checkSameRows(state, rows, searchedRows(g, int(state.range(0))));
     state.SetLabel(std::string(kSearchLabels[state.range(0)]) + ", kept " +
                    std::to_string(rows.numberOfItems()));
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kSearchRows);
 }
 BENCHMARK(BM_SearchBaselineScan)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
@@ -212,7 +212,7 @@ void BM_QuickSearchInCells(benchmark::State &state)
     for (auto _ : state)
         kept = quickSearchedRows(g, QString::fromLatin1(kQuickWords[state.range(0)]), false).numberOfItems();
     state.SetLabel(std::string(kQuickWords[state.range(0)]) + ", kept " + std::to_string(kept));
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kSearchRows);
 }
 BENCHMARK(BM_QuickSearchInCells)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
@@ -223,7 +223,7 @@ void BM_QuickSearchInLines(benchmark::State &state)
     for (auto _ : state)
         kept = quickSearchedRows(g, QString::fromLatin1(kQuickLineWords), true).numberOfItems();
     state.SetLabel(std::string(kQuickLineWords) + ", kept " + std::to_string(kept));
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kSearchRows);
 }
 BENCHMARK(BM_QuickSearchInLines)->Unit(benchmark::kMillisecond);
 
@@ -362,7 +362,7 @@ void BM_QuickSearchBaselineScan(benchmark::State &state)
     checkSameRows(state, rows, quickSearchedRows(g, filter, lines));
     state.SetLabel(filter.toStdString() + (lines ? " in lines" : "") + ", kept " +
                    std::to_string(rows.numberOfItems()));
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kSearchRows);
 }
 BENCHMARK(BM_QuickSearchBaselineScan)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
@@ -382,7 +382,7 @@ void BM_SearchInsertBreaks(benchmark::State &state)
         benchmark::DoNotOptimize(g.list.insertBreaks());
     }
     state.SetLabel(std::to_string(g.list.currentBreaks()->breaksNumber()) + " break rows");
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kSearchRows);
     g.list.setCurrentRows(std::nullopt);
 }
 BENCHMARK(BM_SearchInsertBreaks)->Unit(benchmark::kMillisecond);

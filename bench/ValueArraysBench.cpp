@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr quint32 kRows = 1000000;
+constexpr quint32 kValueArraysRows = 1000000;
 
 const QVStringArray &bigStringArray()
 {
@@ -19,7 +19,7 @@ const QVStringArray &bigStringArray()
         std::mt19937 random(7);
         std::uniform_int_distribution<int> length(0, 24), letter(u'a', u'z');
         QString text;
-        for (quint32 i = 0; i < kRows; ++i) {
+        for (quint32 i = 0; i < kValueArraysRows; ++i) {
             text.resize(length(random));
             for (QChar &c : text)
                 c = QChar(letter(random));
@@ -34,7 +34,7 @@ const QVDoubleArray &bigDoubleArray()
 {
     static const QVDoubleArray array = [] {
         QVDoubleArray a;
-        for (quint32 i = 0; i < kRows; ++i)
+        for (quint32 i = 0; i < kValueArraysRows; ++i)
             a.appendDouble(i * 0.5);
         return a;
     }();
@@ -45,7 +45,7 @@ const std::vector<double> &bigVector()
 {
     static const std::vector<double> vector = [] {
         std::vector<double> v;
-        for (quint32 i = 0; i < kRows; ++i)
+        for (quint32 i = 0; i < kValueArraysRows; ++i)
             v.push_back(i * 0.5);
         return v;
     }();
@@ -57,14 +57,14 @@ void BM_StringArrayCharactersAtLocation(benchmark::State &state)
     const QVStringArray &array = bigStringArray();
     for (auto _ : state) {
         quint64 sum = 0;
-        for (quint32 i = 0; i < kRows; ++i) {
+        for (quint32 i = 0; i < kValueArraysRows; ++i) {
             quint32 length = 0;
             const char16_t *characters = array.charactersAtLocationIoLength(i, &length);
             sum += length + (length ? characters[0] : 0);
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kValueArraysRows);
 }
 BENCHMARK(BM_StringArrayCharactersAtLocation)->Unit(benchmark::kMillisecond);
 
@@ -74,13 +74,13 @@ void BM_StringArrayObjectCopies(benchmark::State &state)
     const QVStringArray &array = bigStringArray();
     for (auto _ : state) {
         quint64 sum = 0;
-        for (quint32 i = 0; i < kRows; ++i) {
+        for (quint32 i = 0; i < kValueArraysRows; ++i) {
             const QString text = array.cfStringValueAtLocation(i);
             sum += quint64(text.size()) + (text.isEmpty() ? 0 : text.at(0).unicode());
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kValueArraysRows);
 }
 BENCHMARK(BM_StringArrayObjectCopies)->Unit(benchmark::kMillisecond);
 
@@ -89,11 +89,11 @@ void BM_DoubleArrayDoubleAtLocation(benchmark::State &state)
     const QVDoubleArray &array = bigDoubleArray();
     for (auto _ : state) {
         double sum = 0;
-        for (quint32 i = 0; i < kRows; ++i)
+        for (quint32 i = 0; i < kValueArraysRows; ++i)
             sum += array.doubleAtLocation(i);
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kValueArraysRows);
 }
 BENCHMARK(BM_DoubleArrayDoubleAtLocation)->Unit(benchmark::kMillisecond);
 
@@ -103,11 +103,11 @@ void BM_DoubleArrayPointerToLocation(benchmark::State &state)
     for (auto _ : state) {
         const double *cells = static_cast<const double *>(array.pointerToLocation(0));
         double sum = 0;
-        for (quint32 i = 0; i < kRows; ++i)
+        for (quint32 i = 0; i < kValueArraysRows; ++i)
             sum += cells[i];
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kValueArraysRows);
 }
 BENCHMARK(BM_DoubleArrayPointerToLocation)->Unit(benchmark::kMillisecond);
 
@@ -116,11 +116,11 @@ void BM_PlainVectorOfDoubles(benchmark::State &state)
     const std::vector<double> &vector = bigVector();
     for (auto _ : state) {
         double sum = 0;
-        for (quint32 i = 0; i < kRows; ++i)
+        for (quint32 i = 0; i < kValueArraysRows; ++i)
             sum += vector[i];
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kValueArraysRows);
 }
 BENCHMARK(BM_PlainVectorOfDoubles)->Unit(benchmark::kMillisecond);
 
@@ -129,11 +129,11 @@ void BM_StringArrayAppendAMillion(benchmark::State &state)
     const QString text = QStringLiteral("twelve chars");
     for (auto _ : state) {
         QVStringArray array;
-        for (quint32 i = 0; i < kRows; ++i)
+        for (quint32 i = 0; i < kValueArraysRows; ++i)
             array.appendString(text);
         benchmark::DoNotOptimize(array.numberOfItems());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kValueArraysRows);
 }
 BENCHMARK(BM_StringArrayAppendAMillion)->Unit(benchmark::kMillisecond);
 

@@ -347,7 +347,7 @@ namespace {
 // Columns shown or hidden, in the order they were shown: hiding takes them
 // out from the last, showing puts each back where the presentation then
 // says (the first time) or where it was.
-struct Shown
+struct ShownColumns
 {
     struct Entry
     {
@@ -358,12 +358,13 @@ struct Shown
     std::vector<Entry> entries;
 };
 
-std::function<void(bool)> showChange(QVListDocument &doc, std::shared_ptr<Shown> shown, bool showForward)
+std::function<void(bool)> showChange(QVListDocument &doc, std::shared_ptr<ShownColumns> shown,
+                                     bool showForward)
 {
     return [&doc, shown, showForward](bool forward) {
         QVList &list = doc.list();
         if (forward == showForward) {
-            for (Shown::Entry &entry : shown->entries) {
+            for (ShownColumns::Entry &entry : shown->entries) {
                 if (placeOf(list, entry.identifier) != kQVNotFound)
                     continue;
                 if (!entry.place) {
@@ -404,7 +405,7 @@ bool QVListDocument::commitHideColumns()
     const QList<quint32> columns = selectedColumnsOf(*mList, mSelection);
     if (columns.isEmpty())
         return refuse();
-    auto shown = std::make_shared<Shown>();
+    auto shown = std::make_shared<ShownColumns>();
     for (quint32 column : columns)
         shown->entries.push_back({mList->identifierOfColumnAtIndex(column), column, nullptr});
     return runColumnSteps("masquer colonne", {showChange(*this, shown, false)}, RefreshValues,
@@ -415,16 +416,16 @@ bool QVListDocument::commitShowColumns(const QStringList &identifiers)
 {
     if (!endEditing())
         return false;
-    auto shown = std::make_shared<Shown>();
+    auto shown = std::make_shared<ShownColumns>();
     for (const QString &identifier : identifiers)
         if (mList->columnWithIdentifier(identifier) && placeOf(*mList, identifier) == kQVNotFound &&
             std::none_of(shown->entries.begin(), shown->entries.end(),
-                         [&identifier](const Shown::Entry &e) { return e.identifier == identifier; }))
+                         [&identifier](const ShownColumns::Entry &e) { return e.identifier == identifier; }))
             shown->entries.push_back({identifier, std::nullopt, nullptr});
     if (shown->entries.empty())
         return false;
     QStringList shownIdentifiers;
-    for (const Shown::Entry &entry : shown->entries)
+    for (const ShownColumns::Entry &entry : shown->entries)
         shownIdentifiers.append(entry.identifier);
     // The shown columns are selected, found where they went.
     return runColumnSteps("montrer la colonne", {showChange(*this, shown, true)}, RefreshValues,

@@ -11,8 +11,9 @@
 
 namespace {
 
-const QVRegisterClass<QVRelation> registration(QStringLiteral("QVRelation"),
-                                               {QStringLiteral("QVRelation"), QStringLiteral("NSObject")});
+const QVRegisterClass<QVRelation> registerRelation(QStringLiteral("QVRelation"),
+                                                   {QStringLiteral("QVRelation"),
+                                                    QStringLiteral("NSObject")});
 
 } // namespace
 

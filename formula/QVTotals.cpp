@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 
 // The number cells of a number column read in place; null for other columns.
 const QVDoubleArray *numbersOf(const QVColumn &column)
@@ -24,7 +24,7 @@ double numberAt(const QVDoubleArray *numbers, qint32 storedRow)
 {
     return numbers && storedRow >= 0 && quint32(storedRow) < numbers->numberOfItems()
                ? numbers->constData()[storedRow]
-               : kNaN;
+               : kNoNumber;
 }
 
 } // namespace
@@ -43,7 +43,7 @@ void QVTotals::Accumulator::addRow(qint32 storedRow, double number)
 
 double QVTotals::Accumulator::average() const
 {
-    return numbers ? sum / double(numbers) : kNaN;
+    return numbers ? sum / double(numbers) : kNoNumber;
 }
 
 QString QVTotals::totalLabelText()

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QVRegisterClass<QVColumn> registration(QStringLiteral("QVColumn"),
-                                             {QStringLiteral("QVColumn"), QStringLiteral("NSObject")});
+const QVRegisterClass<QVColumn> registerColumn(QStringLiteral("QVColumn"),
+                                               {QStringLiteral("QVColumn"), QStringLiteral("NSObject")});
 
 QString titleForType(quint32 type)
 {

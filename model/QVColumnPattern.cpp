@@ -6,9 +6,9 @@
 
 namespace {
 
-const QVRegisterClass<QVColumnPattern> registration(QStringLiteral("QVColumnPattern"),
-                                                    {QStringLiteral("QVColumnPattern"),
-                                                     QStringLiteral("NSObject")});
+const QVRegisterClass<QVColumnPattern> registerColumnPattern(QStringLiteral("QVColumnPattern"),
+                                                             {QStringLiteral("QVColumnPattern"),
+                                                              QStringLiteral("NSObject")});
 
 } // namespace
 

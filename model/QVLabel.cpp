@@ -2,8 +2,8 @@
 
 namespace {
 
-const QVRegisterClass<QVLabel> registration(QStringLiteral("QVLabel"),
-                                          {QStringLiteral("QVLabel"), QStringLiteral("NSObject")});
+const QVRegisterClass<QVLabel> registerLabel(QStringLiteral("QVLabel"),
+                                             {QStringLiteral("QVLabel"), QStringLiteral("NSObject")});
 
 } // namespace
 

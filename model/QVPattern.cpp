@@ -5,8 +5,8 @@
 
 namespace {
 
-const QVRegisterClass<QVPattern> registration(QStringLiteral("QVPattern"),
-                                              {QStringLiteral("QVPattern"), QStringLiteral("NSObject")});
+const QVRegisterClass<QVPattern> registerPattern(QStringLiteral("QVPattern"),
+                                                 {QStringLiteral("QVPattern"), QStringLiteral("NSObject")});
 
 const QChar kOrderSeparator = QLatin1Char('*');
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-const QVRegisterClass<QVSearchColumnPattern> registration(QStringLiteral("QVSearchColumnPattern"),
-                                                          {QStringLiteral("QVSearchColumnPattern"),
-                                                           QStringLiteral("NSObject")});
+const QVRegisterClass<QVSearchColumnPattern>
+    registerSearchColumnPattern(QStringLiteral("QVSearchColumnPattern"),
+                                {QStringLiteral("QVSearchColumnPattern"), QStringLiteral("NSObject")});
 
 bool isText(const QVariant &value)
 {

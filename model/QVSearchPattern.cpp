@@ -7,9 +7,9 @@
 
 namespace {
 
-const QVRegisterClass<QVSearchPattern> registration(QStringLiteral("QVSearchPattern"),
-                                                    {QStringLiteral("QVSearchPattern"),
-                                                     QStringLiteral("NSObject")});
+const QVRegisterClass<QVSearchPattern> registerSearchPattern(QStringLiteral("QVSearchPattern"),
+                                                             {QStringLiteral("QVSearchPattern"),
+                                                              QStringLiteral("NSObject")});
 
 } // namespace
 

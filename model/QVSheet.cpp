@@ -2,8 +2,8 @@
 
 namespace {
 
-const QVRegisterClass<QVSheet> registration(QStringLiteral("QVSheet"),
-                                          {QStringLiteral("QVSheet"), QStringLiteral("NSObject")});
+const QVRegisterClass<QVSheet> registerSheet(QStringLiteral("QVSheet"),
+                                             {QStringLiteral("QVSheet"), QStringLiteral("NSObject")});
 
 } // namespace
 

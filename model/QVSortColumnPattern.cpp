@@ -4,9 +4,9 @@
 
 namespace {
 
-const QVRegisterClass<QVSortColumnPattern> registration(QStringLiteral("QVSortColumnPattern"),
-                                                        {QStringLiteral("QVSortColumnPattern"),
-                                                         QStringLiteral("NSObject")});
+const QVRegisterClass<QVSortColumnPattern> registerSortColumnPattern(QStringLiteral("QVSortColumnPattern"),
+                                                                     {QStringLiteral("QVSortColumnPattern"),
+                                                                      QStringLiteral("NSObject")});
 
 } // namespace
 

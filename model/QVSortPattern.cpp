@@ -6,9 +6,9 @@
 
 namespace {
 
-const QVRegisterClass<QVSortPattern> registration(QStringLiteral("QVSortPattern"),
-                                                  {QStringLiteral("QVSortPattern"),
-                                                   QStringLiteral("NSObject")});
+const QVRegisterClass<QVSortPattern> registerSortPattern(QStringLiteral("QVSortPattern"),
+                                                         {QStringLiteral("QVSortPattern"),
+                                                          QStringLiteral("NSObject")});
 
 } // namespace
 

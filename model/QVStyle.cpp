@@ -11,8 +11,8 @@
 
 namespace {
 
-const QVRegisterClass<QVStyle> registration(QStringLiteral("QVStyle"),
-                                            {QStringLiteral("QVStyle"), QStringLiteral("NSObject")});
+const QVRegisterClass<QVStyle> registerStyle(QStringLiteral("QVStyle"),
+                                             {QStringLiteral("QVStyle"), QStringLiteral("NSObject")});
 
 int sign(int value)
 {

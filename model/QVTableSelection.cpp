@@ -8,9 +8,9 @@
 
 namespace {
 
-const QVRegisterClass<QVTableSelection> registration(QStringLiteral("QVTableSelection"),
-                                                     {QStringLiteral("QVTableSelection"),
-                                                      QStringLiteral("NSObject")});
+const QVRegisterClass<QVTableSelection> registerTableSelection(QStringLiteral("QVTableSelection"),
+                                                               {QStringLiteral("QVTableSelection"),
+                                                                QStringLiteral("NSObject")});
 
 // Grows [origin, origin + size) so that it holds `cell`.
 void extendSpan(qint32 cell, qint32 &origin, qint32 &size)

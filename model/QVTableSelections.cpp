@@ -10,9 +10,9 @@
 
 namespace {
 
-const QVRegisterClass<QVTableSelections> registration(QStringLiteral("QVTableSelections"),
-                                                      {QStringLiteral("QVTableSelections"),
-                                                       QStringLiteral("NSObject")});
+const QVRegisterClass<QVTableSelections> registerTableSelections(QStringLiteral("QVTableSelections"),
+                                                                 {QStringLiteral("QVTableSelections"),
+                                                                  QStringLiteral("NSObject")});
 
 } // namespace
 

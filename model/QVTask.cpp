@@ -7,7 +7,7 @@
 
 namespace {
 
-const QVRegisterClass<QVTask> registration(QStringLiteral("QVTask"),
+const QVRegisterClass<QVTask> registerTask(QStringLiteral("QVTask"),
                                            {QStringLiteral("QVTask"), QStringLiteral("NSObject")});
 
 template <typename T> std::shared_ptr<T> copyOf(const std::shared_ptr<T> &object)

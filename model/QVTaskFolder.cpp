@@ -6,9 +6,9 @@
 
 namespace {
 
-const QVRegisterClass<QVTaskFolder> registration(QStringLiteral("QVTaskFolder"),
-                                                 {QStringLiteral("QVTaskFolder"),
-                                                  QStringLiteral("NSObject")});
+const QVRegisterClass<QVTaskFolder> registerTaskFolder(QStringLiteral("QVTaskFolder"),
+                                                       {QStringLiteral("QVTaskFolder"),
+                                                        QStringLiteral("NSObject")});
 
 // A component matches by name, and by identifier when both have one.
 bool componentMatches(const QString &name, const QString &identifier, const QString &wantedName,

@@ -109,3 +109,12 @@ inline QString QVLocalizedString(const QString &key, const QString &value = QStr
 {
     return QVBundle::mainBundle().localizedStringForKeyValueTable(key, value);
 }
+
+namespace QVLocalized {
+// The text of a key of the default table, for code that names its keys as
+// literals.
+inline QString text(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+} // namespace QVLocalized

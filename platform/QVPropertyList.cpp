@@ -3,6 +3,7 @@
 #include "platform/QVPropertyList.h"
 
 #include "platform/QVPlistGuard.h"
+#include "platform/QVPropertyListSupport.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,7 +21,7 @@ namespace QVPropertyList {
 namespace {
 
 constexpr qsizetype kTrailerSize = 32;
-const QString kUIDKey = QStringLiteral("CF$UID");
+using namespace Support;
 
 struct PlistDeleter
 {
@@ -28,23 +29,12 @@ struct PlistDeleter
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-void setError(QString *error, const QString &message)
-{
-    if (error)
-        *error = message;
-}
-
 quint64 readBigEndian(const uchar *p, int size)
 {
     quint64 value = 0;
     for (int i = 0; i < size; ++i)
         value = (value << 8) | p[i];
     return value;
-}
-
-QDateTime referenceDate()
-{
-    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/QVPropertyList.h"
 
 #include "platform/QVBinaryPlistWriter.h"
+#include "platform/QVPropertyListSupport.h"
 
 #include <QDateTime>
 #include <QSaveFile>
@@ -20,19 +21,7 @@
 namespace QVPropertyList {
 namespace {
 
-const QString kUIDKey = QStringLiteral("CF$UID");
-
-const QDateTime &referenceDate()
-{
-    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
-    return date;
-}
-
-void setError(QString *error, const QString &message)
-{
-    if (error)
-        *error = message;
-}
+using namespace Support;
 
 // The binary form: each value becomes an object of the writer.
 class BinarySink

@@ -7,7 +7,10 @@
 # machines.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_TYPE="${BUILD_TYPE:-Check}" "$here/scripts/build.sh"
+# Files are compiled in batches (see QUIREL_UNITY_BUILD in CMakeLists.txt),
+# which makes a clean build about three times cheaper.
+CMAKE_ARGS="-DQUIREL_UNITY_BUILD=${QUIREL_UNITY_BUILD:-ON} ${CMAKE_ARGS:-}" \
+  BUILD_TYPE="${BUILD_TYPE:-Check}" "$here/scripts/build.sh"
 
 build="${BUILD_DIR:-$here/build}"
 jobs="$(nproc 2>/dev/null || echo 2)"

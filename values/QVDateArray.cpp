@@ -13,8 +13,9 @@
 
 namespace {
 
-const QVRegisterClass<QVDateArray> registration(QStringLiteral("QVDateArray"),
-                                                {QStringLiteral("QVDateArray"), QStringLiteral("NSObject")});
+const QVRegisterClass<QVDateArray> registerDateArray(QStringLiteral("QVDateArray"),
+                                                     {QStringLiteral("QVDateArray"),
+                                                      QStringLiteral("NSObject")});
 
 // Two-digit years fall in the window from 94 years before to 5 years after
 // the current year.

@@ -16,9 +16,10 @@
 
 namespace {
 
-const QStringList kClassChain = {QStringLiteral("QVDateFormatter"), QStringLiteral("NSDateFormatter"),
-                                 QStringLiteral("NSFormatter"), QStringLiteral("NSObject")};
-const QVRegisterClass<QVDateFormatter> registration(QStringLiteral("QVDateFormatter"), kClassChain);
+const QStringList kDateFormatterChain = {QStringLiteral("QVDateFormatter"), QStringLiteral("NSDateFormatter"),
+                                         QStringLiteral("NSFormatter"), QStringLiteral("NSObject")};
+const QVRegisterClass<QVDateFormatter> registerDateFormatter(QStringLiteral("QVDateFormatter"),
+                                                             kDateFormatterChain);
 
 using C = QVDateFormatter::Conversion;
 using Values = QVLocalization::Values;
@@ -1130,7 +1131,7 @@ QString QVDateFormatter::description() const
 
 QStringList QVDateFormatter::archiveClassChain() const
 {
-    return kClassChain;
+    return kDateFormatterChain;
 }
 
 void QVDateFormatter::encodeWithCoder(QVKeyedArchiver &coder) const

@@ -4,9 +4,9 @@
 #include "values/QVValueConversion.h"
 
 namespace {
-const QVRegisterClass<QVDoubleArray> registration(QStringLiteral("QVDoubleArray"),
-                                                  {QStringLiteral("QVDoubleArray"),
-                                                   QStringLiteral("NSObject")});
+const QVRegisterClass<QVDoubleArray> registerDoubleArray(QStringLiteral("QVDoubleArray"),
+                                                         {QStringLiteral("QVDoubleArray"),
+                                                          QStringLiteral("NSObject")});
 }
 
 QVDoubleArray::QVDoubleArray(quint32 length, double value)

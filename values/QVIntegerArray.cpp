@@ -6,9 +6,9 @@
 #include <algorithm>
 
 namespace {
-const QVRegisterClass<QVIntegerArray> registration(QStringLiteral("QVIntegerArray"),
-                                                   {QStringLiteral("QVIntegerArray"),
-                                                    QStringLiteral("NSObject")});
+const QVRegisterClass<QVIntegerArray> registerIntegerArray(QStringLiteral("QVIntegerArray"),
+                                                           {QStringLiteral("QVIntegerArray"),
+                                                            QStringLiteral("NSObject")});
 }
 
 QVIntegerArray::QVIntegerArray(quint32 length)

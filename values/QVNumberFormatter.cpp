@@ -9,10 +9,12 @@
 
 namespace {
 
-const QStringList kClassChain = {QStringLiteral("QVNumberFormatter"), QStringLiteral("NSNumberFormatter"),
-                                 QStringLiteral("NSFormatter"), QStringLiteral("NSObject")};
+const QStringList kNumberFormatterChain = {QStringLiteral("QVNumberFormatter"),
+                                           QStringLiteral("NSNumberFormatter"), QStringLiteral("NSFormatter"),
+                                           QStringLiteral("NSObject")};
 
-const QVRegisterClass<QVNumberFormatter> registration(QStringLiteral("QVNumberFormatter"), kClassChain);
+const QVRegisterClass<QVNumberFormatter> registerNumberFormatter(QStringLiteral("QVNumberFormatter"),
+                                                                 kNumberFormatterChain);
 
 const QString kCheckBox = QStringLiteral("CheckBox");
 const QString kCheckBoxMini = QStringLiteral("CheckBox, mini");
@@ -317,5 +319,5 @@ QString QVNumberFormatter::description() const
 
 QStringList QVNumberFormatter::archiveClassChain() const
 {
-    return kClassChain;
+    return kNumberFormatterChain;
 }

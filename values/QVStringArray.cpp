@@ -13,9 +13,9 @@
 #include <limits>
 
 namespace {
-const QVRegisterClass<QVStringArray> registration(QStringLiteral("QVStringArray"),
-                                                  {QStringLiteral("QVStringArray"),
-                                                   QStringLiteral("NSObject")});
+const QVRegisterClass<QVStringArray> registerStringArray(QStringLiteral("QVStringArray"),
+                                                         {QStringLiteral("QVStringArray"),
+                                                          QStringLiteral("NSObject")});
 
 std::vector<char16_t> unitsFromBytes(const QByteArray &bytes)
 {

@@ -7,10 +7,11 @@
 
 namespace {
 
-const QStringList kClassChain = {QStringLiteral("QVTextFormatter"), QStringLiteral("NSFormatter"),
-                                 QStringLiteral("NSObject")};
+const QStringList kTextFormatterChain = {QStringLiteral("QVTextFormatter"), QStringLiteral("NSFormatter"),
+                                         QStringLiteral("NSObject")};
 
-const QVRegisterClass<QVTextFormatter> registration(QStringLiteral("QVTextFormatter"), kClassChain);
+const QVRegisterClass<QVTextFormatter> registerTextFormatter(QStringLiteral("QVTextFormatter"),
+                                                             kTextFormatterChain);
 
 } // namespace
 
@@ -111,7 +112,7 @@ bool QVTextFormatter::getObjectValueForString(QVariant *out, const QString &text
 
 QStringList QVTextFormatter::archiveClassChain() const
 {
-    return kClassChain;
+    return kTextFormatterChain;
 }
 
 void QVTextFormatter::encodeWithCoder(QVKeyedArchiver &coder) const

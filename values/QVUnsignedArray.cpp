@@ -6,9 +6,9 @@
 #include <algorithm>
 
 namespace {
-const QVRegisterClass<QVUnsignedArray> registration(QStringLiteral("QVUnsignedArray"),
-                                                    {QStringLiteral("QVUnsignedArray"),
-                                                     QStringLiteral("NSObject")});
+const QVRegisterClass<QVUnsignedArray> registerUnsignedArray(QStringLiteral("QVUnsignedArray"),
+                                                             {QStringLiteral("QVUnsignedArray"),
+                                                              QStringLiteral("NSObject")});
 }
 
 QVUnsignedArray::QVUnsignedArray(quint32 length)

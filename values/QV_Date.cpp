@@ -10,8 +10,8 @@
 #include <cmath>
 
 namespace {
-const QVRegisterClass<QV_Date> registration(QStringLiteral("QV_Date"),
-                                            {QStringLiteral("QV_Date"), QStringLiteral("NSObject")});
+const QVRegisterClass<QV_Date> register_Date(QStringLiteral("QV_Date"),
+                                             {QStringLiteral("QV_Date"), QStringLiteral("NSObject")});
 
 // Only this many characters of a typed date are read.
 constexpr qsizetype kReadLength = 20;

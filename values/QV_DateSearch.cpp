@@ -8,7 +8,7 @@
 
 namespace {
 // Only this many characters of a search text are read.
-constexpr qsizetype kReadLength = 20;
+constexpr qsizetype kSearchReadLength = 20;
 // Plain years share their word with the relative flags, so a plain year of
 // 0x1000 or more would read as a relative one.
 constexpr int kLargestPlainYear = QV_DateSearch::kAmountMask;
@@ -192,7 +192,7 @@ std::optional<QV_DateSearch> QV_DateSearch::dateWithStringForSearch(const QStrin
         if (!isSearchCharacter(c))
             return std::nullopt;
     }
-    const QByteArray bytes = text.left(kReadLength).toLatin1();
+    const QByteArray bytes = text.left(kSearchReadLength).toLatin1();
 
     // Up to three tokens. A token starts at a digit or a sign and runs over
     // digits and signs, so "12-05-2024" is a single token.

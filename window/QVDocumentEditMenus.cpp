@@ -32,10 +32,7 @@ namespace {
 
 using C = QVMenuCommand;
 
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
+using QVLocalized::text;
 
 } // namespace
 

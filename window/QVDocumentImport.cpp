@@ -36,10 +36,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
+using QVLocalized::text;
 
 // Lines the mapping sheet's preview reads of a file.
 constexpr quint32 kPreviewLines = 1000;

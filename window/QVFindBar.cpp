@@ -21,10 +21,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
+using QVLocalized::text;
 
 } // namespace
 

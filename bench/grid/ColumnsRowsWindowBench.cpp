@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr quint32 kRows = 1000000;
+constexpr quint32 kColumnsRowsWindowRows = 1000000;
 constexpr quint32 kChanged = 100000;
 constexpr quint32 kAmount = GridTest::Amount + 1;
 
@@ -44,7 +44,8 @@ double millisecondsSince(Clock::time_point start)
 
 std::unique_ptr<QVListDocument> bigDocument()
 {
-    std::unique_ptr<QVListDocument> document = GridTest::makeDocument({.rows = kRows, .breaks = false});
+    std::unique_ptr<QVListDocument> document =
+        GridTest::makeDocument({.rows = kColumnsRowsWindowRows, .breaks = false});
     document->updateTableView(true);
     document->undoManager().removeAllActions();
     return document;
@@ -88,7 +89,7 @@ QVListDocument &coreSide()
 
 QVDocumentSelection middleRow()
 {
-    return QVDocumentSelection{{QRect(0, int(kRows / 2 - 1), 10, 1)}, {}};
+    return QVDocumentSelection{{QRect(0, int(kColumnsRowsWindowRows / 2 - 1), 10, 1)}, {}};
 }
 
 QVDocumentSelection everyTenthRow()
@@ -186,7 +187,8 @@ void BM_WindowInsertRowsSheet(benchmark::State &state)
             side.window->insertRows();
             side.settle();
         },
-        windowUndo, windowRedo, [&] { check(state, side.core().list(), kRows + kChanged); }, kRows);
+        windowUndo, windowRedo, [&] { check(state, side.core().list(), kColumnsRowsWindowRows + kChanged); },
+        kColumnsRowsWindowRows);
 }
 BENCHMARK(BM_WindowInsertRowsSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -200,7 +202,8 @@ void BM_WindowInsertRowsCore(benchmark::State &state)
             core.insertRows({kChanged, 2});
             core.undoManager().closeImplicitGroup();
         },
-        coreUndo, coreRedo, [&] { check(state, core.list(), kRows + kChanged); }, kRows);
+        coreUndo, coreRedo, [&] { check(state, core.list(), kColumnsRowsWindowRows + kChanged); },
+        kColumnsRowsWindowRows);
 }
 BENCHMARK(BM_WindowInsertRowsCore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -214,7 +217,8 @@ void BM_WindowDeleteRows(benchmark::State &state)
             side.window->performDelete();
             side.settle();
         },
-        windowUndo, windowRedo, [&] { check(state, side.core().list(), kRows - kChanged); }, kRows);
+        windowUndo, windowRedo, [&] { check(state, side.core().list(), kColumnsRowsWindowRows - kChanged); },
+        kColumnsRowsWindowRows);
 }
 BENCHMARK(BM_WindowDeleteRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -228,7 +232,8 @@ void BM_WindowDeleteRowsCore(benchmark::State &state)
             core.deleteSelectedRows();
             core.undoManager().closeImplicitGroup();
         },
-        coreUndo, coreRedo, [&] { check(state, core.list(), kRows - kChanged); }, kRows);
+        coreUndo, coreRedo, [&] { check(state, core.list(), kColumnsRowsWindowRows - kChanged); },
+        kColumnsRowsWindowRows);
 }
 BENCHMARK(BM_WindowDeleteRowsCore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -250,7 +255,7 @@ void BM_WindowColumnType(benchmark::State &state)
             side.window->changeColumnTypeOfSelectedColumn(QVColumn::Text);
             side.settle();
         },
-        windowUndo, windowRedo, [&] { checkType(state, side.core()); }, kRows);
+        windowUndo, windowRedo, [&] { checkType(state, side.core()); }, kColumnsRowsWindowRows);
 }
 BENCHMARK(BM_WindowColumnType)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -263,7 +268,7 @@ void BM_WindowColumnTypeCore(benchmark::State &state)
             core.commitColumnType(kAmount, QVColumn::Text);
             core.undoManager().closeImplicitGroup();
         },
-        coreUndo, coreRedo, [&] { checkType(state, core); }, kRows);
+        coreUndo, coreRedo, [&] { checkType(state, core); }, kColumnsRowsWindowRows);
 }
 BENCHMARK(BM_WindowColumnTypeCore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

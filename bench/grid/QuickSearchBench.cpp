@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr quint32 kRows = 1000000;
+constexpr quint32 kQuickSearchRows = 1000000;
 const QString kWord = QStringLiteral("Dijon");
 
 // The rows the core's quick search keeps of the displayed rows.
@@ -35,7 +35,8 @@ QVDocument &quickSearchWindow()
 {
     static std::unique_ptr<QVDocument> window = [] {
         QVDocumentController::Opening opening;
-        opening.document = GridTest::makeDocument({.rows = kRows, .breaks = false, .reliefs = false});
+        opening.document =
+            GridTest::makeDocument({.rows = kQuickSearchRows, .breaks = false, .reliefs = false});
         auto made = std::make_unique<QVDocument>(std::move(opening));
         made->mainWindow().resize(1000, 600);
         made->showWindow();

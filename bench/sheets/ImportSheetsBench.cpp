@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+constexpr int kImportSheetsRows = 1000000;
 constexpr int kPreviewLines = 1000;
 
 struct Files
@@ -57,7 +57,7 @@ struct Files
         QFile file(large);
         file.open(QIODevice::WriteOnly);
         QByteArray chunk = "Nom;Ville;Code;Montant;Quantite;Jour;Note;Remarque\n";
-        for (int r = 0; r < kRows; ++r) {
+        for (int r = 0; r < kImportSheetsRows; ++r) {
             chunk += "Client " + QByteArray::number(r) + ";Ville " + QByteArray::number(r % 97) + ";C" +
                      QByteArray::number(r % 10007) + ';' + QByteArray::number(r % 100000) + '.' +
                      QByteArray::number(r % 100) + ';' + QByteArray::number(r % 1000) + ';' +
@@ -116,7 +116,7 @@ void BM_OpenThroughSheet(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
-    state.counters["same_rows"] = rows == quint32(kRows) ? 1 : 0;
+    state.counters["same_rows"] = rows == quint32(kImportSheetsRows) ? 1 : 0;
 }
 BENCHMARK(BM_OpenThroughSheet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -134,7 +134,7 @@ void BM_CoreImport(benchmark::State &state)
         rows = list ? list->numberOfRecordedRows() : 0;
     }
     state.counters["rows"] = rows;
-    state.counters["same_rows"] = rows == quint32(kRows) ? 1 : 0;
+    state.counters["same_rows"] = rows == quint32(kImportSheetsRows) ? 1 : 0;
 }
 BENCHMARK(BM_CoreImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -157,7 +157,7 @@ void BM_Sqlite3Import(benchmark::State &state)
         rows = process.readAllStandardOutput().trimmed().toLongLong();
     }
     state.counters["rows"] = double(rows);
-    state.counters["same_rows"] = rows == kRows ? 1 : 0;
+    state.counters["same_rows"] = rows == kImportSheetsRows ? 1 : 0;
 }
 BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

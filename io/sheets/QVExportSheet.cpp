@@ -14,10 +14,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
+using QVLocalized::text;
 
 QString key(const char *name)
 {

@@ -26,10 +26,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
+using QVLocalized::text;
 
 // The encodings offered, by their string-encoding codes.
 const QList<quint32> kEncodings{

@@ -18,10 +18,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
+using QVLocalized::text;
 
 // A field's title: its name in the string tables, else the name itself
 // without the "VCF_" prefix.

@@ -34,7 +34,7 @@ QString formatterText(const QVFormatter *formatter)
 }
 
 // Everything the column commands may touch.
-QString snapshot(QVList &list)
+QString columnsSnapshot(QVList &list)
 {
     QStringList lines;
     for (quint32 i = 0; i < list.numberOfVisibleColumns(); ++i) {
@@ -114,25 +114,25 @@ struct ColumnsFixture : ::testing::Test
     void roundTrip(const std::function<bool()> &command, const char *what)
     {
         SCOPED_TRACE(what);
-        const QString before = snapshot(list);
+        const QString before = columnsSnapshot(list);
         const QVDocumentSelection selectionBefore = doc.selection();
         const bool couldUndo = doc.undoManager().canUndo();
         ASSERT_TRUE(command());
-        const QString after = snapshot(list);
+        const QString after = columnsSnapshot(list);
         const QVDocumentSelection selectionAfter = doc.selection();
         ASSERT_NE(before, after);
         ASSERT_TRUE(doc.undoManager().canUndo());
         for (int round = 0; round < 2; ++round) {
             doc.undoManager().undo();
-            EXPECT_EQ(snapshot(list), before);
+            EXPECT_EQ(columnsSnapshot(list), before);
             EXPECT_EQ(doc.selection(), selectionBefore);
             doc.undoManager().redo();
-            EXPECT_EQ(snapshot(list), after);
+            EXPECT_EQ(columnsSnapshot(list), after);
             EXPECT_EQ(doc.selection(), selectionAfter);
         }
         doc.undoManager().undo();
         EXPECT_EQ(doc.undoManager().canUndo(), couldUndo) << "one Edit-menu step";
-        EXPECT_EQ(snapshot(list), before);
+        EXPECT_EQ(columnsSnapshot(list), before);
         doc.undoManager().redo();
     }
 
@@ -140,10 +140,10 @@ struct ColumnsFixture : ::testing::Test
     void nothing(const std::function<bool()> &command, const char *what)
     {
         SCOPED_TRACE(what);
-        const QString before = snapshot(list);
+        const QString before = columnsSnapshot(list);
         const bool couldUndo = doc.undoManager().canUndo();
         EXPECT_FALSE(command());
-        EXPECT_EQ(snapshot(list), before);
+        EXPECT_EQ(columnsSnapshot(list), before);
         EXPECT_EQ(doc.undoManager().canUndo(), couldUndo);
     }
 

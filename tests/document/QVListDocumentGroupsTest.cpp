@@ -15,7 +15,7 @@ using namespace QVListFixtures;
 
 namespace {
 
-struct Recorder
+struct GroupRecorder
 {
     std::vector<QVDocumentChange> changes;
     int refreshes = 0;
@@ -32,7 +32,7 @@ struct GroupFixture : ::testing::Test
     QVListDocument doc{std::shared_ptr<QVList>(listWithRows(3).release())};
     QVColumnPtr a;
     QVColumnPtr twice;
-    Recorder recorder;
+    GroupRecorder recorder;
 
     void SetUp() override
     {

@@ -31,7 +31,7 @@ QString valueText(const QVariant &value)
 
 // Everything a step may change: stored cells of every column, displayed rows
 // (break rows by their line object and values), totals, the flags.
-QString snapshot(const QVList &list)
+QString rowsSnapshot(const QVList &list)
 {
     QStringList lines;
     for (const QVColumnPtr &column : list.columns()) {
@@ -114,23 +114,23 @@ struct RowsFixture : ::testing::Test
     // list and the selection each time.
     void checkUndoRedo(const std::function<bool()> &command, const QString &actionName)
     {
-        const QString before = snapshot(list);
+        const QString before = rowsSnapshot(list);
         const QVDocumentSelection selectionBefore = doc.selection();
         ASSERT_TRUE(command());
         step();
         ASSERT_TRUE(list.isConsistent());
-        const QString after = snapshot(list);
+        const QString after = rowsSnapshot(list);
         const QVDocumentSelection selectionAfter = doc.selection();
         EXPECT_NE(before, after);
         EXPECT_EQ(doc.undoManager().undoActionName(), actionName);
         for (int round = 0; round < 2; ++round) {
             doc.undoManager().undo();
             ASSERT_TRUE(list.isConsistent());
-            EXPECT_EQ(snapshot(list), before) << "undo, round " << round;
+            EXPECT_EQ(rowsSnapshot(list), before) << "undo, round " << round;
             EXPECT_EQ(doc.selection(), selectionBefore);
             doc.undoManager().redo();
             ASSERT_TRUE(list.isConsistent());
-            EXPECT_EQ(snapshot(list), after) << "redo, round " << round;
+            EXPECT_EQ(rowsSnapshot(list), after) << "redo, round " << round;
             EXPECT_EQ(doc.selection(), selectionAfter);
         }
     }
@@ -476,13 +476,13 @@ TEST_F(RowsFixture, AThousandRowsAreOneStep)
     QList<int> every;
     for (int p = 0; p < 1005; p += 2)
         every.append(p);
-    const QString before = snapshot(list);
+    const QString before = rowsSnapshot(list);
     ASSERT_TRUE(doc.commitDeleteRows(every));
     step();
     EXPECT_EQ(list.numberOfRecordedRows(), 502u);
     EXPECT_TRUE(list.isConsistent());
     doc.undoManager().undo();
-    EXPECT_EQ(snapshot(list), before);
+    EXPECT_EQ(rowsSnapshot(list), before);
     doc.undoManager().undo();
     EXPECT_EQ(list.numberOfRecordedRows(), 5u);
     EXPECT_FALSE(doc.undoManager().canUndo());

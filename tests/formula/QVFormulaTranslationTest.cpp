@@ -9,7 +9,7 @@ using namespace FormulaTest;
 
 namespace {
 
-enum Language : unsigned
+enum TranslationLanguage : unsigned
 {
     English = 1,
     French = 2,

@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::shared_ptr<QVList> listOf(quint32 rows)
+std::shared_ptr<QVList> totalsListOf(quint32 rows)
 {
     return std::shared_ptr<QVList>(listWithRows(rows).release());
 }
@@ -42,14 +42,14 @@ void setTotalType(QVList &list, const QVColumnPtr &column, quint32 type)
     return ::testing::AssertionFailure() << a << " instead of " << expected;
 }
 
-struct NumberCase
+struct TotalsNumberCase
 {
     const char *name;
     QVariantList cells;
     double count, sum, average;
 };
 
-const NumberCase kNumberCases[] = {
+const TotalsNumberCase kTotalsNumberCases[] = {
     {"ordinary", {1.0, 2.0, 6.0}, 3, 9, 3},
     {"empties skipped", {1.0, kEmpty, 5.0}, 3, 6, 3},
     {"only empties", {kEmpty, kEmpty}, 2, 0, kEmpty},
@@ -61,8 +61,8 @@ const NumberCase kNumberCases[] = {
 TEST(ListTotals, CountSumAndAverageOfNumbers)
 {
     Language english(QStringLiteral("English"));
-    for (const NumberCase &c : kNumberCases) {
-        QVListDocument doc(listOf(quint32(c.cells.size())));
+    for (const TotalsNumberCase &c : kTotalsNumberCases) {
+        QVListDocument doc(totalsListOf(quint32(c.cells.size())));
         QVList &list = doc.list();
         const QVColumnPtr count = addColumn(list, QVColumn::Number, c.cells);
         const QVColumnPtr sum = addColumn(list, QVColumn::Number, c.cells);
@@ -83,7 +83,7 @@ TEST(ListTotals, CountSumAndAverageOfNumbers)
 TEST(ListTotals, LabelTitleAndCountOfTextAndNothingForSumsOfText)
 {
     Language english(QStringLiteral("English"));
-    QVListDocument doc(listOf(3));
+    QVListDocument doc(totalsListOf(3));
     QVList &list = doc.list();
     struct Case
     {
@@ -113,7 +113,7 @@ TEST(ListTotals, LabelTitleAndCountOfTextAndNothingForSumsOfText)
 TEST(ListTotals, OverTheDisplayedDataRowsOnly)
 {
     Language english(QStringLiteral("English"));
-    QVListDocument doc(listOf(4));
+    QVListDocument doc(totalsListOf(4));
     QVList &list = doc.list();
     const QVColumnPtr a = addColumn(list, QVColumn::Number, {1.0, 2.0, 3.0, 4.0});
     setTotalType(list, a, QVColumnPattern::TotalSum);
@@ -145,7 +145,7 @@ TEST(ListTotals, FormulaTotalsAndInfinities)
         {"sums of zero", {1.0, -1.0}, {1.0, -1.0}, 2, kEmpty},
     };
     for (const Case &c : cases) {
-        QVListDocument doc(listOf(2));
+        QVListDocument doc(totalsListOf(2));
         QVList &list = doc.list();
         const QVColumnPtr a = addColumn(list, QVColumn::Number, c.a);
         const QVColumnPtr b = addColumn(list, QVColumn::Number, c.b);
@@ -170,7 +170,7 @@ TEST(ListTotals, FormulaTotalsAndInfinities)
 TEST(ListTotals, BreakValuesOfEachType)
 {
     Language english(QStringLiteral("English"));
-    QVListDocument doc(listOf(5));
+    QVListDocument doc(totalsListOf(5));
     QVList &list = doc.list();
     const QVColumnPtr g = addColumn(list, QVColumn::Text, {"b", "a", "b", "a", "c"});
     const QVColumnPtr a = addColumn(list, QVColumn::Number, {1.0, 2.0, 3.0, kEmpty, 5.0});
@@ -257,7 +257,7 @@ TEST(ListTotals, BreakValuesOfEachType)
 TEST(ListTotals, NestedBreaksRestartInnerGroups)
 {
     Language english(QStringLiteral("English"));
-    QVListDocument doc(listOf(6));
+    QVListDocument doc(totalsListOf(6));
     QVList &list = doc.list();
     const QVColumnPtr outer = addColumn(list, QVColumn::Text, {"x", "x", "x", "y", "y", "y"});
     const QVColumnPtr inner = addColumn(list, QVColumn::Text, {"m", "m", "n", "m", "n", "n"});

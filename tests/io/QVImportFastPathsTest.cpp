@@ -18,7 +18,7 @@
 
 namespace {
 
-QVFileParser loadedParser(const QByteArray &data, const QString &type = QStringLiteral("QVCSVFormat"))
+QVFileParser fastPathParser(const QByteArray &data, const QString &type = QStringLiteral("QVCSVFormat"))
 {
     QVFileParser parser(data, type);
     QVError error;
@@ -78,7 +78,7 @@ QByteArray trickyFile(char separator)
 TEST(QVImportFastPaths, FieldBytesReadAsTheFieldsDo)
 {
     for (const char separator : {',', ';', '\t'}) {
-        QVFileParser parser = loadedParser(trickyFile(separator));
+        QVFileParser parser = fastPathParser(trickyFile(separator));
         // Chosen as a mapping sheet would: the bytes must follow the change.
         parser.setFieldsSeparator(QString(QChar(separator)));
         int found = 0, absent = 0, notPlain = 0;
@@ -125,7 +125,7 @@ TEST(QVImportFastPaths, FieldsOfWideLinesReadAsTheFieldsDo)
             data += repeated.join(';') + "\n";
         }
     }
-    const QVFileParser parser = loadedParser(data);
+    const QVFileParser parser = fastPathParser(data);
     ASSERT_EQ(parser.fieldsSeparator(), ";");
     ASSERT_GT(parser.fieldsCount(), 300u);
     int found = 0;
@@ -151,8 +151,8 @@ TEST(QVImportFastPaths, FieldsOfWideLinesReadAsTheFieldsDo)
 TEST(QVImportFastPaths, FieldBytesNeedUTF8)
 {
     // Mac OS Roman: the fields must be decoded by the general path.
-    const QVFileParser parser = loadedParser("a,b,c\n\x8E"
-                                             "t\xE9,b,c\nx,y,z\n");
+    const QVFileParser parser = fastPathParser("a,b,c\n\x8E"
+                                               "t\xE9,b,c\nx,y,z\n");
     ASSERT_NE(parser.workingEncoding(), quint32(QVTextCodec::UTF8));
     QByteArrayView bytes;
     EXPECT_EQ(parser.fieldBytesAtLine(1, 0, &bytes), QVFileParser::FieldBytes::NotPlain);
@@ -263,7 +263,7 @@ TEST(QVImportFastPaths, LargeImportsReadEveryCellAsTheMappingDoes)
             data += ",R" + QByteArray::number(r);
         data += '\n';
     }
-    const QVFileParser parser = loadedParser(data);
+    const QVFileParser parser = fastPathParser(data);
     ASSERT_EQ(parser.fieldsSeparator(), QStringLiteral(","));
     QVImportMapping mapping;
     mapping.setTargetMode(QVImportMapping::FirstLineTitles);

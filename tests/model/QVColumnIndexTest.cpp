@@ -45,12 +45,12 @@ std::vector<std::pair<int, int>> entries(const QVColumn &column)
     return result;
 }
 
-using Entries = std::vector<std::pair<int, int>>;
+using IndexEntries = std::vector<std::pair<int, int>>;
 
 struct BuildCase
 {
     QStringList texts;
-    Entries expected;
+    IndexEntries expected;
 };
 
 class ColumnBuildTest : public ::testing::TestWithParam<BuildCase>
@@ -77,11 +77,11 @@ TEST(ColumnIndex, ChangingACellMovesItsRowAndKeepsTheTieBits)
 {
     const auto column = textColumn({"b", "A", "a"});
     column->setObjectValueAtLocation(QStringLiteral("a"), 0);
-    EXPECT_EQ(entries(*column), (Entries{{0, 1}, {1, 1}, {2, 0}}));
+    EXPECT_EQ(entries(*column), (IndexEntries{{0, 1}, {1, 1}, {2, 0}}));
     column->setObjectValueAtLocation(QStringLiteral("c"), 0);
-    EXPECT_EQ(entries(*column), (Entries{{1, 1}, {2, 0}, {0, 0}}));
+    EXPECT_EQ(entries(*column), (IndexEntries{{1, 1}, {2, 0}, {0, 0}}));
     column->setObjectValueAtLocation(QStringLiteral("0"), 0);
-    EXPECT_EQ(entries(*column), (Entries{{0, 0}, {1, 1}, {2, 0}}));
+    EXPECT_EQ(entries(*column), (IndexEntries{{0, 0}, {1, 1}, {2, 0}}));
     EXPECT_TRUE(column->isIndexConsistent());
     for (quint32 row = 0; row < 3; ++row)
         EXPECT_EQ(column->index().intAtLocation(quint32(column->locationOfRowInIndex(row))) >> 1,
@@ -93,11 +93,11 @@ TEST(ColumnIndex, DeletingARowRenumbersTheLaterRowsKeepingTheirTies)
 {
     const auto column = textColumn({"a", "b", "b"});
     column->deleteRowAtLocation(0);
-    EXPECT_EQ(entries(*column), (Entries{{0, 1}, {1, 0}}));
+    EXPECT_EQ(entries(*column), (IndexEntries{{0, 1}, {1, 0}}));
     // A row whose equal partner before it leaves clears that partner's bit.
     const auto other = textColumn({"a", "a", "b"});
     other->deleteRowAtLocation(1);
-    EXPECT_EQ(entries(*other), (Entries{{0, 0}, {1, 0}}));
+    EXPECT_EQ(entries(*other), (IndexEntries{{0, 0}, {1, 0}}));
     EXPECT_TRUE(other->isIndexConsistent());
 }
 
@@ -112,7 +112,7 @@ TEST(ColumnIndex, EqualValuesKeepStoredOrderWhateverTheEdits)
         column->setObjectValueAtLocation(value, row);
         EXPECT_TRUE(column->isIndexConsistent()) << row << " " << value;
     }
-    EXPECT_EQ(entries(*column), (Entries{{1, 1}, {3, 1}, {5, 0}, {0, 1}, {2, 1}, {4, 0}}));
+    EXPECT_EQ(entries(*column), (IndexEntries{{1, 1}, {3, 1}, {5, 0}, {0, 1}, {2, 1}, {4, 0}}));
     const QVIntegerArray down = column->getSortedRowsInAscendingOrder(false);
     EXPECT_EQ(std::vector<qint32>(down.constData(), down.constData() + down.numberOfItems()),
               (std::vector<qint32>{0, 2, 4, 1, 3, 5}));
@@ -251,7 +251,7 @@ TEST(ColumnType, OtherConversions)
     texts->changeType(QVColumn::Number, nullptr, nullptr);
     texts->changeType(QVColumn::Text, nullptr, nullptr, std::move(saved));
     EXPECT_EQ(texts->objectValueAtLocation(0).toString(), QStringLiteral("b"));
-    EXPECT_EQ(entries(*texts), (Entries{{1, 0}, {0, 0}}));
+    EXPECT_EQ(entries(*texts), (IndexEntries{{1, 0}, {0, 0}}));
 }
 
 TEST(ColumnType, TextToDateReadsDayMonthYear)
@@ -330,7 +330,7 @@ TEST(Column, AnIndexThatDoesNotNameEveryRowOnceIsBuiltAgain)
     const auto read = reader.decodeRootObjectOfClass<QVColumn>(QStringLiteral("QVColumn"));
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->isIndexConsistent());
-    EXPECT_EQ(entries(*read), (Entries{{1, 0}, {0, 0}}));
+    EXPECT_EQ(entries(*read), (IndexEntries{{1, 0}, {0, 0}}));
 }
 
 } // namespace

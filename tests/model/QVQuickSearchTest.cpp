@@ -45,7 +45,7 @@ TEST(QuickSearch, WordsAreSplitAtSpacesAndNumbersAreRecognised)
     EXPECT_EQ(words[2].stringValue, u"x"_qs);
 }
 
-struct TextCase
+struct QuickSearchTextCase
 {
     const char16_t *cell;
     const char16_t *word;
@@ -54,13 +54,13 @@ struct TextCase
 
 TEST(QuickSearch, TextCellsMatchWordBeginningsBlindToCaseAndAccents)
 {
-    const TextCase cases[] = {{u"L'École du port", u"ecole", true},
-                              {u"Préécole", u"ecole", false},
-                              {u"Saint-Étienne", u"ETI", true},
-                              {u"abc", u"abcd", false},
-                              {u"Port", u"port", true},
-                              {u"", u"a", false}};
-    for (const TextCase &c : cases) {
+    const QuickSearchTextCase cases[] = {{u"L'École du port", u"ecole", true},
+                                         {u"Préécole", u"ecole", false},
+                                         {u"Saint-Étienne", u"ETI", true},
+                                         {u"abc", u"abcd", false},
+                                         {u"Port", u"port", true},
+                                         {u"", u"a", false}};
+    for (const QuickSearchTextCase &c : cases) {
         auto list = listWithRows(1);
         addColumn(*list, QVColumn::Text, {QString::fromUtf16(c.cell)});
         for (Mode mode : {Mode::Cells, Mode::Lines})

@@ -150,7 +150,7 @@ TEST(TableSelections, SortingAndMoving)
     EXPECT_EQ(rectsOf(set), (Rects{QRect(10, 2, 1, 2), QRect(4, 5, 1, 1), QRect(7, 5, 1, 1)}));
 }
 
-struct TextCase
+struct SelectionTextCase
 {
     const char *name;
     const char *text;
@@ -158,13 +158,13 @@ struct TextCase
     std::vector<const char *> texts;
 };
 
-class TextParsing : public ::testing::TestWithParam<TextCase>
+class TextParsing : public ::testing::TestWithParam<SelectionTextCase>
 {
 };
 
 TEST_P(TextParsing, OneRectanglePerField)
 {
-    const TextCase &c = GetParam();
+    const SelectionTextCase &c = GetParam();
     const QVTableSelections set(QString::fromUtf8(c.text));
     ASSERT_EQ(rectsOf(set), c.rects) << c.name;
     for (size_t i = 0; i < c.texts.size(); ++i) {
@@ -178,24 +178,25 @@ TEST_P(TextParsing, OneRectanglePerField)
 INSTANTIATE_TEST_SUITE_P(
     Table, TextParsing,
     ::testing::Values(
-        TextCase{"two lines ended by CR LF",
-                 "a\tb\r\nc\td\r\n",
-                 {QRect(0, 0, 1, 1), QRect(1, 0, 1, 1), QRect(0, 1, 1, 1), QRect(1, 1, 1, 1)},
-                 {"a", "b", "c", "d"}},
-        TextCase{"lines of different lengths give nothing", "a\tb\nc", {}, {}},
-        TextCase{
+        SelectionTextCase{"two lines ended by CR LF",
+                          "a\tb\r\nc\td\r\n",
+                          {QRect(0, 0, 1, 1), QRect(1, 0, 1, 1), QRect(0, 1, 1, 1), QRect(1, 1, 1, 1)},
+                          {"a", "b", "c", "d"}},
+        SelectionTextCase{"lines of different lengths give nothing", "a\tb\nc", {}, {}},
+        SelectionTextCase{
             "an empty field leaves a hole", "a\t\tb", {QRect(0, 0, 1, 1), QRect(2, 0, 1, 1)}, {"a", "b"}},
-        TextCase{"line breaks before the first line are ignored",
-                 "\n\n\nx\ty",
-                 {QRect(0, 0, 1, 1), QRect(1, 0, 1, 1)},
-                 {"x", "y"}},
-        TextCase{"three line feeds leave an empty line in one column",
-                 "a\n\n\nb",
-                 {QRect(0, 0, 1, 1), QRect(0, 2, 1, 1)},
-                 {"a", "b"}},
-        TextCase{"three line feeds refuse a text of several columns", "a\tb\n\n\nc\td", {}, {}},
-        TextCase{"fields are trimmed", "  a \t b\t", {QRect(0, 0, 1, 1), QRect(1, 0, 1, 1)}, {"a", "b"}},
-        TextCase{"an empty text gives nothing", "", {}, {}}));
+        SelectionTextCase{"line breaks before the first line are ignored",
+                          "\n\n\nx\ty",
+                          {QRect(0, 0, 1, 1), QRect(1, 0, 1, 1)},
+                          {"x", "y"}},
+        SelectionTextCase{"three line feeds leave an empty line in one column",
+                          "a\n\n\nb",
+                          {QRect(0, 0, 1, 1), QRect(0, 2, 1, 1)},
+                          {"a", "b"}},
+        SelectionTextCase{"three line feeds refuse a text of several columns", "a\tb\n\n\nc\td", {}, {}},
+        SelectionTextCase{
+            "fields are trimmed", "  a \t b\t", {QRect(0, 0, 1, 1), QRect(1, 0, 1, 1)}, {"a", "b"}},
+        SelectionTextCase{"an empty text gives nothing", "", {}, {}}));
 
 TEST(TableSelections, NumbersAndDatesOfParsedFields)
 {

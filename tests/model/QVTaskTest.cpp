@@ -26,7 +26,7 @@ QVTaskPtr makeTask(const QString &name, quint32 flags)
     return task;
 }
 
-QVStylePtr makeStyle(const QString &name, const QString &identifier)
+QVStylePtr makeTaskStyle(const QString &name, const QString &identifier)
 {
     auto style = std::make_shared<QVStyle>();
     style->setStyleName(name);
@@ -94,7 +94,7 @@ TEST(Task, ArchiveRoundTripAndCopies)
     auto task = makeTask(QStringLiteral("Tâche"), QVTask::PresentationFlag | QVTask::StyleFlag);
     task->setTaskPattern(list.emptyPattern());
     task->setTaskPatternDirty(true);
-    task->setTaskStyle(makeStyle("Bleu", "B"));
+    task->setTaskStyle(makeTaskStyle("Bleu", "B"));
     task->setTaskSort(list.emptySortPattern());
     task->setTaskSortDirty(true);
     task->setTaskLabel(std::make_shared<QVLabel>());
@@ -147,7 +147,7 @@ TEST(Task, DecodingRepairsOlderTasks)
     // A style of its own is kept.
     auto withStyle = makeTask(QStringLiteral("Avec"), QVTask::StyleFlag);
     withStyle->setTaskPattern(pattern);
-    withStyle->setTaskStyle(makeStyle("S", "1"));
+    withStyle->setTaskStyle(makeTaskStyle("S", "1"));
     withStyle->taskStyle()->setStyleAttribute(QString(A::kText), true);
     const QVTaskPtr kept = roundTrip(withStyle, QStringLiteral("QVTask"));
     EXPECT_TRUE(kept->taskStyle()->styleAttributes()->contains(QString(A::kText)));
@@ -193,11 +193,11 @@ TEST(TaskFolder, LookupsSeeOnlyTaskNodesAmongTheChildren)
 TEST(TaskFolder, ComponentLookupsMatchByNameAndBothIdentifiers)
 {
     auto applies = makeTask("Style", QVTask::StyleFlag);
-    applies->setTaskStyle(makeStyle("Bleu", "B"));
+    applies->setTaskStyle(makeTaskStyle("Bleu", "B"));
     auto holdsOnly = makeTask("Garde", QVTask::SortFlag);
-    holdsOnly->setTaskStyle(makeStyle("Vert", "V"));
+    holdsOnly->setTaskStyle(makeTaskStyle("Vert", "V"));
     auto noID = makeTask("SansID", QVTask::StyleFlag);
-    noID->setTaskStyle(makeStyle("Rouge", QString()));
+    noID->setTaskStyle(makeTaskStyle("Rouge", QString()));
     auto root = QVTaskFolder::taskFolderFromArray({applies, holdsOnly, noID});
     struct Case
     {
@@ -286,7 +286,7 @@ TEST_F(TaskList, ApplyingATaskNeverChangesTheTree)
 
 TEST_F(TaskList, ApplyingUsesOnlyTheFlagsGivenAndCopies)
 {
-    auto style = makeStyle("Appliqué", "A");
+    auto style = makeTaskStyle("Appliqué", "A");
     list.saveCurrentTaskWithNameInFlags("Rien", 0x1);
     const QVTaskPtr task = list.taskWithName("Rien")->mutableCopy();
     task->setTaskStyle(style);
@@ -345,7 +345,7 @@ TEST_F(TaskList, RenamingFollowsTheCurrentTask)
 TEST_F(TaskList, FavouriteStylesOfTasksAreCarriedInTheDocument)
 {
     QVPreferredStyles &favorites = QVPreferredStyles::sharedManager();
-    favorites.setStyles({makeStyle("Fav1", "F1"), makeStyle("Fav2", "F2")});
+    favorites.setStyles({makeTaskStyle("Fav1", "F1"), makeTaskStyle("Fav2", "F2")});
     list.setStyles({});
 
     list.setCurrentStyle(favorites.styleWithName("Fav1"));

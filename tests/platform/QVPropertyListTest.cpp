@@ -13,7 +13,7 @@ using QVPropertyList::Format;
 
 namespace {
 
-QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
+QDateTime plistUtc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
 }
@@ -43,10 +43,10 @@ QVariantMap everyKind()
         {QStringLiteral("empty text"), QString()},
         {QStringLiteral("data"), QByteArray("\x00\x01\xff bytes", 9)},
         {QStringLiteral("empty data"), QByteArray()},
-        {QStringLiteral("reference date"), utc(2001, 1, 1)},
-        {QStringLiteral("before"), utc(1990, 6, 1, 12, 0, 5)},
-        {QStringLiteral("far future"), utc(2100, 1, 1, 8)},
-        {QStringLiteral("null date"), utc(1, 1, 1)},
+        {QStringLiteral("reference date"), plistUtc(2001, 1, 1)},
+        {QStringLiteral("before"), plistUtc(1990, 6, 1, 12, 0, 5)},
+        {QStringLiteral("far future"), plistUtc(2100, 1, 1, 8)},
+        {QStringLiteral("null date"), plistUtc(1, 1, 1)},
         {QStringLiteral("uid"), QVariantMap{{QStringLiteral("CF$UID"), qint64(7)}}},
         {QStringLiteral("list"), QVariantList{1, QStringLiteral("two"), 3.5, QVariantList{}}},
         {QStringLiteral("nested"), nested},
@@ -162,9 +162,9 @@ TEST(QVPropertyList, BinaryKeepsFractionsOfSecondsOnBothSidesOfTheReferenceDate)
 {
     // libplist splits dates towards zero and loses the fraction's sign; the
     // reader must not.
-    const QVariantList dates{utc(2001, 1, 1, 0, 0, 0, 250), utc(2000, 12, 31, 23, 59, 59, 500),
-                             utc(1990, 6, 1, 12, 0, 0, 750), utc(1969, 7, 20, 20, 17, 40, 1),
-                             utc(2200, 3, 4, 5, 6, 7, 8)};
+    const QVariantList dates{plistUtc(2001, 1, 1, 0, 0, 0, 250), plistUtc(2000, 12, 31, 23, 59, 59, 500),
+                             plistUtc(1990, 6, 1, 12, 0, 0, 750), plistUtc(1969, 7, 20, 20, 17, 40, 1),
+                             plistUtc(2200, 3, 4, 5, 6, 7, 8)};
     const QVariant read = QVPropertyList::fromData(QVPropertyList::toData(dates));
     expectSame(read, dates, QStringLiteral("dates"));
 }
@@ -181,7 +181,7 @@ TEST(QVPropertyList, ReadsIntegersAsWrittenByOtherTools)
     EXPECT_EQ(read[1], QVariant::fromValue(std::numeric_limits<quint64>::max()));
     EXPECT_EQ(read[2], QVariant::fromValue(std::numeric_limits<qint64>::max()));
     EXPECT_EQ(read[3], QVariant(2.0));
-    EXPECT_EQ(read[4], QVariant(utc(2001, 1, 1, 0, 0, 10)));
+    EXPECT_EQ(read[4], QVariant(plistUtc(2001, 1, 1, 0, 0, 10)));
 }
 
 TEST(QVPropertyList, RefusesWhatIsNotAPropertyList)
@@ -281,7 +281,7 @@ TEST(QVPropertyList, WritesXmlInThePlatformsLayout)
     const QVariantMap value{
         {QStringLiteral("a <&> key"), QStringLiteral("Pâté <&> \"'")},
         {QStringLiteral("data"), QByteArray(60, '\x01')},
-        {QStringLiteral("date"), utc(2020, 1, 6, 10, 40, 0, 900)},
+        {QStringLiteral("date"), plistUtc(2020, 1, 6, 10, 40, 0, 900)},
         {QStringLiteral("empty"), QVariantList{}},
         {QStringLiteral("list"), QVariantList{true, qint64(-5), 0.1, QVariantMap{}}},
         {QStringLiteral("uid"), QVariantMap{{QStringLiteral("CF$UID"), qint64(7)}}},

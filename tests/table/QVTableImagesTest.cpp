@@ -21,7 +21,7 @@ namespace {
 
 using A = QVStyleAttributes;
 
-QImage render(const QVTableView &table)
+QImage renderOpaque(const QVTableView &table)
 {
     const QRectF visible = table.visibleRect();
     QImage image(visible.size().toSize(), QImage::Format_RGB32);
@@ -34,8 +34,8 @@ QImage render(const QVTableView &table)
 // Both tables side by side, as the pair shows them.
 QImage renderPair(GridTest::Grid &grid)
 {
-    const QImage locked = grid.locked().isVisible() ? render(grid.locked()) : QImage();
-    const QImage main = render(grid.main());
+    const QImage locked = grid.locked().isVisible() ? renderOpaque(grid.locked()) : QImage();
+    const QImage main = renderOpaque(grid.main());
     QImage both(locked.width() + main.width(), std::max(locked.height(), main.height()),
                 QImage::Format_RGB32);
     both.fill(Qt::white);

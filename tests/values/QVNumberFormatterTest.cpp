@@ -11,7 +11,7 @@
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 QVNumberFormatter formatterWithFormat(const QString &format)
 {
@@ -94,10 +94,10 @@ TEST(QVNumberFormatter, StringsNaNAndOtherValues)
         SCOPED_TRACE(format);
         const QVNumberFormatter formatter = formatterWithFormat(QString::fromUtf8(format));
         EXPECT_EQ(formatter.stringForObjectValue(QStringLiteral("as typed")), QStringLiteral("as typed"));
-        const QString empty = formatter.stringForObjectValue(kNaN);
+        const QString empty = formatter.stringForObjectValue(kNotANumber);
         EXPECT_TRUE(empty.isEmpty());
         EXPECT_FALSE(empty.isNull());
-        EXPECT_TRUE(formatter.stringForObjectValue(float(kNaN)).isEmpty());
+        EXPECT_TRUE(formatter.stringForObjectValue(float(kNotANumber)).isEmpty());
         EXPECT_TRUE(formatter.stringForObjectValue(QVariant()).isNull());
         EXPECT_TRUE(formatter.stringForObjectValue(QDateTime::currentDateTimeUtc()).isNull());
     }
@@ -228,7 +228,7 @@ TEST(QVNumberFormatter, NegativeColour)
     text = formatter.attributedStringForObjectValue(2.0, defaults);
     ASSERT_EQ(text.runs.size(), 1);
     EXPECT_FALSE(text.runs[0].hasColor);
-    EXPECT_TRUE(formatter.attributedStringForObjectValue(kNaN, defaults).runs.isEmpty());
+    EXPECT_TRUE(formatter.attributedStringForObjectValue(kNotANumber, defaults).runs.isEmpty());
 }
 
 TEST(QVNumberFormatter, MenuTitleMarksAMaskedZero)

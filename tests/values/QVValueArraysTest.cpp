@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kNull = -63177062400.0;
+constexpr double kNullSeconds = -63177062400.0;
 
 struct Kind
 {
@@ -235,28 +235,28 @@ TEST(QVValueArrays, FormattersSeeTheObjectValue)
 
 TEST(QVDateArray, NullDateAndConversions)
 {
-    EXPECT_EQ(std::bit_cast<quint64>(kNull), 0xC22D6B4AF0000000ull);
+    EXPECT_EQ(std::bit_cast<quint64>(kNullSeconds), 0xC22D6B4AF0000000ull);
     const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
     EXPECT_EQ(QVDateArray::timeIntervalFromDateTime(reference), 0.0);
     EXPECT_EQ(QVDateArray::dateTimeFromTimeInterval(0.0), reference);
-    for (double interval : {kNull, 0.0, 123.456, -1.5, 1e9, -63113817600.0}) {
+    for (double interval : {kNullSeconds, 0.0, 123.456, -1.5, 1e9, -63113817600.0}) {
         SCOPED_TRACE(interval);
         EXPECT_EQ(QVDateArray::timeIntervalFromDateTime(QVDateArray::dateTimeFromTimeInterval(interval)),
                   interval);
     }
-    EXPECT_EQ(QVDateArray::timeIntervalFromDateTime(QDateTime()), kNull);
+    EXPECT_EQ(QVDateArray::timeIntervalFromDateTime(QDateTime()), kNullSeconds);
     EXPECT_FALSE(QVDateArray::dateTimeFromTimeInterval(std::numeric_limits<double>::quiet_NaN()).isValid());
     EXPECT_FALSE(QVDateArray::dateTimeFromTimeInterval(1e300).isValid());
 
     QVDateArray dates(2);
-    EXPECT_EQ(dates.timeIntervalAtLocation(0), kNull); // bit for bit
+    EXPECT_EQ(dates.timeIntervalAtLocation(0), kNullSeconds); // bit for bit
     dates.setDateAtLocation(reference, 0);
     EXPECT_EQ(dates.timeIntervalAtLocation(0), 0.0);
     EXPECT_EQ(dates.dateAtLocation(0), reference);
     dates.setDateAtLocation(QDateTime(), 0);
-    EXPECT_EQ(dates.timeIntervalAtLocation(0), kNull);
+    EXPECT_EQ(dates.timeIntervalAtLocation(0), kNullSeconds);
     dates.insertRowAtLocation(0);
-    EXPECT_EQ(dates.timeIntervalAtLocation(0), kNull);
+    EXPECT_EQ(dates.timeIntervalAtLocation(0), kNullSeconds);
 }
 
 TEST(QVDateArray, TextIsReadAsADateOrStoresTheNullDate)
@@ -298,7 +298,7 @@ TEST(QVDateArray, TextIsReadAsADateOrStoresTheNullDate)
         dates.setTimeIntervalAtLocation(777.0, 0);
         dates.setStringValueAtLocation(QString::fromLatin1(c.text), 0);
         EXPECT_EQ(dates.timeIntervalAtLocation(0),
-                  c.expected.isValid() ? QVDateArray::timeIntervalFromDateTime(c.expected) : kNull);
+                  c.expected.isValid() ? QVDateArray::timeIntervalFromDateTime(c.expected) : kNullSeconds);
     }
     QLocale::setDefault(saved);
 }
@@ -306,10 +306,11 @@ TEST(QVDateArray, TextIsReadAsADateOrStoresTheNullDate)
 TEST(QVDateArray, OldEmptyDatesAreRepaired)
 {
     QVDateArray dates;
-    for (double v : {-63113817600.0, -63114076800.0, 0.0, -63113817600.0 + 0.5, kNull})
+    for (double v : {-63113817600.0, -63114076800.0, 0.0, -63113817600.0 + 0.5, kNullSeconds})
         dates.appendTimeInterval(v);
     dates.checkDistantPastValues();
-    const std::vector<double> expected = {kNull, kNull, 0.0, -63113817600.0 + 0.5, kNull};
+    const std::vector<double> expected = {kNullSeconds, kNullSeconds, 0.0, -63113817600.0 + 0.5,
+                                          kNullSeconds};
     EXPECT_EQ(std::vector<double>(dates.constData(), dates.constData() + dates.numberOfItems()), expected);
 }
 

@@ -127,11 +127,6 @@ struct Window : OpenedWindow
     }
 };
 
-QString localized(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
-
 constexpr quint32 kAmount = GridTest::Amount + 1;
 constexpr quint32 kQuantity = GridTest::Quantity + 1;
 constexpr quint32 kComment = GridTest::Comment + 1;
@@ -193,7 +188,7 @@ TEST(ColumnsAndRows, InsertsSeveralRowsThroughTheSheet)
     w.settle();
     EXPECT_EQ(w.list().numberOfRecordedRows(), stored + 3);
     w.expectUndoRedo(before, "insert rows");
-    EXPECT_EQ(w.core().undoManager().undoActionName(), localized("Inserer une ligne"));
+    EXPECT_EQ(w.core().undoManager().undoActionName(), QVLocalized::text("Inserer une ligne"));
 }
 
 TEST(ColumnsAndRows, RenamesAColumnInTheTitleEditor)
@@ -252,7 +247,7 @@ TEST(ColumnsAndRows, ChangesATypeAndAFormat)
     w.doc().useNumberFormat(QStringLiteral("#,##0.000"));
     w.settle();
     w.expectUndoRedo(before, "number format");
-    EXPECT_EQ(w.core().undoManager().undoActionName(), localized("format"));
+    EXPECT_EQ(w.core().undoManager().undoActionName(), QVLocalized::text("format"));
 }
 
 TEST(ColumnsAndRows, MovesAColumnByItsTitleAndHidesIt)
@@ -297,7 +292,7 @@ TEST(ColumnsAndRows, DeletesRowsAndAColumnAfterItsConfirmation)
     w.selectColumn(kComment);
     before = w.archive();
     const QString title =
-        qvFormat(localized("Delete_Column_Title_1"), {w.list().titleOfColumnAtIndex(kComment)});
+        qvFormat(QVLocalized::text("Delete_Column_Title_1"), {w.list().titleOfColumnAtIndex(kComment)});
     w.presenter.answerAlert(title, QVAlert::DefaultReturn);
     w.doc().performDelete();
     w.settle();
@@ -330,7 +325,7 @@ TEST(ColumnsAndRows, AColourDroppedOnATitleColoursTheColumn)
     EXPECT_NEAR(w.list().backgroundColorOfColumnAtIndex(town)->red, 200 / 255.0, 1e-6);
     EXPECT_DOUBLE_EQ(w.list().backgroundColorOfColumnAtIndex(town)->alpha, 1) << "made opaque";
     w.expectUndoRedo(before, "colour");
-    EXPECT_EQ(w.core().undoManager().undoActionName(), localized("couleur de colonne"));
+    EXPECT_EQ(w.core().undoManager().undoActionName(), QVLocalized::text("couleur de colonne"));
 }
 
 TEST(ColumnsAndRows, WidthSheetAndWidthCommandsKeepTheLimits)

@@ -28,11 +28,11 @@
 using namespace DocumentTest;
 
 using EditingTest::at;
-using Window = EditingTest::Window;
+using EditingWindow = EditingTest::Window;
 
 TEST(DocumentEditing, TheFixtureHasThreeLockedAndFourMainColumns)
 {
-    Window w;
+    EditingWindow w;
     EXPECT_EQ(w.locked().numberOfColumns(), 3);
     EXPECT_EQ(w.main().numberOfColumns(), 4);
     EXPECT_TRUE(w.core().hasRowTotal());
@@ -41,7 +41,7 @@ TEST(DocumentEditing, TheFixtureHasThreeLockedAndFourMainColumns)
 
 TEST(DocumentEditing, KeysWalkTheCellSelectionOverBothTablesAsOneGrid)
 {
-    Window w;
+    EditingWindow w;
     const int last = w.main().numberOfRows() - 1; // the total row
     struct Case
     {
@@ -81,7 +81,7 @@ TEST(DocumentEditing, KeysWalkTheCellSelectionOverBothTablesAsOneGrid)
 
 TEST(DocumentEditing, WholeRowsWrapWithoutBeepAndColumnsCrossTheTables)
 {
-    Window w;
+    EditingWindow w;
     const int rows = w.main().numberOfRows();
     for (QVTableView *t : {&w.locked(), &w.main()}) {
         QVTableSelections three;
@@ -105,7 +105,7 @@ TEST(DocumentEditing, WholeRowsWrapWithoutBeepAndColumnsCrossTheTables)
 
 TEST(DocumentEditing, ReturnOnTheLastDataRowOrTheTotalRowAppendsARowUndoably)
 {
-    Window w;
+    EditingWindow w;
     const int before = w.displayed();
     const QByteArray original = w.archive();
     for (int row : {before - 1, before}) { // the last data row, the total row
@@ -122,7 +122,7 @@ TEST(DocumentEditing, ReturnOnTheLastDataRowOrTheTotalRowAppendsARowUndoably)
 
 TEST(DocumentEditing, EnterDeleteAndTypingOnCellsThatCannotBeEditedBeep)
 {
-    Window w;
+    EditingWindow w;
     const int total = w.main().numberOfRows() - 1;
     for (Qt::Key key : {Qt::Key_Enter, Qt::Key_Delete, Qt::Key_X}) {
         w.editing().selectCell(w.main(), 0, total);
@@ -135,7 +135,7 @@ TEST(DocumentEditing, EnterDeleteAndTypingOnCellsThatCannotBeEditedBeep)
 
 TEST(DocumentEditing, TypingTabbingAndReturningThroughCellsCommitsEachValueUndoably)
 {
-    Window w;
+    EditingWindow w;
     const int row = firstDataRow(w.doc());
     std::vector<QByteArray> states{w.archive()};
     const auto settle = [&] {
@@ -218,7 +218,7 @@ TEST(DocumentEditing, TypingTabbingAndReturningThroughCellsCommitsEachValueUndoa
 
 TEST(DocumentEditing, PrintableCharactersOfAnyScriptStartAnEdit)
 {
-    Window w;
+    EditingWindow w;
     const int row = firstDataRow(w.doc());
     for (const QString &text :
          {QStringLiteral("Ω"), QStringLiteral("Ж"), QStringLiteral("東"), QStringLiteral("€")}) {
@@ -240,7 +240,7 @@ TEST(DocumentEditing, PrintableCharactersOfAnyScriptStartAnEdit)
 
 TEST(DocumentEditing, CheckBoxAndScoreCellsChangeByKeyAndMouse)
 {
-    Window w;
+    EditingWindow w;
     const int row = firstDataRow(w.doc());
     constexpr int paid = 2, score = 3;
     const QByteArray original = w.archive();
@@ -297,7 +297,7 @@ TEST(DocumentEditing, CheckBoxAndScoreCellsChangeByKeyAndMouse)
 
 TEST(DocumentEditing, CompletionOffersAndCompletesTheColumnsTexts)
 {
-    Window w;
+    EditingWindow w;
     ASSERT_TRUE(w.assistTown());
     const int row = firstDataRow(w.doc());
     w.editing().selectCell(w.locked(), 1, row);
@@ -324,7 +324,7 @@ TEST(DocumentEditing, CompletionOffersAndCompletesTheColumnsTexts)
 
 TEST(DocumentEditing, MouseSelectionRules)
 {
-    Window w;
+    EditingWindow w;
     QVTableView &m = w.main();
     const auto rects = [&m] {
         std::vector<QRect> out;
@@ -382,7 +382,7 @@ TEST(DocumentEditing, MouseSelectionRules)
 
 TEST(DocumentEditing, CommandsEndTheEditFirstAndARefusedValueStopsThem)
 {
-    Window w;
+    EditingWindow w;
     const int row = firstDataRow(w.doc());
     // A valid value is committed by the command's gate.
     w.editing().selectCell(w.main(), 0, row);
@@ -429,7 +429,7 @@ TEST(DocumentEditing, GrabsTheEditorsForReview)
     const QString folder = qEnvironmentVariable("QUIREL_EDITING_SHOTS");
     if (folder.isEmpty())
         GTEST_SKIP();
-    Window w;
+    EditingWindow w;
     ASSERT_TRUE(w.assistTown());
     const int row = firstDataRow(w.doc());
     w.editing().selectCell(w.locked(), 1, row + 2);

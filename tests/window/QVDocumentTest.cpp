@@ -58,11 +58,6 @@ struct Opened
     }
 };
 
-QString localized(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
-
 } // namespace
 
 TEST(Document, ShowsTheRowsOfItsListInThePairOfTables)
@@ -86,7 +81,8 @@ TEST(Document, ShowsTheRowsOfItsListInThePairOfTables)
     EXPECT_TRUE(doc.tableView().verticalScrollBar()->isVisible());
     EXPECT_EQ(doc.qvDisplayMode(), QVDocument::kDefaultDisplayMode);
     EXPECT_EQ(doc.mainWindow().windowTitle(),
-              qvFormat(localized("%@ [%@]"), {QStringLiteral("Clients"), localized("Display_Type_List")}) +
+              qvFormat(QVLocalized::text("%@ [%@]"),
+                       {QStringLiteral("Clients"), QVLocalized::text("Display_Type_List")}) +
                   QStringLiteral("[*]"));
 }
 
@@ -105,7 +101,7 @@ TEST(Document, TypedValueIsCommittedRepaintedAndUndone)
     EXPECT_TRUE(doc.isDocumentEdited());
     EXPECT_TRUE(doc.mainWindow().isWindowModified());
     ASSERT_TRUE(doc.undoAction()->isEnabled());
-    EXPECT_TRUE(doc.undoAction()->text().contains(localized("saisie")))
+    EXPECT_TRUE(doc.undoAction()->text().contains(QVLocalized::text("saisie")))
         << doc.undoAction()->text().toStdString();
 
     doc.undoAction()->trigger();
@@ -286,10 +282,10 @@ TEST(Document, TitleDropsTheDisplayTypeWhileTheSavePanelIsUp)
     Opened opened(false);
     QVDocument &doc = opened.doc();
     const QString untitled = doc.displayName();
-    EXPECT_TRUE(untitled.startsWith(localized("Sans titre")));
+    EXPECT_TRUE(untitled.startsWith(QVLocalized::text("Sans titre")));
     doc.qvSaveDocumentAs();
     EXPECT_EQ(doc.mainWindow().windowTitle(), untitled + QStringLiteral("[*]"));
     opened.presenter.answerSavePanel(QString());
     opened.presenter.deliverAnswers();
-    EXPECT_TRUE(doc.mainWindow().windowTitle().contains(localized("Display_Type_List")));
+    EXPECT_TRUE(doc.mainWindow().windowTitle().contains(QVLocalized::text("Display_Type_List")));
 }

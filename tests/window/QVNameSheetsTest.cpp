@@ -16,11 +16,6 @@
 
 namespace {
 
-QString localized(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
-
 } // namespace
 
 TEST(NameSheet, TestsTheTypedNameAgainstUsedAndReservedNames)
@@ -53,12 +48,12 @@ TEST(NameSheet, TestsTheTypedNameAgainstUsedAndReservedNames)
         sheet.testNameWithString(QString::fromUtf8(c.typed));
         EXPECT_EQ(sheet.state(), c.state) << c.typed;
         EXPECT_EQ(sheet.okButton()->isEnabled(), c.ok) << c.typed;
-        EXPECT_EQ(sheet.okButton()->text(),
-                  c.replaces ? localized(QVNameValidation::kReplaceTitle) : QStringLiteral("Memoriser"))
+        EXPECT_EQ(sheet.okButton()->text(), c.replaces ? QVLocalized::text(QVNameValidation::kReplaceTitle)
+                                                       : QStringLiteral("Memoriser"))
             << c.typed;
         EXPECT_EQ(sheet.cancelButton()->isDefault(), c.replaces) << c.typed;
         EXPECT_EQ(sheet.okButton()->isDefault(), !c.replaces) << c.typed;
-        EXPECT_EQ(sheet.errorField()->text(), c.error ? localized(c.error) : QString()) << c.typed;
+        EXPECT_EQ(sheet.errorField()->text(), c.error ? QVLocalized::text(c.error) : QString()) << c.typed;
     }
 }
 

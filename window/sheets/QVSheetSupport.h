@@ -12,10 +12,7 @@
 
 namespace QVSheetSupport {
 
-inline QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
+using QVLocalized::text;
 
 // The OK and Cancel buttons of `sheet`: OK accepts, Cancel rejects.
 inline QDialogButtonBox *okCancelButtons(QDialog *sheet, const QString &okTitle)
