@@ -16,10 +16,7 @@ using Item = QVComponentMenuItem;
 using Kind = QVComponentMenuItem::Kind;
 using namespace QVComponentMenus;
 
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
+using QVLocalized::text;
 
 // Tasks are feminine in French, designs masculine.
 QString customised(const QString &name, const char *key = "Personnalise")

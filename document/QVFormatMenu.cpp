@@ -18,10 +18,7 @@ namespace {
 using Item = QVFormatMenuItem;
 using Kind = QVFormatMenuItem::Kind;
 
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
+using QVLocalized::text;
 
 Item numberItem(const QString &title, QVFormatterPtr formatter)
 {

@@ -11,14 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
-
-} // namespace
+using QVLocalized::text;
 
 QVToolbarCustomizeSheet::QVToolbarCustomizeSheet(const QVToolbarConfiguration &configuration,
                                                  std::function<QString(const QString &)> title,

@@ -17,11 +17,6 @@
 
 namespace {
 
-QString earlierText(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
-
 const QString kSourceTitleKey = QStringLiteral("QVColumn_Source");
 const QString kIdentifierKey = QStringLiteral("QVColumn_ID");
 const QString kTitleKey = QStringLiteral("QVColumn_Titre");
@@ -35,7 +30,7 @@ QVEarlierListMappingSheet::QVEarlierListMappingSheet(const QVList &source, const
     : QDialog(parent), mSource(source), mTarget(target)
 {
     setObjectName(QLatin1String(kObjectName));
-    setWindowTitle(qvFormat(earlierText("Import_Titre_Importer"), {fileName}));
+    setWindowTitle(qvFormat(QVLocalized::text("Import_Titre_Importer"), {fileName}));
     setWindowModality(Qt::WindowModal);
     for (quint32 c = 0; c < source.numberOfVisibleColumns(); ++c)
         mSourceIdentifiers.append(source.identifierOfColumnAtIndex(c));
@@ -68,7 +63,7 @@ QVEarlierListMappingSheet::QVEarlierListMappingSheet(const QVList &source, const
     mUnmapped->setObjectName(QStringLiteral("unmapped"));
     mUnmapped->setWordWrap(true);
     layout->addWidget(mUnmapped);
-    addSheetButtons(this, layout, earlierText("Import_Importer"));
+    addSheetButtons(this, layout, QVLocalized::text("Import_Importer"));
     resize(600, 420);
 
     connect(mProfiles, &QVProfileBar::applyRequested, this, &QVEarlierListMappingSheet::applyProfile);
@@ -122,8 +117,9 @@ void QVEarlierListMappingSheet::reload()
 {
     mTable->clear();
     mTable->setColumnCount(3);
-    mTable->setHorizontalHeaderLabels({earlierText("Import_Colonne_Source"), earlierText("Import_Exemple"),
-                                       earlierText("Import_Colonne_Liste")});
+    mTable->setHorizontalHeaderLabels({QVLocalized::text("Import_Colonne_Source"),
+                                       QVLocalized::text("Import_Exemple"),
+                                       QVLocalized::text("Import_Colonne_Liste")});
     mTable->setRowCount(int(mDestinations.size()));
     for (int row = 0; row < mDestinations.size(); ++row) {
         auto *title = new QTableWidgetItem(
@@ -135,7 +131,7 @@ void QVEarlierListMappingSheet::reload()
         example->setFlags(Qt::ItemIsEnabled);
         mTable->setItem(row, 1, example);
         auto *target = new QComboBox(mTable);
-        target->addItem(earlierText("Import_Aucune_Colonne"), QString());
+        target->addItem(QVLocalized::text("Import_Aucune_Colonne"), QString());
         for (const QString &identifier : std::as_const(mTargetIdentifiers))
             target->addItem(titleOfTarget(identifier), identifier);
         target->setCurrentIndex(std::max(0, target->findData(mDestinations[row])));
@@ -147,7 +143,7 @@ void QVEarlierListMappingSheet::reload()
     mTable->setColumnWidth(1, 180);
     const QStringList unmapped = unmappedColumns();
     mUnmapped->setText(unmapped.isEmpty() ? QString()
-                                          : qvFormat(earlierText("Import_Colonnes_Non_Importees"),
+                                          : qvFormat(QVLocalized::text("Import_Colonnes_Non_Importees"),
                                                      {unmapped.join(QStringLiteral(", "))}));
     mUnmapped->setVisible(!unmapped.isEmpty());
 }

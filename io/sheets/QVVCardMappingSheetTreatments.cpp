@@ -14,11 +14,6 @@
 
 namespace {
 
-QString vcardText(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
-
 // The user-defaults keys of the treatments kept from the last import, and
 // their values before any.
 struct RememberedTreatment
@@ -61,7 +56,7 @@ QComboBox *modeMenu(QWidget *parent, const char *name, const QList<std::pair<con
     auto *menu = new QComboBox(parent);
     menu->setObjectName(QString::fromUtf8(name));
     for (const auto &[key, tag] : items)
-        menu->addItem(vcardText(key), tag);
+        menu->addItem(QVLocalized::text(key), tag);
     return menu;
 }
 
@@ -88,16 +83,16 @@ void QVVCardMappingSheet::buildTreatments(QFormLayout *form)
     mMail = modeMenu(this, "mailTreatment", modes);
     mTel = modeMenu(this, "telTreatment", modes);
     mFax = modeMenu(this, "faxTreatment", modes);
-    form->addRow(vcardText("VCard_Emails"), mMail);
-    form->addRow(vcardText("VCard_Telephones"), mTel);
-    form->addRow(vcardText("VCard_Fax"), mFax);
+    form->addRow(QVLocalized::text("VCard_Emails"), mMail);
+    form->addRow(QVLocalized::text("VCard_Telephones"), mTel);
+    form->addRow(QVLocalized::text("VCard_Fax"), mFax);
     auto *address = new QHBoxLayout;
     mAddress = modeMenu(this, "addressTreatment", {{"VCard_Par_Type", 0}, {"VCard_Premiere_Seule", 2}});
     address->addWidget(mAddress, 1);
-    mSplitStreet = new QCheckBox(vcardText("VCard_Rue_Separee"), this);
+    mSplitStreet = new QCheckBox(QVLocalized::text("VCard_Rue_Separee"), this);
     mSplitStreet->setObjectName(QStringLiteral("splitStreet"));
     address->addWidget(mSplitStreet);
-    form->addRow(vcardText("VCard_Adresses"), address);
+    form->addRow(QVLocalized::text("VCard_Adresses"), address);
 
     const auto onChoice = [this](QComboBox *menu, void (QVVCardMappingSheet::*set)(quint32)) {
         connect(menu, &QComboBox::activated, this, [this, menu, set] {

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Kind = QVComponentMenuItem::Kind;
+using ComponentKind = QVComponentMenuItem::Kind;
 
 // Each item as "kind:title", "*" after a checked one.
 QStringList described(const QVComponentMenus::Items &items)
@@ -26,7 +26,7 @@ QStringList described(const QVComponentMenus::Items &items)
     QStringList out;
     for (const QVComponentMenuItem &item : items) {
         QString line = QString::fromLatin1(kinds[int(item.kind)]);
-        if (item.kind != Kind::Separator)
+        if (item.kind != ComponentKind::Separator)
             line += QLatin1Char(':') + item.title;
         if (item.checked)
             line += QLatin1Char('*');
@@ -148,7 +148,7 @@ TEST_F(DesignMenu, CurrentStyleOfTheListIsChecked)
     list->setCurrentStyle(list->styleWithName(QStringLiteral("Green")));
     list->setCurrentStyleDirty(false);
     const QVComponentMenus::Items items = QVComponentMenus::styleMenu(*list, 0);
-    EXPECT_EQ(items.front().kind, Kind::Heading);
+    EXPECT_EQ(items.front().kind, ComponentKind::Heading);
     EXPECT_EQ(listSection(items), (QStringList{"item:Blue", "item:Green*"}));
     EXPECT_EQ(items[2].tag, QVComponentMenus::kListOrigin + 1);
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Kind = QVFormatMenuItem::Kind;
+using FormatKind = QVFormatMenuItem::Kind;
 
 const QDateTime kNow(QDate(2026, 3, 14), QTime(10, 0));
 
@@ -39,7 +39,8 @@ struct FormatMenuCase
     std::function<void(QVList &)> prepare;
     bool enabled;
     // The checked item: its kind and title, or nothing checked.
-    std::optional<std::pair<Kind, std::function<QString()>>> checked; // the title read in the test's language
+    std::optional<std::pair<FormatKind, std::function<QString()>>>
+        checked;       // the title read in the test's language
     bool currentFirst; // the columns' own format first, above a separator
 };
 
@@ -52,15 +53,10 @@ QVFormatterPtr numberWithFormat(const QString &format)
 
 void nothingToPrepare(QVList &) {}
 
-std::optional<std::pair<Kind, std::function<QString()>>> checkedItem(Kind kind,
-                                                                     std::function<QString()> title)
+std::optional<std::pair<FormatKind, std::function<QString()>>> checkedItem(FormatKind kind,
+                                                                           std::function<QString()> title)
 {
     return std::pair{kind, std::move(title)};
-}
-
-QString localized(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
 }
 
 std::vector<FormatMenuCase> formatMenuCases()
@@ -74,7 +70,7 @@ std::vector<FormatMenuCase> formatMenuCases()
          {TextA},
          nothingToPrepare,
          true,
-         checkedItem(Kind::TextFormat, [=] { return localized("Sans (masculin)"); }),
+         checkedItem(FormatKind::TextFormat, [=] { return QVLocalized::text("Sans (masculin)"); }),
          false},
         {"UpperCaseText",
          {TextA, TextB},
@@ -83,7 +79,7 @@ std::vector<FormatMenuCase> formatMenuCases()
                  l.setFormatterOfColumnAtIndex(std::make_shared<QVTextFormatter>(QStringLiteral("%M")), c);
          },
          true,
-         checkedItem(Kind::TextFormat, [=] { return localized("MAJUSCULES"); }),
+         checkedItem(FormatKind::TextFormat, [=] { return QVLocalized::text("MAJUSCULES"); }),
          false},
         {"TextsOfTwoFormats",
          {TextA, TextB},
@@ -100,7 +96,7 @@ std::vector<FormatMenuCase> formatMenuCases()
                  l.setFormatterOfColumnAtIndex(storedFirst()->copy(), c);
          },
          true,
-         checkedItem(Kind::NumberFormat, [=] { return storedFirst()->stringForObjectValue(-1000.0); }),
+         checkedItem(FormatKind::NumberFormat, [=] { return storedFirst()->stringForObjectValue(-1000.0); }),
          false},
         {"CheckBox",
          {NumberA},
@@ -108,7 +104,8 @@ std::vector<FormatMenuCase> formatMenuCases()
              l.setFormatterOfColumnAtIndex(numberWithFormat(QStringLiteral("CheckBox, small")), NumberA);
          },
          true,
-         checkedItem(Kind::NumberFormat, [=] { return localized("QV_Number_Format_CheckBox_Small"); }),
+         checkedItem(FormatKind::NumberFormat,
+                     [=] { return QVLocalized::text("QV_Number_Format_CheckBox_Small"); }),
          false},
         {"ScoreOnOneOfTwoColumns",
          {NumberA, NumberB},
@@ -123,14 +120,14 @@ std::vector<FormatMenuCase> formatMenuCases()
          [](QVList &l) { l.setFormatterOfColumnAtIndex(numberWithFormat(QStringLiteral("0.000")), NumberA); },
          true,
          checkedItem(
-             Kind::Current,
+             FormatKind::Current,
              [=] { return numberWithFormat(QStringLiteral("0.000"))->stringForObjectValue(-1000.0); }),
          true},
         {"StoredDuration",
          {NumberA},
          [firstDuration](QVList &l) { l.setFormatterOfColumnAtIndex(firstDuration()->copy(), NumberA); },
          true,
-         checkedItem(Kind::NumberFormat, [=] { return firstDuration()->durationName(); }),
+         checkedItem(FormatKind::NumberFormat, [=] { return firstDuration()->durationName(); }),
          false},
         {"ChangedCopyOfAStoredDuration",
          {NumberA},
@@ -140,10 +137,10 @@ std::vector<FormatMenuCase> formatMenuCases()
              l.setFormatterOfColumnAtIndex(changed, NumberA);
          },
          true,
-         checkedItem(Kind::Current,
+         checkedItem(FormatKind::Current,
                      [=] {
                          return QStringLiteral("%1 (%2)").arg(firstDuration()->durationName(),
-                                                              localized("Personnalise"));
+                                                              QVLocalized::text("Personnalise"));
                      }),
          true},
         {"StoredDateFormat",
@@ -153,7 +150,7 @@ std::vector<FormatMenuCase> formatMenuCases()
                  std::make_shared<QVDateFormatter>(QStringLiteral("%d/%m/%Y"), true), DateA);
          },
          true,
-         checkedItem(Kind::DateFormat, [=] { return QStringLiteral("14/03/2026"); }),
+         checkedItem(FormatKind::DateFormat, [=] { return QStringLiteral("14/03/2026"); }),
          false},
         {"DateFormatOfItsOwn",
          {DateA},
@@ -162,7 +159,7 @@ std::vector<FormatMenuCase> formatMenuCases()
                                            DateA);
          },
          true,
-         checkedItem(Kind::Current, [=] { return QStringLiteral("2026"); }),
+         checkedItem(FormatKind::Current, [=] { return QStringLiteral("2026"); }),
          true},
     };
 }
@@ -218,9 +215,9 @@ TEST_P(FormatMenu, ListsTheFormatsOfTheColumnsType)
         EXPECT_EQ(checked.front()->title, item.checked->second());
     }
     ASSERT_GE(menu.items.size(), 2u);
-    EXPECT_EQ(menu.items[0].kind == Kind::Current, item.currentFirst);
+    EXPECT_EQ(menu.items[0].kind == FormatKind::Current, item.currentFirst);
     if (item.currentFirst)
-        EXPECT_EQ(menu.items[1].kind, Kind::Separator);
+        EXPECT_EQ(menu.items[1].kind, FormatKind::Separator);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FormatMenu, ::testing::ValuesIn(formatMenuCases()),
@@ -236,8 +233,8 @@ TEST_F(FormatMenu, NumberItemsFollowTheStores)
     // Stored, define, separator, three check boxes, separator, score,
     // separator, durations, define.
     ASSERT_EQ(qsizetype(items.size()), stored + durations + 9);
-    EXPECT_EQ(items[size_t(stored)].kind, Kind::DefineNumber);
-    EXPECT_EQ(items.back().kind, Kind::DefineDuration);
+    EXPECT_EQ(items[size_t(stored)].kind, FormatKind::DefineNumber);
+    EXPECT_EQ(items.back().kind, FormatKind::DefineDuration);
     for (qsizetype i = 0; i < stored; ++i)
         EXPECT_EQ(items[size_t(i)].title,
                   QVNumbers::sharedManager().formatters()[i]->stringForObjectValue(-1000.0));
@@ -250,7 +247,7 @@ TEST_F(FormatMenu, DateItemsShowTheReferenceDate)
     EXPECT_EQ(items[0].format, QStringLiteral("%d/%m/%Y"));
     EXPECT_EQ(items[0].title, QStringLiteral("14/03/2026"));
     EXPECT_EQ(items[1].title, QStringLiteral("14 March 2026"));
-    EXPECT_EQ(items[2].kind, Kind::DefineDate);
+    EXPECT_EQ(items[2].kind, FormatKind::DefineDate);
 }
 
 TEST_F(FormatMenu, TextItemsEndWithSpellChecking)
@@ -258,10 +255,10 @@ TEST_F(FormatMenu, TextItemsEndWithSpellChecking)
     const std::vector<QVFormatMenuItem> items = QVFormatMenus::textItems();
     QStringList formats;
     for (const QVFormatMenuItem &entry : items)
-        if (entry.kind == Kind::TextFormat)
+        if (entry.kind == FormatKind::TextFormat)
             formats << entry.format;
     EXPECT_EQ(formats, (QStringList{"% ", "%M", "%m", "%C"}));
-    EXPECT_EQ(items.back().kind, Kind::SpellChecking);
+    EXPECT_EQ(items.back().kind, FormatKind::SpellChecking);
 }
 
 } // namespace
