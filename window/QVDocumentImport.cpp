@@ -148,8 +148,8 @@ void QVDocument::buildListFromTextFile(const QString &path, const QString &type,
         [built, path, type, options](QVProgress &progress) {
             std::unique_ptr<QVFileParser> parser = options.parserOfFile(path, type, &built->error);
             if (parser)
-                built->list =
-                    QVImportBuilder::makeListFromFileParser(*parser, options.mapping, nullptr, &progress);
+                built->list = QVImportBuilder::makeListFromFileParser(std::move(parser), options.mapping,
+                                                                      nullptr, &progress);
         },
         [self, built, path](bool cancelled) {
             if (self)
