@@ -17,6 +17,8 @@
 #include "values/QVFormatter.h"
 #include "values/QVTextFolding.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,8 +65,15 @@ struct PasteSource
 
 // The value a column of the type takes from the cell: the number for number
 // columns, the date for date columns, the text otherwise; what the cell
-// lacks is the column's empty value.
-QVariant valueForColumn(const SourceCell *cell, const QVColumn &column)
+// lacks is the column's empty value. Dates read from text are kept in
+// `read` by their text: a pasted column repeats its dates, and reading one
+// in every way people write dates costs far more than a lookup.
+struct ReadTexts
+{
+    QHash<QString, QVariant> dates; // invalid: not a date
+};
+
+QVariant valueForColumn(const SourceCell *cell, const QVColumn &column, ReadTexts &read)
 {
     switch (column.type()) {
     case QVColumn::Number: {
@@ -86,11 +95,17 @@ QVariant valueForColumn(const SourceCell *cell, const QVColumn &column)
         if (cell && cell->date.isValid())
             return cell->date;
         if (cell && cell->readsText && !cell->text.isEmpty()) {
-            static const QVFormatterPtr dates = QVColumnFormatters::naturalDateFormatter();
-            QVariant value;
-            if (dates && dates->getObjectValueForString(&value, cell->text, nullptr) &&
-                value.typeId() == QMetaType::QDateTime)
-                return value;
+            auto known = read.dates.constFind(cell->text);
+            if (known == read.dates.constEnd()) {
+                static const QVFormatterPtr dates = QVColumnFormatters::naturalDateFormatter();
+                QVariant value;
+                if (!dates || !dates->getObjectValueForString(&value, cell->text, nullptr) ||
+                    value.typeId() != QMetaType::QDateTime)
+                    value = QVariant();
+                known = read.dates.insert(cell->text, value);
+            }
+            if (known->isValid())
+                return *known;
         }
         return column.emptyValue();
     }
@@ -416,6 +431,7 @@ private:
     std::vector<CellWrite> mWrites;
     std::vector<QRect> mWritten;
     std::vector<QVColumnPtr> mTargets; // the column of each grid column
+    ReadTexts mRead;
 };
 
 struct RowAddition
@@ -482,7 +498,7 @@ void PasteRun::write(qint32 column, qint32 row, const SourceCell *cell)
     const QVColumnPtr &target = mTargets[size_t(column)];
     if (!target || target->relationType() != 0)
         return;
-    mWrites.push_back({target, quint32(entryAt(row)), valueForColumn(cell, *target)});
+    mWrites.push_back({target, quint32(entryAt(row)), valueForColumn(cell, *target, mRead)});
 }
 
 void PasteRun::writeSingleValue(const std::vector<QRect> &target)
