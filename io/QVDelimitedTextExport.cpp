@@ -1,5 +1,6 @@
 #include "io/QVDelimitedTextExport.h"
 
+#include "io/QVColumnTextSource.h"
 #include "io/QVTextCodec.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
@@ -156,101 +157,6 @@ QString valueText(const QVList &list, const QVariant &value, quint32 c)
     return formatter ? formatter->stringForObjectValue(value) : value.toString();
 }
 
-// What a data row's field needs, looked up once: the stored values and the
-// formatter of a written column (what stringForRowColumn finds again for
-// every cell). Their owners outlive the writing.
-//
-// Three kinds of columns are written without a value and a text per cell:
-//  - texts shown as they stand, read in place from the column's buffer;
-//  - numbers under a number formatter, whose digits are added straight to
-//    the line;
-//  - dates under a format that shows only the day: each cell's local day is
-//    read off the buffer (QVLocalDays, no time-zone lookup per cell) and the
-//    day's text, made once through the formatter from a cell of that day, is
-//    shared by every cell of the day.
-struct ColumnSource
-{
-    const QVColumn *column = nullptr;
-    const QVFormatter *formatter = nullptr;
-    const QVStringArray *texts = nullptr; // written as they stand
-    const double *numbers = nullptr;
-    const QVNumberFormatter *numberFormatter = nullptr;
-    std::vector<qint32> dayOfEntry; // index in dayTexts; -1: written as any cell
-    std::vector<QString> dayTexts;
-};
-
-void readTextsInPlace(ColumnSource &source)
-{
-    const QVColumn &column = *source.column;
-    // A formatter of another class may write values its own way.
-    if (column.type() != QVColumn::Text ||
-        (source.formatter && (typeid(*source.formatter) != typeid(QVTextFormatter) ||
-                              static_cast<const QVTextFormatter *>(source.formatter)->textFormatType() !=
-                                  QVTextFormatter::Unchanged)))
-        return;
-    const auto *texts = dynamic_cast<const QVStringArray *>(column.contenu());
-    if (texts && texts->numberOfItems() >= column.nombre())
-        source.texts = texts;
-}
-
-void readNumbersInPlace(ColumnSource &source)
-{
-    const QVColumn &column = *source.column;
-    if (!source.formatter || column.type() != QVColumn::Number ||
-        typeid(*source.formatter) != typeid(QVNumberFormatter))
-        return;
-    const auto *numbers = dynamic_cast<const QVDoubleArray *>(column.contenu());
-    if (numbers && numbers->numberOfItems() >= column.nombre()) {
-        source.numbers = numbers->constData();
-        source.numberFormatter = static_cast<const QVNumberFormatter *>(source.formatter);
-    }
-}
-
-void shareDayTexts(ColumnSource &source)
-{
-    const QVColumn &column = *source.column;
-    if (!source.formatter || column.type() != QVColumn::Date ||
-        typeid(*source.formatter) != typeid(QVDateFormatter) ||
-        !static_cast<const QVDateFormatter *>(source.formatter)->showsOnlyTheDay())
-        return;
-    const auto *dates = dynamic_cast<const QVDateArray *>(column.contenu());
-    if (!dates)
-        return;
-    const quint32 count = std::min(column.nombre(), dates->numberOfItems());
-    const double *intervals = dates->constData();
-    QVLocalDays days;
-    std::unordered_map<qint64, qint32> known;
-    source.dayOfEntry.assign(count, -1);
-    for (quint32 entry = 0; entry < count; ++entry) {
-        const double interval = intervals[entry];
-        // The null date lies far before this range: it is written as the
-        // formatter has it.
-        if (!(std::fabs(interval) <= QVLocalDays::kWallClockRange))
-            continue;
-        const qint64 local = days.wallClockSecondsOf(interval);
-        const qint64 day = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
-        const auto [at, added] = known.try_emplace(day, qint32(source.dayTexts.size()));
-        if (added)
-            source.dayTexts.push_back(column.stringValueAtLocationFormatter(entry, source.formatter));
-        source.dayOfEntry[entry] = at->second;
-    }
-}
-
-ColumnSource columnSource(const QVList &list, quint32 c)
-{
-    const QVColumnPatternPtr pattern = list.columnPatternAtIndex(c);
-    const QVColumnPtr column = pattern ? list.columnWithIdentifier(pattern->identifier()) : nullptr;
-    ColumnSource source;
-    if (!column)
-        return source;
-    source.column = column.get();
-    source.formatter = pattern->formatter().get();
-    readTextsInPlace(source);
-    readNumbersInPlace(source);
-    shareDayTexts(source);
-    return source;
-}
-
 // The title row; an empty text without one.
 QString titleLine(const QVList &list, const QList<quint32> &columns, QStringView separator)
 {
@@ -293,7 +199,7 @@ public:
     {
         mSources.reserve(size_t(mColumns.size()));
         for (const quint32 c : std::as_const(mColumns))
-            mSources.push_back(columnSource(list, c));
+            mSources.push_back(QVColumnTextSource::of(list, c));
     }
 
     // The displayed rows [first, end) into `text`, grown in place: a line at
@@ -342,21 +248,8 @@ private:
     void writeDataRow(LineWriter &writer, qint32 entry, QString &number) const
     {
         const auto at = quint32(entry);
-        for (const ColumnSource &source : mSources) {
-            if (source.texts && at < source.column->nombre()) {
-                quint32 length = 0;
-                const char16_t *units = source.texts->charactersAtLocationIoLength(at, &length);
-                writer.addField(QStringView(units, qsizetype(length)));
-            } else if (source.numbers && at < source.column->nombre()) {
-                number.truncate(0);
-                source.numberFormatter->appendStringForNumber(number, source.numbers[at]);
-                writer.addField(number);
-            } else if (at < source.dayOfEntry.size() && source.dayOfEntry[at] >= 0) {
-                writer.addField(source.dayTexts[size_t(source.dayOfEntry[at])]);
-            } else {
-                writer.addField(anyCellText(source, at));
-            }
-        }
+        for (const QVColumnTextSource &source : mSources)
+            writer.addField(source.textAt(at, number));
     }
 
     void writeBreakRow(LineWriter &writer, quint32 p, qint32 entry) const
@@ -372,21 +265,12 @@ private:
         }
     }
 
-    static QString anyCellText(const ColumnSource &source, quint32 entry)
-    {
-        if (!source.column || entry >= source.column->nombre())
-            return QString();
-        if (!source.formatter)
-            return source.column->objectValueAtLocation(entry).toString();
-        return source.column->stringValueAtLocationFormatter(entry, source.formatter);
-    }
-
     const QVList &mList;
     const QVDelimitedTextExport::Options &mOptions;
     QList<quint32> mColumns;
     const QVDelimitedTextExport::RowTexts *mRowTexts;
     const ChunkSink &mSink;
-    std::vector<ColumnSource> mSources;
+    std::vector<QVColumnTextSource> mSources;
 };
 
 // The pieces of the text; with a progress, a step per displayed row, and

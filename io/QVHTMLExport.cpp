@@ -1,5 +1,6 @@
 #include "io/QVHTMLExport.h"
 
+#include "io/QVColumnTextSource.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
@@ -211,15 +212,15 @@ QString QVHTMLExport::reliefRules(const QList<Relief> &reliefs)
 namespace {
 
 // What a written column's data cells need, looked up once rather than per
-// cell as stringForRowColumn would: the stored values, the formatter and the
+// cell as stringForRowColumn would: the stored values, their texts and the
 // cell's class.
 struct HTMLColumn
 {
     quint32 c = 0;
     const QVColumn *column = nullptr;
-    const QVFormatter *formatter = nullptr;
     bool score = false;
     const char *cssClass = nullptr;
+    QVColumnTextSource texts;
 };
 
 std::vector<HTMLColumn> htmlColumns(const QVList &list, const QList<quint32> &columns)
@@ -231,24 +232,15 @@ std::vector<HTMLColumn> htmlColumns(const QVList &list, const QList<quint32> &co
         const QVColumnPatternPtr pattern = list.columnPatternAtIndex(c);
         const QVColumnPtr column = pattern ? list.columnWithIdentifier(pattern->identifier()) : nullptr;
         source.column = column.get();
-        source.formatter = pattern ? pattern->formatter().get() : nullptr;
         source.score = isScoreColumn(list, c);
+        if (!source.score)
+            source.texts = QVColumnTextSource::of(list, c);
         source.cssClass = source.score                                      ? "score"
                           : list.typeOfColumnAtIndex(c) == QVColumn::Number ? "number"
                                                                             : nullptr;
         sources.push_back(source);
     }
     return sources;
-}
-
-// The text of a data cell, as stringForRowColumn gives it.
-QString dataCellText(const HTMLColumn &source, quint32 entry)
-{
-    if (!source.column || entry >= source.column->nombre())
-        return QString();
-    if (!source.formatter)
-        return source.column->objectValueAtLocation(entry).toString();
-    return source.column->stringValueAtLocationFormatter(entry, source.formatter);
 }
 
 // The rows of displayed positions [first, end), as UTF-8; empty when the
@@ -259,6 +251,7 @@ QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources
 {
     const QVIntegerArray &rows = list.currentRows();
     QString html;
+    QString scratch;
     html.reserve(qsizetype(end - first) * qsizetype(sources.size()) * 24 + 64);
     for (quint32 p = first; p < end; ++p) {
         if (!steps.step())
@@ -276,7 +269,7 @@ QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources
                            source.column ? stars(source.column->objectValueAtLocation(quint32(entry)))
                                          : QString());
             else
-                appendCell(html, "td", source.cssClass, dataCellText(source, quint32(entry)));
+                appendCell(html, "td", source.cssClass, source.texts.textAt(quint32(entry), scratch));
         }
         html += QLatin1String("</tr>\n");
     }
