@@ -22,7 +22,7 @@ bool isComboDeletionKey(QKeyEvent *event)
 
 QV_ComboBoxCell::QV_ComboBoxCell(QWidget *parent) : QLineEdit(parent), mMenu(new QMenu(this))
 {
-    setTextMargins(0, 0, kArrowWidth, 0);
+    setTextMargins(0, 0, kArrowWidth + kFrameInset, 0);
     mMenu->setObjectName(QStringLiteral("QV_ComboBoxCellMenu"));
     // The pull-down's title item: hidden, it keeps the choices at 1 and up.
     mMenu->addAction(QString())->setVisible(false);
@@ -40,7 +40,6 @@ QAction *QV_ComboBoxCell::addItem(const QString &title, int tag)
 {
     QAction *item = mMenu->addAction(title);
     item->setData(tag);
-    item->setCheckable(true);
     return item;
 }
 
@@ -135,14 +134,17 @@ void QV_ComboBoxCell::textShouldEndEditing()
         clear();
 }
 
+// The arrow keeps clear of the frame's border.
 QRect QV_ComboBoxCell::arrowRect() const
 {
-    return QRect(width() - kArrowWidth, 1, kArrowWidth, height() - 2);
+    const int inset = hasFrame() ? kFrameInset : 0;
+    return QRect(width() - inset - kArrowWidth, 1, kArrowWidth, height() - 2);
 }
 
 QRect QV_ComboBoxCell::hotZone() const
 {
-    return QRect(width() - kHotZoneWidth, 1, kHotZoneWidth, height() - 2);
+    const int inset = hasFrame() ? kFrameInset : 0;
+    return QRect(width() - inset - kHotZoneWidth, 1, kHotZoneWidth + inset, height() - 2);
 }
 
 QMenu *QV_ComboBoxCell::openMenu() const
@@ -157,6 +159,8 @@ void QV_ComboBoxCell::showPopup()
     if (mDataSource.willShowPopUp)
         mDataSource.willShowPopUp(*this, *mMenu);
     mCheckedIndex = indexOfSelectedItem();
+    // Only the current choice carries a mark: the others are choices, not
+    // switches.
     if (mCheckedIndex > 0) {
         QAction *current = mMenu->actions().at(mCheckedIndex);
         current->setCheckable(true);
@@ -186,8 +190,10 @@ void QV_ComboBoxCell::popupDidClose()
     if (mDataSource.willDismissPopUp)
         mDataSource.willDismissPopUp(*this, *mMenu);
     const QList<QAction *> items = mMenu->actions();
-    if (mCheckedIndex > 0 && mCheckedIndex < items.size())
+    if (mCheckedIndex > 0 && mCheckedIndex < items.size()) {
         items.at(mCheckedIndex)->setChecked(false);
+        items.at(mCheckedIndex)->setCheckable(false);
+    }
     mCheckedIndex = -1;
 }
 

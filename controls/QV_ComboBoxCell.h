@@ -41,6 +41,8 @@ public:
     // the menu from.
     static constexpr int kArrowWidth = 10;
     static constexpr int kHotZoneWidth = 8;
+    // The frame's border, kept clear of the arrow.
+    static constexpr int kFrameInset = 2;
 
     explicit QV_ComboBoxCell(QWidget *parent = nullptr);
     ~QV_ComboBoxCell() override;

@@ -207,6 +207,7 @@ TEST_F(ComboMenuTest, PickingAChoiceSetsTheTextAndTellsTheDataSource)
     EXPECT_EQ(log.calls, (QStringList{QStringLiteral("show"), QStringLiteral("select Vert"),
                                       QStringLiteral("dismiss")}));
     EXPECT_FALSE(menu->actions().at(1)->isChecked()) << "the check mark goes with the menu";
+    EXPECT_FALSE(menu->actions().at(2)->isCheckable()) << "choices are no switches";
 }
 
 TEST_F(ComboMenuTest, ClosingWithoutAChoiceKeepsTheText)
