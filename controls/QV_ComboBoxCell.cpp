@@ -50,22 +50,12 @@ int QV_ComboBoxCell::numberOfItems() const
 
 int QV_ComboBoxCell::indexOfItemWithTag(int tag) const
 {
-    const QList<QAction *> items = mMenu->actions();
-    for (int i = 1; i < items.size(); ++i)
-        if (items.at(i)->data().toInt() == tag)
-            return i;
-    return -1;
+    return QV_PopupBoxLess::indexOfTagInMenu(*mMenu, tag, 1);
 }
 
 int QV_ComboBoxCell::indexOfString(const QString &text) const
 {
-    if (text.isEmpty())
-        return -1;
-    const QList<QAction *> items = mMenu->actions();
-    for (int i = 1; i < items.size(); ++i)
-        if (QVStringAdditions::uppr_compare_string(items.at(i)->text(), text) == 0)
-            return i;
-    return -1;
+    return QV_PopupBoxLess::indexOfTitleInMenu(*mMenu, text, 1);
 }
 
 void QV_ComboBoxCell::selectItemAtIndex(int index)
