@@ -63,19 +63,29 @@ int QV_PopupBoxLess::selectedTag() const
 
 int QV_PopupBoxLess::indexOfItemWithTag(int tag) const
 {
-    const QList<QAction *> items = mMenu->actions();
-    for (int i = 0; i < items.size(); ++i)
+    return indexOfTagInMenu(*mMenu, tag);
+}
+
+int QV_PopupBoxLess::indexOfString(const QString &text) const
+{
+    return indexOfTitleInMenu(*mMenu, text);
+}
+
+int QV_PopupBoxLess::indexOfTagInMenu(const QMenu &menu, int tag, int from)
+{
+    const QList<QAction *> items = menu.actions();
+    for (int i = from; i < items.size(); ++i)
         if (items.at(i)->data().toInt() == tag)
             return i;
     return -1;
 }
 
-int QV_PopupBoxLess::indexOfString(const QString &text) const
+int QV_PopupBoxLess::indexOfTitleInMenu(const QMenu &menu, const QString &text, int from)
 {
     if (text.isEmpty())
         return -1;
-    const QList<QAction *> items = mMenu->actions();
-    for (int i = 0; i < items.size(); ++i)
+    const QList<QAction *> items = menu.actions();
+    for (int i = from; i < items.size(); ++i)
         if (QVStringAdditions::uppr_compare_string(items.at(i)->text(), text) == 0)
             return i;
     return -1;

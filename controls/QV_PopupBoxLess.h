@@ -62,6 +62,11 @@ public:
     // The arrow of pop-ups and combo boxes: a small triangle pointing down,
     // centred in `rect`, half as strong as the text colour given.
     static void drawArrow(QPainter &painter, const QRectF &rect, const QColor &color);
+    // The first item of `menu` from `from` on whose title equals the text,
+    // case and accents ignored (-1 for an empty text or none), or whose tag
+    // is `tag` (-1 for none).
+    static int indexOfTitleInMenu(const QMenu &menu, const QString &text, int from = 0);
+    static int indexOfTagInMenu(const QMenu &menu, int tag, int from = 0);
 
 signals:
     void willShowPopUp();
