@@ -14,22 +14,32 @@
 
 using QVListDocumentSupport::kOrderFlags;
 
-// The last pass of each sum or average total: what it found, the total it
-// gave and over how many displayed rows. A correction starts from it only
-// while the column still shows that total over as many rows; any other
-// change of rows or values recomputes totals by a pass, which renews it.
+// The last pass of each sum or average total: what it found and the total
+// it gave (the pass counted the data rows it read). A correction starts from
+// it only while the column still shows that total over as many data rows;
+// any other change of rows or values recomputes totals by a pass, which
+// renews it. Break rows do not count: a rebuild adds them after its totals.
 struct QVListDocument::ColumnSums
 {
     struct Pass
     {
         QVTotals::DisplayedSum sum;
         QVariant total;
-        quint32 displayed = 0;
     };
     QHash<QString, Pass> passes;
 };
 
 namespace {
+
+quint32 displayedDataRows(const QVIntegerArray &rows)
+{
+    const qint32 *entries = rows.constData();
+    const quint32 count = rows.numberOfItems();
+    quint32 data = 0;
+    for (quint32 i = 0; i < count; ++i)
+        data += entries[i] >= 0 ? 1 : 0;
+    return data;
+}
 
 // A number cell's value as a pass reads it: NaN for the empty cell; nothing
 // for a value that is not a number.
@@ -49,8 +59,7 @@ void QVListDocument::rememberColumnSum(const QVColumn &column, const QVTotals::D
 {
     if (!mColumnSums)
         mColumnSums = std::make_shared<ColumnSums>();
-    mColumnSums->passes.insert(column.identifier(),
-                               ColumnSums::Pass{sum, total, mList->currentRows().numberOfItems()});
+    mColumnSums->passes.insert(column.identifier(), ColumnSums::Pass{sum, total});
 }
 
 void QVListDocument::computeTotalAfterCellEdit(QVColumn &column, quint32 storedRow, const QVariant &before)
@@ -76,7 +85,7 @@ void QVListDocument::computeTotalAfterCellEdit(QVColumn &column, quint32 storedR
                                    : QHash<QString, ColumnSums::Pass>::iterator();
     const std::optional<double> old = numberOfValue(before);
     if (!mColumnSums || found == mColumnSums->passes.end() || !old || storedRow >= numbers->numberOfItems() ||
-        found->displayed != mList->currentRows().numberOfItems() || found->total != column.total()) {
+        found->total != column.total() || found->sum.rows.rows != displayedDataRows(mList->currentRows())) {
         computeTotalForColumn(column);
         return;
     }
