@@ -41,10 +41,11 @@ bool sameBits(double a, double b)
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// Stores numbers into a column: in place, with the sorted index rebuilt
-// once at the end, when the range is large; else one cell at a time with its
-// index entry moved. Nothing is written, and no index rebuilt, for a value
-// the cell already holds.
+// Stores numbers into a column: in place when the range is large, the
+// sorted index then left to be made when something reads it (a running sum
+// below an edited cell rewrites every row under it, and nothing may sort or
+// search by it before the next edit); else one cell at a time with its index
+// entry moved. Nothing is written for a value the cell already holds.
 class NumberWriter
 {
 public:
@@ -56,7 +57,7 @@ public:
     ~NumberWriter()
     {
         if (mOwnAppending)
-            mColumn.endAppendingRows();
+            mColumn.endAppendingRowsDeferringIndex();
     }
     NumberWriter(const NumberWriter &) = delete;
     NumberWriter &operator=(const NumberWriter &) = delete;
@@ -103,7 +104,7 @@ public:
                 store(rows[k], values[k]);
             return;
         }
-        // Once the cells are open for writing the index is rebuilt anyway,
+        // Once the cells are open for writing the index is made again anyway,
         // and a value written over its own bits changes nothing.
         for (qint32 k = 0; k < count; ++k)
             if (quint32(rows[k]) < quint32(mStored))
@@ -230,6 +231,23 @@ struct Carried
     qint32 dataRows; // the data rows passed
 };
 
+// Displayed rows in a sorted list visit the cells in no order: the cells a
+// few rows ahead are asked for early, so that the loop does not wait on one
+// cache miss after another.
+constexpr qint32 kCarryAhead = 24;
+
+inline void prefetchCarryRow(const qint32 *entries, qint32 i, qint32 end, const double *x, quint32 xCount,
+                             const double *cells, quint32 stored)
+{
+    // Near the end the last row is asked for again (a condition that left
+    // the function early made the compiler drop the prefetches).
+    const quint32 ahead = quint32(entries[std::min(i + kCarryAhead, end - 1)]);
+    if (ahead < xCount)
+        __builtin_prefetch(x + ahead);
+    if (ahead < stored)
+        __builtin_prefetch(cells + ahead, 1);
+}
+
 // While every own cell already holds its value: stops at the first row whose
 // cell differs, before anything is stored for it.
 template <typename Combine>
@@ -239,6 +257,7 @@ template <typename Combine>
 {
     qint32 dataRows = 0;
     for (; i < end; ++i) {
+        prefetchCarryRow(entries, i, end, x, xCount, cells, stored);
         const qint32 row = entries[i];
         if (row < 0)
             continue;
@@ -255,13 +274,15 @@ template <typename Combine>
     return {i, carry, dataRows};
 }
 
-// The same loop storing every value through `put` (row, value).
+// The same loop storing every value through `put` (row, value) into `cells`.
 template <typename Combine, typename Put>
 [[gnu::noinline]] Carried carryStoring(const qint32 *entries, qint32 i, qint32 end, const double *x,
-                                       quint32 xCount, quint32 stored, double carry, Combine combine, Put put)
+                                       quint32 xCount, const double *cells, quint32 stored, double carry,
+                                       Combine combine, Put put)
 {
     qint32 dataRows = 0;
     for (; i < end; ++i) {
+        prefetchCarryRow(entries, i, end, x, xCount, cells, stored);
         const qint32 row = entries[i];
         if (row < 0)
             continue;
@@ -313,11 +334,12 @@ void runningPass(const QVList &list, const QVListFormulaColumns &view, const Run
         if (done.next == end)
             return;
         if (double *cells = writer.writableCells())
-            done = carryStoring(entries, done.next, end, x, xCount, quint32(stored), done.carry, combine,
-                                [cells](qint32 row, double value) { cells[row] = value; });
+            done = carryStoring(entries, done.next, end, x, xCount, cells, quint32(stored), done.carry,
+                                combine, [cells](qint32 row, double value) { cells[row] = value; });
         else
-            done = carryStoring(entries, done.next, end, x, xCount, quint32(stored), done.carry, combine,
-                                [&writer](qint32 row, double value) { writer.store(row, value); });
+            done =
+                carryStoring(entries, done.next, end, x, xCount, writer.cells(), quint32(stored), done.carry,
+                             combine, [&writer](qint32 row, double value) { writer.store(row, value); });
         rowNumber += done.dataRows;
         return;
     }

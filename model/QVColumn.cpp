@@ -125,8 +125,9 @@ void QVColumn::setContenu(std::unique_ptr<QVContaining> contents)
 
 void QVColumn::setIndex(const QVIntegerArray &index)
 {
-    mIndex.setIntegers(index.integers());
+    mSortedIndex.setIntegers(index.integers());
     forgetPositions();
+    mIndexDeferred.store(false, std::memory_order_release);
 }
 
 QVariant QVColumn::defaultValueForType(quint32 type)
@@ -176,7 +177,7 @@ void QVColumn::setObjectValueAtLocation(const QVariant &value, quint32 l)
     if (l >= mNombre)
         return;
     mContenu->setObjectValueAtLocation(normalizedValue(value), l);
-    if (!mAppending)
+    if (indexFollowsCells())
         placeRowInIndex(l, positions()[l]);
 }
 
@@ -185,7 +186,7 @@ void QVColumn::setStringValueAtLocation(const QString &text, quint32 l)
     if (l >= mNombre)
         return;
     mContenu->setStringValueAtLocation(text, l);
-    if (!mAppending)
+    if (indexFollowsCells())
         placeRowInIndex(l, positions()[l]);
 }
 
@@ -223,13 +224,13 @@ void QVColumn::addRow(const QVariant &value)
 {
     mContenu->appendItem(normalizedValue(value));
     ++mNombre;
-    if (mAppending)
+    if (!indexFollowsCells())
         return;
     const quint32 row = mNombre - 1;
     // The table, when made, first has the row where the index has it: last.
     if (mPositionsMade.load(std::memory_order_relaxed))
         mPositions.push_back(qint32(row));
-    mIndex.appendInt(qint32(row << 1));
+    mSortedIndex.appendInt(qint32(row << 1));
     placeRowInIndex(row, qint32(row));
 }
 
@@ -239,12 +240,12 @@ void QVColumn::deleteRowAtLocation(quint32 l)
         return;
     mContenu->deleteRowAtLocation(l);
     --mNombre;
-    if (mAppending)
+    if (!indexFollowsCells())
         return;
     // One pass: drop the row's entry, renumber the rows after it, and keep
     // the tie bit of the entry before it honest.
     qint32 *entries = indexEntries();
-    const quint32 count = mIndex.numberOfItems();
+    const quint32 count = mSortedIndex.numberOfItems();
     quint32 out = 0;
     for (quint32 k = 0; k < count; ++k) {
         const qint32 entry = entries[k];
@@ -256,7 +257,7 @@ void QVColumn::deleteRowAtLocation(quint32 l)
         }
         entries[out++] = row > l ? entry - 2 : entry;
     }
-    mIndex.setLength(out);
+    mSortedIndex.setLength(out);
     forgetPositions();
 }
 
@@ -307,7 +308,7 @@ void QVColumn::encodeWithCoder(QVKeyedArchiver &coder) const
         // The archiver keeps the column alive while it writes, so its
         // members can be handed over without an owner of their own.
         coder.encodeObjectForKey(QVCodingPtr(mContenu), kContentKey);
-        coder.encodeObjectForKey(QVCodingPtr(QVCodingPtr(), const_cast<QVIntegerArray *>(&mIndex)),
+        coder.encodeObjectForKey(QVCodingPtr(QVCodingPtr(), const_cast<QVIntegerArray *>(&readyIndex())),
                                  kIndexKey);
         coder.encodeIntForKey(qint32(mNombre), kNumberKey);
     }
@@ -355,12 +356,12 @@ void QVColumn::initWithCoder(QVKeyedUnarchiver &coder)
         if (usable) {
             // Taken over, not copied: the decoded array is this column's alone
             // (another reference to it would find it empty and be rebuilt).
-            mIndex = std::move(*read);
+            mSortedIndex = std::move(*read);
             read->setLength(0);
             // A bit a row is enough to see that it names each row once; the
             // inverse table is made when first asked for.
             std::vector<bool> named(mNombre, false);
-            const qint32 *entries = mIndex.constData();
+            const qint32 *entries = mSortedIndex.constData();
             for (quint32 k = 0; k < mNombre && usable; ++k) {
                 const qint32 entry = entries[k];
                 const quint32 row = quint32(entry) >> 1;
@@ -370,9 +371,11 @@ void QVColumn::initWithCoder(QVKeyedUnarchiver &coder)
                     named[row] = true;
             }
             if (usable && mNombre > 0 && (entries[mNombre - 1] & 1))
-                mIndex.setIntAtLocation(entries[mNombre - 1] & ~1, mNombre - 1);
-            if (usable)
+                mSortedIndex.setIntAtLocation(entries[mNombre - 1] & ~1, mNombre - 1);
+            if (usable) {
                 forgetPositions();
+                mIndexDeferred.store(false, std::memory_order_release);
+            }
         }
         if (!usable)
             rebuildIndex();

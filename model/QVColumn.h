@@ -13,6 +13,9 @@
 // A changed or added cell moves its row by bisection and one shift of the
 // entries between its old and new place. Building the index of many values
 // at once (a new column, imports, type conversions, a rebuild) sorts once.
+// A formula that rewrites many cells at a time (a running sum below an
+// edited cell) leaves the index to be sorted when something first reads it:
+// every reader goes through index() or the members below, which sort first.
 // Either way equal values keep their rows in stored order, so that the same
 // values always give the same index, whatever edits (and undos) led to them.
 
@@ -89,7 +92,8 @@ public:
     int compareWithName(const QVColumn &other) const;
 
     const QVContaining *contenu() const { return mContenu.get(); }
-    const QVIntegerArray &index() const { return mIndex; }
+    // Sorted first when a bulk change left it to be made.
+    const QVIntegerArray &index() const { return readyIndex(); }
     // Replace without rebuilding anything; the caller keeps them in step
     // (same count, an index that is a permutation of the rows).
     void setContenu(std::unique_ptr<QVContaining> contents);
@@ -146,6 +150,11 @@ public:
     // at the end. For imports and other fills of many rows.
     void beginAppendingRows();
     void endAppendingRows();
+    // Ends the fill without sorting: the index is made when first read.
+    // Changes of rows and cells until then only change the cells.
+    void endAppendingRowsDeferringIndex();
+    // Whether the index waits to be made (for tests).
+    bool isIndexDeferred() const { return mIndexDeferred.load(std::memory_order_acquire); }
     bool isAppendingRows() const { return mAppending; }
     // The cells of a number column, to write in place between
     // beginAppendingRows and endAppendingRows (which rebuilds the index from
@@ -244,13 +253,30 @@ private:
     int compareProbeWithRow(const Probe &probe, quint32 row) const;
     int compareProbeWithEntry(const Probe &probe, quint32 k) const
     {
-        return compareProbeWithRow(probe, quint32(mIndex.constData()[k]) >> 1);
+        return compareProbeWithRow(probe, quint32(readyIndex().constData()[k]) >> 1);
     }
     std::uint64_t keyOfRow(quint32 row) const;
 
-    qint32 *indexEntries() { return static_cast<qint32 *>(mIndex.pointerToLocation(0)); }
+    qint32 *indexEntries()
+    {
+        readyIndex();
+        return static_cast<qint32 *>(mSortedIndex.pointerToLocation(0));
+    }
+    // The index, sorted first when it was deferred. Const readers may ask
+    // from several threads at once.
+    const QVIntegerArray &readyIndex() const
+    {
+        if (mIndexDeferred.load(std::memory_order_acquire)) [[unlikely]]
+            makeDeferredIndex();
+        return mSortedIndex;
+    }
+    void makeDeferredIndex() const;
+    // Whether changes of cells and rows must keep the index in step: not
+    // while appending, nor while the index waits to be made from the cells.
+    bool indexFollowsCells() const { return !mAppending && !mIndexDeferred.load(std::memory_order_relaxed); }
     void placeRowInIndex(quint32 row, qint32 b);
     void rebuildIndex();
+    void sortIndexEntries();
     // The inverse table, made from the index when it is not at hand. Const
     // readers may ask from several threads at once.
     const std::vector<qint32> &readyPositions() const;
@@ -268,7 +294,9 @@ private:
     QVStringArray *mStrings = nullptr;
     QVDoubleArray *mDoubles = nullptr;
     QVDateArray *mDates = nullptr;
-    QVIntegerArray mIndex;
+    QVIntegerArray mSortedIndex; // read through readyIndex()
+    mutable std::atomic<bool> mIndexDeferred{false};
+    mutable std::mutex mIndexMaking;
     mutable std::vector<qint32> mPositions; // stored row -> index position, once made
     mutable std::atomic<bool> mPositionsMade{false};
     mutable std::mutex mPositionsMaking;

@@ -208,7 +208,7 @@ int QVColumn::compareRows(quint32 a, quint32 b) const
 void QVColumn::placeRowInIndex(quint32 row, qint32 b)
 {
     std::vector<qint32> &rowPositions = positions();
-    const qint64 n = mIndex.numberOfItems();
+    const qint64 n = mSortedIndex.numberOfItems();
     const Probe v = probeOfRow(row);
     qint32 *e = indexEntries();
     const auto equalValue = [&](qint64 k) { return compareProbeWithRow(v, quint32(e[k]) >> 1) == 0; };
@@ -252,7 +252,7 @@ void QVColumn::placeRowInIndex(quint32 row, qint32 b)
         }
     } else {
         place = firstAfter(0, n);
-        mIndex.insertRowAtLocation(quint32(place));
+        mSortedIndex.insertRowAtLocation(quint32(place));
         e = indexEntries();
         first = place;
         last = n;
@@ -281,9 +281,10 @@ const std::vector<qint32> &QVColumn::readyPositions() const
         return mPositions;
     const std::lock_guard<std::mutex> lock(mPositionsMaking);
     if (!mPositionsMade.load(std::memory_order_relaxed)) {
-        const quint32 count = mIndex.numberOfItems();
+        const QVIntegerArray &index = readyIndex();
+        const quint32 count = index.numberOfItems();
         mPositions.assign(count, -1);
-        const qint32 *entries = mIndex.constData();
+        const qint32 *entries = index.constData();
         for (quint32 k = 0; k < count; ++k) {
             const quint32 row = quint32(entries[k]) >> 1;
             if (row < count)
@@ -292,6 +293,24 @@ const std::vector<qint32> &QVColumn::readyPositions() const
         mPositionsMade.store(true, std::memory_order_release);
     }
     return mPositions;
+}
+
+void QVColumn::makeDeferredIndex() const
+{
+    const std::lock_guard<std::mutex> lock(mIndexMaking);
+    // Columns live in shared pointers to non-const objects: the deferred
+    // sort is part of reading, as making the inverse table is.
+    if (mIndexDeferred.load(std::memory_order_relaxed))
+        const_cast<QVColumn *>(this)->rebuildIndex();
+}
+
+void QVColumn::endAppendingRowsDeferringIndex()
+{
+    if (!mAppending)
+        return;
+    mAppending = false;
+    forgetPositions();
+    mIndexDeferred.store(true, std::memory_order_release);
 }
 
 void QVColumn::forgetPositions()
@@ -307,13 +326,19 @@ void QVColumn::forgetPositions()
 // by comparison.
 void QVColumn::rebuildIndex()
 {
+    sortIndexEntries();
+    forgetPositions();
+    // Last, so that a reader that sees the index made sees all of it.
+    mIndexDeferred.store(false, std::memory_order_release);
+}
+
+void QVColumn::sortIndexEntries()
+{
     const quint32 n = mNombre;
-    mIndex.setLength(n);
-    qint32 *entries = indexEntries();
-    if (mType == Text && indexByDistinctTexts(*mStrings, n, entries)) {
-        forgetPositions();
+    mSortedIndex.setLength(n);
+    auto *entries = static_cast<qint32 *>(mSortedIndex.pointerToLocation(0));
+    if (mType == Text && indexByDistinctTexts(*mStrings, n, entries))
         return;
-    }
     auto items = std::make_unique_for_overwrite<KeyedRow[]>(n);
     auto scratch = std::make_unique_for_overwrite<KeyedRow[]>(n);
     QVLargePages::advise(items.get(), sizeof(KeyedRow) * n);
@@ -383,13 +408,12 @@ void QVColumn::rebuildIndex()
     }
     for (quint32 k = 0; k < n; ++k)
         entries[k] = qint32(items[k].row << 1) | qint32(items[k].tie);
-    forgetPositions();
 }
 
 QVIntegerArray QVColumn::getMainIndexInAscendingOrder(bool ascending) const
 {
     QVIntegerArray result;
-    result.setIntegers(mIndex.integers());
+    result.setIntegers(readyIndex().integers());
     const quint32 n = result.numberOfItems();
     if (!ascending && n > 1) {
         auto *entries = static_cast<qint32 *>(result.pointerToLocation(0));
@@ -425,7 +449,7 @@ QVIntegerArray QVColumn::getSortedRowsInAscendingOrder(bool ascending) const
 std::vector<quint32> QVColumn::ranksOfRows() const
 {
     std::vector<quint32> ranks(mNombre, 0);
-    const qint32 *entries = mIndex.constData();
+    const qint32 *entries = readyIndex().constData();
     quint32 rank = 0;
     for (quint32 k = 0; k < mNombre; ++k) {
         const quint32 row = quint32(entries[k]) >> 1;
@@ -501,11 +525,12 @@ bool QVColumn::isIndexConsistent() const
         return true;
     constexpr quint32 kAhead = 32; // entries looked at ahead of the pass
     const quint32 n = mNombre;
-    if (mIndex.numberOfItems() != n || mContenu->numberOfItems() != n)
+    const QVIntegerArray &index = readyIndex();
+    if (index.numberOfItems() != n || mContenu->numberOfItems() != n)
         return false;
     if (n == 0)
         return !mPositionsMade.load(std::memory_order_acquire) || mPositions.empty();
-    const qint32 *entries = mIndex.constData();
+    const qint32 *entries = index.constData();
     if (mPositionsMade.load(std::memory_order_acquire)) {
         // The inverse table, when made, must point back at every entry.
         if (mPositions.size() != n)

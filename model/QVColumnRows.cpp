@@ -63,12 +63,12 @@ std::unique_ptr<QVContaining> QVColumn::takeRowsAtLocations(const std::vector<qu
     const auto isTaken = [&](quint32 l) { return renumbered[l] < 0; };
     std::unique_ptr<QVContaining> values = cellsOf(*mContenu, mType, taken, isTaken);
     setContenu(cellsOf(*mContenu, mType, n - taken, [&](quint32 l) { return !isTaken(l); }));
-    if (mAppending)
+    if (!indexFollowsCells())
         return values;
     // One pass over the index: drop the entries taken, renumber the others,
     // and end a run of equal values where its last kept entry now stands.
     qint32 *entries = indexEntries();
-    const quint32 count = mIndex.numberOfItems();
+    const quint32 count = mSortedIndex.numberOfItems();
     quint32 out = 0;
     for (quint32 k = 0; k < count; ++k) {
         const qint32 entry = entries[k];
@@ -80,7 +80,7 @@ std::unique_ptr<QVContaining> QVColumn::takeRowsAtLocations(const std::vector<qu
         }
         entries[out++] = qint32(quint32(renumbered[row]) << 1) | (entry & 1);
     }
-    mIndex.setLength(out);
+    mSortedIndex.setLength(out);
     forgetPositions();
     return values;
 }
@@ -134,7 +134,7 @@ void QVColumn::insertRowsAtLocations(const std::vector<quint32> &rows, const QVC
         }
         setContenu(std::move(out));
     }
-    if (mAppending || added == 0)
+    if (!indexFollowsCells() || added == 0)
         return;
     if (added > total / 64) {
         // Many rows: one sort of them all costs less than placing each
@@ -149,8 +149,8 @@ void QVColumn::insertRowsAtLocations(const std::vector<quint32> &rows, const QVC
     std::vector<quint32> fresh(rows);
     std::stable_sort(fresh.begin(), fresh.end(),
                      [this](quint32 a, quint32 b) { return compareRows(a, b) < 0; });
-    const quint32 count = mIndex.numberOfItems();
-    const qint32 *old = mIndex.constData();
+    const quint32 count = mSortedIndex.numberOfItems();
+    const qint32 *old = mSortedIndex.constData();
     const auto before = [&](quint32 row, quint32 k) {
         const quint32 other = renumbered[quint32(old[k]) >> 1];
         const int c = compareRows(row, other);
@@ -194,6 +194,6 @@ void QVColumn::insertRowsAtLocations(const std::vector<quint32> &rows, const QVC
             tie(at - 1);
         tie(at);
     }
-    mIndex = std::move(merged);
+    mSortedIndex = std::move(merged);
     forgetPositions();
 }

@@ -11,8 +11,9 @@ QVRange QVColumn::findValueInIndex(const QVariant &value) const
 {
     Probe probe;
     probeOfValue(value, probe);
+    const QVIntegerArray &index = readyIndex();
     quint32 lo = 0;
-    quint32 hi = mIndex.numberOfItems();
+    quint32 hi = index.numberOfItems();
     while (lo < hi) {
         const quint32 mid = lo + (hi - lo) / 2;
         if (compareProbeWithEntry(probe, mid) > 0)
@@ -20,10 +21,10 @@ QVRange QVColumn::findValueInIndex(const QVariant &value) const
         else
             hi = mid;
     }
-    const quint32 n = mIndex.numberOfItems();
+    const quint32 n = index.numberOfItems();
     if (lo >= n || compareProbeWithEntry(probe, lo) != 0)
         return {lo, 0};
-    const qint32 *entries = mIndex.constData();
+    const qint32 *entries = index.constData();
     quint32 end = lo;
     while (end < n && (entries[end] & 1))
         ++end;
@@ -34,8 +35,9 @@ QVRange QVColumn::findBeginsWithFromRange(const QString &text, QVRange range) co
 {
     if (mType != Text || text.isNull())
         return {range.location, 0};
-    const quint32 n = mIndex.numberOfItems();
-    const qint32 *entries = mIndex.constData();
+    const QVIntegerArray &index = readyIndex();
+    const quint32 n = index.numberOfItems();
+    const qint32 *entries = index.constData();
     quint32 k = range.location;
     while (k < n && QVColumnOrder::beginsWith(mStrings->stringViewAtLocation(quint32(entries[k]) >> 1), text))
         ++k;
