@@ -4,6 +4,7 @@
 #include "document/QVListDocument.h"
 
 #include "document/QVListDocumentSupport.h"
+#include "formula/QVRecomputation.h"
 #include "model/QVList.h"
 #include "values/QVDoubleArray.h"
 
@@ -30,16 +31,6 @@ struct QVListDocument::ColumnSums
 };
 
 namespace {
-
-quint32 displayedDataRows(const QVIntegerArray &rows)
-{
-    const qint32 *entries = rows.constData();
-    const quint32 count = rows.numberOfItems();
-    quint32 data = 0;
-    for (quint32 i = 0; i < count; ++i)
-        data += entries[i] >= 0 ? 1 : 0;
-    return data;
-}
 
 // A number cell's value as a pass reads it: NaN for the empty cell; nothing
 // for a value that is not a number.
@@ -85,7 +76,9 @@ void QVListDocument::computeTotalAfterCellEdit(QVColumn &column, quint32 storedR
                                    : QHash<QString, ColumnSums::Pass>::iterator();
     const std::optional<double> old = numberOfValue(before);
     if (!mColumnSums || found == mColumnSums->passes.end() || !old || storedRow >= numbers->numberOfItems() ||
-        found->total != column.total() || found->sum.rows.rows != displayedDataRows(mList->currentRows())) {
+        found->total != column.total() ||
+        qint64(found->sum.rows.rows) !=
+            QVRecomputation::dataRowsAbove(*mList, qint32(mList->currentRows().numberOfItems()))) {
         computeTotalForColumn(column);
         return;
     }

@@ -26,11 +26,12 @@ constexpr qint32 kBulkRows = 8;
 qint32 QVRecomputation::dataRowsAbove(const QVList &list, qint32 row)
 {
     const QVIntegerArray &rows = list.currentRows();
-    const qint32 count = std::min<qint32>(row, qint32(rows.numberOfItems()));
+    const qint32 count = std::max(0, std::min<qint32>(row, qint32(rows.numberOfItems())));
+    const qint32 *entries = rows.constData();
+    // Branch-free, so that the count runs through whole vectors of rows.
     qint32 above = 0;
     for (qint32 i = 0; i < count; ++i)
-        if (rows.intAtLocation(quint32(i)) >= 0)
-            ++above;
+        above += entries[i] >= 0 ? 1 : 0;
     return above;
 }
 

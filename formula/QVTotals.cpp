@@ -109,17 +109,17 @@ struct BreakLevels
 
 BreakLevels levelsOf(const QVBreaks &breaks)
 {
+    // One pass over the lines (each a visit to memory of its own).
     BreakLevels levels;
+    quint32 lowest = std::numeric_limits<quint32>::max();
     for (const QVBreakLinePtr &line : breaks.breaksLines())
         if (line) {
             levels.deepest = std::max(levels.deepest, line->breakLevel());
+            lowest = std::min(lowest, line->breakLevel());
             levels.runningLines = levels.runningLines || line->breakMask() == QVBreakLine::RunningSum;
         }
     levels.deepest = std::min(levels.deepest, breaks.breaksNumber());
-    levels.outermost = levels.deepest;
-    for (const QVBreakLinePtr &line : breaks.breaksLines())
-        if (line)
-            levels.outermost = std::min(levels.outermost, std::min(line->breakLevel(), levels.deepest));
+    levels.outermost = std::min(lowest, levels.deepest);
     return levels;
 }
 
