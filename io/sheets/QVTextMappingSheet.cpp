@@ -187,6 +187,10 @@ void QVTextMappingSheet::buildInterface()
     mPreviewTable->setObjectName(QStringLiteral("preview"));
     mPreviewTable->setModel(mPreviewModel);
     mPreviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One line of text a row, as the rows of fields without line breaks
+    // measure; taller rows are measured when they come.
+    mPreviewTable->verticalHeader()->setMinimumSectionSize(mPreviewTable->fontMetrics().height() + 4);
+    mPreviewTable->verticalHeader()->setDefaultSectionSize(mPreviewTable->fontMetrics().height() + 6);
     mPreviewTable->setMinimumHeight(180);
     layout->addWidget(mPreviewTable, 2);
     mMarksLabel = new QLabel(this);
