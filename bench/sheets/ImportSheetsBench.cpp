@@ -4,8 +4,9 @@
 // - BM_OpenThroughSheet: a 1,000,000-row, 8-column delimited file opened as
 //   a document, the mapping sheet answered by script, until the list is
 //   shown; the save beside the file that follows is timed apart
-//   (save_after_shown_ms); BM_CoreImport: the core's import
-//   alone (read, index, build the list); BM_Sqlite3Import: sqlite3's
+//   (save_after_shown_ms); BM_CoreImport (and BM_CoreImportReleasing, the
+//   variant the program's path uses): the core's import alone (read,
+//   index, build the list); BM_Sqlite3Import: sqlite3's
 //   ".import" of the same file into a table, as a process. Each checks the
 //   rows it ended with.
 // - BM_SheetPreviewOfLargeFile: the mapping sheet with its preview over the
@@ -139,23 +140,40 @@ void BM_OpenThroughSheet(benchmark::State &state)
 }
 BENCHMARK(BM_OpenThroughSheet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
-void BM_CoreImport(benchmark::State &state)
+// The core's import alone: the file read and indexed, its fields guessed
+// and typed, the list built. `releasing`: the file's bytes go before the
+// indexes are built, as when the program opens a file.
+void coreImport(benchmark::State &state, bool releasing)
 {
     Files &files = Files::shared();
     quint32 rows = 0;
     for (auto _ : state) {
         std::optional<QByteArray> data = QVFileParser::readFileData(files.large);
-        QVFileParser parser(*data, QStringLiteral("QVCSVFormat"));
-        parser.load();
-        QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
-        options.buildFieldsFor(parser);
-        const std::unique_ptr<QVList> list = QVImportBuilder::makeListFromFileParser(parser, options.mapping);
+        auto parser = std::make_unique<QVFileParser>(*data, QStringLiteral("QVCSVFormat"));
+        data.reset();
+        parser->load();
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(*parser);
+        options.buildFieldsFor(*parser);
+        const std::unique_ptr<QVList> list =
+            releasing ? QVImportBuilder::makeListFromFileParser(std::move(parser), options.mapping)
+                      : QVImportBuilder::makeListFromFileParser(*parser, options.mapping);
         rows = list ? list->numberOfRecordedRows() : 0;
     }
     state.counters["rows"] = rows;
     state.counters["same_rows"] = rows == quint32(kImportSheetsRows) ? 1 : 0;
 }
+
+void BM_CoreImport(benchmark::State &state)
+{
+    coreImport(state, false);
+}
 BENCHMARK(BM_CoreImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_CoreImportReleasing(benchmark::State &state)
+{
+    coreImport(state, true);
+}
+BENCHMARK(BM_CoreImportReleasing)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_Sqlite3Import(benchmark::State &state)
 {
@@ -180,16 +198,22 @@ void BM_Sqlite3Import(benchmark::State &state)
 }
 BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The head of a file read and indexed, as the sheet's preview reads it.
+std::unique_ptr<QVFileParser> headParser(const QString &path)
+{
+    const auto head = QVTextImportOptions::readHead(path, kPreviewLines);
+    auto parser = std::make_unique<QVFileParser>(head->bytes, QStringLiteral("QVCSVFormat"), path);
+    parser->load();
+    return parser;
+}
+
 // The sheet over a file: its head read and indexed, the fields typed and the
 // preview filled.
 void sheetOver(benchmark::State &state, const QString &path)
 {
     int previewRows = 0;
     for (auto _ : state) {
-        const auto head = QVTextImportOptions::readHead(path, kPreviewLines);
-        auto parser = std::make_unique<QVFileParser>(head->bytes, QStringLiteral("QVCSVFormat"), path);
-        parser->load();
-        QVTextMappingSheet sheet(std::move(parser), QFileInfo(path).fileName(), nullptr);
+        QVTextMappingSheet sheet(headParser(path), QFileInfo(path).fileName(), nullptr);
         previewRows = sheet.previewModel().rowCount();
     }
     state.counters["preview_rows"] = previewRows;
@@ -208,10 +232,7 @@ void BM_SheetShownOverLargeFile(benchmark::State &state)
     const QString path = Files::shared().large;
     int previewRows = 0;
     for (auto _ : state) {
-        const auto head = QVTextImportOptions::readHead(path, kPreviewLines);
-        auto parser = std::make_unique<QVFileParser>(head->bytes, QStringLiteral("QVCSVFormat"), path);
-        parser->load();
-        QVTextMappingSheet sheet(std::move(parser), QFileInfo(path).fileName(), nullptr);
+        QVTextMappingSheet sheet(headParser(path), QFileInfo(path).fileName(), nullptr);
         sheet.show();
         sheet.repaint();
         previewRows = sheet.previewModel().rowCount();
@@ -232,13 +253,11 @@ void BM_PreviewRowsOfLargeFile(benchmark::State &state)
     const QString path = Files::shared().large;
     int previewRows = 0;
     for (auto _ : state) {
-        const auto head = QVTextImportOptions::readHead(path, kPreviewLines);
-        QVFileParser parser(head->bytes, QStringLiteral("QVCSVFormat"), path);
-        parser.load();
-        QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
-        options.buildFieldsFor(parser);
+        const std::unique_ptr<QVFileParser> parser = headParser(path);
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(*parser);
+        options.buildFieldsFor(*parser);
         const QVTextPreviewModel::Contents contents =
-            QVTextPreviewModel::contentsOf(parser, options, nullptr, QVTextMappingSheet::kPreviewRows);
+            QVTextPreviewModel::contentsOf(*parser, options, nullptr, QVTextMappingSheet::kPreviewRows);
         previewRows = int(contents.rows.size());
     }
     state.counters["preview_rows"] = previewRows;
