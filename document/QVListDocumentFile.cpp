@@ -8,6 +8,7 @@
 #include "platform/QVUndoManager.h"
 
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 QVListDocument::QVListDocument(QVDocumentFiles::ReadResult read, QObject *parent)
     : QVListDocument(read.list ? std::move(read.list) : std::make_shared<QVList>(), parent)
@@ -66,7 +67,12 @@ void QVListDocument::revertToList(std::shared_ptr<QVList> list)
     mSelection = {};
     mUndoManager->removeAllActions();
     mUndoManager->markSaved();
-    installListRows();
+    {
+        // The List announcement that follows has every view read the list
+        // again; announcing its rows first would have them reload twice.
+        const QSignalBlocker quiet(this);
+        installListRows();
+    }
     announce(QVDocumentChange::of(QVDocumentChange::List));
 }
 

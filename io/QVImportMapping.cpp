@@ -286,6 +286,23 @@ bool QVImportMapping::fieldReadsAsType(const QString &text, quint32 type) const
     return false;
 }
 
+std::optional<QVariant> QVImportMapping::readValue(const QString &text, quint32 type) const
+{
+    const QString field = text.trimmed();
+    if (field.isEmpty())
+        return std::nullopt;
+    switch (type) {
+    case QVColumn::Text:
+        return QVariant(field);
+    case QVColumn::Number:
+        return readNumber(field);
+    case QVColumn::Date:
+        return readDate(field);
+    default:
+        return std::nullopt;
+    }
+}
+
 QVariant QVImportMapping::valueOfField(const QString &text, quint32 type) const
 {
     const QString field = text.trimmed();

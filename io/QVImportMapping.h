@@ -116,6 +116,9 @@ public:
     // when the field is empty or does not read.
     QVariant valueOfField(const QString &text, quint32 type) const;
     bool fieldReadsAsType(const QString &text, quint32 type) const;
+    // The value of a field that reads as the type (a text reads as itself);
+    // nothing when it is empty or does not read.
+    std::optional<QVariant> readValue(const QString &text, quint32 type) const;
 
     // Reads the plainest numbers straight from their bytes: ASCII digits
     // with at most one decimal separator between digits and a leading "-",

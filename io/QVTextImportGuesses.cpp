@@ -31,6 +31,9 @@ const QRegularExpression &dateShape()
 // The format the number's separators tell, or -1 when both could read it.
 int numberFormatOf(const QString &field)
 {
+    // Without a point or a comma nothing is told (and no pattern is run).
+    if (!field.contains(u'.') && !field.contains(u','))
+        return -1;
     // "24.12.2023" is a date, whose points tell nothing of the numbers.
     if (dateShape().match(field).hasMatch())
         return -1;
@@ -63,6 +66,10 @@ int numberFormatOf(const QString &field)
 // The order the date's numbers tell, or -1 when more than one could read it.
 int dateOrderOf(const QString &field)
 {
+    // What cannot be a date is told apart before the pattern runs.
+    if (field.isEmpty() || !field.front().isDigit() ||
+        (!field.contains(u'/') && !field.contains(u'.') && !field.contains(u'-')))
+        return -1;
     const QRegularExpressionMatch match = dateShape().match(field);
     if (!match.hasMatch())
         return -1;

@@ -100,19 +100,27 @@ void QVTextImportOptions::applyToParser(QVFileParser &parser) const
 
 bool QVTextImportOptions::readsDifferentlyInAnotherOrder(const QString &text) const
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    const QVariant chosen = mapping.valueOfField(trimmed, QVColumn::Date);
-    QVImportMapping other;
+    return OtherDateOrders(*this).readDifferently(text, mapping.readValue(text, QVColumn::Date));
+}
+
+QVTextImportOptions::OtherDateOrders::OtherDateOrders(const QVTextImportOptions &options)
+{
     for (int order = DayMonthYear; order <= YearMonthDay; ++order) {
-        if (order == dateOrder)
+        if (order == options.dateOrder)
             continue;
+        QVImportMapping &other = mOthers.emplace_back();
         other.setDateFormatter(std::make_shared<QVDateFormatter>(dateFormatOfOrder(order), false));
-        if (!other.fieldReadsAsType(trimmed, QVColumn::Date))
-            continue;
-        if (!mapping.fieldReadsAsType(trimmed, QVColumn::Date) ||
-            other.valueOfField(trimmed, QVColumn::Date) != chosen)
+    }
+}
+
+bool QVTextImportOptions::OtherDateOrders::readDifferently(const QString &text,
+                                                           const std::optional<QVariant> &chosen) const
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    for (const QVImportMapping &other : mOthers) {
+        const std::optional<QVariant> read = other.readValue(text, QVColumn::Date);
+        if (read && (!chosen || *read != *chosen))
             return true;
     }
     return false;
@@ -124,16 +132,23 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser, quint32 sam
     mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(titlesLine));
     const quint32 first = mapping.firstDataLine() - 1;
     const quint32 end = std::min(parser.lineCount(), first + sampleLines);
+    std::vector<QString> samples;
     for (QVImportMapping::Field &field : mapping.fields()) {
-        bool numbers = true, dates = true, any = false;
-        for (quint32 line = first; line < end && (numbers || dates); ++line) {
-            const std::optional<QString> text = parser.fieldAtLine(line, field.fieldIndex);
-            if (!text || text->isEmpty())
-                continue;
-            any = true;
-            numbers = numbers && mapping.fieldReadsAsType(*text, QVColumn::Number);
-            dates = dates && mapping.fieldReadsAsType(*text, QVColumn::Date);
+        samples.clear();
+        for (quint32 line = first; line < end; ++line) {
+            std::optional<QString> text = parser.fieldAtLine(line, field.fieldIndex);
+            if (text && !text->isEmpty())
+                samples.push_back(std::move(*text));
         }
+        const bool any = !samples.empty();
+        // Dates are read only when the samples are not all numbers, since a
+        // column of numbers is typed so whatever they read as in dates.
+        const auto readsAs = [&](quint32 type) {
+            return std::all_of(samples.cbegin(), samples.cend(),
+                               [&](const QString &text) { return mapping.fieldReadsAsType(text, type); });
+        };
+        const bool numbers = readsAs(QVColumn::Number);
+        const bool dates = !numbers && readsAs(QVColumn::Date);
         field.type = !any      ? QVColumn::Text
                      : numbers ? QVColumn::Number
                      : dates   ? QVColumn::Date

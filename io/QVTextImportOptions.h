@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QVTextImportOptions
 {
@@ -69,6 +70,18 @@ public:
     // The text reads as a date in the chosen order and as another date (or
     // reads only) in some other order: a sample the user should look at.
     bool readsDifferentlyInAnotherOrder(const QString &text) const;
+    // The same question over many texts: the readers of the other orders
+    // are made once. `chosen` is what the text reads as in the chosen order
+    // (nothing when it does not read).
+    class OtherDateOrders
+    {
+    public:
+        explicit OtherDateOrders(const QVTextImportOptions &options);
+        bool readDifferently(const QString &text, const std::optional<QVariant> &chosen) const;
+
+    private:
+        std::vector<QVImportMapping> mOthers;
+    };
 
     // The mapping's rows rebuilt for the parser's fields (new-column modes),
     // each typed by what its samples read as: a number when every sample

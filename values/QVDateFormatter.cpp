@@ -12,9 +12,29 @@
 #include "values/QV_Date.h"
 #include "values/QV_DateSearch.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <limits>
 
 namespace {
+
+// The year two-digit years are placed around. Asking the clock costs a
+// conversion to local time, and reading a column of samples tries the
+// year at every step: the year is kept for a second.
+int windowYear()
+{
+    if (QVClock::hasFixedNow())
+        return QVDateAdditions::yearOfCommonEra(QVClock::today());
+    static std::atomic<qint64> askedAt{std::numeric_limits<qint64>::min()};
+    static std::atomic<int> year{0};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 asked = askedAt.load(std::memory_order_relaxed);
+    if (now < asked || now - asked >= 1000) {
+        year.store(QVDateAdditions::yearOfCommonEra(QVClock::today()), std::memory_order_relaxed);
+        askedAt.store(now, std::memory_order_relaxed);
+    }
+    return year.load(std::memory_order_relaxed);
+}
 
 const QStringList kDateFormatterChain = {QStringLiteral("QVDateFormatter"), QStringLiteral("NSDateFormatter"),
                                          QStringLiteral("NSFormatter"), QStringLiteral("NSObject")};
@@ -360,7 +380,7 @@ struct FormatReader
         case C::ShortYear:
         case C::Year:
             // A year of two digits or less is placed in the two-digit window.
-            fields.year = digits <= 2 ? QVDateAdditions::yearInTwoDigitWindow(value) : value;
+            fields.year = digits <= 2 ? QVDateAdditions::yearInTwoDigitWindow(value, windowYear()) : value;
             break;
         case C::WeekdayNumber:
             return value <= 6;

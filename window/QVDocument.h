@@ -205,6 +205,8 @@ signals:
     void titleDidChange();
     // An import has ended (its list shown, its report told).
     void importDidEnd(bool done);
+    // A new list built from a file is in the window, before it is saved.
+    void importedListShown();
     void documentDidClose();
 
 private:
@@ -237,6 +239,7 @@ private:
                       std::function<void(bool cancelled)> finished);
     void buildListFromTextFile(const QString &path, const QString &type, const QVTextImportOptions &options);
     void finishNewList(std::unique_ptr<QVList> list, const QVError &error, bool cancelled, const QString &path);
+    void saveBesideImportedFile(const QString &path);
     void importTextFile(const QString &path, const QString &type, const QVTextImportOptions &options);
     void importEarlierList(const QString &path);
     void reportImport(const QVListDocument::ImportReport &report, const QStringList &unmapped = {});

@@ -170,8 +170,21 @@ void QVDocument::finishNewList(std::unique_ptr<QVList> list, const QVError &erro
         return;
     }
     mDocument->revertToList(std::shared_ptr<QVList>(std::move(list)));
-    // The document is saved beside the file only now that it exists; when
-    // that fails it stays changed and untitled, to be saved by hand.
+    synchronizeWindowTitle();
+    // The window shows the list before it is saved: a large list takes about
+    // as long to write as to build, and the user sees it meanwhile.
+    if (mWindow->isVisible())
+        mWindow->repaint();
+    emit importedListShown();
+    // The document is saved beside the file only now that it exists.
+    saveBesideImportedFile(path);
+    emit importDidEnd(true);
+}
+
+void QVDocument::saveBesideImportedFile(const QString &path)
+{
+    // When the save fails the document stays changed and untitled, to be
+    // saved by hand.
     const QString saved = documentPathBeside(path);
     if (mDocument->saveToFile(saved).isNull()) {
         if (mController)
@@ -180,7 +193,6 @@ void QVDocument::finishNewList(std::unique_ptr<QVList> list, const QVError &erro
         mDocument->markEdited();
     }
     synchronizeWindowTitle();
-    emit importDidEnd(true);
 }
 
 void QVDocument::beginVCardImport(const QString &path, const QString &type)

@@ -3,14 +3,18 @@
 //
 // - BM_OpenThroughSheet: a 1,000,000-row, 8-column delimited file opened as
 //   a document, the mapping sheet answered by script, until the list is
-//   shown (and saved beside the file); BM_CoreImport: the core's import
-//   alone (read, index, build the list); BM_Sqlite3Import: sqlite3's
+//   shown; the save beside the file that follows is timed apart
+//   (save_after_shown_ms); BM_CoreImport (and BM_CoreImportReleasing, the
+//   variant the program's path uses): the core's import alone (read,
+//   index, build the list); BM_Sqlite3Import: sqlite3's
 //   ".import" of the same file into a table, as a process. Each checks the
 //   rows it ended with.
 // - BM_SheetPreviewOfLargeFile: the mapping sheet with its preview over the
 //   60 MB file; BM_SheetPreviewOfHead: the same sheet over a file of its
-//   first 1,000 lines; BM_ParseFirstLines: the first 1,000 lines read and
-//   split. The preview never reads the whole file, so the three stay close.
+//   first 1,000 lines; BM_SheetShownOverLargeFile: the sheet shown and
+//   painted; BM_PreviewRowsOfLargeFile: the preview's rows without the
+//   sheet's widgets; BM_ParseFirstLines: the first 1,000 lines read and
+//   split. The preview never reads the whole file, so they stay close.
 // - BM_ExportHTML / BM_ExportDelimitedText: 100,000 rows written as an HTML
 //   page and as delimited text.
 //
@@ -31,6 +35,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -93,50 +98,82 @@ void BM_OpenThroughSheet(benchmark::State &state)
 {
     Files &files = Files::shared();
     quint32 rows = 0;
+    double saveMs = 0;
+    bool saved = true;
     for (auto _ : state) {
         QFile::remove(documentBeside(files.large));
         QVScriptedSheetPresenter presenter;
         QVDocumentController controller;
+        QElapsedTimer clock;
+        qint64 shownNs = -1;
+        qint64 endedNs = -1;
         controller.setDocumentFactory([&](QVDocumentController::Opening opening) {
             auto document = std::make_unique<QVDocument>(std::move(opening), &controller);
             document->setSheetPresenter(&presenter);
+            QObject::connect(document.get(), &QVDocument::importedListShown,
+                             [&] { shownNs = clock.nsecsElapsed(); });
+            QObject::connect(document.get(), &QVDocument::importDidEnd,
+                             [&] { endedNs = clock.nsecsElapsed(); });
             return document;
         });
         presenter.answerSheet(QLatin1String(QVTextMappingSheet::kObjectName), int(QDialog::Accepted));
+        clock.start();
         auto *document = dynamic_cast<QVDocument *>(controller.openDocument(files.large));
         presenter.deliverAnswers();
         if (document && document->progressSheet())
             document->progressSheet()->waitForEnd();
-        QCoreApplication::processEvents();
+        while (document && endedNs < 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Timed until the window shows the list; the save that follows apart.
+        state.SetIterationTime(double(shownNs) / 1e9);
+        saveMs += double(endedNs - shownNs) / 1e6;
         rows = document ? document->listDocument().list().numberOfDisplayedRows() : 0;
-        state.PauseTiming();
+        saved = saved && document && QFileInfo::exists(document->filePath()) && !document->isDocumentEdited();
         while (!controller.documents().empty())
             controller.removeDocument(controller.documents().front().get());
         QCoreApplication::processEvents();
-        state.ResumeTiming();
     }
     state.counters["rows"] = rows;
     state.counters["same_rows"] = rows == quint32(kImportSheetsRows) ? 1 : 0;
+    state.counters["saved"] = saved ? 1 : 0;
+    state.counters["save_after_shown_ms"] = saveMs / double(state.iterations());
 }
-BENCHMARK(BM_OpenThroughSheet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_OpenThroughSheet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
-void BM_CoreImport(benchmark::State &state)
+// The core's import alone: the file read and indexed, its fields guessed
+// and typed, the list built. `releasing`: the file's bytes go before the
+// indexes are built, as when the program opens a file.
+void coreImport(benchmark::State &state, bool releasing)
 {
     Files &files = Files::shared();
     quint32 rows = 0;
     for (auto _ : state) {
         std::optional<QByteArray> data = QVFileParser::readFileData(files.large);
-        QVFileParser parser(*data, QStringLiteral("QVCSVFormat"));
-        parser.load();
-        QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
-        options.buildFieldsFor(parser);
-        const std::unique_ptr<QVList> list = QVImportBuilder::makeListFromFileParser(parser, options.mapping);
+        auto parser = std::make_unique<QVFileParser>(*data, QStringLiteral("QVCSVFormat"));
+        data.reset();
+        parser->load();
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(*parser);
+        options.buildFieldsFor(*parser);
+        const std::unique_ptr<QVList> list =
+            releasing ? QVImportBuilder::makeListFromFileParser(std::move(parser), options.mapping)
+                      : QVImportBuilder::makeListFromFileParser(*parser, options.mapping);
         rows = list ? list->numberOfRecordedRows() : 0;
     }
     state.counters["rows"] = rows;
     state.counters["same_rows"] = rows == quint32(kImportSheetsRows) ? 1 : 0;
 }
+
+void BM_CoreImport(benchmark::State &state)
+{
+    coreImport(state, false);
+}
 BENCHMARK(BM_CoreImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_CoreImportReleasing(benchmark::State &state)
+{
+    coreImport(state, true);
+}
+BENCHMARK(BM_CoreImportReleasing)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_Sqlite3Import(benchmark::State &state)
 {
@@ -161,16 +198,22 @@ void BM_Sqlite3Import(benchmark::State &state)
 }
 BENCHMARK(BM_Sqlite3Import)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The head of a file read and indexed, as the sheet's preview reads it.
+std::unique_ptr<QVFileParser> headParser(const QString &path)
+{
+    const auto head = QVTextImportOptions::readHead(path, kPreviewLines);
+    auto parser = std::make_unique<QVFileParser>(head->bytes, QStringLiteral("QVCSVFormat"), path);
+    parser->load();
+    return parser;
+}
+
 // The sheet over a file: its head read and indexed, the fields typed and the
 // preview filled.
 void sheetOver(benchmark::State &state, const QString &path)
 {
     int previewRows = 0;
     for (auto _ : state) {
-        const auto head = QVTextImportOptions::readHead(path, kPreviewLines);
-        auto parser = std::make_unique<QVFileParser>(head->bytes, QStringLiteral("QVCSVFormat"), path);
-        parser->load();
-        QVTextMappingSheet sheet(std::move(parser), QFileInfo(path).fileName(), nullptr);
+        QVTextMappingSheet sheet(headParser(path), QFileInfo(path).fileName(), nullptr);
         previewRows = sheet.previewModel().rowCount();
     }
     state.counters["preview_rows"] = previewRows;
@@ -181,6 +224,45 @@ void BM_SheetPreviewOfLargeFile(benchmark::State &state)
     sheetOver(state, Files::shared().large);
 }
 BENCHMARK(BM_SheetPreviewOfLargeFile)->Unit(benchmark::kMillisecond);
+
+// The same sheet shown and painted: from opening the file to its preview
+// on the screen.
+void BM_SheetShownOverLargeFile(benchmark::State &state)
+{
+    const QString path = Files::shared().large;
+    int previewRows = 0;
+    for (auto _ : state) {
+        QVTextMappingSheet sheet(headParser(path), QFileInfo(path).fileName(), nullptr);
+        sheet.show();
+        sheet.repaint();
+        previewRows = sheet.previewModel().rowCount();
+        state.PauseTiming();
+        sheet.hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["preview_rows"] = previewRows;
+}
+BENCHMARK(BM_SheetShownOverLargeFile)->Unit(benchmark::kMillisecond);
+
+// The preview alone, without the sheet's widgets: the head read and
+// indexed, the guesses, the fields typed and the previewed rows read and
+// marked.
+void BM_PreviewRowsOfLargeFile(benchmark::State &state)
+{
+    const QString path = Files::shared().large;
+    int previewRows = 0;
+    for (auto _ : state) {
+        const std::unique_ptr<QVFileParser> parser = headParser(path);
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(*parser);
+        options.buildFieldsFor(*parser);
+        const QVTextPreviewModel::Contents contents =
+            QVTextPreviewModel::contentsOf(*parser, options, nullptr, QVTextMappingSheet::kPreviewRows);
+        previewRows = int(contents.rows.size());
+    }
+    state.counters["preview_rows"] = previewRows;
+}
+BENCHMARK(BM_PreviewRowsOfLargeFile)->Unit(benchmark::kMillisecond);
 
 void BM_SheetPreviewOfHead(benchmark::State &state)
 {

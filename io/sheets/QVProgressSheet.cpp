@@ -82,5 +82,5 @@ void QVProgressSheet::end()
 void QVProgressSheet::waitForEnd()
 {
     while (!mEnded)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -186,7 +187,10 @@ void QVTextMappingSheet::buildInterface()
     mPreviewTable->setObjectName(QStringLiteral("preview"));
     mPreviewTable->setModel(mPreviewModel);
     mPreviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mPreviewTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // One line of text a row, as the rows of fields without line breaks
+    // measure; taller rows are measured when they come.
+    mPreviewTable->verticalHeader()->setMinimumSectionSize(mPreviewTable->fontMetrics().height() + 4);
+    mPreviewTable->verticalHeader()->setDefaultSectionSize(mPreviewTable->fontMetrics().height() + 6);
     mPreviewTable->setMinimumHeight(180);
     layout->addWidget(mPreviewTable, 2);
     mMarksLabel = new QLabel(this);
@@ -511,58 +515,43 @@ QString QVTextMappingSheet::guessNote() const
 
 void QVTextMappingSheet::reloadPreview()
 {
-    const QVImportMapping &mapping = mOptions.mapping;
-    struct Shown
-    {
-        const QVImportMapping::Field *field;
-        quint32 type;
-    };
-    std::vector<Shown> shown;
-    QVTextPreviewModel::Contents contents;
-    for (const QVImportMapping::Field &field : mapping.fields()) {
-        if (!field.on)
-            continue;
-        quint32 type = field.type;
-        QString title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
-        if (mTarget) {
-            type = mTarget->typeOfColumnWithIdentifier(field.templateIdentifier);
-            title = mTarget->titleOfColumnWithIdentifier(field.templateIdentifier);
-        }
-        shown.push_back({&field, type});
-        contents.titles.append(title);
-    }
-    const quint32 first = mapping.firstDataLine() - 1;
-    const quint32 end = std::min(mPreview->lineCount(), first + quint32(kPreviewRows));
-    mUnreadable = 0;
-    mAmbiguous = 0;
-    QStringList fields;
-    for (quint32 line = first; line < end; ++line) {
-        contents.lineNumbers.push_back(line + 1);
-        mPreview->fieldsAtLine(line, fields);
-        QStringList row;
-        row.reserve(qsizetype(shown.size()));
-        for (const Shown &column : shown) {
-            const qint32 index = column.field->fieldIndex;
-            QString value = index < fields.size() ? fields[index] : QString();
-            quint8 mark = QVTextPreviewModel::Plain;
-            if (column.type != QVColumn::Text && !value.isEmpty()) {
-                if (!mapping.fieldReadsAsType(value, column.type)) {
-                    ++mUnreadable;
-                    mark = QVTextPreviewModel::Unreadable;
-                } else if (column.type == QVColumn::Date && mOptions.readsDifferentlyInAnotherOrder(value)) {
-                    ++mAmbiguous;
-                    mark = QVTextPreviewModel::Ambiguous;
-                }
+    QVTextPreviewModel::Marks counts;
+    QVTextPreviewModel::Contents contents =
+        QVTextPreviewModel::contentsOf(*mPreview, mOptions, mTarget, kPreviewRows, &counts);
+    mUnreadable = counts.unreadable;
+    mAmbiguous = counts.ambiguous;
+    // Columns as wide as their title or their longest line of text, that
+    // one measured rather than every cell laid out; rows one line high but
+    // those whose fields hold line breaks.
+    constexpr int kCellMargin = 14;
+    constexpr int kWidest = 240;
+    const QFontMetrics metrics(mPreviewTable->font());
+    const QFontMetrics titleMetrics(mPreviewTable->horizontalHeader()->font());
+    std::vector<QStringView> longest(size_t(contents.titles.size()));
+    std::vector<int> tallRows;
+    for (size_t r = 0; r < contents.rows.size(); ++r) {
+        const QStringList &row = contents.rows[r];
+        bool tall = false;
+        for (qsizetype c = 0; c < row.size() && size_t(c) < longest.size(); ++c) {
+            for (const QStringView line : QStringView(row[c]).tokenize(u'\n')) {
+                tall = tall || line.size() < row[c].size();
+                if (line.size() > longest[size_t(c)].size())
+                    longest[size_t(c)] = line;
             }
-            contents.marks.push_back(mark);
-            row.append(std::move(value));
         }
-        contents.rows.push_back(std::move(row));
+        if (tall)
+            tallRows.push_back(int(r));
     }
+    std::vector<int> widths;
+    for (size_t c = 0; c < longest.size(); ++c)
+        widths.push_back(std::max(titleMetrics.horizontalAdvance(contents.titles[qsizetype(c)]),
+                                  metrics.horizontalAdvance(longest[c].toString())) +
+                         kCellMargin);
     mPreviewModel->setContents(std::move(contents));
-    mPreviewTable->resizeColumnsToContents();
-    for (int c = 0; c < mPreviewModel->columnCount(); ++c)
-        mPreviewTable->setColumnWidth(c, std::min(mPreviewTable->columnWidth(c), 240));
+    for (size_t c = 0; c < widths.size(); ++c)
+        mPreviewTable->setColumnWidth(int(c), std::min(widths[c], kWidest));
+    for (const int r : tallRows)
+        mPreviewTable->resizeRowToContents(r);
     mGuessLabel->setText(guessNote());
     QStringList marks;
     if (mUnreadable > 0)

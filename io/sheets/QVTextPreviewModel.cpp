@@ -1,10 +1,74 @@
 #include "io/sheets/QVTextPreviewModel.h"
 
+#include "model/QVList.h"
 #include "platform/QVBundle.h"
 
 #include <QColor>
 
 QVTextPreviewModel::QVTextPreviewModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+QVTextPreviewModel::Contents QVTextPreviewModel::contentsOf(const QVFileParser &parser,
+                                                            const QVTextImportOptions &options,
+                                                            const QVList *target, int rows, Marks *marks)
+{
+    const QVImportMapping &mapping = options.mapping;
+    struct Shown
+    {
+        qint32 fieldIndex;
+        quint32 type;
+    };
+    std::vector<Shown> shown;
+    Contents contents;
+    bool datesShown = false;
+    for (const QVImportMapping::Field &field : mapping.fields()) {
+        if (!field.on)
+            continue;
+        quint32 type = field.type;
+        QString title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
+        if (target) {
+            type = target->typeOfColumnWithIdentifier(field.templateIdentifier);
+            title = target->titleOfColumnWithIdentifier(field.templateIdentifier);
+        }
+        shown.push_back({field.fieldIndex, type});
+        datesShown = datesShown || type == QVColumn::Date;
+        contents.titles.append(title);
+    }
+    // The readers of the other date orders are made once for all the cells.
+    const std::optional<QVTextImportOptions::OtherDateOrders> others =
+        datesShown ? std::optional<QVTextImportOptions::OtherDateOrders>(std::in_place, options)
+                   : std::nullopt;
+    Marks counted;
+    const quint32 first = mapping.firstDataLine() - 1;
+    const quint32 end = std::min(parser.lineCount(), first + quint32(std::max(0, rows)));
+    contents.rows.reserve(end > first ? end - first : 0);
+    QStringList fields;
+    for (quint32 line = first; line < end; ++line) {
+        contents.lineNumbers.push_back(line + 1);
+        parser.fieldsAtLine(line, fields);
+        QStringList row;
+        row.reserve(qsizetype(shown.size()));
+        for (const Shown &column : shown) {
+            QString value = column.fieldIndex < fields.size() ? fields[column.fieldIndex] : QString();
+            quint8 mark = Plain;
+            if (column.type != QVColumn::Text && !value.trimmed().isEmpty()) {
+                const std::optional<QVariant> read = mapping.readValue(value, column.type);
+                if (!read) {
+                    ++counted.unreadable;
+                    mark = Unreadable;
+                } else if (column.type == QVColumn::Date && others->readDifferently(value, read)) {
+                    ++counted.ambiguous;
+                    mark = Ambiguous;
+                }
+            }
+            contents.marks.push_back(mark);
+            row.append(std::move(value));
+        }
+        contents.rows.push_back(std::move(row));
+    }
+    if (marks)
+        *marks = counted;
+    return contents;
+}
 
 void QVTextPreviewModel::setContents(Contents contents)
 {

@@ -5,10 +5,14 @@
 // column's type, or a date that reads differently in another order, is
 // marked by its background and a tool tip.
 
+#include "io/QVTextImportOptions.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
 #include <vector>
+
+class QVList;
 
 class QVTextPreviewModel : public QAbstractTableModel
 {
@@ -29,6 +33,17 @@ public:
     };
 
     explicit QVTextPreviewModel(QObject *parent = nullptr);
+
+    // The first `rows` data lines of the parser as the options import them:
+    // the fields that are on, titled and typed as the new columns (or as the
+    // columns of `target` they fill), each typed cell read once to mark it.
+    struct Marks
+    {
+        int unreadable = 0;
+        int ambiguous = 0;
+    };
+    static Contents contentsOf(const QVFileParser &parser, const QVTextImportOptions &options,
+                               const QVList *target, int rows, Marks *marks = nullptr);
 
     void setContents(Contents contents);
     Mark markAt(int row, int column) const;
