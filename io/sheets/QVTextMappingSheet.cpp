@@ -105,13 +105,8 @@ QVTextMappingSheet::~QVTextMappingSheet() = default;
 
 QStringList QVTextMappingSheet::targetIdentifiers() const
 {
-    QStringList identifiers;
-    if (!mTarget)
-        return identifiers;
-    for (quint32 c = 0; c < mTarget->numberOfVisibleColumns(); ++c)
-        if (const QVColumnPtr column = mTarget->columnAtIndex(c); column && !column->relation())
-            identifiers.append(column->identifier());
-    return identifiers;
+    const QVList *target = columnsTarget();
+    return target ? QVMappingTemplates::fillableColumns(*target) : QStringList();
 }
 
 void QVTextMappingSheet::buildInterface()
@@ -164,6 +159,8 @@ void QVTextMappingSheet::buildInterface()
     mDateOrder->addItem(text("Import_Dates_AMJ"), int(QVTextImportOptions::YearMonthDay));
     row->addWidget(mDateOrder, 1);
     form->addRow(text("Import_Nombres"), row);
+    if (!mTarget)
+        buildTemplateChoice(form);
     layout->addWidget(reading);
 
     mProfiles = new QVProfileBar(true, this);
@@ -327,7 +324,7 @@ void QVTextMappingSheet::rebuildFields()
     // The parser may refuse a choice (an encoding the file does not read in).
     mOptions.encoding = mPreview->fileEncoding();
     const QList<QVImportMapping::Field> before = mOptions.mapping.fields();
-    if (mTarget) {
+    if (columnsTarget()) {
         mOptions.buildTemplateFieldsFor(*mPreview, targetIdentifiers());
     } else {
         mOptions.buildFieldsFor(*mPreview);
@@ -378,7 +375,7 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
     // The rows of the profile over the rows of the file.
     mOptions.applyProfile(*profile);
     mOptions.encoding = mPreview->fileEncoding();
-    if (mTarget) {
+    if (columnsTarget()) {
         // Columns the list no longer has are not filled.
         const QStringList identifiers = targetIdentifiers();
         for (QVImportMapping::Field &field : mOptions.mapping.fields())
@@ -401,6 +398,8 @@ void QVTextMappingSheet::deleteProfile(const QString &name)
 void QVTextMappingSheet::resetToGuesses()
 {
     mProfileInForce.clear();
+    mTemplate = -1;
+    mTemplateList.reset();
     mOptions = mGuesses;
     mOptions.applyFormats();
     rebuildFields();
@@ -426,7 +425,11 @@ void QVTextMappingSheet::reloadControls()
     select(mQuote, mOptions.quote);
     mLineStart->setMaximum(int(std::max<quint32>(1, mPreview->lineCount())));
     mLineStart->setValue(int(mOptions.mapping.lineStart()));
-    mTitles->setChecked(mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles);
+    if (mOptions.mapping.targetMode() != QVImportMapping::Template)
+        mTitles->setChecked(mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles);
+    // A template's columns are titled already: no line of the file titles them.
+    mTitles->setEnabled(mTemplate < 0);
+    reloadTemplateChoice();
     select(mNumberFormat, mOptions.numberFormat);
     select(mDateOrder, mOptions.dateOrder);
     reloadProfiles();
@@ -446,20 +449,23 @@ void QVTextMappingSheet::reloadProfiles()
 void QVTextMappingSheet::reloadFields()
 {
     const QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
+    const QVList *target = columnsTarget();
     const QStringList sample = mPreview->fieldsAtLine(mOptions.mapping.firstDataLine() - 1);
     mFieldsTable->clear();
     mFieldsTable->setRowCount(int(fields.size()));
     mFieldsTable->setColumnCount(4);
     mFieldsTable->setHorizontalHeaderLabels({text("Import_Champ"), text("Import_Exemple"),
-                                             text(mTarget ? "Import_Colonne_Liste" : "Import_Titre"),
-                                             mTarget ? QString() : text("Import_Type")});
-    mFieldsTable->setColumnHidden(3, mTarget != nullptr);
+                                             text(mTarget  ? "Import_Colonne_Liste"
+                                                  : target ? "Import_Colonne_Modele"
+                                                           : "Import_Titre"),
+                                             target ? QString() : text("Import_Type")});
+    mFieldsTable->setColumnHidden(3, target != nullptr);
     for (int row = 0; row < fields.size(); ++row) {
         const QVImportMapping::Field &field = fields[row];
         auto *on = new QCheckBox(qvFormat(text("Import_Champ_N"), {field.fieldIndex + 1}), mFieldsTable);
         on->setChecked(field.on);
         connect(on, &QCheckBox::toggled, this, [this, row](bool checked) {
-            if (mTarget && checked && mOptions.mapping.fields()[row].templateIdentifier.isEmpty())
+            if (columnsTarget() && checked && mOptions.mapping.fields()[row].templateIdentifier.isEmpty())
                 return reloadControls(); // a field is switched on by giving it a column
             setFieldOn(row, checked);
         });
@@ -468,15 +474,15 @@ void QVTextMappingSheet::reloadFields()
             new QTableWidgetItem(field.fieldIndex < sample.size() ? sample[field.fieldIndex] : QString());
         example->setFlags(Qt::ItemIsEnabled);
         mFieldsTable->setItem(row, 1, example);
-        if (mTarget) {
-            auto *target = new QComboBox(mFieldsTable);
-            target->addItem(text("Import_Aucune_Colonne"), QString());
+        if (target) {
+            auto *column = new QComboBox(mFieldsTable);
+            column->addItem(text("Import_Aucune_Colonne"), QString());
             for (const QString &identifier : targetIdentifiers())
-                target->addItem(mTarget->titleOfColumnWithIdentifier(identifier), identifier);
-            target->setCurrentIndex(std::max(0, target->findData(field.templateIdentifier)));
-            connect(target, &QComboBox::activated, this,
-                    [this, row, target] { setFieldTarget(row, target->currentData().toString()); });
-            mFieldsTable->setCellWidget(row, 2, target);
+                column->addItem(target->titleOfColumnWithIdentifier(identifier), identifier);
+            column->setCurrentIndex(std::max(0, column->findData(field.templateIdentifier)));
+            connect(column, &QComboBox::activated, this,
+                    [this, row, column] { setFieldTarget(row, column->currentData().toString()); });
+            mFieldsTable->setCellWidget(row, 2, column);
         } else {
             auto *title =
                 new QLineEdit(field.typedTitle.isEmpty() ? field.title : field.typedTitle, mFieldsTable);
@@ -524,9 +530,9 @@ void QVTextMappingSheet::reloadPreview()
             continue;
         quint32 type = field.type;
         QString title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
-        if (mTarget) {
-            type = mTarget->typeOfColumnWithIdentifier(field.templateIdentifier);
-            title = mTarget->titleOfColumnWithIdentifier(field.templateIdentifier);
+        if (const QVList *target = columnsTarget()) {
+            type = target->typeOfColumnWithIdentifier(field.templateIdentifier);
+            title = target->titleOfColumnWithIdentifier(field.templateIdentifier);
         }
         shown.push_back({&field, type});
         contents.titles.append(title);

@@ -20,13 +20,36 @@ namespace {
 
 using QVLocalized::text;
 
-// A field's title: its name in the string tables, else the name itself
-// without the "VCF_" prefix.
+// The title of a field of a kind of work, home or other ("VCF_EMAIL_WORK",
+// "VCF_ADR_HOME_CITY"): the kind's title and the type's; nothing when the
+// name has no such type or the tables no such kind.
+std::optional<QString> typedFieldTitle(const QString &name)
+{
+    static const QLatin1StringView kAddress("VCF_ADR_");
+    for (const char *type : {"WORK", "HOME", "OTHER"}) {
+        const QString suffix = u'_' + QLatin1StringView(type);
+        QString kind;
+        if (name.endsWith(suffix))
+            kind = name.chopped(suffix.size());
+        else if (name.startsWith(kAddress + QLatin1StringView(type) + u'_'))
+            kind = kAddress + name.mid(kAddress.size() + suffix.size());
+        const QString kindTitle = kind.isEmpty() ? QString() : QVLocalizedString(kind);
+        if (!kindTitle.isEmpty() && kindTitle != kind)
+            return qvFormat(text("VCard_Champ_Type"),
+                            {kindTitle, QVLocalizedString(QStringLiteral("VCF_") + QLatin1StringView(type))});
+    }
+    return std::nullopt;
+}
+
+// A field's title: its name in the string tables, or its kind's and type's,
+// else the name itself without the "VCF_" prefix.
 QString fieldTitle(const QString &name)
 {
     const QString localized = QVLocalizedString(name);
     if (localized != name)
         return localized;
+    if (std::optional<QString> typed = typedFieldTitle(name))
+        return *typed;
     QString title = name;
     if (title.startsWith(QLatin1String("VCF_")))
         title.remove(0, 4);
@@ -37,13 +60,13 @@ QString fieldTitle(const QString &name)
 } // namespace
 
 QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser, const QString &fileName,
-                                         QWidget *parent)
-    : QDialog(parent), mParser(std::move(parser))
+                                         const QVList *target, QWidget *parent)
+    : QDialog(parent), mParser(std::move(parser)), mTarget(target)
 {
     setObjectName(QLatin1String(kObjectName));
-    setWindowTitle(qvFormat(text("Import_Titre_Nouvelle"), {fileName}));
+    setWindowTitle(qvFormat(text(target ? "Import_Titre_Importer" : "Import_Titre_Nouvelle"), {fileName}));
     setWindowModality(Qt::WindowModal);
-    mMapping.setTargetMode(QVImportMapping::AutomaticTitles);
+    mMapping.setTargetMode(target ? QVImportMapping::Template : QVImportMapping::AutomaticTitles);
 
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
@@ -59,6 +82,8 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser
     mTasks = new QCheckBox(qvFormat(text("VCard_Taches_Categories"), {mParser->categories().size()}), this);
     mTasks->setObjectName(QStringLiteral("categoryTasks"));
     mTasks->setEnabled(!mParser->categories().isEmpty());
+    // Tasks belong to a new list; an import adds rows only.
+    mTasks->setVisible(!mTarget);
     layout->addWidget(mTasks);
     mFieldsTable = new QTableWidget(this);
     mFieldsTable->setObjectName(QStringLiteral("fields"));
@@ -66,7 +91,7 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser
     mFieldsTable->setSelectionMode(QAbstractItemView::NoSelection);
     mFieldsTable->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(mFieldsTable, 1);
-    addSheetButtons(this, layout, text("D'accord"));
+    addSheetButtons(this, layout, text(mTarget ? "Import_Importer" : "D'accord"));
     connect(mName, &QComboBox::activated, this, [this] { setNameTreatment(mName->currentData().toUInt()); });
     connect(mTasks, &QCheckBox::toggled, this, [this](bool on) {
         if (!mReloading)
@@ -76,7 +101,7 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser
     // The treatments the last import left.
     readRememberedTreatments(*mParser);
     mParser->loadCards();
-    mCategoryTasks = !mParser->categories().isEmpty() &&
+    mCategoryTasks = !mTarget && !mParser->categories().isEmpty() &&
                      (mParser->categoriesTreatment() & QVFileParserVCF::kCategoryTasksFlag);
     mTasks->setChecked(mCategoryTasks);
     reloadTreatments();
@@ -117,6 +142,7 @@ void QVVCardMappingSheet::rebuildFields()
     for (const QVImportMapping::Field &field : mMapping.fields())
         before.insert(field.title, field.on);
     const QVFileParserVCF::Card description = mParser->fieldsDescription();
+    const QList<QVImportMapping::Field> previous = mMapping.fields();
     mMapping.fields().clear();
     for (const QVFileParserVCF::Field &field : description) {
         QVImportMapping::Field row;
@@ -127,6 +153,8 @@ void QVVCardMappingSheet::rebuildFields()
         row.on = before.value(row.title, true);
         mMapping.fields().append(row);
     }
+    if (mTarget)
+        assignTargets(previous);
     reloadFields();
 }
 
@@ -134,14 +162,21 @@ void QVVCardMappingSheet::reloadFields()
 {
     const QVFileParserVCF::Card sample = mParser->fieldsForValidation();
     mFieldsTable->clear();
-    mFieldsTable->setColumnCount(2);
-    mFieldsTable->setHorizontalHeaderLabels({text("Import_Champ"), text("Import_Exemple")});
+    mFieldsTable->setColumnCount(mTarget ? 3 : 2);
+    QStringList headers{text("Import_Champ"), text("Import_Exemple")};
+    if (mTarget)
+        headers.append(text("Import_Colonne_Liste"));
+    mFieldsTable->setHorizontalHeaderLabels(headers);
     mFieldsTable->setRowCount(int(mMapping.fields().size()));
     for (int row = 0; row < mMapping.fields().size(); ++row) {
         const QVImportMapping::Field &field = mMapping.fields()[row];
         auto *on = new QCheckBox(field.title, mFieldsTable);
         on->setChecked(field.on);
-        connect(on, &QCheckBox::toggled, this, [this, row](bool checked) { setFieldOn(row, checked); });
+        connect(on, &QCheckBox::toggled, this, [this, row](bool checked) {
+            if (mTarget && checked && mMapping.fields()[row].templateIdentifier.isEmpty())
+                return reloadFields(); // a field is switched on by giving it a column
+            setFieldOn(row, checked);
+        });
         mFieldsTable->setCellWidget(row, 0, on);
         QString example;
         if (row < sample.size())
@@ -149,8 +184,12 @@ void QVVCardMappingSheet::reloadFields()
         auto *item = new QTableWidgetItem(example);
         item->setFlags(Qt::ItemIsEnabled);
         mFieldsTable->setItem(row, 1, item);
+        if (mTarget)
+            mFieldsTable->setCellWidget(row, 2, targetMenu(row));
     }
     mFieldsTable->resizeColumnToContents(0);
+    if (mTarget)
+        mFieldsTable->setColumnWidth(1, 200);
 }
 
 std::unique_ptr<QVList> QVVCardMappingSheet::buildList(QVError *error) const
