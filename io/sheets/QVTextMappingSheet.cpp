@@ -159,13 +159,13 @@ void QVTextMappingSheet::buildInterface()
     mDateOrder->addItem(text("Import_Dates_AMJ"), int(QVTextImportOptions::YearMonthDay));
     row->addWidget(mDateOrder, 1);
     form->addRow(text("Import_Nombres"), row);
-    if (!mTarget)
-        buildTemplateChoice(form);
     layout->addWidget(reading);
 
     mProfiles = new QVProfileBar(true, this);
     layout->addWidget(mProfiles);
 
+    if (!mTarget)
+        buildTemplateChoice(layout);
     mFieldsTable = new QTableWidget(this);
     mFieldsTable->setObjectName(QStringLiteral("fields"));
     mFieldsTable->verticalHeader()->hide();

@@ -22,7 +22,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -101,7 +100,7 @@ private:
     // The list whose columns the fields fill: the open list of an import,
     // else the chosen template's; null for new columns.
     const QVList *columnsTarget() const { return mTarget ? mTarget : mTemplateList.get(); }
-    void buildTemplateChoice(QFormLayout *form);
+    void buildTemplateChoice(class QBoxLayout *layout);
     void reloadTemplateChoice();
 
     std::unique_ptr<QVFileParser> mPreview;

@@ -8,7 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QStandardItemModel>
 
 namespace {
@@ -18,11 +19,17 @@ constexpr int kNewColumnsChoice = -1;
 
 } // namespace
 
-void QVTextMappingSheet::buildTemplateChoice(QFormLayout *form)
+void QVTextMappingSheet::buildTemplateChoice(QBoxLayout *layout)
 {
     mTemplates = QVMappingTemplates::templates();
+    auto *row = new QHBoxLayout;
+    auto *label = new QLabel(QVLocalized::text("Import_Colonnes"), this);
+    row->addWidget(label);
     mTemplateChoice = new QComboBox(this);
     mTemplateChoice->setObjectName(QStringLiteral("templateChoice"));
+    mTemplateChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    mTemplateChoice->setMinimumContentsLength(24);
+    label->setBuddy(mTemplateChoice);
     mTemplateChoice->addItem(QVLocalized::text("Import_Nouvelles_Colonnes"), kNewColumnsChoice);
     auto *items = qobject_cast<QStandardItemModel *>(mTemplateChoice->model());
     QString family;
@@ -34,13 +41,19 @@ void QVTextMappingSheet::buildTemplateChoice(QFormLayout *form)
             mTemplateChoice->insertSeparator(mTemplateChoice->count());
             mTemplateChoice->addItem(
                 family == QVMappingTemplates::kTopFamily ? QVLocalized::text("Import_Mes_Modeles") : family);
-            if (items)
-                items->item(mTemplateChoice->count() - 1)->setEnabled(false);
+            if (QStandardItem *title = items ? items->item(mTemplateChoice->count() - 1) : nullptr) {
+                title->setEnabled(false);
+                QFont font = title->font();
+                font.setBold(true);
+                title->setFont(font);
+            }
         }
-        mTemplateChoice->addItem(QStringLiteral("    ") + entry.title, k);
+        mTemplateChoice->addItem(entry.title, k);
     }
     mTemplateChoice->setEnabled(!mTemplates.isEmpty());
-    form->addRow(QVLocalized::text("Import_Colonnes"), mTemplateChoice);
+    row->addWidget(mTemplateChoice);
+    row->addStretch();
+    layout->addLayout(row);
     connect(mTemplateChoice, &QComboBox::activated, this, [this] {
         if (mReloading)
             return;

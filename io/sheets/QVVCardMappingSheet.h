@@ -12,9 +12,9 @@
 // come in another order.
 //
 // Over an open list (the Import command), the fields fill columns the list
-// already has, one field per column: each field starts in the column of its
-// title, and the rest in the list's other columns in order, as far as their
-// types take them; the cards are then appended to the list by the document.
+// already has, one field per column: a field starts in the column of its
+// title when the column's type takes it, the others start unassigned; the
+// cards are then appended to the list by the document.
 
 #include "io/QVFileParserVCF.h"
 #include "io/QVImportMapping.h"

@@ -15,9 +15,9 @@
 
 namespace {
 
-// A column can take a field when it reads it without loss: a text column
-// any field, a date column the birthday; a number column none unless the
-// user says so.
+// A column takes a field of its title when it reads it without loss: a
+// text column any field, a date column the birthday; a number column none
+// unless the user says so.
 bool columnTakesField(quint32 columnType, const QVImportMapping::Field &field)
 {
     return columnType == QVColumn::Text || columnType == field.type;
@@ -61,8 +61,9 @@ void QVVCardMappingSheet::assignTargets(const QList<QVImportMapping::Field> &bef
                 give(row, it->templateIdentifier);
         }
     }
-    // Then each field into the column of its title, then the other columns
-    // in order to the other fields, as far as their types take them.
+    // Then each field into the column of its title, when its type takes it.
+    // Fields are not given the other columns in order, as text fields are:
+    // a card's fields have no order that a list's columns would follow.
     for (qsizetype row = 0; row < fields.size(); ++row) {
         if (placed[row])
             continue;
@@ -71,17 +72,6 @@ void QVVCardMappingSheet::assignTargets(const QList<QVImportMapping::Field> &bef
             if (!taken.contains(identifier) &&
                 QVLocalization::foldedText(mTarget->titleOfColumnWithIdentifier(identifier)) == title &&
                 columnTakesField(mTarget->typeOfColumnWithIdentifier(identifier), fields[row])) {
-                give(row, identifier);
-                break;
-            }
-        }
-    }
-    for (const QString &identifier : identifiers) {
-        if (taken.contains(identifier))
-            continue;
-        const quint32 type = mTarget->typeOfColumnWithIdentifier(identifier);
-        for (qsizetype row = 0; row < fields.size(); ++row) {
-            if (!placed[row] && columnTakesField(type, fields[row])) {
                 give(row, identifier);
                 break;
             }

@@ -130,13 +130,16 @@ TEST(ImportTargets, VCardFileImportsIntoTheOpenListAsOneStepThatUndoes)
             ADD_FAILURE() << "fields not found";
             return int(QDialog::Rejected);
         }
-        // By default the fields go in order to the columns that take them:
-        // the name to the first text column, the birthday to the date column.
-        EXPECT_EQ(sheet.mapping().fields()[nameRow].templateIdentifier, open.nameId);
+        // A field starts in the column of its title; the others start
+        // unassigned and off.
         for (const QVImportMapping::Field &field : sheet.mapping().fields())
             if (field.code == QVFileParserVCF::Birthday)
                 defaultBirthday = field.templateIdentifier;
-        // The e-mail takes the e-mail column, the organisation the amounts.
+        EXPECT_FALSE(sheet.mapping().fields()[nameRow].on);
+        EXPECT_TRUE(sheet.mapping().fields()[nameRow].templateIdentifier.isEmpty());
+        // The name takes the names, the e-mail the e-mail column, the
+        // organisation the amounts.
+        sheet.setFieldTarget(nameRow, open.nameId);
         sheet.setFieldTarget(mailRow, open.mailId);
         sheet.setFieldTarget(orgRow, open.amountId);
         // A column is filled by one field at most.
