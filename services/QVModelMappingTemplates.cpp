@@ -36,6 +36,7 @@ QList<QVMappingTemplates::Template> personalMappingTemplates()
             QVMappingTemplates::Template entry;
             entry.title = QFileInfo(model->modelName()).completeBaseName();
             entry.family = family;
+            entry.path = model->fullPath().value_or(QString());
             // The template object stays valid after a later scan: the
             // sheet holds it while it is shown.
             entry.columnsList = [model](QVError *error) -> std::shared_ptr<const QVList> {

@@ -27,6 +27,7 @@ public:
     {
         QString title;  // the file name less its extension
         QString family; // " " for the top of the folder
+        QString path;   // the file, which profiles name it by
         // The kept list, to show its columns; nothing with the error.
         std::function<std::shared_ptr<const QVList>(QVError *)> columnsList;
         // A list of its own for a new document; nothing with the error.

@@ -348,7 +348,9 @@ void QVTextMappingSheet::saveProfile(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return;
-    QVTextImportOptions::saveProfile(profilesKey(), name, mOptions.profile());
+    QVariantMap profile = mOptions.profile();
+    noteTemplateInProfile(profile);
+    QVTextImportOptions::saveProfile(profilesKey(), name, profile);
     mProfileInForce = name.trimmed();
     reloadControls();
 }
@@ -370,6 +372,7 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
     mOptions.dateOrder = applied.dateOrder;
     mOptions.mapping.setLineStart(applied.mapping.lineStart());
     mOptions.mapping.setTargetMode(applied.mapping.targetMode());
+    chooseTemplateOfProfile(*profile);
     mOptions.applyFormats();
     rebuildFields();
     // The rows of the profile over the rows of the file.

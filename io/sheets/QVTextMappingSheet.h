@@ -102,6 +102,10 @@ private:
     const QVList *columnsTarget() const { return mTarget ? mTarget : mTemplateList.get(); }
     void buildTemplateChoice(class QBoxLayout *layout);
     void reloadTemplateChoice();
+    // Profiles name the chosen template by its file; applying one chooses
+    // it again (new columns when it is gone).
+    void noteTemplateInProfile(QVariantMap &profile) const;
+    void chooseTemplateOfProfile(const QVariantMap &profile);
 
     std::unique_ptr<QVFileParser> mPreview;
     QVTextImportOptions mOptions;

@@ -11,11 +11,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStandardItemModel>
+#include <QVariantMap>
 
 namespace {
 
 // The choice's item data for new columns; templates carry their index.
 constexpr int kNewColumnsChoice = -1;
+
+const QString kModelKey = QStringLiteral("QVList_Profil_Model");
 
 } // namespace
 
@@ -98,4 +101,31 @@ std::shared_ptr<QVList> QVTextMappingSheet::templateDocumentList(QVError *error)
     if (!list && error && error->isNull())
         *error = QVError(QVError::FileUnreadableError);
     return list;
+}
+
+void QVTextMappingSheet::noteTemplateInProfile(QVariantMap &profile) const
+{
+    if (mTemplate >= 0 && mTemplate < mTemplates.size() && !mTemplates[mTemplate].path.isEmpty())
+        profile.insert(kModelKey, mTemplates[mTemplate].path);
+}
+
+void QVTextMappingSheet::chooseTemplateOfProfile(const QVariantMap &profile)
+{
+    if (mTarget)
+        return;
+    mTemplate = kNewColumnsChoice;
+    mTemplateList.reset();
+    const QString path = profile.value(kModelKey).toString();
+    for (int k = 0; !path.isEmpty() && k < mTemplates.size(); ++k) {
+        if (mTemplates[k].path != path)
+            continue;
+        if (std::shared_ptr<const QVList> list = mTemplates[k].columnsList(nullptr)) {
+            mTemplate = k;
+            mTemplateList = std::move(list);
+        }
+        break;
+    }
+    if (mTemplate < 0 && mOptions.mapping.targetMode() == QVImportMapping::Template)
+        mOptions.mapping.setTargetMode(mTitles->isChecked() ? QVImportMapping::FirstLineTitles
+                                                            : QVImportMapping::AutomaticTitles);
 }

@@ -3,6 +3,7 @@
 // cannot be imported, and a new list that starts from one of the user's
 // templates (its columns, types and formats) through the text sheet.
 #include "DocumentFixture.h"
+#include "ImportFixture.h"
 
 #include "io/QVFileParserVCF.h"
 #include "io/sheets/QVMappingTemplates.h"
@@ -29,24 +30,9 @@
 #include <cmath>
 
 using namespace DocumentTest;
+using namespace ImportTest;
 
 namespace {
-
-QString writeTargetFile(const QTemporaryDir &folder, const char *name, const QByteArray &bytes)
-{
-    const QString path = folder.filePath(QString::fromUtf8(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
-void settleTargetAnswers(QVScriptedSheetPresenter &presenter)
-{
-    presenter.deliverAnswers();
-    QCoreApplication::processEvents();
-    presenter.deliverAnswers();
-}
 
 // An open list of a name, a birthday, an amount and an e-mail column, with
 // two rows.
@@ -61,32 +47,22 @@ struct CardsTargetList
     {
         auto list = std::make_shared<QVList>();
         const auto columns =
-            list->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Date, QVColumn::Number, QVColumn::Text},
-                                        {"Nom", "Anniversaire", "Montant", "Courriel"});
+            addShownColumns(*list, {QVColumn::Text, QVColumn::Date, QVColumn::Number, QVColumn::Text},
+                            {"Nom", "Anniversaire", "Montant", "Courriel"});
         nameId = columns[0]->identifier();
         birthdayId = columns[1]->identifier();
         amountId = columns[2]->identifier();
         mailId = columns[3]->identifier();
-        for (const auto &column : columns)
-            list->insertColumnPatternAtIndex(
-                QVColumnPattern::patternOfDataType(column->type(), column->identifier()),
-                list->numberOfVisibleColumns());
         list->addRow(0);
         list->addRow(1);
         columns[0]->setObjectValueAtLocation(QStringLiteral("Anne"), 0);
         columns[0]->setObjectValueAtLocation(QStringLiteral("Bruno"), 1);
         columns[2]->setObjectValueAtLocation(7.5, 1);
-        QVDocumentController::Opening opening;
-        opening.document = std::make_unique<QVListDocument>(std::move(list));
-        opening.document->updateTableView(true);
-        document = std::make_unique<QVDocument>(std::move(opening));
-        document->setSheetPresenter(&presenter);
-        document->showWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
+        document = showList(std::move(list), presenter);
     }
     QVList &list() { return document->listDocument().list(); }
-    QString write(const char *name, const QByteArray &bytes) { return writeTargetFile(folder, name, bytes); }
-    void settle() { settleTargetAnswers(presenter); }
+    QString write(const char *name, const QByteArray &bytes) { return writeInto(folder, name, bytes); }
+    void settle() { settleAnswers(presenter); }
     QVariant cell(const QString &identifier, quint32 row)
     {
         return list().columnWithIdentifier(identifier)->objectValueAtLocation(row);
@@ -259,30 +235,6 @@ struct SavedTemplate
     }
 };
 
-struct TemplateProgram
-{
-    QTemporaryDir folder;
-    QVScriptedSheetPresenter presenter;
-    QVDocumentController controller;
-
-    TemplateProgram()
-    {
-        presenter.installAsApplicationPresenter();
-        controller.setDocumentFactory([this](QVDocumentController::Opening opening) {
-            auto document = std::make_unique<QVDocument>(std::move(opening), &controller);
-            document->setSheetPresenter(&presenter);
-            return document;
-        });
-        QVUserDefaults::removeObjectForKey(QLatin1String(QVTextImportOptions::kNewListProfilesKey));
-    }
-    ~TemplateProgram()
-    {
-        while (!controller.documents().empty())
-            controller.removeDocument(controller.documents().front().get());
-        QCoreApplication::processEvents();
-    }
-};
-
 int templateNamed(const QVTextMappingSheet &sheet, const QString &title)
 {
     for (int k = 0; k < sheet.templates().size(); ++k)
@@ -296,9 +248,9 @@ int templateNamed(const QVTextMappingSheet &sheet, const QString &title)
 TEST(ImportTargets, ANewListStartsFromAPersonalTemplatesColumns)
 {
     SavedTemplate saved;
-    TemplateProgram program;
-    const QString path = writeTargetFile(
-        program.folder, "Achats.csv", "Prix;Objet;Date\r\n12,5;Livre;24/12/2023\r\n3;Stylo;01/02/2024\r\n");
+    Program program;
+    const QString path =
+        program.write("Achats.csv", "Prix;Objet;Date\r\n12,5;Livre;24/12/2023\r\n3;Stylo;01/02/2024\r\n");
     std::shared_ptr<const QVList> kept;
     QStringList offered;
     program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
@@ -322,12 +274,21 @@ TEST(ImportTargets, ANewListStartsFromAPersonalTemplatesColumns)
         sheet.setFieldTarget(1, saved.titleId);
         sheet.setFieldTarget(2, saved.dayId);
         EXPECT_EQ(sheet.unreadablePreviewCells(), 0);
+        // A profile names the template; applied, it chooses it again.
+        sheet.saveProfile(QStringLiteral("Achats"));
+        EXPECT_TRUE(sheet.setTemplate(-1));
+        EXPECT_NE(sheet.options().mapping.targetMode(), QVImportMapping::Template);
+        EXPECT_TRUE(sheet.applyProfile(QStringLiteral("Achats")));
+        EXPECT_EQ(sheet.templateIndex(), chosen);
+        EXPECT_EQ(sheet.options().mapping.targetMode(), QVImportMapping::Template);
+        EXPECT_EQ(sheet.options().mapping.fields()[0].templateIdentifier, saved.priceId);
+        EXPECT_EQ(sheet.options().mapping.lineStart(), 2u);
         kept = sheet.templates()[chosen].columnsList(nullptr);
         return int(QDialog::Accepted);
     });
     QVControlledDocument *opened = program.controller.openDocument(path);
     ASSERT_NE(opened, nullptr);
-    settleTargetAnswers(program.presenter);
+    program.settle();
     EXPECT_TRUE(offered.contains(QVLocalizedString(QStringLiteral("Import_Mes_Modeles"))));
     EXPECT_TRUE(offered.contains(QStringLiteral("Achats")));
 
@@ -359,9 +320,9 @@ TEST(ImportTargets, ANewListStartsFromAPersonalTemplatesColumns)
 
 TEST(ImportTargets, WithoutASourceNoTemplateIsOfferedAndNewColumnsAreMade)
 {
-    TemplateProgram program;
+    Program program;
     QVMappingTemplates::setSource({});
-    const QString path = writeTargetFile(program.folder, "Seul.csv", "a;1\r\nb;2\r\n");
+    const QString path = program.write("Seul.csv", "a;1\r\nb;2\r\n");
     bool enabled = true;
     program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
         auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
@@ -373,7 +334,7 @@ TEST(ImportTargets, WithoutASourceNoTemplateIsOfferedAndNewColumnsAreMade)
     });
     QVControlledDocument *opened = program.controller.openDocument(path);
     ASSERT_NE(opened, nullptr);
-    settleTargetAnswers(program.presenter);
+    program.settle();
     EXPECT_FALSE(enabled);
     EXPECT_EQ(opened->listDocument().list().numberOfRecordedRows(), 2u);
     EXPECT_EQ(opened->listDocument().list().numberOfVisibleColumns(), 2u);
