@@ -44,7 +44,6 @@
 
 class QVColumn;
 class QVFileParser;
-class QVFileParserVCF;
 class QVImportMapping;
 class QVProgress;
 class QVContaining;
@@ -232,10 +231,6 @@ public:
     };
     bool importFromFileParser(const QVFileParser &parser, const QVImportMapping &mapping,
                               ImportReport *report = nullptr, QVProgress *progress = nullptr);
-    // The same for the cards of a vCard file, card by card; a mapping field
-    // is the card field of its code.
-    bool importFromVCardParser(const QVFileParserVCF &parser, const QVImportMapping &mapping,
-                               ImportReport *report = nullptr, QVProgress *progress = nullptr);
     // The data rows of another list (an earlier product's), each source
     // column identifier of `columns` filling the list's column it maps to;
     // values of another type are read from their text by the mapping.

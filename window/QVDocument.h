@@ -243,8 +243,6 @@ private:
                        const QString &path);
     void importTextFile(const QString &path, const QString &type, const QVTextImportOptions &options);
     void importEarlierList(const QString &path);
-    // A vCard file's cards appended to the open list (QVDocumentVCardImport.cpp).
-    void importVCardFile(const QString &path, const QString &type);
     void reportImport(const QVListDocument::ImportReport &report, const QStringList &unmapped = {});
 
     QPointer<QVDocumentController> mController;

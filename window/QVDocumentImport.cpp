@@ -207,8 +207,7 @@ void QVDocument::beginVCardImport(const QString &path, const QString &type)
         importFailed(error, true);
         return;
     }
-    auto *sheet =
-        new QVVCardMappingSheet(std::move(parser), QFileInfo(path).fileName(), nullptr, mWindow.get());
+    auto *sheet = new QVVCardMappingSheet(std::move(parser), QFileInfo(path).fileName(), mWindow.get());
     QPointer<QVDocument> self(this);
     sheetPresenter().beginSheet(sheet, [self, sheet, path](int result) {
         sheet->deleteLater();
@@ -234,7 +233,6 @@ void QVDocument::qvImport()
     QVOpenPanel panel;
     panel.title = text("Import_Panneau");
     panel.nameFilters = {text("Import_Filtre_Texte") + QStringLiteral(" (*.txt *.csv *.tsv *.tab *.text)"),
-                         text("Import_Filtre_VCard") + QStringLiteral(" (*.vcf *.vcard)"),
                          text("Import_Filtre_Tous") + QStringLiteral(" (*)")};
     QPointer<QVDocument> self(this);
     sheetPresenter().beginOpenPanel(panel, [self](const QStringList &paths) {
@@ -253,9 +251,6 @@ void QVDocument::importFile(const QString &path)
         return;
     case QVConvertFiles::FileKind::Corvanel3:
         importEarlierList(path);
-        return;
-    case QVConvertFiles::FileKind::VCard:
-        importVCardFile(path, type);
         return;
     default:
         importFailed(QVError::withFilePath(QVError::FileUnreadableError, QFileInfo(path).fileName()), false);

@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 using QVLocalized::text;
@@ -60,13 +62,13 @@ QString fieldTitle(const QString &name)
 } // namespace
 
 QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser, const QString &fileName,
-                                         const QVList *target, QWidget *parent)
-    : QDialog(parent), mParser(std::move(parser)), mTarget(target)
+                                         QWidget *parent)
+    : QDialog(parent), mParser(std::move(parser))
 {
     setObjectName(QLatin1String(kObjectName));
-    setWindowTitle(qvFormat(text(target ? "Import_Titre_Importer" : "Import_Titre_Nouvelle"), {fileName}));
+    setWindowTitle(qvFormat(text("Import_Titre_Nouvelle"), {fileName}));
     setWindowModality(Qt::WindowModal);
-    mMapping.setTargetMode(target ? QVImportMapping::Template : QVImportMapping::AutomaticTitles);
+    mMapping.setTargetMode(QVImportMapping::AutomaticTitles);
 
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
@@ -82,8 +84,6 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser
     mTasks = new QCheckBox(qvFormat(text("VCard_Taches_Categories"), {mParser->categories().size()}), this);
     mTasks->setObjectName(QStringLiteral("categoryTasks"));
     mTasks->setEnabled(!mParser->categories().isEmpty());
-    // Tasks belong to a new list; an import adds rows only.
-    mTasks->setVisible(!mTarget);
     layout->addWidget(mTasks);
     mFieldsTable = new QTableWidget(this);
     mFieldsTable->setObjectName(QStringLiteral("fields"));
@@ -91,7 +91,7 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser
     mFieldsTable->setSelectionMode(QAbstractItemView::NoSelection);
     mFieldsTable->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(mFieldsTable, 1);
-    addSheetButtons(this, layout, text(mTarget ? "Import_Importer" : "D'accord"));
+    addSheetButtons(this, layout, text("D'accord"));
     connect(mName, &QComboBox::activated, this, [this] { setNameTreatment(mName->currentData().toUInt()); });
     connect(mTasks, &QCheckBox::toggled, this, [this](bool on) {
         if (!mReloading)
@@ -101,7 +101,7 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser
     // The treatments the last import left.
     readRememberedTreatments(*mParser);
     mParser->loadCards();
-    mCategoryTasks = !mTarget && !mParser->categories().isEmpty() &&
+    mCategoryTasks = !mParser->categories().isEmpty() &&
                      (mParser->categoriesTreatment() & QVFileParserVCF::kCategoryTasksFlag);
     mTasks->setChecked(mCategoryTasks);
     reloadTreatments();
@@ -142,7 +142,6 @@ void QVVCardMappingSheet::rebuildFields()
     for (const QVImportMapping::Field &field : mMapping.fields())
         before.insert(field.title, field.on);
     const QVFileParserVCF::Card description = mParser->fieldsDescription();
-    const QList<QVImportMapping::Field> previous = mMapping.fields();
     mMapping.fields().clear();
     for (const QVFileParserVCF::Field &field : description) {
         QVImportMapping::Field row;
@@ -153,8 +152,6 @@ void QVVCardMappingSheet::rebuildFields()
         row.on = before.value(row.title, true);
         mMapping.fields().append(row);
     }
-    if (mTarget)
-        assignTargets(previous);
     reloadFields();
 }
 
@@ -162,21 +159,14 @@ void QVVCardMappingSheet::reloadFields()
 {
     const QVFileParserVCF::Card sample = mParser->fieldsForValidation();
     mFieldsTable->clear();
-    mFieldsTable->setColumnCount(mTarget ? 3 : 2);
-    QStringList headers{text("Import_Champ"), text("Import_Exemple")};
-    if (mTarget)
-        headers.append(text("Import_Colonne_Liste"));
-    mFieldsTable->setHorizontalHeaderLabels(headers);
+    mFieldsTable->setColumnCount(2);
+    mFieldsTable->setHorizontalHeaderLabels({text("Import_Champ"), text("Import_Exemple")});
     mFieldsTable->setRowCount(int(mMapping.fields().size()));
     for (int row = 0; row < mMapping.fields().size(); ++row) {
         const QVImportMapping::Field &field = mMapping.fields()[row];
         auto *on = new QCheckBox(field.title, mFieldsTable);
         on->setChecked(field.on);
-        connect(on, &QCheckBox::toggled, this, [this, row](bool checked) {
-            if (mTarget && checked && mMapping.fields()[row].templateIdentifier.isEmpty())
-                return reloadFields(); // a field is switched on by giving it a column
-            setFieldOn(row, checked);
-        });
+        connect(on, &QCheckBox::toggled, this, [this, row](bool checked) { setFieldOn(row, checked); });
         mFieldsTable->setCellWidget(row, 0, on);
         QString example;
         if (row < sample.size())
@@ -184,12 +174,8 @@ void QVVCardMappingSheet::reloadFields()
         auto *item = new QTableWidgetItem(example);
         item->setFlags(Qt::ItemIsEnabled);
         mFieldsTable->setItem(row, 1, item);
-        if (mTarget)
-            mFieldsTable->setCellWidget(row, 2, targetMenu(row));
     }
     mFieldsTable->resizeColumnToContents(0);
-    if (mTarget)
-        mFieldsTable->setColumnWidth(1, 200);
 }
 
 std::unique_ptr<QVList> QVVCardMappingSheet::buildList(QVError *error) const

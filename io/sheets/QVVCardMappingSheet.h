@@ -10,11 +10,6 @@
 // user defaults). Profiles keep the treatments and which fields are
 // imported, matched by field code so that a profile fits a file whose fields
 // come in another order.
-//
-// Over an open list (the Import command), the fields fill columns the list
-// already has, one field per column: a field starts in the column of its
-// title when the column's type takes it, the others start unassigned; the
-// cards are then appended to the list by the document.
 
 #include "io/QVFileParserVCF.h"
 #include "io/QVImportMapping.h"
@@ -36,18 +31,12 @@ class QVVCardMappingSheet : public QDialog
 public:
     static constexpr const char *kObjectName = "QVVCardMappingSheet";
 
-    // `target` is the open list of an import (its editable columns are
-    // offered), null for a new list.
     QVVCardMappingSheet(std::unique_ptr<QVFileParserVCF> parser, const QString &fileName,
-                        const QVList *target = nullptr, QWidget *parent = nullptr);
+                        QWidget *parent = nullptr);
     ~QVVCardMappingSheet() override;
 
     const QVFileParserVCF &parser() const { return *mParser; }
     const QVImportMapping &mapping() const { return mMapping; }
-    bool importsIntoList() const { return mTarget != nullptr; }
-    // Import: the list column a field fills (empty: none); a column is
-    // filled by one field at most.
-    void setFieldTarget(int row, const QString &identifier);
 
     // 0 the name's parts, 1 the name then the formatted name, 2 the
     // formatted name then the name.
@@ -84,15 +73,8 @@ private:
     void buildProfiles(class QBoxLayout *layout);
     void reloadProfiles(const QString &current = QString());
     static void readRememberedTreatments(QVFileParserVCF &parser);
-    // Import: the list's columns a field can fill, in the order shown.
-    QStringList targetIdentifiers() const;
-    // Import: gives each field its column, keeping what `before` gave the
-    // field of the same code.
-    void assignTargets(const QList<QVImportMapping::Field> &before);
-    class QComboBox *targetMenu(int row);
 
     std::unique_ptr<QVFileParserVCF> mParser;
-    const QVList *mTarget = nullptr;
     QVImportMapping mMapping;
     bool mCategoryTasks = false;
     QComboBox *mName = nullptr;

@@ -41,7 +41,6 @@ const char *const kProfileTreatmentKeys[] = {
 const QString kColumnsKey = QStringLiteral("QVList_Profil_Columns");
 const QString kContentTypeKey = QStringLiteral("QVColumn_Content_Type");
 const QString kOnKey = QStringLiteral("QVColumnOn");
-const QString kIdentifierKey = QStringLiteral("QVColumn_ID");
 
 // A treatment read from the defaults or a profile: a number that fits in
 // 32 bits, else the value given.
@@ -195,8 +194,6 @@ QVariantMap QVVCardMappingSheet::profile() const
         QVariantMap column;
         column.insert(kContentTypeKey, qint64(field.code));
         column.insert(kOnKey, field.on);
-        if (mTarget && !field.templateIdentifier.isEmpty())
-            column.insert(kIdentifierKey, field.templateIdentifier);
         columns.append(column);
     }
     if (!columns.isEmpty())
@@ -225,25 +222,13 @@ bool QVVCardMappingSheet::applyProfile(const QString &name)
     treatmentsChanged();
     // Fields are matched by code: the file's may come in another order.
     QHash<quint32, bool> on;
-    QHash<quint32, QString> targets;
     for (const QVariant &item : profile->value(kColumnsKey).toList()) {
         const QVariantMap column = item.toMap();
         on.insert(treatmentOf(column.value(kContentTypeKey), 0), column.value(kOnKey).toBool());
-        targets.insert(treatmentOf(column.value(kContentTypeKey), 0),
-                       column.value(kIdentifierKey).toString());
     }
     if (!on.isEmpty())
         for (QVImportMapping::Field &field : mMapping.fields())
             field.on = on.value(field.code, false);
-    if (mTarget && !on.isEmpty()) {
-        // A field fills the profile's column when the list still has it.
-        const QStringList identifiers = targetIdentifiers();
-        for (QVImportMapping::Field &field : mMapping.fields()) {
-            const QString identifier = targets.value(field.code);
-            field.templateIdentifier = identifiers.contains(identifier) ? identifier : QString();
-            field.on = field.on && !field.templateIdentifier.isEmpty();
-        }
-    }
     mCategoryTasks =
         mCategoryTasks && std::any_of(mMapping.fields().cbegin(), mMapping.fields().cend(),
                                       [](const QVImportMapping::Field &field) {
