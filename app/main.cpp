@@ -8,6 +8,7 @@
 #include "app/QVAppDelegate.h"
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
+#include "services/QVModel.h"
 #include "window/QVDocument.h"
 
 #include <QCommandLineParser>
@@ -34,6 +35,9 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Documents to open."),
                                  QStringLiteral("[file ...]"));
     parser.process(application);
+
+    // The mapping sheets offer the user's templates as targets of a new list.
+    QVPersonalModels::installAsMappingTemplates();
 
     QVAppDelegate delegate;
     delegate.documentController().setDocumentFactory([&delegate](QVDocumentController::Opening opening) {

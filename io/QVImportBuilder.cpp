@@ -265,16 +265,14 @@ namespace {
 // The sorting room one index build holds, per row (QVColumn::rebuildIndex).
 constexpr quint64 kIndexBytesPerRow = 24;
 
-// `release`, when given, may let the parser go once every column is filled.
-std::unique_ptr<QVList> listFromFileParser(const QVFileParser &parser, const QVImportMapping &mapping,
-                                           std::unique_ptr<QVList> templateList, QVProgress *progress,
-                                           const std::function<void()> &release)
+// Fills the list (a new one, or a template's in template mode); false when
+// the progress was cancelled. `release`, when given, may let the parser go
+// once every column is filled.
+bool fillFromFileParser(QVList &list, const QVFileParser &parser, const QVImportMapping &mapping,
+                        QVProgress *progress, const std::function<void()> &release)
 {
-    std::unique_ptr<QVList> list = targetList(mapping, templateList);
-    if (!list)
-        return nullptr;
     const bool usesTemplate = mapping.targetMode() == QVImportMapping::Template;
-    std::vector<Target> targets = prepareTargets(*list, mapping, usesTemplate);
+    std::vector<Target> targets = prepareTargets(list, mapping, usesTemplate);
 
     const quint32 first = mapping.firstDataLine() - 1;
     const quint32 lines = parser.lineCount();
@@ -294,8 +292,19 @@ std::unique_ptr<QVList> listFromFileParser(const QVFileParser &parser, const QVI
     const quint64 perIndex = std::max<quint64>(1, kIndexBytesPerRow * count);
     const int indexesAtOnce =
         release ? int(std::max<quint64>(2, std::min<quint64>(quint64(parser.workingSize()) / perIndex, 64))) : 2;
-    const bool filled =
-        fillRows(*list, targets, mapping, count, makeSource, progress, pieces, readBytes, release, indexesAtOnce);
+    return fillRows(list, targets, mapping, count, makeSource, progress, pieces, readBytes, release,
+                    indexesAtOnce) &&
+           !QVProgress::isCancelled(progress);
+}
+
+std::unique_ptr<QVList> listFromFileParser(const QVFileParser &parser, const QVImportMapping &mapping,
+                                           std::unique_ptr<QVList> templateList, QVProgress *progress,
+                                           const std::function<void()> &release)
+{
+    std::unique_ptr<QVList> list = targetList(mapping, templateList);
+    if (!list)
+        return nullptr;
+    const bool filled = fillFromFileParser(*list, parser, mapping, progress, release);
     return unlessCancelled(std::move(list), filled, progress);
 }
 
@@ -318,6 +327,16 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(std::unique_ptr<
         return nullptr;
     const QVFileParser &reading = *parser;
     return listFromFileParser(reading, mapping, std::move(templateList), progress, [&] { parser.reset(); });
+}
+
+bool QVImportBuilder::fillTemplateListFromFileParser(QVList &templateList,
+                                                     std::unique_ptr<QVFileParser> parser,
+                                                     const QVImportMapping &mapping, QVProgress *progress)
+{
+    if (!parser || mapping.targetMode() != QVImportMapping::Template)
+        return false;
+    const QVFileParser &reading = *parser;
+    return fillFromFileParser(templateList, reading, mapping, progress, [&] { parser.reset(); });
 }
 
 std::unique_ptr<QVList> QVImportBuilder::makeListFromVCardParser(const QVFileParserVCF &parser,

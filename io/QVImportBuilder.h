@@ -44,6 +44,14 @@ public:
                                                           std::unique_ptr<QVList> templateList = nullptr,
                                                           QVProgress *progress = nullptr);
 
+    // Template mode over a template's list that the caller holds (a list
+    // read anew from its file for this document, never one a registry
+    // keeps, since the list loses its rows here): filled in place. False
+    // when the progress was cancelled; the list is then to be dropped.
+    static bool fillTemplateListFromFileParser(QVList &templateList, std::unique_ptr<QVFileParser> parser,
+                                               const QVImportMapping &mapping,
+                                               QVProgress *progress = nullptr);
+
     // The list of the cards, card i at row i. A mapping row's field is the
     // card field of its code. The column of the categories field
     // (kCategoriesCode) gets that content type.

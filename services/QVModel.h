@@ -112,6 +112,10 @@ public:
     std::optional<QString> folderPath(QVError *error = nullptr) const override;
     // Every family folder, empty ones included (" " stands for the top).
     std::optional<QStringList> familiesFolders() const;
+    // Makes the personal templates the targets the field-mapping sheets
+    // offer (io/sheets/QVMappingTemplates), scanned anew whenever a sheet
+    // asks for them.
+    static void installAsMappingTemplates();
 
 private:
     QVPersonalModels() : QVModelRegistry(QVModel::kPersonal) {}

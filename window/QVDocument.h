@@ -237,8 +237,12 @@ private:
     void beginVCardImport(const QString &path, const QString &type);
     void runImportJob(const QString &path, std::function<void(QVProgress &)> job,
                       std::function<void(bool cancelled)> finished);
-    void buildListFromTextFile(const QString &path, const QString &type, const QVTextImportOptions &options);
-    void finishNewList(std::unique_ptr<QVList> list, const QVError &error, bool cancelled, const QString &path);
+    // `templateList`: the template's list, the new document's own, that the
+    // mapping's template mode fills.
+    void buildListFromTextFile(const QString &path, const QString &type, const QVTextImportOptions &options,
+                               std::shared_ptr<QVList> templateList = nullptr);
+    void finishNewList(std::shared_ptr<QVList> list, const QVError &error, bool cancelled,
+                       const QString &path);
     void saveBesideImportedFile(const QString &path);
     void importTextFile(const QString &path, const QString &type, const QVTextImportOptions &options);
     void importEarlierList(const QString &path);

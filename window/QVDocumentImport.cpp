@@ -58,7 +58,7 @@ QString documentPathBeside(const QString &path)
 // What a job on the thread pool leaves for the window.
 struct BuiltList
 {
-    std::unique_ptr<QVList> list;
+    std::shared_ptr<QVList> list;
     QVError error;
 };
 
@@ -107,6 +107,11 @@ void QVDocument::beginTextImport(const QString &path, const QString &type, bool 
     QPointer<QVDocument> self(this);
     sheetPresenter().beginSheet(sheet, [self, sheet, path, type, intoList](int result) {
         const QVTextImportOptions options = sheet->options();
+        // The template's list is read anew: the new document owns it.
+        QVError templateError;
+        std::shared_ptr<QVList> templateList =
+            result == QDialog::Accepted ? sheet->templateDocumentList(&templateError) : nullptr;
+        const bool templateLost = sheet->templateIndex() >= 0 && !templateList;
         sheet->deleteLater();
         if (!self)
             return;
@@ -118,8 +123,10 @@ void QVDocument::beginTextImport(const QString &path, const QString &type, bool 
         }
         if (intoList)
             self->importTextFile(path, type, options);
+        else if (templateLost)
+            self->importFailed(templateError, true);
         else
-            self->buildListFromTextFile(path, type, options);
+            self->buildListFromTextFile(path, type, options, std::move(templateList));
     });
 }
 
@@ -139,17 +146,23 @@ void QVDocument::runImportJob(const QString &path, std::function<void(QVProgress
 }
 
 void QVDocument::buildListFromTextFile(const QString &path, const QString &type,
-                                       const QVTextImportOptions &options)
+                                       const QVTextImportOptions &options,
+                                       std::shared_ptr<QVList> templateList)
 {
     auto built = std::make_shared<BuiltList>();
     QPointer<QVDocument> self(this);
     runImportJob(
         path,
-        [built, path, type, options](QVProgress &progress) {
+        [built, path, type, options, templateList](QVProgress &progress) {
             std::unique_ptr<QVFileParser> parser = options.parserOfFile(path, type, &built->error);
-            if (parser)
+            if (parser && templateList) {
+                if (QVImportBuilder::fillTemplateListFromFileParser(*templateList, std::move(parser),
+                                                                    options.mapping, &progress))
+                    built->list = templateList;
+            } else if (parser) {
                 built->list = QVImportBuilder::makeListFromFileParser(std::move(parser), options.mapping,
                                                                       nullptr, &progress);
+            }
         },
         [self, built, path](bool cancelled) {
             if (self)
@@ -157,7 +170,7 @@ void QVDocument::buildListFromTextFile(const QString &path, const QString &type,
         });
 }
 
-void QVDocument::finishNewList(std::unique_ptr<QVList> list, const QVError &error, bool cancelled,
+void QVDocument::finishNewList(std::shared_ptr<QVList> list, const QVError &error, bool cancelled,
                                const QString &path)
 {
     if (cancelled) {
@@ -169,7 +182,7 @@ void QVDocument::finishNewList(std::unique_ptr<QVList> list, const QVError &erro
         importFailed(error, true);
         return;
     }
-    mDocument->revertToList(std::shared_ptr<QVList>(std::move(list)));
+    mDocument->revertToList(std::move(list));
     synchronizeWindowTitle();
     // The window shows the list before it is saved: a large list takes about
     // as long to write as to build, and the user sees it meanwhile.

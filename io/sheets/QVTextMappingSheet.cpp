@@ -106,13 +106,8 @@ QVTextMappingSheet::~QVTextMappingSheet() = default;
 
 QStringList QVTextMappingSheet::targetIdentifiers() const
 {
-    QStringList identifiers;
-    if (!mTarget)
-        return identifiers;
-    for (quint32 c = 0; c < mTarget->numberOfVisibleColumns(); ++c)
-        if (const QVColumnPtr column = mTarget->columnAtIndex(c); column && !column->relation())
-            identifiers.append(column->identifier());
-    return identifiers;
+    const QVList *target = columnsTarget();
+    return target ? QVMappingTemplates::fillableColumns(*target) : QStringList();
 }
 
 void QVTextMappingSheet::buildInterface()
@@ -170,6 +165,8 @@ void QVTextMappingSheet::buildInterface()
     mProfiles = new QVProfileBar(true, this);
     layout->addWidget(mProfiles);
 
+    if (!mTarget)
+        buildTemplateChoice(layout);
     mFieldsTable = new QTableWidget(this);
     mFieldsTable->setObjectName(QStringLiteral("fields"));
     mFieldsTable->verticalHeader()->hide();
@@ -331,7 +328,7 @@ void QVTextMappingSheet::rebuildFields()
     // The parser may refuse a choice (an encoding the file does not read in).
     mOptions.encoding = mPreview->fileEncoding();
     const QList<QVImportMapping::Field> before = mOptions.mapping.fields();
-    if (mTarget) {
+    if (columnsTarget()) {
         mOptions.buildTemplateFieldsFor(*mPreview, targetIdentifiers());
     } else {
         mOptions.buildFieldsFor(*mPreview);
@@ -355,7 +352,9 @@ void QVTextMappingSheet::saveProfile(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return;
-    QVTextImportOptions::saveProfile(profilesKey(), name, mOptions.profile());
+    QVariantMap profile = mOptions.profile();
+    noteTemplateInProfile(profile);
+    QVTextImportOptions::saveProfile(profilesKey(), name, profile);
     mProfileInForce = name.trimmed();
     reloadControls();
 }
@@ -377,12 +376,13 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
     mOptions.dateOrder = applied.dateOrder;
     mOptions.mapping.setLineStart(applied.mapping.lineStart());
     mOptions.mapping.setTargetMode(applied.mapping.targetMode());
+    chooseTemplateOfProfile(*profile);
     mOptions.applyFormats();
     rebuildFields();
     // The rows of the profile over the rows of the file.
     mOptions.applyProfile(*profile);
     mOptions.encoding = mPreview->fileEncoding();
-    if (mTarget) {
+    if (columnsTarget()) {
         // Columns the list no longer has are not filled.
         const QStringList identifiers = targetIdentifiers();
         for (QVImportMapping::Field &field : mOptions.mapping.fields())
@@ -405,6 +405,8 @@ void QVTextMappingSheet::deleteProfile(const QString &name)
 void QVTextMappingSheet::resetToGuesses()
 {
     mProfileInForce.clear();
+    mTemplate = -1;
+    mTemplateList.reset();
     mOptions = mGuesses;
     mOptions.applyFormats();
     rebuildFields();
@@ -430,7 +432,11 @@ void QVTextMappingSheet::reloadControls()
     select(mQuote, mOptions.quote);
     mLineStart->setMaximum(int(std::max<quint32>(1, mPreview->lineCount())));
     mLineStart->setValue(int(mOptions.mapping.lineStart()));
-    mTitles->setChecked(mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles);
+    if (mOptions.mapping.targetMode() != QVImportMapping::Template)
+        mTitles->setChecked(mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles);
+    // A template's columns are titled already: no line of the file titles them.
+    mTitles->setEnabled(mTemplate < 0);
+    reloadTemplateChoice();
     select(mNumberFormat, mOptions.numberFormat);
     select(mDateOrder, mOptions.dateOrder);
     reloadProfiles();
@@ -450,20 +456,23 @@ void QVTextMappingSheet::reloadProfiles()
 void QVTextMappingSheet::reloadFields()
 {
     const QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
+    const QVList *target = columnsTarget();
     const QStringList sample = mPreview->fieldsAtLine(mOptions.mapping.firstDataLine() - 1);
     mFieldsTable->clear();
     mFieldsTable->setRowCount(int(fields.size()));
     mFieldsTable->setColumnCount(4);
     mFieldsTable->setHorizontalHeaderLabels({text("Import_Champ"), text("Import_Exemple"),
-                                             text(mTarget ? "Import_Colonne_Liste" : "Import_Titre"),
-                                             mTarget ? QString() : text("Import_Type")});
-    mFieldsTable->setColumnHidden(3, mTarget != nullptr);
+                                             text(mTarget  ? "Import_Colonne_Liste"
+                                                  : target ? "Import_Colonne_Modele"
+                                                           : "Import_Titre"),
+                                             target ? QString() : text("Import_Type")});
+    mFieldsTable->setColumnHidden(3, target != nullptr);
     for (int row = 0; row < fields.size(); ++row) {
         const QVImportMapping::Field &field = fields[row];
         auto *on = new QCheckBox(qvFormat(text("Import_Champ_N"), {field.fieldIndex + 1}), mFieldsTable);
         on->setChecked(field.on);
         connect(on, &QCheckBox::toggled, this, [this, row](bool checked) {
-            if (mTarget && checked && mOptions.mapping.fields()[row].templateIdentifier.isEmpty())
+            if (columnsTarget() && checked && mOptions.mapping.fields()[row].templateIdentifier.isEmpty())
                 return reloadControls(); // a field is switched on by giving it a column
             setFieldOn(row, checked);
         });
@@ -472,15 +481,15 @@ void QVTextMappingSheet::reloadFields()
             new QTableWidgetItem(field.fieldIndex < sample.size() ? sample[field.fieldIndex] : QString());
         example->setFlags(Qt::ItemIsEnabled);
         mFieldsTable->setItem(row, 1, example);
-        if (mTarget) {
-            auto *target = new QComboBox(mFieldsTable);
-            target->addItem(text("Import_Aucune_Colonne"), QString());
+        if (target) {
+            auto *column = new QComboBox(mFieldsTable);
+            column->addItem(text("Import_Aucune_Colonne"), QString());
             for (const QString &identifier : targetIdentifiers())
-                target->addItem(mTarget->titleOfColumnWithIdentifier(identifier), identifier);
-            target->setCurrentIndex(std::max(0, target->findData(field.templateIdentifier)));
-            connect(target, &QComboBox::activated, this,
-                    [this, row, target] { setFieldTarget(row, target->currentData().toString()); });
-            mFieldsTable->setCellWidget(row, 2, target);
+                column->addItem(target->titleOfColumnWithIdentifier(identifier), identifier);
+            column->setCurrentIndex(std::max(0, column->findData(field.templateIdentifier)));
+            connect(column, &QComboBox::activated, this,
+                    [this, row, column] { setFieldTarget(row, column->currentData().toString()); });
+            mFieldsTable->setCellWidget(row, 2, column);
         } else {
             auto *title =
                 new QLineEdit(field.typedTitle.isEmpty() ? field.title : field.typedTitle, mFieldsTable);
@@ -517,7 +526,7 @@ void QVTextMappingSheet::reloadPreview()
 {
     QVTextPreviewModel::Marks counts;
     QVTextPreviewModel::Contents contents =
-        QVTextPreviewModel::contentsOf(*mPreview, mOptions, mTarget, kPreviewRows, &counts);
+        QVTextPreviewModel::contentsOf(*mPreview, mOptions, columnsTarget(), kPreviewRows, &counts);
     mUnreadable = counts.unreadable;
     mAmbiguous = counts.ambiguous;
     // Columns as wide as their title or their longest line of text, that

@@ -2,7 +2,8 @@
 // The field-mapping sheet of a delimited text file: how the file is read
 // (encoding, separator, quote), where its data starts, how its numbers and
 // dates read, and what becomes of each field: a new typed column of a new
-// list, or a column of the open list an import appends to. A live preview
+// list, a column of one of the user's templates that the new list starts
+// from, or a column of the open list an import appends to. A live preview
 // shows the first rows as they will be imported: a cell that will not read
 // as its column's type is marked, and so is a date that reads differently in
 // another order. The guessed separator and quote are told plainly above the
@@ -13,6 +14,7 @@
 // saved, applied, deleted and reset here.
 
 #include "io/QVTextImportOptions.h"
+#include "io/sheets/QVMappingTemplates.h"
 
 #include <QDialog>
 
@@ -60,6 +62,17 @@ public:
     // Import: the list column a field fills (empty: none).
     void setFieldTarget(int row, const QString &identifier);
 
+    // New list: the personal templates offered (QVMappingTemplates, read
+    // when the sheet opens), and the one whose columns the fields fill, by
+    // its index among them (-1: new columns). False, with the choice left
+    // as it was, for a template whose list cannot be read.
+    const QList<QVMappingTemplates::Template> &templates() const { return mTemplates; }
+    int templateIndex() const { return mTemplate; }
+    bool setTemplate(int index);
+    // The chosen template's list read anew, the new document's own; nothing
+    // without a template, or with the error.
+    std::shared_ptr<QVList> templateDocumentList(QVError *error = nullptr) const;
+
     // Profiles, under the sheet's own key.
     const char *profilesKey() const;
     void saveProfile(const QString &name);
@@ -84,11 +97,24 @@ private:
     void reloadPreview();
     void reloadProfiles();
     QStringList targetIdentifiers() const;
+    // The list whose columns the fields fill: the open list of an import,
+    // else the chosen template's; null for new columns.
+    const QVList *columnsTarget() const { return mTarget ? mTarget : mTemplateList.get(); }
+    void buildTemplateChoice(class QBoxLayout *layout);
+    void reloadTemplateChoice();
+    // Profiles name the chosen template by its file; applying one chooses
+    // it again (new columns when it is gone).
+    void noteTemplateInProfile(QVariantMap &profile) const;
+    void chooseTemplateOfProfile(const QVariantMap &profile);
 
     std::unique_ptr<QVFileParser> mPreview;
     QVTextImportOptions mOptions;
     QVTextImportOptions mGuesses;
     const QVList *mTarget = nullptr;
+    QList<QVMappingTemplates::Template> mTemplates;
+    int mTemplate = -1;
+    std::shared_ptr<const QVList> mTemplateList;
+    QComboBox *mTemplateChoice = nullptr;
     bool mReloading = false;
     int mUnreadable = 0;
     int mAmbiguous = 0;

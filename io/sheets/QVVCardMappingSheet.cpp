@@ -16,17 +16,42 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 using QVLocalized::text;
 
-// A field's title: its name in the string tables, else the name itself
-// without the "VCF_" prefix.
+// The title of a field of a kind of work, home or other ("VCF_EMAIL_WORK",
+// "VCF_ADR_HOME_CITY"): the kind's title and the type's; nothing when the
+// name has no such type or the tables no such kind.
+std::optional<QString> typedFieldTitle(const QString &name)
+{
+    static const QLatin1StringView kAddress("VCF_ADR_");
+    for (const char *type : {"WORK", "HOME", "OTHER"}) {
+        const QString suffix = u'_' + QLatin1StringView(type);
+        QString kind;
+        if (name.endsWith(suffix))
+            kind = name.chopped(suffix.size());
+        else if (name.startsWith(kAddress + QLatin1StringView(type) + u'_'))
+            kind = kAddress + name.mid(kAddress.size() + suffix.size());
+        const QString kindTitle = kind.isEmpty() ? QString() : QVLocalizedString(kind);
+        if (!kindTitle.isEmpty() && kindTitle != kind)
+            return qvFormat(text("VCard_Champ_Type"),
+                            {kindTitle, QVLocalizedString(QStringLiteral("VCF_") + QLatin1StringView(type))});
+    }
+    return std::nullopt;
+}
+
+// A field's title: its name in the string tables, or its kind's and type's,
+// else the name itself without the "VCF_" prefix.
 QString fieldTitle(const QString &name)
 {
     const QString localized = QVLocalizedString(name);
     if (localized != name)
         return localized;
+    if (std::optional<QString> typed = typedFieldTitle(name))
+        return *typed;
     QString title = name;
     if (title.startsWith(QLatin1String("VCF_")))
         title.remove(0, 4);

@@ -3,6 +3,7 @@
 // and its undo, profiles, the export sheet and the HTML export, and the
 // files that cannot be imported.
 #include "DocumentFixture.h"
+#include "ImportFixture.h"
 
 #include "document/QVDocumentFiles.h"
 #include "io/QVDelimitedTextExport.h"
@@ -39,58 +40,9 @@
 #include <QTimeZone>
 
 using namespace DocumentTest;
+using namespace ImportTest;
 
 namespace {
-
-QString writeInto(const QTemporaryDir &folder, const char *name, const QByteArray &bytes)
-{
-    const QString path = folder.filePath(QString::fromUtf8(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
-// Runs the answers and what they start until nothing is left.
-void settleAnswers(QVScriptedSheetPresenter &presenter)
-{
-    presenter.deliverAnswers();
-    QCoreApplication::processEvents();
-    presenter.deliverAnswers();
-}
-
-struct Program
-{
-    QTemporaryDir folder;
-    QVScriptedSheetPresenter presenter;
-    QVDocumentController controller;
-
-    Program()
-    {
-        presenter.installAsApplicationPresenter();
-        controller.setDocumentFactory([this](QVDocumentController::Opening opening) {
-            auto document = std::make_unique<QVDocument>(std::move(opening), &controller);
-            document->setSheetPresenter(&presenter);
-            return document;
-        });
-        QVUserDefaults::removeObjectForKey(QLatin1String(QVTextImportOptions::kNewListProfilesKey));
-        QVUserDefaults::removeObjectForKey(QLatin1String(QVTextImportOptions::kImportProfilesKey));
-    }
-    ~Program()
-    {
-        while (!controller.documents().empty())
-            controller.removeDocument(controller.documents().front().get());
-        QCoreApplication::processEvents();
-    }
-    QString write(const char *name, const QByteArray &bytes) { return writeInto(folder, name, bytes); }
-    QVDocument *front()
-    {
-        return controller.documents().empty()
-                   ? nullptr
-                   : dynamic_cast<QVDocument *>(controller.documents().front().get());
-    }
-    void settle() { settleAnswers(presenter); }
-};
 
 template <typename Sheet> Sheet &as(QDialog &dialog)
 {
@@ -108,26 +60,16 @@ struct OpenList
     OpenList()
     {
         auto list = std::make_shared<QVList>();
-        const auto columns = list->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number, QVColumn::Date},
-                                                         {"Nom", "Montant", "Jour"});
+        const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Number, QVColumn::Date},
+                                             {"Nom", "Montant", "Jour"});
         nameId = columns[0]->identifier();
         amountId = columns[1]->identifier();
         dayId = columns[2]->identifier();
-        for (const auto &column : columns)
-            list->insertColumnPatternAtIndex(
-                QVColumnPattern::patternOfDataType(column->type(), column->identifier()),
-                list->numberOfVisibleColumns());
         list->addRow(0);
         list->addRow(1);
         columns[0]->setObjectValueAtLocation(QStringLiteral("Anne"), 0);
         columns[0]->setObjectValueAtLocation(QStringLiteral("Bruno"), 1);
-        QVDocumentController::Opening opening;
-        opening.document = std::make_unique<QVListDocument>(std::move(list));
-        opening.document->updateTableView(true);
-        document = std::make_unique<QVDocument>(std::move(opening));
-        document->setSheetPresenter(&presenter);
-        document->showWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
+        document = showList(std::move(list), presenter);
     }
     QVList &list() { return document->listDocument().list(); }
     QString write(const char *name, const QByteArray &bytes) { return writeInto(folder, name, bytes); }

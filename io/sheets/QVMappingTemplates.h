@@ -1,0 +1,47 @@
+#pragma once
+// The personal templates a field-mapping sheet offers as targets of a new
+// list: their names, grouped by family, and their lists read when asked.
+// The templates belong to a higher layer than the sheets; the program hands
+// the sheets its source of templates at start-up (setSource), tests a source
+// of their own. Without a source, no template is offered.
+//
+// Two readings of a template's list, as the registry keeps them apart: the
+// kept one only shows its columns in the sheet; the new document gets a list
+// read anew from the file, its own, which the import fills in place.
+
+#include "platform/QVError.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QVList;
+
+class QVMappingTemplates
+{
+public:
+    struct Template
+    {
+        QString title;  // the file name less its extension
+        QString family; // " " for the top of the folder
+        QString path;   // the file, which profiles name it by
+        // The kept list, to show its columns; nothing with the error.
+        std::function<std::shared_ptr<const QVList>(QVError *)> columnsList;
+        // A list of its own for a new document; nothing with the error.
+        std::function<std::shared_ptr<QVList>(QVError *)> documentList;
+    };
+    using Source = std::function<QList<Template>()>;
+
+    static void setSource(Source source);
+    // The templates in the order a menu shows them: the top family first,
+    // then the other families, each in the order the source gives.
+    static QList<Template> templates();
+    // The columns of a target list (a template's, or the open list of an
+    // import) that fields can fill: the shown ones without a formula, in
+    // the order shown.
+    static QStringList fillableColumns(const QVList &list);
+    static inline const QString kTopFamily = QStringLiteral(" ");
+};
