@@ -615,8 +615,13 @@ std::optional<QVFileParser::FieldRange> QVFileParser::utf8FieldRange(quint32 ind
         mFieldsSeparator.isEmpty() || field < 0)
         return std::nullopt;
     // Made by the last computeFieldsCount; stale ones are not used.
-    if (!mAsciiPatternsOk || mAsciiPatternsFor.first != mFieldsSeparator ||
-        mAsciiPatternsFor.second != mFieldsDelimiter)
+    // Texts sharing their characters are equal without comparing them:
+    // this runs once per cell.
+    const auto same = [](const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    if (!mAsciiPatternsOk || !same(mAsciiPatternsFor.first, mFieldsSeparator) ||
+        !same(mAsciiPatternsFor.second, mFieldsDelimiter))
         return std::nullopt;
     FieldRange range;
     const quint32 start = mDataLinesStarts.intAtLocation(index);
