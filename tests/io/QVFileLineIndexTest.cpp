@@ -60,6 +60,17 @@ void expectSameIndex(const QVFileLineIndex &expected, const QVFileLineIndex &ind
     EXPECT_EQ(expected.quoteOpeners, index.quoteOpeners);
 }
 
+// Comma-separated text quoting its fields with double quotes.
+QVFileLineIndex::Settings commaQuotedSettings(const QByteArray &text)
+{
+    QVFileLineIndex::Settings settings;
+    settings.data = text;
+    settings.guessing = false;
+    settings.separator = ",";
+    settings.quote = "\"";
+    return settings;
+}
+
 struct LineIndexCase
 {
     const char *name;
@@ -116,11 +127,7 @@ TEST(QVFileLineIndex, QuotesNeverClosedReadAsTheOneThreadIndexReadsThem)
     };
     for (const QByteArray &text : texts) {
         SCOPED_TRACE(text.toStdString());
-        QVFileLineIndex::Settings settings;
-        settings.data = text;
-        settings.guessing = false;
-        settings.separator = ",";
-        settings.quote = "\"";
+        const QVFileLineIndex::Settings settings = commaQuotedSettings(text);
         QVFileLineIndex one;
         one.build(settings, 1);
         for (int slices = 2; slices <= 12; ++slices) {
@@ -138,11 +145,7 @@ TEST(QVFileLineIndex, ALargeTextSlicedByItsSizeGivesTheOneThreadIndex)
     QByteArray text;
     for (int r = 0; text.size() < (9 << 20); ++r)
         text += "r" + QByteArray::number(r) + ",\"deux\nlignes, \"\"citees\"\"\r\nfin\",x\n";
-    QVFileLineIndex::Settings settings;
-    settings.data = text;
-    settings.guessing = false;
-    settings.separator = ",";
-    settings.quote = "\"";
+    const QVFileLineIndex::Settings settings = commaQuotedSettings(text);
     QVFileLineIndex one;
     one.build(settings, 1);
     QVFileLineIndex sliced;
