@@ -5,12 +5,10 @@
 #include "model/QVList.h"
 #include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
-#include "values/QVStringArray.h"
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <numeric>
 
 namespace {
 
@@ -172,22 +170,10 @@ bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &
         return false;
     if (filled)
         filled();
-    // The longest builds first, so that the last ones to end are short:
-    // texts (the most characters first), then dates and numbers.
-    std::vector<size_t> order(targets.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    const auto textUnits = [&](size_t t) -> qint64 {
-        const auto *texts = dynamic_cast<const QVStringArray *>(targets[t].column->contenu());
-        return texts ? qint64(texts->bufferSize()) : -1;
-    };
-    std::vector<qint64> units(targets.size());
-    for (size_t t = 0; t < targets.size(); ++t)
-        units[t] = textUnits(t);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return units[a] > units[b]; });
     next = 0;
     QVParallel::forEach(std::clamp(indexesAtOnce, 1, pieces), [&](int) {
-        for (size_t k = next++; k < order.size(); k = next++)
-            targets[order[k]].column->endAppendingRows();
+        for (size_t t = next++; t < targets.size(); t = next++)
+            targets[t].column->endAppendingRows();
     });
     return true;
 }
