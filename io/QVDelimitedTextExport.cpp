@@ -135,10 +135,8 @@ using ChunkSink = std::function<void(size_t, QStringView)>;
 // small enough to stay in the cache, large enough to make encoding cheap.
 constexpr qsizetype kChunkCharacters = qsizetype(1) << 16;
 
-// Slices written side by side at most, and so pieces at most (with the
-// title and total rows).
+// Slices written side by side at most.
 constexpr int kMostSlices = 16;
-constexpr size_t kMostPieces = size_t(kMostSlices) + 2;
 
 // The visible columns written, in order.
 QList<quint32> writtenColumns(const QVList &list, const QVDelimitedTextExport::Options &options)
