@@ -12,8 +12,8 @@
 
 namespace {
 
-using Item = QVComponentMenuItem;
-using Kind = QVComponentMenuItem::Kind;
+using ComponentItem = QVComponentMenuItem;
+using ComponentKind = QVComponentMenuItem::Kind;
 using namespace QVComponentMenus;
 
 using QVLocalized::text;
@@ -29,11 +29,11 @@ void addCommands(Items &items, quint32 flags, bool newItem)
     if (flags & 0xF0)
         items.push_back({});
     if (newItem && (flags & NewItem))
-        items.push_back(Item(Kind::New, text("Nouveau")));
+        items.push_back(ComponentItem(ComponentKind::New, text("Nouveau")));
     if (flags & SaveItem)
-        items.push_back(Item(Kind::Save, text("Memoriser")));
+        items.push_back(ComponentItem(ComponentKind::Save, text("Memoriser")));
     if (flags & DeleteItem)
-        items.push_back(Item(Kind::Delete, text("Supprimer")));
+        items.push_back(ComponentItem(ComponentKind::Delete, text("Supprimer")));
 }
 
 // The changed current component, or one that no item holds, goes first.
@@ -43,10 +43,11 @@ void addCustomised(Items &items, bool dirty, bool listed, const QString &name, c
 {
     if (!dirty && !name.isEmpty() && listed)
         return;
-    Item item(Kind::Customised, !name.isEmpty() && listed ? customised(shownName, key) : text(key));
+    ComponentItem item(ComponentKind::Customised,
+                       !name.isEmpty() && listed ? customised(shownName, key) : text(key));
     item.checked = true;
     item.name = name;
-    items.insert(items.begin(), {item, Item{}});
+    items.insert(items.begin(), {item, ComponentItem{}});
 }
 
 // What the three kinds of design share, read through small accessors.
@@ -85,10 +86,10 @@ void addSection(Items &items, const char *heading, const std::vector<Ptr> &desig
                 continue;
         }
         if (!headed) {
-            items.push_back(Item(Kind::Heading, text(heading)));
+            items.push_back(ComponentItem(ComponentKind::Heading, text(heading)));
             headed = true;
         }
-        Item item(Kind::Component, title);
+        ComponentItem item(ComponentKind::Component, title);
         item.tag = flags + quint32(i);
         item.name = d.name;
         item.identifier = d.identifier;
@@ -100,8 +101,8 @@ void addSection(Items &items, const char *heading, const std::vector<Ptr> &desig
 // its titles, the stores their names.
 void checkCurrent(Items &items, const QString &name, const QString &identifier)
 {
-    for (Item &item : items) {
-        if (item.kind != Kind::Component)
+    for (ComponentItem &item : items) {
+        if (item.kind != ComponentKind::Component)
             continue;
         const bool listSection = (item.tag & kListOrigin) != 0;
         if ((listSection ? item.title : item.name) == name && item.identifier == identifier) {
@@ -119,9 +120,10 @@ Items designMenu(const Ptr &current, bool dirty, const std::vector<Ptr> &own,
     Items items;
     if (!current) {
         if (flags & UntitledWhenEmpty)
-            items.push_back(Item(Kind::Untitled, QVBundle::mainBundle().localizedStringForKeyValueTable(
-                                                     QStringLiteral("Decor sans titre"), QStringLiteral("#"),
-                                                     QStringLiteral("Unlocalizable"))));
+            items.push_back(ComponentItem(ComponentKind::Untitled,
+                                          QVBundle::mainBundle().localizedStringForKeyValueTable(
+                                              QStringLiteral("Decor sans titre"), QStringLiteral("#"),
+                                              QStringLiteral("Unlocalizable"))));
         return items;
     }
     addSection(items, "Decors de la liste", own, kListOrigin, view, favourite, builtIn, equal);
@@ -130,8 +132,8 @@ Items designMenu(const Ptr &current, bool dirty, const std::vector<Ptr> &own,
     const DesignView c = view(*current);
     checkCurrent(items, c.name, c.identifier);
     addCustomised(items, dirty,
-                  std::any_of(items.begin(), items.end(), [](const Item &i) { return i.checked; }), c.name,
-                  c.shownName);
+                  std::any_of(items.begin(), items.end(), [](const ComponentItem &i) { return i.checked; }),
+                  c.name, c.shownName);
     addCommands(items, flags, true);
     return items;
 }
@@ -144,24 +146,25 @@ Items QVComponentMenus::taskMenu(QVList &list, quint32 flags, bool readOnly)
     const QVTaskPtr &current = list.currentTask(false);
     if (!current || list.numberOfColumns() == 0) {
         if (flags & UntitledWhenEmpty)
-            items.push_back(Item(Kind::Untitled, text("Toutes les lignes")));
+            items.push_back(ComponentItem(ComponentKind::Untitled, text("Toutes les lignes")));
         return items;
     }
     const QString allRows = text("Toutes les lignes");
     const QString name = current->taskName();
     const bool dirty = list.isCurrentTaskDirty();
-    Item all(Kind::AllRows, allRows);
+    ComponentItem all(ComponentKind::AllRows, allRows);
     all.tag = quint32(-1);
     // The unnamed task of a new list shows every row: it is the all-rows task.
     all.checked = !dirty && (name.isEmpty() || name == allRows);
     items.push_back(all);
     items.push_back({});
     for (const QString &task : list.tasksNames()) {
-        Item item(Kind::Component, task);
+        ComponentItem item(ComponentKind::Component, task);
         item.tag = 2;
         item.name = task;
-        item.checked = !dirty && !name.isEmpty() && task == name &&
-                       std::none_of(items.begin(), items.end(), [](const Item &i) { return i.checked; });
+        item.checked =
+            !dirty && !name.isEmpty() && task == name &&
+            std::none_of(items.begin(), items.end(), [](const ComponentItem &i) { return i.checked; });
         items.push_back(item);
     }
     if (dirty || !all.checked)

@@ -1,6 +1,7 @@
 #include "io/QVDelimitedTextExport.h"
 
 #include "io/QVColumnTextSource.h"
+#include "io/QVOrderedPieces.h"
 #include "io/QVTextCodec.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
@@ -16,7 +17,9 @@
 #include "values/QVTextFormatter.h"
 
 #include <QSaveFile>
+
 #include <QSet>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -132,10 +135,8 @@ using ChunkSink = std::function<void(size_t, QStringView)>;
 // small enough to stay in the cache, large enough to make encoding cheap.
 constexpr qsizetype kChunkCharacters = qsizetype(1) << 16;
 
-// Slices written side by side at most, and so pieces at most (with the
-// title and total rows).
+// Slices written side by side at most.
 constexpr int kMostSlices = 16;
-constexpr size_t kMostPieces = size_t(kMostSlices) + 2;
 
 // The visible columns written, in order.
 QList<quint32> writtenColumns(const QVList &list, const QVDelimitedTextExport::Options &options)
@@ -276,7 +277,7 @@ private:
 // The pieces of the text; with a progress, a step per displayed row, and
 // the pieces left part written when it is cancelled.
 std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport::Options &options,
-                                const QVDelimitedTextExport::RowTexts *rowTexts, const ChunkSink &sink = {},
+                                const QVDelimitedTextExport::RowTexts *rowTexts,
                                 QVProgress *progress = nullptr)
 {
     const QList<quint32> columns = writtenColumns(list, options);
@@ -291,6 +292,7 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
                                              50000, kMostSlices);
     const size_t firstSlice = pieces.size();
     pieces.resize(firstSlice + size_t(slices));
+    const ChunkSink sink;
     const RowsWriter writer(list, options, columns, rowTexts, sink);
     const quint32 per = (rows + quint32(slices) - 1) / quint32(slices);
     QVParallel::forEach(slices, [&](int t) {
@@ -378,44 +380,6 @@ QByteArray QVDelimitedTextExport::bytesOfText(QStringView text, int encoding, Re
 
 namespace {
 
-// The pieces of the text encoded, each slice's lines chunk by chunk as they
-// are written, side by side, with what the encoding could not hold.
-struct EncodedPieces
-{
-    std::vector<QByteArray> bytes;
-    QVDelimitedTextExport::Report report;
-};
-
-EncodedPieces encodedPieces(const QVList &list, const QVDelimitedTextExport::Options &options,
-                            const QVDelimitedTextExport::RowTexts *rowTexts, QVProgress *progress)
-{
-    using Report = QVDelimitedTextExport::Report;
-    const auto addCharacters = [](Report &into, const Report &part) {
-        into.unencodableCount += part.unencodableCount;
-        for (const QString &character : part.unencodableCharacters) {
-            if (!into.unencodableCharacters.contains(character))
-                into.unencodableCharacters.append(character);
-        }
-    };
-    EncodedPieces encoded;
-    encoded.bytes.resize(kMostPieces);
-    std::vector<Report> reports(kMostPieces);
-    const auto addEncoded = [&](size_t k, QStringView text) {
-        Report part;
-        encoded.bytes[k] += QVDelimitedTextExport::bytesOfText(text, options.encoding, &part);
-        addCharacters(reports[k], part);
-    };
-    const std::vector<QString> pieces = linePieces(list, options, rowTexts, addEncoded, progress);
-    // The title and total rows come back as texts.
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        if (!pieces[k].isEmpty())
-            addEncoded(k, pieces[k]);
-    }
-    for (const Report &part : reports)
-        addCharacters(encoded.report, part);
-    return encoded;
-}
-
 // Writes the pieces that are not empty, a line end between two, and
 // replaces the file with them; the file is left as it was on failure and
 // when the job is cancelled.
@@ -446,30 +410,159 @@ bool writePieces(const QString &path, const std::vector<QByteArray> &pieces, con
 
 } // namespace
 
+namespace {
+
+// Adds what a part of the text could not encode to what the whole could not.
+void addCharacters(QVDelimitedTextExport::Report &into, const QVDelimitedTextExport::Report &part)
+{
+    into.unencodableCount += part.unencodableCount;
+    for (const QString &character : part.unencodableCharacters) {
+        if (!into.unencodableCharacters.contains(character))
+            into.unencodableCharacters.append(character);
+    }
+}
+
+// Rows of a slice written in order: about this many cells a slice, so that
+// a slice's bytes stay small while threads take turns writing them.
+constexpr quint64 kCellsPerOrderedSlice = 1 << 17;
+
+// Written bytes handed to the disk as they come, this many at a time, so
+// that the safe save's final sync finds most of them already written.
+constexpr qint64 kWritebackBytes = qint64(8) << 20;
+
+// Appends bytes to the file and starts their way to the disk every
+// kWritebackBytes, without waiting for it.
+class FileAppender
+{
+public:
+    explicit FileAppender(QSaveFile &file) : mFile(file) {}
+
+    bool append(const QByteArray &bytes)
+    {
+        if (mFile.write(bytes) != bytes.size())
+            return false;
+        mWritten += bytes.size();
+        if (mWritten - mHanded >= kWritebackBytes) {
+#ifdef Q_OS_LINUX
+            if (!mFile.flush())
+                return false;
+            // Advice only: the save still syncs the whole file at its end.
+            ::sync_file_range(mFile.handle(), mHanded, mWritten - mHanded, SYNC_FILE_RANGE_WRITE);
+#endif
+            mHanded = mWritten;
+        }
+        return true;
+    }
+
+private:
+    QSaveFile &mFile;
+    qint64 mWritten = 0;
+    qint64 mHanded = 0;
+};
+
+// The text in an encoding that writes each character alone, formatted in
+// slices of rows side by side and written slice after slice as they are
+// made: the title row, the rows, the total row, a line end between two
+// pieces that are not empty. The file is left as it was on failure and
+// when the job is cancelled.
+bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedTextExport::Options &options,
+                  const QVDelimitedTextExport::RowTexts *rowTexts, QVDelimitedTextExport::Report *report,
+                  QVProgress *progress, bool *cancelled)
+{
+    using Report = QVDelimitedTextExport::Report;
+    const QList<quint32> columns = writtenColumns(list, options);
+    const QString title = options.header ? titleLine(list, columns, options.separator) : QString();
+    const QString total = options.total ? totalLine(list, columns, options.separator, rowTexts) : QString();
+    const quint32 rows = list.numberOfDisplayedRows();
+    const quint64 cells = quint64(rows) * quint64(std::max<qsizetype>(1, columns.size()));
+    const int threads = QVParallel::piecesFor(cells, 50000, kMostSlices);
+    const int slices = int(std::max<quint64>(
+        1, std::min(quint64(rows), std::max(quint64(threads), cells / kCellsPerOrderedSlice))));
+    const quint32 per = quint32((quint64(rows) + quint64(slices) - 1) / quint64(slices));
+
+    // Pieces: the title row, the slices, the total row.
+    const int first = options.header ? 1 : 0;
+    const int count = first + slices + (options.total ? 1 : 0);
+    std::vector<QByteArray> sliceBytes(static_cast<size_t>(count));
+    std::vector<Report> reports(static_cast<size_t>(count));
+    const auto addEncoded = [&](size_t k, QStringView text) {
+        Report part;
+        sliceBytes[k] += QVDelimitedTextExport::bytesOfText(text, options.encoding, &part);
+        addCharacters(reports[k], part);
+    };
+    const ChunkSink sink = addEncoded;
+    const RowsWriter writer(list, options, columns, rowTexts, sink);
+    const auto make = [&](int k, QByteArray &bytes) {
+        if (k < first) {
+            addEncoded(size_t(k), title);
+        } else if (k - first < slices) {
+            const quint32 from = std::min(rows, per * quint32(k - first));
+            const quint32 end = std::min(rows, from + per);
+            QVProgressSteps steps(progress, std::max<qint64>(1, (end - from) / 100));
+            QString text;
+            if (!writer.writeSlice(size_t(k), text, from, end, steps))
+                return false;
+        } else {
+            addEncoded(size_t(k), total);
+        }
+        bytes = std::move(sliceBytes[size_t(k)]);
+        return true;
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    FileAppender appender(file);
+    const QByteArray lineEnd = QVDelimitedTextExport::bytesOfText(QString(kLineEnd), options.encoding);
+    bool wroteOne = false;
+    const auto use = [&](int, QByteArray &bytes) {
+        // A piece without lines leaves no bytes and no line end.
+        if (bytes.isEmpty())
+            return true;
+        if (wroteOne && !appender.append(lineEnd))
+            return false;
+        wroteOne = true;
+        return appender.append(bytes);
+    };
+    const bool written = QVOrderedPieces::run(count, threads, 2 * threads, make, use);
+    if (progress)
+        progress->advance();
+    *cancelled = QVProgress::isCancelled(progress);
+    if (!written || *cancelled) {
+        file.cancelWriting();
+        return false;
+    }
+    if (report) {
+        *report = Report();
+        for (const Report &part : reports)
+            addCharacters(*report, part);
+    }
+    return file.commit();
+}
+
+} // namespace
+
 bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, const Options &options,
                                       const RowTexts *rowTexts, Report *report, QVError *error,
                                       QVProgress *progress)
 {
     if (progress)
         progress->setTotal(qint64(list.numberOfDisplayedRows()) + 1);
-    std::vector<QByteArray> pieces;
-    if (codecEncoding(options.encoding) == QVTextCodec::UTF16) {
-        // UTF-16 has its byte-order mark once, before the whole text.
-        std::vector<QString> texts = linePieces(list, options, rowTexts, {}, progress);
-        if (QVProgress::isCancelled(progress))
-            return false;
-        pieces.push_back(bytesOfText(joinedPieces(texts), options.encoding, report));
-    } else {
-        // The other encodings write each character alone: the pieces are
-        // written one after the other, never joined.
-        EncodedPieces encoded = encodedPieces(list, options, rowTexts, progress);
-        if (QVProgress::isCancelled(progress))
-            return false;
-        if (report)
-            *report = std::move(encoded.report);
-        pieces = std::move(encoded.bytes);
-    }
     bool cancelled = false;
+    if (codecEncoding(options.encoding) != QVTextCodec::UTF16) {
+        // The other encodings write each character alone: the text is
+        // written as it is formatted, never joined.
+        if (!writeInOrder(list, path, options, rowTexts, report, progress, &cancelled)) {
+            if (error && !cancelled)
+                *error = QVError::withFilePath(QVError::FileUnwritableError, path);
+            return false;
+        }
+        return true;
+    }
+    // UTF-16 has its byte-order mark once, before the whole text.
+    std::vector<QString> texts = linePieces(list, options, rowTexts, progress);
+    if (QVProgress::isCancelled(progress))
+        return false;
+    const std::vector<QByteArray> pieces{bytesOfText(joinedPieces(texts), options.encoding, report)};
     if (!writePieces(path, pieces, bytesOfText(QString(kLineEnd), options.encoding), progress, &cancelled)) {
         if (error && !cancelled)
             *error = QVError::withFilePath(QVError::FileUnwritableError, path);

@@ -1,8 +1,10 @@
 #include "io/QVFileParser.h"
 
 #include "io/QVConvertFiles.h"
+#include "io/QVFileLineIndex.h"
 #include "io/QVMacRoman.h"
 #include "io/QVTextCodec.h"
+#include "io/QVTextPatterns.h"
 #include "platform/QVLargePages.h"
 #include "platform/QVParallel.h"
 #include "values/QVStringEncodingSniffer.h"
@@ -11,8 +13,12 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -22,52 +28,12 @@ namespace {
 // Offsets are 32-bit: larger files are refused.
 constexpr qsizetype kMaxWorkingSize = qsizetype(std::numeric_limits<quint32>::max()) - 1;
 
-// How often a quote that is never closed makes the indexer read its record
-// again with that quote as plain text; past that, quotes are plain text for
-// the rest of the file, which keeps the indexing linear on any input.
-constexpr int kMaxUnclosedQuoteRetries = 16;
-
 // Files from this size on are worked on by several threads where the work splits.
 constexpr qsizetype kParallelBytes = 4 << 20;
 
-// A separator or quote, as bytes or UTF-16 units.
-template <typename Ch> struct Pattern
-{
-    const Ch *p = nullptr;
-    qsizetype n = 0;
-
-    bool matchAt(const Ch *at, const Ch *end) const
-    {
-        // One character, the usual separator or quote, without a call.
-        if (n == 1)
-            return at < end && *at == *p;
-        return n > 0 && end - at >= n && std::equal(p, p + n, at);
-    }
-};
-
-template <typename Ch> const Ch *findChar(const Ch *from, const Ch *end, Ch c)
-{
-    if constexpr (sizeof(Ch) == 1) {
-        const void *hit = std::memchr(from, c, size_t(end - from));
-        return hit ? static_cast<const Ch *>(hit) : end;
-    } else {
-        return std::find(from, end, c);
-    }
-}
-
-template <typename Ch> const Ch *findPattern(const Ch *from, const Ch *end, const Pattern<Ch> &pattern)
-{
-    if (pattern.n == 0)
-        return end;
-    if (pattern.n == 1)
-        return findChar(from, end, pattern.p[0]);
-    while ((from = findChar(from, end, pattern.p[0])) != end) {
-        if (pattern.matchAt(from, end))
-            return from;
-        ++from;
-    }
-    return end;
-}
+using QVTextPatterns::findChar;
+using QVTextPatterns::findPattern;
+using QVTextPatterns::Pattern;
 
 // Splits one record into fields, calling `sink.plain(begin, end)` for an
 // unquoted field and `sink.quoted(begin, end, doubled, tailBegin, tailEnd)`
@@ -237,20 +203,11 @@ struct PickingSink
     }
 };
 
-// While the separator is unknown, each separator the guess may choose
-// marks the quotes it opens with its own bit; anything else is one more bit.
-constexpr quint8 kOtherOpener = 8;
-
-constexpr quint8 guessOpenerBit(uchar c)
-{
-    return c == '\t' ? 1 : c == ';' ? 2 : c == ',' ? 4 : kOtherOpener;
-}
-
 quint8 guessOpenerBit(const QString &separator)
 {
     return separator.size() == 1 && separator[0].unicode() < 0x80
-               ? guessOpenerBit(uchar(separator[0].unicode()))
-               : kOtherOpener;
+               ? QVFileLineIndex::guessOpenerBit(uchar(separator[0].unicode()))
+               : QVFileLineIndex::kOtherOpener;
 }
 
 // A separator that holds a space cannot let spaces run before a quote.
@@ -300,16 +257,38 @@ std::optional<QByteArray> QVFileParser::readFileData(const QString &path, QVErro
     }
     QByteArray data(qsizetype(size), Qt::Uninitialized);
     QVLargePages::advise(data.data(), size_t(size));
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 n = file.read(data.data() + got, size - got);
-        if (n < 0)
-            return fail();
-        if (n == 0)
-            break; // the file shrank since its size was asked
-        got += n;
+    // Large files are read in slices side by side: the pages of the buffer
+    // are first touched, and the file's copied in, by several threads.
+    const int slices = QVParallel::piecesFor(quint64(size), kParallelBytes, 8);
+    const int handle = file.handle();
+    std::vector<qint64> got(size_t(slices), 0);
+    std::atomic<bool> failed{false};
+    QVParallel::forEach(slices, [&](int k) {
+        const qint64 from = size * k / slices;
+        const qint64 to = size * (k + 1) / slices;
+        qint64 &done = got[size_t(k)];
+        while (from + done < to) {
+            const ssize_t n =
+                ::pread(handle, data.data() + from + done, size_t(to - from - done), off_t(from + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                failed = true;
+            if (n <= 0)
+                break; // the file shrank since its size was asked
+            done += n;
+        }
+    });
+    if (failed)
+        return fail();
+    // Up to the first slice that came short.
+    qint64 whole = 0;
+    for (int k = 0; k < slices; ++k) {
+        whole += got[size_t(k)];
+        if (got[size_t(k)] < size * (k + 1) / slices - size * k / slices)
+            break;
     }
-    data.truncate(qsizetype(got));
+    data.truncate(qsizetype(whole));
     return data;
 }
 
@@ -345,7 +324,8 @@ bool QVFileParser::load(QVError *error)
     // starts are among the first index's, so with no such quote both
     // indexes open the same quoted fields and end the same lines.
     const quint8 chosen = guessOpenerBit(mFieldsSeparator);
-    if (!mFieldsDelimiter.isEmpty() && (chosen == kOtherOpener || (mGuessQuoteOpeners & ~chosen) != 0))
+    if (!mFieldsDelimiter.isEmpty() &&
+        (chosen == QVFileLineIndex::kOtherOpener || (mGuessQuoteOpeners & ~chosen) != 0))
         loadLines();
     computeFieldsCount();
     return true;
@@ -499,153 +479,32 @@ QByteArray QVFileParser::encodedForWorkingBytes(const QString &text, bool *ok) c
 
 bool QVFileParser::loadLines()
 {
-    mDataLinesStarts.setLength(0);
-    mDataLinesEnds.setLength(0);
-    mDataLinesTidied.clear();
-    mDataLinesCount = 0;
-    mFieldCR = false;
-    mGuessQuoteOpeners = 0;
-
+    QVFileLineIndex::Settings settings;
+    settings.data = QByteArrayView(mData);
+    settings.offset = mDataOffset;
     // Field starts: after the separator once it is known, else after any of
     // the separators the guess may choose.
-    std::array<bool, 256> separatorFirst{};
-    QByteArray separator;
-    if (mFieldsSeparator.isNull()) {
-        separatorFirst['\t'] = separatorFirst[';'] = separatorFirst[','] = true;
-    } else {
+    settings.guessing = mFieldsSeparator.isNull();
+    if (!settings.guessing) {
         bool ok = false;
-        separator = encodedForWorkingBytes(mFieldsSeparator, &ok);
+        settings.separator = encodedForWorkingBytes(mFieldsSeparator, &ok);
         if (!ok)
-            separator.clear(); // a separator the text cannot hold never occurs in it
-        if (!separator.isEmpty())
-            separatorFirst[uchar(separator[0])] = true;
+            settings.separator.clear(); // a separator the text cannot hold never occurs in it
     }
-    const qsizetype sepLength = std::max<qsizetype>(separator.size(), 1);
     bool quoteOk = false;
-    const QByteArray quoteBytes = encodedForWorkingBytes(mFieldsDelimiter, &quoteOk);
-    const Pattern<char> quote{quoteBytes.constData(), quoteOk ? quoteBytes.size() : 0};
-    const bool skipSpaces = skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter);
-    bool tracking = quote.n > 0;
+    settings.quote = encodedForWorkingBytes(mFieldsDelimiter, &quoteOk);
+    if (!quoteOk)
+        settings.quote.clear();
+    settings.skipSpaces = skipsSpacesBeforeQuote(mFieldsSeparator, mFieldsDelimiter);
 
-    // The bytes that stop the scan of an unquoted field.
-    std::array<bool, 256> stops = separatorFirst;
-    stops['\n'] = stops['\r'] = true;
-    stops[0] = true; // zero bytes mark their line
-
-    const char *data = mData.constData();
-    const char *end = data + mData.size();
-    const auto *bytes = reinterpret_cast<const uchar *>(data);
-    const qsizetype n = mData.size();
-
-    // Room for the lines the first megabyte suggests, so that the offsets
-    // of a large file are not copied over and over as they grow.
-    if (n - mDataOffset >= kParallelBytes) {
-        const qsizetype sample = std::min<qsizetype>(n - mDataOffset, 1 << 20);
-        const qsizetype breaks = std::count(data + mDataOffset, data + mDataOffset + sample, '\n');
-        if (breaks > 0) {
-            const auto expected = quint32(std::min<qsizetype>((n - mDataOffset) / sample * breaks * 9 / 8,
-                                                              std::numeric_limits<quint32>::max() / 2));
-            mDataLinesStarts.setLength(expected);
-            mDataLinesStarts.setLength(0);
-            mDataLinesEnds.setLength(expected);
-            mDataLinesEnds.setLength(0);
-            mDataLinesTidied.reserve(expected);
-        }
-    }
-    std::vector<qsizetype> plainQuotes; // quotes never closed, read as text
-    int retries = 0;
-    qsizetype i = mDataOffset;
-    qsizetype lineStart = -1;
-    bool atFieldStart = true;
-    quint8 opener = 0; // what began the current field: a line start (0) or a separator's bit
-    // A zero byte in the separator or quote is skipped with them: every line is marked then.
-    const bool zeroInPatterns =
-        separator.contains('\0') || (quote.n > 0 && std::memchr(quote.p, 0, size_t(quote.n)));
-    bool tidied = zeroInPatterns; // the current line holds a zero byte or a line break
-    while (i < n) {
-        const uchar c = bytes[i];
-        if (c == '\n' || c == '\r') {
-            // CR LF, CR and LF alike; the blank line between CR and LF is no line.
-            if (lineStart >= 0) {
-                mDataLinesStarts.appendInt(quint32(lineStart));
-                mDataLinesEnds.appendInt(quint32(i));
-                mDataLinesTidied.append(char(tidied));
-                lineStart = -1;
-            }
-            ++i;
-            continue;
-        }
-        if (lineStart < 0) {
-            lineStart = i;
-            atFieldStart = true;
-            opener = 0;
-            tidied = zeroInPatterns;
-        }
-        if (c == 0)
-            tidied = true;
-        if (separatorFirst[c] &&
-            (separator.size() <= 1 ||
-             Pattern<char>{separator.constData(), separator.size()}.matchAt(data + i, end))) {
-            atFieldStart = true;
-            opener = separator.isEmpty() ? guessOpenerBit(c) : kOtherOpener;
-            i += sepLength;
-            continue;
-        }
-        if (atFieldStart) {
-            if ((c == ' ' || c == 0) && skipSpaces) {
-                ++i;
-                continue;
-            }
-            atFieldStart = false;
-            const bool quoteHere = tracking && quote.matchAt(data + i, end);
-            if (quoteHere)
-                mGuessQuoteOpeners |= opener;
-            if (quoteHere && !std::binary_search(plainQuotes.begin(), plainQuotes.end(), i)) {
-                // A quoted field: runs to its closing quote, line ends included.
-                const char *c0 = data + i + quote.n;
-                const char *q = c0;
-                const char *close = nullptr;
-                while ((q = findChar(q, end, quote.p[0])) != end) {
-                    if (!quote.matchAt(q, end)) {
-                        ++q;
-                    } else if (quote.matchAt(q + quote.n, end)) {
-                        q += 2 * quote.n;
-                    } else {
-                        close = q;
-                        break;
-                    }
-                }
-                if (close) {
-                    if (std::memchr(c0, '\n', size_t(close - c0)) ||
-                        std::memchr(c0, '\r', size_t(close - c0))) {
-                        mFieldCR = true;
-                        tidied = true;
-                    }
-                    if (std::memchr(c0, 0, size_t(close - c0)))
-                        tidied = true;
-                    i = (close - data) + quote.n;
-                    continue;
-                }
-                // Never closed: read the record again with this quote as text.
-                if (++retries > kMaxUnclosedQuoteRetries)
-                    tracking = false;
-                else
-                    plainQuotes.push_back(i);
-                i = lineStart;
-                lineStart = -1;
-                continue;
-            }
-        }
-        ++i;
-        while (i < n && !stops[bytes[i]])
-            ++i;
-    }
-    if (lineStart >= 0) {
-        mDataLinesStarts.appendInt(quint32(lineStart));
-        mDataLinesEnds.appendInt(quint32(n));
-        mDataLinesTidied.append(char(tidied));
-    }
+    QVFileLineIndex index;
+    index.build(settings);
+    mDataLinesStarts = std::move(index.starts);
+    mDataLinesEnds = std::move(index.ends);
+    mDataLinesTidied = std::move(index.tidied);
     mDataLinesCount = mDataLinesStarts.numberOfItems();
+    mFieldCR = index.fieldCR;
+    mGuessQuoteOpeners = index.quoteOpeners;
     return true;
 }
 
@@ -756,8 +615,13 @@ std::optional<QVFileParser::FieldRange> QVFileParser::utf8FieldRange(quint32 ind
         mFieldsSeparator.isEmpty() || field < 0)
         return std::nullopt;
     // Made by the last computeFieldsCount; stale ones are not used.
-    if (!mAsciiPatternsOk || mAsciiPatternsFor.first != mFieldsSeparator ||
-        mAsciiPatternsFor.second != mFieldsDelimiter)
+    // Texts sharing their characters are equal without comparing them:
+    // this runs once per cell.
+    const auto same = [](const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    if (!mAsciiPatternsOk || !same(mAsciiPatternsFor.first, mFieldsSeparator) ||
+        !same(mAsciiPatternsFor.second, mFieldsDelimiter))
         return std::nullopt;
     FieldRange range;
     const quint32 start = mDataLinesStarts.intAtLocation(index);

@@ -1,6 +1,7 @@
 #include "io/QVTextCodec.h"
 
 #include "io/QVMacRoman.h"
+#include "platform/QVParallel.h"
 #include "values/QVStringEncodingSniffer.h"
 
 #include <QStringDecoder>
@@ -8,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
+#include <vector>
 
 namespace {
 
@@ -539,6 +542,36 @@ bool QVTextCodec::canEncode(QStringView text, quint32 encoding)
     return missing == 0 && isSupported(encoding);
 }
 
+namespace {
+
+// Whether the bytes are well-formed UTF-8; large texts are checked in slices
+// side by side, each slice beginning on a byte that begins a character (or
+// on a stray continuation byte past the three a character may hold, which
+// fails its slice as it fails the whole).
+bool isWellFormedUTF8InSlices(QByteArrayView data)
+{
+    const int slices = QVParallel::piecesFor(quint64(data.size()), quint64(4) << 20, 8);
+    if (slices <= 1)
+        return Sniffer::isWellFormedUTF8(data);
+    std::vector<qsizetype> bounds(size_t(slices) + 1, data.size());
+    bounds[0] = 0;
+    for (int k = 1; k < slices; ++k) {
+        qsizetype at = std::max(bounds[size_t(k) - 1], data.size() * k / slices);
+        for (int back = 0; back < 3 && at < data.size() && (uchar(data[at]) & 0xC0) == 0x80; ++back)
+            ++at;
+        bounds[size_t(k)] = at;
+    }
+    std::atomic<bool> wellFormed{true};
+    QVParallel::forEach(slices, [&](int k) {
+        const qsizetype from = bounds[size_t(k)];
+        if (!Sniffer::isWellFormedUTF8(data.sliced(from, bounds[size_t(k) + 1] - from)))
+            wellFormed = false;
+    });
+    return wellFormed;
+}
+
+} // namespace
+
 quint32 QVTextCodec::encodingOfImportedData(QByteArrayView data, qsizetype *markLength)
 {
     qsizetype length = 0;
@@ -553,9 +586,9 @@ quint32 QVTextCodec::encodingOfImportedData(QByteArrayView data, qsizetype *mark
     else if (marked == Sniffer::UTF32LE)
         encoding = UTF32LittleEndian;
     else {
-        if (!(marked == Sniffer::UTF8 && Sniffer::isWellFormedUTF8(data.sliced(length))))
+        if (!(marked == Sniffer::UTF8 && isWellFormedUTF8InSlices(data.sliced(length))))
             length = 0;
-        encoding = length > 0 || Sniffer::isWellFormedUTF8(data) ? UTF8 : singleByteEncodingOf(data);
+        encoding = length > 0 || isWellFormedUTF8InSlices(data) ? UTF8 : singleByteEncodingOf(data);
     }
     if (markLength)
         *markLength = length;
