@@ -21,8 +21,8 @@
 //       imports IN and saves the list as a document, as the program would
 //       after its first rebuild of the rows.
 //   quirel_import_export open DOC [--repeat N]
-//       reads DOC's bytes plainly, then opens it (the same read and the
-//       list decoded from the bytes), N times each (5 by default),
+//       reads DOC's bytes plainly, then opens it as the program opens a
+//       document (QVDocumentFiles::readFile), N times each (5 by default),
 //       alternately; prints each run, the medians and their ratio, then
 //       the time of the document's first rebuild of its rows, apart.
 //
@@ -43,6 +43,7 @@
 // mappings holding more than a megabyte then are listed too ("smaps"), to
 // see where the list's memory lies. raw is the cells' own
 // bytes: 2 per UTF-16 unit of a text, 8 per number or date.
+#include "document/QVDocumentFiles.h"
 #include "document/QVListDocument.h"
 #include "io/QVConvertFiles.h"
 #include "io/QVDelimitedTextExport.h"
@@ -497,12 +498,12 @@ int open(const QString &path, int repeat)
         malloc_trim(0);
         const double before = residentMegabytes();
         timer.restart();
-        QVError error;
-        const std::shared_ptr<QVList> list = listWithArchivedData(readPlainly(path), &error);
+        const QVDocumentFiles::ReadResult read = QVDocumentFiles::readFile(path);
+        const std::shared_ptr<QVList> list = read.list;
         opens.push_back(seconds(timer));
         if (!list) {
             std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path),
-                         qPrintable(error.localizedDescription()));
+                         qPrintable(read.error.localizedDescription()));
             return 1;
         }
         rows = list->numberOfRecordedRows();

@@ -4,6 +4,7 @@
 #include "io/QVCorvanel3File.h"
 #include "io/QVCorvanel3Import.h"
 #include "model/QVList.h"
+#include "platform/QVArchiveFileBytes.h"
 #include "platform/QVFormat.h"
 
 #include <QDir>
@@ -37,6 +38,27 @@ bool isReadAsList(QVDocumentFiles::Kind kind)
     using Kind = QVDocumentFiles::Kind;
     return kind == Kind::Document || kind == Kind::Template || kind == Kind::EarlierDocument ||
            kind == Kind::EarlierTemplate;
+}
+
+QVDocumentFiles::ReadResult listReadResult(std::shared_ptr<QVList> list, const QVError &error,
+                                           QVDocumentFiles::Kind kind, const QString &path)
+{
+    using Kind = QVDocumentFiles::Kind;
+    QVDocumentFiles::ReadResult result;
+    if (!list) {
+        // The earlier product's files cannot have been written by a
+        // newer version of this program: any failure is damage.
+        const bool ours = kind == Kind::Document || kind == Kind::Template || kind == Kind::Unknown;
+        const int code = ours ? error.code() : int(QVError::UnarchiveError);
+        result.error = ours ? errorWithFileName(code, path) : QVError(code);
+        return result;
+    }
+    QVDocumentFiles::convertOlderHeaderHeight(*list, QVDocumentFiles::headerHeightMeasure());
+    result.list = std::move(list);
+    result.fileType = kQVDocumentType;
+    result.isTemplate = kind == Kind::Template || kind == Kind::EarlierTemplate;
+    result.filePath = result.isTemplate ? QString() : path;
+    return result;
 }
 
 } // namespace
@@ -153,6 +175,18 @@ QVDocumentFiles::ReadResult QVDocumentFiles::readFile(const QString &path, const
     const Kind kind = kindForType(type);
     if (kind == Kind::VCard || kind == Kind::DelimitedText || kind == Kind::Spreadsheet || kind == Kind::XML)
         return readData({}, type, path, options); // refused without reading
+    const Kind listKind = kindForType(type.isEmpty() ? kQVDocumentType : type);
+    if (isReadAsList(listKind) || listKind == Kind::Unknown) {
+        // The value arrays' contents go from the file straight into the list.
+        auto bytes = std::make_shared<QVArchiveFileBytes>();
+        if (!bytes->read(file)) {
+            result.error = unreadable(path, file.errorString());
+            return result;
+        }
+        QVError error;
+        std::shared_ptr<QVList> list = listWithArchivedFile(std::move(bytes), &error);
+        return listReadResult(std::move(list), error, listKind, path);
+    }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.error = unreadable(path, file.errorString());
@@ -168,20 +202,8 @@ QVDocumentFiles::ReadResult QVDocumentFiles::readData(const QByteArray &data, co
     const Kind kind = kindForType(typeName.isEmpty() ? kQVDocumentType : typeName);
     if (isReadAsList(kind) || kind == Kind::Unknown) {
         QVError error;
-        result.list = listWithArchivedData(data, &error);
-        if (!result.list) {
-            // The earlier product's files cannot have been written by a
-            // newer version of this program: any failure is damage.
-            const bool ours = kind == Kind::Document || kind == Kind::Template || kind == Kind::Unknown;
-            const int code = ours ? error.code() : int(QVError::UnarchiveError);
-            result.error = ours ? errorWithFileName(code, path) : QVError(code);
-            return result;
-        }
-        convertOlderHeaderHeight(*result.list, headerHeightMeasure());
-        result.fileType = kQVDocumentType;
-        result.isTemplate = kind == Kind::Template || kind == Kind::EarlierTemplate;
-        result.filePath = result.isTemplate ? QString() : path;
-        return result;
+        std::shared_ptr<QVList> list = listWithArchivedData(data, &error);
+        return listReadResult(std::move(list), error, kind, path);
     }
     switch (kind) {
     case Kind::Spreadsheet:

@@ -8,6 +8,7 @@
 #include "model/QVBuiltInSheets.h"
 #include "model/QVBuiltInStyles.h"
 #include "model/QVListArchiveContext.h"
+#include "platform/QVArchiveFileBytes.h"
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVArchiveContext.h"
@@ -518,11 +519,13 @@ bool writeArchivedList(const QVList &list, QIODevice *device, QVListArchiveKind 
     return archiver.finishEncodingToDevice(device);
 }
 
-std::shared_ptr<QVList> listWithArchivedData(const QByteArray &data, QVError *error)
+namespace {
+
+template <typename Source> std::shared_ptr<QVList> listWithArchive(Source &&source, QVError *error)
 {
     int code = kQVListArchiveUnreadableError;
     try {
-        QVKeyedUnarchiver unarchiver(data);
+        QVKeyedUnarchiver unarchiver(std::forward<Source>(source));
         // A list's graph shares objects but has no cycles; its classes hold
         // their members strongly, so a cycle in a damaged file would leak.
         unarchiver.setRefusesCycles(true);
@@ -537,4 +540,16 @@ std::shared_ptr<QVList> listWithArchivedData(const QByteArray &data, QVError *er
     if (error)
         *error = QVError(code);
     return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<QVList> listWithArchivedData(const QByteArray &data, QVError *error)
+{
+    return listWithArchive(data, error);
+}
+
+std::shared_ptr<QVList> listWithArchivedFile(std::shared_ptr<QVArchiveFileBytes> file, QVError *error)
+{
+    return listWithArchive(std::move(file), error);
 }

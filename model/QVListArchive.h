@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QVArchiveFileBytes;
+
 enum class QVListArchiveKind
 {
     Document,            // rows and counts, no template fields
@@ -46,3 +48,7 @@ bool writeArchivedList(const QVList &list, QIODevice *device,
 // Shared: the unarchiver makes every object it reads, the root included, as
 // a shared object.
 std::shared_ptr<QVList> listWithArchivedData(const QByteArray &data, QVError *error = nullptr);
+// The same for a file read but for its large data objects, which go from
+// the file straight into the list's value arrays.
+std::shared_ptr<QVList> listWithArchivedFile(std::shared_ptr<QVArchiveFileBytes> file,
+                                             QVError *error = nullptr);

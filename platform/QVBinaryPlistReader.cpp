@@ -1,5 +1,7 @@
 #include "platform/QVBinaryPlistReader.h"
 
+#include "platform/QVArchiveFileBytes.h"
+
 #include <QString>
 
 #include <cmath>
@@ -33,6 +35,30 @@ QVBinaryPlistReader::QVBinaryPlistReader(const QByteArray &data) : mData(data)
     mBytes = reinterpret_cast<const uchar *>(mData.constData());
     if (const char *why = readTrailer(mBytes, quint64(mData.size()), mTrailer))
         malformed(why);
+}
+
+QVBinaryPlistReader::QVBinaryPlistReader(std::shared_ptr<QVArchiveFileBytes> file)
+    : QVBinaryPlistReader(file->bytes())
+{
+    if (file->hasHoles())
+        mFile = std::move(file);
+}
+
+const char *QVBinaryPlistReader::bytes(const Node *data)
+{
+    if (mFile && data->length > 0)
+        mFile->fill(quint64(data->bytes - mData.constData()), data->length);
+    return data->bytes;
+}
+
+void QVBinaryPlistReader::copyBytes(const Node *data, char *to)
+{
+    if (data->length == 0)
+        return;
+    if (mFile)
+        mFile->copy(quint64(data->bytes - mData.constData()), data->length, to);
+    else
+        std::memcpy(to, data->bytes, size_t(data->length));
 }
 
 const QVBinaryPlistReader::Node *QVBinaryPlistReader::root()

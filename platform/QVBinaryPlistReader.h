@@ -26,6 +26,9 @@
 #include <plist/plist.h>
 
 #include <deque>
+#include <memory>
+
+class QVArchiveFileBytes;
 
 class QVBinaryPlistReader
 {
@@ -48,6 +51,8 @@ public:
     // the data is not a binary property list whose tables lie in the file.
     // The data is kept (shared, not copied) while the reader lives.
     explicit QVBinaryPlistReader(const QByteArray &data);
+    // Reads a file read but for the contents of its large data objects.
+    explicit QVBinaryPlistReader(std::shared_ptr<QVArchiveFileBytes> file);
     QVBinaryPlistReader(const QVBinaryPlistReader &) = delete;
     QVBinaryPlistReader &operator=(const QVBinaryPlistReader &) = delete;
 
@@ -61,6 +66,12 @@ public:
     const Node *value(const Node *dict, QByteArrayView key);
     // A string's text as UTF-8, cut at its first NUL.
     static QByteArrayView utf8(const Node *string);
+    // A data object's contents, read from the file first if they were left
+    // for later. Throws QVArchiveException when the file cannot be read.
+    const char *bytes(const Node *data);
+    // Copies a data object's contents to `to`, those left for later
+    // straight from the file.
+    void copyBytes(const Node *data, char *to);
 
 private:
     const Node *object(quint64 index);
@@ -68,6 +79,7 @@ private:
     [[noreturn]] static void malformed(const char *why);
 
     QByteArray mData;
+    std::shared_ptr<QVArchiveFileBytes> mFile; // when some contents are still in the file
     const uchar *mBytes = nullptr;
     QVBinaryPlistLayout::Trailer mTrailer;
     std::deque<Node> mNodes;

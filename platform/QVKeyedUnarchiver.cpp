@@ -1,4 +1,5 @@
 #include "platform/QVKeyedUnarchiver.h"
+#include "platform/QVArchiveFileBytes.h"
 #include "platform/QVBinaryPlistReader.h"
 #include "platform/QVKeyedArchiveFormat.h"
 #include "platform/QVPlistGuard.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -30,11 +32,6 @@ plist_type nodeType(PNode node)
 QString stringOf(PNode node)
 {
     return QString::fromUtf8(QVBinaryPlistReader::utf8(node));
-}
-
-QByteArray dataOf(PNode node)
-{
-    return QByteArray(node->bytes, qsizetype(node->length));
 }
 
 qint64 integerOf(PNode node)
@@ -794,23 +791,52 @@ struct QVKeyedUnarchiver::Private
     }
 
     // A value under `key` of one of `kinds`; BadValue for any other.
+    QByteArray dataOf(PNode node) { return QByteArray(reader->bytes(node), qsizetype(node->length)); }
+
     // Data that an object's reader copies into storage of its own (the raw
-    // buffers of value arrays, the largest part of a document): a view of
-    // the parsed archive rather than one more copy kept in the cache.
-    QByteArray dataViewForKey(const QString &key)
+    // buffers of value arrays, the largest part of a document): the data
+    // object in the archive, rather than one more copy kept in the cache.
+    // When there is none, `other` gets the data.
+    PNode dataNodeForKey(const QString &key, QByteArray &other)
     {
         const quint64 uid = uidForKey(key);
         const Kind kind = kindOf(uid);
-        if (kind != Kind::Data && kind != Kind::MutableData)
-            return decodeOfKinds(key, {Kind::Data, Kind::MutableData}).toByteArray();
-        if (const auto it = cache.constFind(uid); it != cache.constEnd())
-            return it->toByteArray();
+        if (kind != Kind::Data && kind != Kind::MutableData) {
+            other = decodeOfKinds(key, {Kind::Data, Kind::MutableData}).toByteArray();
+            return nullptr;
+        }
+        if (const auto it = cache.constFind(uid); it != cache.constEnd()) {
+            other = it->toByteArray();
+            return nullptr;
+        }
         PNode node = objectAt(uid);
         if (nodeType(node) == PLIST_DICT)
             node = dictItem(node, dictItem(node, "NS.data") ? "NS.data" : "NS.bytes");
-        if (!node || nodeType(node) != PLIST_DATA)
-            return resolve(uid).toByteArray(); // a reference, or the error of a malformed object
-        return QByteArray::fromRawData(node->bytes, qsizetype(node->length));
+        if (!node || nodeType(node) != PLIST_DATA) {
+            other = resolve(uid).toByteArray(); // a reference, or the error of a malformed object
+            return nullptr;
+        }
+        return node;
+    }
+
+    QByteArray dataViewForKey(const QString &key)
+    {
+        QByteArray other;
+        PNode node = dataNodeForKey(key, other);
+        return node ? QByteArray::fromRawData(reader->bytes(node), qsizetype(node->length)) : other;
+    }
+
+    void copyDataForKey(const QString &key, const std::function<char *(qsizetype)> &storage)
+    {
+        QByteArray other;
+        if (PNode node = dataNodeForKey(key, other)) {
+            char *to = storage(qsizetype(node->length));
+            reader->copyBytes(node, to);
+        } else {
+            char *to = storage(other.size());
+            if (!other.isEmpty())
+                std::memcpy(to, other.constData(), size_t(other.size()));
+        }
     }
 
     QVariant decodeOfKinds(const QString &key, std::initializer_list<Kind> kinds)
@@ -825,6 +851,18 @@ struct QVKeyedUnarchiver::Private
 };
 
 QVKeyedUnarchiver::QVKeyedUnarchiver(const QByteArray &data) : d(std::make_unique<Private>())
+{
+    open(data, nullptr);
+}
+
+QVKeyedUnarchiver::QVKeyedUnarchiver(std::shared_ptr<QVArchiveFileBytes> file)
+    : d(std::make_unique<Private>())
+{
+    const QByteArray data = file->bytes();
+    open(data, std::move(file));
+}
+
+void QVKeyedUnarchiver::open(const QByteArray &data, std::shared_ptr<QVArchiveFileBytes> file)
 {
     registerConversions();
     d->q = this;
@@ -841,7 +879,9 @@ QVKeyedUnarchiver::QVKeyedUnarchiver(const QByteArray &data) : d(std::make_uniqu
     case QVPlistGuard::Verdict::TooLarge:
         fail(QVArchiveException::TooLarge, QStringLiteral("property list too large: %1").arg(reason));
     }
-    if (data.startsWith("bplist")) {
+    if (file && data.startsWith("bplist")) {
+        d->reader = std::make_unique<QVBinaryPlistReader>(std::move(file));
+    } else if (data.startsWith("bplist")) {
         d->reader = std::make_unique<QVBinaryPlistReader>(data);
     } else {
         // XML archives are small and rare: libplist reads them, and its
@@ -946,6 +986,11 @@ QByteArray QVKeyedUnarchiver::decodeDataForKey(const QString &key)
     return d->dataViewForKey(key);
 }
 
+void QVKeyedUnarchiver::decodeDataForKey(const QString &key, const std::function<char *(qsizetype)> &storage)
+{
+    d->copyDataForKey(key, storage);
+}
+
 QVariantList QVKeyedUnarchiver::decodeArrayForKey(const QString &key)
 {
     return d->decodeOfKinds(key, {Kind::Array}).toList();
@@ -994,7 +1039,7 @@ QByteArray QVKeyedUnarchiver::decodeBytesForKey(const QString &key)
         return {};
     if (nodeType(node) != PLIST_DATA)
         fail(QVArchiveException::BadValue, QStringLiteral("\"%1\" is not bytes").arg(key));
-    return dataOf(node);
+    return d->dataOf(node);
 }
 
 void QVKeyedUnarchiver::setClassForClassName(const QString &className, const QString &archivedName)

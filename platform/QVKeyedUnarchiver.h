@@ -24,7 +24,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+
+class QVArchiveFileBytes;
 
 class QVKeyedUnarchiver
 {
@@ -36,6 +39,9 @@ public:
 
     // Checks the top-level structure; throws QVArchiveException.
     explicit QVKeyedUnarchiver(const QByteArray &data);
+    // An archive read from a file but for the contents of its large data
+    // objects, which the decoding reads from the file (kept open until then).
+    explicit QVKeyedUnarchiver(std::shared_ptr<QVArchiveFileBytes> file);
     ~QVKeyedUnarchiver();
     QVKeyedUnarchiver(const QVKeyedUnarchiver &) = delete;
     QVKeyedUnarchiver &operator=(const QVKeyedUnarchiver &) = delete;
@@ -75,6 +81,11 @@ public:
     // archive's own bytes, which the unarchiver keeps: valid while the
     // unarchiver lives; a reader that keeps them longer copies them.
     QByteArray decodeDataForKey(const QString &key);
+    // The same data copied into the caller's storage: `storage(size)` is
+    // called once and gives where the data's `size` bytes go (it may throw
+    // to refuse them). Data left in the file goes from there straight into
+    // it, without passing through the archive's bytes.
+    void decodeDataForKey(const QString &key, const std::function<char *(qsizetype)> &storage);
     QVariantList decodeArrayForKey(const QString &key); // NSArray or NSMutableArray
     // NSDictionary or NSMutableDictionary, under the text of its keys (a
     // number key 2 is "2"); decodeObjectForKey keeps the keys' types.
@@ -98,6 +109,8 @@ public:
     QVariantMap &context();
 
 private:
+    void open(const QByteArray &data, std::shared_ptr<QVArchiveFileBytes> file);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

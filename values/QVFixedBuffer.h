@@ -163,18 +163,24 @@ public:
 
     // Reads the data object under `key`, checks that it holds whole elements
     // and brings it to the running machine's byte order.
+    // The bytes go straight into the buffer (from the file, for a document
+    // being opened), copied once.
     void decode(QVKeyedUnarchiver &coder, const QString &key)
     {
-        const QByteArray data = coder.decodeDataForKey(key);
-        if (data.size() % qsizetype(sizeof(T)) != 0)
-            throw QVArchiveException(QVArchiveException::BadValue,
-                                     QStringLiteral("%1: %2 bytes are not a whole number of %3-byte elements")
-                                         .arg(key)
-                                         .arg(data.size())
-                                         .arg(sizeof(T)));
-        if (!setBytes(data))
-            throw QVArchiveException(QVArchiveException::TooLarge,
-                                     QStringLiteral("%1: too many elements").arg(key));
+        coder.decodeDataForKey(key, [&](qsizetype size) {
+            if (size % qsizetype(sizeof(T)) != 0)
+                throw QVArchiveException(
+                    QVArchiveException::BadValue,
+                    QStringLiteral("%1: %2 bytes are not a whole number of %3-byte elements")
+                        .arg(key)
+                        .arg(size)
+                        .arg(sizeof(T)));
+            if (quint64(size) / sizeof(T) > std::numeric_limits<quint32>::max())
+                throw QVArchiveException(QVArchiveException::TooLarge,
+                                         QStringLiteral("%1: too many elements").arg(key));
+            items = std::vector<T>(size_t(size) / sizeof(T));
+            return reinterpret_cast<char *>(items.data());
+        });
         if (qvArchiveSwappingNeeded(coder.context()))
             swapBytes();
     }

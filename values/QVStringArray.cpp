@@ -280,13 +280,18 @@ void QVStringArray::initWithCoder(QVKeyedUnarchiver &coder)
 
 void QVStringArray::decodeCurrentForm(QVKeyedUnarchiver &coder, bool swapping)
 {
-    const QByteArray bytes = coder.decodeDataForKey(kStringsValuesKey);
-    if (bytes.size() % 2 != 0)
-        refuse(QStringLiteral("the records hold an odd number of bytes (%1)").arg(bytes.size()));
+    // The records go straight into their buffer (from the file, for a
+    // document being opened), copied once.
+    std::vector<char16_t> units;
+    coder.decodeDataForKey(kStringsValuesKey, [&](qsizetype size) {
+        if (size % 2 != 0)
+            refuse(QStringLiteral("the records hold an odd number of bytes (%1)").arg(size));
+        units.resize(size_t(size) / 2);
+        return reinterpret_cast<char *>(units.data());
+    });
     // The table was brought to host order by its own reader.
     const auto table = coder.decodeObjectOfClassForKey<QVUnsignedArray>(QStringLiteral("QVUnsignedArray"),
                                                                         kStringsOffsetsKey);
-    std::vector<char16_t> units = unitsFromBytes(bytes);
     if (swapping)
         swapUnits(units);
     const std::vector<quint32> noOffsets;
