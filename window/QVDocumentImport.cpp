@@ -264,6 +264,14 @@ void QVDocument::importFile(const QString &path)
     case QVConvertFiles::FileKind::Corvanel3:
         importEarlierList(path);
         return;
+    case QVConvertFiles::FileKind::VCard:
+        // Cards are not added to a list; opened, they make a new one.
+        sheetPresenter().beginAlert(
+            QVAlert::withButtons(QVAlert::Style::Warning, text("Import_Echec_Titre"),
+                                 qvFormat(text("Import_VCard_Dans_Liste"), {QFileInfo(path).fileName()}),
+                                 QVAlert::okButtonTitle()),
+            [](int) {});
+        return;
     default:
         importFailed(QVError::withFilePath(QVError::FileUnreadableError, QFileInfo(path).fileName()), false);
         return;

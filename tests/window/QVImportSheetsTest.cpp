@@ -339,6 +339,25 @@ TEST(ImportSheets, DamagedOrEmptyFilesAreToldAndLeaveTheOpenListUnchanged)
     EXPECT_TRUE(program.controller.documents().empty());
 }
 
+TEST(ImportSheets, AVCardFileChosenForAnImportIsRefusedWithItsReason)
+{
+    OpenList open;
+    const QByteArray before = archiveOf(open.list());
+    const QString path =
+        open.write("Fiches.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Roc\r\nEND:VCARD\r\n");
+    open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    const qsizetype asked = open.presenter.requests().size();
+    open.document->importFile(path);
+    open.settle();
+    // One alert that names the file and says what to do, and no sheet.
+    ASSERT_EQ(open.presenter.requests().size(), asked + 1);
+    EXPECT_EQ(open.presenter.requests()[asked].kind, QVScriptedSheetPresenter::Kind::Alert);
+    EXPECT_TRUE(
+        open.presenter.requests()[asked].alert.informativeText.contains(QStringLiteral("Fiches.vcf")));
+    EXPECT_EQ(archiveOf(open.list()), before);
+    EXPECT_FALSE(open.document->isDocumentEdited());
+}
+
 TEST(ImportSheets, AProfileIsSavedAppliedAndDeleted)
 {
     OpenList open;
