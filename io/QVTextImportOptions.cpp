@@ -1,5 +1,6 @@
 #include "io/QVTextImportOptions.h"
 
+#include "io/QVImportProfileKeys.h"
 #include "io/QVTextCodec.h"
 #include "platform/QVUserDefaults.h"
 #include "values/QVDateFormatter.h"
@@ -14,17 +15,18 @@
 
 namespace {
 
+using QVImportProfileKeys::kColumnsKey;
+using QVImportProfileKeys::kIdentifierKey;
+using QVImportProfileKeys::kOnKey;
+
 const QString kSeparatorKey = QStringLiteral("QVList_Profil_Field_Separator");
 const QString kDelimiterKey = QStringLiteral("QVList_Profil_Field_Delimiter");
 const QString kEncodingKey = QStringLiteral("QVList_Profil_File_Encoding");
 const QString kLineStartKey = QStringLiteral("QVList_Profil_Line_Start");
 const QString kTargetKey = QStringLiteral("QVList_Profil_Column");
-const QString kColumnsKey = QStringLiteral("QVList_Profil_Columns");
 const QString kNumberFormatKey = QStringLiteral("QVList_Profil_Number_Format");
 const QString kDateOrderKey = QStringLiteral("QVList_Profil_Date_Order");
-const QString kOnKey = QStringLiteral("QVColumnOn");
 const QString kIndexKey = QStringLiteral("QVColumnIndex");
-const QString kIdentifierKey = QStringLiteral("QVColumn_ID");
 const QString kTitleKey = QStringLiteral("QVColumnTitle");
 const QString kTypeKey = QStringLiteral("QVColumnTypeStatus");
 

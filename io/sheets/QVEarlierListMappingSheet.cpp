@@ -1,6 +1,7 @@
 #include "io/sheets/QVEarlierListMappingSheet.h"
 
 #include "io/QVDelimitedTextExport.h"
+#include "io/QVImportProfileKeys.h"
 #include "io/QVTextImportOptions.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
@@ -17,11 +18,12 @@
 
 namespace {
 
+using QVImportProfileKeys::kColumnsKey;
+using QVImportProfileKeys::kIdentifierKey;
+using QVImportProfileKeys::kOnKey;
+
 const QString kSourceTitleKey = QStringLiteral("QVColumn_Source");
-const QString kIdentifierKey = QStringLiteral("QVColumn_ID");
 const QString kTitleKey = QStringLiteral("QVColumn_Titre");
-const QString kOnKey = QStringLiteral("QVColumnOn");
-const QString kColumnsKey = QStringLiteral("QVList_Profil_Columns");
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // addresses, the ones remembered from the last import, and its profiles.
 #include "io/sheets/QVVCardMappingSheet.h"
 
+#include "io/QVImportProfileKeys.h"
 #include "io/QVTextImportOptions.h"
 #include "io/sheets/QVProfileBar.h"
 #include "platform/QVBundle.h"
@@ -13,6 +14,9 @@
 #include <QHBoxLayout>
 
 namespace {
+
+using QVImportProfileKeys::kColumnsKey;
+using QVImportProfileKeys::kOnKey;
 
 // The user-defaults keys of the treatments kept from the last import, and
 // their values before any.
@@ -38,9 +42,7 @@ const RememberedTreatment kRemembered[] = {
 const char *const kProfileTreatmentKeys[] = {
     "QVList_Profil_Name_Treatment", "QVList_Profil_Mail_Treatment", "QVList_Profil_Tel_Treatment",
     "QVList_Profil_Fax_Treatment",  "QVList_Profil_Adr_Treatment",  "QVList_Profil_Categories_Treatment"};
-const QString kColumnsKey = QStringLiteral("QVList_Profil_Columns");
 const QString kContentTypeKey = QStringLiteral("QVColumn_Content_Type");
-const QString kOnKey = QStringLiteral("QVColumnOn");
 
 // A treatment read from the defaults or a profile: a number that fits in
 // 32 bits, else the value given.
