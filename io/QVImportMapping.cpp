@@ -276,14 +276,9 @@ std::optional<QVariant> QVImportMapping::readDate(const QString &field) const
 
 bool QVImportMapping::fieldReadsAsType(const QString &text, quint32 type) const
 {
-    const QString sample = text.trimmed();
-    if (sample.isEmpty() || type == QVColumn::Text)
+    if (type == QVColumn::Text || text.trimmed().isEmpty())
         return true;
-    if (type == QVColumn::Number)
-        return readNumber(sample).has_value();
-    if (type == QVColumn::Date)
-        return readDate(sample).has_value();
-    return false;
+    return readValue(text, type).has_value();
 }
 
 std::optional<QVariant> QVImportMapping::readValue(const QString &text, quint32 type) const
@@ -305,14 +300,9 @@ std::optional<QVariant> QVImportMapping::readValue(const QString &text, quint32 
 
 QVariant QVImportMapping::valueOfField(const QString &text, quint32 type) const
 {
-    const QString field = text.trimmed();
     if (type == QVColumn::Text)
-        return field;
-    std::optional<QVariant> value;
-    if (!field.isEmpty())
-        value = type == QVColumn::Number ? readNumber(field)
-                                         : (type == QVColumn::Date ? readDate(field) : std::nullopt);
-    return value.value_or(QVColumn::defaultValueForType(type));
+        return text.trimmed();
+    return readValue(text, type).value_or(QVColumn::defaultValueForType(type));
 }
 
 void QVImportMapping::validateTypes(const QStringList &sampleLine,
