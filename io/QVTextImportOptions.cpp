@@ -128,6 +128,22 @@ bool QVTextImportOptions::OtherDateOrders::readDifferently(const QString &text,
     return false;
 }
 
+bool QVTextImportOptions::OtherDateOrders::readDifferently(const QString &text,
+                                                           const QVImportMapping::DigitsDate &chosen) const
+{
+    for (const QVImportMapping &other : mOthers) {
+        if (const std::optional<QVImportMapping::DigitsDate> read = other.dateOfDigits(text)) {
+            if (!read->readsAsSame(chosen))
+                return true;
+            continue;
+        }
+        const std::optional<QVariant> read = other.readValue(text, QVColumn::Date);
+        if (read && *read != QVariant(chosen.dateTime()))
+            return true;
+    }
+    return false;
+}
+
 void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser, quint32 sampleLines)
 {
     const quint32 titlesLine = mapping.lineStart() - 1;
