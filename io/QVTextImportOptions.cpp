@@ -226,9 +226,11 @@ std::optional<QVTextImportOptions::Head> QVTextImportOptions::readHead(const QSt
         const qsizetype start = head.bytes.size();
         head.bytes += chunk;
         // LF ends a line, and so does a CR not followed by LF.
-        for (qsizetype i = start; i < head.bytes.size(); ++i) {
-            const char c = head.bytes[i];
-            if (c == '\n' || (c == '\r' && i + 1 < head.bytes.size() && head.bytes[i + 1] != '\n')) {
+        const char *bytes = head.bytes.constData();
+        const qsizetype size = head.bytes.size();
+        for (qsizetype i = start; i < size; ++i) {
+            const char c = bytes[i];
+            if (c == '\n' || (c == '\r' && i + 1 < size && bytes[i + 1] != '\n')) {
                 if (++found > lines) {
                     cut = i + 1;
                     break;
