@@ -150,23 +150,41 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser, quint32 sam
     mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(titlesLine));
     const quint32 first = mapping.firstDataLine() - 1;
     const quint32 end = std::min(parser.lineCount(), first + sampleLines);
-    std::vector<QString> samples;
-    for (QVImportMapping::Field &field : mapping.fields()) {
-        samples.clear();
-        for (quint32 line = first; line < end; ++line) {
-            std::optional<QString> text = parser.fieldAtLine(line, field.fieldIndex);
-            if (text && !text->isEmpty())
-                samples.push_back(std::move(*text));
+    QList<QVImportMapping::Field> &fields = mapping.fields();
+    // Each sample line is split once for all the fields.
+    std::vector<std::vector<QString>> samples(size_t(fields.size()));
+    QStringList line;
+    for (quint32 l = first; l < end; ++l) {
+        parser.fieldsAtLine(l, line);
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const qint32 index = fields[f].fieldIndex;
+            if (index >= 0 && index < line.size() && !line[index].isEmpty())
+                samples[size_t(f)].push_back(line[index]);
         }
-        const bool any = !samples.empty();
+    }
+    // The plainest numbers are read from their bytes, the others in full.
+    const QVImportMapping::PlainNumbers plain = mapping.plainNumbers();
+    QByteArray bytes;
+    const auto readsAsNumber = [&](const QString &text) {
+        const bool ascii =
+            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii) {
+            bytes = text.toLatin1();
+            if (plain.read(bytes))
+                return true;
+        }
+        return mapping.fieldReadsAsType(text, QVColumn::Number);
+    };
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+        QVImportMapping::Field &field = fields[f];
+        const std::vector<QString> &texts = samples[size_t(f)];
+        const bool any = !texts.empty();
         // Dates are read only when the samples are not all numbers, since a
         // column of numbers is typed so whatever they read as in dates.
-        const auto readsAs = [&](quint32 type) {
-            return std::all_of(samples.cbegin(), samples.cend(),
-                               [&](const QString &text) { return mapping.fieldReadsAsType(text, type); });
-        };
-        const bool numbers = readsAs(QVColumn::Number);
-        const bool dates = !numbers && readsAs(QVColumn::Date);
+        const bool numbers = std::all_of(texts.cbegin(), texts.cend(), readsAsNumber);
+        const bool dates = !numbers && std::all_of(texts.cbegin(), texts.cend(), [&](const QString &text) {
+            return mapping.fieldReadsAsType(text, QVColumn::Date);
+        });
         field.type = !any      ? QVColumn::Text
                      : numbers ? QVColumn::Number
                      : dates   ? QVColumn::Date
