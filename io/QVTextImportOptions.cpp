@@ -64,18 +64,6 @@ QString QVTextImportOptions::dateFormatOfOrder(int order)
     }
 }
 
-QVTextImportOptions QVTextImportOptions::guessedFrom(const QVFileParser &parser)
-{
-    QVTextImportOptions options;
-    options.encoding = parser.fileEncoding();
-    options.separator = parser.fieldsSeparator();
-    options.quote = parser.fieldsDelimiter();
-    options.numberFormat = guessedNumberFormat(parser);
-    options.dateOrder = guessedDateOrder(parser);
-    options.applyFormats();
-    return options;
-}
-
 void QVTextImportOptions::applyFormats()
 {
     auto number = std::make_shared<QVNumberFormatter>(*QVNumberFormatter::defaultFormatter());
@@ -131,10 +119,16 @@ bool QVTextImportOptions::OtherDateOrders::readDifferently(const QString &text,
 bool QVTextImportOptions::OtherDateOrders::readDifferently(const QString &text,
                                                            const QVImportMapping::DigitsDate &chosen) const
 {
+    // The day-first reader reads alike in every order: what it read the same
+    // as the chosen reading once is not compared again.
+    std::optional<QVImportMapping::DigitsDate> same;
     for (const QVImportMapping &other : mOthers) {
         if (const std::optional<QVImportMapping::DigitsDate> read = other.dateOfDigits(text)) {
+            if (same && same->day == read->day && same->throughFormat == read->throughFormat)
+                continue;
             if (!read->readsAsSame(chosen))
                 return true;
+            same = read;
             continue;
         }
         const std::optional<QVariant> read = other.readValue(text, QVColumn::Date);
