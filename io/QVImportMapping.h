@@ -131,6 +131,8 @@ public:
     {
         QDate day;
         bool throughFormat = true;
+        // The day-first reading: the day's midnight exists in local time.
+        bool midnightExists = false;
         QDateTime dateTime() const;
         // Both read as the same date and time.
         bool readsAsSame(const DigitsDate &other) const;

@@ -101,8 +101,14 @@ std::optional<QVImportMapping::DigitsDate> QVImportMapping::dateOfDigits(QString
     // Then the typed-date reader, the day first whatever the order.
     if (lengths[2] < 4 && values[2] < 100)
         return std::nullopt;
-    if (const std::optional<QDate> read = digitsDateDay(values[2], values[1], values[0]))
-        return DigitsDate{*read, false};
+    if (const std::optional<QDate> read = digitsDateDay(values[2], values[1], values[0])) {
+        // Its day starts at its midnight, or where summer time lets it; a
+        // day the zone skips whole is not read by it but scanned.
+        const bool midnight = QDateTime(*read, QTime(0, 0), Qt::LocalTime).isValid();
+        if (!midnight && !read->startOfDay(Qt::LocalTime).isValid())
+            return std::nullopt;
+        return DigitsDate{*read, false, midnight};
+    }
     // What neither reads is scanned leniently: left to the full reading.
     return std::nullopt;
 }
@@ -122,7 +128,8 @@ bool QVImportMapping::DigitsDate::readsAsSame(const DigitsDate &other) const
         return true;
     // A day whose midnight exists starts at it, and both readings give
     // that midnight; one summer time skips is compared as each makes it.
-    if (QDateTime(day, QTime(0, 0), Qt::LocalTime).isValid())
+    const DigitsDate &typed = throughFormat ? other : *this;
+    if (typed.midnightExists)
         return true;
     return dateTime() == other.dateTime();
 }

@@ -102,7 +102,15 @@ QVTextMappingSheet::QVTextMappingSheet(std::unique_ptr<QVFileParser> preview, co
     reloadControls();
 }
 
-QVTextMappingSheet::~QVTextMappingSheet() = default;
+QVTextMappingSheet::~QVTextMappingSheet()
+{
+    // An editor of the fields table still open hands its text in as the
+    // dialog hides: the sheet is gone by then.
+    mFieldsModel->onToggled = nullptr;
+    mFieldsModel->onTitleEdited = nullptr;
+    mFieldsModel->onTypeChosen = nullptr;
+    mFieldsModel->onTargetChosen = nullptr;
+}
 
 QStringList QVTextMappingSheet::targetIdentifiers() const
 {

@@ -135,7 +135,7 @@ TEST(TextImportOptions, DatesReadFromTheirDigitsReadAsInFull)
         for (const QDate day : {QDate(2023, 11, 5), QDate(2018, 11, 4), QDate(2011, 12, 30),
                                 QDate(2011, 12, 31), QDate(2024, 3, 31), QDate(2024, 7, 14)}) {
             const QVImportMapping::DigitsDate format{day, true};
-            const QVImportMapping::DigitsDate typed{day, false};
+            const QVImportMapping::DigitsDate typed{day, false, QDateTime(day, QTime(0, 0)).isValid()};
             EXPECT_EQ(format.readsAsSame(typed), format.dateTime() == typed.dateTime())
                 << zone << ' ' << qPrintable(day.toString(Qt::ISODate));
         }

@@ -316,9 +316,13 @@ TEST(ImportSheets, TextFileImportsIntoTheOpenListAsOneStepThatUndoes)
 TEST(ImportSheets, TheFieldsTableEditsTheFieldsThroughItsCells)
 {
     const QByteArray bytes = "Nom;Prix;Jour\nAnne;2,5;25/12/2023\nBruno;3,5;26/12/2023\n";
+    const auto parsed = [&bytes] {
+        auto parser = std::make_unique<QVFileParser>(bytes, QStringLiteral("QVCSVFormat"));
+        EXPECT_TRUE(parser->load());
+        return parser;
+    };
     {
-        QVTextMappingSheet sheet(std::make_unique<QVFileParser>(bytes, QStringLiteral("QVCSVFormat")),
-                                 QStringLiteral("Clients.csv"), nullptr);
+        QVTextMappingSheet sheet(parsed(), QStringLiteral("Clients.csv"), nullptr);
         sheet.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
         sheet.setFirstLineTitles(true);
@@ -367,13 +371,17 @@ TEST(ImportSheets, TheFieldsTableEditsTheFieldsThroughItsCells)
         QTest::keyClick(line, Qt::Key_Return);
         EXPECT_EQ(sheet.options().mapping.fields()[2].typedTitle, QStringLiteral("Arrivée"));
         EXPECT_EQ(sheet.previewModel().headerData(2, Qt::Horizontal).toString(), QStringLiteral("Arrivée"));
+        // An editor left open as the sheet goes.
+        table->edit(model.index(0, QVTextFieldsModel::TargetColumn));
+        ASSERT_NE(
+            qobject_cast<QLineEdit *>(table->indexWidget(model.index(0, QVTextFieldsModel::TargetColumn))),
+            nullptr);
     }
     {
         // Into a list: a column chosen for a field, taken from the field
         // that had it; a field without a column cannot be switched on.
         OpenList open;
-        QVTextMappingSheet sheet(std::make_unique<QVFileParser>(bytes, QStringLiteral("QVCSVFormat")),
-                                 QStringLiteral("Clients.csv"), &open.list());
+        QVTextMappingSheet sheet(parsed(), QStringLiteral("Clients.csv"), &open.list());
         auto *table = sheet.findChild<QTableView *>(QStringLiteral("fields"));
         ASSERT_NE(table, nullptr);
         QAbstractItemModel &model = *table->model();
