@@ -369,6 +369,7 @@ TEST(ImportSheets, TheFieldsTableEditsTheFieldsThroughItsCells)
         ASSERT_NE(line, nullptr);
         line->setText(QStringLiteral("Arrivée"));
         QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor hands its text in from the event loop
         EXPECT_EQ(sheet.options().mapping.fields()[2].typedTitle, QStringLiteral("Arrivée"));
         EXPECT_EQ(sheet.previewModel().headerData(2, Qt::Horizontal).toString(), QStringLiteral("Arrivée"));
         // An editor left open as the sheet goes.
