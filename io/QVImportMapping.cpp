@@ -278,6 +278,8 @@ bool QVImportMapping::fieldReadsAsType(const QString &text, quint32 type) const
 {
     if (type == QVColumn::Text || text.trimmed().isEmpty())
         return true;
+    if (type == QVColumn::Date && dateOfDigits(text))
+        return true;
     return readValue(text, type).has_value();
 }
 

@@ -120,6 +120,25 @@ public:
     // nothing when it is empty or does not read.
     std::optional<QVariant> readValue(const QString &text, quint32 type) const;
 
+    // A date of three groups of ASCII digits ("24/12/2023", "2023-12-24")
+    // read from its digits alone, for the date formatters of the import's
+    // orders ("%d %m %Y", "%m %d %Y", "%Y %m %d"), when the reading does not
+    // hang on today (no year of two digits) and its year is one the format
+    // reads (up to 2100): its day, and whether the format read it (else the
+    // day-first typed-date reader did). readValue(text, Date) is then
+    // dateTime(). Nothing means: read it in full.
+    struct DigitsDate
+    {
+        QDate day;
+        bool throughFormat = true;
+        // The day-first reading: the day's midnight exists in local time.
+        bool midnightExists = false;
+        QDateTime dateTime() const;
+        // Both read as the same date and time.
+        bool readsAsSame(const DigitsDate &other) const;
+    };
+    std::optional<DigitsDate> dateOfDigits(QStringView text) const;
+
     // Reads the plainest numbers straight from their bytes: ASCII digits
     // with at most one decimal separator between digits and a leading "-",
     // when the number formatter reads such a text just so (a plain format,

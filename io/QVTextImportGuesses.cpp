@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -87,20 +88,33 @@ int dateOrderOf(const QString &field)
     return -1;
 }
 
-template <typename Vote>
-int majority(const QVFileParser &parser, quint32 first, quint32 lines, int choices, int fallback, Vote vote)
+// The votes of the samples of lines [first, first + lines) for the choices
+// of each question, the lines split once for all.
+template <typename... Votes>
+void countVotes(const QVFileParser &parser, quint32 first, quint32 lines,
+                std::array<std::vector<qint64> *, sizeof...(Votes)> votes, Votes... vote)
 {
-    std::vector<qint64> votes(size_t(choices), 0);
     const quint32 end = std::min(parser.lineCount(), first + lines);
     QStringList fields;
     for (quint32 line = first; line < end; ++line) {
         parser.fieldsAtLine(line, fields);
         for (const QString &field : std::as_const(fields)) {
-            const int choice = vote(field.trimmed());
-            if (choice >= 0 && choice < choices)
-                ++votes[size_t(choice)];
+            const QString sample = field.trimmed();
+            size_t k = 0;
+            const auto count = [&](auto &&voteOf) {
+                std::vector<qint64> &counted = *votes[k++];
+                const int choice = voteOf(sample);
+                if (choice >= 0 && size_t(choice) < counted.size())
+                    ++counted[size_t(choice)];
+            };
+            (count(vote), ...);
         }
     }
+}
+
+// The choice with the most votes; the fallback with none or a tie.
+int majorityOf(const std::vector<qint64> &votes, int fallback)
+{
     const auto best = std::max_element(votes.cbegin(), votes.cend());
     if (*best == 0 || std::count(votes.cbegin(), votes.cend(), *best) > 1)
         return fallback;
@@ -111,10 +125,31 @@ int majority(const QVFileParser &parser, quint32 first, quint32 lines, int choic
 
 int QVTextImportOptions::guessedNumberFormat(const QVFileParser &parser, quint32 firstLine, quint32 lines)
 {
-    return majority(parser, firstLine, lines, 2, runningNumberFormat(), numberFormatOf);
+    std::vector<qint64> votes(2, 0);
+    countVotes(parser, firstLine, lines, {&votes}, numberFormatOf);
+    return majorityOf(votes, runningNumberFormat());
 }
 
 int QVTextImportOptions::guessedDateOrder(const QVFileParser &parser, quint32 firstLine, quint32 lines)
 {
-    return majority(parser, firstLine, lines, 3, runningDateOrder(), dateOrderOf);
+    std::vector<qint64> votes(3, 0);
+    countVotes(parser, firstLine, lines, {&votes}, dateOrderOf);
+    return majorityOf(votes, runningDateOrder());
+}
+
+QVTextImportOptions QVTextImportOptions::guessedFrom(const QVFileParser &parser)
+{
+    QVTextImportOptions options;
+    options.encoding = parser.fileEncoding();
+    options.separator = parser.fieldsSeparator();
+    options.quote = parser.fieldsDelimiter();
+    // Both guesses, as guessedNumberFormat and guessedDateOrder make them,
+    // over one reading of the lines.
+    std::vector<qint64> numberVotes(2, 0);
+    std::vector<qint64> dateVotes(3, 0);
+    countVotes(parser, 0, 200, {&numberVotes, &dateVotes}, numberFormatOf, dateOrderOf);
+    options.numberFormat = majorityOf(numberVotes, runningNumberFormat());
+    options.dateOrder = majorityOf(dateVotes, runningDateOrder());
+    options.applyFormats();
+    return options;
 }

@@ -64,18 +64,6 @@ QString QVTextImportOptions::dateFormatOfOrder(int order)
     }
 }
 
-QVTextImportOptions QVTextImportOptions::guessedFrom(const QVFileParser &parser)
-{
-    QVTextImportOptions options;
-    options.encoding = parser.fileEncoding();
-    options.separator = parser.fieldsSeparator();
-    options.quote = parser.fieldsDelimiter();
-    options.numberFormat = guessedNumberFormat(parser);
-    options.dateOrder = guessedDateOrder(parser);
-    options.applyFormats();
-    return options;
-}
-
 void QVTextImportOptions::applyFormats()
 {
     auto number = std::make_shared<QVNumberFormatter>(*QVNumberFormatter::defaultFormatter());
@@ -128,29 +116,69 @@ bool QVTextImportOptions::OtherDateOrders::readDifferently(const QString &text,
     return false;
 }
 
+bool QVTextImportOptions::OtherDateOrders::readDifferently(const QString &text,
+                                                           const QVImportMapping::DigitsDate &chosen) const
+{
+    // The day-first reader reads alike in every order: what it read the same
+    // as the chosen reading once is not compared again.
+    std::optional<QVImportMapping::DigitsDate> same;
+    for (const QVImportMapping &other : mOthers) {
+        if (const std::optional<QVImportMapping::DigitsDate> read = other.dateOfDigits(text)) {
+            if (same && same->day == read->day && same->throughFormat == read->throughFormat)
+                continue;
+            if (!read->readsAsSame(chosen))
+                return true;
+            same = read;
+            continue;
+        }
+        const std::optional<QVariant> read = other.readValue(text, QVColumn::Date);
+        if (read && *read != QVariant(chosen.dateTime()))
+            return true;
+    }
+    return false;
+}
+
 void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser, quint32 sampleLines)
 {
     const quint32 titlesLine = mapping.lineStart() - 1;
     mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(titlesLine));
     const quint32 first = mapping.firstDataLine() - 1;
     const quint32 end = std::min(parser.lineCount(), first + sampleLines);
-    std::vector<QString> samples;
-    for (QVImportMapping::Field &field : mapping.fields()) {
-        samples.clear();
-        for (quint32 line = first; line < end; ++line) {
-            std::optional<QString> text = parser.fieldAtLine(line, field.fieldIndex);
-            if (text && !text->isEmpty())
-                samples.push_back(std::move(*text));
+    QList<QVImportMapping::Field> &fields = mapping.fields();
+    // Each sample line is split once for all the fields.
+    std::vector<std::vector<QString>> samples(size_t(fields.size()));
+    QStringList line;
+    for (quint32 l = first; l < end; ++l) {
+        parser.fieldsAtLine(l, line);
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const qint32 index = fields[f].fieldIndex;
+            if (index >= 0 && index < line.size() && !line[index].isEmpty())
+                samples[size_t(f)].push_back(line[index]);
         }
-        const bool any = !samples.empty();
+    }
+    // The plainest numbers are read from their bytes, the others in full.
+    const QVImportMapping::PlainNumbers plain = mapping.plainNumbers();
+    QByteArray bytes;
+    const auto readsAsNumber = [&](const QString &text) {
+        const bool ascii =
+            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii) {
+            bytes = text.toLatin1();
+            if (plain.read(bytes))
+                return true;
+        }
+        return mapping.fieldReadsAsType(text, QVColumn::Number);
+    };
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+        QVImportMapping::Field &field = fields[f];
+        const std::vector<QString> &texts = samples[size_t(f)];
+        const bool any = !texts.empty();
         // Dates are read only when the samples are not all numbers, since a
         // column of numbers is typed so whatever they read as in dates.
-        const auto readsAs = [&](quint32 type) {
-            return std::all_of(samples.cbegin(), samples.cend(),
-                               [&](const QString &text) { return mapping.fieldReadsAsType(text, type); });
-        };
-        const bool numbers = readsAs(QVColumn::Number);
-        const bool dates = !numbers && readsAs(QVColumn::Date);
+        const bool numbers = std::all_of(texts.cbegin(), texts.cend(), readsAsNumber);
+        const bool dates = !numbers && std::all_of(texts.cbegin(), texts.cend(), [&](const QString &text) {
+            return mapping.fieldReadsAsType(text, QVColumn::Date);
+        });
         field.type = !any      ? QVColumn::Text
                      : numbers ? QVColumn::Number
                      : dates   ? QVColumn::Date
@@ -210,9 +238,11 @@ std::optional<QVTextImportOptions::Head> QVTextImportOptions::readHead(const QSt
         const qsizetype start = head.bytes.size();
         head.bytes += chunk;
         // LF ends a line, and so does a CR not followed by LF.
-        for (qsizetype i = start; i < head.bytes.size(); ++i) {
-            const char c = head.bytes[i];
-            if (c == '\n' || (c == '\r' && i + 1 < head.bytes.size() && head.bytes[i + 1] != '\n')) {
+        const char *bytes = head.bytes.constData();
+        const qsizetype size = head.bytes.size();
+        for (qsizetype i = start; i < size; ++i) {
+            const char c = bytes[i];
+            if (c == '\n' || (c == '\r' && i + 1 < size && bytes[i + 1] != '\n')) {
                 if (++found > lines) {
                     cut = i + 1;
                     break;

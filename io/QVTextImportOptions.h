@@ -78,6 +78,10 @@ public:
     public:
         explicit OtherDateOrders(const QVTextImportOptions &options);
         bool readDifferently(const QString &text, const std::optional<QVariant> &chosen) const;
+        // The same for a text that reads from its digits in the chosen order
+        // (QVImportMapping::dateOfDigits): the other orders are read from
+        // the digits too where they can be.
+        bool readDifferently(const QString &text, const QVImportMapping::DigitsDate &chosen) const;
 
     private:
         std::vector<QVImportMapping> mOthers;

@@ -3,6 +3,7 @@
 #include "io/QVTextCodec.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
+#include "io/sheets/QVTextFieldsTable.h"
 #include "io/sheets/QVTextPreviewModel.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,7 +102,15 @@ QVTextMappingSheet::QVTextMappingSheet(std::unique_ptr<QVFileParser> preview, co
     reloadControls();
 }
 
-QVTextMappingSheet::~QVTextMappingSheet() = default;
+QVTextMappingSheet::~QVTextMappingSheet()
+{
+    // An editor of the fields table still open hands its text in as the
+    // dialog hides: the sheet is gone by then.
+    mFieldsModel->onToggled = nullptr;
+    mFieldsModel->onTitleEdited = nullptr;
+    mFieldsModel->onTypeChosen = nullptr;
+    mFieldsModel->onTargetChosen = nullptr;
+}
 
 QStringList QVTextMappingSheet::targetIdentifiers() const
 {
@@ -167,11 +175,33 @@ void QVTextMappingSheet::buildInterface()
 
     if (!mTarget)
         buildTemplateChoice(layout);
-    mFieldsTable = new QTableWidget(this);
+    mFieldsModel = new QVTextFieldsModel(this);
+    mFieldsModel->onToggled = [this](int row, bool on) {
+        if (columnsTarget() && on && mOptions.mapping.fields()[row].templateIdentifier.isEmpty())
+            return reloadControls(); // a field is switched on by giving it a column
+        setFieldOn(row, on);
+    };
+    mFieldsModel->onTitleEdited = [this](int row, const QString &title) {
+        if (!mReloading)
+            setFieldTitle(row, title);
+    };
+    mFieldsModel->onTypeChosen = [this](int row, quint32 type) { setFieldType(row, type); };
+    mFieldsModel->onTargetChosen = [this](int row, const QString &identifier) {
+        setFieldTarget(row, identifier);
+    };
+    mFieldsTable = new QTableView(this);
     mFieldsTable->setObjectName(QStringLiteral("fields"));
+    mFieldsTable->setModel(mFieldsModel);
+    mFieldsTable->setItemDelegate(new QVTextFieldsDelegate(mFieldsTable));
     mFieldsTable->verticalHeader()->hide();
     mFieldsTable->setSelectionMode(QAbstractItemView::NoSelection);
+    // A cell's editor opens with the click on it, as its widget did.
+    mFieldsTable->setEditTriggers(QAbstractItemView::AllEditTriggers);
     mFieldsTable->horizontalHeader()->setStretchLastSection(true);
+    // Rows as high as the menus they show.
+    mFieldsTable->verticalHeader()->setDefaultSectionSize(
+        std::max(mFieldsTable->verticalHeader()->defaultSectionSize(),
+                 QVTextFieldsDelegate::menuHeight(mFieldsTable) + 4));
     mFieldsTable->setMinimumHeight(140);
     layout->addWidget(mFieldsTable, 1);
 
@@ -458,59 +488,37 @@ void QVTextMappingSheet::reloadFields()
     const QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
     const QVList *target = columnsTarget();
     const QStringList sample = mPreview->fieldsAtLine(mOptions.mapping.firstDataLine() - 1);
-    mFieldsTable->clear();
-    mFieldsTable->setRowCount(int(fields.size()));
-    mFieldsTable->setColumnCount(4);
-    mFieldsTable->setHorizontalHeaderLabels({text("Import_Champ"), text("Import_Exemple"),
-                                             text(mTarget  ? "Import_Colonne_Liste"
-                                                  : target ? "Import_Colonne_Modele"
-                                                           : "Import_Titre"),
-                                             target ? QString() : text("Import_Type")});
-    mFieldsTable->setColumnHidden(3, target != nullptr);
-    for (int row = 0; row < fields.size(); ++row) {
-        const QVImportMapping::Field &field = fields[row];
-        auto *on = new QCheckBox(qvFormat(text("Import_Champ_N"), {field.fieldIndex + 1}), mFieldsTable);
-        on->setChecked(field.on);
-        connect(on, &QCheckBox::toggled, this, [this, row](bool checked) {
-            if (columnsTarget() && checked && mOptions.mapping.fields()[row].templateIdentifier.isEmpty())
-                return reloadControls(); // a field is switched on by giving it a column
-            setFieldOn(row, checked);
-        });
-        mFieldsTable->setCellWidget(row, 0, on);
-        auto *example =
-            new QTableWidgetItem(field.fieldIndex < sample.size() ? sample[field.fieldIndex] : QString());
-        example->setFlags(Qt::ItemIsEnabled);
-        mFieldsTable->setItem(row, 1, example);
-        if (target) {
-            auto *column = new QComboBox(mFieldsTable);
-            column->addItem(text("Import_Aucune_Colonne"), QString());
-            for (const QString &identifier : targetIdentifiers())
-                column->addItem(target->titleOfColumnWithIdentifier(identifier), identifier);
-            column->setCurrentIndex(std::max(0, column->findData(field.templateIdentifier)));
-            connect(column, &QComboBox::activated, this,
-                    [this, row, column] { setFieldTarget(row, column->currentData().toString()); });
-            mFieldsTable->setCellWidget(row, 2, column);
-        } else {
-            auto *title =
-                new QLineEdit(field.typedTitle.isEmpty() ? field.title : field.typedTitle, mFieldsTable);
-            title->setFrame(false);
-            connect(title, &QLineEdit::editingFinished, this, [this, row, title] {
-                if (!mReloading)
-                    setFieldTitle(row, title->text());
-            });
-            mFieldsTable->setCellWidget(row, 2, title);
-            auto *type = new QComboBox(mFieldsTable);
-            for (const quint32 t : kTypes)
-                type->addItem(typeName(t), t);
-            type->setCurrentIndex(std::max(0, type->findData(field.type)));
-            connect(type, &QComboBox::activated, this,
-                    [this, row, type] { setFieldType(row, type->currentData().toUInt()); });
-            mFieldsTable->setCellWidget(row, 3, type);
-        }
+    QList<QVTextFieldsModel::Row> rows;
+    rows.reserve(fields.size());
+    for (const QVImportMapping::Field &field : fields) {
+        QVTextFieldsModel::Row &row = rows.emplace_back();
+        row.label = qvFormat(text("Import_Champ_N"), {field.fieldIndex + 1});
+        row.on = field.on;
+        row.example = field.fieldIndex < sample.size() ? sample[field.fieldIndex] : QString();
+        row.title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
+        row.type = field.type;
+        row.target = field.templateIdentifier;
     }
-    mFieldsTable->resizeColumnToContents(0);
-    mFieldsTable->setColumnWidth(1, 200);
-    mFieldsTable->setColumnWidth(2, 220);
+    QList<QVTextFieldsModel::Choice> targets;
+    QList<QVTextFieldsModel::Choice> types;
+    if (target) {
+        targets.append({text("Import_Aucune_Colonne"), QString()});
+        for (const QString &identifier : targetIdentifiers())
+            targets.append({target->titleOfColumnWithIdentifier(identifier), identifier});
+    } else {
+        for (const quint32 t : kTypes)
+            types.append({typeName(t), t});
+    }
+    mFieldsModel->setRows(std::move(rows), std::move(targets), std::move(types));
+    mFieldsModel->setHeaderTitles({text("Import_Champ"), text("Import_Exemple"),
+                                   text(mTarget  ? "Import_Colonne_Liste"
+                                        : target ? "Import_Colonne_Modele"
+                                                 : "Import_Titre"),
+                                   target ? QString() : text("Import_Type")});
+    mFieldsTable->setColumnHidden(QVTextFieldsModel::TypeColumn, target != nullptr);
+    mFieldsTable->resizeColumnToContents(QVTextFieldsModel::FieldColumn);
+    mFieldsTable->setColumnWidth(QVTextFieldsModel::ExampleColumn, 200);
+    mFieldsTable->setColumnWidth(QVTextFieldsModel::TargetColumn, 220);
 }
 
 QString QVTextMappingSheet::guessNote() const

@@ -26,8 +26,8 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTableView;
-class QTableWidget;
 class QVList;
+class QVTextFieldsModel;
 class QVTextPreviewModel;
 
 class QVTextMappingSheet : public QDialog
@@ -128,7 +128,8 @@ private:
     QComboBox *mDateOrder = nullptr;
     class QVProfileBar *mProfiles = nullptr;
     QString mProfileInForce;
-    QTableWidget *mFieldsTable = nullptr;
+    QTableView *mFieldsTable = nullptr;
+    QVTextFieldsModel *mFieldsModel = nullptr;
     QTableView *mPreviewTable = nullptr;
     QVTextPreviewModel *mPreviewModel = nullptr;
     QLabel *mGuessLabel = nullptr;

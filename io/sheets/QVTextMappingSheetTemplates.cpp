@@ -30,7 +30,8 @@ void QVTextMappingSheet::buildTemplateChoice(QBoxLayout *layout)
     row->addWidget(label);
     mTemplateChoice = new QComboBox(this);
     mTemplateChoice->setObjectName(QStringLiteral("templateChoice"));
-    mTemplateChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Sized to its contents when first shown (they do not change after):
+    // a menu that follows its contents makes its list at once.
     mTemplateChoice->setMinimumContentsLength(24);
     label->setBuddy(mTemplateChoice);
     mTemplateChoice->addItem(QVLocalized::text("Import_Nouvelles_Colonnes"), kNewColumnsChoice);

@@ -50,7 +50,24 @@ QVTextPreviewModel::Contents QVTextPreviewModel::contentsOf(const QVFileParser &
         for (const Shown &column : shown) {
             QString value = column.fieldIndex < fields.size() ? fields[column.fieldIndex] : QString();
             quint8 mark = Plain;
-            if (column.type != QVColumn::Text && !value.trimmed().isEmpty()) {
+            if (column.type == QVColumn::Date) {
+                // Most dates are read from their digits; the others in full.
+                if (const std::optional<QVImportMapping::DigitsDate> day = mapping.dateOfDigits(value)) {
+                    if (others->readDifferently(value, *day)) {
+                        ++counted.ambiguous;
+                        mark = Ambiguous;
+                    }
+                } else if (!value.trimmed().isEmpty()) {
+                    const std::optional<QVariant> read = mapping.readValue(value, column.type);
+                    if (!read) {
+                        ++counted.unreadable;
+                        mark = Unreadable;
+                    } else if (others->readDifferently(value, read)) {
+                        ++counted.ambiguous;
+                        mark = Ambiguous;
+                    }
+                }
+            } else if (column.type != QVColumn::Text && !value.trimmed().isEmpty()) {
                 const std::optional<QVariant> read = mapping.readValue(value, column.type);
                 if (!read) {
                     ++counted.unreadable;

@@ -5,6 +5,7 @@
 
 #include "platform/QVUserDefaults.h"
 #include "support/ZoneScope.h"
+#include "values/QVClock.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,102 @@ TEST(TextImportOptions, DatesThatReadDifferentlyInAnotherOrderAreFlagged)
         EXPECT_TRUE(options.readsDifferentlyInAnotherOrder(QStringLiteral("03/04/2024")));
         EXPECT_FALSE(options.readsDifferentlyInAnotherOrder(QStringLiteral("12/12/2023")));
     }
+}
+
+// Dates read from their digits read as the full reading reads them: the
+// same date and time, the same answer to "reads as a date", and the same
+// flag for a sample that reads differently in another order, in every order
+// and in zones whose midnights summer time skips or repeats.
+TEST(TextImportOptions, DatesReadFromTheirDigitsReadAsInFull)
+{
+    QVClock::setFixedNow(QDateTime(QDate(2024, 7, 14), QTime(12, 0)));
+    // Groups of digits around every bound of the readings: days and months
+    // past their ends, years of two, three and four digits, past 2100.
+    const QStringList groups{QStringLiteral("0"),    QStringLiteral("1"),    QStringLiteral("01"),
+                             QStringLiteral("09"),   QStringLiteral("12"),   QStringLiteral("13"),
+                             QStringLiteral("29"),   QStringLiteral("31"),   QStringLiteral("32"),
+                             QStringLiteral("99"),   QStringLiteral("100"),  QStringLiteral("0999"),
+                             QStringLiteral("1582"), QStringLiteral("2011"), QStringLiteral("2024"),
+                             QStringLiteral("2100"), QStringLiteral("2101"), QStringLiteral("12345")};
+    const QString separators = QStringLiteral("/.-");
+    QStringList texts;
+    int k = 0;
+    for (const QString &a : groups)
+        for (const QString &b : groups)
+            for (const QString &c : groups) {
+                const QChar first = separators[k % 3];
+                const QChar second = separators[(k / 3 + (k % 7 == 0 ? 1 : 0)) % 3];
+                texts.append(a + first + b + second + c);
+                ++k;
+            }
+    for (const char *text : {" 24/12/2023 ",
+                             "24/12/2023x",
+                             "24//2023",
+                             "24/12",
+                             "1/2/3/4",
+                             "24,12,2023",
+                             "24 12 2023",
+                             "2023-12-24",
+                             "29/02/2024",
+                             "29/02/2023",
+                             "31/04/2024",
+                             "30/12/2011",
+                             "31/12/2011",
+                             "12/30/2011",
+                             "2011-12-30",
+                             "05/11/2023",
+                             "11/05/2023",
+                             "15/10/2023",
+                             "10/15/2023",
+                             "2023-10-15",
+                             "1/1/2000",
+                             "",
+                             "  ",
+                             "abc",
+                             "Client 12",
+                             "24/12/2023 10:30",
+                             "\u0662\u0664/12/2023"})
+        texts.append(QString::fromUtf8(text));
+    for (const char *zone : {"Europe/Paris", "America/Sao_Paulo", "America/Havana", "Pacific/Apia"}) {
+        ZoneScope scope(zone);
+        // The readings of one day by the format and by the typed-date
+        // reader, on days whose midnight summer time skips or repeats.
+        for (const QDate day : {QDate(2023, 11, 5), QDate(2018, 11, 4), QDate(2011, 12, 30),
+                                QDate(2011, 12, 31), QDate(2024, 3, 31), QDate(2024, 7, 14)}) {
+            const QVImportMapping::DigitsDate format{day, true};
+            const QVImportMapping::DigitsDate typed{day, false, QDateTime(day, QTime(0, 0)).isValid()};
+            EXPECT_EQ(format.readsAsSame(typed), format.dateTime() == typed.dateTime())
+                << zone << ' ' << qPrintable(day.toString(Qt::ISODate));
+        }
+        for (int order = QVTextImportOptions::DayMonthYear; order <= QVTextImportOptions::YearMonthDay;
+             ++order) {
+            QVTextImportOptions options;
+            options.dateOrder = order;
+            options.applyFormats();
+            const QVImportMapping &mapping = options.mapping;
+            const QVTextImportOptions::OtherDateOrders others(options);
+            int fromDigits = 0;
+            for (const QString &text : std::as_const(texts)) {
+                const std::optional<QVariant> full = mapping.readValue(text, QVColumn::Date);
+                const bool flagged = options.readsDifferentlyInAnotherOrder(text);
+                EXPECT_EQ(mapping.fieldReadsAsType(text, QVColumn::Date),
+                          full.has_value() || text.trimmed().isEmpty())
+                    << zone << ' ' << order << ' ' << qPrintable(text);
+                const std::optional<QVImportMapping::DigitsDate> digits = mapping.dateOfDigits(text);
+                if (!digits)
+                    continue;
+                ++fromDigits;
+                ASSERT_TRUE(full) << zone << ' ' << order << ' ' << qPrintable(text);
+                EXPECT_EQ(full->toDateTime(), digits->dateTime())
+                    << zone << ' ' << order << ' ' << qPrintable(text);
+                EXPECT_EQ(others.readDifferently(text, *digits), flagged)
+                    << zone << ' ' << order << ' ' << qPrintable(text);
+            }
+            // The dates among the texts are read from their digits.
+            EXPECT_GT(fromDigits, 100) << zone << ' ' << order;
+        }
+    }
+    QVClock::clearFixedNow();
 }
 
 TEST(TextImportOptions, TypesFollowTheSamples)

@@ -11,6 +11,7 @@
 #include "io/QVHTMLExport.h"
 #include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVExportSheet.h"
+#include "io/sheets/QVTextFieldsTable.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVTextPreviewModel.h"
 #include "io/sheets/QVVCardMappingSheet.h"
@@ -29,10 +30,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -304,6 +308,101 @@ TEST(ImportSheets, TextFileImportsIntoTheOpenListAsOneStepThatUndoes)
     EXPECT_EQ(list.numberOfRecordedRows(), 5u);
     EXPECT_EQ(list.columnWithIdentifier(open.nameId)->objectValueAtLocation(4).toString(),
               QStringLiteral("Émile"));
+}
+
+// The fields table of the text sheet: its cells are painted, not widgets,
+// and what the user does in them (a check box, a title typed, a type or a
+// column chosen from a menu) changes the options and the preview.
+TEST(ImportSheets, TheFieldsTableEditsTheFieldsThroughItsCells)
+{
+    const QByteArray bytes = "Nom;Prix;Jour\nAnne;2,5;25/12/2023\nBruno;3,5;26/12/2023\n";
+    const auto parsed = [&bytes] {
+        auto parser = std::make_unique<QVFileParser>(bytes, QStringLiteral("QVCSVFormat"));
+        EXPECT_TRUE(parser->load());
+        return parser;
+    };
+    {
+        QVTextMappingSheet sheet(parsed(), QStringLiteral("Clients.csv"), nullptr);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        sheet.setFirstLineTitles(true);
+        auto *table = sheet.findChild<QTableView *>(QStringLiteral("fields"));
+        ASSERT_NE(table, nullptr);
+        QAbstractItemModel &model = *table->model();
+        ASSERT_EQ(model.rowCount(), 3);
+        EXPECT_TRUE(table->findChildren<QCheckBox *>().isEmpty());
+        EXPECT_TRUE(table->findChildren<QComboBox *>().isEmpty());
+        EXPECT_TRUE(table->findChildren<QLineEdit *>().isEmpty());
+        EXPECT_EQ(model.data(model.index(1, QVTextFieldsModel::FieldColumn)).toString(),
+                  qvFormat(QVLocalizedString(QStringLiteral("Import_Champ_N")), {2}));
+        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::ExampleColumn)).toString(),
+                  QStringLiteral("Anne"));
+        EXPECT_EQ(model.data(model.index(2, QVTextFieldsModel::TypeColumn)).toString(),
+                  QVLocalizedString(QStringLiteral("Import_Type_Date")));
+
+        // The check box of a field.
+        EXPECT_TRUE(
+            model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Unchecked, Qt::CheckStateRole));
+        EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
+        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
+                  int(Qt::Unchecked));
+        EXPECT_EQ(sheet.previewModel().columnCount(), 2);
+        model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
+        EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
+
+        // A type chosen from the menu its cell opens.
+        const QModelIndex type = model.index(1, QVTextFieldsModel::TypeColumn);
+        table->edit(type);
+        auto *menu = qobject_cast<QComboBox *>(table->indexWidget(type));
+        ASSERT_NE(menu, nullptr);
+        const int text = menu->findData(quint32(QVColumn::Text));
+        ASSERT_GE(text, 0);
+        menu->setCurrentIndex(text);
+        emit menu->activated(text);
+        EXPECT_EQ(sheet.options().mapping.fields()[1].type, quint32(QVColumn::Text));
+        EXPECT_EQ(model.data(type).toString(), QVLocalizedString(QStringLiteral("Import_Type_Texte")));
+
+        // A title typed in its cell.
+        const QModelIndex title = model.index(2, QVTextFieldsModel::TargetColumn);
+        table->edit(title);
+        auto *line = qobject_cast<QLineEdit *>(table->indexWidget(title));
+        ASSERT_NE(line, nullptr);
+        line->setText(QStringLiteral("Arrivée"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor hands its text in from the event loop
+        EXPECT_EQ(sheet.options().mapping.fields()[2].typedTitle, QStringLiteral("Arrivée"));
+        EXPECT_EQ(sheet.previewModel().headerData(2, Qt::Horizontal).toString(), QStringLiteral("Arrivée"));
+        // An editor left open as the sheet goes.
+        table->edit(model.index(0, QVTextFieldsModel::TargetColumn));
+        ASSERT_NE(
+            qobject_cast<QLineEdit *>(table->indexWidget(model.index(0, QVTextFieldsModel::TargetColumn))),
+            nullptr);
+    }
+    {
+        // Into a list: a column chosen for a field, taken from the field
+        // that had it; a field without a column cannot be switched on.
+        OpenList open;
+        QVTextMappingSheet sheet(parsed(), QStringLiteral("Clients.csv"), &open.list());
+        auto *table = sheet.findChild<QTableView *>(QStringLiteral("fields"));
+        ASSERT_NE(table, nullptr);
+        QAbstractItemModel &model = *table->model();
+        EXPECT_TRUE(table->isColumnHidden(QVTextFieldsModel::TypeColumn));
+        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(),
+                  QStringLiteral("Nom"));
+        model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Unchecked, Qt::CheckStateRole);
+        EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
+        model.setData(model.index(2, QVTextFieldsModel::TargetColumn), open.nameId,
+                      QVTextFieldsModel::kChoiceRole);
+        EXPECT_EQ(sheet.options().mapping.fields()[2].templateIdentifier, open.nameId);
+        EXPECT_TRUE(sheet.options().mapping.fields()[2].on);
+        EXPECT_TRUE(sheet.options().mapping.fields()[0].templateIdentifier.isEmpty());
+        model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
+        EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
+        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
+                  int(Qt::Unchecked));
+        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(),
+                  QVLocalizedString(QStringLiteral("Import_Aucune_Colonne")));
+    }
 }
 
 TEST(ImportSheets, DamagedOrEmptyFilesAreToldAndLeaveTheOpenListUnchanged)

@@ -1,0 +1,101 @@
+#pragma once
+// The fields table of the text mapping sheet: one row per field of the file,
+// with whether it is imported (a check box), an example of it, and its
+// column: a title and a type for a new list, a column of the list it fills
+// otherwise. One model and one delegate serve every row: the cells are
+// painted, and an editor (a line of text, a menu) is made only for the cell
+// being edited, so that a file of many fields costs no widget per field.
+//
+// The model shows what the sheet gives it and changes nothing itself: what
+// the user does is handed to the sheet's handlers, which change the options
+// and give the rows back.
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QVTextFieldsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column : int
+    {
+        FieldColumn = 0,   // "Field n", checkable
+        ExampleColumn = 1, // the field in the first data line
+        TargetColumn = 2,  // the new column's title, or the list column it fills
+        TypeColumn = 3,    // the new column's type
+    };
+    // What a menu cell holds: the type, or the identifier of the column.
+    static constexpr int kChoiceRole = Qt::UserRole + 1;
+
+    struct Row
+    {
+        QString label;
+        bool on = true;
+        QString example;
+        QString title;    // new columns: the title shown and edited
+        quint32 type = 0; // new columns
+        QString target;   // into a list: the identifier of the column filled
+    };
+    struct Choice
+    {
+        QString title;
+        QVariant value;
+    };
+
+    explicit QVTextFieldsModel(QObject *parent = nullptr);
+
+    // `targets`: the columns a field may fill (the first choice is none);
+    // empty for new columns, whose types are `types`.
+    void setRows(QList<Row> rows, QList<Choice> targets, QList<Choice> types);
+    const QList<Row> &rows() const { return mRows; }
+    bool fillsColumns() const { return !mTargets.isEmpty(); }
+    // What a menu cell offers; empty for the other cells.
+    const QList<Choice> &choicesOf(int column) const;
+    void setHeaderTitles(const QStringList &titles);
+
+    // The user's changes, by row.
+    std::function<void(int, bool)> onToggled;
+    std::function<void(int, const QString &)> onTitleEdited;
+    std::function<void(int, quint32)> onTypeChosen;
+    std::function<void(int, const QString &)> onTargetChosen;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<Row> mRows;
+    QList<Choice> mTargets;
+    QList<Choice> mTypes;
+    QStringList mHeaderTitles;
+};
+
+// Paints a menu cell as a closed menu, and edits it with a real one that
+// opens at once; other cells as the standard delegate does.
+class QVTextFieldsDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+    static bool isMenu(const QModelIndex &index);
+    // The height of a closed menu in the view's font and style.
+    static int menuHeight(const QWidget *view);
+};
