@@ -26,15 +26,40 @@ namespace {
 constexpr qint32 kBulkRows = 8;
 } // namespace
 
+namespace {
+
+// Counting the data rows of this many displayed rows waits on memory more
+// than it computes: past it, chunks of them are counted side by side.
+constexpr qint32 kSplitCountRows = 1 << 18;
+constexpr qint32 kCountChunkRows = 1 << 16;
+
+qint32 dataRowsAmong(const qint32 *entries, qint32 count)
+{
+    // Branch-free, so that the count runs through whole vectors of rows.
+    qint32 above = 0;
+    for (qint32 i = 0; i < count; ++i)
+        above += entries[i] >= 0 ? 1 : 0;
+    return above;
+}
+
+} // namespace
+
 qint32 QVRecomputation::dataRowsAbove(const QVList &list, qint32 row)
 {
     const QVIntegerArray &rows = list.currentRows();
     const qint32 count = std::max(0, std::min<qint32>(row, qint32(rows.numberOfItems())));
     const qint32 *entries = rows.constData();
-    // Branch-free, so that the count runs through whole vectors of rows.
+    if (count < kSplitCountRows)
+        return dataRowsAmong(entries, count);
+    const int chunks = int((count + kCountChunkRows - 1) / kCountChunkRows);
+    std::vector<qint32> counted(std::size_t(chunks), 0);
+    QVPoolChunks::run(chunks, QVPoolChunks::helpersFor(3), [&](int c) {
+        const qint32 from = qint32(c) * kCountChunkRows;
+        counted[std::size_t(c)] = dataRowsAmong(entries + from, std::min(kCountChunkRows, count - from));
+    });
     qint32 above = 0;
-    for (qint32 i = 0; i < count; ++i)
-        above += entries[i] >= 0 ? 1 : 0;
+    for (const qint32 n : counted)
+        above += n;
     return above;
 }
 

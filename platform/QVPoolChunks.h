@@ -4,9 +4,10 @@
 // (an edit's recomputation): starting threads of a pool of their own would
 // cost a good part of that. Only threads free at once are asked, and the
 // calling thread takes chunks too, so the work never waits for a thread the
-// pool is busy with; a chunk is taken by whoever is free first, so a thread
-// the machine runs late slows the job by one chunk at most. The work must
-// not allocate much: the pool's threads live on after it.
+// pool is busy with, nor for one the machine has not run yet; a chunk is
+// taken by whoever is free first, so a thread the machine stops slows the
+// job by one chunk at most. The work must not allocate much: the pool's
+// threads live on after it.
 
 #include <QtGlobal>
 

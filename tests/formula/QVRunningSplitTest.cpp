@@ -160,3 +160,24 @@ INSTANTIATE_TEST_SUITE_P(Formulas, RunningSplitTest,
                                            "Previous()*A"));
 
 } // namespace
+
+// Past a few hundred thousand displayed rows the data rows above a row are
+// counted in chunks side by side: the same count at any row, chunk
+// boundaries included.
+TEST(RunningSplitCount, DataRowsAboveCountsEveryDataRowOfALongList)
+{
+    constexpr quint32 kShown = (1u << 19) + 777;
+    QVIntegerArray rows(kShown);
+    for (quint32 p = 0; p < kShown; ++p)
+        rows.setIntAtLocation(p % 26 == 25 || p % 65536 == 0 ? -qint32(1 + p / 26) : qint32(p), p);
+    QVList list;
+    list.setCurrentRows(rows);
+    std::vector<qint32> above(kShown + 1, 0);
+    for (quint32 p = 0; p < kShown; ++p)
+        above[p + 1] = above[p] + (rows.intAtLocation(p) >= 0 ? 1 : 0);
+    for (const qint64 row :
+         {qint64(0), qint64(1), qint64(1 << 16), qint64(1 << 18) - 1, qint64(1 << 18), qint64(1 << 18) + 1,
+          qint64(300001), qint64(1 << 19), qint64(kShown) - 1, qint64(kShown), qint64(kShown) + 5})
+        EXPECT_EQ(QVRecomputation::dataRowsAbove(list, qint32(row)), above[std::min<qint64>(row, kShown)])
+            << "row " << row;
+}
