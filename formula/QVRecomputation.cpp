@@ -390,6 +390,23 @@ template <typename Combine>
     return carry;
 }
 
+// True when the displayed rows visit the cells in no order, each read and
+// store a cache miss of its own: judged from the steps between neighbours
+// at a few places. Rows in stored order, or in its reverse, stream through
+// memory, which one loop does faster than the split.
+bool visitsCellsScattered(const qint32 *rows, qint32 count)
+{
+    constexpr int kSamples = 64;
+    int near = 0;
+    for (int s = 0; s < kSamples; ++s) {
+        const qint32 k = qint32(qint64(count - 2) * s / kSamples);
+        const qint64 step = qint64(rows[k + 1]) - qint64(rows[k]);
+        if (step >= -8 && step <= 8)
+            ++near;
+    }
+    return near < kSamples / 2;
+}
+
 // carryStoring into the cells open for writing, split as above; nothing
 // (false) when a data row lies past the own cells, where the value carried
 // starts again at 0: carryStoring does that. A stored row is displayed once
@@ -495,6 +512,7 @@ void runningPass(const QVList &list, const QVListFormulaColumns &view, const Run
         if (double *cells = writer.writableCells()) {
             Carried split{done.next, done.carry, 0};
             if (end - done.next >= QVRecomputation::kSplitRunningRows &&
+                visitsCellsScattered(entries + done.next, end - done.next) &&
                 carrySplit(entries, done.next, end, x, xCount, cells, quint32(stored), split, combine))
                 done = split;
             else
