@@ -664,11 +664,14 @@ private:
     void refreshAfterCellEdit(QVColumn &column, quint32 row, quint32 storedRow, const QVariant &before);
     void computeTotalAfterCellEdit(QVColumn &column, quint32 storedRow, const QVariant &before);
     // The break values a change of the column's values from displayed row
-    // `row` can change: around the row, or every one below it (`toEnd`).
-    void computeBreaksForColumnAfterRow(QVColumn &column, quint32 row, bool toEnd);
-    // A formula column's break values at the break rows from displayed row
-    // `first` on.
-    void computeFormulaBreaksFrom(QVColumn &column, quint32 first);
+    // `row` can change: around the row, or every one below it (`toEnd`); for
+    // a formula total, those of the lines in (row, inputsEnd), where the
+    // values its break rows read may have changed. Answers the end of the
+    // displayed rows whose break values it may have changed.
+    quint32 computeBreaksForColumnAfterRow(QVColumn &column, quint32 row, bool toEnd, quint32 inputsEnd);
+    // A formula column's break values at the break rows among displayed
+    // rows [first, end).
+    void computeFormulaBreaksFrom(QVColumn &column, quint32 first, quint32 end = 0xFFFFFFFFu);
     // What the last pass of a sum or average total found, by column
     // identifier, for correcting it when one cell changes.
     struct ColumnSums;

@@ -10,6 +10,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -91,26 +92,34 @@ void QVListDocument::computeTotalAfterCellEdit(QVColumn &column, quint32 storedR
     column.setTotal(pass.total);
 }
 
-void QVListDocument::computeBreaksForColumnAfterRow(QVColumn &column, quint32 row, bool toEnd)
+quint32 QVListDocument::computeBreaksForColumnAfterRow(QVColumn &column, quint32 row, bool toEnd,
+                                                       quint32 inputsEnd)
 {
+    const quint32 count = mList->currentRows().numberOfItems();
     if (!mList->hasComputedBreaks())
-        return;
+        return std::min(row + 1, count);
     const quint32 totalType = QVTotals::totalTypeOfColumn(*mList, column);
-    if (totalType == QVColumnPattern::TotalFormula)
-        // A break row's formula reads the values of its own break row and,
-        // for some formulas, the rows above: those below the row.
-        computeFormulaBreaksFrom(column, row + 1);
-    else if (toEnd)
+    if (totalType == QVColumnPattern::TotalFormula) {
+        // A break row's formula reads the values of its own break row (and
+        // its row number, which no cell changes): only the lines where those
+        // may have changed can change.
+        computeFormulaBreaksFrom(column, row + 1, inputsEnd);
+        return std::min(std::max(inputsEnd, row + 1), count);
+    }
+    if (toEnd) {
         computeBreaksForColumn(column);
-    else
-        QVTotals::storeBreakValuesOfColumnAroundRow(*mList, column, totalType, row);
+        return count;
+    }
+    return QVTotals::storeBreakValuesOfColumnAroundRow(*mList, column, totalType, row);
 }
 
 void QVListDocument::refreshAfterCellEdit(QVColumn &column, quint32 row, quint32 storedRow,
                                           const QVariant &before)
 {
     computeTotalAfterCellEdit(column, storedRow, before);
-    computeBreaksForColumnAfterRow(column, row, false);
+    // The break values that changed all lie in displayed rows (row, changedEnd).
+    const quint32 count = mList->currentRows().numberOfItems();
+    quint32 changedEnd = computeBreaksForColumnAfterRow(column, row, false, count);
     QStringList changed{column.identifier()};
     qint32 last = qint32(row);
     // Once a formula that reads the previous row or the row number changed,
@@ -121,7 +130,8 @@ void QVListDocument::refreshAfterCellEdit(QVColumn &column, quint32 row, quint32
         if (const QVColumnPtr formulaColumn = relation->column()) {
             toEnd = toEnd || (relation->flags() & kOrderFlags);
             computeTotalForColumn(*formulaColumn);
-            computeBreaksForColumnAfterRow(*formulaColumn, row, toEnd);
+            changedEnd =
+                std::max(changedEnd, computeBreaksForColumnAfterRow(*formulaColumn, row, toEnd, changedEnd));
             changed.append(formulaColumn->identifier());
             // An order-dependent formula changes every row below.
             if (relation->relationFlags() & 3)

@@ -9,6 +9,8 @@
 #include "formula/QVTotals.h"
 #include "model/QVList.h"
 
+#include <algorithm>
+
 using QVListDocumentSupport::compiledRelationOf;
 
 void QVListDocument::computeTotalForColumn(QVColumn &column)
@@ -60,15 +62,18 @@ void QVListDocument::computeBreaksForColumn(QVColumn &column)
     computeFormulaBreaksFrom(column, 0);
 }
 
-void QVListDocument::computeFormulaBreaksFrom(QVColumn &column, quint32 first)
+void QVListDocument::computeFormulaBreaksFrom(QVColumn &column, quint32 first, quint32 end)
 {
+    const QVIntegerArray &rows = mList->currentRows();
+    end = std::min(end, rows.numberOfItems());
+    if (first >= end)
+        return;
     const QVBreaksPtr &breaks = mList->currentBreaks();
     const QVRelation *relation = compiledRelationOf(column);
     const QVListFormulaColumns view(*mList);
     const int handle = view.columnHandle(&column);
-    const QVIntegerArray &rows = mList->currentRows();
     qint32 dataRowsAbove = first == 0 ? 0 : QVRecomputation::dataRowsAbove(*mList, qint32(first));
-    for (quint32 i = first; i < rows.numberOfItems(); ++i) {
+    for (quint32 i = first; i < end; ++i) {
         const qint32 entry = rows.intAtLocation(i);
         if (entry >= 0) {
             ++dataRowsAbove;

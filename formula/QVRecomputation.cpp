@@ -5,15 +5,18 @@
 #include "formula/QVExpression_N_2_NN.h"
 #include "formula/QVListFormulaColumns.h"
 #include "model/QVList.h"
+#include "platform/QVPoolChunks.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -23,15 +26,40 @@ namespace {
 constexpr qint32 kBulkRows = 8;
 } // namespace
 
+namespace {
+
+// Counting the data rows of this many displayed rows waits on memory more
+// than it computes: past it, chunks of them are counted side by side.
+constexpr qint32 kSplitCountRows = 1 << 18;
+constexpr qint32 kCountChunkRows = 1 << 16;
+
+qint32 dataRowsAmong(const qint32 *entries, qint32 count)
+{
+    // Branch-free, so that the count runs through whole vectors of rows.
+    qint32 above = 0;
+    for (qint32 i = 0; i < count; ++i)
+        above += entries[i] >= 0 ? 1 : 0;
+    return above;
+}
+
+} // namespace
+
 qint32 QVRecomputation::dataRowsAbove(const QVList &list, qint32 row)
 {
     const QVIntegerArray &rows = list.currentRows();
     const qint32 count = std::max(0, std::min<qint32>(row, qint32(rows.numberOfItems())));
     const qint32 *entries = rows.constData();
-    // Branch-free, so that the count runs through whole vectors of rows.
+    if (count < kSplitCountRows)
+        return dataRowsAmong(entries, count);
+    const int chunks = int((count + kCountChunkRows - 1) / kCountChunkRows);
+    std::vector<qint32> counted(std::size_t(chunks), 0);
+    QVPoolChunks::run(chunks, QVPoolChunks::helpersFor(3), [&](int c) {
+        const qint32 from = qint32(c) * kCountChunkRows;
+        counted[std::size_t(c)] = dataRowsAmong(entries + from, std::min(kCountChunkRows, count - from));
+    });
     qint32 above = 0;
-    for (qint32 i = 0; i < count; ++i)
-        above += entries[i] >= 0 ? 1 : 0;
+    for (const qint32 n : counted)
+        above += n;
     return above;
 }
 
@@ -236,6 +264,8 @@ struct Carried
 // few rows ahead are asked for early, so that the loop does not wait on one
 // cache miss after another.
 constexpr qint32 kCarryAhead = 24;
+// The pool's threads a split pass asks for, besides the calling one.
+constexpr int kSplitHelpers = 7;
 
 inline void prefetchCarryRow(const qint32 *entries, qint32 i, qint32 end, const double *x, quint32 xCount,
                              const double *cells, quint32 stored)
@@ -299,6 +329,151 @@ template <typename Combine, typename Put>
     return {i, carry, dataRows};
 }
 
+// From kSplitRunningRows rows on, storing a running form is split in three:
+// the operand's cells gathered in displayed order into one contiguous run,
+// on several threads; the values carried along that run, on one, in the
+// same order as carryStoring, so that they are the same to the bit; then
+// stored into the own cells, on several threads again. Each thread waits on
+// its own cache misses, side by side, and the carrying reads memory in
+// order. The threads take chunks of this many rows in turn.
+constexpr qint32 kSplitChunkRows = 1 << 14;
+
+// The sum that passes over an empty operand and starts again from the
+// operand after an empty value: Previous()+[A].
+struct SkippingSum
+{
+    double operator()(double p, double x) const { return std::isnan(p) ? x : std::isnan(x) ? p : p + x; }
+};
+
+// The contiguous run of a split pass, kept on the thread from one pass to
+// the next: a new one would have its pages mapped one by one as the
+// gathering first writes them, for as long as a good part of the gathering.
+double *splitRun(qint32 count)
+{
+    thread_local std::vector<double> run;
+    if (run.size() < std::size_t(count))
+        run.resize(std::size_t(count));
+    return run.data();
+}
+
+// The sum carried along the run of terms, in place. Out of line, so that the
+// carried value stays in a register: one addition a row is all the loop
+// waits on.
+[[gnu::noinline]] double addAlongRun(const qint32 *rows, double *run, qint32 count, const double *x,
+                                     quint32 xCount, double carry)
+{
+    for (qint32 k = 0; k < count; ++k) {
+        double value = carry + run[k];
+        if (std::isnan(value)) [[unlikely]] {
+            // The term stands for no number, or the carried value is none:
+            // the exact operator on what the row reads.
+            const qint32 row = rows[k];
+            value = row < 0 ? carry : SkippingSum()(carry, quint32(row) < xCount ? x[row] : 0.0);
+        }
+        run[k] = value;
+        carry = value;
+    }
+    return carry;
+}
+
+// Any other operator carried along the run of operands, in place.
+template <typename Combine>
+[[gnu::noinline]] double carryAlongRun(const qint32 *rows, double *run, qint32 count, double carry,
+                                       Combine combine, qint32 &dataRows)
+{
+    for (qint32 k = 0; k < count; ++k)
+        if (rows[k] >= 0) {
+            carry = combine(carry, run[k]);
+            run[k] = carry;
+            ++dataRows;
+        }
+    return carry;
+}
+
+// True when the displayed rows visit the cells in no order, each read and
+// store a cache miss of its own: judged from the steps between neighbours
+// at a few places. Rows in stored order, or in its reverse, stream through
+// memory, which one loop does faster than the split.
+bool visitsCellsScattered(const qint32 *rows, qint32 count)
+{
+    constexpr int kSamples = 64;
+    int near = 0;
+    for (int s = 0; s < kSamples; ++s) {
+        const qint32 k = qint32(qint64(count - 2) * s / kSamples);
+        const qint64 step = qint64(rows[k + 1]) - qint64(rows[k]);
+        if (step >= -8 && step <= 8)
+            ++near;
+    }
+    return near < kSamples / 2;
+}
+
+// carryStoring into the cells open for writing, split as above; nothing
+// (false) when a data row lies past the own cells, where the value carried
+// starts again at 0: carryStoring does that. A stored row is displayed once
+// at most, so that no two chunks store into one cell.
+template <typename Combine>
+[[gnu::noinline]] bool carrySplit(const qint32 *entries, qint32 first, qint32 end, const double *x,
+                                  quint32 xCount, double *cells, quint32 stored, Carried &done,
+                                  Combine combine)
+{
+    // The sum only needs each row's operand as a term to add to the value
+    // carried: -0.0, which leaves any number as it is, for an empty operand
+    // and for a break row. The carrying is then one addition a row, with
+    // the exact operator only where a value is not a number.
+    constexpr bool adds = std::is_same_v<Combine, SkippingSum>;
+    const qint32 count = end - first;
+    const qint32 *rows = entries + first;
+    double *run = splitRun(count);
+    const int chunks = int((count + kSplitChunkRows - 1) / kSplitChunkRows);
+    const int helpers = QVPoolChunks::helpersFor(kSplitHelpers);
+    const auto chunkOf = [count](int c) {
+        const qint32 from = qint32(c) * kSplitChunkRows;
+        return std::pair<qint32, qint32>(from, std::min(count, from + kSplitChunkRows));
+    };
+    std::atomic<bool> pastCells{false};
+    QVPoolChunks::run(chunks, helpers, [&](int c) {
+        const auto [from, to] = chunkOf(c);
+        quint32 highest = 0;
+        for (qint32 k = from; k < to; ++k) {
+            const quint32 ahead = quint32(rows[std::min(k + kCarryAhead, to - 1)]);
+            if (ahead < xCount)
+                __builtin_prefetch(x + ahead);
+            const qint32 row = rows[k];
+            const double operand = quint32(row) < xCount ? x[row] : 0.0;
+            if constexpr (adds)
+                run[k] = row < 0 || std::isnan(operand) ? -0.0 : operand;
+            else
+                run[k] = operand; // a break row's is never read
+            highest = std::max(highest, row < 0 ? 0u : quint32(row));
+        }
+        if (to > from && highest >= stored)
+            pastCells.store(true, std::memory_order_relaxed);
+    });
+    if (pastCells.load(std::memory_order_relaxed))
+        return false;
+    double carry = done.carry;
+    if constexpr (adds) {
+        carry = addAlongRun(rows, run, count, x, xCount, carry);
+        done.dataRows += dataRowsIn(rows, count);
+    } else {
+        carry = carryAlongRun(rows, run, count, carry, combine, done.dataRows);
+    }
+    QVPoolChunks::run(chunks, helpers, [&](int c) {
+        const auto [from, to] = chunkOf(c);
+        for (qint32 k = from; k < to; ++k) {
+            const quint32 ahead = quint32(rows[std::min(k + kCarryAhead, to - 1)]);
+            if (ahead < stored)
+                __builtin_prefetch(cells + ahead, 1);
+            const quint32 row = quint32(rows[k]);
+            if (row < stored)
+                cells[row] = run[k];
+        }
+    });
+    done.next = end;
+    done.carry = carry;
+    return true;
+}
+
 // The number cells a column leaf reads, when the other operand is one and
 // its column keeps doubles; null otherwise.
 const QVDoubleArray *operandCells(const RunningForm &form, const QVListFormulaColumns &view)
@@ -334,13 +509,20 @@ void runningPass(const QVList &list, const QVListFormulaColumns &view, const Run
         rowNumber += done.dataRows;
         if (done.next == end)
             return;
-        if (double *cells = writer.writableCells())
-            done = carryStoring(entries, done.next, end, x, xCount, cells, quint32(stored), done.carry,
-                                combine, [cells](qint32 row, double value) { cells[row] = value; });
-        else
+        if (double *cells = writer.writableCells()) {
+            Carried split{done.next, done.carry, 0};
+            if (end - done.next >= QVRecomputation::kSplitRunningRows &&
+                visitsCellsScattered(entries + done.next, end - done.next) &&
+                carrySplit(entries, done.next, end, x, xCount, cells, quint32(stored), split, combine))
+                done = split;
+            else
+                done = carryStoring(entries, done.next, end, x, xCount, cells, quint32(stored), done.carry,
+                                    combine, [cells](qint32 row, double value) { cells[row] = value; });
+        } else {
             done =
                 carryStoring(entries, done.next, end, x, xCount, writer.cells(), quint32(stored), done.carry,
                              combine, [&writer](qint32 row, double value) { writer.store(row, value); });
+        }
         rowNumber += done.dataRows;
         return;
     }
@@ -504,9 +686,7 @@ void numberPass(QVList &list, const QVListFormulaColumns &view, QVExpression &tr
         if (const std::optional<RunningForm> form = runningForm(tree, view, handle)) {
             const quint32 word = form->word;
             if (word == QVExpression::AdditionWord && form->previousFirst)
-                runningPass(list, view, *form, handle, writer, first, end, rowNumber, [](double p, double x) {
-                    return std::isnan(p) ? x : std::isnan(x) ? p : p + x;
-                });
+                runningPass(list, view, *form, handle, writer, first, end, rowNumber, SkippingSum());
             else if (form->previousFirst)
                 runningPass(
                     list, view, *form, handle, writer, first, end, rowNumber,

@@ -20,6 +20,11 @@ namespace QVRecomputation {
 void evaluateRelationInRange(QVList &list, const QVListFormulaColumns &view, const QVRelation &relation,
                              qint32 first, qint32 end);
 
+// From this many displayed rows on, a running sum's pass stores its values
+// in three steps, the first and the last on several threads (see
+// QVRecomputation.cpp); the values are the same, to the bit.
+constexpr qint32 kSplitRunningRows = 1 << 16;
+
 // The data rows displayed above displayed row `row`.
 qint32 dataRowsAbove(const QVList &list, qint32 row);
 

@@ -127,8 +127,9 @@ BreakLevels levelsOf(const QVBreaks &breaks)
 // starting empty at `first`; lines before `writeFrom` are passed but not
 // stored. With `stopAfterOuter`, the pass ends at the first data row at or
 // after `writeFrom` that follows a break row of the outermost level.
-void storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 totalType, quint32 first,
-                             quint32 end, quint32 writeFrom, bool stopAfterOuter)
+// Answers the displayed row the pass ended at.
+quint32 storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 totalType, quint32 first,
+                                quint32 end, quint32 writeFrom, bool stopAfterOuter)
 {
     const QVBreaksPtr &breaks = list.currentBreaks();
     const QString identifier = column.identifier();
@@ -150,7 +151,7 @@ void storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 total
         if (entry >= 0) {
             if (restartFrom <= deepest) {
                 if (stopAfterOuter && restartFrom <= outermost && i >= writeFrom)
-                    return;
+                    return i;
                 for (quint32 l = restartFrom; l <= deepest; ++l)
                     levels[l].clear();
                 restartFrom = std::numeric_limits<quint32>::max();
@@ -175,6 +176,7 @@ void storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 total
             line->setBreakValueForColumn(QVTotals::valueOfTotal(totalType, column, running, true),
                                          identifier);
     }
+    return end;
 }
 
 bool storesValuesOfRows(quint32 totalType)
@@ -207,23 +209,21 @@ void QVTotals::storeBreakValuesOfColumn(QVList &list, const QVColumn &column, qu
     storeBreakValuesInRange(list, column, totalType, 0, list.currentRows().numberOfItems(), 0, false);
 }
 
-void QVTotals::storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn &column, quint32 totalType,
-                                                 quint32 row)
+quint32 QVTotals::storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn &column, quint32 totalType,
+                                                    quint32 row)
 {
     const QVBreaksPtr &breaks = list.currentBreaks();
     const quint32 count = list.currentRows().numberOfItems();
     if (!breaks || breaks->breaksNumber() == 0 || row >= count)
-        return;
+        return std::min(row + 1, count);
     // A count reads no value; other types store no value of the rows.
     if (!storesValuesOfRows(totalType) || totalType == QVColumnPattern::TotalCount)
-        return;
+        return row + 1;
     const BreakLevels bounds = levelsOf(*breaks);
     const quint32 deepest = bounds.deepest;
     const quint32 outermost = bounds.outermost;
-    if (bounds.runningLines) {
-        storeBreakValuesInRange(list, column, totalType, 0, count, 0, false);
-        return;
-    }
+    if (bounds.runningLines)
+        return storeBreakValuesInRange(list, column, totalType, 0, count, 0, false);
     // After the last break row of the outermost level above the row, every
     // group starts again.
     const qint32 *entries = list.currentRows().constData();
@@ -236,7 +236,7 @@ void QVTotals::storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn &c
                     break;
         --first;
     }
-    storeBreakValuesInRange(list, column, totalType, first, count, row + 1, true);
+    return storeBreakValuesInRange(list, column, totalType, first, count, row + 1, true);
 }
 
 bool QVTotals::DisplayedSum::isExact() const

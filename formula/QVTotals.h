@@ -64,8 +64,10 @@ void storeBreakValuesOfColumn(QVList &list, const QVColumn &column, quint32 tota
 // past a break row of the outermost level, whose groups all start again
 // there; the pass starts after the last such break row above. Running-sum
 // lines read every row above them: with one among the breaks, every line
-// is stored.
-void storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn &column, quint32 totalType, quint32 row);
+// is stored. Answers the end of the displayed rows whose lines it may have
+// changed: none from that row on.
+quint32 storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn &column, quint32 totalType,
+                                          quint32 row);
 
 // The sum of a number column's numbers over the displayed data rows, with
 // what it takes to tell whether it is exact: when every number is a whole
