@@ -39,18 +39,17 @@ struct __attribute__((packed)) KeyedRow
 };
 static_assert(sizeof(KeyedRow) == 12);
 
-// Room for the rows of a build, on large pages when large (the first write
+// Room for a build's temporaries, on large pages when large (the first write
 // to each small page of a fresh buffer is costly), not cleared.
-struct KeyedRowsRelease
+struct LargeRoomRelease
 {
-    void operator()(KeyedRow *rows) const noexcept { QVLargePages::release(rows); }
+    void operator()(void *room) const noexcept { QVLargePages::release(room); }
 };
-using KeyedRows = std::unique_ptr<KeyedRow[], KeyedRowsRelease>;
+template <typename T> using LargeRoom = std::unique_ptr<T[], LargeRoomRelease>;
 
-KeyedRows keyedRowsRoom(quint32 n)
+template <typename T> LargeRoom<T> largeRoom(quint32 n)
 {
-    return KeyedRows(
-        static_cast<KeyedRow *>(QVLargePages::allocate(sizeof(KeyedRow) * std::max<quint32>(n, 1))));
+    return LargeRoom<T>(static_cast<T *>(QVLargePages::allocate(sizeof(T) * std::max<quint32>(n, 1))));
 }
 
 // Stable sort by key, least significant digit first, 11 bits a digit; a
@@ -175,7 +174,7 @@ bool indexByDistinctTexts(const QVStringArray &strings, quint32 n,
     const size_t limit = std::max<size_t>(256, n / 16);
     std::unordered_map<std::u16string_view, quint32> ids;
     std::vector<std::u16string_view> texts;
-    auto idOfRow = std::make_unique_for_overwrite<quint32[]>(n);
+    const LargeRoom<quint32> idOfRow = largeRoom<quint32>(n);
     for (quint32 row = 0; row < n; ++row) {
         quint32 length = 0;
         const char16_t *text = strings.charactersAtLocationIoLength(row, &length);
@@ -412,8 +411,8 @@ void QVColumn::sortIndexEntries()
     };
     if (mType == Text && indexByDistinctTexts(*mStrings, n, entriesRoom))
         return;
-    const KeyedRows items = keyedRowsRoom(n);
-    KeyedRows scratch = keyedRowsRoom(n);
+    const LargeRoom<KeyedRow> items = largeRoom<KeyedRow>(n);
+    LargeRoom<KeyedRow> scratch = largeRoom<KeyedRow>(n);
     // Long columns are sorted and passed over in slices side by side.
     const int slices = sortSlicesFor(n);
     if (mType == Text) {
