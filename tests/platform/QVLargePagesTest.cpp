@@ -14,11 +14,12 @@ TEST(QVLargePages, RoomOfEverySizeHoldsItsBytes)
 {
     const std::size_t minimum = QVLargePages::kLargePageBytes;
     for (const std::size_t bytes : {std::size_t(0), std::size_t(1), std::size_t(4096), minimum - 1, minimum,
-                                    minimum + 12345, 4000000, 3 * minimum}) {
+                                    minimum + 12345, std::size_t(4000000), 3 * minimum}) {
         void *room = QVLargePages::allocate(bytes);
         ASSERT_NE(room, nullptr) << bytes;
-        if (bytes >= minimum)
+        if (bytes >= minimum) {
             EXPECT_EQ(std::uintptr_t(room) % QVLargePages::kLargePageBytes, 0u) << bytes;
+        }
         auto *first = static_cast<unsigned char *>(room);
         if (bytes > 0) {
             std::memset(first, 0xA5, bytes);
