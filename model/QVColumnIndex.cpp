@@ -4,6 +4,7 @@
 
 #include "model/QVColumnOrder.h"
 #include "platform/QVLargePages.h"
+#include "platform/QVParallel.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -37,39 +39,102 @@ struct __attribute__((packed)) KeyedRow
 };
 static_assert(sizeof(KeyedRow) == 12);
 
+// Room for a build's temporaries, on large pages when large (the first write
+// to each small page of a fresh buffer is costly), not cleared.
+struct LargeRoomRelease
+{
+    void operator()(void *room) const noexcept { QVLargePages::release(room); }
+};
+template <typename T> using LargeRoom = std::unique_ptr<T[], LargeRoomRelease>;
+
+template <typename T> LargeRoom<T> largeRoom(quint32 n)
+{
+    return LargeRoom<T>(static_cast<T *>(QVLargePages::allocate(sizeof(T) * std::max<quint32>(n, 1))));
+}
+
 // Stable sort by key, least significant digit first, 11 bits a digit; a
 // digit every key shares costs no pass. Rows of equal keys keep the order
-// they came in.
+// they came in. Long runs are sorted in slices side by side: each slice
+// counts its own digits, and its rows of a digit go after those of the
+// slices before it, so that the order is the same whatever the slices.
 constexpr unsigned kDigitBits = 11;
 constexpr unsigned kDigits = (64 + kDigitBits - 1) / kDigitBits;
 constexpr std::uint64_t kDigitMask = (1u << kDigitBits) - 1;
+using DigitCounts = std::array<quint32, 1u << kDigitBits>;
 
-void radixSortByKey(KeyedRow *items, KeyedRow *scratch, std::size_t n)
+// Rows from which a sort or a pass over the rows is made in slices, and
+// the most slices of one build (builds of several columns run at once).
+constexpr std::size_t kParallelSortRows = 1 << 16;
+constexpr int kMostSortSlices = 4;
+
+int sortSlicesFor(std::size_t n)
+{
+    return QVParallel::piecesFor(n, kParallelSortRows, kMostSortSlices);
+}
+
+// Runs work(from, to) over [0, n) in `slices` slices, side by side.
+void forEachSliceOfRows(std::size_t n, int slices, const std::function<void(std::size_t, std::size_t)> &work)
+{
+    QVParallel::forEach(slices, [&](int k) {
+        work(n * std::size_t(k) / std::size_t(slices), n * std::size_t(k + 1) / std::size_t(slices));
+    });
+}
+
+void radixSortByKey(KeyedRow *items, KeyedRow *scratch, std::size_t n, int slices = 1)
 {
     if (n < 2)
         return;
-    std::vector<std::array<quint32, 1u << kDigitBits>> counts(kDigits);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t key = items[i].key;
+    slices = std::max(1, slices);
+    const auto sliceBegin = [&](int k) { return n * std::size_t(k) / std::size_t(slices); };
+    // Per slice and digit: first the counts of the rows as they came, which
+    // tell the digits every key shares; then, for each pass, the counts of
+    // the slice's rows as they stand before it.
+    std::vector<DigitCounts> counts(std::size_t(slices) * kDigits);
+    QVParallel::forEach(slices, [&](int k) {
+        DigitCounts *own = counts.data() + std::size_t(k) * kDigits;
         for (unsigned d = 0; d < kDigits; ++d)
-            ++counts[d][(key >> (kDigitBits * d)) & kDigitMask];
-    }
+            own[d].fill(0);
+        for (std::size_t i = sliceBegin(k); i < sliceBegin(k + 1); ++i) {
+            const std::uint64_t key = items[i].key;
+            for (unsigned d = 0; d < kDigits; ++d)
+                ++own[d][(key >> (kDigitBits * d)) & kDigitMask];
+        }
+    });
+    std::vector<DigitCounts> places(static_cast<std::size_t>(slices));
     KeyedRow *from = items;
     KeyedRow *to = scratch;
+    bool firstPass = true;
     for (unsigned d = 0; d < kDigits; ++d) {
-        auto &places = counts[d];
         const unsigned shift = kDigitBits * d;
-        if (places[(from[0].key >> shift) & kDigitMask] == n)
+        const std::uint64_t shared = (from[0].key >> shift) & kDigitMask;
+        quint32 sharing = 0;
+        for (int k = 0; k < slices; ++k)
+            sharing += counts[std::size_t(k) * kDigits + d][shared];
+        if (sharing == n)
             continue;
-        quint32 sum = 0;
-        for (quint32 &place : places) {
-            const quint32 count = place;
-            place = sum;
-            sum += count;
+        if (!firstPass && slices > 1) {
+            // Earlier passes moved the rows between slices.
+            QVParallel::forEach(slices, [&](int k) {
+                DigitCounts &own = counts[std::size_t(k) * kDigits + d];
+                own.fill(0);
+                for (std::size_t i = sliceBegin(k); i < sliceBegin(k + 1); ++i)
+                    ++own[(from[i].key >> shift) & kDigitMask];
+            });
         }
-        for (std::size_t i = 0; i < n; ++i)
-            to[places[(from[i].key >> shift) & kDigitMask]++] = from[i];
+        quint32 sum = 0;
+        for (std::size_t digit = 0; digit < places[0].size(); ++digit) {
+            for (int k = 0; k < slices; ++k) {
+                places[std::size_t(k)][digit] = sum;
+                sum += counts[std::size_t(k) * kDigits + d][digit];
+            }
+        }
+        QVParallel::forEach(slices, [&](int k) {
+            DigitCounts &place = places[std::size_t(k)];
+            for (std::size_t i = sliceBegin(k); i < sliceBegin(k + 1); ++i)
+                to[place[(from[i].key >> shift) & kDigitMask]++] = from[i];
+        });
         std::swap(from, to);
+        firstPass = false;
     }
     if (from != items)
         std::copy(from, from + n, items);
@@ -99,7 +164,9 @@ std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 offset)
 // the rank of their text, rows of texts that compare equal by row, as the
 // general build places them. False, having written nothing, for a short
 // column or one of many distinct texts, which the general build takes.
-bool indexByDistinctTexts(const QVStringArray &strings, quint32 n, qint32 *entries)
+// `entriesRoom()` gives the entries to write, once the rows are ranked.
+bool indexByDistinctTexts(const QVStringArray &strings, quint32 n,
+                          const std::function<qint32 *()> &entriesRoom)
 {
     constexpr quint32 kMinimumRows = 4096;
     if (n < kMinimumRows)
@@ -107,7 +174,7 @@ bool indexByDistinctTexts(const QVStringArray &strings, quint32 n, qint32 *entri
     const size_t limit = std::max<size_t>(256, n / 16);
     std::unordered_map<std::u16string_view, quint32> ids;
     std::vector<std::u16string_view> texts;
-    auto idOfRow = std::make_unique_for_overwrite<quint32[]>(n);
+    const LargeRoom<quint32> idOfRow = largeRoom<quint32>(n);
     for (quint32 row = 0; row < n; ++row) {
         quint32 length = 0;
         const char16_t *text = strings.charactersAtLocationIoLength(row, &length);
@@ -142,6 +209,7 @@ bool indexByDistinctTexts(const QVStringArray &strings, quint32 n, qint32 *entri
     for (size_t r = 1; r < next.size(); ++r)
         next[r] += next[r - 1];
     std::vector<quint32> ends(next.begin() + 1, next.end());
+    qint32 *entries = entriesRoom();
     for (quint32 row = 0; row < n; ++row) {
         const quint32 r = rankOfId[idOfRow[row]];
         const quint32 place = next[r]++;
@@ -335,14 +403,18 @@ void QVColumn::rebuildIndex()
 void QVColumn::sortIndexEntries()
 {
     const quint32 n = mNombre;
-    mSortedIndex.setLength(n);
-    auto *entries = static_cast<qint32 *>(mSortedIndex.pointerToLocation(0));
-    if (mType == Text && indexByDistinctTexts(*mStrings, n, entries))
+    // The entries are made once the sort is done and its scratch room gone,
+    // so that builds running side by side hold less at once.
+    const auto entriesRoom = [this, n] {
+        mSortedIndex.setLength(n);
+        return static_cast<qint32 *>(mSortedIndex.pointerToLocation(0));
+    };
+    if (mType == Text && indexByDistinctTexts(*mStrings, n, entriesRoom))
         return;
-    auto items = std::make_unique_for_overwrite<KeyedRow[]>(n);
-    auto scratch = std::make_unique_for_overwrite<KeyedRow[]>(n);
-    QVLargePages::advise(items.get(), sizeof(KeyedRow) * n);
-    QVLargePages::advise(scratch.get(), sizeof(KeyedRow) * n);
+    const LargeRoom<KeyedRow> items = largeRoom<KeyedRow>(n);
+    LargeRoom<KeyedRow> scratch = largeRoom<KeyedRow>(n);
+    // Long columns are sorted and passed over in slices side by side.
+    const int slices = sortSlicesFor(n);
     if (mType == Text) {
         const auto compareFull = [this](quint32 a, quint32 b) {
             quint32 la = 0;
@@ -351,8 +423,10 @@ void QVColumn::sortIndexEntries()
             const char16_t *tb = mStrings->charactersAtLocationIoLength(b, &lb);
             return QVColumnOrder::compareText(ta, la, tb, lb);
         };
-        for (quint32 row = 0; row < n; ++row)
-            items[row] = {0, row, 0};
+        forEachSliceOfRows(n, sortSlicesFor(n), [&](std::size_t from, std::size_t to) {
+            for (std::size_t row = from; row < to; ++row)
+                items[row] = {0, quint32(row), 0};
+        });
         struct Run
         {
             quint32 begin;
@@ -377,12 +451,15 @@ void QVColumn::sortIndexEntries()
                     k->tie = compareFull(k->row, k[1].row) == 0 ? 1 : 0;
                 continue;
             }
-            for (KeyedRow *k = first; k < last; ++k) {
-                quint32 length = 0;
-                const char16_t *text = mStrings->charactersAtLocationIoLength(k->row, &length);
-                k->key = chunkKey(text, length, run.offset);
-            }
-            radixSortByKey(first, scratch.get() + run.begin, run.end - run.begin);
+            const int slices = sortSlicesFor(run.end - run.begin);
+            forEachSliceOfRows(run.end - run.begin, slices, [&](std::size_t from, std::size_t to) {
+                for (KeyedRow *k = first + from; k < first + to; ++k) {
+                    quint32 length = 0;
+                    const char16_t *text = mStrings->charactersAtLocationIoLength(k->row, &length);
+                    k->key = chunkKey(text, length, run.offset);
+                }
+            });
+            radixSortByKey(first, scratch.get() + run.begin, run.end - run.begin, slices);
             for (KeyedRow *k = first; k < last;) {
                 KeyedRow *same = k + 1;
                 while (same < last && same->key == k->key)
@@ -400,14 +477,22 @@ void QVColumn::sortIndexEntries()
             }
         }
     } else {
-        for (quint32 row = 0; row < n; ++row)
-            items[row] = {keyOfRow(row), row, 0};
-        radixSortByKey(items.get(), scratch.get(), n);
-        for (quint32 k = 0; k + 1 < n; ++k)
-            items[k].tie = items[k].key == items[k + 1].key ? 1 : 0;
+        forEachSliceOfRows(n, slices, [&](std::size_t from, std::size_t to) {
+            for (std::size_t row = from; row < to; ++row)
+                items[row] = {keyOfRow(quint32(row)), quint32(row), 0};
+        });
+        radixSortByKey(items.get(), scratch.get(), n, slices);
+        forEachSliceOfRows(n, slices, [&](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to && k + 1 < n; ++k)
+                items[k].tie = items[k].key == items[k + 1].key ? 1 : 0;
+        });
     }
-    for (quint32 k = 0; k < n; ++k)
-        entries[k] = qint32(items[k].row << 1) | qint32(items[k].tie);
+    scratch.reset();
+    qint32 *entries = entriesRoom();
+    forEachSliceOfRows(n, slices, [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k)
+            entries[k] = qint32(items[k].row << 1) | qint32(items[k].tie);
+    });
 }
 
 QVIntegerArray QVColumn::getMainIndexInAscendingOrder(bool ascending) const

@@ -7,12 +7,43 @@
 // Linux, nothing is done. The contents are unaffected either way.
 
 #include <cstddef>
+#include <new>
+#include <vector>
 
 namespace QVLargePages {
 
 // The smallest buffer worth the advice.
 constexpr std::size_t kMinimumBytes = std::size_t(4) << 20;
 
+// The size of a large page, as buffers are aligned for them.
+constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
+
 void advise(void *buffer, std::size_t bytes);
+
+// Room for `bytes`, not cleared. From a large page's size on, the room
+// starts on a large page and its large pages are advised: advice on room
+// that merely lies among small pages covers only the large pages wholly
+// inside it, and the first write to each small page around them stays
+// costly. Given back with release(). Throws std::bad_alloc.
+void *allocate(std::size_t bytes);
+void release(void *buffer) noexcept;
+
+// Containers of large arrays allocate through this, so that their buffers
+// are advised from the start (a buffer advised once written is already made
+// of small pages).
+template <typename T> struct Allocator
+{
+    using value_type = T;
+
+    Allocator() = default;
+    template <typename U> Allocator(const Allocator<U> &) noexcept {}
+
+    T *allocate(std::size_t n) { return static_cast<T *>(QVLargePages::allocate(n * sizeof(T))); }
+    void deallocate(T *buffer, std::size_t) noexcept { release(buffer); }
+
+    template <typename U> bool operator==(const Allocator<U> &) const noexcept { return true; }
+};
+
+template <typename T> using Vector = std::vector<T, Allocator<T>>;
 
 } // namespace QVLargePages

@@ -5,6 +5,7 @@
 
 #include "platform/QVFoundationValues.h"
 #include "platform/QVKeyedArchiver.h"
+#include "platform/QVLargePages.h"
 #include "values/QVArchiveContext.h"
 
 #include <QByteArray>
@@ -77,14 +78,14 @@ template <typename T> struct QVUnalignedElements
 };
 
 // `count` elements from `source`, copied once.
-template <typename T> std::vector<T> qvElementsFromBytes(const char *source, size_t count)
+template <typename T> QVLargePages::Vector<T> qvElementsFromBytes(const char *source, size_t count)
 {
     if (reinterpret_cast<quintptr>(source) % alignof(T) == 0) {
         const T *first = reinterpret_cast<const T *>(source);
-        return std::vector<T>(first, first + count);
+        return QVLargePages::Vector<T>(first, first + count);
     }
     const QVUnalignedElements<T> first{source};
-    return std::vector<T>(first, first + std::ptrdiff_t(count));
+    return QVLargePages::Vector<T>(first, first + std::ptrdiff_t(count));
 }
 
 template <typename T> class QVFixedBuffer
@@ -92,7 +93,8 @@ template <typename T> class QVFixedBuffer
     static_assert(std::is_trivially_copyable_v<T>);
 
 public:
-    std::vector<T> items;
+    // Large ones start on large pages (QVLargePages).
+    QVLargePages::Vector<T> items;
 
     quint32 count() const { return quint32(items.size()); }
 
@@ -178,7 +180,7 @@ public:
             if (quint64(size) / sizeof(T) > std::numeric_limits<quint32>::max())
                 throw QVArchiveException(QVArchiveException::TooLarge,
                                          QStringLiteral("%1: too many elements").arg(key));
-            items = std::vector<T>(size_t(size) / sizeof(T));
+            items = QVLargePages::Vector<T>(size_t(size) / sizeof(T));
             return reinterpret_cast<char *>(items.data());
         });
         if (qvArchiveSwappingNeeded(coder.context()))

@@ -17,13 +17,13 @@ const QVRegisterClass<QVStringArray> registerStringArray(QStringLiteral("QVStrin
                                                          {QStringLiteral("QVStringArray"),
                                                           QStringLiteral("NSObject")});
 
-std::vector<char16_t> unitsFromBytes(const QByteArray &bytes)
+QVLargePages::Vector<char16_t> unitsFromBytes(const QByteArray &bytes)
 {
     // One copy into a buffer that is not cleared first.
     return qvElementsFromBytes<char16_t>(bytes.constData(), size_t(bytes.size()) / 2);
 }
 
-void swapUnits(std::vector<char16_t> &units)
+void swapUnits(QVLargePages::Vector<char16_t> &units)
 {
     for (char16_t &unit : units)
         unit = qbswap(quint16(unit));
@@ -69,7 +69,7 @@ void QVStringArray::storeAtLocation(QStringView text, quint32 location)
     const size_t n = size_t(storableLength(text));
     const char16_t *units = text.utf16();
     // The text may be a view into this very buffer, which is about to move.
-    std::vector<char16_t> own;
+    QVLargePages::Vector<char16_t> own;
     if (n > 0 && !mStrings.empty() && !std::less<const char16_t *>()(units, mStrings.data()) &&
         std::less<const char16_t *>()(units, mStrings.data() + mStrings.size())) {
         own.assign(units, units + n);
@@ -228,7 +228,8 @@ QByteArray QVStringArray::strings() const
     return QByteArray(reinterpret_cast<const char *>(mStrings.data()), qsizetype(mStrings.size() * 2));
 }
 
-bool QVStringArray::recordsMatch(const std::vector<char16_t> &strings, const std::vector<quint32> &offsets)
+bool QVStringArray::recordsMatch(const QVLargePages::Vector<char16_t> &strings,
+                                 const QVLargePages::Vector<quint32> &offsets)
 {
     size_t position = 0;
     for (const quint32 offset : offsets) {
@@ -250,7 +251,7 @@ bool QVStringArray::setStringsAndOffsets(const QByteArray &strings, const QVUnsi
 {
     if (strings.size() % 2 != 0)
         return false;
-    std::vector<char16_t> units = unitsFromBytes(strings);
+    QVLargePages::Vector<char16_t> units = unitsFromBytes(strings);
     if (!recordsMatch(units, offsets.mIntegers.items))
         return false;
     mStrings = std::move(units);
@@ -282,7 +283,7 @@ void QVStringArray::decodeCurrentForm(QVKeyedUnarchiver &coder, bool swapping)
 {
     // The records go straight into their buffer (from the file, for a
     // document being opened), copied once.
-    std::vector<char16_t> units;
+    QVLargePages::Vector<char16_t> units;
     coder.decodeDataForKey(kStringsValuesKey, [&](qsizetype size) {
         if (size % 2 != 0)
             refuse(QStringLiteral("the records hold an odd number of bytes (%1)").arg(size));
@@ -294,8 +295,8 @@ void QVStringArray::decodeCurrentForm(QVKeyedUnarchiver &coder, bool swapping)
                                                                         kStringsOffsetsKey);
     if (swapping)
         swapUnits(units);
-    const std::vector<quint32> noOffsets;
-    const std::vector<quint32> &entries = table ? table->mIntegers.items : noOffsets;
+    const QVLargePages::Vector<quint32> noOffsets;
+    const QVLargePages::Vector<quint32> &entries = table ? table->mIntegers.items : noOffsets;
     if (!recordsMatch(units, entries))
         refuse(QStringLiteral("%1 records in %2 units do not match their offsets")
                    .arg(entries.size())
@@ -320,13 +321,13 @@ void QVStringArray::decodeOldForm(QVKeyedUnarchiver &coder, bool swapping)
         coder.decodeObjectOfClassForKey<QVUnsignedArray>(QStringLiteral("QVUnsignedArray"), kOldLengthsKey);
     if (!lengths)
         return;
-    std::vector<char16_t> characters = unitsFromBytes(bytes);
+    QVLargePages::Vector<char16_t> characters = unitsFromBytes(bytes);
     if (swapping)
         swapUnits(characters);
     const auto &entries = lengths->mIntegers.items;
-    std::vector<char16_t> records;
+    QVLargePages::Vector<char16_t> records;
     records.reserve(characters.size() + entries.size());
-    std::vector<quint32> table;
+    QVLargePages::Vector<quint32> table;
     table.reserve(entries.size());
     size_t position = 0;
     for (const quint32 entry : entries) {

@@ -125,12 +125,13 @@ private:
         // Record 0 starts the buffer, whatever the table says.
         return location == 0 ? 0 : mStringsOffsets.mIntegers.items[location];
     }
-    std::vector<quint32> &offsets() { return mStringsOffsets.mIntegers.items; }
+    QVLargePages::Vector<quint32> &offsets() { return mStringsOffsets.mIntegers.items; }
     void storeAtLocation(QStringView text, quint32 location);
-    static bool recordsMatch(const std::vector<char16_t> &strings, const std::vector<quint32> &offsets);
+    static bool recordsMatch(const QVLargePages::Vector<char16_t> &strings,
+                             const QVLargePages::Vector<quint32> &offsets);
     void decodeCurrentForm(QVKeyedUnarchiver &coder, bool swapping);
     void decodeOldForm(QVKeyedUnarchiver &coder, bool swapping);
 
-    std::vector<char16_t> mStrings;
+    QVLargePages::Vector<char16_t> mStrings;
     QVUnsignedArray mStringsOffsets;
 };

@@ -107,7 +107,9 @@ TEST_P(NumberRebuildTest, MatchesTheComparisonSort)
 INSTANTIATE_TEST_SUITE_P(Random, NumberRebuildTest,
                          ::testing::Values(NumberCase{0, 1, false}, NumberCase{1, 2, false},
                                            NumberCase{2, 3, true}, NumberCase{50, 4, false},
-                                           NumberCase{5000, 5, false}, NumberCase{5000, 6, true}));
+                                           NumberCase{5000, 5, false}, NumberCase{5000, 6, true},
+                                           // Long enough to be sorted in slices side by side.
+                                           NumberCase{150001, 12, false}, NumberCase{150001, 13, true}));
 
 TEST(DateRebuild, MatchesTheComparisonSortWithTheNullDateFirst)
 {
@@ -203,6 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Random, TextRebuildTest,
                                            // Long columns of few distinct texts (ranked once
                                            // each), and one with too many for that.
                                            TextCase{6000, 8, 1}, TextCase{20000, 9, 1},
-                                           TextCase{5000, 10, -1}, TextCase{6000, 11, 2}));
+                                           TextCase{5000, 10, -1}, TextCase{6000, 11, 2},
+                                           // Long enough to be sorted in slices side by side.
+                                           TextCase{120001, 12, 9}));
 
 } // namespace
