@@ -39,7 +39,8 @@
 // import (the builder lets the file's bytes and line index go once the
 // columns are filled, before their indexes are built); list, once the file's
 // bytes and the parser are released and the freed pages handed back to the
-// system; heap, the allocator's bytes in use then. With QV_SMAPS set, the
+// system; heap, the allocator's bytes in use then, with the large arrays
+// mapped apart from it. With QV_SMAPS set, the
 // mappings holding more than a megabyte then are listed too ("smaps"), to
 // see where the list's memory lies. raw is the cells' own
 // bytes: 2 per UTF-16 unit of a text, 8 per number or date.
@@ -52,6 +53,7 @@
 #include "io/QVImportMapping.h"
 #include "model/QVList.h"
 #include "model/QVListArchive.h"
+#include "platform/QVLargePages.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVStringArray.h"
@@ -240,7 +242,7 @@ double peakMegabytes()
 double heapMegabytes()
 {
     const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / 1e6;
+    return double(info.uordblks + info.hblkhd + QVLargePages::mappedBytes()) / 1e6;
 }
 
 double median(std::vector<double> values)

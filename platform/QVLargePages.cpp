@@ -107,6 +107,16 @@ void *QVLargePages::allocate(std::size_t bytes)
     return buffer;
 }
 
+std::size_t QVLargePages::mappedBytes()
+{
+    LargeRooms &rooms = largeRooms();
+    const std::lock_guard<std::mutex> locked(rooms.lock);
+    std::size_t bytes = 0;
+    for (const auto &room : rooms.lengths)
+        bytes += room.second;
+    return bytes;
+}
+
 void QVLargePages::release(void *buffer) noexcept
 {
 #ifdef Q_OS_LINUX

@@ -28,6 +28,10 @@ void advise(void *buffer, std::size_t bytes);
 void *allocate(std::size_t bytes);
 void release(void *buffer) noexcept;
 
+// The bytes of the rooms mapped apart and not yet given back: the
+// allocator's own figures do not see them.
+std::size_t mappedBytes();
+
 // Containers of large arrays allocate through this, so that their buffers
 // are advised from the start (a buffer advised once written is already made
 // of small pages).

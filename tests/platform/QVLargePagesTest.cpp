@@ -15,10 +15,15 @@ TEST(QVLargePages, RoomOfEverySizeHoldsItsBytes)
     const std::size_t minimum = QVLargePages::kLargePageBytes;
     for (const std::size_t bytes : {std::size_t(0), std::size_t(1), std::size_t(4096), minimum - 1, minimum,
                                     minimum + 12345, std::size_t(4000000), 3 * minimum}) {
+        const std::size_t mappedBefore = QVLargePages::mappedBytes();
         void *room = QVLargePages::allocate(bytes);
         ASSERT_NE(room, nullptr) << bytes;
         if (bytes >= minimum) {
             EXPECT_EQ(std::uintptr_t(room) % QVLargePages::kLargePageBytes, 0u) << bytes;
+#ifdef Q_OS_LINUX
+            // Counted while held, so that memory figures can add what the allocator does not see.
+            EXPECT_GE(QVLargePages::mappedBytes(), mappedBefore + bytes) << bytes;
+#endif
         }
         auto *first = static_cast<unsigned char *>(room);
         if (bytes > 0) {
@@ -27,6 +32,7 @@ TEST(QVLargePages, RoomOfEverySizeHoldsItsBytes)
             EXPECT_EQ(first[bytes - 1], 0xA5);
         }
         QVLargePages::release(room);
+        EXPECT_EQ(QVLargePages::mappedBytes(), mappedBefore) << bytes;
     }
 }
 
