@@ -17,7 +17,9 @@
 #include "values/QVStringArray.h"
 
 #include <QDate>
+#include <QStringList>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -82,6 +84,45 @@ inline TotalsList totalsList(quint32 rows)
     sort->adjustColumnsSortedNumber();
     list.setCurrentSort(sort);
     return made;
+}
+
+// A value as text to the bit: doubles by their bits, lists part by part.
+inline QString exactValueText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(std::bit_cast<quint64>(value.toDouble()), 16);
+    if (value.typeId() == QMetaType::QVariantList) {
+        QStringList parts;
+        for (const QVariant &part : value.toList())
+            parts << exactValueText(part);
+        return QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    return value.isValid() ? QLatin1Char('"') + value.toString() + QLatin1Char('"') : QStringLiteral("nil");
+}
+
+// Every total and every displayed break row's mask, level and values,
+// exactly: two lists compare equal by it when their sums are the same to the bit.
+inline QString totalsAndBreakRowsText(const QVList &list)
+{
+    QStringList lines;
+    for (const QVColumnPtr &column : list.columns())
+        lines << column->identifier() + QStringLiteral(" total ") + exactValueText(column->total());
+    const QVIntegerArray &rows = list.currentRows();
+    for (quint32 p = 0; p < rows.numberOfItems(); ++p) {
+        const qint32 entry = rows.intAtLocation(p);
+        if (entry >= 0)
+            continue;
+        const QVBreakLinePtr line = list.currentBreaks()->breakLineAtPosition(quint32(-qint64(entry)));
+        QStringList values;
+        for (auto it = line->breakValues().begin(); it != line->breakValues().end(); ++it)
+            values << it.key() + QLatin1Char('=') + exactValueText(it.value());
+        lines << QStringLiteral("row %1 mask %2 level %3: ")
+                         .arg(p)
+                         .arg(line->breakMask())
+                         .arg(line->breakLevel()) +
+                     values.join(QLatin1Char(' '));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace DocumentFixtures

@@ -5,6 +5,7 @@
 // break rows, hidden break rows, whole and fractional numbers, empty cells
 // and magnitudes past 2^53.
 #include "../formula/FormulaDocumentHelpers.h"
+#include "DocumentFixtures.h"
 #include "document/QVListDocument.h"
 #include "model/QVBreakLine.h"
 #include "model/QVList.h"
@@ -86,50 +87,13 @@ CellRefreshList cellRefreshList(quint32 outer, quint32 inner)
     return made;
 }
 
-QString cellRefreshValueText(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(std::bit_cast<quint64>(value.toDouble()), 16);
-    if (value.typeId() == QMetaType::QVariantList) {
-        QStringList parts;
-        for (const QVariant &part : value.toList())
-            parts << cellRefreshValueText(part);
-        return QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    return value.isValid() ? QLatin1Char('"') + value.toString() + QLatin1Char('"') : QStringLiteral("nil");
-}
-
-// Every total and every displayed break row's values, exactly.
-QString cellRefreshState(QVList &list)
-{
-    QStringList lines;
-    for (const QVColumnPtr &column : list.columns())
-        lines << column->identifier() + QStringLiteral(" total ") + cellRefreshValueText(column->total());
-    const QVIntegerArray &rows = list.currentRows();
-    for (quint32 p = 0; p < rows.numberOfItems(); ++p) {
-        const qint32 entry = rows.intAtLocation(p);
-        if (entry >= 0)
-            continue;
-        const QVBreakLinePtr line = list.currentBreaks()->breakLineAtPosition(quint32(-qint64(entry)));
-        QStringList values;
-        for (auto it = line->breakValues().begin(); it != line->breakValues().end(); ++it)
-            values << it.key() + QLatin1Char('=') + cellRefreshValueText(it.value());
-        lines << QStringLiteral("row %1 mask %2 level %3: ")
-                         .arg(p)
-                         .arg(line->breakMask())
-                         .arg(line->breakLevel()) +
-                     values.join(QLatin1Char(' '));
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
 // What the document shows, then what recomputing everything gives.
 void expectAsRecomputed(QVListDocument &doc, const char *when)
 {
-    const QString kept = cellRefreshState(doc.list());
+    const QString kept = DocumentFixtures::totalsAndBreakRowsText(doc.list());
     doc.adjustTotals();
     doc.adjustBreaks();
-    EXPECT_EQ(kept.toStdString(), cellRefreshState(doc.list()).toStdString()) << when;
+    EXPECT_EQ(kept.toStdString(), DocumentFixtures::totalsAndBreakRowsText(doc.list()).toStdString()) << when;
 }
 
 struct CellRefreshEdit

@@ -18,39 +18,6 @@
 
 namespace {
 
-QString runningCommitValueText(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(std::bit_cast<quint64>(value.toDouble()), 16);
-    if (value.typeId() == QMetaType::QVariantList) {
-        QStringList parts;
-        for (const QVariant &part : value.toList())
-            parts << runningCommitValueText(part);
-        return QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    return value.isValid() ? QLatin1Char('"') + value.toString() + QLatin1Char('"') : QStringLiteral("nil");
-}
-
-// Every total and every displayed break row's values, exactly.
-QString runningCommitTotalsAndBreaks(const QVList &list)
-{
-    QStringList lines;
-    for (const QVColumnPtr &column : list.columns())
-        lines << column->identifier() + QStringLiteral(" total ") + runningCommitValueText(column->total());
-    const QVIntegerArray &rows = list.currentRows();
-    for (quint32 p = 0; p < rows.numberOfItems(); ++p) {
-        const qint32 entry = rows.intAtLocation(p);
-        if (entry >= 0)
-            continue;
-        const QVBreakLinePtr line = list.currentBreaks()->breakLineAtPosition(quint32(-qint64(entry)));
-        QStringList values;
-        for (auto it = line->breakValues().begin(); it != line->breakValues().end(); ++it)
-            values << it.key() + QLatin1Char('=') + runningCommitValueText(it.value());
-        lines << QStringLiteral("row %1: ").arg(p) + values.join(QLatin1Char(' '));
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
 // Each running cell is what its formula gives over the cell above as it is
 // stored; from the first row down, that is what one pass over every row
 // stores. Then totals and break values against a recomputation of them all.
@@ -80,10 +47,10 @@ void expectRunningCommitAsRecomputed(QVListDocument &doc, const DocumentFixtures
     }
     EXPECT_EQ(wrong, 0) << when << ": first at displayed row " << firstWrong;
 
-    const QString kept = runningCommitTotalsAndBreaks(list);
+    const QString kept = DocumentFixtures::totalsAndBreakRowsText(list);
     doc.adjustTotals();
     doc.adjustBreaks();
-    EXPECT_TRUE(kept == runningCommitTotalsAndBreaks(list)) << when << ": totals or break values";
+    EXPECT_TRUE(kept == DocumentFixtures::totalsAndBreakRowsText(list)) << when << ": totals or break values";
 }
 
 struct RunningCommitEdit
