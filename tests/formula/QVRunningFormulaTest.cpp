@@ -95,16 +95,7 @@ TEST_P(RunningFormulaTest, PassStoresWhatRowAfterRowEvaluationStores)
     for (const Range range : {Range{0, shown}, Range{shown / 2 - 1, shown}, Range{700, 1100}, Range{3, 9},
                               Range{0, 5}, Range{511, 513}}) {
         fill(*own, 1000.0);
-        qint32 number = QVRecomputation::dataRowsAbove(list, range.first) + 1;
-        for (qint32 i = range.first; i < range.end; ++i) {
-            tree.setEvaluationRowNumber(number);
-            const double value = tree.evaluateNumberRowInListInColumn(i, view, handle);
-            const qint32 stored = list.currentRows().intAtLocation(quint32(i));
-            if (stored >= 0) {
-                own->setObjectValueAtLocation(value, quint32(stored));
-                ++number;
-            }
-        }
+        const qint32 number = evaluateRowByRow(list, tree, view, handle, *own, range.first, range.end);
         const std::vector<double> expected = cells(*own);
 
         fill(*own, 1000.0);

@@ -128,17 +128,8 @@ TEST_P(RunningSplitTest, SplitPassStoresWhatRowAfterRowEvaluationStores)
                               Range{shown / 3, shown, std::numeric_limits<double>::quiet_NaN()},
                               Range{empty, shown, -0.0}, Range{shown - 2000, shown, -5.0}}) {
         prepare(range);
-        qint32 number = QVRecomputation::dataRowsAbove(list, range.first) + 1;
         own->beginAppendingRows();
-        for (qint32 i = range.first; i < range.end; ++i) {
-            tree.setEvaluationRowNumber(number);
-            const double value = tree.evaluateNumberRowInListInColumn(i, view, handle);
-            const qint32 stored = list.currentRows().intAtLocation(quint32(i));
-            if (stored >= 0) {
-                own->setObjectValueAtLocation(value, quint32(stored));
-                ++number;
-            }
-        }
+        const qint32 number = evaluateRowByRow(list, tree, view, handle, *own, range.first, range.end);
         own->endAppendingRows();
         const std::vector<double> expected = splitTestCells(*own);
 
