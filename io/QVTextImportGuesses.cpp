@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -88,28 +87,11 @@ int dateOrderOf(const QString &field)
     return -1;
 }
 
-// The votes of the samples of lines [first, first + lines) for the choices
-// of each question, the lines split once for all.
-template <typename... Votes>
-void countVotes(const QVFileParser &parser, quint32 first, quint32 lines,
-                std::array<std::vector<qint64> *, sizeof...(Votes)> votes, Votes... vote)
+// One sample's vote for a choice, when it tells one.
+void countGuessVote(std::vector<qint64> &votes, int choice)
 {
-    const quint32 end = std::min(parser.lineCount(), first + lines);
-    QStringList fields;
-    for (quint32 line = first; line < end; ++line) {
-        parser.fieldsAtLine(line, fields);
-        for (const QString &field : std::as_const(fields)) {
-            const QString sample = field.trimmed();
-            size_t k = 0;
-            const auto count = [&](auto &&voteOf) {
-                std::vector<qint64> &counted = *votes[k++];
-                const int choice = voteOf(sample);
-                if (choice >= 0 && size_t(choice) < counted.size())
-                    ++counted[size_t(choice)];
-            };
-            (count(vote), ...);
-        }
-    }
+    if (choice >= 0 && size_t(choice) < votes.size())
+        ++votes[size_t(choice)];
 }
 
 // The choice with the most votes; the fallback with none or a tie.
@@ -123,31 +105,27 @@ int majorityOf(const std::vector<qint64> &votes, int fallback)
 
 } // namespace
 
-int QVTextImportOptions::guessedNumberFormat(const QVFileParser &parser, quint32 firstLine, quint32 lines)
-{
-    std::vector<qint64> votes(2, 0);
-    countVotes(parser, firstLine, lines, {&votes}, numberFormatOf);
-    return majorityOf(votes, runningNumberFormat());
-}
-
-int QVTextImportOptions::guessedDateOrder(const QVFileParser &parser, quint32 firstLine, quint32 lines)
-{
-    std::vector<qint64> votes(3, 0);
-    countVotes(parser, firstLine, lines, {&votes}, dateOrderOf);
-    return majorityOf(votes, runningDateOrder());
-}
-
 QVTextImportOptions QVTextImportOptions::guessedFrom(const QVFileParser &parser)
 {
     QVTextImportOptions options;
     options.encoding = parser.fileEncoding();
     options.separator = parser.fieldsSeparator();
     options.quote = parser.fieldsDelimiter();
-    // Both guesses, as guessedNumberFormat and guessedDateOrder make them,
-    // over one reading of the lines.
+    // The choice most samples of the first lines tell apart ("12,50" a
+    // decimal comma, "24/12/2023" the day first); the running locale's when
+    // none does or they are even. The lines are split once for both.
     std::vector<qint64> numberVotes(2, 0);
     std::vector<qint64> dateVotes(3, 0);
-    countVotes(parser, 0, 200, {&numberVotes, &dateVotes}, numberFormatOf, dateOrderOf);
+    const quint32 end = std::min<quint32>(parser.lineCount(), 200);
+    QStringList fields;
+    for (quint32 line = 0; line < end; ++line) {
+        parser.fieldsAtLine(line, fields);
+        for (const QString &field : std::as_const(fields)) {
+            const QString sample = field.trimmed();
+            countGuessVote(numberVotes, numberFormatOf(sample));
+            countGuessVote(dateVotes, dateOrderOf(sample));
+        }
+    }
     options.numberFormat = majorityOf(numberVotes, runningNumberFormat());
     options.dateOrder = majorityOf(dateVotes, runningDateOrder());
     options.applyFormats();

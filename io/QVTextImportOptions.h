@@ -52,12 +52,6 @@ public:
     static int runningDateOrder();
     static int runningNumberFormat();
     static QString dateFormatOfOrder(int order);
-    // The choice most samples of lines [firstLine, firstLine + lines) tell
-    // apart ("12,50" a decimal comma, "24/12/2023" the day first); the
-    // running locale's when none does or they are even.
-    static int guessedNumberFormat(const QVFileParser &parser, quint32 firstLine = 0, quint32 lines = 200);
-    static int guessedDateOrder(const QVFileParser &parser, quint32 firstLine = 0, quint32 lines = 200);
-
     // What the parser found in the file, the number format and date order
     // its samples tell (else the running locale's) and the mapping's
     // formatters.
