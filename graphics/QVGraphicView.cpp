@@ -1,5 +1,6 @@
 #include "graphics/QVGraphicView.h"
 
+#include "controls/QV_Panel.h"
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelGraphic.h"
 #include "values/QVMeasure.h"
@@ -16,8 +17,20 @@ QVGraphicView::QVGraphicView(QWidget *parent)
 
 QVGraphicView::~QVGraphicView()
 {
+    // The floating panels of its graphics stop following it: they may
+    // outlive it (the undo manager keeps their graphics), and it is no
+    // canvas any more once its own part is gone.
+    for (const QPointer<QV_Panel> &panel : std::as_const(mFloatingPanels))
+        if (panel && panel->followedWidget() == this)
+            panel->stopFollowing();
     if (mEditingGraphic && mEditingGraphic->graphicView() == this)
         mEditingGraphic = nullptr;
+}
+
+void QVGraphicView::addFloatingPanel(QV_Panel *panel)
+{
+    mFloatingPanels.removeIf([](const QPointer<QV_Panel> &p) { return !p; });
+    mFloatingPanels.append(panel);
 }
 
 QVUndoManager *QVGraphicView::undoManager() const

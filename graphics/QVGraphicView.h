@@ -25,6 +25,7 @@
 
 class QVDocument;
 class QVLabelGraphic;
+class QV_Panel;
 class QVUndoManager;
 
 class QVGraphicView : public QWidget
@@ -82,6 +83,9 @@ public:
     static QSizeF defaultPageSize();
     // Whether texts offer column tokens (a record sheet offers functions only).
     virtual bool offersColumnTokens() const { return true; }
+    // A floating panel that follows the canvas: it stops following when
+    // the canvas goes.
+    void addFloatingPanel(QV_Panel *panel);
 
     // --- grid, border and unit
     bool gridShow() const { return mGridShow; }
@@ -150,4 +154,5 @@ private:
     QList<std::shared_ptr<QVLabelGraphic>> mSelectedGraphics;
     QVLabelGraphic *mEditingGraphic = nullptr; // cleared by the graphic, also when it goes
     QPointer<QWidget> mEditorView;
+    QList<QPointer<QV_Panel>> mFloatingPanels;
 };

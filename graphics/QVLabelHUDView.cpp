@@ -71,10 +71,13 @@ void QVLabelHUDView::showHUDView()
     connect(mSlider, &QSlider::valueChanged, this, &QVLabelHUDView::sliderMoved);
     connect(mSlider, &QSlider::sliderReleased, this, &QVLabelHUDView::sliderReleased);
     mWindow->followRect(mGraphicView, [this]() -> QRect {
-        if (!mGraphicView)
+        // Not while the canvas is being destroyed.
+        const QVGraphicView *view = qobject_cast<const QVGraphicView *>(mGraphicView.data());
+        if (!view)
             return {};
-        return panelFrame(mGraphic->bounds(), mGraphicView->scale()).toAlignedRect();
+        return panelFrame(mGraphic->bounds(), view->scale()).toAlignedRect();
     });
+    mGraphicView->addFloatingPanel(mWindow);
     mEditorWindow = mGraphicView->window();
     mEditorWindow->installEventFilter(this);
     mWindow->orderFront();
