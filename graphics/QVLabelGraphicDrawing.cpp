@@ -290,7 +290,10 @@ void QVLabelGraphic::paintPicture(QPainter &painter, const QPainterPath &path, q
         picture.setDevicePixelRatio(picture.width() / natural.width());
         const qreal columns = std::max(1.0, std::ceil(b.width() / natural.width()));
         const qreal rows = std::max(1.0, std::ceil(b.height() / natural.height()));
-        painter.drawTiledPixmap(QRectF(b.x(), b.y(), columns * natural.width(), rows * natural.height()),
+        // From the bounds' corner as origin: tiles then start there on
+        // every device (PDF patterns take their phase from the origin).
+        painter.translate(b.topLeft());
+        painter.drawTiledPixmap(QRectF(0, 0, columns * natural.width(), rows * natural.height()),
                                 QPixmap::fromImage(picture));
         break;
     }

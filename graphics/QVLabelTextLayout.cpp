@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -221,7 +222,13 @@ void QVLabelTextTokenHandler::drawObject(QPainter *painter, const QRectF &rect, 
     std::optional<float> opacity;
     if (format.hasProperty(QVLabelTextLayout::kTokenOpacityProperty))
         opacity = float(format.doubleProperty(QVLabelTextLayout::kTokenOpacityProperty));
-    cell->drawWithFrame(*painter, rect, opacity);
+    // The object stands centred on the line's middle; its name is set on
+    // the line's baseline, as the text around it.
+    const QFontMetricsF line(format.toCharFormat().font());
+    const qreal baseline = rect.top() + (rect.height() + line.xHeight() / 2) / 2;
+    const qreal name =
+        rect.top() + 2 + QFontMetricsF(cell->textFont().value_or(cell->defaultTextFont())).ascent();
+    cell->drawWithFrame(*painter, rect.translated(0, baseline - name), opacity);
 }
 
 namespace QVLabelTextLayout {

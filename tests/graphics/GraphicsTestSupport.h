@@ -176,4 +176,13 @@ inline QImage quarteredPicture(QSize size)
     return image;
 }
 
+// The identifier of a column of the list by its title.
+inline QString columnNamed(QVList &list, const QString &title)
+{
+    for (const QVColumnPtr &column : list.columns())
+        if (column->titre() == title)
+            return column->identifier();
+    return {};
+}
+
 } // namespace GraphicsTest

@@ -81,15 +81,6 @@ QVariant cellValue(const std::shared_ptr<QVCoding> &cell)
     return QVariant::fromValue(QVCodingPtr(cell));
 }
 
-// The identifier of a column of the list by its title.
-QString columnNamed(QVList &list, const QString &title)
-{
-    for (const QVColumnPtr &column : list.columns())
-        if (column->titre() == title)
-            return column->identifier();
-    return {};
-}
-
 } // namespace
 
 TEST(QVLabelText, Sizes)
