@@ -22,6 +22,11 @@ QVLabelGraphic::~QVLabelGraphic()
         mGraphicView->setEditingGraphicEditorView(nullptr, nullptr);
 }
 
+QVGraphicView *QVLabelGraphic::graphicView() const
+{
+    return mGraphicView;
+}
+
 void QVLabelGraphic::setGraphicView(QVGraphicView *view)
 {
     mGraphicView = view;

@@ -156,7 +156,7 @@ public:
     QVLabelGraphic &operator=(const QVLabelGraphic &) = delete;
 
     // --- the canvas (not owned)
-    QVGraphicView *graphicView() const { return mGraphicView; }
+    QVGraphicView *graphicView() const;
     virtual void setGraphicView(QVGraphicView *view);
     // The canvas's document's undo manager; none without a canvas.
     QVUndoManager *undoManager() const;

@@ -3,6 +3,7 @@
 // gives the same bytes, old archives are read as they were meant, and
 // damaged or hostile ones fail cleanly or draw nothing.
 #include "GraphicsTestSupport.h"
+#include "support/TestPaths.h"
 
 #include "graphics/QVLabelCircle.h"
 #include "graphics/QVLabelGraphicsArchive.h"
@@ -22,6 +23,8 @@
 #include "platform/QVKeyedArchiver.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QtEndian>
 
 #include <plist/plist.h>
@@ -493,4 +496,77 @@ TEST(QVLabelGraphicsArchive, GraphicsThatHoldThemselvesAreRefused)
     ASSERT_TRUE(readPicture);
     EXPECT_FALSE(readPicture->isMasked());
     render(readGroup, QSize(10, 10));
+}
+
+// The seeds of the graphics' fuzz target (fuzz/QVLabelGraphicsFuzz.cpp):
+// written with QUIREL_WRITE_REFERENCES=1, replayed by every test run.
+TEST(QVLabelGraphicsArchive, FuzzSeeds)
+{
+    const QString folder = quirelTestData(QStringLiteral("/graphics/corpus"));
+    const QByteArray every = QVLabelGraphicsArchive::archivedDataWithGraphics(everyGraphic());
+    auto huge = std::make_shared<QVLabelImage>();
+    huge->setImage(quarteredPicture(QSize(4, 4)));
+    const QByteArray claim = pngClaiming(100000, 100000);
+    auto named = std::make_shared<QVLabelRectangle>();
+    named->setFill(3);
+    named->setFillImageOrigin(1);
+    named->setFillImageName(QStringLiteral("../x"));
+    auto group = std::make_shared<QVLabelGroup>();
+    group->setGraphics({std::make_shared<QVLabelText>()});
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+    } seeds[] = {
+        {"every-graphic.bplist", every},
+        {"unknown-class.bplist",
+         edited(every, [](plist_t objects) { renameClass(objects, "QVLabelStar", "QVEvilGraphic"); })},
+        {"dotdot-name.bplist", QVLabelGraphicsArchive::archivedDataWithGraphics({named})},
+        {"huge-picture.bplist",
+         edited(QVLabelGraphicsArchive::archivedDataWithGraphics({huge}),
+                [&](plist_t objects) {
+                    forEachObjectWithKey(objects, "NSTIFFRepresentation", [&](plist_t rep) {
+                        plist_dict_set_item(rep, "NSTIFFRepresentation",
+                                            plist_new_data(claim.constData(), uint64_t(claim.size())));
+                    });
+                })},
+        {"wild-values.bplist",
+         edited(every,
+                [](plist_t objects) {
+                    forEachObjectWithKey(objects, "QVLabel_Opacity", [](plist_t o) {
+                        plist_dict_set_item(o, "QVLabel_Opacity", plist_new_real(1e300));
+                        plist_dict_set_item(o, "QVLabel_Rotation", plist_new_real(-1e300));
+                        plist_dict_set_item(o, "QVLabel_Shadow", plist_new_uint(1));
+                        plist_dict_set_item(o, "QVLabel_Shadow_Blur", plist_new_real(1e9));
+                    });
+                })},
+        {"self-group.bplist",
+         edited(QVLabelGraphicsArchive::archivedDataWithGraphics({group}),
+                [](plist_t objects) {
+                    for (uint32_t i = 0; i < plist_array_get_size(objects); ++i) {
+                        plist_t o = plist_array_get_item(objects, i);
+                        if (plist_get_node_type(o) != PLIST_DICT ||
+                            !plist_dict_get_item(o, "QVLabelGroup_Graphics"))
+                            continue;
+                        uint64_t array = 0;
+                        plist_get_uid_val(plist_dict_get_item(o, "QVLabelGroup_Graphics"), &array);
+                        plist_array_append_item(
+                            plist_dict_get_item(plist_array_get_item(objects, uint32_t(array)), "NS.objects"),
+                            plist_new_uid(i));
+                    }
+                })},
+    };
+    const bool write = !qEnvironmentVariableIsEmpty("QUIREL_WRITE_REFERENCES");
+    for (const auto &seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        const QString path = folder + u'/' + QLatin1String(seed.name);
+        if (write) {
+            QDir().mkpath(folder);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(seed.data);
+            continue;
+        }
+        EXPECT_TRUE(QFile::exists(path)) << "run with QUIREL_WRITE_REFERENCES=1 to write the seeds";
+    }
 }
