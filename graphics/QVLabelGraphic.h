@@ -449,6 +449,14 @@ protected:
     quint32 mLock = 0;
     // The knob being dragged while the graphic is drawn out.
     quint32 mCreatingKnob = 0;
+    // The turn the hit test last used.
+    struct HitTurn
+    {
+        float rotation = 0;
+        double cosine = 1;
+        double sine = 0;
+    };
+    mutable HitTurn mHitTurn;
 };
 
 template <typename T>

@@ -69,10 +69,24 @@ bool QVLabelGraphic::hitTestIsSelected(const QPointF &point, bool selected) cons
 {
     if (selected && knobUnderPoint(point) != kNoKnob)
         return true;
-    QPointF p = point;
-    if (canRotate() && rotation() != 0)
-        p = affineTransform().inverted().map(point);
     const QRectF b = bounds();
+    QPointF p = point;
+    if (canRotate()) {
+        const float r = rotation();
+        if (r != 0) {
+            // The point turned back about the centre, the inverse of the
+            // drawing's turn; the sine and cosine are kept for the next
+            // point, as canvases test many.
+            if (r != mHitTurn.rotation) {
+                const double radians = double(r) * M_PI / 180;
+                mHitTurn = {r, std::cos(radians), std::sin(radians)};
+            }
+            const QPointF centre = b.center();
+            const double dx = point.x() - centre.x(), dy = point.y() - centre.y();
+            p = QPointF(centre.x() + dx * mHitTurn.cosine - dy * mHitTurn.sine,
+                        centre.y() + dx * mHitTurn.sine + dy * mHitTurn.cosine);
+        }
+    }
     return p.x() >= b.left() && p.x() < b.right() && p.y() >= b.top() && p.y() < b.bottom();
 }
 

@@ -1,7 +1,7 @@
 #include "graphics/QVLabelImage.h"
 
 #include "graphics/QVGraphicView.h"
-#include "graphics/QVLabelHUDView.h"
+#include "graphics/QVLabelImageHUDView.h"
 #include "graphics/QVLabelShape.h"
 #include "graphics/QVPicture.h"
 #include "platform/QVKeyedArchiver.h"
@@ -278,7 +278,7 @@ QPainterPath QVLabelImage::bezierPath() const
 
 void QVLabelImage::drawInViewIsSelected(QPainter &painter, QVGraphicView *view, bool selected)
 {
-    const bool edited = isEditedIn(view) || isEditedIn(mGraphicView);
+    const bool edited = isEditedIn(view);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QTransform unturned = painter.deviceTransform();

@@ -1,6 +1,6 @@
 #include "graphics/QVLabelPolygon.h"
 
-#include "graphics/QVLabelHUDView.h"
+#include "graphics/QVLabelPolygonHUDView.h"
 #include "platform/QVKeyedArchiver.h"
 #include "values/gui/QVBezierPathAdditions.h"
 

@@ -2,7 +2,7 @@
 
 #include "graphics/QVCursorCache.h"
 #include "graphics/QVGraphicView.h"
-#include "graphics/QVLabelHUDView.h"
+#include "graphics/QVLabelRectangleRoundedHUDView.h"
 #include "platform/QVKeyedArchiver.h"
 #include "values/gui/QVBezierPathAdditions.h"
 

@@ -1,6 +1,6 @@
 #include "graphics/QVLabelStar.h"
 
-#include "graphics/QVLabelHUDView.h"
+#include "graphics/QVLabelStarHUDView.h"
 #include "platform/QVKeyedArchiver.h"
 #include "values/gui/QVBezierPathAdditions.h"
 

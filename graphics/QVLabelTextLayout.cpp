@@ -1,4 +1,5 @@
 #include "graphics/QVLabelTextLayout.h"
+#include "graphics/QVLabelTextTokenHandler.h"
 
 #include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVPicture.h"

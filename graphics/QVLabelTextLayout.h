@@ -13,29 +13,15 @@
 #include "platform/QVFoundationValues.h"
 
 #include <QFont>
-#include <QObject>
 #include <QRectF>
 #include <QSizeF>
 #include <QTextFormat>
-#include <QTextObjectInterface>
 
 #include <memory>
 #include <optional>
 
 class QPainter;
 class QTextDocument;
-
-// The drawer of tokens inside documents.
-class QVLabelTextTokenHandler : public QObject, public QTextObjectInterface
-{
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-public:
-    using QObject::QObject;
-    QSizeF intrinsicSize(QTextDocument *document, int position, const QTextFormat &format) override;
-    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document, int position,
-                    const QTextFormat &format) override;
-};
 
 namespace QVLabelTextLayout {
 

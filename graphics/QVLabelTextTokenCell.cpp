@@ -1,12 +1,9 @@
 #include "graphics/QVLabelTextTokenCell.h"
 
-#include "graphics/QVLabelTextAttachmentCell.h"
-#include "graphics/QVLabelTextFunctionAttachmentCell.h"
-#include "graphics/QVLabelTextFunctions.h"
+#include "graphics/QVLabelTextView.h"
+
 #include "graphics/QVPicture.h"
-#include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
-#include "values/QVLocalization.h"
 #include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVImageCache.h"
 
@@ -16,15 +13,6 @@
 #include <QPainterPath>
 
 namespace {
-
-QVRegisterClass<QVLabelTextAttachmentCell> columnTokenRegistration(
-    QStringLiteral("QVLabelTextAttachmentCell"),
-    {QStringLiteral("QVLabelTextAttachmentCell"), QStringLiteral("NSButtonCell"),
-     QStringLiteral("NSActionCell"), QStringLiteral("NSCell"), QStringLiteral("NSObject")});
-QVRegisterClass<QVLabelTextFunctionAttachmentCell> functionTokenRegistration(
-    QStringLiteral("QVLabelTextFunctionAttachmentCell"),
-    {QStringLiteral("QVLabelTextFunctionAttachmentCell"), QStringLiteral("NSButtonCell"),
-     QStringLiteral("NSActionCell"), QStringLiteral("NSCell"), QStringLiteral("NSObject")});
 
 // The platform's small system font size.
 constexpr qreal kSmallSystemFontSize = 11;
@@ -40,6 +28,11 @@ QFont QVLabelTextTokenCell::defaultTextFont()
     QFont font = QApplication::font();
     font.setPointSizeF(kSmallSystemFontSize);
     return font;
+}
+
+QVLabelTextView *QVLabelTextTokenCell::textView() const
+{
+    return mTextView;
 }
 
 void QVLabelTextTokenCell::setTextView(QVLabelTextView *view)
@@ -128,87 +121,4 @@ void QVLabelTextTokenCell::copyCommonInto(QVLabelTextTokenCell &copy) const
     copy.mTitle = mTitle;
     copy.mTextFont = mTextFont;
     copy.mTextColor = mTextColor;
-}
-
-// --- the column token
-
-QVLabelTextTokenCellPtr QVLabelTextAttachmentCell::copyCell() const
-{
-    auto copy = std::make_shared<QVLabelTextAttachmentCell>();
-    copyCommonInto(*copy);
-    copy->mColumnIdentifier = mColumnIdentifier;
-    return copy;
-}
-
-QVLabelTextTokenCellPtr QVLabelTextAttachmentCell::mutableCopyCell() const
-{
-    QVLabelTextTokenCellPtr copy = copyCell();
-    if (mTextView)
-        copy->setTextView(mTextView);
-    return copy;
-}
-
-void QVLabelTextAttachmentCell::encodeWithCoder(QVKeyedArchiver &coder) const
-{
-    if (!mTitle.isEmpty())
-        coder.encodeObjectForKey(mTitle, kTitleContentsKey);
-    if (!mTitle.isNull())
-        coder.encodeObjectForKey(mTitle, kTitleKey);
-    if (!mColumnIdentifier.isNull())
-        coder.encodeObjectForKey(mColumnIdentifier, kColumnKey);
-    encodeCommonWithCoder(coder);
-}
-
-void QVLabelTextAttachmentCell::initWithCoder(QVKeyedUnarchiver &coder)
-{
-    mTitle = coder.containsValueForKey(kTitleKey) ? coder.decodeStringForKey(kTitleKey) : QString();
-    mColumnIdentifier =
-        coder.containsValueForKey(kColumnKey) ? coder.decodeStringForKey(kColumnKey) : QString();
-    initCommonWithCoder(coder);
-}
-
-// --- the function token
-
-QVLabelTextTokenCellPtr QVLabelTextFunctionAttachmentCell::copyCell() const
-{
-    auto copy = std::make_shared<QVLabelTextFunctionAttachmentCell>();
-    copyCommonInto(*copy);
-    copy->mFunctionCode = mFunctionCode;
-    copy->mFunctionName = mFunctionName;
-    return copy;
-}
-
-QVLabelTextTokenCellPtr QVLabelTextFunctionAttachmentCell::mutableCopyCell() const
-{
-    return copyCell();
-}
-
-void QVLabelTextFunctionAttachmentCell::encodeWithCoder(QVKeyedArchiver &coder) const
-{
-    if (!mTitle.isEmpty())
-        coder.encodeObjectForKey(mTitle, kTitleContentsKey);
-    coder.encodeIntForKey(qint32(mFunctionCode), kFunctionCodeKey);
-    encodeCommonWithCoder(coder);
-    coder.encodeIntForKey(QVLocalization::sharedManager().currentLanguage(), kLanguageKey);
-}
-
-void QVLabelTextFunctionAttachmentCell::initWithCoder(QVKeyedUnarchiver &coder)
-{
-    mFunctionCode = quint32(coder.decodeIntForKey(kFunctionCodeKey));
-    initCommonWithCoder(coder);
-    mTitle = coder.containsValueForKey(kTitleContentsKey) ? coder.decodeStringForKey(kTitleContentsKey)
-                                                          : QString();
-    // The task token of the earliest texts shows the list's word.
-    const QString task = QVBundle::mainBundle().localizedStringForKeyValueTable(
-        QStringLiteral("Tache"), QStringLiteral("#"), QStringLiteral("Unlocalizable"));
-    if (mTitle == task)
-        mTitle = QVBundle::mainBundle().localizedStringForKeyValueTable(QStringLiteral("Liste"),
-                                                                        QStringLiteral(""));
-    // A text written under another language shows this one's name.
-    const qint64 language = coder.decodeInt64ForKey(kLanguageKey);
-    if (language != QVLocalization::sharedManager().currentLanguage()) {
-        const QString name = QVLabelTextFunctions::sharedManager().functionName(mFunctionCode);
-        if (!name.isEmpty())
-            mTitle = name;
-    }
 }

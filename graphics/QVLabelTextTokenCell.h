@@ -55,7 +55,7 @@ public:
     bool mouseEntered() const { return mMouseEntered; }
     void setMouseEntered(bool entered) { mMouseEntered = entered; }
     // The view the token was last bound to.
-    QVLabelTextView *textView() const { return mTextView; }
+    QVLabelTextView *textView() const;
     virtual void setTextView(QVLabelTextView *view);
 
     // The pill's size: the name's size in the text font, 30 wider and 4

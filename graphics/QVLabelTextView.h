@@ -6,6 +6,8 @@
 // ends editing from the keyboard (Ctrl+Return). Token menus and completion
 // come with the label editor.
 
+#include "platform/QVCoding.h"
+
 #include <QPointer>
 #include <QTextEdit>
 

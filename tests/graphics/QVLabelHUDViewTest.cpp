@@ -5,9 +5,13 @@
 
 #include "controls/QVHUDView.h"
 #include "graphics/QVLabelHUDView.h"
+#include "graphics/QVLabelImageHUDView.h"
 #include "graphics/QVLabelPolygon.h"
+#include "graphics/QVLabelPolygonHUDView.h"
 #include "graphics/QVLabelRectangleRounded.h"
+#include "graphics/QVLabelRectangleRoundedHUDView.h"
 #include "graphics/QVLabelStar.h"
+#include "graphics/QVLabelStarHUDView.h"
 
 #include <QApplication>
 #include <QLabel>

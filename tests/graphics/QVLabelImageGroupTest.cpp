@@ -6,8 +6,12 @@
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelHUDView.h"
 #include "graphics/QVLabelImage.h"
+#include "graphics/QVLabelImageHUDView.h"
 #include "graphics/QVLabelPolygon.h"
+#include "graphics/QVLabelPolygonHUDView.h"
 #include "graphics/QVLabelRectangle.h"
+#include "graphics/QVLabelRectangleRoundedHUDView.h"
+#include "graphics/QVLabelStarHUDView.h"
 
 #include <QSlider>
 
