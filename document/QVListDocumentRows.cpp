@@ -335,13 +335,24 @@ std::shared_ptr<QVListDocument::RowsEdit> QVListDocument::additionOfRows(quint32
     return change;
 }
 
-void QVListDocument::commitAppendStoredRows(quint32 count, QVList::StoredRowsValues values, const char *actionKey)
+void QVListDocument::commitAppendStoredRows(quint32 count, QVList::StoredRowsValues values,
+                                            const char *actionKey)
 {
     const quint32 d = mList->currentRows().numberOfItems();
     const std::shared_ptr<RowsEdit> change = additionOfRows(d, count);
     change->actionKey = actionKey;
     change->values = std::move(values);
     runRowsEdit(change, actionKey, wholeRow(qint32(d + count - 1), mList->numberOfVisibleColumns()));
+}
+
+void QVListDocument::commitAppendEmptyRows(quint32 count)
+{
+    if (count == 0)
+        return;
+    const quint32 d = mList->currentRows().numberOfItems();
+    const std::shared_ptr<RowsEdit> change = additionOfRows(d, count);
+    change->actionKey = "Inserer une ligne";
+    runRowsEdit(change, change->actionKey, wholeRow(qint32(d + count - 1), mList->numberOfVisibleColumns()));
 }
 
 bool QVListDocument::canDeleteRows() const
