@@ -423,6 +423,7 @@ public:
         mWritten.reserve(cells);
         for (qint32 c = 0; c < mColumns; ++c)
             mTargets.push_back(mList.columnAtIndex(quint32(c)));
+        mNewValues.resize(size_t(std::max(mColumns, 0)));
     }
 
     bool run(std::vector<QRect> target, std::optional<quint32> atRow);
@@ -463,6 +464,9 @@ private:
     std::vector<QVColumnPtr> mTargets; // the column of each grid column
     ReadTexts mRead;
     qint32 mPendingRows = 0;
+    // The values of the rows still to be added, by grid column, then by
+    // row from the first of them (invalid: not written).
+    std::vector<std::vector<QVariant>> mNewValues;
 };
 
 struct RowAddition
@@ -518,7 +522,31 @@ void PasteRun::addPendingRows()
         return;
     const quint32 count = quint32(mPendingRows);
     mPendingRows = 0;
-    mDocument.commitAppendEmptyRows(count);
+    // The values written into the new rows go in with them, column by
+    // column: written one by one, each text would move the texts stored
+    // after it.
+    QVList::StoredRowsValues values;
+    std::vector<quint32> all(count);
+    for (quint32 r = 0; r < count; ++r)
+        all[r] = r;
+    for (size_t c = 0; c < mNewValues.size(); ++c) {
+        std::vector<QVariant> &cells = mNewValues[c];
+        const QVColumnPtr &column = mTargets[c];
+        if (cells.empty() || !column)
+            continue;
+        auto scratch = std::make_unique<QVList>();
+        const QVColumnPtr made = scratch->addColumnOfDataType(column->type());
+        if (!made)
+            continue;
+        const QVariant empty = column->emptyValue();
+        made->beginAppendingRows();
+        for (quint32 r = 0; r < count; ++r)
+            made->addRow(r < cells.size() && cells[r].isValid() ? cells[r] : empty);
+        made->endAppendingRows();
+        values.columns.emplace_back(column, std::shared_ptr<QVContaining>(made->takeRowsAtLocations(all)));
+        cells = {};
+    }
+    mDocument.commitAppendRows(count, std::move(values));
 }
 
 void PasteRun::settle(qint32 &row)
@@ -543,6 +571,16 @@ void PasteRun::write(qint32 column, qint32 row, const SourceCell *cell)
     const QVColumnPtr &target = mTargets[size_t(column)];
     if (!target || target->relationType() != 0)
         return;
+    const qint32 shown = shownRows();
+    if (row >= shown) {
+        // A row still to be added: its value goes in with it.
+        std::vector<QVariant> &cells = mNewValues[size_t(column)];
+        const size_t at = size_t(row - shown);
+        if (cells.size() <= at)
+            cells.resize(std::max(at + 1, cells.size() * 2));
+        cells[at] = valueForColumn(cell, *target, mRead);
+        return;
+    }
     mWrites.push_back({target, quint32(entryAt(row)), valueForColumn(cell, *target, mRead)});
 }
 
