@@ -3,6 +3,7 @@
 #include "controls/QVHUDView.h"
 #include "controls/QV_Panel.h"
 #include "graphics/QVGraphicView.h"
+#include "graphics/QVLabelGraphic.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -28,15 +29,27 @@ QVLabelTextTokenCellPtr tokenOfFormat(const QTextFormat &format)
         qvariant_cast<QVCodingPtr>(format.property(QVLabelTextLayout::kTokenCellProperty)));
 }
 
+// The fonts of texts, made once per name and size: every label of a
+// viewer sets the same few.
+QFont fontOfValue(QVFontValue value)
+{
+    if (!std::isfinite(value.size) || value.size <= 0 || value.size > kMaxFontSize)
+        value.size = kDefaultSize;
+    static QHash<QPair<QString, double>, QFont> fonts;
+    const QPair<QString, double> key(value.name, value.size);
+    if (const auto found = fonts.constFind(key); found != fonts.constEnd())
+        return *found;
+    if (fonts.size() > 256)
+        fonts.clear();
+    return *fonts.insert(key, QVFontAdditions::qvFontFromValue(value));
+}
+
 QTextCharFormat charFormatOf(const QVAttributedRun &run, std::optional<float> opacity)
 {
     QTextCharFormat format;
     QFont font;
     if (run.hasFont) {
-        QVFontValue value = run.font;
-        if (!std::isfinite(value.size) || value.size <= 0 || value.size > kMaxFontSize)
-            value.size = kDefaultSize;
-        font = QVFontAdditions::qvFontFromValue(value);
+        font = fontOfValue(run.font);
     } else {
         font = QVLabelTextLayout::defaultFont();
     }

@@ -164,10 +164,13 @@ struct LabelDesign
     QVList &list() { return document->listDocument().list(); }
 };
 
+// Made on first use and gone before the application.
+std::unique_ptr<LabelDesign> gDesign;
 LabelDesign &design()
 {
-    static LabelDesign labels;
-    return labels;
+    if (!gDesign)
+        gDesign = std::make_unique<LabelDesign>();
+    return *gDesign;
 }
 
 void BM_Label(benchmark::State &state)
@@ -296,5 +299,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gDesign.reset();
     return 0;
 }
