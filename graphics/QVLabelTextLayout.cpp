@@ -271,7 +271,7 @@ void setDocumentText(QTextDocument &document, const QVAttributedString &text, st
     QTextCursor cursor(&document);
     QList<QVAttributedRun> runs = text.runs;
     if (runs.isEmpty() && !text.string.isEmpty())
-        runs.append(QVAttributedRun{int(text.string.size())});
+        runs.append(QVAttributedRun{.length = int(text.string.size())});
     cursor.beginEditBlock();
     cursor.setBlockFormat(blockFormatOf(runs.isEmpty() ? nullptr : &runs.first()));
     int position = 0;

@@ -105,13 +105,13 @@ struct QVAttributedRun
 {
     int length = 0;
     bool hasFont = false;
-    QVFontValue font;
+    QVFontValue font{};
     bool hasColor = false;
-    QVColorValue color;
+    QVColorValue color{};
     bool hasParagraphStyle = false;
-    QVParagraphStyleValue paragraphStyle;
+    QVParagraphStyleValue paragraphStyle{};
     bool hasAttachment = false;
-    QVTextAttachmentValue attachment;
+    QVTextAttachmentValue attachment{};
     bool operator==(const QVAttributedRun &) const = default;
 };
 

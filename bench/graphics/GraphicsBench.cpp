@@ -131,7 +131,7 @@ struct LabelDesign
             text->setBounds(QRectF(80, 8 + i * 18, 200, 17));
             QVAttributedString contents;
             contents.string = QStringLiteral("\uFFFC : \uFFFC");
-            QVAttributedRun run{1};
+            QVAttributedRun run{.length = 1};
             run.hasFont = true;
             run.font = QVFontValue{QStringLiteral("DejaVu Sans"), 11, 0};
             QVAttributedRun first = run, between = run, second = run;
@@ -259,13 +259,13 @@ void BM_Merge(benchmark::State &state)
     QVAttributedString contents;
     for (int i = 0; i < tokens; ++i) {
         contents.string += QStringLiteral("x \uFFFC ");
-        QVAttributedRun run{2};
-        QVAttributedRun token{1};
+        QVAttributedRun run{.length = 2};
+        QVAttributedRun token{.length = 1};
         token.hasAttachment = true;
         auto cell = std::make_shared<QVLabelTextAttachmentCell>();
         cell->setColumnIdentifier(d.identifiers[i % 5]);
         token.attachment.cell = cell;
-        QVAttributedRun space{1};
+        QVAttributedRun space{.length = 1};
         contents.runs << run << token << space;
     }
     QVLabelText text;

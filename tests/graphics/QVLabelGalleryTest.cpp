@@ -99,7 +99,7 @@ QList<QVLabelGraphicPtr> shapesScene()
 
 QVAttributedRun run(int length, double size, bool bold = false, const QColor &colour = QColor())
 {
-    QVAttributedRun r{length};
+    QVAttributedRun r{.length = length};
     r.hasFont = true;
     r.font = QVFontValue{bold ? QStringLiteral("DejaVu Sans-Bold") : QStringLiteral("DejaVu Sans"), size, 0};
     if (colour.isValid()) {

@@ -80,7 +80,7 @@ QList<QVLabelGraphicPtr> everyGraphic()
     function->setTitle(QStringLiteral("Page"));
     QVAttributedString contents;
     contents.string = QStringLiteral("M. \uFFFC, p. \uFFFC");
-    QVAttributedRun plain{3};
+    QVAttributedRun plain{.length = 3};
     plain.hasFont = true;
     plain.font = QVFontValue{QStringLiteral("Helvetica"), 12, 0};
     plain.hasParagraphStyle = true;

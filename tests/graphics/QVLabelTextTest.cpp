@@ -29,7 +29,7 @@ namespace {
 
 QVAttributedRun plainRun(int length, const QString &font = QStringLiteral("DejaVu Sans"), double size = 12)
 {
-    QVAttributedRun run{length};
+    QVAttributedRun run{.length = length};
     run.hasFont = true;
     run.font = QVFontValue{font, size, 0};
     return run;

@@ -91,7 +91,7 @@ QVAttributedString textWithTokens(std::shared_ptr<TestCell> first, std::shared_p
     QVAttributedString text;
     text.string = QStringLiteral("Nom : \uFFFC \uFFFC\nfin");
     text.textStorage = true;
-    QVAttributedRun plain{6};
+    QVAttributedRun plain{.length = 6};
     plain.hasFont = true;
     plain.font = QVFontValue{QStringLiteral("Helvetica-Bold"), 14, 0};
     plain.hasParagraphStyle = true;
@@ -104,7 +104,7 @@ QVAttributedString textWithTokens(std::shared_ptr<TestCell> first, std::shared_p
     space.length = 1;
     QVAttributedRun second_ = token;
     second_.attachment.cell = second;
-    QVAttributedRun end{4};
+    QVAttributedRun end{.length = 4};
     end.hasColor = true;
     end.color = QVColorValue::rgb(0, 0, 1);
     text.runs = {plain, token, space, second_, end};
