@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 QVCommandAction::QVCommandAction(const QString &title, QVMenuCommand command, int tag, QObject *parent)
     : QAction(title, parent), mCommand(command), mTag(tag)
 {
@@ -87,7 +89,16 @@ void QVDocumentCommands::validateMenu(QMenu &menu)
         auto *command = qobject_cast<QVCommandAction *>(item);
         if (!command)
             continue;
-        const QVMenuItemState answer = validate(*command, state);
+        QVMenuItemState answer = validate(*command, state);
+        // A submenu of our own (no tag of its own) is open while one of
+        // its items is.
+        if (command->command() == QVMenuCommand::SubMenu && command->tag() == 0 && command->menu()) {
+            const QList<QAction *> items = command->menu()->actions();
+            answer.enabled = std::any_of(items.begin(), items.end(), [&](QAction *each) {
+                auto *inner = qobject_cast<QVCommandAction *>(each);
+                return inner && validate(*inner, state).enabled;
+            });
+        }
         command->setEnabled(answer.enabled);
         if (answer.checked) {
             command->setCheckable(true);

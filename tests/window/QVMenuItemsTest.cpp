@@ -208,6 +208,14 @@ TEST(MenuItems, EachColumnAndRowCommandIsInTheMenuBarOnce)
           "Diminuer la largeur", "Inserer une colonne apres", "Inserer une colonne avant",
           "Inserer des colonnes…", "Supprimer", "Fix_Left"})
         EXPECT_EQ(titles.count(localized(key)), 1) << key;
+    // The type submenu opens while a column is selected to change.
+    QAction *type = menuBarItemOfKeys(w.doc(), {"Liste", "QVContextual_Menu_Item_Column", "Type"});
+    ASSERT_TRUE(type);
+    EXPECT_TRUE(type->isEnabled());
+    w.core().setSelection({});
+    type = menuBarItemOfKeys(w.doc(), {"Liste", "QVContextual_Menu_Item_Column", "Type"});
+    ASSERT_TRUE(type);
+    EXPECT_FALSE(type->isEnabled());
 }
 
 // Each menu and toolbar item that validation enables, chosen in a fresh
