@@ -6,8 +6,9 @@
 # fails the run.
 # Usage: scripts/sanitize.sh          (build dir: build-asan/, or BUILD_DIR)
 #        JOBS=2 scripts/sanitize.sh
-# Leaks of the system's libraries that the program cannot free are listed,
-# as narrowly as they can be named, in scripts/sanitize.supp.
+# No report is silenced: a leak of a system library that the program cannot
+# free would be listed, as narrowly as it can be named, in a suppressions
+# file beside this script (LSAN_OPTIONS=suppressions=...).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/deps.sh"
@@ -24,7 +25,6 @@ cmake --build "$build" --parallel "$jobs"
 built=$SECONDS
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1"
-export LSAN_OPTIONS="suppressions=$here/scripts/sanitize.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 status=0
