@@ -151,8 +151,12 @@ QList<QVLabelGraphicPtr> labelScene(QVList &list)
     scene << text;
 
     auto picture = placed(std::make_shared<QVLabelImage>(), QRectF(14, 18, 64, 64));
-    QImage photo(64, 64, QImage::Format_ARGB32);
+    // Two pixels per point, as drawn in the tests: no resampling to tell
+    // an image from a PDF rasterised back.
+    QImage photo(128, 128, QImage::Format_ARGB32);
     QPainter painter(&photo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(2, 2);
     QLinearGradient sky(0, 0, 0, 64);
     sky.setColorAt(0, QColor(120, 180, 240));
     sky.setColorAt(1, QColor(230, 240, 250));
@@ -245,6 +249,81 @@ TEST(QVLabelGallery, AnImageAndAPDFOfTheSameGraphicsAgree)
     const auto [mean, far] = difference(image, page);
     EXPECT_LT(mean, 2.0);
     EXPECT_LT(far, 0.01);
+}
+
+// A label merged with a row, written as PDF: the PDF holds the row's values
+// as text (not the tokens' names), and the masked picture and the frame
+// come back where the image has them.
+TEST(QVLabelGallery, AMergedLabelInAPDFHoldsTheRowsValues)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftoppm().isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftoppm and pdftotext (poppler-utils) are not installed";
+    CanvasOnDocument on(12);
+    QVList &list = on.list();
+    const QList<QVLabelGraphicPtr> design = labelScene(list);
+    const qint32 row = 3;
+    QList<QVLabelGraphicPtr> label;
+    for (const QVLabelGraphicPtr &graphic : design) {
+        const QVLabelGraphicPtr copy = graphic->mutableCopyGraphic();
+        if (auto text = std::dynamic_pointer_cast<QVLabelText>(copy))
+            text->adjustTextStorage(&list, row, 4, 2);
+        label << copy;
+    }
+    const QString name = QVLabelText::columnTokenValue(&list, columnNamed(list, QStringLiteral("Nom")), row),
+                  town =
+                      QVLabelText::columnTokenValue(&list, columnNamed(list, QStringLiteral("Ville")), row);
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_FALSE(town.isEmpty());
+
+    const QRectF frame(0, 0, 290, 112);
+    QVLabelRenderingView view(frame, label);
+    const QImage image = view.imageOfRect(frame, 2);
+    QTemporaryDir folder;
+    QFile pdf(folder.filePath(QStringLiteral("label.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(view.dataWithPDFInsideRect(frame));
+    pdf.close();
+
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), pdf.fileName(), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(words.contains(name)) << words.toStdString();
+    EXPECT_TRUE(words.contains(town)) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("page 2"))) << words.toStdString();
+    EXPECT_FALSE(words.contains(QChar(0xFFFC)));
+    EXPECT_FALSE(words.contains(QStringLiteral("Ville"))) << words.toStdString();
+
+    QProcess raster;
+    raster.start(pdftoppm(),
+                 {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), pdf.fileName(), folder.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(raster.waitForFinished(60000));
+    const QImage page(folder.filePath(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    ASSERT_EQ(page.size(), image.size());
+    // In the picture (sky, hill, sun), in the corner its rounded mask cuts
+    // off, on the frame's gradient and on its outline.
+    const QPointF probes[] = {{46, 24}, {30, 75}, {61, 33}, {15, 19}, {150, 100}, {280, 60}, {46, 4.2}};
+    for (const QPointF &p : probes) {
+        const QPoint at = (p * 2).toPoint();
+        EXPECT_TRUE(near(image.pixelColor(at), page.pixelColor(at), 14)) << p.x() << ", " << p.y();
+    }
+    // The picture's corner outside its mask shows the frame, not the sky.
+    EXPECT_GT(image.pixelColor(QPoint(15, 19) * 2).blue(), 240);
+    EXPECT_GT(image.pixelColor(QPoint(15, 19) * 2).red(), 220);
+    if (!galleryFolder().isEmpty()) {
+        image.save(galleryFolder() + QStringLiteral("/label-pdf-image.png"));
+        page.save(galleryFolder() + QStringLiteral("/label-pdf-page.png"));
+    }
+    // Over the picture the two rasterisers part only along the edges of
+    // the hill, the sun and the mask (about 2% of the pixels); a lost mask
+    // or a shifted picture would double that.
+    const QRect pictureArea(QPoint(14, 18) * 2, QSize(64, 64) * 2);
+    const auto [mean, far] = difference(image.copy(pictureArea), page.copy(pictureArea));
+    EXPECT_LT(mean, 3.5);
+    EXPECT_LT(far, 0.025);
 }
 
 TEST(QVLabelGallery, ReferenceImages)
