@@ -1,13 +1,11 @@
 #include "graphics/QVLabelTextLayout.h"
 #include "graphics/QVLabelTextTokenHandler.h"
 
-#include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVPicture.h"
 #include "values/gui/QVFontAdditions.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QTextBlock>
@@ -22,12 +20,6 @@ namespace {
 // Sizes no text is set in are taken for the default size.
 constexpr double kDefaultSize = 12;
 constexpr double kMaxFontSize = 1000;
-
-QVLabelTextTokenCellPtr tokenOfFormat(const QTextFormat &format)
-{
-    return std::dynamic_pointer_cast<QVLabelTextTokenCell>(
-        qvariant_cast<QVCodingPtr>(format.property(QVLabelTextLayout::kTokenCellProperty)));
-}
 
 // The fonts of texts, made once per name and size: every label of a
 // viewer sets the same few.
@@ -220,30 +212,6 @@ QTextDocument &sharedDocument()
 }
 
 } // namespace
-
-QSizeF QVLabelTextTokenHandler::intrinsicSize(QTextDocument *, int, const QTextFormat &format)
-{
-    const QVLabelTextTokenCellPtr cell = tokenOfFormat(format);
-    return cell ? cell->cellSize() : QSizeF(0, 0);
-}
-
-void QVLabelTextTokenHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int,
-                                         const QTextFormat &format)
-{
-    const QVLabelTextTokenCellPtr cell = tokenOfFormat(format);
-    if (!cell)
-        return;
-    std::optional<float> opacity;
-    if (format.hasProperty(QVLabelTextLayout::kTokenOpacityProperty))
-        opacity = float(format.doubleProperty(QVLabelTextLayout::kTokenOpacityProperty));
-    // The object stands centred on the line's middle; its name is set on
-    // the line's baseline, as the text around it.
-    const QFontMetricsF line(format.toCharFormat().font());
-    const qreal baseline = rect.top() + (rect.height() + line.xHeight() / 2) / 2;
-    const qreal name =
-        rect.top() + 2 + QFontMetricsF(cell->textFont().value_or(cell->defaultTextFont())).ascent();
-    cell->drawWithFrame(*painter, rect.translated(0, baseline - name), opacity);
-}
 
 namespace QVLabelTextLayout {
 
