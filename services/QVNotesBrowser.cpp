@@ -1,0 +1,48 @@
+#include "services/QVNotesBrowser.h"
+
+#include <QDesktopServices>
+
+namespace {
+QVNotesBrowser::LinkOpener gLinkOpener;
+} // namespace
+
+QVNotesBrowser::QVNotesBrowser(QWidget *parent) : QTextBrowser(parent)
+{
+    setReadOnly(true);
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setSearchPaths({});
+    connect(this, &QTextBrowser::anchorClicked, this, &QVNotesBrowser::followLink);
+}
+
+void QVNotesBrowser::setLinkOpener(LinkOpener opener)
+{
+    gLinkOpener = std::move(opener);
+}
+
+bool QVNotesBrowser::isOutsideLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("mailto");
+}
+
+QVariant QVNotesBrowser::loadResource(int, const QUrl &)
+{
+    return QVariant();
+}
+
+void QVNotesBrowser::followLink(const QUrl &url)
+{
+    // A link to a place of the page itself: "#name".
+    if (url.scheme().isEmpty() && url.path().isEmpty() && url.hasFragment()) {
+        scrollToAnchor(url.fragment());
+        return;
+    }
+    if (!isOutsideLink(url))
+        return;
+    if (gLinkOpener)
+        gLinkOpener(url);
+    else
+        QDesktopServices::openUrl(url);
+}
