@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using QVLocalized::text;
@@ -56,7 +55,8 @@ void QVInternetUpdate::buildUpdateWindow()
     top->setSpacing(14);
     auto *icon = new QLabel;
     const QIcon programIcon =
-        QIcon::fromTheme(QStringLiteral("quirel"), window->style()->standardIcon(QStyle::SP_BrowserReload));
+        QIcon::fromTheme(QStringLiteral("quirel"), QIcon(QVBundle::mainBundle().pathForImageResource(
+                                                       QStringLiteral("QVPreferencePaneInternetUpdate@2x"))));
     icon->setPixmap(programIcon.pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);

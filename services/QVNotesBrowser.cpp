@@ -1,6 +1,7 @@
 #include "services/QVNotesBrowser.h"
 
 #include <QDesktopServices>
+#include <QImage>
 
 namespace {
 QVNotesBrowser::LinkOpener gLinkOpener;
@@ -12,6 +13,7 @@ QVNotesBrowser::QVNotesBrowser(QWidget *parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setSearchPaths({});
+    document()->setDocumentMargin(14);
     connect(this, &QTextBrowser::anchorClicked, this, &QVNotesBrowser::followLink);
 }
 
@@ -27,8 +29,14 @@ bool QVNotesBrowser::isOutsideLink(const QUrl &url)
            scheme == QLatin1String("mailto");
 }
 
-QVariant QVNotesBrowser::loadResource(int, const QUrl &)
+QVariant QVNotesBrowser::loadResource(int type, const QUrl &)
 {
+    // An empty picture, so that no "missing image" mark shows either.
+    if (type == QTextDocument::ImageResource) {
+        QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+        nothing.fill(Qt::transparent);
+        return nothing;
+    }
     return QVariant();
 }
 

@@ -83,8 +83,9 @@ QWidget *QVPreferencePaneInternetUpdate::makeView()
     mLastSearchResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
     mLastSearchDate = new QLabel;
     mLastSearchDate->setObjectName(QStringLiteral("lastSearchDate"));
+    // Secondary texts in grey, still easy to read.
     QPalette dim = mLastSearchDate->palette();
-    dim.setColor(QPalette::WindowText, dim.color(QPalette::Disabled, QPalette::WindowText));
+    dim.setColor(QPalette::WindowText, dim.color(QPalette::PlaceholderText));
     mLastSearchDate->setPalette(dim);
     for (QLabel *title : {mNextSearchTitle, lastTitle})
         title->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -367,8 +367,11 @@ void QVPreferencesController::placePaneView(QVPreferencePane &pane, QWidget *vie
         old->hide();
     }
     const QPoint topLeft = mPrefsWindow->pos();
-    const QSize size = pane.minSize();
+    QSize size = pane.minSize();
     const int width = std::max(size.width(), int(mMinimalWindowWidth));
+    // Wrapped texts need the height they take at the width given.
+    if (QLayout *layout = view->layout(); layout && layout->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), layout->totalHeightForWidth(width)));
     const bool horizontal = pane.allowsHorizontalResizing();
     const bool vertical = pane.allowsVerticalResizing();
     view->setMinimumSize(horizontal ? size.width() : width, size.height());

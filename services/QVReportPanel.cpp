@@ -56,6 +56,8 @@ void QVReportPanel::buildWindow(const QString &title, QWidget *top)
     mSendProgressTextField->setWordWrap(true);
     mButtonRow->addWidget(mSendProgressIndicator);
     mButtonRow->addWidget(mSendProgressTextField, 1);
+    // The buttons keep to the right while the progress text is hidden.
+    mButtonRow->addStretch(0);
     mSaveButton = new QPushButton(text("QVReport_Button_Title_Save"));
     mSaveButton->setObjectName(QStringLiteral("saveButton"));
     mSaveButton->setAutoDefault(false);

@@ -6,11 +6,13 @@
 #include "services/QVReleaseNotesWindow.h"
 
 #include "platform/QVBundle.h"
+#include "support/TestPaths.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QProcess>
@@ -45,11 +47,15 @@ TEST(QVReleaseNotesWindow, ShowsThePageOfTheRunningLanguageReadAgainOnlyWhenReop
         EXPECT_TRUE(text.contains(QLatin1String("Quirel " QUIREL_VERSION)))
             << language << qPrintable(text.left(200));
         EXPECT_GT(text.size(), 400) << language;
-        // Nothing the page names is loaded from outside it.
-        EXPECT_FALSE(
-            notes.webView()
-                ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname")))
-                .isValid());
+        // Nothing the page names is loaded from outside it: a picture is an empty one.
+        const QVariant picture = notes.webView()->loadResource(
+            QTextDocument::ImageResource,
+            QUrl::fromLocalFile(quirelSourceRoot(QStringLiteral("resources/tb_edit.png"))));
+        EXPECT_EQ(picture.value<QImage>().size(), QSize(1, 1));
+        EXPECT_FALSE(notes.webView()
+                         ->loadResource(QTextDocument::StyleSheetResource,
+                                        QUrl(QStringLiteral("file:///etc/hostname")))
+                         .isValid());
 
         // A second show of the window on screen keeps what it shows.
         notes.webView()->setPlainText(QStringLiteral("marque"));
