@@ -5,6 +5,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "services/QVNotesBrowser.h"
+#include "services/QVWindowPlacement.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QCloseEvent>
@@ -182,6 +183,7 @@ void QVInternetUpdate::updateWindowShow()
     mUpdateVersionCatalog->setText(qvFormat(text("QVInternetUpdate_Version_Catalog"), {mCatalog.version}));
     mUpdateVersionQuirel->setText(qvFormat(text("QVInternetUpdate_Version_Quirel"), {mInstalledVersion}));
     mUpdateTextView->setHtml(QString::fromUtf8(mUpdateData));
+    QVWindowPlacement::centerOnFirstShow(mUpdateWindow.get());
     mUpdateWindow->show();
     mUpdateWindow->raise();
     mUpdateWindow->activateWindow();

@@ -68,6 +68,8 @@ QWidget *QVPreferencePane::paneView()
         mView = makeView();
         // The size the view was made for: its hint, or the size it is fixed at.
         if (mView)
+            mView->ensurePolished();
+        if (mView)
             mMinSize = mView->sizeHint()
                            .expandedTo(mView->minimumSizeHint())
                            .expandedTo(mView->minimumSize())

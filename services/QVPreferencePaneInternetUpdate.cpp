@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -69,10 +68,8 @@ QWidget *QVPreferencePaneInternetUpdate::makeView()
     searchRow->addStretch(1);
     layout->addLayout(searchRow);
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(6);
-    grid->setColumnStretch(1, 1);
+    // Two rows of a title and its texts; box layouts, so that a result
+    // that wraps gets the lines it needs.
     mNextSearchTitle = new QLabel(text("QVPreference_Internet_Update_Next_Search"));
     mNextSearchDate = new QLabel;
     mNextSearchDate->setObjectName(QStringLiteral("nextSearchDate"));
@@ -87,14 +84,28 @@ QWidget *QVPreferencePaneInternetUpdate::makeView()
     QPalette dim = mLastSearchDate->palette();
     dim.setColor(QPalette::WindowText, dim.color(QPalette::PlaceholderText));
     mLastSearchDate->setPalette(dim);
-    for (QLabel *title : {mNextSearchTitle, lastTitle})
+    const int titleWidth = std::max(mNextSearchTitle->sizeHint().width(), lastTitle->sizeHint().width());
+    for (QLabel *title : {mNextSearchTitle, lastTitle}) {
         title->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    grid->addWidget(mNextSearchTitle, 0, 0);
-    grid->addWidget(mNextSearchDate, 0, 1);
-    grid->addWidget(lastTitle, 1, 0);
-    grid->addWidget(mLastSearchResult, 1, 1);
-    grid->addWidget(mLastSearchDate, 2, 1);
-    layout->addLayout(grid);
+        title->setFixedWidth(titleWidth);
+    }
+    auto *nextRow = new QHBoxLayout;
+    nextRow->setSpacing(12);
+    nextRow->addWidget(mNextSearchTitle);
+    nextRow->addWidget(mNextSearchDate, 1);
+    auto *lastTexts = new QVBoxLayout;
+    lastTexts->setSpacing(2);
+    lastTexts->addWidget(mLastSearchResult);
+    lastTexts->addWidget(mLastSearchDate);
+    auto *lastRow = new QHBoxLayout;
+    lastRow->setSpacing(12);
+    lastRow->addWidget(lastTitle, 0, Qt::AlignTop);
+    lastRow->addLayout(lastTexts, 1);
+    auto *rows = new QVBoxLayout;
+    rows->setSpacing(6);
+    rows->addLayout(nextRow);
+    rows->addLayout(lastRow);
+    layout->addLayout(rows);
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
@@ -211,6 +222,8 @@ void QVPreferencePaneInternetUpdate::internetUpdateStateDidChange()
         }
         mSearchNowButton->setEnabled(true);
     }
+    if (QVPreferencesController *owner = controller())
+        owner->paneViewDidChangeSize(this);
     mView->update();
 }
 

@@ -273,6 +273,8 @@ void QVPreferencesController::createPreferencesWindowAndDisplay(bool display)
             mPrefsWindow->show();
             mPrefsWindow->raise();
             mPrefsWindow->activateWindow();
+            if (mCurrentPreferencePane)
+                paneViewDidChangeSize(mCurrentPreferencePane);
         }
         return;
     }
@@ -297,6 +299,9 @@ void QVPreferencesController::createPreferencesWindowAndDisplay(bool display)
         mPrefsWindow->show();
         mPrefsWindow->raise();
         mPrefsWindow->activateWindow();
+        // Texts are measured for good only once shown.
+        if (mCurrentPreferencePane)
+            paneViewDidChangeSize(mCurrentPreferencePane);
         if (mCurrentPreferencePane) {
             mCurrentPreferencePane->adjustKeyViewLoop();
             if (QWidget *first = mCurrentPreferencePane->paneFirstResponder())
@@ -352,6 +357,8 @@ bool QVPreferencesController::loadPrefsPaneNamedDisplay(const QString &name, boo
     selectToolbarItem(name);
     mCurrentPreferencePane = pane;
     pane->load();
+    // What the pane now shows may take more room than its empty view did.
+    fitWindowToPane(*pane, view, display);
     pane->adjustKeyViewLoop();
     if (QWidget *first = pane->paneFirstResponder())
         first->setFocus(Qt::OtherFocusReason);
@@ -366,21 +373,40 @@ void QVPreferencesController::placePaneView(QVPreferencePane &pane, QWidget *vie
         mPrefsWindow->takeCentralWidget();
         old->hide();
     }
+    if (mPrefsWindow->centralWidget() != view)
+        mPrefsWindow->setCentralWidget(view);
+    view->show();
+    fitWindowToPane(pane, view, display);
+}
+
+void QVPreferencesController::paneViewDidChangeSize(QVPreferencePane *pane)
+{
+    if (pane && pane == mCurrentPreferencePane && mPrefsWindow &&
+        pane->paneView() == mPrefsWindow->centralWidget())
+        fitWindowToPane(*pane, pane->paneView(), true);
+}
+
+void QVPreferencesController::fitWindowToPane(QVPreferencePane &pane, QWidget *view, bool display)
+{
     const QPoint topLeft = mPrefsWindow->pos();
+    // Measured as they will show: styled, which a window not yet shown is not.
+    mPrefsWindow->ensurePolished();
     QSize size = pane.minSize();
     const int width = std::max(size.width(), int(mMinimalWindowWidth));
-    // Wrapped texts need the height they take at the width given.
-    if (QLayout *layout = view->layout(); layout && layout->hasHeightForWidth())
-        size.setHeight(std::max(size.height(), layout->totalHeightForWidth(width)));
+    // Texts that wrap, or that the pane changed since, need the height they
+    // take at the width given.
+    if (QLayout *layout = view->layout()) {
+        layout->invalidate();
+        const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                       : layout->totalSizeHint().height();
+        size.setHeight(std::max(size.height(), needed));
+    }
     const bool horizontal = pane.allowsHorizontalResizing();
     const bool vertical = pane.allowsVerticalResizing();
     view->setMinimumSize(horizontal ? size.width() : width, size.height());
     view->setMaximumSize(horizontal ? QWIDGETSIZE_MAX : width, vertical ? QWIDGETSIZE_MAX : size.height());
     mPrefsWindow->setMinimumSize(0, 0);
     mPrefsWindow->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (mPrefsWindow->centralWidget() != view)
-        mPrefsWindow->setCentralWidget(view);
-    view->show();
     mPrefsWindow->layout()->invalidate();
     mPrefsWindow->layout()->activate();
     // The window the size of the pane plus its menus and toolbar, its top

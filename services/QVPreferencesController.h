@@ -91,6 +91,9 @@ public:
     QVPreferencePane *paneNamed(const QString &name) const;
     QAction *toolbarItemNamed(const QString &name) const;
     QToolBar *toolbar() const { return mPrefsToolbar; }
+    // The current pane's contents changed size (a text that wraps
+    // otherwise): the window takes the size they need, its top edge kept.
+    void paneViewDidChangeSize(QVPreferencePane *pane);
 
     // The window's smallest width for the running language (0: the pane's own).
     float minimalWindowWidth() const { return mMinimalWindowWidth; }
@@ -125,6 +128,7 @@ private:
     void selectToolbarItem(const QString &name);
     void clearUndo();
     void placePaneView(QVPreferencePane &pane, QWidget *view, bool display);
+    void fitWindowToPane(QVPreferencePane &pane, QWidget *view, bool display);
 
     std::unique_ptr<Window> mPrefsWindow;
     std::vector<std::unique_ptr<QVPreferencePane>> mPanes;

@@ -2,6 +2,7 @@
 
 #include "platform/QVBundle.h"
 #include "services/QVNotesBrowser.h"
+#include "services/QVWindowPlacement.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -58,6 +59,7 @@ void QVReleaseNotesWindow::showReleaseNotesWindow()
 {
     if (!mWindow->isVisible())
         loadPage();
+    QVWindowPlacement::centerOnFirstShow(mWindow.get());
     mWindow->show();
     mWindow->raise();
     mWindow->activateWindow();

@@ -3,6 +3,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUserDefaults.h"
+#include "services/QVWindowPlacement.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QApplication>
@@ -94,6 +95,7 @@ bool QVReportPanel::isOnScreen() const
 
 void QVReportPanel::bringToFront(QWidget *focus)
 {
+    QVWindowPlacement::centerOnFirstShow(mWindow.get());
     mWindow->show();
     mWindow->raise();
     mWindow->activateWindow();
