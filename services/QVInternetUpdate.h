@@ -20,6 +20,7 @@
 #include "services/QVUpdateCatalog.h"
 
 #include <QDateTime>
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -30,7 +31,6 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
 class QFile;
 class QLabel;
 class QNetworkAccessManager;
