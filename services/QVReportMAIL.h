@@ -56,10 +56,3 @@ public:
 private:
     static std::optional<QString> handOver(const QString &subject, const QString &body);
 };
-
-// Not used: no report server exists. Kept so that its callers' shape is known.
-class QVReportHTTP
-{
-public:
-    static void sendCrashReport(const QString &, const QString &) {}
-};
