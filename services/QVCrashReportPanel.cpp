@@ -49,7 +49,9 @@ QVCrashReportPanel::QVCrashReportPanel()
     mCrashReportTextView->setObjectName(QStringLiteral("crashLogText"));
     mCrashReportTextView->setReadOnly(true);
     mCrashReportTextView->setUndoRedoEnabled(false);
-    mCrashReportTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines wrap: without wrapping, the view would lay out the whole log
+    // at once to learn its widest line.
+    mCrashReportTextView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     mCrashReportTextView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     mTabView->addTab(mCommentTextView, text("QVCrashReportPanel_Tab_Description"));
     mTabView->addTab(mCrashReportTextView, text("QVCrashReportPanel_Tab_Log"));

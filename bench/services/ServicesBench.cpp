@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -41,6 +42,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -91,6 +95,22 @@ QString archivePath()
         return archive;
     }();
     return path;
+}
+
+// Runs the event loop until `done` holds, checking after every pass (a
+// test's wait sleeps between its checks, which would hold the download up).
+bool runUntil(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(0);
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
 }
 
 QByteArray digestAsBytesArrive(const QString &path)
@@ -178,7 +198,7 @@ void BM_UpdaterDownloadStage(benchmark::State &state)
         ok &= QTest::qWaitFor([&] { return updater.state() == QVInternetUpdate::ReadMeShown; }, 60000);
         state.ResumeTiming();
         updater.updateInstall();
-        ok &= QTest::qWaitFor([&] { return updater.progressText()->text() == decompressing; }, 600000);
+        ok &= runUntil([&] { return updater.progressText()->text() == decompressing; });
         state.PauseTiming();
         // The unpacking goes on; wait for the end (the installer is missing).
         ok &= QTest::qWaitFor([&] { return updater.state() == QVInternetUpdate::Failed; }, 600000);
