@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #ifndef QUIREL_UPDATE_FEED_URL
 #define QUIREL_UPDATE_FEED_URL ""
@@ -278,6 +279,17 @@ std::optional<QString> QVInternetUpdate::startURLDownload(const QUrl &url, const
     mDownloadDigest = std::make_unique<QVSha256>();
     mDownloadLimit = limit;
     mDownloadTooLarge = false;
+    mDownloadWriteFailed = false;
+    if (url.isLocalFile()) {
+        // A local feed is read piece by piece from the event loop (the
+        // network manager would read a file whole before handing it over).
+        mLocalSource = std::make_unique<QFile>(url.toLocalFile());
+        mLocalSource->open(QIODevice::ReadOnly);
+        mLocalReading = std::make_unique<QTimer>();
+        connect(mLocalReading.get(), &QTimer::timeout, this, &QVInternetUpdate::localDownloadStep);
+        mLocalReading->start(0);
+        return std::nullopt;
+    }
     QNetworkRequest request(url);
     request.setTransferTimeout(60000);
     QNetworkReply *reply = mNetwork->get(request);
@@ -287,35 +299,58 @@ std::optional<QString> QVInternetUpdate::startURLDownload(const QUrl &url, const
     return std::nullopt;
 }
 
-void QVInternetUpdate::downloadReadyRead()
+bool QVInternetUpdate::receiveBytes(const QByteArray &bytes)
 {
-    QNetworkReply *reply = mURLDownload;
-    if (!reply || !mDownloadFile)
-        return;
-    const QByteArray bytes = reply->readAll();
-    if (bytes.isEmpty())
-        return;
-    if (mDownloadLimit > 0 && mDownloadFile->size() + bytes.size() > mDownloadLimit) {
+    if (!mDownloadFile || bytes.isEmpty())
+        return true;
+    if (mDownloadLimit > 0 && mDownloadFile->pos() + bytes.size() > mDownloadLimit) {
         mDownloadTooLarge = true;
-        reply->abort();
-        return;
+        return false;
     }
     // The digest is made as the bytes arrive, so that checking a large
     // archive costs no second reading.
     mDownloadDigest->addData(bytes);
     if (mDownloadFile->write(bytes) != bytes.size()) {
-        reply->abort();
-        return;
+        mDownloadWriteFailed = true;
+        return false;
     }
     if (mState == ArchiveDownloading) {
         mUpdateVersionQuirelSize += double(bytes.size());
+        // The bar and the text move with each whole percent, not with each
+        // piece that arrives (thousands of them).
         if (mCatalog.size > 0) {
-            const double percent = std::min(100.0, mUpdateVersionQuirelSize / mCatalog.size * 100);
-            mUpdateProgressIndicator->setValue(int(percent));
-            mUpdateProgressText->setText(
-                qvFormat(text("QVInternetUpdate_Progression_Downloading_X"), {qint64(percent)}));
+            const int percent = int(std::min(100.0, mUpdateVersionQuirelSize / mCatalog.size * 100));
+            if (percent != mUpdateProgressIndicator->value()) {
+                mUpdateProgressIndicator->setValue(percent);
+                mUpdateProgressText->setText(
+                    qvFormat(text("QVInternetUpdate_Progression_Downloading_X"), {qint64(percent)}));
+            }
         }
     }
+    return true;
+}
+
+void QVInternetUpdate::downloadReadyRead()
+{
+    if (QNetworkReply *reply = mURLDownload; reply && !receiveBytes(reply->readAll()))
+        reply->abort();
+}
+
+void QVInternetUpdate::localDownloadStep()
+{
+    if (!mLocalSource)
+        return;
+    if (!mLocalSource->isOpen()) {
+        finishDownload(mLocalSource->errorString());
+        return;
+    }
+    const QByteArray bytes = mLocalSource->read(1 << 20);
+    if (bytes.isEmpty()) {
+        finishDownload(mLocalSource->error() != QFile::NoError ? mLocalSource->errorString() : QString());
+        return;
+    }
+    if (!receiveBytes(bytes))
+        finishDownload(QString());
 }
 
 void QVInternetUpdate::downloadFinished()
@@ -327,25 +362,32 @@ void QVInternetUpdate::downloadFinished()
         return;
     }
     downloadReadyRead();
-    const bool writeFailed =
-        mDownloadFile && (!mDownloadFile->flush() || mDownloadFile->error() != QFile::NoError);
-    if (mDownloadFile)
-        mDownloadFile->close();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     QString failure;
-    if (mDownloadTooLarge)
-        failure = text("QVInternetUpdate_Download_Too_Large");
-    else if (reply->error() != QNetworkReply::NoError)
+    if (reply->error() != QNetworkReply::NoError)
         failure = reply->errorString();
     else if (status.isValid() && status.toInt() != 200)
         failure = qvFormat(text("QVInternetUpdate_Http_Status"),
                            {status.toInt(), reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute)});
-    else if (writeFailed)
-        failure = mDownloadFile->errorString();
-    if (mState == ArchiveDownloading && failure.isEmpty())
-        mArchiveDigest = mDownloadDigest->result();
     mURLDownload = nullptr;
     reply->deleteLater();
+    finishDownload(failure);
+}
+
+void QVInternetUpdate::finishDownload(QString failure)
+{
+    mLocalReading.reset();
+    mLocalSource.reset();
+    if (mDownloadFile && (!mDownloadFile->flush() || mDownloadFile->error() != QFile::NoError))
+        mDownloadWriteFailed = true;
+    if (mDownloadTooLarge)
+        failure = text("QVInternetUpdate_Download_Too_Large");
+    else if (mDownloadWriteFailed && mDownloadFile)
+        failure = mDownloadFile->errorString();
+    if (mDownloadFile)
+        mDownloadFile->close();
+    if (mState == ArchiveDownloading && failure.isEmpty() && mDownloadDigest)
+        mArchiveDigest = mDownloadDigest->result();
     if (!failure.isEmpty())
         downloadDidFailWithError(failure);
     else
@@ -359,6 +401,8 @@ void QVInternetUpdate::forgetDownload()
         mURLDownload->deleteLater();
     }
     mURLDownload = nullptr;
+    mLocalReading.reset();
+    mLocalSource.reset();
     mDownloadFile.reset();
     mDownloadDigest.reset();
 }
@@ -371,6 +415,8 @@ void QVInternetUpdate::cancelDownload()
         mURLDownload->deleteLater();
         mURLDownload = nullptr;
     }
+    mLocalReading.reset();
+    mLocalSource.reset();
     if (mDownloadFile) {
         mDownloadFile->close();
         mDownloadFile->remove();

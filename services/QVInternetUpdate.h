@@ -32,6 +32,7 @@
 #include <optional>
 
 class QFile;
+class QTimer;
 class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -144,8 +145,11 @@ signals:
 private:
     // Downloads.
     std::optional<QString> startURLDownload(const QUrl &url, const QString &path, qint64 limit);
+    bool receiveBytes(const QByteArray &bytes);
     void downloadReadyRead();
+    void localDownloadStep();
     void downloadFinished();
+    void finishDownload(QString failure);
     void downloadDidFinish();
     void downloadDidFailWithError(const QString &description);
     void forgetDownload();
@@ -206,8 +210,11 @@ private:
     std::unique_ptr<QVSha256> mDownloadDigest;
     qint64 mDownloadLimit = 0;
     bool mDownloadTooLarge = false;
-    QByteArray mArchiveDigest;           // of the archive as it arrived
-    double mUpdateVersionQuirelSize = 0; // bytes of the archive received
+    bool mDownloadWriteFailed = false;
+    std::unique_ptr<QFile> mLocalSource;   // a local feed's file being read
+    std::unique_ptr<QTimer> mLocalReading; // reads it a piece per turn of the event loop
+    QByteArray mArchiveDigest;             // of the archive as it arrived
+    double mUpdateVersionQuirelSize = 0;   // bytes of the archive received
 
     QPointer<QDialog> mCheckWindow;
     quint32 mCheckWindowState = 0;

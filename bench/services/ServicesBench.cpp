@@ -202,6 +202,10 @@ void BM_UpdaterDownloadStage(benchmark::State &state)
         state.PauseTiming();
         // The unpacking goes on; wait for the end (the installer is missing).
         ok &= QTest::qWaitFor([&] { return updater.state() == QVInternetUpdate::Failed; }, 600000);
+        // Failed for the missing installer only: the digest made as the
+        // bytes arrived matched the catalog's, and the archive unpacked.
+        ok &= updater.lastSearchResult().contains(
+            QVLocalizedString(QStringLiteral("QVInternetUpdate_Installer_Missing")));
         updater.updateCancel();
         state.ResumeTiming();
     }
