@@ -28,6 +28,8 @@ int main(int argc, char **argv)
     QVApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("quirel"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quirel")));
+    // After the names: the language may be a setting of the program's.
+    QVApplication::installQtTranslations();
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -9,6 +9,7 @@ packages=(
   libplist-dev libuchardet-dev zlib1g-dev libarchive-dev libssl-dev
   libgtest-dev libbenchmark-dev poppler-utils
   libhunspell-dev hunspell-en-us hunspell-fr
+  qt6-translations-l10n
   fonts-dejavu-core
 )
 missing=()
