@@ -1,5 +1,7 @@
 #include "services/QVReportMAIL.h"
 
+#include "services/QVSystemManager.h"
+
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUserDefaults.h"
@@ -17,7 +19,14 @@ using QVLocalized::text;
 class DesktopHandOver : public QVMailHandOver
 {
 public:
-    bool openMailUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    bool openMailUrl(const QUrl &url) override
+    {
+        // The desktop's opener starts on its own and reports success even
+        // when nothing handles the link, so ask first whether anything does.
+        if (QVSystemManager::sharedManager().hasNoMailProgram())
+            return false;
+        return QDesktopServices::openUrl(url);
+    }
 };
 
 QVMailHandOver *gHandOver = nullptr;

@@ -15,11 +15,11 @@ QVSystemManager &QVSystemManager::sharedManager()
     return manager;
 }
 
-QString QVSystemManager::queryMailerName()
+std::optional<QString> QVSystemManager::queryMailerName()
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (program.isEmpty())
-        return QString();
+        return std::nullopt;
     QProcess process;
     process.start(program, {QStringLiteral("query"), QStringLiteral("default"),
                             QStringLiteral("x-scheme-handler/mailto")});
@@ -27,7 +27,7 @@ QString QVSystemManager::queryMailerName()
         process.exitCode() != 0) {
         process.kill();
         process.waitForFinished(1000);
-        return QString();
+        return std::nullopt;
     }
     QString entry = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     entry = entry.section(QLatin1Char('\n'), 0, 0).trimmed();
@@ -39,13 +39,20 @@ QString QVSystemManager::queryMailerName()
 QString QVSystemManager::mailerName()
 {
     if (!mMailerNameKnown) {
-        QString name = mMailerNameQuery ? mMailerNameQuery() : queryMailerName();
+        const std::optional<QString> answer = mMailerNameQuery ? mMailerNameQuery() : queryMailerName();
+        mMailerNameAnswered = answer.has_value();
+        QString name = answer.value_or(QString());
         if (name.contains(QLatin1String("Entourage"), Qt::CaseInsensitive))
             name = QStringLiteral("Entourage");
         mMailerName = name;
         mMailerNameKnown = true;
     }
     return mMailerName;
+}
+
+bool QVSystemManager::hasNoMailProgram()
+{
+    return mailerName().isEmpty() && mMailerNameAnswered;
 }
 
 QString QVSystemManager::crashLogFilePath()

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QVSystemManager
 {
@@ -16,6 +17,9 @@ public:
     // The mail program's name (its desktop entry without ".desktop"), asked
     // once and kept for the run; "" when none is set.
     QString mailerName();
+    // True when the desktop was asked and answered that no program handles
+    // "mailto:" links; false when it has one or could not be asked.
+    bool hasNoMailProgram();
     // The newest log of the folder and its sub-folders whose path relative to
     // the folder begins with "Quirel_" and ends with ".crash"; of logs of one
     // date, the first by name. Empty when there is none (the next call looks
@@ -31,14 +35,16 @@ public:
     void setMailerNameQuery(std::function<QString()> query);
     void forgetCrashLog();
 
-    // The default handler of "mailto:" links by xdg-mime; "" when none.
-    static QString queryMailerName();
+    // The default handler of "mailto:" links by xdg-mime; "" when none, and
+    // nothing when xdg-mime is missing or fails.
+    static std::optional<QString> queryMailerName();
 
 private:
     QVSystemManager() = default;
 
     bool mMailerNameKnown = false;
     QString mMailerName;
+    bool mMailerNameAnswered = false;
     QString mCrashLogFilePath;
     QDateTime mCrashLogFileDate;
     QString mCrashReportsFolder;

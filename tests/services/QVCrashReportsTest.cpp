@@ -106,7 +106,7 @@ TEST(QVSystemManager, NamesTheMailProgramOnceAndCallsAnyEntourageEntourage)
     EXPECT_EQ(system.mailerName(), QStringLiteral("thunderbird"));
     system.setMailerNameQuery({});
     // The desktop's own answer, whatever it is, is a name or "".
-    EXPECT_FALSE(QVSystemManager::queryMailerName().contains(QLatin1Char('\n')));
+    EXPECT_FALSE(QVSystemManager::queryMailerName().value_or(QString()).contains(QLatin1Char('\n')));
 }
 
 TEST(QVCrashHandler, ACrashLeavesOneLogThatIsOfferedUntilAReportIsHandedOver)

@@ -1,6 +1,7 @@
 // Reports handed to the mail program as mailto links: what the link says,
 // and that the text reaches the mail program as the user wrote it.
 #include "services/QVReportMAIL.h"
+#include "services/QVSystemManager.h"
 
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
@@ -114,6 +115,23 @@ TEST(QVReportMAIL, AFailedHandOverAnswersWhy)
     ASSERT_TRUE(failure);
     EXPECT_EQ(*failure, QVLocalizedString(QStringLiteral("QVReport_No_Mail_Program")));
     EXPECT_EQ(handOver.urls.size(), 1);
+}
+
+TEST(QVReportMAIL, WithoutAMailProgramTheDesktopHandOverFailsAndOpensNothing)
+{
+    // The desktop's own opener would start and report success whatever
+    // handles the link; when the desktop says nothing does, the report is
+    // not called handed over (and the last-send date is not stored).
+    French french;
+    QVSystemManager &system = QVSystemManager::sharedManager();
+    system.setMailerNameQuery([] { return QString(); });
+    EXPECT_TRUE(system.hasNoMailProgram());
+    const std::optional<QString> failure = QVReportMAIL::sendComment();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, QVLocalizedString(QStringLiteral("QVReport_No_Mail_Program")));
+    system.setMailerNameQuery([] { return QStringLiteral("thunderbird"); });
+    EXPECT_FALSE(system.hasNoMailProgram());
+    system.setMailerNameQuery({});
 }
 
 TEST(QVReportMAIL, ACrashReportCarriesTheDescriptionThenAShortLogOrTheLongLogsPath)
