@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimeZone>
 
 using QVLocalized::text;
@@ -135,8 +136,37 @@ void QVCrashReportPanel::loadCrashLog()
     if (path.isEmpty())
         return;
     QFile log(path);
-    if (log.open(QIODevice::ReadOnly))
-        mCrashReportTextView->setPlainText(QString::fromLatin1(log.readAll()));
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    // The log goes in by pieces through one reused buffer: a long log is not
+    // held three times over (its bytes, their text, the view's copy). One
+    // edit block lays it out once, as a single setPlainText would; each byte
+    // is its ISO Latin 1 character.
+    QTextCursor cursor(mCrashReportTextView->document());
+    cursor.beginEditBlock();
+    // A piece's last carriage return waits for the next piece, so that a
+    // CR LF cut in two still ends one line and not two.
+    QByteArray bytes(1 << 20, Qt::Uninitialized);
+    QString piece;
+    qint64 kept = 0;
+    qint64 read;
+    while ((read = log.read(bytes.data() + kept, bytes.size() - kept)) > 0) {
+        qint64 length = kept + read;
+        kept = bytes.at(length - 1) == '\r' ? 1 : 0;
+        length -= kept;
+        piece.resize(length);
+        const auto *from = reinterpret_cast<const uchar *>(bytes.constData());
+        char16_t *to = reinterpret_cast<char16_t *>(piece.data());
+        for (qint64 i = 0; i < length; ++i)
+            to[i] = from[i];
+        cursor.insertText(piece);
+        if (kept)
+            bytes[0] = '\r';
+    }
+    if (kept)
+        cursor.insertText(QStringLiteral("\r"));
+    cursor.endEditBlock();
+    mCrashReportTextView->moveCursor(QTextCursor::Start);
 }
 
 void QVCrashReportPanel::laterButtonAction()

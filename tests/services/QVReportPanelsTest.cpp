@@ -184,6 +184,34 @@ TEST_F(PanelTest, TheCrashPanelShowsTheLogAsLatin1InAFixedPitchReadOnlyView)
     panel.window()->close();
 }
 
+TEST_F(PanelTest, ALongLogShowsAsOneWholeTextWouldWithItsLineEndsAndEveryByte)
+{
+    // Longer than the pieces the log is read by, with a CR LF cut by a
+    // piece's end, lone CRs, and every byte value.
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes += char(i);
+    while (bytes.size() < (1 << 20) - 1)
+        bytes += "#12 0x00007f0c2c23c050 in QVDocument::commit at window/QVDocumentEditing.cpp:412\n";
+    bytes.truncate((1 << 20) - 1);
+    bytes += "\r\nafter the cut\rlone\r\n";
+    bytes += QByteArray(300000, 'x') + "\r";
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QPlainTextEdit whole;
+    whole.setPlainText(QString::fromLatin1(bytes));
+    QVCrashReportPanel panel;
+    panel.showCrashReportPanel();
+    const QPlainTextEdit *logView = panel.crashReportTextView();
+    EXPECT_EQ(logView->blockCount(), whole.blockCount());
+    EXPECT_EQ(logView->toPlainText(), whole.toPlainText());
+    EXPECT_EQ(logView->textCursor().position(), 0);
+    panel.window()->close();
+}
+
 TEST_F(PanelTest, LaterStoresADate24HoursAheadAndNeverShowIsStoredOnClick)
 {
     QVCrashReportPanel panel;
