@@ -649,6 +649,13 @@ public:
     // modified stays so, a docked editor hidden keeps its fields.
     void setDisplayType(quint32 type, bool registerUndo);
     void setDisplayMode(quint32 mode, bool registerUndo);
+    // Which docked editor the window shows (1 the task editor, 2 the note
+    // editor) and its tab, kept in the list for the next opening (no step:
+    // the document is not changed by it).
+    void setEditorState(quint32 identification, const QString &tab);
+    // The rows of the current task again: data rows and break rows shown,
+    // the rows rebuilt (no step: nothing of the list changes).
+    void applyCurrentTask();
 
     // --- the edit in progress
     // What cancels the edit in progress in a window (the window installs it).

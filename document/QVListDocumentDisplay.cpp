@@ -54,6 +54,24 @@ void QVListDocument::applyDisplayValue(bool type, quint32 value, bool registerUn
     announce(QVDocumentChange::of(QVDocumentChange::Display));
 }
 
+void QVListDocument::setEditorState(quint32 identification, const QString &tab)
+{
+    mList->setEditorIdentifier(identification);
+    if (tab.isEmpty())
+        return;
+    if (identification == 2)
+        mList->setNoteEditorTabViewItemIdentifier(tab);
+    else
+        mList->setTaskEditorTabViewItemIdentifier(tab);
+}
+
+void QVListDocument::applyCurrentTask()
+{
+    mList->setDatasHidden(false);
+    mList->setBreaksHidden(false);
+    updateTableViewRows(true);
+}
+
 void QVListDocument::endOrCancelEditing()
 {
     // While a step is undone or redone the value being typed cannot join it:

@@ -1,6 +1,8 @@
 #include "window/QVDocument.h"
 
+#include "appearance/QVRelief.h"
 #include "controls/QVSplitView.h"
+#include "platform/QVNotificationCenter.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -19,6 +21,7 @@
 #include "window/QVDocumentEventRouting.h"
 #include "window/QVDocumentWindow.h"
 #include "window/QVUndoActions.h"
+#include "editors/QVEditor.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -65,6 +68,10 @@ QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentControll
 
 QVDocument::~QVDocument()
 {
+    // No font panel update while the window goes; an editor's held command
+    // goes with it.
+    mReleasing = true;
+    mEditor.reset();
     // The commands leave first: they work on the window's views.
     delete std::exchange(mCommands, nullptr);
     delete std::exchange(mEventRouting, nullptr);
@@ -78,44 +85,13 @@ void QVDocument::setUpWindow()
     mWindow->setObjectName(QStringLiteral("QVDocument"));
     const int language = QVLocalization::sharedManager().currentLanguage();
 
-    mSplitViewVertical = new QVSplitView(Qt::Horizontal);
-    mSplitViewVertical->setObjectName(QStringLiteral("mSplitViewVertical"));
-    mSourcePane = new QWidget;
-    mSourcePane->setObjectName(QStringLiteral("mSourcePane"));
-    mSplitViewHorizontal = new QVSplitView(Qt::Vertical);
-    mSplitViewHorizontal->setObjectName(QStringLiteral("mSplitViewHorizontal"));
-    mTables = new QVTablePair;
-    mTables->setObjectName(QStringLiteral("mTables"));
-    mEditorView = new QWidget;
-    mEditorView->setObjectName(QStringLiteral("mEditorView"));
-    mSplitViewHorizontal->addWidget(mTables);
-    mSplitViewHorizontal->addWidget(mEditorView);
-    mSplitViewVertical->addWidget(mSourcePane);
-    mSplitViewVertical->addWidget(mSplitViewHorizontal);
-    mWindow->setCentralWidget(mSplitViewVertical);
-
-    // The source pane and the docked editor area hold nothing yet: they are
-    // kept hidden, without a divider to drag them open, until their
-    // contents come; their size rules are those they will have then.
-    mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 200, 0, 0);
+    buildPanes();
     mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 0, minimumContentWidth(language),
                                                                         0);
-    mSplitViewVertical->qvSetStartReductionAtEnd(true);
-    mSplitViewVertical->qvSetDividerThickness(0);
-    mSourcePane->hide();
-    mSplitViewHorizontal->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, 100, 0);
-    mSplitViewHorizontal->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 260, 0, 0);
-    mSplitViewHorizontal->qvSetStartReductionAtEnd(false);
-    mSplitViewHorizontal->qvSetDividerThickness(0);
-    mEditorView->hide();
+    mWindow->setCentralWidget(mSplitViewVertical);
 
     mWindow->setMinimumSize(minimumWindowSize(language));
     restoreWindowFrame();
-
-    // The stored display mode (0 stands for the list with both panes).
-    const quint32 stored = mDocument->list().listDisplayMode();
-    mDisplayMode = stored == 0 ? kDefaultDisplayMode : stored;
-    mDisplayType = kDisplayTypeList;
 
     mEditing = std::make_unique<QVDocumentEditing>(*this);
     setEditingHooks([this] { return mEditing->endEditing(); }, [this] { mEditing->cancelEditing(); });
@@ -130,6 +106,13 @@ void QVDocument::setUpWindow()
     mCommands = new QVDocumentCommands(*this);
     mCommands->install();
     mergeColumnAndRowMenus();
+    // The pages of the other display types, then the display the list
+    // stores (the list with both panes when it stores none).
+    installDisplayPages();
+    applyStoredDisplay();
+    QVNotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(QVRelief::kDidChangeNotification),
+                                                      nullptr, [this](const QVNotification &) { reliefsDidChange(); });
+    connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this, &QVDocument::selectionDidChange);
 }
 
 void QVDocument::installTables()
@@ -220,6 +203,8 @@ QVSheetPresenter &QVDocument::sheetPresenter() const
 void QVDocument::documentDidChange(const QVDocumentChange &change)
 {
     mEditing->documentDidChange(change);
+    if (mEditor)
+        mEditor->documentDidChange(change);
     switch (change.kind) {
     case QVDocumentChange::Cells:
         repaintCells(change);
@@ -237,6 +222,7 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::Rows:
     case QVDocumentChange::SortSearch:
         reloadRows();
+        updateFontPanel();
         break;
     case QVDocumentChange::Style:
         mDataSource->styleDidChange();
@@ -252,8 +238,14 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::List:
         // A list read again: new layout and source, and no steps to undo.
         installTables();
+        connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this,
+                &QVDocument::selectionDidChange);
         mUndoActions->update();
         mCommands->listDocumentDidChange();
+        layoutDisplay();
+        break;
+    case QVDocumentChange::Display:
+        layoutDisplay();
         break;
     case QVDocumentChange::Dirty:
         break;
@@ -315,10 +307,7 @@ QString QVDocument::displayName() const
 QString QVDocument::windowTitle() const
 {
     // While a save panel or the close question is up the name shows alone.
-    if (mDocumentSaving)
-        return displayName();
-    return qvFormat(QVLocalizedString(QStringLiteral("%@ [%@]")),
-                    {displayName(), QVLocalizedString(QStringLiteral("Display_Type_List"))});
+    return QVListDocument::displayNameForDisplayType(displayName(), mDisplayType, mDocumentSaving);
 }
 
 void QVDocument::synchronizeWindowTitle()

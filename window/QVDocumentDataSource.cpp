@@ -58,6 +58,7 @@ void QVDocumentDataSource::tableViewSelectionDidChange(QVTableView &table)
     mListDocument.setSelection(selection);
     if (selection.columns.size() != 1)
         mSelectedColumnIdentifier.clear();
+    emit selectionDidChange();
 }
 
 void QVDocumentDataSource::applyDocumentSelection(const QVDocumentSelection &selection)
@@ -89,6 +90,7 @@ void QVDocumentDataSource::applyDocumentSelection(const QVDocumentSelection &sel
     }
     mApplying = false;
     mListDocument.setSelection(selection);
+    emit selectionDidChange();
 }
 
 void QVDocumentDataSource::tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone)

@@ -50,6 +50,8 @@ public:
                                            int row) const override;
 
 signals:
+    // The tables' selection changed (by the user or by a command).
+    void selectionDidChange();
     void columnClicked(qint32 displayIndex);
     void columnMoved(qint32 oldDisplayIndex, qint32 newDisplayIndex);
     void columnResized(qint32 displayIndex, double oldWidth, double newWidth);
