@@ -3,9 +3,16 @@
 #include "platform/QVBundle.h"
 #include "values/gui/QVFontManager.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +43,20 @@ QVFontPanel::QVFontPanel()
     mDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     mDialog->setWindowFlags(Qt::Widget);
     mDialog->setSizeGripEnabled(false);
+    // The documents' fonts are a family, a style and a size: the dialog's
+    // effects and writing systems have nothing to set.
+    for (QGroupBox *box : mDialog->findChildren<QGroupBox *>()) {
+        if (!box->findChildren<QCheckBox *>().isEmpty())
+            box->hide();
+        else
+            box->setMinimumHeight(90); // the sample
+    }
+    for (QComboBox *combo : mDialog->findChildren<QComboBox *>()) {
+        combo->hide();
+        for (QLabel *label : mDialog->findChildren<QLabel *>())
+            if (label->buddy() == combo)
+                label->hide();
+    }
     mMultiple->setText(QVLocalizedString(QStringLiteral("QVFontPanel_Multiple")));
     mMultiple->setObjectName(QStringLiteral("QVFontPanelMultiple"));
     QFont note = mMultiple->font();
@@ -66,6 +87,21 @@ void QVFontPanel::orderFrontFontPanel()
     // The target shows its font before the panel does.
     if (QVFontPanelTarget *target = QVFontManager::sharedManager().target())
         target->updateFontPanel();
+    if (!mPlaced) {
+        // The first time beside the active window, on its screen.
+        mPlaced = true;
+        adjustSize();
+        if (const QWidget *active = QApplication::activeWindow(); active && active != this) {
+            const QRect frame = active->frameGeometry();
+            const QRect room = active->screen() ? active->screen()->availableGeometry() : QRect();
+            QPoint at(frame.right() - width() - 24, frame.top() + 80);
+            if (room.isValid()) {
+                at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+                at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+            }
+            move(at);
+        }
+    }
     show();
     raise();
     followManager();
@@ -81,9 +117,13 @@ void QVFontPanel::followManager()
 {
     const QVFontManager &manager = QVFontManager::sharedManager();
     mMultiple->setVisible(manager.isMultiple());
-    if (!manager.hasSelectedFont() || mDialog->currentFont() == manager.selectedFont())
+    if (!manager.hasSelectedFont() || mShownFont == manager.selectedFont())
         return;
+    mShownFont = manager.selectedFont();
+    // The dialog finds a font's style by its name: the one the font resolves to.
+    QFont shown = manager.selectedFont();
+    shown.setStyleName(QFontDatabase::styleString(QFontInfo(shown)));
     mUpdating = true;
-    mDialog->setCurrentFont(manager.selectedFont());
+    mDialog->setCurrentFont(shown);
     mUpdating = false;
 }

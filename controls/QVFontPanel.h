@@ -34,4 +34,6 @@ private:
     QFontDialog *mDialog;
     QLabel *mMultiple;
     bool mUpdating = false;
+    bool mPlaced = false;
+    QFont mShownFont;
 };

@@ -155,7 +155,7 @@ public:
     // again once it may.
     void qvSetDisplayModeUI32InRegisterUndo(quint32 mode, bool registerUndo);
     void qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(quint32 type, bool save, bool registerUndo,
-                                                               bool checkDecor);
+                                                              bool checkDecor);
     // Front ends.
     void qvSetDisplayModeUI32(quint32 mode) { qvSetDisplayModeUI32InRegisterUndo(mode, false); }
     // The menus' and the toolbar's: with undo; a mode that shows the docked
@@ -170,7 +170,10 @@ public:
     void qvToggleFullScreenFromToolbar();
     quint32 displayModeBeforeFullScreen() const { return mDisplayModeBeforeFullScreen; }
     // A type with its work kept, without undo or check (set-up, tasks).
-    void qvSetDisplayTypeUI32(quint32 type) { qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(type, true, false, false); }
+    void qvSetDisplayTypeUI32(quint32 type)
+    {
+        qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(type, true, false, false);
+    }
     // The menus' and the toolbar's (a family's tag: 1 list, 3 labels, 5
     // sheets): the edit in progress ends first; with undo and check.
     void qvSetDisplayType(quint32 type);

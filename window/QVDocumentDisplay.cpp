@@ -26,9 +26,9 @@
 #include "window/QVDocumentCommands.h"
 
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -211,8 +211,8 @@ QWidget *QVDocument::buildSourcePane()
     mStylesStylePopUpMenu = popUp("mStylesStylePopUpMenu", "QVStyles_Popup_Style", 6610);
     mStylesSheetPopUpMenu = popUp("mStylesSheetPopUpMenu", "QVStyles_Popup_Sheet", 6630);
     mStylesLabelPopUpMenu = popUp("mStylesLabelPopUpMenu", "QVStyles_Popup_Label", 6620);
-    mStylesSaveButton = headButton(QStringLiteral("mStylesSaveButton"), QStringLiteral("+"),
-                                   "QVStyles_Save_Tooltip");
+    mStylesSaveButton =
+        headButton(QStringLiteral("mStylesSaveButton"), QStringLiteral("+"), "QVStyles_Save_Tooltip");
     mStylesDeleteButton = headButton(QStringLiteral("mStylesDeleteButton"), QStringLiteral("\u2212"),
                                      "QVStyles_Delete_Tooltip");
     mStylesSaveButton->setParent(mStylesView);
@@ -328,6 +328,12 @@ void QVDocument::applyStoredDisplay()
     mDocument->setDisplayMode(mDocument->displayMode(), false);
     mDocument->setDisplayType(mDocument->displayType(), false);
     layoutDisplay();
+    // The docked editor: the task editor for a list without columns, else
+    // the editor the list recorded when the mode shows it.
+    if (mDocument->list().numberOfColumns() == 0)
+        showTaskEditor(QStringLiteral("1"));
+    else if (mDocument->displayMode() & kDisplayModeEditorPane)
+        qvShowEditor();
 }
 
 void QVDocument::qvSetDisplayModeUI32InRegisterUndo(quint32 mode, bool registerUndo)
@@ -335,14 +341,15 @@ void QVDocument::qvSetDisplayModeUI32InRegisterUndo(quint32 mode, bool registerU
     // Hiding the docked editor of the list asks it first; a refusing editor
     // runs this again once it may.
     const bool hidesEditor = (mDisplayMode & kDisplayModeEditorPane) && !(mode & kDisplayModeEditorPane);
-    if (hidesEditor && mDisplayType == 1 &&
-        !shouldHideCurrentEditor([this, mode, registerUndo] { qvSetDisplayModeUI32InRegisterUndo(mode, registerUndo); }))
+    if (hidesEditor && mDisplayType == 1 && !shouldHideCurrentEditor([this, mode, registerUndo] {
+            qvSetDisplayModeUI32InRegisterUndo(mode, registerUndo);
+        }))
         return;
     mDocument->setDisplayMode(mode, registerUndo);
 }
 
-void QVDocument::qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(quint32 type, bool save, bool registerUndo,
-                                                                      bool checkDecor)
+void QVDocument::qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(quint32 type, bool save,
+                                                                      bool registerUndo, bool checkDecor)
 {
     if (!isDisplayTypeAvailable(type)) {
         QVBeep();
@@ -360,7 +367,8 @@ void QVDocument::qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(quint32 ty
         const auto family = mFamilies.find(leaving);
         if (leaving != going && family != mFamilies.end() && family->second.isModified &&
             family->second.isModified() &&
-            QVUserDefaults::boolValueForKeyInDefaultValue(QString::fromLatin1(kSaveDecorConfirmationKey), true)) {
+            QVUserDefaults::boolValueForKeyInDefaultValue(QString::fromLatin1(kSaveDecorConfirmationKey),
+                                                          true)) {
             confirmLeavingDesign(leaving, type, save, registerUndo);
             return;
         }
@@ -467,10 +475,10 @@ void QVDocument::enterDisplayType(quint32 type)
     }
     mTabView->selectTabViewItemWithIdentifier(mainTabOf(type));
     mStylesTabView->selectTabViewItemWithIdentifier(sourceTabOf(type));
-    QWidget *focus = isListType(type)                                     ? &tableView()
-                     : page != mPages.end() && page->second.focusView     ? page->second.focusView
-                     : page != mPages.end()                               ? page->second.widget
-                                                                          : nullptr;
+    QWidget *focus = isListType(type)                                 ? &tableView()
+                     : page != mPages.end() && page->second.focusView ? page->second.focusView
+                     : page != mPages.end()                           ? page->second.widget
+                                                                      : nullptr;
     if (focus && mWindow->isVisible())
         focus->setFocus(Qt::OtherFocusReason);
 }
@@ -511,10 +519,11 @@ void QVDocument::layoutDisplayMode()
         }
     }
     if (source) {
-        mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, kSourcePaneWidth, kSourcePaneMinimum,
-                                                                            0);
+        // Reopened before its minimum applies, so that it gets back its size.
         mSplitViewVertical->qvRestoreOriginalDividerThickness();
         mSplitViewVertical->qvUnCollapseSubView(0);
+        mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, kSourcePaneWidth,
+                                                                            kSourcePaneMinimum, 0);
     } else {
         mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, kSourcePaneWidth, 0, 0);
         mSplitViewVertical->qvCollapseSubViewInSave(0, false);
@@ -667,8 +676,8 @@ void QVDocument::toggleStyleList()
         mSplitViewSourceSBC = size;
         mSplitViewSource->qvRestoreSubviewsSizeInStartAtEndInAnimate(kFoldedStylesHeight + 6, false, true);
     } else {
-        const double unfolded = mSplitViewSourceSBC > kFoldedStylesHeight + 6 ? mSplitViewSourceSBC
-                                                                              : kUnfoldedStylesHeight;
+        const double unfolded =
+            mSplitViewSourceSBC > kFoldedStylesHeight + 6 ? mSplitViewSourceSBC : kUnfoldedStylesHeight;
         mSplitViewSource->qvRestoreSubviewsSizeInStartAtEndInAnimate(int(unfolded), false, true);
     }
 }
@@ -684,8 +693,6 @@ void QVDocument::adjustStylesDisplayTypeButtons(bool redraw)
         // The active family's pop-up leaves room for "+" and "-" on its right.
         button->setGeometry(2, 2, std::max(40, (active ? width - 42 : width) - 4), kFoldedStylesHeight + 2);
         button->setVisible(active);
-        button->setCheckable(true);
-        button->setChecked(active);
     }
     const int y = mStylesStylePopUpMenu->y();
     mStylesSaveButton->move(width - 42, y);
@@ -708,4 +715,6 @@ void QVDocument::fillMenuState(QVMenuState &state) const
     state.sourcePaneCollapsed = !state.sourcePaneShown;
     state.stylesUnfolded = stylesListUnfolded();
     state.editorPaneShown = mDisplayMode & kDisplayModeEditorPane;
+    state.editorsAvailable =
+        mEditor || QVEditor::hasFactory(QVEditor::kTaskEditor) || QVEditor::hasFactory(QVEditor::kNoteEditor);
 }
