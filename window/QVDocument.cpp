@@ -2,11 +2,12 @@
 
 #include "appearance/QVRelief.h"
 #include "controls/QVSplitView.h"
-#include "platform/QVNotificationCenter.h"
 #include "document/QVListDocument.h"
+#include "editors/QVEditor.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "platform/QVNotificationCenter.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
 #include "table/QVListTableLayout.h"
@@ -21,7 +22,6 @@
 #include "window/QVDocumentEventRouting.h"
 #include "window/QVDocumentWindow.h"
 #include "window/QVUndoActions.h"
-#include "editors/QVEditor.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -110,9 +110,11 @@ void QVDocument::setUpWindow()
     // stores (the list with both panes when it stores none).
     installDisplayPages();
     applyStoredDisplay();
-    QVNotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(QVRelief::kDidChangeNotification),
-                                                      nullptr, [this](const QVNotification &) { reliefsDidChange(); });
-    connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this, &QVDocument::selectionDidChange);
+    QVNotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(QVRelief::kDidChangeNotification), nullptr,
+        [this](const QVNotification &) { reliefsDidChange(); });
+    connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this,
+            &QVDocument::selectionDidChange);
 }
 
 void QVDocument::installTables()
@@ -128,6 +130,8 @@ void QVDocument::installTables()
     mTables->setDelegate(mDataSource.get());
     for (QVTableView *table : {&tableViewLocked(), &tableView()})
         table->setEditingDelegate(mEditing.get());
+    mDataSource->setEditorGate(
+        [this](std::function<void()> resume) { return shouldReleaseCurrentEditor(std::move(resume)); });
     // A new list: no open edit and no completion texts of the old one remain.
     mEditing->documentDidChange(QVDocumentChange::of(QVDocumentChange::List));
     reloadColumns();

@@ -588,6 +588,50 @@ TEST(DockedEditor, CommandsThatChangeTheListAskFirstAndAHeldCommandGoesWithTheEd
     EXPECT_TRUE(doc.releaseCurrentEditor());
 }
 
+TEST(DockedEditor, ACellTypedWhileTheEditorRefusesLandsInItsRecordOnceConfirmed)
+{
+    Window w(true);
+    QVDocument &doc = w.doc();
+    ASSERT_TRUE(doc.showTaskEditor());
+    TestEditor *editor = w.registrations.lastEditor;
+    const int row = firstDataRow(doc);
+    const qint32 stored = w.core().list().currentRows().intAtLocation(quint32(row));
+    editor->refuses = true;
+    EXPECT_FALSE(type(doc, GridTest::Amount, row, 4321.0));
+    EXPECT_NE(shown(doc, GridTest::Amount, row).toDouble(), 4321.0);
+    // The rows move meanwhile: the value still goes to its record.
+    doc.listDocument().commitUseSort(doc.listDocument().list().emptySortPattern());
+    Window::settle();
+    editor->confirm();
+    Window::settle();
+    const qint32 at = w.core().list().whereIsDisplayedRecordedRow(stored);
+    ASSERT_GE(at, 0);
+    EXPECT_DOUBLE_EQ(shown(doc, GridTest::Amount, at).toDouble(), 4321.0);
+}
+
+TEST(DockedEditor, ASaveWaitsForTheEditorsConfirmation)
+{
+    Registrations registrations;
+    registrations.dockableTaskEditor();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Attente.quirel"));
+    ASSERT_TRUE(writeFixture(path, 12));
+    QVDocumentController::Opening opening;
+    opening.document = std::make_unique<QVListDocument>(QVDocumentFiles::readFile(path).list);
+    opening.filePath = path;
+    QVDocument doc(std::move(opening));
+    ASSERT_TRUE(doc.qvEditor());
+    doc.listDocument().markEdited();
+    registrations.lastEditor->refuses = true;
+    std::optional<bool> answered;
+    doc.qvSaveDocument([&answered](bool saved) { answered = saved; });
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(*answered);
+    EXPECT_TRUE(doc.isDocumentEdited());
+    registrations.lastEditor->confirm();
+    EXPECT_TRUE(QTest::qWaitFor([&doc] { return !doc.isDocumentEdited(); }));
+}
+
 TEST(DockedEditor, WithoutAFactoryShowingAnswersNo)
 {
     Window w;
