@@ -113,8 +113,18 @@ void QVDocument::setUpWindow()
     QVNotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(QVRelief::kDidChangeNotification), nullptr,
         [this](const QVNotification &) { reliefsDidChange(); });
+    connectDataSource();
+}
+
+void QVDocument::connectDataSource()
+{
     connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this,
             &QVDocument::selectionDidChange);
+    // The docked editor follows the title clicked.
+    connect(mDataSource.get(), &QVDocumentDataSource::columnClicked, this, [this](qint32 index) {
+        if (mEditor)
+            mEditor->tableColumnDidClick(index);
+    });
 }
 
 void QVDocument::installTables()
@@ -242,8 +252,7 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::List:
         // A list read again: new layout and source, and no steps to undo.
         installTables();
-        connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this,
-                &QVDocument::selectionDidChange);
+        connectDataSource();
         mUndoActions->update();
         mCommands->listDocumentDidChange();
         layoutDisplay();

@@ -209,6 +209,9 @@ public:
     bool showNoteEditor(const QString &tab = QString());
     // The editor recorded in the list, at its stored tab.
     void qvShowEditor();
+    // From one editor to the other, at the tab the list stores for it.
+    void qvShowNoteNextEditor();
+    void qvShowTaskNextEditor();
     bool releaseCurrentEditor();
     // Commands that change what the editor shows (saving, closing, cell,
     // row and column commits) ask first; `resume` runs the command again
@@ -349,6 +352,7 @@ private:
     // Records the docked editor and its tab in the list.
     void rememberEditor();
     void selectionDidChange();
+    void connectDataSource();
     void windowDidBecomeMain();
     void installTables();
     void buildMenus();

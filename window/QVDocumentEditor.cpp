@@ -83,6 +83,17 @@ void QVDocument::qvShowEditor()
     showTaskEditor(taskTabOf(list.taskEditorTabViewItemIdentifier()));
 }
 
+void QVDocument::qvShowNoteNextEditor()
+{
+    showTaskEditor(taskTabOf(mDocument->list().taskEditorTabViewItemIdentifier()));
+}
+
+void QVDocument::qvShowTaskNextEditor()
+{
+    const QString tab = mDocument->list().noteEditorTabViewItemIdentifier();
+    showNoteEditor(tab.isEmpty() ? QStringLiteral("1") : tab);
+}
+
 bool QVDocument::releaseCurrentEditor()
 {
     if (!mEditor)

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -632,6 +633,42 @@ TEST(DockedEditor, ASaveWaitsForTheEditorsConfirmation)
     EXPECT_TRUE(QTest::qWaitFor([&doc] { return !doc.isDocumentEdited(); }));
 }
 
+TEST(DockedEditor, ItHearsOfTitleClicksAndOfChangesAndSwitchesToTheOtherEditor)
+{
+    Window w(true);
+    QVDocument &doc = w.doc();
+    struct Hooks : TestEditor
+    {
+        using TestEditor::TestEditor;
+        QStringList heard;
+        void tableColumnDidClick(int column) override { heard << QStringLiteral("click %1").arg(column); }
+        void currentSortDidChange() override { heard << QStringLiteral("sort"); }
+        void columnsDidChange() override { heard << QStringLiteral("columns"); }
+    };
+    Hooks *hooks = nullptr;
+    QVEditor::setFactory(QVEditor::kNoteEditor, [&hooks](QVDocument &document) {
+        auto editor = std::make_unique<Hooks>(document, QVEditor::kNoteEditor);
+        hooks = editor.get();
+        return editor;
+    });
+    ASSERT_TRUE(doc.qvEditor());
+    doc.qvShowTaskNextEditor();
+    ASSERT_TRUE(hooks);
+    EXPECT_EQ(doc.qvEditor(), hooks);
+    EXPECT_EQ(w.core().list().editorIdentifier(), QVEditor::kNoteEditor);
+    doc.dataSource().tableViewDidClickTableColumn(doc.tableView(), 1);
+    w.core().commitUseSort(w.core().list().emptySortPattern());
+    w.core().commitInsertColumns({});
+    Window::settle();
+    EXPECT_TRUE(
+        hooks->heard.contains(QStringLiteral("click %1").arg(1 + doc.tableViewLocked().numberOfColumns())));
+    EXPECT_TRUE(hooks->heard.contains(QStringLiteral("sort")));
+    EXPECT_TRUE(hooks->heard.contains(QStringLiteral("columns")));
+    doc.qvShowNoteNextEditor();
+    EXPECT_EQ(doc.qvEditor()->identification(), QVEditor::kTaskEditor);
+    QVEditor::setFactory(QVEditor::kNoteEditor, {});
+}
+
 TEST(DockedEditor, WithoutAFactoryShowingAnswersNo)
 {
     Window w;
@@ -689,6 +726,12 @@ TEST(FontPanel, TwoColumnsTakeTheFontInOneStepDataAndTotalRowsInTwo)
     core.selectAndAnnounce(columns);
     Window::settle();
     core.undoManager().removeAllActions();
+    // The table stays scrolled where it was.
+    QScrollBar *scroll = doc.tableView().verticalScrollBar();
+    scroll->setValue(scroll->maximum() / 2);
+    Window::settle();
+    const int scrolled = scroll->value();
+    ASSERT_GT(scrolled, 0);
     const QFont chosen(QStringLiteral("DejaVu Sans"), 15, QFont::Bold);
     panel.fontDialog().setCurrentFont(chosen);
     Window::settle();
@@ -697,6 +740,7 @@ TEST(FontPanel, TwoColumnsTakeTheFontInOneStepDataAndTotalRowsInTwo)
     EXPECT_EQ(core.list().textFontDrawingFontOfColumnAtIndex(3), value);
     EXPECT_NE(core.list().textFontDrawingFontOfColumnAtIndex(4), value);
     EXPECT_EQ(core.undoManager().undoActionName(), QStringLiteral("changer la police"));
+    EXPECT_EQ(scroll->value(), scrolled);
     ASSERT_TRUE(w.undo());
     EXPECT_FALSE(core.undoManager().canUndo());
     EXPECT_NE(core.list().textFontDrawingFontOfColumnAtIndex(2), value);
