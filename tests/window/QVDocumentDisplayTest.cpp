@@ -310,6 +310,28 @@ TEST(DisplayTypes, AnUntitledStyleIsNamedFirstAndTheTypeStays)
     EXPECT_EQ(w.registrations.familyCalls, QStringList{QStringLiteral("ask")});
 }
 
+TEST(DisplayTypes, UndoAndRedoApplyAtOnceAskingNothingAndKeepADesignModified)
+{
+    Window w;
+    QVDocument &doc = w.doc();
+    w.registrations.styleModified = true;
+    w.presenter().answerAlert(QString(), QVAlert::AlternateReturn);
+    doc.qvSetDisplayType(3);
+    w.presenter().deliverAnswers();
+    Window::settle();
+    ASSERT_EQ(doc.qvDisplayType(), 3u);
+    ASSERT_EQ(w.presenter().requests().size(), 1);
+    ASSERT_TRUE(w.undo());
+    EXPECT_EQ(doc.qvDisplayType(), 0u);
+    // Modified again, the style is left by the redo without a question.
+    w.registrations.styleModified = true;
+    ASSERT_TRUE(w.redo());
+    EXPECT_EQ(doc.qvDisplayType(), 3u);
+    EXPECT_EQ(w.presenter().requests().size(), 1);
+    EXPECT_TRUE(w.registrations.styleModified);
+    EXPECT_EQ(w.registrations.familyCalls, QStringList{QStringLiteral("revert")});
+}
+
 // ---- switching by the toolbar and the menus, undone and redone
 
 TEST(DisplayTypes, TheToolbarGoesOnToTheNextFamilyTheWindowCanShowAndUndoRedoLayOut)
