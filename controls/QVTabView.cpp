@@ -41,6 +41,14 @@ bool isInputEvent(QEvent::Type type)
     }
 }
 
+// A grabbed page as plain pixels in the format the transitions mix.
+QImage pixelsOf(const QPixmap &grabbed)
+{
+    QImage image = grabbed.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
 // `image` drawn over the whole rectangle.
 void drawWhole(QPainter &painter, const QRectF &rect, const QImage &image)
 {
@@ -59,8 +67,48 @@ void drawPart(QPainter &painter, const QRectF &rect, const QRectF &part, const Q
     painter.drawImage(part, image, source);
 }
 
+// Each channel of two premultiplied pixels mixed, weights out of 256.
+inline quint32 mixPixels(quint32 x, quint32 a, quint32 y, quint32 b)
+{
+    quint32 t = (x & 0xff00ff) * a + (y & 0xff00ff) * b;
+    t = (t >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
+    return (x & 0xff00ff00) | t;
+}
+
+// The two pictures mixed in one pass into `out` (all of one size and format).
+void mixImages(const QImage &from, const QImage &to, qreal t, QImage &out)
+{
+    const quint32 b = quint32(std::lround(t * 256));
+    const quint32 a = 256 - b;
+    const int width = out.width();
+    for (int y = 0; y < out.height(); ++y) {
+        const auto *p = reinterpret_cast<const quint32 *>(from.constScanLine(y));
+        const auto *q = reinterpret_cast<const quint32 *>(to.constScanLine(y));
+        auto *o = reinterpret_cast<quint32 *>(out.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            o[x] = mixPixels(p[x], a, q[x], b);
+    }
+}
+
+bool mixable(const QImage &image, const QSize &size)
+{
+    return image.size() == size && image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
 void dissolve(QPainter &painter, const QRectF &rect, const QImage &from, const QImage &to, qreal t)
 {
+    // Mixed straight into an image the pictures cover pixel for pixel; else
+    // the new picture drawn at the time's opacity over the old one.
+    auto *target = dynamic_cast<QImage *>(painter.device());
+    const QTransform transform = painter.deviceTransform();
+    const QRect pixels = transform.mapRect(rect).toRect();
+    if (target && transform.type() <= QTransform::TxTranslate && pixels == target->rect() &&
+        !painter.hasClipping() && painter.opacity() == 1 && mixable(*target, from.size()) &&
+        mixable(from, from.size()) && mixable(to, from.size())) {
+        mixImages(from, to, t, *target);
+        return;
+    }
     drawWhole(painter, rect, from);
     const qreal opacity = painter.opacity();
     painter.setOpacity(opacity * t);
@@ -247,13 +295,21 @@ protected:
         if (!mView.mTransition)
             return;
         const Transition &t = *mView.mTransition;
+        // The frame is made at the pictures' own pixels, then shown.
+        if (mFrame.size() != t.from.size())
+            mFrame = QImage(t.from.size(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter frame(&mFrame);
+            QVTabView::drawTransitionFrame(frame, QRectF(mFrame.rect()), t.style, t.from, t.to, t.progress,
+                                           t.mask, t.shading);
+        }
         QPainter painter(this);
-        QVTabView::drawTransitionFrame(painter, QRectF(rect()), t.style, t.from, t.to, t.progress, t.mask,
-                                       t.shading);
+        painter.drawImage(QRectF(rect()), mFrame, QRectF(mFrame.rect()));
     }
 
 private:
     QVTabView &mView;
+    QImage mFrame;
 };
 
 QVTabView::QVTabView(QWidget *parent) : QTabWidget(parent)
@@ -346,11 +402,13 @@ void QVTabView::startTransition(int index, int style)
     if (mDelegate)
         mDelegate->tabViewDidSelectTabViewItem(*this, index);
     auto transition = std::make_unique<Transition>();
-    transition->from = outgoing->grab(outgoing->rect()).toImage();
+    transition->from = pixelsOf(outgoing->grab(outgoing->rect()));
     setCurrentIndex(index);
     if (incoming->layout())
         incoming->layout()->activate();
-    transition->to = incoming->grab(incoming->rect()).toImage();
+    transition->to = pixelsOf(incoming->grab(incoming->rect()));
+    if (transition->to.size() != transition->from.size())
+        transition->to = transition->to.scaled(transition->from.size());
     transition->mask = mInputMaskImage;
     transition->shading = mInputShadingImage;
     transition->style = style;

@@ -188,6 +188,28 @@ TEST(TabView, AFrameAtHalfWayMixesOrSplitsThePages)
     EXPECT_EQ(frame(QVTabView::Dissolve, 0).pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(frame(QVTabView::Dissolve, 1).pixelColor(10, 10), QColor(Qt::blue));
 
+    // Mixed straight into the image or drawn through the painter (a clip
+    // takes that way), the dissolve gives the same pixels.
+    QImage textured(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            textured.setPixel(x, y, qRgba(x % 256, y * 2 % 256, (x * y) % 256, 255));
+    QImage direct = filled(size, Qt::black), drawn = filled(size, Qt::black);
+    for (QImage *image : {&direct, &drawn}) {
+        QPainter painter(image);
+        if (image == &drawn)
+            painter.setClipRect(rect);
+        QVTabView::drawTransitionFrame(painter, rect, QVTabView::Dissolve, textured, red, 0.3);
+    }
+    int largest = 0;
+    for (int y = 0; y < size.height(); y += 7)
+        for (int x = 0; x < size.width(); x += 5) {
+            const QRgb a = direct.pixel(x, y), b = drawn.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(largest, 3); // the painter rounds twice
+
     // The swipe and the copier: the incoming page left of the moving edge.
     for (int style : {int(QVTabView::Swipe), int(QVTabView::CopyMachine)}) {
         const QImage image = frame(style, 0.5);
