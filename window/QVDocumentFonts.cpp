@@ -10,6 +10,7 @@
 #include "appearance/QVRelief.h"
 #include "controls/QVFontPanel.h"
 #include "document/QVListDocument.h"
+#include "editors/QVEditor.h"
 #include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
 #include "platform/QVNotificationCenter.h"
