@@ -16,6 +16,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr const char *kIdentifierProperty = "qvTabViewItemIdentifier";
@@ -67,28 +76,82 @@ void drawPart(QPainter &painter, const QRectF &rect, const QRectF &part, const Q
     painter.drawImage(part, image, source);
 }
 
-// Each channel of two premultiplied pixels mixed, weights out of 256.
-inline quint32 mixPixels(quint32 x, quint32 a, quint32 y, quint32 b)
+// Sixteen bytes of two pictures mixed, weights out of 256 (a + b = 256).
+#if defined(__SSE2__)
+inline __m128i mix16(__m128i x, __m128i z, __m128i wa, __m128i wb)
 {
-    quint32 t = (x & 0xff00ff) * a + (y & 0xff00ff) * b;
-    t = (t >> 8) & 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
-    return (x & 0xff00ff00) | t;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), wa),
+                                                     _mm_mullo_epi16(_mm_unpacklo_epi8(z, zero), wb)),
+                                       8);
+    const __m128i high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), wa),
+                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(z, zero), wb)),
+                                        8);
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
+// `count` bytes of `p` and `q` mixed into `o`, weights out of 256.
+void mixBytes(const uchar *p, const uchar *q, uchar *o, qsizetype count, quint16 a, quint16 b)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i wa = _mm_set1_epi16(qint16(a)), wb = _mm_set1_epi16(qint16(b));
+    for (; i + 16 <= count; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o + i),
+                         mix16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i *>(q + i)), wa, wb));
+#endif
+    for (; i < count; ++i)
+        o[i] = uchar(quint16(quint16(p[i] * a) + quint16(q[i] * b)) >> 8);
 }
 
-// The two pictures mixed in one pass into `out` (all of one size and format).
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with the wider steps of processors that have them.
+__attribute__((target("avx2"))) void mixBytesWide(const uchar *p, const uchar *q, uchar *o, qsizetype count,
+                                                  quint16 a, quint16 b)
+{
+    const __m256i wa = _mm256_set1_epi16(qint16(a)), wb = _mm256_set1_epi16(qint16(b));
+    qsizetype i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i x = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)));
+        const __m256i z = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q + i)));
+        const __m256i r =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, wa), _mm256_mullo_epi16(z, wb)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o + i),
+                         _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
+    }
+    for (; i < count; ++i)
+        o[i] = uchar(quint16(quint16(p[i] * a) + quint16(q[i] * b)) >> 8);
+}
+
+bool hasWideSteps()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
+void mixRow(const uchar *p, const uchar *q, uchar *o, qsizetype count, quint16 a, quint16 b)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasWideSteps()) {
+        mixBytesWide(p, q, o, count, a, b);
+        return;
+    }
+#endif
+    mixBytes(p, q, o, count, a, b);
+}
+
+// The two pictures mixed in one pass into `out` (all of one size and
+// format): each byte of a premultiplied pixel weighted out of 256.
 void mixImages(const QImage &from, const QImage &to, qreal t, QImage &out)
 {
-    const quint32 b = quint32(std::lround(t * 256));
-    const quint32 a = 256 - b;
-    const int width = out.width();
-    for (int y = 0; y < out.height(); ++y) {
-        const auto *p = reinterpret_cast<const quint32 *>(from.constScanLine(y));
-        const auto *q = reinterpret_cast<const quint32 *>(to.constScanLine(y));
-        auto *o = reinterpret_cast<quint32 *>(out.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            o[x] = mixPixels(p[x], a, q[x], b);
-    }
+    const quint16 b = quint16(std::clamp<long>(std::lround(t * 256), 0, 256));
+    const quint16 a = quint16(256 - b);
+    const qsizetype bytes = qsizetype(out.width()) * 4;
+    for (int y = 0; y < out.height(); ++y)
+        mixRow(from.constScanLine(y), to.constScanLine(y), out.scanLine(y), bytes, a, b);
 }
 
 bool mixable(const QImage &image, const QSize &size)
@@ -96,16 +159,46 @@ bool mixable(const QImage &image, const QSize &size)
     return image.size() == size && image.format() == QImage::Format_ARGB32_Premultiplied;
 }
 
+// The image a painter draws straight into, when the pictures cover it
+// pixel for pixel; null otherwise.
+QImage *directTarget(QPainter &painter, const QRectF &rect, const QImage &from, const QImage &to)
+{
+    auto *target = dynamic_cast<QImage *>(painter.device());
+    const QTransform transform = painter.deviceTransform();
+    if (!target || transform.type() > QTransform::TxTranslate || painter.hasClipping() ||
+        painter.opacity() != 1)
+        return nullptr;
+    if (transform.mapRect(rect).toRect() != target->rect())
+        return nullptr;
+    const QSize size = target->size();
+    return mixable(*target, size) && mixable(from, size) && mixable(to, size) ? target : nullptr;
+}
+
+// A sweep straight into the image: the new picture left of `edge`, the old
+// one from `edge + band` on, and in the band the new one fading out.
+void sweepInto(QImage &out, const QImage &from, const QImage &to, int edge, int band)
+{
+    const int width = out.width();
+    edge = std::clamp(edge, 0, width);
+    const int bandEnd = std::clamp(edge + band, edge, width);
+    for (int y = 0; y < out.height(); ++y) {
+        const uchar *p = from.constScanLine(y);
+        const uchar *q = to.constScanLine(y);
+        uchar *o = out.scanLine(y);
+        std::memcpy(o, q, size_t(edge) * 4);
+        for (int x = edge; x < bandEnd; ++x) {
+            const quint16 b = quint16(256 * (bandEnd - x) / std::max(1, band));
+            mixBytes(p + x * 4, q + x * 4, o + x * 4, 4, quint16(256 - b), b);
+        }
+        std::memcpy(o + bandEnd * 4, p + bandEnd * 4, size_t(width - bandEnd) * 4);
+    }
+}
+
 void dissolve(QPainter &painter, const QRectF &rect, const QImage &from, const QImage &to, qreal t)
 {
     // Mixed straight into an image the pictures cover pixel for pixel; else
     // the new picture drawn at the time's opacity over the old one.
-    auto *target = dynamic_cast<QImage *>(painter.device());
-    const QTransform transform = painter.deviceTransform();
-    const QRect pixels = transform.mapRect(rect).toRect();
-    if (target && transform.type() <= QTransform::TxTranslate && pixels == target->rect() &&
-        !painter.hasClipping() && painter.opacity() == 1 && mixable(*target, from.size()) &&
-        mixable(from, from.size()) && mixable(to, from.size())) {
+    if (QImage *target = directTarget(painter, rect, from, to)) {
         mixImages(from, to, t, *target);
         return;
     }
@@ -121,9 +214,17 @@ void dissolve(QPainter &painter, const QRectF &rect, const QImage &from, const Q
 void softSweep(QPainter &painter, const QRectF &rect, const QImage &from, const QImage &to, qreal edge,
                qreal band)
 {
-    drawWhole(painter, rect, from);
+    if (QImage *target = directTarget(painter, rect, from, to)) {
+        const qreal scale = target->width() / rect.width();
+        sweepInto(*target, from, to, int(std::lround((edge - rect.left()) * scale)),
+                  int(std::lround(band * scale)));
+        return;
+    }
+    // Each part of the area drawn once: the new page left of the edge, the
+    // old one right of it, then the band where the new page fades over the old.
     drawPart(painter, rect,
              QRectF(rect.left(), rect.top(), edge - rect.left(), rect.height()).intersected(rect), to);
+    drawPart(painter, rect, QRectF(QPointF(edge, rect.top()), rect.bottomRight()).intersected(rect), from);
     const QRectF soft = QRectF(edge, rect.top(), band, rect.height()).intersected(rect);
     if (soft.width() < 1 || to.isNull())
         return;
@@ -144,8 +245,14 @@ void softSweep(QPainter &painter, const QRectF &rect, const QImage &from, const 
 void copyMachine(QPainter &painter, const QRectF &rect, const QImage &from, const QImage &to, qreal t)
 {
     const qreal edge = QVTabView::sweepEdgeX(rect, t);
-    drawWhole(painter, rect, from);
-    drawPart(painter, rect, QRectF(rect.left(), rect.top(), edge - rect.left(), rect.height()), to);
+    if (QImage *target = directTarget(painter, rect, from, to)) {
+        sweepInto(*target, from, to, int(std::lround((edge - rect.left()) * target->width() / rect.width())),
+                  0);
+    } else {
+        drawPart(painter, rect, QRectF(rect.left(), rect.top(), edge - rect.left(), rect.height()), to);
+        drawPart(painter, rect, QRectF(QPointF(edge, rect.top()), rect.bottomRight()).intersected(rect),
+                 from);
+    }
     // The copier's light: a bright bar just behind the edge.
     const qreal bar = std::max<qreal>(6, rect.width() * 0.05);
     QLinearGradient light(edge - bar, 0, edge, 0);

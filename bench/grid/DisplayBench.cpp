@@ -108,9 +108,11 @@ BENCHMARK(BM_DisplayPanesAndTypes)
 
 // ---- a transition frame
 
-QImage pagePicture(const QColor &ground, const QColor &ink)
+// A page of text, as grabbed: 600 by 300 for a docked editor's pane, 1100
+// by 650 for a window's page.
+QImage pagePicture(const QColor &ground, const QColor &ink, const QSize &size)
 {
-    QImage image(QSize(900, 560), QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(ground);
     QPainter painter(&image);
     painter.setPen(ink);
@@ -121,8 +123,9 @@ QImage pagePicture(const QColor &ground, const QColor &ink)
 
 void BM_DisplayTransitionFrame(benchmark::State &state)
 {
-    const QImage from = pagePicture(Qt::white, Qt::black),
-                 to = pagePicture(QColor(235, 242, 255), Qt::darkBlue);
+    const QSize size(int(state.range(1)), int(state.range(2)));
+    const QImage from = pagePicture(Qt::white, Qt::black, size),
+                 to = pagePicture(QColor(235, 242, 255), Qt::darkBlue, size);
     QImage target(from.size(), QImage::Format_ARGB32_Premultiplied);
     const QRectF rect(QPointF(0, 0), QSizeF(from.size()));
     for (auto _ : state) {
@@ -133,14 +136,14 @@ void BM_DisplayTransitionFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DisplayTransitionFrame)
-    ->Arg(QVTabView::Dissolve)
-    ->Arg(QVTabView::Swipe)
-    ->Arg(QVTabView::CopyMachine)
+    ->ArgsProduct({{QVTabView::Dissolve, QVTabView::Swipe, QVTabView::CopyMachine}, {600}, {300}})
+    ->ArgsProduct({{QVTabView::Dissolve, QVTabView::Swipe, QVTabView::CopyMachine}, {1100}, {650}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_DisplayPlainDrawPixmap(benchmark::State &state)
 {
-    const QPixmap picture = QPixmap::fromImage(pagePicture(Qt::white, Qt::black));
+    const QPixmap picture = QPixmap::fromImage(
+        pagePicture(Qt::white, Qt::black, QSize(int(state.range(0)), int(state.range(1)))));
     QImage target(picture.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&target);
@@ -149,7 +152,7 @@ void BM_DisplayPlainDrawPixmap(benchmark::State &state)
         benchmark::DoNotOptimize(target.constBits());
     }
 }
-BENCHMARK(BM_DisplayPlainDrawPixmap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DisplayPlainDrawPixmap)->Args({600, 300})->Args({1100, 650})->Unit(benchmark::kMicrosecond);
 
 // ---- the font panel with every row selected
 

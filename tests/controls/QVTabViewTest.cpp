@@ -210,13 +210,27 @@ TEST(TabView, AFrameAtHalfWayMixesOrSplitsThePages)
         }
     EXPECT_LE(largest, 3); // the painter rounds twice
 
-    // The swipe and the copier: the incoming page left of the moving edge.
+    // The swipe and the copier: the incoming page left of the moving edge,
+    // straight into the image or through the painter (clipped).
     for (int style : {int(QVTabView::Swipe), int(QVTabView::CopyMachine)}) {
-        const QImage image = frame(style, 0.5);
-        const int edge = int(QVTabView::sweepEdgeX(rect, 0.5));
-        EXPECT_EQ(edge, 100);
-        EXPECT_EQ(image.pixelColor(edge - 30, 50).blue(), 255) << style;
-        EXPECT_EQ(image.pixelColor(edge + 30, 50), QColor(Qt::red)) << style;
+        for (const bool clipped : {false, true}) {
+            QImage image = filled(size, Qt::black);
+            QPainter painter(&image);
+            if (clipped)
+                painter.setClipRect(rect);
+            QVTabView::drawTransitionFrame(painter, rect, style, red, blue, 0.5);
+            painter.end();
+            const int edge = int(QVTabView::sweepEdgeX(rect, 0.5));
+            EXPECT_EQ(edge, 100);
+            EXPECT_EQ(image.pixelColor(edge - 30, 50).blue(), 255) << style << clipped;
+            EXPECT_EQ(image.pixelColor(edge + 30, 50), QColor(Qt::red)) << style << clipped;
+            if (style == QVTabView::Swipe) {
+                // In the band the new page fades out over the old one.
+                const QColor band = image.pixelColor(edge + 4, 50);
+                EXPECT_GT(band.blue(), 20) << clipped;
+                EXPECT_GT(band.red(), 20) << clipped;
+            }
+        }
     }
     // The disintegrate: where the mask is darker than the time, the new page.
     QImage mask(2, 1, QImage::Format_Grayscale8);
