@@ -48,6 +48,11 @@ struct SortScale
         QVDocumentSelection date;
         date.columns = {int(visibleIndex(list, made.when))};
         doc->setSelection(date);
+        // The columns' sorted indexes are built on the first sort by them:
+        // both sides start with them built.
+        doc->setSortRankOfSelectedColumns(1);
+        doc->setSortRankOfSelectedColumns(2);
+        doc->undoManager().removeAllActions();
     }
     // The date column's present rank.
     quint32 dateRank() const
