@@ -51,7 +51,8 @@ void QVDocument::changeFont(QVFontManager &manager)
         target->changeFont(manager);
         return;
     }
-    if (!manager.hasSelectedFont())
+    // A choice made before the panel ever showed a font still applies.
+    if (!manager.hasSelectedFont() && !manager.hasChosenFont())
         return;
     const QFont font = manager.convertFont(manager.selectedFont());
     if (mDisplayType == 2) {

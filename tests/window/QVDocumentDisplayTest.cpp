@@ -159,14 +159,23 @@ struct Registrations
 struct Window
 {
     Registrations registrations;
+    // No key held unless a click says so: a modifier a former click left in
+    // the system's state would change what the toolbar items do.
+    QVFixedKeyState noKeys;
     std::unique_ptr<OpenedWindow> opened;
 
     explicit Window(bool editor = false, quint32 rows = 40)
     {
+        QVKeyState::setCurrent(&noKeys);
         if (editor)
             registrations.dockableTaskEditor();
         opened = std::make_unique<OpenedWindow>(rows);
         settle();
+    }
+    ~Window()
+    {
+        opened.reset();
+        QVKeyState::setCurrent(nullptr);
     }
     QVDocument &doc() { return opened->doc(); }
     QVListDocument &core() { return opened->core(); }
@@ -190,7 +199,7 @@ struct Window
         QVPopupIcon *button = icon(identifier);
         ASSERT_TRUE(button) << identifier;
         QTest::mouseClick(button, Qt::LeftButton, modifiers, button->rect().center());
-        QVKeyState::setCurrent(nullptr);
+        QVKeyState::setCurrent(&noKeys);
         settle();
     }
     // The item of a menu of the menu bar, found by its title's key.

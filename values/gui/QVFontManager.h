@@ -46,6 +46,8 @@ public:
     QFont selectedFont() const { return mSelectedFont; }
     bool isMultiple() const { return mMultiple; }
     bool hasSelectedFont() const { return mHasSelectedFont; }
+    // While the panel's choice is being handed to the target.
+    bool hasChosenFont() const { return mChosenFont.has_value(); }
     // The font that replaces `font` after the user's choice in the panel:
     // the font chosen; `font` itself when nothing was chosen.
     QFont convertFont(const QFont &font) const;
