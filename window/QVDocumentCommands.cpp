@@ -11,9 +11,9 @@
 #include "window/QVQuickSearch.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QToolBar>
 

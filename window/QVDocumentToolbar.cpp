@@ -257,8 +257,9 @@ void QVDocumentCommands::buildToolbar()
                      {"Display_Type_Sheet", 5, "tb_type_sheet.tiff"},
                      {"Display_Type_Label", 3, "tb_type_label.tiff"}};
     for (const auto &entry : typeItems) {
-        QVCommandAction *item = addCommand(types, entry.title, C::SetDisplayType, entry.tag,
-                                           [this, tag = entry.tag] { mDocument.qvSetDisplayType(quint32(tag)); });
+        QVCommandAction *item =
+            addCommand(types, entry.title, C::SetDisplayType, entry.tag,
+                       [this, tag = entry.tag] { mDocument.qvSetDisplayType(quint32(tag)); });
         item->setIcon(QIcon(themePixmap(entry.image)));
     }
     connect(typeIcon, &QAbstractButton::clicked, this,
@@ -281,8 +282,9 @@ void QVDocumentCommands::buildToolbar()
                      {"tb_mode_liste_editor", 0x101, "tb_mode_liste_editor.tiff"},
                      {"tb_mode_liste_source_editor", 0x111, "tb_mode_liste_source_editor.tiff"}};
     for (const auto &entry : modeItems) {
-        QVCommandAction *item = addCommand(modes, entry.title, C::SetDisplayMode, entry.tag,
-                                           [this, tag = entry.tag] { mDocument.qvSetDisplayMode(quint32(tag)); });
+        QVCommandAction *item =
+            addCommand(modes, entry.title, C::SetDisplayMode, entry.tag,
+                       [this, tag = entry.tag] { mDocument.qvSetDisplayMode(quint32(tag)); });
         item->setIcon(QIcon(themePixmap(entry.image)));
     }
     connect(modeIcon, &QAbstractButton::clicked, this, [this] { mDocument.qvToggleFullScreenFromToolbar(); });
