@@ -61,7 +61,14 @@ struct DisplayWindow
 
 DisplayWindow &displayWindow(quint32 rows)
 {
+    // The windows go while the application still stands, not among the
+    // static objects after it.
     static std::map<quint32, std::unique_ptr<DisplayWindow>> windows;
+    static const bool cleanup = [] {
+        qAddPostRoutine([] { windows.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleanup);
     std::unique_ptr<DisplayWindow> &made = windows[rows];
     if (!made)
         made = std::make_unique<DisplayWindow>(rows);
