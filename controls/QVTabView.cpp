@@ -253,13 +253,29 @@ void copyMachine(QPainter &painter, const QRectF &rect, const QImage &from, cons
         drawPart(painter, rect, QRectF(QPointF(edge, rect.top()), rect.bottomRight()).intersected(rect),
                  from);
     }
-    // The copier's light: a bright bar just behind the edge.
+    // The copier's light: a bright bar just behind the edge. It varies
+    // across only: one row of it is drawn, then stretched down the page,
+    // which costs far less than filling the bar with the gradient.
     const qreal bar = std::max<qreal>(6, rect.width() * 0.05);
-    QLinearGradient light(edge - bar, 0, edge, 0);
-    light.setColorAt(0, QColor(255, 255, 255, 0));
-    light.setColorAt(0.7, QColor(235, 245, 255, 200));
-    light.setColorAt(1, QColor(255, 255, 255, 0));
-    painter.fillRect(QRectF(edge - bar, rect.top(), bar, rect.height()).intersected(rect), light);
+    const QRectF lit = QRectF(edge - bar, rect.top(), bar, rect.height()).intersected(rect);
+    if (lit.isEmpty())
+        return;
+    const int stripWidth = std::max(1, int(std::ceil(bar)));
+    QImage strip(stripWidth, 1, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    {
+        QPainter row(&strip);
+        QLinearGradient light(0, 0, bar, 0);
+        light.setColorAt(0, QColor(255, 255, 255, 0));
+        light.setColorAt(0.7, QColor(235, 245, 255, 200));
+        light.setColorAt(1, QColor(255, 255, 255, 0));
+        row.fillRect(QRectF(0, 0, bar, 1), light);
+    }
+    const QRectF source((lit.left() - (edge - bar)) * stripWidth / bar, 0, lit.width() * stripWidth / bar, 1);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(lit, strip, source);
+    painter.restore();
 }
 
 void flash(QPainter &painter, const QRectF &rect, const QImage &from, const QImage &to, qreal t)

@@ -229,6 +229,13 @@ TEST(TabView, AFrameAtHalfWayMixesOrSplitsThePages)
                 const QColor band = image.pixelColor(edge + 4, 50);
                 EXPECT_GT(band.blue(), 20) << clipped;
                 EXPECT_GT(band.red(), 20) << clipped;
+            } else {
+                // The copier's light lies just behind the edge, brightest
+                // at seven tenths of its width (10 points here), and
+                // nowhere else.
+                EXPECT_GT(image.pixelColor(edge - 3, 50).green(), 150) << clipped;
+                EXPECT_GT(image.pixelColor(edge - 3, 99).green(), 150) << clipped;
+                EXPECT_EQ(image.pixelColor(edge - 12, 50), QColor(Qt::blue)) << clipped;
             }
         }
     }
