@@ -9,7 +9,7 @@ packages=(
   libplist-dev libuchardet-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   libhunspell-dev hunspell-en-us hunspell-fr
-  fonts-dejavu-core
+  fonts-dejavu-core poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
