@@ -4,20 +4,28 @@
 // placement by the alignments, the scale; and the block drawn, probed at
 // places its own geometry gives and compared with the document's table.
 #include "../window/DocumentFixture.h"
+#include "support/TestPaths.h"
 
 #include "graphics/QVLabelListLayout.h"
 #include "graphics/QVLabelListTableColumn.h"
 #include "table/QVTableDrawing.h"
 #include "table/QVTableHeaderView.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
 
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -237,8 +245,9 @@ TEST_F(ListBlock, AlignmentsPlaceShortContent)
         const QRectF last = layout.rectOfRow(4);
         // Row rectangles of the slice start at 0.
         EXPECT_EQ(layout.rectOfRow(0).top(), 0);
-        if (align == 1)
+        if (align == 1) {
             EXPECT_DOUBLE_EQ(layout.tableViewFrame().top() + last.bottom(), bounds.bottom());
+        }
     }
 }
 
@@ -385,9 +394,153 @@ TEST_F(ListBlock, TotalRowDrawsInTheStylesColourAtAnyScale)
     }
 }
 
-} // namespace
+// ---- printing
 
-namespace {
+// One run of a poppler tool: its standard output, nothing when it failed.
+std::optional<QByteArray> runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+TEST_F(ListBlock, OnePagePrintedToPdfReadsBack)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.pdf"));
+    const qint32 count = documentRows();
+    // The last page of the list, the list block inside the page's margins.
+    const QRectF bounds(36, 72, 523, 700);
+    layout.loadTableViewInAnchorColumns(&main(), &locked(), settings(bounds, 0x1202), {0, count - 20, 4, 20},
+                                        true);
+    {
+        QPdfWriter pdf(path);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(72);
+        QPainter painter(&pdf);
+        layout.draw(painter);
+    }
+    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {path}).value_or(QByteArray()));
+    ASSERT_FALSE(info.isEmpty()) << "pdfinfo failed";
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
+    EXPECT_TRUE(info.contains(QStringLiteral("595.276 x 841.89")) ||
+                info.contains(QStringLiteral("595 x 842")));
+    const QString text = QString::fromUtf8(
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+            .value_or(QByteArray()));
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext failed";
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    const QString titles = lines.value(0);
+    for (const QString &title : {u"Nom"_qs, u"Ville"_qs, u"Référence"_qs, u"Montant"_qs, u"Date"_qs})
+        EXPECT_TRUE(titles.contains(title)) << qPrintable(title);
+    // Every row of the slice in its order, then nothing more: the locked name
+    // starts each line and the amount is the line's value as the table shows it.
+    QVTableDataSource &source = *main().dataSource();
+    const auto digits = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("[^0-9]"))); };
+    ASSERT_EQ(lines.size(), 21) << qPrintable(text);
+    for (qint32 r = 0; r < 20; ++r) {
+        const qint32 row = count - 20 + r;
+        const QString line = lines.at(r + 1).simplified();
+        const QString name =
+            source.objectValueForTableColumnRow(locked(), *locked().tableColumnAt(0), row).toString();
+        const double amount =
+            source.objectValueForTableColumnRow(main(), *main().tableColumnAt(2), row).toDouble();
+        SCOPED_TRACE(qPrintable(line));
+        EXPECT_TRUE(line.startsWith(name)) << qPrintable(name);
+        EXPECT_TRUE(digits(line).contains(QString::number(std::llround(amount * 100)))) << amount;
+    }
+    EXPECT_TRUE(lines.at(20).startsWith(QStringLiteral("TOTAL")));
+    // A row before the slice is not on the page.
+    const QString before =
+        source.objectValueForTableColumnRow(main(), *main().tableColumnAt(1), 0).toString();
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_FALSE(text.contains(before)) << qPrintable(before);
+
+    // Rasterised back, the title strip and the total row sit where the
+    // layout put them.
+    const QString png = folder.filePath(QStringLiteral("page"));
+    ASSERT_TRUE(runTool(QStringLiteral("pdftoppm"),
+                        {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                         QStringLiteral("-singlefile"), path, png}));
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    QImage drawn(page.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        layout.draw(painter);
+    }
+    const QVLabelListTableView &table = *layout.tableView();
+    const QPointF origin = layout.tableViewFrame().topLeft();
+    const QList<QPoint> probes{
+        QPoint(int(layout.headerViewFrame().left()) + 3, int(layout.headerViewFrame().center().y())),
+        QPoint(int(origin.x()) + 3, int(origin.y() + table.rectOfRow(table.numberOfRows() - 1).center().y())),
+        QPoint(int(origin.x() + table.rectOfColumn(1).left()) + 3,
+               int(origin.y() + table.rectOfRow(2).center().y())),
+    };
+    for (const QPoint &probe : probes) {
+        const QColor a = page.pixelColor(probe), b = drawn.pixelColor(probe);
+        EXPECT_LE(
+            std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 30)
+            << probe.x() << "," << probe.y();
+    }
+    EXPECT_EQ(page.pixelColor(int(bounds.right()) + 10, int(bounds.center().y())), QColor(Qt::white));
+}
+
+// ---- reference image
+
+// The number of pixels whose colours differ by more than antialiasing does.
+qint64 differingPixels(const QImage &a, const QImage &b)
+{
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                    std::abs(qBlue(p) - qBlue(q)) >
+                96)
+                ++differing;
+        }
+    return differing;
+}
+
+// The last page of the list fitted to a block with its titles and the
+// locked names, centred, as a stored picture shows it. Rewrite the picture
+// with QUIREL_UPDATE_REFERENCES=1 after a deliberate change of the drawing,
+// and look at it before committing it.
+TEST_F(ListBlock, LastPageMatchesTheReferenceImage)
+{
+    const qint32 count = documentRows();
+    const QRectF bounds(10, 10, 460, 400);
+    layout.loadTableViewInAnchorColumns(&main(), &locked(), settings(bounds, 0x1212, 2, 2),
+                                        {0, count - 12, 5, 12}, true);
+    ASSERT_TRUE(layout.tableView());
+    QImage image(480, 420, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        layout.draw(painter);
+    }
+    const QString path = quirelTestData(QStringLiteral("/graphics/list-block-last-page.png"));
+    if (qEnvironmentVariableIsSet("QUIREL_UPDATE_REFERENCES")) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(image.save(path));
+    }
+    const QImage reference = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(reference.isNull()) << qPrintable(path);
+    ASSERT_EQ(reference.size(), image.size());
+    // Text may be smoothed a little differently by another font engine; the
+    // grid, the bands and the placement may not move.
+    const qint64 differing = differingPixels(image, reference);
+    EXPECT_LE(differing, image.width() * image.height() / 200) << differing << " pixels differ";
+}
 
 // Pictures of the block for a developer to look at, written when
 // QUIREL_SCREENSHOT_DIR names a folder.
