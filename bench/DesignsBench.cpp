@@ -18,6 +18,7 @@
 #include "document/QVDocumentFiles.h"
 #include "model/QVLabel.h"
 #include "model/QVPreferredLabels.h"
+#include "model/QVPreferredSheets.h"
 #include "model/QVSheet.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVMutableCopying.h"
@@ -247,6 +248,14 @@ Documents &documents()
 void BM_OpenWithDesignsVsWithout(benchmark::State &state)
 {
     Documents &d = documents();
+    // A list opened without designs takes the first favourite as its
+    // current design: with none, it takes a new empty one.
+    QVPreferredLabels &labels = QVPreferredLabels::sharedManager();
+    QVPreferredSheets &sheets = QVPreferredSheets::sharedManager();
+    const QVPreferredLabels::Designs keptLabels = labels.designs();
+    const QVPreferredSheets::Designs keptSheets = sheets.designs();
+    labels.setDesigns({});
+    sheets.setDesigns({});
     double with = 0, without = 0;
     for (auto _ : state) {
         // In turns, so that the machine's noise falls on both sides.
@@ -260,12 +269,18 @@ void BM_OpenWithDesignsVsWithout(benchmark::State &state)
         without += seconds(timer);
 
         if (designed.list().labels().size() != 10 || designed.list().sheets().size() != 10 ||
-            !bare.list().labels().empty() ||
+            bare.list().labels().size() > 1 || bare.list().sheets().size() > 1 ||
             designed.list().currentRows().numberOfItems() != bare.list().currentRows().numberOfItems()) {
-            state.SkipWithError("the two sides read different lists");
-            return;
+            const std::string why =
+                "the two sides read different lists: " + std::to_string(designed.list().labels().size()) +
+                " labels, " + std::to_string(designed.list().sheets().size()) + " sheets, " +
+                std::to_string(bare.list().labels().size()) + " labels without designs";
+            state.SkipWithError(why.c_str());
+            break;
         }
     }
+    labels.setDesigns(keptLabels);
+    sheets.setDesigns(keptSheets);
     state.counters["extra_KB"] = double(QFileInfo(d.withDesigns).size() - QFileInfo(d.bare).size()) / 1e3;
     report(state, with, without);
 }
