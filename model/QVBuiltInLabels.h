@@ -1,30 +1,42 @@
 #pragma once
-// The built-in label designs (see QVBuiltInDesigns).
+// The built-in label designs: the bundle resource "QVLabel.plist" (see
+// QVDesignStore). Their names are French: in any other language the store
+// orders them by their translated names. Saving into the built-ins writes
+// the bundle's file, which only a build tree lets the user write: an
+// installed program refuses and says so.
 
-#include "model/QVBuiltInDesigns.h"
+#include "model/QVDesignStore.h"
 #include "model/QVLabel.h"
 
-class QVBuiltInLabels : public QVBuiltInDesigns<QVLabel>
+class QVBuiltInLabels : public QVDesignStore<QVLabel>
 {
 public:
-    // Created on first use.
-    static QVBuiltInLabels &sharedManager()
-    {
-        static QVBuiltInLabels store;
-        return store;
-    }
+    static constexpr QLatin1StringView kResourceName{"QVLabel"};
+    static constexpr QLatin1StringView kResourceType{"plist"};
+
+    // Created and loaded on first use.
+    static QVBuiltInLabels &sharedManager();
+
+    // Reads the bundle's file again, from the running language's folder or
+    // the shared one; where there is none yet, a save creates it in the
+    // shared folder.
+    void load() override;
 
     const std::vector<QVLabelPtr> &labels() const { return designs(); }
+    void setLabels(std::vector<QVLabelPtr> labels) { setDesigns(std::move(labels)); }
+    QVLabelPtr defaultLabel() const { return defaultDesign(); }
+    QVLabelPtr labelWithName(const QString &name) const { return designWithName(name); }
     QVLabelPtr labelWithNameInLabelID(const QString &name, const QString &identifier) const
     {
         return designWithNameInID(name, identifier);
     }
-    void addLabel(const QVLabelPtr &label) { addDesign(label); }
-    void removeLabelWithNameInLabelID(const QString &name, const QString &identifier)
+    QStringList labelsNames() const { return designsNames(); }
+    bool addLabel(const QVLabelPtr &label) { return addDesign(label); }
+    bool removeLabelWithName(const QString &name) { return removeDesignWithName(name); }
+    bool removeLabelWithNameInLabelID(const QString &name, const QString &identifier)
     {
-        removeDesignWithNameInID(name, identifier);
+        return removeDesignWithNameInID(name, identifier);
     }
-    void removeAllLabels() { removeAllDesigns(); }
 
 private:
     QVBuiltInLabels() = default;

@@ -1,27 +1,313 @@
 #include "model/QVDesign.h"
 
+#include "model/QVStyle.h"
+#include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
+#include "platform/QVMutableCopying.h"
 
-int QVDesign::compareWithName(const QVDesign &other) const
+#include <QUuid>
+
+namespace {
+
+int sign(int value)
 {
-    const int result = QString::localeAwareCompare(mName.toCaseFolded(), other.mName.toCaseFolded());
-    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
+
+bool isImageFill(quint32 fill)
+{
+    return fill == QVDesign::kFillImage || fill == QVDesign::kFillColorImage;
+}
+
+bool isNamedOrigin(quint32 origin)
+{
+    return origin == QVDesign::kImageOriginBuiltIn || origin == QVDesign::kImageOriginPersonal;
+}
+
+QVariant optionalString(const QString &text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+QVDesign::QVDesign()
+    : mName(QVBundle::mainBundle().localizedStringForKeyValueTable(
+          QStringLiteral("Decor sans titre"), QStringLiteral("#"), QStringLiteral("Unlocalizable")))
+{
+}
+
+QString QVDesign::uniqueID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+const QVPrintInfo &QVDesign::designPrintInfo() const
+{
+    if (!mPrintInfo) {
+        auto info = std::make_shared<QVPrintInfo>(QVPrintInfo::sharedPrintInfo());
+        normalizePrintInfo(*info);
+        info->setHorizontalPagination(QVPrintInfo::FitPagination);
+        info->setHorizontallyCentered(false);
+        info->setVerticallyCentered(false);
+        normalizePrintInfo(*info);
+        mPrintInfo = std::move(info);
+    }
+    return *mPrintInfo;
+}
+
+void QVDesign::setDesignPrintInfo(const QVPrintInfo *info)
+{
+    if (info && mPrintInfo && info == mPrintInfo.get())
+        return;
+    if (!info) {
+        mPrintInfo.reset();
+        return;
+    }
+    auto copy = std::make_shared<QVPrintInfo>(*info);
+    normalizePrintInfo(*copy);
+    mPrintInfo = std::move(copy);
+}
+
+void QVDesign::copyDesignInto(QVDesign &copy) const
+{
+    copy = *this;
+    copy.mPrintInfo = mPrintInfo ? std::make_shared<QVPrintInfo>(*mPrintInfo) : nullptr;
+    if (mGraphics) {
+        Graphics graphics;
+        graphics.reserve(mGraphics->size());
+        for (const QVCodingPtr &graphic : *mGraphics) {
+            // An object that cannot copy itself is shared rather than lost.
+            QVCodingPtr made = QVMutableCopying::mutableCopyOf(graphic);
+            graphics.append(made ? made : graphic);
+        }
+        copy.mGraphics = std::move(graphics);
+    }
+}
+
+QString QVDesign::localizedDesignName() const
+{
+    return QVBundle::mainBundle().localizedStringForKeyValueTable(QVStyle::nameKeyForName(mName), QString(),
+                                                                  nameTable());
+}
+
+bool QVDesign::isEqualToDesign(const QVDesign &other) const
+{
+    return !mID.isNull() && !other.mID.isNull() && mID == other.mID;
+}
+
+int QVDesign::compareNames(const QString &a, const QString &b)
+{
+    const qsizetype na = a.size(), nb = b.size();
+    qsizetype i = 0, j = 0;
+    while (i < na && j < nb) {
+        const bool digitA = a.at(i).isDigit(), digitB = b.at(j).isDigit();
+        if (digitA && digitB) {
+            // Runs of digits by value: leading zeros skipped, the longer run
+            // the larger number, then digit by digit.
+            qsizetype ei = i, ej = j;
+            while (ei < na && a.at(ei).isDigit())
+                ++ei;
+            while (ej < nb && b.at(ej).isDigit())
+                ++ej;
+            qsizetype si = i, sj = j;
+            while (si < ei - 1 && a.at(si).digitValue() == 0)
+                ++si;
+            while (sj < ej - 1 && b.at(sj).digitValue() == 0)
+                ++sj;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj ? -1 : 1;
+            for (; si < ei; ++si, ++sj)
+                if (a.at(si).digitValue() != b.at(sj).digitValue())
+                    return a.at(si).digitValue() < b.at(sj).digitValue() ? -1 : 1;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        // A run of digits stands as the digit zero against anything else,
+        // whatever script its digits are written in: the order stays strict.
+        const char16_t x = digitA ? u'0' : a.at(i).toCaseFolded().unicode();
+        const char16_t y = digitB ? u'0' : b.at(j).toCaseFolded().unicode();
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < na)
+        return 1;
+    if (j < nb)
+        return -1;
+    return 0;
+}
+
+int QVDesign::compareWithLocalizedName(const QVDesign &other) const
+{
+    return compareNames(localizedDesignName(), other.localizedDesignName());
+}
+
+int QVDesign::compareWithNameAndOrigin(const QVDesign &other) const
+{
+    const int byName = sign(QString::localeAwareCompare(localizedDesignName().toCaseFolded(),
+                                                        other.localizedDesignName().toCaseFolded()));
+    if (byName != 0)
+        return byName;
+    const quint32 a = origin(), b = other.origin();
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+QString QVDesign::description() const
+{
+    return QStringLiteral("<%1> : %2 : %3").arg(archiveClassName(), mName, mID);
+}
+
+// ---- archive
+
+std::optional<QVColorValue> QVDesign::colorOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QVColorValue>())
+        return value.value<QVColorValue>();
+    return std::nullopt;
+}
+
+QVDesign::DesignImage QVDesign::imageOf(const QVariant &value)
+{
+    // Anything but a picture is no picture.
+    if (!value.isValid() || value.typeId() == QMetaType::QString ||
+        value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QVariantMap ||
+        value.metaType() == QMetaType::fromType<QVCodingPtr>())
+        return {};
+    return value;
+}
+
+std::optional<QVariantMap> QVDesign::formatOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QVariantMap)
+        return value.toMap();
+    if (value.metaType() == QMetaType::fromType<QVDictionaryValue>())
+        return value.value<QVDictionaryValue>().toMap();
+    return std::nullopt;
+}
+
+QString QVDesign::decodeOptionalString(QVKeyedUnarchiver &coder, QLatin1StringView key)
+{
+    return coder.containsValueForKey(key) ? coder.decodeStringForKey(key) : QString();
 }
 
 void QVDesign::encodeDesignWithCoder(QVKeyedArchiver &coder, const Keys &keys) const
 {
-    coder.encodeObjectForKey(mName.isNull() ? QVariant() : QVariant(mName), keys.name);
-    coder.encodeObjectForKey(mID.isNull() ? QVariant() : QVariant(mID), keys.identifier);
+    coder.encodeObjectForKey(optionalString(mName), keys.name);
     coder.encodeIntForKey(qint32(mFlags), keys.flags);
     coder.encodeIntForKey(qint32(mWorkingFlags), keys.workingFlags);
-    for (auto it = mOtherValues.constBegin(); it != mOtherValues.constEnd(); ++it)
-        coder.encodeObjectForKey(it.value(), it.key());
+    coder.encodeObjectForKey(optionalString(mID), keys.identifier);
+    if (mFormat)
+        coder.encodeObjectForKey(QVariant(*mFormat), keys.format);
+    coder.encodeIntForKey(qint32(mOrientation), keys.orientation);
+    if (mGraphics) {
+        QVariantList graphics;
+        graphics.reserve(mGraphics->size());
+        for (const QVCodingPtr &graphic : *mGraphics)
+            graphics.append(qvVariantFromObject(graphic));
+        coder.encodeObjectForKey(QVariant(graphics), keys.graphics);
+    }
+    designPrintInfo();
+    coder.encodeObjectForKey(QVCodingPtr(mPrintInfo), keys.printInfo);
+    if (mFill != kFillNone) {
+        coder.encodeIntForKey(qint32(mFill), keys.fill);
+        if (mFillColor)
+            coder.encodeObjectForKey(QVariant::fromValue(*mFillColor), keys.fillColor);
+        if (mFillColor2)
+            coder.encodeObjectForKey(QVariant::fromValue(*mFillColor2), keys.fillColor2);
+        coder.encodeFloatForKey(mFillAngle, keys.fillAngle);
+    }
+    if (isImageFill(mFill)) {
+        coder.encodeIntForKey(qint32(mFillImageOrigin), keys.fillImageOrigin);
+        if (!mFillImageName.isNull())
+            coder.encodeObjectForKey(QVariant(mFillImageName), keys.fillImageName);
+        if (!isNamedOrigin(mFillImageOrigin) && mFillImage.isValid())
+            coder.encodeObjectForKey(mFillImage, keys.fillImage);
+        coder.encodeIntForKey(qint32(mFillImagePosition), keys.fillImagePosition);
+    }
+    if (mFill == kFillColorImage)
+        coder.encodeFloatForKey(mFillImageAlpha, keys.fillImageAlpha);
+    if (mStroke != kStrokeNone)
+        coder.encodeIntForKey(qint32(mStroke), keys.stroke);
+    if (mStroke == kStrokeFrameImage) {
+        coder.encodeIntForKey(qint32(mStrokeImageOrigin), keys.strokeImageOrigin);
+        if (!mStrokeImageName.isNull())
+            coder.encodeObjectForKey(QVariant(mStrokeImageName), keys.strokeImageName);
+        if (!isNamedOrigin(mStrokeImageOrigin) && mStrokeImage.isValid())
+            coder.encodeObjectForKey(mStrokeImage, keys.strokeImage);
+    }
 }
 
-void QVDesign::initDesignWithCoder(QVKeyedUnarchiver &coder, const Keys &keys)
+void QVDesign::initDesignWithCoder(QVKeyedUnarchiver &coder, const Keys &keys,
+                                   const std::function<void()> &readFormat)
 {
-    mName = coder.containsValueForKey(keys.name) ? coder.decodeStringForKey(keys.name) : QString();
-    mID = coder.containsValueForKey(keys.identifier) ? coder.decodeStringForKey(keys.identifier) : QString();
+    mName = decodeOptionalString(coder, keys.name);
     mFlags = quint32(coder.decodeIntForKey(keys.flags));
     mWorkingFlags = quint32(coder.decodeIntForKey(keys.workingFlags));
+    mID = decodeOptionalString(coder, keys.identifier);
+    mFormat.reset();
+    readFormat();
+    mOrientation = quint32(coder.decodeIntForKey(keys.orientation));
+
+    mGraphics.reset();
+    if (coder.containsValueForKey(keys.graphics)) {
+        const QVariant graphics = coder.decodeObjectForKey(keys.graphics);
+        if (graphics.typeId() == QMetaType::QVariantList) {
+            Graphics objects;
+            for (const QVariant &item : graphics.toList())
+                if (QVCodingPtr object = qvObjectFromVariant<QVCoding>(item))
+                    objects.append(object);
+            mGraphics = std::move(objects);
+        }
+    }
+    mPrintInfo.reset();
+    if (coder.containsValueForKey(keys.printInfo))
+        if (const auto info = qvObjectFromVariant<QVPrintInfo>(coder.decodeObjectForKey(keys.printInfo)))
+            setDesignPrintInfo(info.get());
+
+    // What the archive does not hold stays as a new design has it.
+    mFill = quint32(coder.decodeIntForKey(keys.fill));
+    mFillImageAlpha = kDefaultFillImageAlpha;
+    mFillColor.reset();
+    mFillColor2.reset();
+    mFillAngle = 0;
+    mFillImage = {};
+    mFillImageName = QString();
+    mFillImageOrigin = 0;
+    mFillImagePosition = 0;
+    if (mFill != kFillNone) {
+        mFillColor = colorOf(coder.decodeObjectForKey(keys.fillColor));
+        if (!mFillColor)
+            mFillColor = QVColorValue::grey(1);
+        mFillColor2 = colorOf(coder.decodeObjectForKey(keys.fillColor2));
+        mFillAngle = coder.decodeFloatForKey(keys.fillAngle);
+    }
+    if (isImageFill(mFill)) {
+        mFillImageOrigin = quint32(coder.decodeIntForKey(keys.fillImageOrigin));
+        mFillImageName = decodeOptionalString(coder, keys.fillImageName);
+        // A named picture is found by its name: an embedded one beside it is
+        // not read.
+        if (!isNamedOrigin(mFillImageOrigin))
+            mFillImage = imageOf(coder.decodeObjectForKey(keys.fillImage));
+        mFillImagePosition = quint32(coder.decodeIntForKey(keys.fillImagePosition));
+        if (coder.containsValueForKey(keys.fillImageAlpha))
+            mFillImageAlpha = coder.decodeFloatForKey(keys.fillImageAlpha);
+    }
+
+    mStroke = quint32(coder.decodeIntForKey(keys.stroke));
+    mStrokeImage = {};
+    mStrokeImageName = QString();
+    mStrokeImageOrigin = 0;
+    if (mStroke == kStrokeFrameImageBuiltIn || mStroke == kStrokeFrameImagePersonal) {
+        mStrokeImageOrigin = mStroke == kStrokeFrameImageBuiltIn ? kImageOriginBuiltIn : kImageOriginPersonal;
+        mStroke = kStrokeFrameImage;
+        mStrokeImageName = decodeOptionalString(coder, keys.strokeImageName);
+    } else if (mStroke == kStrokeFrameImage) {
+        mStrokeImageOrigin = quint32(coder.decodeIntForKey(keys.strokeImageOrigin));
+        mStrokeImageName = decodeOptionalString(coder, keys.strokeImageName);
+        if (!isNamedOrigin(mStrokeImageOrigin))
+            mStrokeImage = imageOf(coder.decodeObjectForKey(keys.strokeImage));
+    }
 }

@@ -1,54 +1,255 @@
 #pragma once
-// What the list needs of a label or record-sheet design: a name, an
-// identifier, flags and working flags, held by the list and archived with
-// it under the design class's own keys. The graphics of a design, its page
-// format and its other settings belong to its editor, which completes the
-// class; until then, values put in `otherValues` are written with the design
-// under their own keys.
+// What label designs (QVLabel) and record-sheet designs (QVSheet) share:
+// a name, two flag words and an identifier; the page format the design is
+// printed on, its orientation and print settings; the background of the
+// label or page (a fill: colours, gradient or picture) and a frame picture
+// around it; and the graphic objects laid out on it.
+//
+// The graphics are objects of the graphics library, which draws them; the
+// model only holds them as archived objects, writes them with the design
+// and copies them through QVMutableCopying. Colours are the platform's
+// colour values, pictures the platform's image values, the page format a
+// dictionary (QVFormats), the print settings a QVPrintInfo.
+//
+// Both design classes archive the same fields under the same conditions,
+// each under its own keys (Keys); what differs (older forms read, how the
+// print information is normalised, the string table of the built-in names)
+// is the subclasses' part.
+//
+// The working flags say where a design comes from (origin flags below);
+// the lists, the stores, the menus and the comparators share them.
 
 #include "platform/QVCoding.h"
+#include "platform/QVFoundationValues.h"
+#include "platform/QVPrintInfo.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 class QVDesign : public QVCoding
 {
 public:
-    // Working flag of a design that came from a built-in store.
-    static constexpr quint32 kBuiltInOrigin = 0x4000000;
+    // --- origin flags, in the working flags
+    static constexpr quint32 kOriginMask = 0xF000000;
+    static constexpr quint32 kOriginList = 0x1000000;
+    static constexpr quint32 kOriginFavorite = 0x2000000;
+    static constexpr quint32 kOriginBuiltIn = 0x4000000;
+    // A list design that differs from the favourite or built-in of its name.
+    static constexpr quint32 kCustomised = 0x10000000;
+    // Kept for the list's reader, which knew only this one.
+    static constexpr quint32 kBuiltInOrigin = kOriginBuiltIn;
+    enum Origin : quint32
+    {
+        NoOrigin = 0,
+        ListOrigin = 1,
+        FavoriteOrigin = 2,
+        BuiltInOrigin = 4
+    };
+    // --- where saving a design under a name puts it (the list's
+    // saveCurrent...WithNameInFlags); neither flag: into the list alone.
+    static constexpr quint32 kSaveToFavorites = 0x10000000;
+    static constexpr quint32 kSaveToBuiltIns = 0x20000000;
 
-    // The keys a design class archives its fields under.
+    // --- background and frame codes, those of the graphics
+    static constexpr quint32 kFillNone = 0;
+    static constexpr quint32 kFillColor = 1;
+    static constexpr quint32 kFillGradient = 2;
+    static constexpr quint32 kFillImage = 3;
+    static constexpr quint32 kFillColorImage = 4;
+    static constexpr quint32 kStrokeNone = 0;
+    static constexpr quint32 kStrokeFrameImage = 0x20000;
+    // Older frame codes: the frame picture named among the built-in (1) or
+    // the personal (2) frame pictures.
+    static constexpr quint32 kStrokeFrameImageBuiltIn = 0x20001;
+    static constexpr quint32 kStrokeFrameImagePersonal = 0x20002;
+    // Picture origins: a named built-in or personal picture; any other
+    // value the picture embedded in the design.
+    static constexpr quint32 kImageOriginBuiltIn = 1;
+    static constexpr quint32 kImageOriginPersonal = 2;
+    static constexpr float kDefaultFillImageAlpha = 50;
+
+    // The keys a design class archives its fields under, in the order
+    // they are written.
     struct Keys
     {
         QLatin1StringView name;
-        QLatin1StringView identifier;
         QLatin1StringView flags;
         QLatin1StringView workingFlags;
+        QLatin1StringView identifier;
+        QLatin1StringView format;
+        QLatin1StringView orientation;
+        QLatin1StringView graphics;
+        QLatin1StringView printInfo;
+        QLatin1StringView fill;
+        QLatin1StringView fillColor;
+        QLatin1StringView fillColor2;
+        QLatin1StringView fillAngle;
+        QLatin1StringView fillImageOrigin;
+        QLatin1StringView fillImageName;
+        QLatin1StringView fillImage;
+        QLatin1StringView fillImagePosition;
+        QLatin1StringView fillImageAlpha;
+        QLatin1StringView stroke;
+        QLatin1StringView strokeImageOrigin;
+        QLatin1StringView strokeImageName;
+        QLatin1StringView strokeImage;
     };
 
+    using Graphics = QList<QVCodingPtr>;
+    // A picture as the archive gives it; invalid for none.
+    using DesignImage = QVariant;
+
+    ~QVDesign() override = default;
+
+    // --- identity
     QString designName() const { return mName; }
     void setDesignName(const QString &name) { mName = name; }
-    QString designID() const { return mID; }
-    void setDesignID(const QString &identifier) { mID = identifier; }
+    // A second flag word, kept and copied; nothing here reads it.
     quint32 designFlags() const { return mFlags; }
     void setDesignFlags(quint32 flags) { mFlags = flags; }
     quint32 designWorkingFlags() const { return mWorkingFlags; }
     void setDesignWorkingFlags(quint32 flags) { mWorkingFlags = flags; }
-    // Names by the locale, case ignored: -1, 0 or 1.
-    int compareWithName(const QVDesign &other) const;
+    // The origin nibble of the working flags (Origin).
+    quint32 origin() const { return (mWorkingFlags >> 24) & 0xF; }
+    // Null when the design has none.
+    QString designID() const { return mID; }
+    void setDesignID(const QString &identifier) { mID = identifier; }
+    // A new identifier, unique in the world.
+    static QString uniqueID();
 
-    // The design's other archived values, by key, written back as they are.
-    const QVariantMap &otherValues() const { return mOtherValues; }
-    void setOtherValues(const QVariantMap &values) { mOtherValues = values; }
+    // --- page
+    // The page format in points (QVFormats' keys); none when unset.
+    const std::optional<QVariantMap> &designFormat() const { return mFormat; }
+    void setDesignFormat(const std::optional<QVariantMap> &format) { mFormat = format; }
+    // 0 portrait, 1 landscape (the viewers turn the page for any value but 0).
+    quint32 designOrientation() const { return mOrientation; }
+    void setDesignOrientation(quint32 orientation) { mOrientation = orientation; }
+    // The design's own print settings, normalised as its class wants
+    // (margins 0; a label also prints at scale 1). Made from the shared
+    // print information on first use, printing the width to fit and not
+    // centred.
+    const QVPrintInfo &designPrintInfo() const;
+    // Keeps a normalised copy; null forgets it (the next reading makes one
+    // again).
+    void setDesignPrintInfo(const QVPrintInfo *info);
+    bool hasDesignPrintInfo() const { return mPrintInfo != nullptr; }
+
+    // --- graphics, front to back: the first is drawn last, on top. None
+    // until set.
+    const std::optional<Graphics> &designGraphics() const { return mGraphics; }
+    void setDesignGraphics(const std::optional<Graphics> &graphics) { mGraphics = graphics; }
+
+    // --- background and frame, with the graphics' names and meanings so
+    // that canvases and the inspector treat a design as their background
+    bool canFill() const { return true; }
+    quint32 fill() const { return mFill; }
+    void setFill(quint32 fill) { mFill = fill; }
+    // None when unset.
+    const std::optional<QVColorValue> &fillColor() const { return mFillColor; }
+    void setFillColor(const std::optional<QVColorValue> &color) { mFillColor = color; }
+    const std::optional<QVColorValue> &fillColor2() const { return mFillColor2; }
+    void setFillColor2(const std::optional<QVColorValue> &color) { mFillColor2 = color; }
+    float fillAngle() const { return mFillAngle; }
+    void setFillAngle(float angle) { mFillAngle = angle; }
+    // The embedded picture, none when unset.
+    const DesignImage &fillImage() const { return mFillImage; }
+    void setFillImage(const DesignImage &image) { mFillImage = image; }
+    // Null when unset.
+    QString fillImageName() const { return mFillImageName; }
+    void setFillImageName(const QString &name) { mFillImageName = name; }
+    quint32 fillImageOrigin() const { return mFillImageOrigin; }
+    void setFillImageOrigin(quint32 origin) { mFillImageOrigin = origin; }
+    quint32 fillImagePosition() const { return mFillImagePosition; }
+    void setFillImagePosition(quint32 position) { mFillImagePosition = position; }
+    // Percent.
+    float fillImageColorAlpha() const { return mFillImageAlpha; }
+    void setFillImageColorAlpha(float alpha) { mFillImageAlpha = alpha; }
+    quint32 stroke() const { return mStroke; }
+    void setStroke(quint32 stroke) { mStroke = stroke; }
+    const DesignImage &strokeImage() const { return mStrokeImage; }
+    void setStrokeImage(const DesignImage &image) { mStrokeImage = image; }
+    QString strokeImageName() const { return mStrokeImageName; }
+    void setStrokeImageName(const QString &name) { mStrokeImageName = name; }
+    quint32 strokeImageOrigin() const { return mStrokeImageOrigin; }
+    void setStrokeImageOrigin(quint32 origin) { mStrokeImageOrigin = origin; }
+
+    // --- names, equality and order
+    // The name as shown, for built-in designs (named in French): the name
+    // folded to capitals without accents, each word then capitalized,
+    // translated by the design class's string table (whose French table
+    // gives the accents back); the folded form when the table lacks it.
+    QString localizedDesignName() const;
+    // Equal identifiers; a design without identifier equals nothing.
+    bool isEqualToDesign(const QVDesign &other) const;
+    // Case ignored, runs of digits compared by value ("Label 2" before
+    // "Label 10"): -1, 0 or 1. A strict order: a run of digits compares
+    // with any other character as the digit zero does.
+    static int compareNames(const QString &a, const QString &b);
+    int compareWithName(const QVDesign &other) const { return compareNames(mName, other.mName); }
+    int compareWithLocalizedName(const QVDesign &other) const;
+    // The shown names by the user's language, case ignored, then the
+    // list's own before the favourites before the built-ins.
+    int compareWithNameAndOrigin(const QVDesign &other) const;
+
+    // "<class> : <name> : <identifier>", for debugging.
+    QString description() const;
 
 protected:
+    // Named with "Decor sans titre" of the "Unlocalizable" table, picture
+    // opacity 50, every other field 0 or none.
+    QVDesign();
+    QVDesign(const QVDesign &) = default;
+    QVDesign &operator=(const QVDesign &) = default;
+
+    // Gives `copy` every field: the same name, flags, identifier,
+    // orientation and background; its own page format, print settings and
+    // a mutable copy of each graphic, in order.
+    void copyDesignInto(QVDesign &copy) const;
+
+    // How the class keeps a print information it is given.
+    virtual void normalizePrintInfo(QVPrintInfo &info) const = 0;
+    // The string table that translates built-in names.
+    virtual QString nameTable() const = 0;
+
     void encodeDesignWithCoder(QVKeyedArchiver &coder, const Keys &keys) const;
-    void initDesignWithCoder(QVKeyedUnarchiver &coder, const Keys &keys);
+    // Reads every field but the page format, which the subclasses read
+    // (`readFormat` is called in its place).
+    void initDesignWithCoder(QVKeyedUnarchiver &coder, const Keys &keys,
+                             const std::function<void()> &readFormat);
+    // A page format read from the archive: a dictionary, or none.
+    static std::optional<QVariantMap> formatOf(const QVariant &value);
 
 private:
+    static std::optional<QVColorValue> colorOf(const QVariant &value);
+    static DesignImage imageOf(const QVariant &value);
+    QString decodeOptionalString(QVKeyedUnarchiver &coder, QLatin1StringView key);
+
     QString mName;
-    QString mID;
     quint32 mFlags = 0;
     quint32 mWorkingFlags = 0;
-    QVariantMap mOtherValues;
+    QString mID;
+    std::optional<QVariantMap> mFormat;
+    quint32 mOrientation = 0;
+    // Made on first reading; shared only between a design and its plain
+    // copies (a mutable copy has its own).
+    mutable QVPrintInfoPtr mPrintInfo;
+    std::optional<Graphics> mGraphics;
+    quint32 mFill = 0;
+    std::optional<QVColorValue> mFillColor;
+    std::optional<QVColorValue> mFillColor2;
+    float mFillAngle = 0;
+    DesignImage mFillImage;
+    QString mFillImageName;
+    quint32 mFillImageOrigin = 0;
+    quint32 mFillImagePosition = 0;
+    float mFillImageAlpha = kDefaultFillImageAlpha;
+    quint32 mStroke = 0;
+    DesignImage mStrokeImage;
+    QString mStrokeImageName;
+    quint32 mStrokeImageOrigin = 0;
 };

@@ -419,29 +419,63 @@ public:
     // table, any other kind leaves them empty.
     void populateWithTypeInLines(quint32 kind, quint32 lines);
 
-    // --- labels and sheets
+    // --- label and record-sheet designs (QVListDesigns.cpp)
+    // The list's own designs (origin: the list) and its copies of the
+    // favourites it uses, sorted by name. A favourite enters while it is
+    // current or a task records it, and leaves when neither holds.
     const std::vector<QVLabelPtr> &labels() const { return mLabels; }
+    // The reader's: the designs as they stand.
     void setLabels(std::vector<QVLabelPtr> labels) { mLabels = std::move(labels); }
+    // The list's own copy of the current design.
     const QVLabelPtr &currentLabel() const { return mCurrentLabel; }
-    // A copy of the design becomes current; nothing clears it.
+    // A mutable copy of the design becomes current (the same object again
+    // changes nothing); null leaves the list without one. A favourite made
+    // current enters the list's designs; the favourite it replaces leaves
+    // them unless a task records it.
     void setCurrentLabel(const QVLabelPtr &label);
+    // The same, but null changes nothing.
+    void useCurrentLabel(const QVLabelPtr &label);
     bool isCurrentLabelDirty() const { return mCurrentLabelDirty; }
     void setCurrentLabelDirty(bool dirty) { mCurrentLabelDirty = dirty; }
-    // A null identifier matches nothing.
+    // Names the current design and keeps a copy of it: into the built-ins
+    // (kSaveToBuiltIns), into the favourites and the list
+    // (kSaveToFavorites), or into the list alone. False when a store's file
+    // could not be written (the store's lastError says why); the list's
+    // part is done in any case.
+    bool saveCurrentLabelWithNameInFlags(const QString &name, quint32 flags);
+    QVLabelPtr labelWithName(const QString &name) const;
+    // A null identifier finds nothing.
     QVLabelPtr labelWithNameInLabelID(const QString &name, const QString &identifier) const;
-    // Replaces a design of the same name, else appends and sorts by name.
+    // Replaces the design of the same name, else appends and sorts by name.
     void addLabel(const QVLabelPtr &label);
+    // The same by name and identifier: two designs of one name may stay.
+    void addLabelWithID(const QVLabelPtr &label);
+    void removeLabelWithName(const QString &name);
     void removeLabelWithNameInLabelID(const QString &name, const QString &identifier);
+    // The names of the list's own designs, its copies of favourites left out.
+    QStringList labelsNames() const;
+    // The list's designs and the favourites together, by name: a favourite
+    // the list holds unchanged stands once, marked a favourite; a list
+    // design that differs from the favourite of its name stands as a
+    // customised copy beside it.
+    std::vector<QVLabelPtr> allLabels() const;
 
     const std::vector<QVSheetPtr> &sheets() const { return mSheets; }
     void setSheets(std::vector<QVSheetPtr> sheets) { mSheets = std::move(sheets); }
     const QVSheetPtr &currentSheet() const { return mCurrentSheet; }
     void setCurrentSheet(const QVSheetPtr &sheet);
+    void useCurrentSheet(const QVSheetPtr &sheet);
     bool isCurrentSheetDirty() const { return mCurrentSheetDirty; }
     void setCurrentSheetDirty(bool dirty) { mCurrentSheetDirty = dirty; }
+    bool saveCurrentSheetWithNameInFlags(const QString &name, quint32 flags);
+    QVSheetPtr sheetWithName(const QString &name) const;
     QVSheetPtr sheetWithNameInSheetID(const QString &name, const QString &identifier) const;
     void addSheet(const QVSheetPtr &sheet);
+    void addSheetWithID(const QVSheetPtr &sheet);
+    void removeSheetWithName(const QString &name);
     void removeSheetWithNameInSheetID(const QString &name, const QString &identifier);
+    QStringList sheetsNames() const;
+    std::vector<QVSheetPtr> allSheets() const;
 
     // --- styles (QVListStyle.cpp)
     // The list's own styles, sorted by name; a favourite that the current

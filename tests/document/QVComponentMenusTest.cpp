@@ -109,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(Table, TaskMenu, ::testing::ValuesIn(taskMenuCases()),
 class DesignMenu : public ::testing::Test
 {
 protected:
-    void TearDown() override { QVBuiltInLabels::sharedManager().removeAllDesigns(); }
+    // The built-in labels are changed in memory only, and given back.
+    void SetUp() override { mBuiltInLabels = QVBuiltInLabels::sharedManager().labels(); }
+    void TearDown() override { QVBuiltInLabels::sharedManager().setLabels(mBuiltInLabels); }
+    std::vector<QVLabelPtr> mBuiltInLabels;
 
     static QVStylePtr style(const QString &name)
     {
@@ -180,7 +183,7 @@ TEST_F(DesignMenu, StyleCopiesOfBuiltInsShowOnce)
 
 TEST_F(DesignMenu, LabelsByListAndBuiltIns)
 {
-    QVBuiltInLabels::sharedManager().addLabel(label(QStringLiteral("Address"), QStringLiteral("B1")));
+    QVBuiltInLabels::sharedManager().setLabels({label(QStringLiteral("Address"), QStringLiteral("B1"))});
     list->addLabel(label(QStringLiteral("Address"), QStringLiteral("B1")));
     list->addLabel(label(QStringLiteral("Badge"), QStringLiteral("L1")));
     list->setCurrentLabel(label(QStringLiteral("Badge"), QStringLiteral("L1")));

@@ -1,5 +1,6 @@
 #include "io/QVTextCodec.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 #include <iconv.h>

@@ -305,16 +305,19 @@ TEST(ListArchiveRepair, CopiesOfBuiltInDesignsAreDroppedAndOthersLoseTheBuiltInM
         s->setSheetWorkingFlags(flags);
         return s;
     };
-    QVBuiltInLabels::sharedManager().addLabel(label("Adresse", "B-1", builtIn));
-    QVBuiltInSheets::sharedManager().addSheet(sheet("Fiche", "B-2", builtIn));
+    // The stores in memory only: nothing is written into the bundle.
+    const std::vector<QVLabelPtr> builtInLabels = QVBuiltInLabels::sharedManager().labels();
+    const std::vector<QVSheetPtr> builtInSheets = QVBuiltInSheets::sharedManager().sheets();
+    QVBuiltInLabels::sharedManager().setLabels({label("Adresse", "B-1", builtIn)});
+    QVBuiltInSheets::sharedManager().setSheets({sheet("Fiche", "B-2", builtIn)});
     list->addLabel(label("Adresse", "B-1", builtIn));
     list->addLabel(label("Autre", "B-1", builtIn | 2));
     list->addSheet(sheet("Fiche", "B-2", builtIn));
     list->addSheet(sheet("Fiche", "X-2", builtIn | 4));
 
     const auto read = listWithArchivedData(archivedDataWithList(*list));
-    QVBuiltInLabels::sharedManager().removeAllLabels();
-    QVBuiltInSheets::sharedManager().removeAllSheets();
+    QVBuiltInLabels::sharedManager().setLabels(builtInLabels);
+    QVBuiltInSheets::sharedManager().setSheets(builtInSheets);
     ASSERT_TRUE(read);
 
     EXPECT_FALSE(read->styleWithNameInStyleID(builtInStyle->styleName(), builtInStyle->styleID()));

@@ -1,0 +1,179 @@
+#include "model/QVDesignStore.h"
+
+#include "model/QVLabel.h"
+#include "model/QVSheet.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFileManager.h"
+#include "platform/QVFormat.h"
+#include "platform/QVKeyedArchiver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+namespace {
+
+// Whether the mode bits of the item let the running user write it: the
+// owner's bits for its owner, the group's for a member, the others' else.
+bool modeBitsAllowWriting(const QFileInfo &info)
+{
+    const QFile::Permissions permissions = info.permissions();
+    const uint user = ::geteuid();
+    if (info.ownerId() == user)
+        return permissions & QFile::WriteOwner;
+    bool member = info.groupId() == ::getegid();
+    if (!member) {
+        const int count = ::getgroups(0, nullptr);
+        if (count > 0) {
+            std::vector<gid_t> groups(static_cast<size_t>(count), 0);
+            if (::getgroups(count, groups.data()) == count)
+                member = std::find(groups.begin(), groups.end(), gid_t(info.groupId())) != groups.end();
+        }
+    }
+    return permissions & (member ? QFile::WriteGroup : QFile::WriteOther);
+}
+
+} // namespace
+
+void QVDesignStoreFile::setFilePath(const QString &path)
+{
+    mFilePath = path;
+    mFileUnreadable = false;
+}
+
+QString QVDesignStoreFile::localizedMovedAsideMessage() const
+{
+    if (mMovedAsidePath.isEmpty())
+        return {};
+    return qvFormat(QVLocalizedString(QStringLiteral("QVDesignStore_File_Moved_Aside")),
+                    {QFileInfo(mFilePath).fileName(), QFileInfo(mMovedAsidePath).fileName()});
+}
+
+bool QVDesignStoreFile::isWritableByModeBits(const QString &path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir() || !modeBitsAllowWriting(folder))
+        return false;
+    return !file.exists() || (file.isFile() && modeBitsAllowWriting(file));
+}
+
+QString QVDesignStoreFile::favoritesFilePath(const QString &fileNameKey)
+{
+    const QString folder = QVFileManager::sharedManager().favoritesFolderPath(QVFileManager::NoAccessCheck);
+    if (folder.isEmpty())
+        return {};
+    // A translation is a file name, never a path.
+    QString name = QVLocalizedString(fileNameKey);
+    if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = fileNameKey;
+    return QDir(folder).filePath(name);
+}
+
+QString QVDesignStoreFile::builtInFilePath(const QString &name, const QString &type)
+{
+    const QVBundle &bundle = QVBundle::mainBundle();
+    const QString path = bundle.pathForResourceOfType(name, type);
+    if (!path.isEmpty())
+        return path;
+    const QString root = bundle.resourcePath();
+    return root.isEmpty() ? QString() : QDir(root).filePath(name + u'.' + type);
+}
+
+bool QVDesignStoreFile::isFrench()
+{
+    return QVBundle::mainBundle().language() == QVBundle::French;
+}
+
+QByteArray QVDesignStoreFile::readFile() const
+{
+    if (mFilePath.isEmpty())
+        return {};
+    QFile file(mFilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool QVDesignStoreFile::writeFile(const QByteArray &data)
+{
+    mLastError = QVError();
+    mMovedAsidePath.clear();
+    if (mFilePath.isEmpty()) {
+        mLastError = QVError::withFilePath(QVError::FileUnwritableError, mFilePath);
+        return false;
+    }
+    if (data.isEmpty() || !isWritableByModeBits(mFilePath)) {
+        mLastError = QVError::withFilePath(QVError::FileUnwritableError, mFilePath);
+        return false;
+    }
+    if (mFileUnreadable && QFileInfo::exists(mFilePath)) {
+        // Keep what could not be read, under another name beside it.
+        const QString aside = QVFileManager::moveItemAside(mFilePath);
+        if (aside.isEmpty()) {
+            mLastError = QVError::withFilePath(QVError::FileUnwritableError, mFilePath);
+            return false;
+        }
+        mMovedAsidePath = aside;
+    }
+    mFileUnreadable = false;
+    QSaveFile file(mFilePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+        file.cancelWriting();
+        mLastError = QVError::withFilePath(QVError::FileUnwritableError, mFilePath);
+        return false;
+    }
+    if (!file.commit()) {
+        mLastError = QVError::withFilePath(QVError::FileUnwritableError, mFilePath);
+        return false;
+    }
+    return true;
+}
+
+template <typename Design>
+typename QVDesignStore<Design>::Designs QVDesignStore<Design>::designsFromArchive(const QByteArray &data,
+                                                                                  bool *readable)
+{
+    Designs designs;
+    if (readable)
+        *readable = true;
+    if (data.isEmpty())
+        return designs;
+    int code = 0;
+    const QVariant root = QVKeyedUnarchiver::unarchiveObjectWithData(
+        data, {QStringLiteral("NSArray"), Design().archiveClassName()}, nullptr, &code);
+    if (code != 0 || (root.isValid() && root.typeId() != QMetaType::QVariantList)) {
+        if (readable)
+            *readable = false;
+        return designs;
+    }
+    for (const QVariant &item : root.toList()) {
+        DesignPtr design = qvObjectFromVariant<Design>(item);
+        if (!design) {
+            // Not a file of designs: kept as it is.
+            if (readable)
+                *readable = false;
+            return {};
+        }
+        designs.push_back(design);
+    }
+    return designs;
+}
+
+template <typename Design> QByteArray QVDesignStore<Design>::archivedData()
+{
+    QVariantList root;
+    for (const DesignPtr &design : mDesigns)
+        root.append(qvVariantFromObject(design));
+    try {
+        return QVKeyedArchiver::archivedDataWithRootObject(QVariant(root));
+    } catch (const QVArchiveException &) {
+        return {};
+    }
+}
+
+template class QVDesignStore<QVLabel>;
+template class QVDesignStore<QVSheet>;

@@ -1,0 +1,186 @@
+#pragma once
+// A shared store of label or record-sheet designs kept in one file: the
+// user's favourites (QVPreferredLabels, QVPreferredSheets) or the built-in
+// designs of the bundle (QVBuiltInLabels, QVBuiltInSheets). The file is a
+// keyed archive whose root object is the array of designs; the store
+// writes it again after every addition or removal.
+//
+// The stores hand out their designs themselves, not copies: whoever edits
+// one takes a mutable copy first. They post nothing; the document's label
+// and sheet controllers tell the open documents.
+//
+// Writing never loses a file: the new file is written aside and renamed
+// over the old one, so a failed write leaves the old file as it was and
+// answers false (lastError says why). A file that exists but cannot be
+// read is never overwritten: the first write moves it aside in its folder
+// ("name (old)", movedAsidePath) before writing the new one. A store writes
+// only where the running user's permissions allow it, as the file's mode
+// bits give them (so that a program run with every right still leaves an
+// installed bundle alone).
+
+#include "platform/QVError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+class QVDesignStoreFile
+{
+public:
+    virtual ~QVDesignStoreFile() = default;
+
+    // The file's path; empty when the store has none (no favourites folder).
+    QString filePath() const { return mFilePath; }
+    // Another file (tests); the designs are not reloaded.
+    void setFilePath(const QString &path);
+
+    // Why the last write failed; no error after a write that succeeded.
+    const QVError &lastError() const { return mLastError; }
+    // Where the last write put an unreadable file it found; empty when it
+    // found none.
+    QString movedAsidePath() const { return mMovedAsidePath; }
+    // The message that tells the user of it; empty when nothing was moved.
+    QString localizedMovedAsideMessage() const;
+    // The file was there at the last reading but could not be read.
+    bool isFileUnreadable() const { return mFileUnreadable; }
+
+    // Whether the running user may replace the file at `path` (or create
+    // it), by the mode bits of the file and of its folder.
+    static bool isWritableByModeBits(const QString &path);
+
+protected:
+    // The favourites file named by the localized `fileNameKey`; empty
+    // without a favourites folder.
+    static QString favoritesFilePath(const QString &fileNameKey);
+    // The bundle's resource, or where a save creates it.
+    static QString builtInFilePath(const QString &name, const QString &type);
+    static bool isFrench();
+    // The file's bytes; empty when it is missing or cannot be opened.
+    QByteArray readFile() const;
+    void setFileUnreadable(bool unreadable) { mFileUnreadable = unreadable; }
+    // Writes `data` as the file, as told above.
+    bool writeFile(const QByteArray &data);
+    void setLastError(const QVError &error) { mLastError = error; }
+
+    QString mFilePath;
+
+private:
+    QVError mLastError;
+    QString mMovedAsidePath;
+    bool mFileUnreadable = false;
+};
+
+template <typename Design> class QVDesignStore : public QVDesignStoreFile
+{
+public:
+    using DesignPtr = std::shared_ptr<Design>;
+    using Designs = std::vector<DesignPtr>;
+
+    // In store order; empty when nothing was loaded or added.
+    const Designs &designs() const { return mDesigns; }
+    // Replaces the designs, writing nothing.
+    void setDesigns(Designs designs) { mDesigns = std::move(designs); }
+    // The first design, or nothing.
+    DesignPtr defaultDesign() const { return mDesigns.empty() ? nullptr : mDesigns.front(); }
+    DesignPtr designWithName(const QString &name) const
+    {
+        for (const DesignPtr &design : mDesigns)
+            if (design->designName() == name)
+                return design;
+        return nullptr;
+    }
+    // A null identifier finds nothing.
+    DesignPtr designWithNameInID(const QString &name, const QString &identifier) const
+    {
+        if (identifier.isNull())
+            return nullptr;
+        for (const DesignPtr &design : mDesigns)
+            if (design->designName() == name && design->designID() == identifier)
+                return design;
+        return nullptr;
+    }
+    QStringList designsNames() const
+    {
+        QStringList names;
+        for (const DesignPtr &design : mDesigns)
+            names.append(design->designName());
+        return names;
+    }
+
+    // A design of the same name is replaced in place; otherwise the design
+    // is appended and the designs ordered by name. Then the file is
+    // written: false when it could not be. A null design changes nothing.
+    bool addDesign(const DesignPtr &added)
+    {
+        if (!added)
+            return false;
+        addDesignTo(mDesigns, added);
+        return save();
+    }
+    // Remove the first design of that name (and identifier), if any, then
+    // write the file in any case.
+    bool removeDesignWithName(const QString &name)
+    {
+        removeDesign(designWithName(name));
+        return save();
+    }
+    bool removeDesignWithNameInID(const QString &name, const QString &identifier)
+    {
+        removeDesign(designWithNameInID(name, identifier));
+        return save();
+    }
+
+    // Reads the file again (see the stores).
+    virtual void load() = 0;
+    // Writes the designs to the file; false (and the old file kept) when
+    // they cannot be archived, the file cannot be written, or the store has
+    // no file.
+    bool save() { return writeFile(archivedData()); }
+
+    // --- helpers on any array of designs (the list's own use them too)
+    static void addDesignTo(Designs &designs, const DesignPtr &added)
+    {
+        for (DesignPtr &design : designs)
+            if (design->designName() == added->designName()) {
+                design = added;
+                return;
+            }
+        designs.push_back(added);
+        std::stable_sort(designs.begin(), designs.end(),
+                         [](const DesignPtr &a, const DesignPtr &b) { return a->compareWithName(*b) < 0; });
+    }
+    // The designs of an archive whose root is an array of them; `readable`
+    // tells whether the bytes were an archive of that form (empty bytes
+    // are, and hold nothing).
+    static Designs designsFromArchive(const QByteArray &data, bool *readable = nullptr);
+
+protected:
+    void removeDesign(const DesignPtr &design)
+    {
+        if (design)
+            mDesigns.erase(std::remove(mDesigns.begin(), mDesigns.end(), design), mDesigns.end());
+    }
+    // Reads the file at the path into the store.
+    void loadFromFile()
+    {
+        bool readable = true;
+        mDesigns = designsFromArchive(readFile(), &readable);
+        setFileUnreadable(!readable);
+    }
+    QByteArray archivedData();
+    // The built-in designs are named in French: in any other language they
+    // go in the order of their translated names.
+    void sortForLanguage()
+    {
+        if (!isFrench())
+            std::stable_sort(mDesigns.begin(), mDesigns.end(), [](const DesignPtr &a, const DesignPtr &b) {
+                return a->compareWithLocalizedName(*b) < 0;
+            });
+    }
+
+    Designs mDesigns;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The conversions between a design's print information and the page layout
+// Qt's printing and PDF writing take: paper, orientation and margins, in
+// points. The scale, the pagination and the centring have no place in a
+// page layout: whoever prints reads them from the print information.
+
+#include "platform/QVPrintInfo.h"
+
+#include <QPageLayout>
+
+namespace QVPrintInfoAdditions {
+
+// The page layout of `info`. The paper is the stored size (the standard
+// size Qt knows by it when there is one, under the stored name otherwise);
+// without a size, the named paper; without either, the shared print
+// information's paper. The layout is in full-page mode: painting starts at
+// the paper's corner whatever a printer's own margins, and the margins are
+// carried for whoever places the content (and for the print dialog).
+// Margins too wide for the paper are reduced to what it allows.
+QPageLayout qvPageLayout(const QVPrintInfo &info);
+
+// `info` with the paper, orientation and margins of `layout`; its other
+// attributes, unknown keys included, kept.
+void qvSetPageLayout(QVPrintInfo &info, const QPageLayout &layout);
+
+} // namespace QVPrintInfoAdditions
