@@ -13,6 +13,7 @@
 // stand-in graphic that archives as many values as a shape does (bounds,
 // colours, stroke, flags, a name). Each pair reports `ratio` (first side
 // over second) and checks that both sides did the same work.
+#include "BenchRatio.h"
 #include "tests/document/DocumentFixtures.h"
 
 #include "document/QVDocumentFiles.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr int kDesigns = 200;
 constexpr int kGraphicsPerDesign = 50;
-constexpr quint32 kDocumentRows = 1000000;
+constexpr quint32 kDesignsDocumentRows = 1000000;
 
 class BenchGraphic : public QVCoding, public QVMutableCopying
 {
@@ -105,18 +106,6 @@ template <typename Design> std::shared_ptr<Design> makeDesign(int index, int gra
     }
     design->setDesignGraphics(made);
     return design;
-}
-
-double seconds(QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-void report(benchmark::State &state, double first, double second)
-{
-    state.counters["first_s"] = first / double(state.iterations());
-    state.counters["second_s"] = second / double(state.iterations());
-    state.counters["ratio"] = first / second;
 }
 
 struct Favourites
@@ -222,7 +211,7 @@ struct Documents
 
     Documents()
     {
-        DocumentFixtures::TotalsList made = DocumentFixtures::totalsList(kDocumentRows);
+        DocumentFixtures::TotalsList made = DocumentFixtures::totalsList(kDesignsDocumentRows);
         auto doc = std::make_unique<QVListDocument>(made.list);
         doc->updateTableView(true);
         bare = dir.filePath(QStringLiteral("Bare.quirel"));

@@ -14,6 +14,7 @@
 //
 // Each pair reports `ratio` (first side over second) and checks that both
 // sides did the same work.
+#include "BenchRatio.h"
 #include "tests/document/DocumentFixtures.h"
 
 #include "document/QVDocumentFiles.h"
@@ -49,18 +50,6 @@ Scale &scale()
 {
     static Scale s;
     return s;
-}
-
-double seconds(QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-void report(benchmark::State &state, double first, double second)
-{
-    state.counters["first_s"] = first / double(state.iterations());
-    state.counters["second_s"] = second / double(state.iterations());
-    state.counters["ratio"] = first / second;
 }
 
 void BM_OpenDocumentVsReadArchive(benchmark::State &state)

@@ -7,6 +7,7 @@
 #include "platform/QVParallel.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
+#include "values/QVSign.h"
 #include "values/QVStringArray.h"
 
 #include <QDateTime>
@@ -21,11 +22,6 @@
 #include <vector>
 
 namespace {
-
-inline int sign(int value)
-{
-    return value < 0 ? -1 : (value > 0 ? 1 : 0);
-}
 
 // A row with the key it is sorted by; `tie` says its value equals the next
 // row's once the rows are in order. Packed in 12 bytes (rows fit in 31 bits,
@@ -264,7 +260,7 @@ int QVColumn::compareProbeWithRow(const Probe &probe, quint32 row) const
 int QVColumn::compareRows(quint32 a, quint32 b) const
 {
     if (mType == Text)
-        return sign(
+        return qvSign(
             QVColumnOrder::compareText(mStrings->stringViewAtLocation(a), mStrings->stringViewAtLocation(b)));
     return QVColumnOrder::compareKeys(keyOfRow(a), keyOfRow(b));
 }

@@ -4,15 +4,11 @@
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVMutableCopying.h"
+#include "values/QVSign.h"
 
 #include <QUuid>
 
 namespace {
-
-int sign(int value)
-{
-    return value < 0 ? -1 : (value > 0 ? 1 : 0);
-}
 
 bool isImageFill(quint32 fill)
 {
@@ -147,8 +143,8 @@ int QVDesign::compareWithLocalizedName(const QVDesign &other) const
 
 int QVDesign::compareWithNameAndOrigin(const QVDesign &other) const
 {
-    const int byName = sign(QString::localeAwareCompare(localizedDesignName().toCaseFolded(),
-                                                        other.localizedDesignName().toCaseFolded()));
+    const int byName = qvSign(QString::localeAwareCompare(localizedDesignName().toCaseFolded(),
+                                                          other.localizedDesignName().toCaseFolded()));
     if (byName != 0)
         return byName;
     const quint32 a = origin(), b = other.origin();

@@ -5,6 +5,7 @@
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
+#include "values/QVSign.h"
 #include "values/QVTextFolding.h"
 
 #include <QUuid>
@@ -13,11 +14,6 @@ namespace {
 
 const QVRegisterClass<QVStyle> registerStyle(QStringLiteral("QVStyle"),
                                              {QStringLiteral("QVStyle"), QStringLiteral("NSObject")});
-
-int sign(int value)
-{
-    return value < 0 ? -1 : (value > 0 ? 1 : 0);
-}
 
 } // namespace
 
@@ -126,8 +122,8 @@ int QVStyle::compareWithLocalizedName(const QVStyle &other) const
 
 int QVStyle::compareWithNameAndOrigin(const QVStyle &other) const
 {
-    const int byName = sign(QString::localeAwareCompare(localizedStyleName().toCaseFolded(),
-                                                        other.localizedStyleName().toCaseFolded()));
+    const int byName = qvSign(QString::localeAwareCompare(localizedStyleName().toCaseFolded(),
+                                                          other.localizedStyleName().toCaseFolded()));
     if (byName != 0)
         return byName;
     const quint32 a = origin();
