@@ -105,11 +105,11 @@ struct QVMenuItemState
 struct QVMenuState
 {
     // The window's part.
-    quint32 displayType = 0;      // 0, 1 and above 6 show the list; 2 to 6 are work types
-    quint32 displayMode = 0x100;  // 0x100, 0x101, 0x110, 0x111
+    quint32 displayType = 0;             // 0, 1 and above 6 show the list; 2 to 6 are work types
+    quint32 displayMode = 0x100;         // 0x100, 0x101, 0x110, 0x111
     quint32 availableDisplayTypes = 0x1; // bit n: the window can show display type n (the current one always)
     bool panesAvailable = false;         // the source pane and the docked editor have something to show
-    bool sourcePaneShown = false; // mode bit 0x10
+    bool sourcePaneShown = false;        // mode bit 0x10
     bool sourcePaneCollapsed = false;
     bool stylesUnfolded = false;
     bool editorPaneShown = false; // mode bit 0x1
@@ -128,6 +128,7 @@ struct QVMenuState
     bool representedColumnVisible = true;
     bool quickSearchCells = true;
     bool canDeleteCurrentTask = false;
+    bool canDeleteCurrentStyle = false;
     bool clipboardCanPaste = false; // QVListDocument::canPaste on the clipboard's contents
     QString findText;
     bool canReplace = false;
