@@ -17,13 +17,17 @@
 #include "window/QVDocumentDataSource.h"
 #include "window/QVDocumentEditing.h"
 #include "window/QVDocumentEventRouting.h"
+#include "window/QVDocumentSourceLists.h"
 #include "window/QVDocumentWindow.h"
+#include "window/QVQuickSearch.h"
 #include "window/QVUndoActions.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -130,6 +134,28 @@ void QVDocument::setUpWindow()
     mCommands = new QVDocumentCommands(*this);
     mCommands->install();
     mergeColumnAndRowMenus();
+    installSourceLists();
+}
+
+void QVDocument::installSourceLists()
+{
+    // The task list above, the styles list below.
+    mSourceLists = new QVDocumentSourceLists(*this);
+    auto *split = new QSplitter(Qt::Vertical, mSourcePane);
+    split->setObjectName(QStringLiteral("mSplitViewSource"));
+    split->setChildrenCollapsible(false);
+    auto *taskArea = new QWidget(split);
+    taskArea->setObjectName(QStringLiteral("taskArea"));
+    auto *stylesArea = new QWidget(split);
+    stylesArea->setObjectName(QStringLiteral("stylesArea"));
+    split->addWidget(taskArea);
+    split->addWidget(stylesArea);
+    auto *layout = new QVBoxLayout(mSourcePane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split);
+    mSourceLists->install(taskArea, stylesArea);
+    connect(mSourceLists, &QVDocumentSourceLists::taskMenusNeedUpdate, mCommands,
+            &QVDocumentCommands::validateToolbar);
 }
 
 void QVDocument::installTables()
@@ -235,7 +261,11 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
         tableView().setNeedsDisplay();
         break;
     case QVDocumentChange::Rows:
+        reloadRows();
+        break;
     case QVDocumentChange::SortSearch:
+        if (mCommands && mCommands->quickSearch())
+            mCommands->quickSearch()->synchronizeWithDocument();
         reloadRows();
         break;
     case QVDocumentChange::Style:
@@ -256,8 +286,11 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
         mCommands->listDocumentDidChange();
         break;
     case QVDocumentChange::Dirty:
+    case QVDocumentChange::Task:
         break;
     }
+    if (mSourceLists)
+        mSourceLists->documentDidChange(change);
     synchronizeWindowTitle();
 }
 

@@ -44,6 +44,7 @@ class QVDocumentCommands;
 class QVDocumentDataSource;
 class QVDocumentEditing;
 class QVDocumentEventRouting;
+class QVDocumentSourceLists;
 class QVList;
 class QVListDocument;
 class QVListTableLayout;
@@ -98,6 +99,11 @@ public:
     // The menus' and toolbar's commands, the find bar and the quick search
     // (window/QVDocumentCommands.h).
     QVDocumentCommands &commands() const { return *mCommands; }
+    // The task and styles source lists and the task and style commands'
+    // front ends (window/QVDocumentSourceLists.h).
+    QVDocumentSourceLists &sourceLists() const { return *mSourceLists; }
+    QVDocumentSourceLists *sourceListsOrNull() const { return mSourceLists; }
+    QWidget &sourcePane() const { return *mSourcePane; }
 
     // A read-only document (a template's preview): its tables ignore the
     // mouse, take no focus from a click and edit no cell.
@@ -213,6 +219,7 @@ private:
     friend class QVDocumentWindow;
     void setUpWindow();
     void installTables();
+    void installSourceLists();
     void buildMenus();
     void updateRecentMenu();
     void connectDocument();
@@ -266,7 +273,8 @@ private:
     std::unique_ptr<QVListTableLayout> mLayout;
     std::unique_ptr<QVDocumentDataSource> mDataSource;
     std::unique_ptr<QVUndoActions> mUndoActions;
-    QVDocumentCommands *mCommands = nullptr; // a child of the document
+    QVDocumentCommands *mCommands = nullptr;       // a child of the document
+    QVDocumentSourceLists *mSourceLists = nullptr; // a child of the document
     std::unique_ptr<QVSheetPresenter> mPresenter;
     QVSheetPresenter *mScriptedPresenter = nullptr;
     QMenu *mRecentMenu = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/QVNotificationCenter.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
+#include "window/QVDocumentSourceLists.h"
 #include "window/QVFindBar.h"
 #include "window/QVQuickSearch.h"
 #include "window/QVToolbarConfiguration.h"
@@ -204,10 +205,7 @@ void QVDocumentCommands::buildToolbar()
     });
     add("AllRows", C::Other, [this] { allRows(); });
     add("AllColumns", C::Other, [this] { mDocument.listDocument().commitShowAllColumns(); });
-    add("Refresh", C::ApplyCurrentTask, [this] {
-        if (mDocument.endEditing())
-            mDocument.listDocument().updateTableViewRows(true);
-    });
+    add("Refresh", C::ApplyCurrentTask, [this] { mDocument.sourceLists().applyCurrentTask(); });
     // The list is the only display type so far: nothing to switch to yet.
     add("Edit", C::ToggleEdit, [] {});
     add("Help", C::Other, [] { QVHelp::showHelp(QString::fromLatin1(QVHelp::kBookName)); });
