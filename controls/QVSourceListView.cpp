@@ -1,6 +1,7 @@
 #include "controls/QVSourceListView.h"
 
 #include "controls/QVSourceListModel.h"
+#include "values/gui/QVBeep.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -48,7 +49,7 @@ protected:
                     emit closeEditor(editor, NoHint);
                     mView->setFocus(Qt::OtherFocusReason);
                 } else {
-                    QApplication::beep();
+                    QVBeep();
                 }
                 return true;
             }
@@ -485,7 +486,8 @@ void QVSourceListView::editItem(const QVSourceListItem *item)
     const QModelIndex index = indexOfItem(item);
     if (!index.isValid() || !shouldEditItem(*item))
         return;
-    setCurrentIndex(index);
+    // The row becomes current without being chosen: choosing acts.
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     edit(index);
     if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(index)))
         editor->selectAll();
@@ -509,6 +511,12 @@ void QVSourceListView::mousePressEvent(QMouseEvent *event)
     // the selection as it is.
     if (item && event->button() == Qt::LeftButton && !selectionModel()->isSelected(at) &&
         shouldSelectItem(*item) && !selectionShouldChange()) {
+        event->accept();
+        return;
+    }
+    // A row that cannot be chosen leaves the selection as it is; its
+    // disclosure triangle, left of the row, still folds it.
+    if (item && !shouldSelectItem(*item) && event->position().x() >= visualRect(at).left()) {
         event->accept();
         return;
     }

@@ -78,8 +78,12 @@ void QVOutlineView_Item::setObjectValueForTableColumn(const QVariant &value, qin
 {
     const QString name = value.toString();
     auto *view = static_cast<QVOutlineView *>(outlineView());
-    if (view && name != title() && task())
-        view->owner().renameTask(task(), name);
+    if (!view || name == title() || !task())
+        return;
+    // The rename rebuilds the list's rows: it runs once the edit has ended,
+    // not inside the view's own commit of the editor.
+    QMetaObject::invokeMethod(
+        view, [view, task = task(), name] { view->owner().renameTask(task, name); }, Qt::QueuedConnection);
 }
 
 int QVOutlineView_Item::compareWithItem(const QVSourceListItem &other, qint32, qint32,
