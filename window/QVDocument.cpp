@@ -154,6 +154,11 @@ void QVDocument::installSourceLists()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
     mSourceLists->install(taskArea, stylesArea);
+    // The source pane has its contents: shown at its default width, with a
+    // divider to drag it.
+    mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 200, 120, 0);
+    mSplitViewVertical->qvSetDividerThickness(1);
+    mSourcePane->show();
     connect(mSourceLists, &QVDocumentSourceLists::taskMenusNeedUpdate, mCommands,
             &QVDocumentCommands::validateToolbar);
 }

@@ -72,8 +72,10 @@ TEST(Document, ShowsTheRowsOfItsListInThePairOfTables)
     EXPECT_GT(doc.tableViewLocked().width(), 0);
     EXPECT_GT(doc.tableView().width(), 600);
     EXPECT_FALSE(doc.tableView().lineCountLabel()->text().isEmpty());
-    // The places of the source lists and of the docked editor are kept, closed.
-    EXPECT_TRUE(doc.splitViewVertical().widget(0)->isHidden());
+    // The source lists are shown on the left; the docked editor's place is
+    // kept, closed.
+    EXPECT_FALSE(doc.splitViewVertical().widget(0)->isHidden());
+    EXPECT_GE(doc.splitViewVertical().widget(0)->width(), 120);
     EXPECT_TRUE(doc.splitViewHorizontal().widget(1)->isHidden());
     // The main table reaches the window's right edge, its scroll bar shown.
     const QPoint right = doc.tableView().mapTo(&doc.mainWindow(), QPoint(doc.tableView().width(), 0));

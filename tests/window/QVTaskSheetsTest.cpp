@@ -57,19 +57,22 @@ void clickDestination(QVGetMultipleTaskComponents &sheet, int row)
 void clickBoxHeader(QVGetMultipleTaskComponents &sheet)
 {
     QHeaderView *header = sheet.taskTableView()->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2));
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2));
 }
 
 } // namespace
 
 TEST(TaskComponentSheets, OnlyTheSourcesComponentsCanBeTickedAndOneIsNeeded)
 {
-    QVGetSingleTaskComponents sheet(singleInfo(), QVTask::PresentationFlag | QVTask::SortFlag | QVTask::StyleFlag);
+    QVGetSingleTaskComponents sheet(singleInfo(),
+                                    QVTask::PresentationFlag | QVTask::SortFlag | QVTask::StyleFlag);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     for (quint32 flag : kFlags) {
-        const bool recorded = flag == QVTask::PresentationFlag || flag == QVTask::SortFlag || flag == QVTask::StyleFlag;
+        const bool recorded =
+            flag == QVTask::PresentationFlag || flag == QVTask::SortFlag || flag == QVTask::StyleFlag;
         EXPECT_EQ(sheet.componentButton(flag)->isChecked(), recorded) << flag;
         EXPECT_EQ(sheet.componentButton(flag)->isEnabled(), recorded) << flag;
     }
@@ -81,7 +84,8 @@ TEST(TaskComponentSheets, OnlyTheSourcesComponentsCanBeTickedAndOneIsNeeded)
     EXPECT_FALSE(sheet.okButton()->isEnabled());
     clickBox(sheet.componentButton(QVTask::SortFlag));
     EXPECT_TRUE(sheet.okButton()->isEnabled());
-    EXPECT_EQ(sheet.endInfo().value(QStringLiteral("QVTaskFlags")).toULongLong(), qulonglong(QVTask::SortFlag));
+    EXPECT_EQ(sheet.endInfo().value(QStringLiteral("QVTaskFlags")).toULongLong(),
+              qulonglong(QVTask::SortFlag));
 }
 
 TEST(TaskComponentSheets, TickingADestinationChoosesTheTickedTasks)
@@ -229,7 +233,8 @@ TEST(NameSheets, TheStyleNameTestsTheFavouritesWhenItsBoxIsOn)
     sheet.nameField()->clear();
     QTest::keyClicks(sheet.nameField(), QStringLiteral("Vert"));
     EXPECT_EQ(sheet.state(), QVNameValidation::State::Used);
-    EXPECT_EQ(sheet.preferredButton()->text(), QVLocalizedString(QStringLiteral("Remplacer dans les favoris")));
+    EXPECT_EQ(sheet.preferredButton()->text(),
+              QVLocalizedString(QStringLiteral("Remplacer dans les favoris")));
     // Into the built-in styles: the box off and disabled, the built-in names tested.
     QVGetAStyleName builtIn(request, QVStyle::kSaveToBuiltIns, names);
     EXPECT_FALSE(builtIn.preferredButton()->isEnabled());
