@@ -139,6 +139,8 @@ TEST(TaskStyleWindow, ClickingATaskChangesTheGridBoldsItsRowAndUndoGivesItBack)
     EXPECT_TRUE(w.tasks().itemOfTaskName(paidTaskName())->isTitleBold());
     EXPECT_FALSE(w.allRowsRow()->isTitleBold());
     EXPECT_EQ(w.selected(w.tasks()), paidTaskName());
+    if (qEnvironmentVariableIsSet("QUIREL_GALLERY"))
+        w.doc().mainWindow().grab().save(QStringLiteral("/tmp/quirel-task-window.png"));
     // Undone through the window's own Edit menu.
     ASSERT_TRUE(w.doc().undoAction()->isEnabled());
     w.doc().undoAction()->trigger();
