@@ -79,7 +79,8 @@ void BM_SourceListsRebuildVsPlainModel(benchmark::State &state)
     const QIcon icon = QIcon(QPixmap(16, 16));
     QFont bold;
     bold.setBold(true);
-    double listsTime = 0, plainTime = 0, plainModelTime = 0, plainMenusTime = 0, taskTime = 0, stylesTime = 0, menusTime = 0;
+    double listsTime = 0, plainTime = 0, plainModelTime = 0, plainMenusTime = 0, taskTime = 0, stylesTime = 0,
+           menusTime = 0;
     QMenu taskMenu, styleMenu;
     for (auto _ : state) {
         auto start = ListsClock::now();
@@ -133,6 +134,10 @@ void BM_SourceListsRebuildVsPlainModel(benchmark::State &state)
     state.counters["ratio"] = listsTime / plainTime;
     state.counters["lists_us_per_row"] = listsTime * 1000.0 / n / double(rows);
 }
-BENCHMARK(BM_SourceListsRebuildVsPlainModel)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SourceListsRebuildVsPlainModel)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "model/QVSearchColumnPattern.h"
 #include "model/QVStyle.h"
 #include "model/QVTask.h"
+#include "platform/QVUserDefaults.h"
+#include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVOutlineView.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -273,4 +276,63 @@ TEST(TaskStyleWindow, RenameAndDeleteAreOffOnTheFolderAndTheNoTaskEntry)
         EXPECT_FALSE(enabled(w.allRowsRow(), action)) << action;
         EXPECT_TRUE(enabled(w.tasks().itemOfTaskName(paidTaskName()), action)) << action;
     }
+}
+
+TEST(TaskStyleWindow, TheSaveTaskConfirmationCancelsSavesOrDropsTheChanges)
+{
+    TaskWindow w;
+    const QString key = QString::fromLatin1(QVListDocument::kSaveTaskConfirmationKey);
+    QVUserDefaults::setObjectValueForKey(true, key);
+    // The all-rows task, its search changed: "Payés" records a search too.
+    const QString amount = w.list().columnsWithTitle(QStringLiteral("Montant")).front()->identifier();
+    w.core().commitUseSearch(
+        QVListFixtures::searchOf(amount, QVSearchColumnPattern::Greater, QStringLiteral("100")));
+    ASSERT_TRUE(w.list().isCurrentTaskDirty());
+    const int searched = w.shownDataRows();
+    // "Annuler": nothing changes, no row is marked.
+    w.presenter.answerAlert(QString(), QVAlert::OtherReturn);
+    w.click(w.tasks(), w.tasks().itemOfTaskName(paidTaskName()));
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.list().currentTask()->taskName(), QVListDocument::allRowsTaskName());
+    EXPECT_EQ(w.shownDataRows(), searched);
+    EXPECT_EQ(w.selected(w.tasks()), QString());
+    // "Enregistrer" on the all-rows task asks a name first and does not
+    // switch; the name sheet cancelled, nothing is saved.
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    w.presenter.answerSheet(QStringLiteral("QVGetATaskName"), int(QDialog::Rejected));
+    w.click(w.tasks(), w.tasks().itemOfTaskName(paidTaskName()));
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.list().currentTask()->taskName(), QVListDocument::allRowsTaskName());
+    EXPECT_EQ(w.list().tasksNames().size(), 1);
+    // "Ne pas enregistrer": the task is used.
+    w.presenter.answerAlert(QString(), QVAlert::AlternateReturn);
+    w.click(w.tasks(), w.tasks().itemOfTaskName(paidTaskName()));
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.list().currentTask()->taskName(), paidTaskName());
+    EXPECT_EQ(w.shownDataRows(), 26);
+    EXPECT_EQ(w.selected(w.tasks()), paidTaskName());
+    EXPECT_EQ(w.presenter.unansweredCount(), 0);
+    QVUserDefaults::setObjectValueForKey(QVariant(), key);
+}
+
+TEST(TaskStyleWindow, AFavouriteSavedInOneWindowShowsInTheOthersStylesList)
+{
+    TaskWindow w;
+    OpenedWindow other(20);
+    const auto hasStyle = [](QVStyles_OutlineView &styles, const QString &title) {
+        for (QModelIndex index = styles.model()->index(0, 0); index.isValid();
+             index = styles.indexBelow(index))
+            if (styles.itemAtIndex(index)->title().trimmed() == title)
+                return true;
+        return false;
+    };
+    QVStyles_OutlineView &elsewhere = *other.doc().sourceLists().stylesList();
+    EXPECT_TRUE(hasStyle(elsewhere, QStringLiteral("Vert")));
+    EXPECT_FALSE(hasStyle(elsewhere, QStringLiteral("Rose")));
+    ASSERT_TRUE(w.core().commitSaveStyle(QStringLiteral("Rose"), QVStyle::kSaveToFavorites));
+    EXPECT_TRUE(hasStyle(elsewhere, QStringLiteral("Rose")));
+    EXPECT_TRUE(hasStyle(w.styles(), QStringLiteral("Rose")));
+    // The favourites file reads back with it.
+    QFile file(QVPreferredStyles::sharedManager().filePath());
+    EXPECT_TRUE(file.exists());
 }
