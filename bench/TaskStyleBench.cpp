@@ -39,7 +39,9 @@ double seconds(QElapsedTimer &timer)
 
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    // Large blocks are mapped apart: counted too.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // A list of 1,000,000 rows (a key in groups of about 25, an amount, a date)
@@ -211,6 +213,6 @@ void BM_StyleToTasksVsCore(benchmark::State &state)
     state.counters["core_s"] = core / n;
     state.counters["ratio"] = command / core;
 }
-BENCHMARK(BM_StyleToTasksVsCore)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StyleToTasksVsCore)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 } // namespace

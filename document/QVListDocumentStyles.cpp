@@ -13,6 +13,7 @@
 #include "model/QVList.h"
 #include "model/QVPreferredStyles.h"
 #include "model/QVTask.h"
+#include "model/QVTaskFolder.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
 #include "values/QVLocalization.h"
@@ -398,29 +399,62 @@ bool QVListDocument::commitApplyStyleToTasks(const QVStylePtr &style, const QStr
     if (!style)
         return false;
     endOrCancelTaskEditing();
-    // Names found by one table, so that many tasks cost no more than one each.
-    QHash<QString, QVTaskPtr> byName;
-    const std::vector<QVTaskPtr> tasks = mList->tasks();
-    byName.reserve(qsizetype(tasks.size()));
-    for (const QVTaskPtr &task : tasks)
-        if (!byName.contains(task->taskName()))
-            byName.insert(task->taskName(), task);
     const QVTaskPtr &current = mList->currentTask();
     const QString currentName = current ? current->taskName() : QString();
     std::vector<TaskFields> fields;
     fields.reserve(size_t(names.size()));
     QVTaskPtr currentDestination;
-    for (const QString &name : names) {
-        const QVTaskPtr task = byName.take(name);
-        if (!task)
-            continue;
-        TaskFields changed(task);
+    const auto give = [&](const QVTaskPtr &task) {
+        TaskFields changed(task, QVTask::StyleFlag);
         changed.style = style->mutableCopy();
         changed.styleDirty = false;
         changed.flags |= QVTask::StyleFlag;
-        if (name == currentName)
+        if (task->taskName() == currentName)
             currentDestination = task;
         fields.push_back(std::move(changed));
+    };
+    // The first task of a name takes it. The names mostly come in the
+    // folder's order (the sheet lists them so): one pass side by side finds
+    // them; otherwise one table does, so that many tasks cost no more than
+    // one each.
+    const std::vector<QVTaskFolderPtr> &nodes = mList->taskFolder()->children();
+    const auto isTask = [](const QVTaskFolderPtr &node) {
+        return node->type() == QVTaskFolder::TaskType && node->task();
+    };
+    std::vector<const QVTaskPtr *> inOrder;
+    inOrder.reserve(size_t(names.size()));
+    {
+        qsizetype next = 0;
+        for (const QVTaskFolderPtr &node : nodes) {
+            if (next == names.size())
+                break;
+            if (!isTask(node))
+                continue;
+            if (node->task()->taskName() == names[next]) {
+                inOrder.push_back(&node->task());
+                ++next;
+            }
+        }
+        if (next != names.size())
+            inOrder.clear();
+    }
+    if (!inOrder.empty() || names.isEmpty()) {
+        for (const QVTaskPtr *task : inOrder)
+            give(*task);
+    } else {
+        QHash<QString, bool> wanted;
+        wanted.reserve(names.size());
+        for (const QString &name : names)
+            wanted.insert(name, true);
+        for (const QVTaskFolderPtr &node : nodes) {
+            if (!isTask(node))
+                continue;
+            const auto found = wanted.find(node->task()->taskName());
+            if (found == wanted.end())
+                continue;
+            wanted.erase(found);
+            give(node->task());
+        }
     }
     if (fields.empty())
         return false;

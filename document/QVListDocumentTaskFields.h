@@ -25,22 +25,39 @@ struct QVListDocument::TaskFields
     QVLabelPtr label;
     bool labelDirty = false;
 
-    explicit TaskFields(QVTaskPtr of) : task(std::move(of))
+    // The components (QVTask::Flag bits) whose fields the step holds; the
+    // flags are always held. A step that changes only the style holds only it.
+    quint32 held = QVTask::kAllComponents;
+
+    explicit TaskFields(QVTaskPtr of, quint32 components = QVTask::kAllComponents)
+        : task(std::move(of)), held(components)
     {
         const QVTask &t = *task;
         flags = t.taskFlags();
-        pattern = t.taskPattern();
-        patternDirty = t.isTaskPatternDirty();
-        style = t.taskStyle();
-        styleDirty = t.isTaskStyleDirty();
-        sort = t.taskSort();
-        sortDirty = t.isTaskSortDirty();
-        search = t.taskSearch();
-        searchDirty = t.isTaskSearchDirty();
-        sheet = t.taskSheet();
-        sheetDirty = t.isTaskSheetDirty();
-        label = t.taskLabel();
-        labelDirty = t.isTaskLabelDirty();
+        if (held & QVTask::PresentationFlag) {
+            pattern = t.taskPattern();
+            patternDirty = t.isTaskPatternDirty();
+        }
+        if (held & QVTask::StyleFlag) {
+            style = t.taskStyle();
+            styleDirty = t.isTaskStyleDirty();
+        }
+        if (held & QVTask::SortFlag) {
+            sort = t.taskSort();
+            sortDirty = t.isTaskSortDirty();
+        }
+        if (held & QVTask::SearchFlag) {
+            search = t.taskSearch();
+            searchDirty = t.isTaskSearchDirty();
+        }
+        if (held & QVTask::SheetFlag) {
+            sheet = t.taskSheet();
+            sheetDirty = t.isTaskSheetDirty();
+        }
+        if (held & QVTask::LabelFlag) {
+            label = t.taskLabel();
+            labelDirty = t.isTaskLabelDirty();
+        }
     }
     void swap()
     {
@@ -52,29 +69,44 @@ struct QVListDocument::TaskFields
         };
         exchange(
             flags, [&] { return t.taskFlags(); }, [&](quint32 v) { t.setTaskFlags(v); });
-        exchange(
-            pattern, [&] { return t.taskPattern(); }, [&](QVPatternPtr v) { t.setTaskPattern(v); });
-        exchange(
-            patternDirty, [&] { return t.isTaskPatternDirty(); }, [&](bool v) { t.setTaskPatternDirty(v); });
-        exchange(
-            style, [&] { return t.taskStyle(); }, [&](QVStylePtr v) { t.setTaskStyle(v); });
-        exchange(
-            styleDirty, [&] { return t.isTaskStyleDirty(); }, [&](bool v) { t.setTaskStyleDirty(v); });
-        exchange(
-            sort, [&] { return t.taskSort(); }, [&](QVSortPatternPtr v) { t.setTaskSort(v); });
-        exchange(
-            sortDirty, [&] { return t.isTaskSortDirty(); }, [&](bool v) { t.setTaskSortDirty(v); });
-        exchange(
-            search, [&] { return t.taskSearch(); }, [&](QVCodingPtr v) { t.setTaskSearch(v); });
-        exchange(
-            searchDirty, [&] { return t.isTaskSearchDirty(); }, [&](bool v) { t.setTaskSearchDirty(v); });
-        exchange(
-            sheet, [&] { return t.taskSheet(); }, [&](QVSheetPtr v) { t.setTaskSheet(v); });
-        exchange(
-            sheetDirty, [&] { return t.isTaskSheetDirty(); }, [&](bool v) { t.setTaskSheetDirty(v); });
-        exchange(
-            label, [&] { return t.taskLabel(); }, [&](QVLabelPtr v) { t.setTaskLabel(v); });
-        exchange(
-            labelDirty, [&] { return t.isTaskLabelDirty(); }, [&](bool v) { t.setTaskLabelDirty(v); });
+        if (held & QVTask::PresentationFlag) {
+            exchange(
+                pattern, [&] { return t.taskPattern(); },
+                [&](QVPatternPtr v) { t.setTaskPattern(std::move(v)); });
+            exchange(
+                patternDirty, [&] { return t.isTaskPatternDirty(); },
+                [&](bool v) { t.setTaskPatternDirty(v); });
+        }
+        if (held & QVTask::StyleFlag) {
+            exchange(
+                style, [&] { return t.taskStyle(); }, [&](QVStylePtr v) { t.setTaskStyle(std::move(v)); });
+            exchange(
+                styleDirty, [&] { return t.isTaskStyleDirty(); }, [&](bool v) { t.setTaskStyleDirty(v); });
+        }
+        if (held & QVTask::SortFlag) {
+            exchange(
+                sort, [&] { return t.taskSort(); }, [&](QVSortPatternPtr v) { t.setTaskSort(std::move(v)); });
+            exchange(
+                sortDirty, [&] { return t.isTaskSortDirty(); }, [&](bool v) { t.setTaskSortDirty(v); });
+        }
+        if (held & QVTask::SearchFlag) {
+            exchange(
+                search, [&] { return t.taskSearch(); },
+                [&](QVCodingPtr v) { t.setTaskSearch(std::move(v)); });
+            exchange(
+                searchDirty, [&] { return t.isTaskSearchDirty(); }, [&](bool v) { t.setTaskSearchDirty(v); });
+        }
+        if (held & QVTask::SheetFlag) {
+            exchange(
+                sheet, [&] { return t.taskSheet(); }, [&](QVSheetPtr v) { t.setTaskSheet(std::move(v)); });
+            exchange(
+                sheetDirty, [&] { return t.isTaskSheetDirty(); }, [&](bool v) { t.setTaskSheetDirty(v); });
+        }
+        if (held & QVTask::LabelFlag) {
+            exchange(
+                label, [&] { return t.taskLabel(); }, [&](QVLabelPtr v) { t.setTaskLabel(std::move(v)); });
+            exchange(
+                labelDirty, [&] { return t.isTaskLabelDirty(); }, [&](bool v) { t.setTaskLabelDirty(v); });
+        }
     }
 };

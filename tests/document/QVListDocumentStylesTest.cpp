@@ -363,3 +363,32 @@ TEST(ListDocumentStyles, TheListsStylesAndTheCurrentStyleSurviveSaveAndReopen)
         names << style->styleName();
     EXPECT_TRUE(names.contains(QStringLiteral("Bleu")));
 }
+
+TEST(ListDocumentStyles, GivingAStyleFindsTheTasksInAnyOrderOnce)
+{
+    struct Case
+    {
+        QStringList names;
+        QStringList styled;
+    };
+    const Case cases[] = {
+        {{name("Par texte"), name("Grands")}, {name("Par texte"), name("Grands")}},
+        {{name("Grands"), name("Par texte")}, {name("Par texte"), name("Grands")}},
+        {{name("Grands"), name("Grands")}, {name("Grands")}},
+        {{name("Grands")}, {name("Grands")}},
+        {{name("Aucune"), name("Par texte")}, {name("Par texte")}},
+    };
+    for (const Case &c : cases) {
+        StyleDocument x;
+        const std::string before = x.state();
+        ASSERT_TRUE(x.doc.commitApplyStyleToTasks(x.favorite("Vert"), c.names)) << text(c.names);
+        x.step();
+        QStringList styled;
+        for (const QVTaskPtr &task : x.list.tasks())
+            if (task->taskStyle() && task->taskStyle()->styleName() == QStringLiteral("Vert"))
+                styled << task->taskName();
+        EXPECT_EQ(text(styled), text(c.styled)) << text(c.names);
+        x.doc.undoManager().undo();
+        EXPECT_EQ(x.state(), before) << text(c.names);
+    }
+}
