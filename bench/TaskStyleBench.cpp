@@ -5,8 +5,9 @@
 //   a list of 1,000,000 rows, as one undoable step, against the core
 //   installing the same components and rebuilding the displayed rows:
 //   target within 1.2x. Undoing that use against the use itself: target
-//   under 0.5x. The bytes a use's step keeps per row while it is the last
-//   step, and after another rebuild let its copy go, are reported too.
+//   under 0.5x. The bytes per row of the list that the undone use keeps for
+//   its redo (the task's rows, breaks and order-dependent values), and
+//   what is left of them once another rebuild let them go, are reported.
 // - Giving a style to 1,000 tasks as one step against setting a copy of it
 //   on each task: target within 3x.
 //
@@ -110,8 +111,9 @@ void BM_UseTaskVsCoreRebuild(benchmark::State &state)
         undo += seconds(timer);
         if (s.shown() != before || used == before)
             state.SkipWithError("the use must narrow the rows and its undo give them back");
-        // The step kept for redo, then let go by another rebuild.
-        s.doc->undoManager().redo();
+        // The undone step keeps the task's rows and breaks for its redo (the
+        // all rows it replaced may cost nothing), until another rebuild lets
+        // them go.
         const size_t withStep = heapInUse();
         s.doc->updateTableView(true);
         const size_t rebuilt = heapInUse();
