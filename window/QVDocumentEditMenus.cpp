@@ -9,6 +9,7 @@
 #include "window/QVDocumentCommands.h"
 
 #include "document/QVListDocument.h"
+#include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
 #include "platform/QVBundle.h"
@@ -43,13 +44,21 @@ void QVDocumentCommands::buildEditMenu()
         return;
     watchMenu(edit);
     edit->addSeparator();
-    addCommand(edit, "Couper", C::Cut, 0, [this] { cut(); }, QKeySequence::Cut);
-    addCommand(edit, "Copier", C::Copy, 0, [this] { copy(); }, QKeySequence::Copy);
-    addCommand(edit, "Coller", C::Paste, 0, [this] { paste(); }, QKeySequence::Paste);
+    addCommand(
+        edit, "Couper", C::Cut, 0, [this] { cut(); }, QKeySequence::Cut);
+    addCommand(
+        edit, "Copier", C::Copy, 0, [this] { copy(); }, QKeySequence::Copy);
+    addCommand(
+        edit, "Coller", C::Paste, 0, [this] { paste(); }, QKeySequence::Paste);
     addCommand(edit, "Effacer", C::Clear, 0, [this] { mDocument.listDocument().clearSelection(); });
-    addCommand(edit, "Tout sélectionner", C::SelectAll, 0, [this] { selectAll(); }, QKeySequence::SelectAll);
-    addCommand(edit, "Tout désélectionner", C::DeselectAll, 0, [this] { deselectAll(); },
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    addCommand(
+        edit, "Recopier la valeur du dessus", C::Recopy, 0, [this] { mDocument.recopy(); },
+        QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));
+    addCommand(
+        edit, "Tout sélectionner", C::SelectAll, 0, [this] { selectAll(); }, QKeySequence::SelectAll);
+    addCommand(
+        edit, "Tout désélectionner", C::DeselectAll, 0, [this] { deselectAll(); },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     edit->addSeparator();
     QMenu *find = new QMenu(text("Rechercher"), edit);
     find->setObjectName(QStringLiteral("menuFind"));
@@ -93,7 +102,7 @@ void QVDocumentCommands::buildListMenus()
     addCommand(list, "Masquer les donnees", C::ShowHideDatas, 0,
                [this] { mDocument.listDocument().showHideDatas(); });
     list->addSeparator();
-    addCommand(list, "QVToolbar_Item_All_Rows_Label", C::Other, 0, [this] { allRows(); });
+    addCommand(list, "QVToolbar_Item_All_Rows_Label", C::AllRows, 0, [this] { allRows(); });
     list->addSeparator();
     addCommand(list, "QVToolbar_Customize", C::Other, 0, [this] { customizeToolbar(); });
 }
@@ -104,9 +113,13 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
     // the same commands without them.
     const bool main = menu->objectName() == QLatin1String("menuColumns");
     const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
-    QMenu *show = addSubMenu(menu, "Montrer", 7105);
-    connect(show, &QMenu::aboutToShow, this, [this, show] { fillShowColumnMenu(show); });
-    addCommand(menu, "Masquer", C::HideColumn, 7110, [this] { mDocument.listDocument().commitHideColumns(); });
+    QMenu *show = addSubMenu(menu, "Montrer", 7105, main ? "menuShowColumn" : nullptr);
+    connect(show, &QMenu::aboutToShow, this, [this, show] {
+        fillShowColumnMenu(show);
+        validateMenu(*show);
+    });
+    addCommand(menu, "Masquer", C::HideColumn, 7110,
+               [this] { mDocument.listDocument().commitHideColumns(); });
     addCommand(
         menu, "Tout selectionner", C::SelectAllColumns, 0,
         [this] {
@@ -134,29 +147,64 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
         validateMenu(*totals);
     });
     fillTotalMenu(totals);
-    addCommand(menu, "Augmenter la largeur", C::IncreaseColumnWidth, 7165,
-               [this] { mDocument.listDocument().commitIncreaseColumnWidth(); },
-               key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Plus)));
-    addCommand(menu, "Diminuer la largeur", C::DecreaseColumnWidth, 7165,
-               [this] { mDocument.listDocument().commitDecreaseColumnWidth(); },
-               key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Minus)));
+    addCommand(menu, "Largeur…", C::SetWidth, 7165, [this] { mDocument.setColumnWidth(); });
+    addCommand(
+        menu, "Ajuster la largeur", C::AdjustColumnWidth, 7165, [this] { mDocument.adjustColumnWidth(); },
+        key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Equal)));
+    addCommand(
+        menu, "Augmenter la largeur", C::IncreaseColumnWidth, 7165,
+        [this] { mDocument.listDocument().commitIncreaseColumnWidth(); },
+        key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Plus)));
+    addCommand(
+        menu, "Diminuer la largeur", C::DecreaseColumnWidth, 7165,
+        [this] { mDocument.listDocument().commitDecreaseColumnWidth(); },
+        key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Minus)));
     if (insertionItems) {
         menu->addSeparator();
         const auto insert = [this](QVListDocument::InsertColumnsOptions::Position position) {
             return [this, position] {
+                if (!mDocument.endEditing())
+                    return;
                 QVListDocument::InsertColumnsOptions options;
                 options.position = position;
                 mDocument.listDocument().commitInsertColumns(options);
             };
         };
         addCommand(menu, "Inserer une colonne apres", C::InsertColumnAfter, 0,
-                   insert(QVListDocument::InsertColumnsOptions::After), key(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+                   insert(QVListDocument::InsertColumnsOptions::After),
+                   key(QKeySequence(Qt::CTRL | Qt::Key_Y)));
         addCommand(menu, "Inserer une colonne avant", C::InsertColumnBefore, 0,
                    insert(QVListDocument::InsertColumnsOptions::Before),
                    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y)));
+        addCommand(
+            menu, "Inserer des colonnes…", C::InsertColumns, 0,
+            [this] { mDocument.insertColumns(QVColumn::Text); },
+            key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y)));
+        // No key: Command+Option+Backspace would be Ctrl+Alt+Backspace, and
+        // Ctrl+Shift+Backspace deletes rows.
+        addCommand(menu, "Supprimer", C::DeleteColumn, 7175, [this] { mDocument.deleteColumn(); });
     }
     menu->addSeparator();
     addCommand(menu, "Fix_Left", C::FixColumn, 7195, [this] { mDocument.listDocument().commitFixColumns(); });
+    if (!main)
+        return;
+    // The menu bar's own: the commands of the selected column that have no
+    // other place in the window yet.
+    menu->addSeparator();
+    addCommand(menu, "Modifier le titre", C::EditColumnTitle, 0, [this] {
+        if (const qint32 column = mDocument.listDocument().selectedColumn(); column >= 0)
+            mDocument.editColumnTitle(quint32(column));
+    });
+    QMenu *types = addSubMenu(menu, "Type", 0, "menuColumnType");
+    for (const auto &[title, type] :
+         {std::pair{"Texte", QVColumn::Text}, std::pair{"Nombre", QVColumn::Number},
+          std::pair{"Date", QVColumn::Date}})
+        addCommand(types, title, C::ChangeColumnType, int(type),
+                   [this, type = type] { mDocument.changeColumnTypeOfSelectedColumn(type); });
+    addCommand(menu, "Afficher toutes les colonnes", C::ShowAllColumns, 0,
+               [this] { mDocument.listDocument().commitShowAllColumns(); });
+    addCommand(menu, "Reconstruire l'index", C::RebuildColumnIndex, 0,
+               [this] { mDocument.rebuildIndexOfSelectedColumn(); });
 }
 
 void QVDocumentCommands::fillAlignmentMenu(QMenu *menu, QVMenuCommand command)
@@ -208,26 +256,50 @@ void QVDocumentCommands::fillRowsMenu(QMenu *menu)
 {
     const bool main = menu->objectName() == QLatin1String("menuRows");
     const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
-    addCommand(menu, "Inserer une ligne en dessous", C::InsertRowBelow, 0,
-               [this] { mDocument.listDocument().insertRowBelow(); }, key(QKeySequence(Qt::CTRL | Qt::Key_L)));
-    addCommand(menu, "Inserer une ligne au-dessus", C::InsertRowAbove, 0,
-               [this] { mDocument.listDocument().insertRowAbove(); },
-               key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)));
+    addCommand(
+        menu, "Inserer une ligne en dessous", C::InsertRowBelow, 0,
+        [this] { mDocument.listDocument().insertRowBelow(); }, key(QKeySequence(Qt::CTRL | Qt::Key_L)));
+    addCommand(
+        menu, "Inserer une ligne au-dessus", C::InsertRowAbove, 0,
+        [this] { mDocument.listDocument().insertRowAbove(); },
+        key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)));
+    addCommand(
+        menu, "Inserer des lignes…", C::InsertRows, 0, [this] { mDocument.insertRows(); },
+        key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L)));
     // Command+Option+Backspace would be Ctrl+Alt+Backspace, which ends an X
     // session on some desktops.
-    addCommand(menu, "Supprimer", C::DeleteRow, 7215, [this] { mDocument.listDocument().deleteSelectedRows(); },
-               key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)));
+    addCommand(
+        menu, "Supprimer", C::DeleteRow, 7215, [this] { mDocument.listDocument().deleteSelectedRows(); },
+        key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)));
+    if (!main)
+        return;
+    // Moves through the list, by page or to either end.
+    menu->addSeparator();
+    addCommand(
+        menu, "Debut de la liste", C::MoveToBeginningOfDocument, 0,
+        [this] { mDocument.qvMoveToBeginningOfDocument(); }, QKeySequence(Qt::CTRL | Qt::Key_Home));
+    addCommand(
+        menu, "Page precedente", C::MoveToPreviousPage, 0, [this] { mDocument.qvMoveToPreviousPage(); },
+        QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    addCommand(
+        menu, "Page suivante", C::MoveToNextPage, 0, [this] { mDocument.qvMoveToNextPage(); },
+        QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    addCommand(
+        menu, "Fin de la liste", C::MoveToEndOfDocument, 0, [this] { mDocument.qvMoveToEndOfDocument(); },
+        QKeySequence(Qt::CTRL | Qt::Key_End));
 }
 
 void QVDocumentCommands::fillBreaksMenu(QMenu *menu)
 {
     const bool main = menu->objectName() == QLatin1String("menuBreaks");
     const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
-    addCommand(menu, "Intercaler…", C::InsertBreak, 0, [this] { insertBreak(); },
-               key(QKeySequence(Qt::CTRL | Qt::Key_Asterisk)));
-    addCommand(menu, "Intercaler le meme", C::InsertBreakSame, 0,
-               [this] { mDocument.listDocument().insertBreakSame(); },
-               key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Asterisk)));
+    addCommand(
+        menu, "Intercaler…", C::InsertBreak, 0, [this] { insertBreak(); },
+        key(QKeySequence(Qt::CTRL | Qt::Key_Asterisk)));
+    addCommand(
+        menu, "Intercaler le meme", C::InsertBreakSame, 0,
+        [this] { mDocument.listDocument().insertBreakSame(); },
+        key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Asterisk)));
 }
 
 void QVDocumentCommands::buildContextMenus()
