@@ -76,9 +76,9 @@ enum class QVMenuCommand
     ShowAllColumns,     // every hidden column shown again
     RebuildColumnIndex, // the selected column's sorted index made again
     AllRows,            // the quick search and the search given up: every row shown
-             // others
-    SubMenu,         // tag: the submenu (6600 ... 7185)
-    QuickSearchMenu, // tag: kQuickSearchCells or kQuickSearchLines
+                        // others
+    SubMenu,            // tag: the submenu (6600 ... 7185)
+    QuickSearchMenu,    // tag: kQuickSearchCells or kQuickSearchLines
     DeleteCurrentTask,
     MoveToPreviousPage,
     MoveToBeginningOfDocument,
