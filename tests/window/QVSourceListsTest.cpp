@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 using namespace TaskStyleFixture;
@@ -268,7 +269,8 @@ TEST(TaskSourceList, RenamingInPlaceRefusesEmptyAndUsedNames)
     CountedBeeps beeps;
     QVSourceListItem *grands = x.taskRow(QStringLiteral("Grands"));
     x.tasks->editItem(grands);
-    auto *editor = x.tasks->findChild<QLineEdit *>(QStringLiteral("QVSourceListTitleEditor"));
+    // The list lets its editor go once an edit ends: watched, not owned.
+    QPointer<QLineEdit> editor = x.tasks->findChild<QLineEdit *>(QStringLiteral("QVSourceListTitleEditor"));
     ASSERT_TRUE(editor);
     ASSERT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->selectedText(), QStringLiteral("Grands"));
@@ -283,7 +285,7 @@ TEST(TaskSourceList, RenamingInPlaceRefusesEmptyAndUsedNames)
     editor->setText(QStringLiteral("Hauts"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(1);
-    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(!editor || !editor->isVisible());
     EXPECT_TRUE(x.owner.take().contains(QStringLiteral("rename Grands Hauts")));
     EXPECT_TRUE(x.list.taskWithName(QStringLiteral("Hauts")));
     // Its own name: the edit ends without a command.
@@ -601,18 +603,21 @@ TEST(TaskSourceListDrops, StylesDropOnTasksAndTheFolderAndForeignDataIsRefused)
 TEST(TaskSourceListDrops, ADragOfFolderRowsCarriesNothing)
 {
     Lists x;
-    // The task list's drag of the folder row alone makes no data.
-    x.tasks->selectItem(x.tasks->itemWithType(QVOutlineView_Item::Folder));
+    // A task list of its own kind, over the same document, that lets the
+    // test ask for its drag data.
     struct Peek : QVOutlineView
     {
         using QVOutlineView::dragDataForItems;
+        using QVOutlineView::QVOutlineView;
     };
-    auto *peek = static_cast<Peek *>(x.tasks);
-    EXPECT_EQ(
-        peek->dragDataForItems({x.tasks->sharedItem(x.tasks->itemWithType(QVOutlineView_Item::Folder))}),
-        nullptr);
+    Peek peek(x.owner);
+    peek.load();
+    // The folder row alone makes no data.
+    QVSourceListItem *folder = peek.itemWithType(QVOutlineView_Item::Folder);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(peek.dragDataForItems({peek.sharedItem(folder)}), nullptr);
     std::unique_ptr<QMimeData> data(
-        peek->dragDataForItems({x.tasks->sharedItem(x.taskRow(QStringLiteral("Grands")))}));
+        peek.dragDataForItems({peek.sharedItem(peek.itemOfTaskName(QStringLiteral("Grands")))}));
     ASSERT_TRUE(data);
     EXPECT_TRUE(data->hasFormat(QStringLiteral("QVOutlineView")));
 }
