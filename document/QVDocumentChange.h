@@ -42,6 +42,8 @@ struct QVDocumentChange
         // The list's tasks or the current task (its name, flags or changed
         // flag): the task menus and the task list follow it.
         Task,
+        // The display type or mode (what the window shows, which panes).
+        Display,
     };
 
     Kind kind = Cells;

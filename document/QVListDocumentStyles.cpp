@@ -123,8 +123,8 @@ bool QVListDocument::commitUseStyle(const QVStylePtr &style, quint32 displayType
 
 void QVListDocument::showDisplayTypeForStyle(quint32 type)
 {
-    mList->setListDisplayType(type);
-    announce(QVDocumentChange::of(QVDocumentChange::Presentation));
+    // The style's own step gives the former type back: no step of its own.
+    setDisplayType(type, false);
 }
 
 void QVListDocument::applyStyleUseStep(const std::shared_ptr<StyleUseStep> &step)

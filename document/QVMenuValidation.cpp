@@ -266,7 +266,9 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::ShowHideEditor:
         if (type == 3 || type == 5)
             return toggle(false, false, "", "Afficher l'atelier");
-        return toggle(true, s.editorPaneShown, "Masquer l'atelier", "Afficher l'atelier");
+        // Without an editor to dock, showing the workshop would show nothing.
+        return toggle(s.editorsAvailable || s.editorPaneShown, s.editorPaneShown, "Masquer l'atelier",
+                      "Afficher l'atelier");
     case C::ShowHideDatas:
         if (work)
             return answer(false);
@@ -292,8 +294,11 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
         return checkedIf(s.panesAvailable,
                          s.displayMode != 0x101 && s.displayMode != 0x110 && s.displayMode != 0x111);
     case C::ToggleEdit: {
-        const quint32 available = s.availableDisplayTypes | (1u << std::min<quint32>(type, 31));
-        return checkedIf((available & 0x54) != 0, type == 2 || type == 4 || type == 6);
+        // From an editor back to its viewer, or from a viewer (the list) to
+        // its editor when the window can show it.
+        const bool inEditor = type == 2 || type == 4 || type == 6;
+        const quint32 paired = type == 3 ? 4 : type == 5 ? 6 : 2;
+        return checkedIf(inEditor || (s.availableDisplayTypes & (1u << paired)) != 0, inEditor);
     }
     case C::SelectAllColumns:
         return answer(!work && s.numberOfVisibleColumns > 0);

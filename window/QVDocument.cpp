@@ -1,10 +1,13 @@
 #include "window/QVDocument.h"
 
+#include "appearance/QVRelief.h"
 #include "controls/QVSplitView.h"
 #include "document/QVListDocument.h"
+#include "editors/QVEditor.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "platform/QVNotificationCenter.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
 #include "table/QVListTableLayout.h"
@@ -72,6 +75,10 @@ QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentControll
 
 QVDocument::~QVDocument()
 {
+    // No font panel update while the window goes; an editor's held command
+    // goes with it.
+    mReleasing = true;
+    mEditor.reset();
     // The commands leave first: they work on the window's views.
     delete std::exchange(mCommands, nullptr);
     delete std::exchange(mEventRouting, nullptr);
@@ -85,44 +92,13 @@ void QVDocument::setUpWindow()
     mWindow->setObjectName(QStringLiteral("QVDocument"));
     const int language = QVLocalization::sharedManager().currentLanguage();
 
-    mSplitViewVertical = new QVSplitView(Qt::Horizontal);
-    mSplitViewVertical->setObjectName(QStringLiteral("mSplitViewVertical"));
-    mSourcePane = new QWidget;
-    mSourcePane->setObjectName(QStringLiteral("mSourcePane"));
-    mSplitViewHorizontal = new QVSplitView(Qt::Vertical);
-    mSplitViewHorizontal->setObjectName(QStringLiteral("mSplitViewHorizontal"));
-    mTables = new QVTablePair;
-    mTables->setObjectName(QStringLiteral("mTables"));
-    mEditorView = new QWidget;
-    mEditorView->setObjectName(QStringLiteral("mEditorView"));
-    mSplitViewHorizontal->addWidget(mTables);
-    mSplitViewHorizontal->addWidget(mEditorView);
-    mSplitViewVertical->addWidget(mSourcePane);
-    mSplitViewVertical->addWidget(mSplitViewHorizontal);
-    mWindow->setCentralWidget(mSplitViewVertical);
-
-    // The source pane and the docked editor area hold nothing yet: they are
-    // kept hidden, without a divider to drag them open, until their
-    // contents come; their size rules are those they will have then.
-    mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 200, 0, 0);
+    buildPanes();
     mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 0, minimumContentWidth(language),
                                                                         0);
-    mSplitViewVertical->qvSetStartReductionAtEnd(true);
-    mSplitViewVertical->qvSetDividerThickness(0);
-    mSourcePane->hide();
-    mSplitViewHorizontal->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, 100, 0);
-    mSplitViewHorizontal->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 260, 0, 0);
-    mSplitViewHorizontal->qvSetStartReductionAtEnd(false);
-    mSplitViewHorizontal->qvSetDividerThickness(0);
-    mEditorView->hide();
+    mWindow->setCentralWidget(mSplitViewVertical);
 
     mWindow->setMinimumSize(minimumWindowSize(language));
     restoreWindowFrame();
-
-    // The stored display mode (0 stands for the list with both panes).
-    const quint32 stored = mDocument->list().listDisplayMode();
-    mDisplayMode = stored == 0 ? kDefaultDisplayMode : stored;
-    mDisplayType = kDisplayTypeList;
 
     mEditing = std::make_unique<QVDocumentEditing>(*this);
     setEditingHooks([this] { return mEditing->endEditing(); }, [this] { mEditing->cancelEditing(); });
@@ -136,31 +112,36 @@ void QVDocument::setUpWindow()
     connectHeaders();
     mCommands = new QVDocumentCommands(*this);
     mCommands->install();
+    // The pages of the other display types, then the display the list
+    // stores (the list with both panes when it stores none).
+    installDisplayPages();
     installSourceLists();
+    applyStoredDisplay();
+    QVNotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(QVRelief::kDidChangeNotification), nullptr,
+        [this](const QVNotification &) { reliefsDidChange(); });
+    connectDataSource();
+}
+
+void QVDocument::connectDataSource()
+{
+    connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this,
+            &QVDocument::selectionDidChange);
+    // The docked editor follows the title clicked.
+    connect(mDataSource.get(), &QVDocumentDataSource::columnClicked, this, [this](qint32 index) {
+        if (mEditor)
+            mEditor->tableColumnDidClick(index);
+    });
 }
 
 void QVDocument::installSourceLists()
 {
-    // The task list above, the styles list below.
+    // The task list in its page of the source pane, the styles list in the
+    // page "1" of the design lists.
     mSourceLists = new QVDocumentSourceLists(*this);
-    auto *split = new QSplitter(Qt::Vertical, mSourcePane);
-    split->setObjectName(QStringLiteral("mSplitViewSource"));
-    split->setChildrenCollapsible(false);
-    auto *taskArea = new QWidget(split);
-    taskArea->setObjectName(QStringLiteral("taskArea"));
-    auto *stylesArea = new QWidget(split);
-    stylesArea->setObjectName(QStringLiteral("stylesArea"));
-    split->addWidget(taskArea);
-    split->addWidget(stylesArea);
-    auto *layout = new QVBoxLayout(mSourcePane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(split);
+    QWidget *taskArea = mSourcePane->findChild<QWidget *>(QStringLiteral("mOutlineView"));
+    QWidget *stylesArea = mSourcePane->findChild<QWidget *>(QStringLiteral("mStylesOutlineView"));
     mSourceLists->install(taskArea, stylesArea);
-    // The source pane has its contents: shown at its default width, with a
-    // divider to drag it.
-    mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 200, 120, 0);
-    mSplitViewVertical->qvSetDividerThickness(1);
-    mSourcePane->show();
     connect(mSourceLists, &QVDocumentSourceLists::taskMenusNeedUpdate, mCommands,
             &QVDocumentCommands::validateToolbar);
 }
@@ -178,6 +159,8 @@ void QVDocument::installTables()
     mTables->setDelegate(mDataSource.get());
     for (QVTableView *table : {&tableViewLocked(), &tableView()})
         table->setEditingDelegate(mEditing.get());
+    mDataSource->setEditorGate(
+        [this](std::function<void()> resume) { return shouldReleaseCurrentEditor(std::move(resume)); });
     // A new list: no open edit and no completion texts of the old one remain.
     mEditing->documentDidChange(QVDocumentChange::of(QVDocumentChange::List));
     reloadColumns();
@@ -187,6 +170,11 @@ void QVDocument::connectDocument()
 {
     connect(mDocument.get(), &QVListDocument::changed, this, &QVDocument::documentDidChange);
     mDocument->setEditingGate([this] { return endEditing(); });
+    // Commands that must go on cancel an edit that refuses to end.
+    mDocument->setEditingCancel([this] {
+        if (mCancelEditing)
+            mCancelEditing();
+    });
     mDocument->setBeep([] { QVBeep(); });
 }
 
@@ -253,6 +241,8 @@ QVSheetPresenter &QVDocument::sheetPresenter() const
 void QVDocument::documentDidChange(const QVDocumentChange &change)
 {
     mEditing->documentDidChange(change);
+    if (mEditor)
+        mEditor->documentDidChange(change);
     switch (change.kind) {
     case QVDocumentChange::Cells:
         repaintCells(change);
@@ -269,11 +259,13 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
         break;
     case QVDocumentChange::Rows:
         reloadRows();
+        updateFontPanel();
         break;
     case QVDocumentChange::SortSearch:
         if (mCommands && mCommands->quickSearch())
             mCommands->quickSearch()->synchronizeWithDocument();
         reloadRows();
+        updateFontPanel();
         break;
     case QVDocumentChange::Style:
         mDataSource->styleDidChange();
@@ -289,8 +281,13 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::List:
         // A list read again: new layout and source, and no steps to undo.
         installTables();
+        connectDataSource();
         mUndoActions->update();
         mCommands->listDocumentDidChange();
+        layoutDisplay();
+        break;
+    case QVDocumentChange::Display:
+        layoutDisplay();
         break;
     case QVDocumentChange::Dirty:
     case QVDocumentChange::Task:
@@ -355,10 +352,7 @@ QString QVDocument::displayName() const
 QString QVDocument::windowTitle() const
 {
     // While a save panel or the close question is up the name shows alone.
-    if (mDocumentSaving)
-        return displayName();
-    return qvFormat(QVLocalizedString(QStringLiteral("%@ [%@]")),
-                    {displayName(), QVLocalizedString(QStringLiteral("Display_Type_List"))});
+    return QVListDocument::displayNameForDisplayType(displayName(), mDisplayType, mDocumentSaving);
 }
 
 void QVDocument::synchronizeWindowTitle()

@@ -16,6 +16,7 @@
 // The concerns are split: QVDocumentCommands.cpp (the framework, the window's
 // part of the menu state), QVDocumentEditMenus.cpp (the Edit and List menus,
 // the context menus), QVDocumentClipboard.cpp (copy, cut, paste),
+// QVDocumentCommandsDisplay.cpp (the View menu: panes, display types, fonts),
 // QVFindBar.cpp, QVQuickSearch.cpp, QVDocumentToolbar.cpp.
 
 #include "document/QVMenuValidation.h"
@@ -128,9 +129,19 @@ public:
     void insertBreak();
     void allRows();
     void validateToolbar();
+    // The display-type and pane items' pictures and tags, and the Edit
+    // item's check, as the window shows now.
+    void adjustDisplayToolbar();
+    // The tag a short click on the display-type item sends: the next family
+    // the window can show (list, sheets, labels).
+    int displayTypeItemTag() const { return mDisplayTypeTag; }
 
 private:
     void buildEditMenu();
+    void buildDisplayMenu();
+    // Whether the command changes what the docked editor shows, so that the
+    // editor is asked first.
+    static bool asksDockedEditor(QVMenuCommand command);
     void buildListMenus();
     void fillColumnsMenu(QMenu *menu, bool insertionItems);
     void fillRowsMenu(QMenu *menu);
@@ -153,4 +164,5 @@ private:
     QList<QAction *> mToolbarSpacers;
     QAction *makePopupItem(const char *identifier, const char *labelKey, const char *toolTipKey,
                            int fallbackIcon, std::function<void(QMenu &)> fill);
+    int mDisplayTypeTag = 5;
 };
