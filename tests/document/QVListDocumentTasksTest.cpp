@@ -67,9 +67,10 @@ TEST(ListDocumentTasks, ChoosingTheMarkedTaskAgainDoesNothingButForAllRowsOrAQui
     x.doc.undoManager().undo();
     EXPECT_EQ(x.state(), quick);
     EXPECT_EQ(x.doc.rowOptions().quickSearchText, QStringLiteral("5"));
-    // A changed current task is chosen again.
+    // A changed current task is chosen again ("Grands" records a search:
+    // a new search changes it).
     x.doc.undoManager().redo();
-    x.doc.commitUseSort(x.sortByText());
+    x.doc.commitUseSearch(searchOf(x.a->identifier(), QVSearchColumnPattern::Greater, QStringLiteral("3")));
     x.step();
     EXPECT_TRUE(x.list.isCurrentTaskDirty());
     EXPECT_TRUE(x.doc.taskToUse(name("Grands"), false));
@@ -315,7 +316,7 @@ TEST(ListDocumentTasks, TheTaskMenuFollowsTheCommandsAndTheListsOrder)
     EXPECT_EQ(text(titles(1).mid(2, 4)),
               text(QStringList{name("Par texte"), name("Grands*"), name("Abc 2"), name("abc 10")}));
     // Changed: "Personnalisée (Grands)" first, checked, over a separator.
-    x.doc.commitUseSort(x.sortByText());
+    x.doc.commitUseSearch(searchOf(x.a->identifier(), QVSearchColumnPattern::Greater, QStringLiteral("3")));
     EXPECT_EQ(text(titles(0).mid(0, 3)),
               text(QStringList{name("Personnalisée (Grands)*"), "-", name("Toutes les lignes")}));
 }
