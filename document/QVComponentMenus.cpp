@@ -7,6 +7,8 @@
 #include "model/QVPreferredStyles.h"
 #include "platform/QVBundle.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <functional>
 
@@ -18,10 +20,18 @@ using namespace QVComponentMenus;
 
 using QVLocalized::text;
 
-// Tasks are feminine in French, designs masculine.
+// Tasks are feminine in French, designs masculine. The changed current
+// design reads "Name (Personnalisé)"; a list's design that differs from the
+// stored one of its name, and the changed current task, read
+// "Personnalisé (Name)".
 QString customised(const QString &name, const char *key = "Personnalise")
 {
     return QStringLiteral("%1 (%2)").arg(name, text(key));
+}
+
+QString customisedFirst(const QString &name, const char *key = "Personnalise")
+{
+    return QStringLiteral("%1 (%2)").arg(text(key), name);
 }
 
 void addCommands(Items &items, quint32 flags, bool newItem)
@@ -39,12 +49,14 @@ void addCommands(Items &items, quint32 flags, bool newItem)
 // The changed current component, or one that no item holds, goes first.
 // `listed`: an item stands for it.
 void addCustomised(Items &items, bool dirty, bool listed, const QString &name, const QString &shownName,
-                   const char *key = "Personnalise")
+                   const char *key = "Personnalise", bool isTask = false)
 {
     if (!dirty && !name.isEmpty() && listed)
         return;
     ComponentItem item(ComponentKind::Customised,
-                       !name.isEmpty() && listed ? customised(shownName, key) : text(key));
+                       !name.isEmpty() && listed
+                           ? (isTask ? customisedFirst(shownName, key) : customised(shownName, key))
+                           : text(key));
     item.checked = true;
     item.name = name;
     items.insert(items.begin(), {item, ComponentItem{}});
@@ -79,7 +91,7 @@ void addSection(Items &items, const char *heading, const std::vector<Ptr> &desig
                     flags = 0;
                     break;
                 }
-                title = customised(d.name);
+                title = customisedFirst(d.name);
                 flags = kListOrigin | kCustomisedOrigin;
             }
             if (flags == 0)
@@ -140,7 +152,7 @@ Items designMenu(const Ptr &current, bool dirty, const std::vector<Ptr> &own,
 
 } // namespace
 
-Items QVComponentMenus::taskMenu(QVList &list, quint32 flags, bool readOnly)
+Items QVComponentMenus::taskMenu(QVList &list, quint32 flags, bool readOnly, qint32 sortOrder)
 {
     Items items;
     const QVTaskPtr &current = list.currentTask(false);
@@ -158,17 +170,25 @@ Items QVComponentMenus::taskMenu(QVList &list, quint32 flags, bool readOnly)
     all.checked = !dirty && (name.isEmpty() || name == allRows);
     items.push_back(all);
     items.push_back({});
-    for (const QString &task : list.tasksNames()) {
+    QStringList names = list.tasksNames();
+    if (sortOrder == -1 || sortOrder == 1) {
+        std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+        if (sortOrder == 1)
+            std::reverse(names.begin(), names.end());
+    }
+    bool marked = all.checked;
+    for (const QString &task : names) {
         ComponentItem item(ComponentKind::Component, task);
         item.tag = 2;
         item.name = task;
-        item.checked =
-            !dirty && !name.isEmpty() && task == name &&
-            std::none_of(items.begin(), items.end(), [](const ComponentItem &i) { return i.checked; });
+        item.checked = !marked && !dirty && !name.isEmpty() && task == name;
+        marked = marked || item.checked;
         items.push_back(item);
     }
     if (dirty || !all.checked)
-        addCustomised(items, dirty, list.tasksNames().contains(name), name, name, "Personnalisee");
+        addCustomised(items, dirty, list.tasksNames().contains(name), name, name, "Personnalisee", true);
     if (!readOnly)
         addCommands(items, flags, false);
     return items;
@@ -179,12 +199,26 @@ Items QVComponentMenus::styleMenu(const QVList &list, quint32 flags)
     const auto view = [](const QVStyle &s) {
         return DesignView{s.styleName(), s.styleID(), s.localizedStyleName()};
     };
-    const Lookup<QVStylePtr> favourite = [](const QString &name, const QString &identifier) {
-        return QVPreferredStyles::sharedManager().styleWithNameInStyleID(name, identifier);
+    // The stores are looked up by one table each, so that long lists cost
+    // no more than one lookup a style.
+    const auto indexOf = [](const QVStyleArray &styles) {
+        auto index = std::make_shared<QHash<QString, QVStylePtr>>();
+        index->reserve(qsizetype(styles.size()));
+        for (const QVStylePtr &style : styles)
+            if (!style->styleID().isNull()) {
+                const QString key = style->styleName() + QChar(0x1F) + style->styleID();
+                if (!index->contains(key))
+                    index->insert(key, style);
+            }
+        return index;
     };
-    const Lookup<QVStylePtr> builtIn = [](const QString &name, const QString &identifier) {
-        return QVBuiltInStyles::sharedManager().styleWithNameInStyleID(name, identifier);
+    const auto lookupIn = [](std::shared_ptr<QHash<QString, QVStylePtr>> index) {
+        return Lookup<QVStylePtr>([index](const QString &name, const QString &identifier) {
+            return identifier.isNull() ? QVStylePtr() : index->value(name + QChar(0x1F) + identifier);
+        });
     };
+    const Lookup<QVStylePtr> favourite = lookupIn(indexOf(QVPreferredStyles::sharedManager().styles()));
+    const Lookup<QVStylePtr> builtIn = lookupIn(indexOf(QVBuiltInStyles::sharedManager().styles()));
     const auto equal = [](const QVStyle &a, const QVStyle &b) { return a.isEqualToStyle(b); };
     const QVStylePtr &current = list.currentStyle();
     return designMenu(current, list.isCurrentStyleDirty(), list.styles(),

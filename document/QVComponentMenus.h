@@ -54,8 +54,10 @@ constexpr quint32 kCustomisedOrigin = 0x10000000;
 
 using Items = std::vector<QVComponentMenuItem>;
 
-// readOnly leaves out the save and delete commands.
-Items taskMenu(QVList &list, quint32 flags, bool readOnly);
+// readOnly leaves out the save and delete commands. The tasks follow the
+// task list's sort order: -1 ascending, 1 descending (letter case ignored),
+// any other value the list's own order.
+Items taskMenu(QVList &list, quint32 flags, bool readOnly, qint32 sortOrder = 0);
 Items styleMenu(const QVList &list, quint32 flags);
 Items labelMenu(const QVList &list, quint32 flags);
 Items sheetMenu(const QVList &list, quint32 flags);

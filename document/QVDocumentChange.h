@@ -39,6 +39,9 @@ struct QVDocumentChange
         List,
         // The document's changed state (for the window's title and close).
         Dirty,
+        // The list's tasks or the current task (its name, flags or changed
+        // flag): the task menus and the task list follow it.
+        Task,
         // The display type or mode (what the window shows, which panes).
         Display,
     };

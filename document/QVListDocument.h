@@ -437,6 +437,217 @@ public:
     // What menu validation reads of the document (QVMenuValidation).
     QVMenuState menuState() const;
 
+    // --- tasks (QVListDocumentTasks.cpp)
+    // Using, re-applying, saving, recording, reverting, deleting, renaming
+    // and moving tasks, and copying components from one task to others.
+    // Each is one step of the Edit menu. A step that installs components
+    // keeps the whole current state it replaced (the current task object,
+    // every component with its changed flag, the task's changed flag, the
+    // list's styles, the quick search and the hidden rows) and swaps it
+    // back; the displayed rows come back through the rows' own swap. Tasks
+    // of the folder are named by their nodes, not by name or position.
+    // Every command announces Task (and Rows, Columns, Style, SortSearch
+    // when it installs components).
+    //
+    // The user defaults read by the task commands.
+    static constexpr const char *kSaveTaskConfirmationKey = "gQVUserDefaultsSaveTaskConfirmation";
+    static constexpr const char *kDeleteTaskConfirmationKey = "gQVUserDefaultsDeleteTaskConfirmation";
+    static constexpr const char *kSaveDecorConfirmationKey = "gQVUserDefaultsSaveDecorConfirmation";
+    static constexpr const char *kDeleteDecorConfirmationKey = "gQVUserDefaultsDeleteDecorConfirmation";
+
+    // The localized names of the all-rows task and of a changed task, both
+    // reserved, and the untitled name a saved task starts from.
+    static QString allRowsTaskName();
+    static QString customisedTaskName();
+    static QString untitledTaskName();
+    // A new all-rows task of the list (search and sort reset).
+    QVTaskPtr allRowsTask() { return mList->emptyTask(); }
+
+    // True when the current task records every one of the component bits
+    // (QVTask::Flag); the Dirty form answers the task's present changed
+    // flag otherwise: what a command changing those components makes the
+    // task's changed flag.
+    bool qvDocumentCurrentTaskCheckFlags(quint32 flags) const;
+    bool qvDocumentCurrentTaskCheckFlagsDirty(quint32 flags) const;
+
+    // Whether the current task is narrowed by a quick search that a new
+    // use of it would drop: it records a search and quick-search words are set.
+    bool currentTaskIsQuickSearched() const;
+    // The task a menu item or a row of the task list stands for, to use:
+    // the all-rows task for `allRows`, a copy of the stored task of that
+    // name otherwise; nothing when choosing it would change nothing (the
+    // current task, unchanged, chosen again, unless it is the all-rows task
+    // or a quick search narrows it) or no task has the name.
+    QVTaskPtr taskToUse(const QString &name, bool allRows);
+    // Using the task first asks to save the changed current task: the user
+    // default asks it, the current task is changed and so is one of the
+    // components the new task records.
+    bool useTaskNeedsSaveConfirmation(const QVTaskPtr &task) const;
+    // Installs the task's components ("utiliser la tache"): those its flags
+    // name, less the style in the list-style editor (display type 2); the
+    // quick search is dropped when it records a search; the rows are
+    // rebuilt. False, and nothing done, when the edit cannot end.
+    bool commitUseTask(const QVTaskPtr &task);
+    // The current task's components installed again and the rows rebuilt,
+    // as one step ("utiliser la tache"); with `showHidden` hidden data rows
+    // and break rows show again first. An edit that refuses to end is
+    // cancelled. False without a current task.
+    bool commitApplyCurrentTask(bool showHidden = false);
+
+    // What the task-name sheet proposes for a save of the current task: the
+    // task's name and flags, or for an unnamed or all-rows task the first
+    // "Tache sans nom X" that names no task with presentation, search and
+    // sort; the names to confirm replacing and the reserved ones.
+    struct TaskSaveProposal
+    {
+        QString name;
+        quint32 flags = 0;
+        QStringList usedNames;
+        QStringList reservedNames;
+    };
+    TaskSaveProposal taskSaveProposal();
+    // The design whose changes a save or a record of the current task first
+    // asks to keep, when the user default asks it: the current style, label
+    // or sheet design, changed and recorded by the task (in that order).
+    enum class TaskDesign
+    {
+        None,
+        Style,
+        Label,
+        Sheet
+    };
+    TaskDesign taskDesignToConfirm();
+    // The name and flags a record of the current task saves under, without
+    // asking; nothing for an unnamed or all-rows task (a name is asked).
+    std::optional<std::pair<QString, quint32>> recordTaskTarget();
+    // Records the current components chosen by the flags under the name
+    // ("memoriser la tache"), replacing a task of that name in its place;
+    // the current task becomes unchanged. False for an empty name or no flags.
+    bool commitSaveTask(const QString &name, quint32 flags);
+    // Revert: the stored task of the current task's name used again (the
+    // all-rows task for its name), when the current task is changed.
+    bool canRevertCurrentTask() const;
+    bool revertTask();
+    // Delete: the stored task named as the current task, unchanged
+    // ("supprimer la tache"); the current task stays current.
+    bool canDeleteCurrentTask() const;
+    bool commitDeleteCurrentTask();
+    // A new name for a stored task (the current task's too when it bears
+    // the old one); "renommer la tache". False for an empty or used name.
+    bool commitRenameTask(const QVTaskPtr &task, const QString &name);
+    // The node of a task to `index` among the folder's children ("deplacer
+    // la tache"); false when it stays where it is.
+    bool commitMoveTaskFolder(const QVTaskFolderPtr &node, quint32 index);
+    // The components of the stored task `source` named by the flags (those
+    // it records) copied to each destination task, as one step ("appliquer
+    // les composants"); a destination that is the current task is installed
+    // again. Unknown names are left out; false when nothing changes.
+    bool commitApplyTaskComponents(const QString &source, const QStringList &destinations, quint32 flags);
+
+    // --- styles (QVListDocumentStyles.cpp)
+    // Using, making, reverting, recording under a name, deleting styles, and
+    // giving one to tasks. The favourites are shared by every document: a
+    // save or a deletion there is not undone with the document's step, and
+    // their store tells every document ("QVPreferredStylesDidChangeNotification").
+    //
+    // The untitled name ("Decor sans titre" of "Unlocalizable"), whether a
+    // name is untitled (empty or that), and the name a style shows (built-in
+    // styles translated outside French).
+    static QString untitledStyleName();
+    static bool isUntitledStyleName(const QString &name);
+    static QString styleDisplayName(const QVStyle &style);
+    // What choosing a style does: nothing (the current style, unchanged,
+    // again), use it at once, or first ask to save the changed current one.
+    enum class StyleChoice
+    {
+        Nothing,
+        Use,
+        ConfirmSave
+    };
+    StyleChoice styleChoice(const QVStylePtr &style) const;
+    // A new untitled style made current asks the same, without the test of
+    // the same style.
+    StyleChoice newStyleChoice() const;
+    // Makes a copy of the style current and not changed ("utiliser le
+    // style"); the task becomes changed when it keeps a style or nothing.
+    // `displayType` other than 0 is the display type to show with it (a new
+    // style opens the list-style editor); undoing gives the former one back.
+    // An edit that refuses to end is cancelled first.
+    bool commitUseStyle(const QVStylePtr &style, quint32 displayType = 0);
+    // The style a revert makes current (see canRevertCurrentStyle).
+    QVStylePtr styleToRevertTo() const;
+    bool revertStyle();
+    bool canRevertCurrentStyle() const;
+    bool canSaveCurrentStyle() const { return true; }
+    bool canDeleteCurrentStyle() const;
+    // The favourites flag (0x10000000) of a save of the current style: it
+    // comes from the favourites and they still hold it.
+    quint32 currentStyleSaveFlags() const;
+    // What the style-name sheet proposes: the name (the first "Decor sans
+    // nom X" free among the list's styles for an untitled style), the flags,
+    // the names of the three collections and the reserved names.
+    struct StyleSaveProposal
+    {
+        QString name;
+        quint32 flags = 0;
+        QStringList listNames;
+        QStringList favoriteNames;
+        QStringList builtInNames;
+        QStringList reservedNames;
+    };
+    StyleSaveProposal styleSaveProposal() const;
+    // The name and flags a record saves under without asking; nothing for
+    // an untitled style.
+    std::optional<std::pair<QString, quint32>> recordStyleTarget() const;
+    // Saves the current style under the name, into the list or, with
+    // QVStyle::kSaveToFavorites, the favourites too ("enregistrer le
+    // style"); the tasks that recorded it under its identifier take the
+    // saved style. Undoing gives the list, the current style with its
+    // changed flag and those tasks back; the favourites keep the save.
+    bool commitSaveStyle(const QString &name, quint32 flags);
+    // Deleting asks first when the user default asks it, and always when a
+    // task records the style (the answer names that task).
+    struct StyleDeletionCheck
+    {
+        bool asks = false;
+        QString taskName; // a task recording the style, if any
+    };
+    StyleDeletionCheck styleDeletionCheck(const QVStylePtr &style) const;
+    // Removes the style from where its origin (working flags) says it was
+    // chosen: the list's own styles or the favourites, never the built-in
+    // ones ("supprimer le style"). The current style stays current. False
+    // when that collection does not hold it.
+    bool commitDeleteStyle(const QVStylePtr &style);
+    // Gives a copy of the style to each task named, as one step
+    // ("appliquer le decor"); a task that is the current one is installed
+    // again. Unknown names are left out; false when none is known.
+    bool commitApplyStyleToTasks(const QVStylePtr &style, const QStringList &names);
+
+private:
+    struct TaskState;
+    struct TaskStep;
+    struct TaskFields;
+    struct TaskFolderStep;
+    struct StyleUseStep;
+    struct StyleSaveStep;
+    struct StyleDeleteStep;
+    TaskState currentTaskState();
+    void installTaskState(TaskState &state);
+    void applyTaskStep(const std::shared_ptr<TaskStep> &step);
+    void applyTaskFolderStep(const std::shared_ptr<TaskFolderStep> &step);
+    void applyStyleUseStep(const std::shared_ptr<StyleUseStep> &step);
+    void applyStyleSaveStep(const std::shared_ptr<StyleSaveStep> &step);
+    void applyStyleDeleteStep(const std::shared_ptr<StyleDeleteStep> &step);
+    // Steps that install components: the state `install` leaves (the task
+    // with its components) swapped with the present one, the rows rebuilt.
+    bool runTaskStep(const char *actionKey, const std::function<void()> &install,
+                     std::vector<TaskFields> fields = {});
+    void announceTaskChange(bool components);
+    // The display type a new style opens (the list-style editor).
+    void showDisplayTypeForStyle(quint32 type);
+    // Ends the edit in progress, cancelling one that refuses.
+    void endOrCancelTaskEditing();
+
 signals:
     void changed(const QVDocumentChange &change);
 

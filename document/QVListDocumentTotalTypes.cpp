@@ -148,6 +148,8 @@ QVMenuState QVListDocument::menuState() const
     state.numberOfRows = numberOfGridRows();
     state.datasHidden = list.datasHidden();
     state.breaksHidden = list.breaksHidden();
+    state.canDeleteCurrentTask = canDeleteCurrentTask();
+    state.canDeleteCurrentStyle = canDeleteCurrentStyle();
     const std::vector<QRect> rects = QVListDocumentEdit::selectionRects(*this);
     state.hasSelection = !rects.empty();
     state.hasCellSelection = !mSelection.cells.isEmpty();

@@ -2,10 +2,17 @@
 // command that no rule names is decided by its tag.
 #include "document/QVMenuValidation.h"
 
+#include "document/QVComponentMenus.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace {
+
+// The submenus of tasks and styles (their items hang from them).
+constexpr int QVComponentMenuTaskTag = 6600;
+constexpr int QVComponentMenuShortTaskTag = 6601;
+constexpr int QVComponentMenuStyleTag = 6610;
 
 using C = QVMenuCommand;
 
@@ -162,6 +169,22 @@ QVMenuItemState pageAnswer(const QVMenuState &s, bool towardsEnd)
     if (type == 4 || type == 6)
         return answer(false);
     return answer(hasTable(s) && !(towardsEnd ? s.lastRowVisible : s.firstRowVisible));
+}
+
+// "Nouveau", "Memoriser" and "Supprimer" of the task and style submenus
+// (tag: the item's kind, QVComponentMenuItem::Kind): a delete needs a task
+// or style that can be deleted; labels and sheets come later.
+QVMenuItemState componentCommandAnswer(const QVMenuState &s, int tag, int parentTag)
+{
+    using Kind = QVComponentMenuItem::Kind;
+    const bool styles = parentTag == QVComponentMenuStyleTag;
+    const bool tasks =
+        parentTag == QVComponentMenuTaskTag || parentTag == QVComponentMenuShortTaskTag || parentTag == 0;
+    if (s.readOnly || (!styles && !tasks))
+        return answer(false);
+    if (tag == int(Kind::Delete))
+        return answer(styles ? s.canDeleteCurrentStyle : s.canDeleteCurrentTask);
+    return answer(tag == int(Kind::Save) || (styles && tag == int(Kind::New)));
 }
 
 QVMenuItemState tagAnswer(const QVMenuState &s, int tag, int parentTag)
@@ -349,14 +372,16 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
         return answer(!work && s.numberOfSelectedColumns > 0 && s.columnType.has_value());
     case C::UseEmptyTask:
         return answer(!work && s.numberOfColumns > 0);
-    case C::DefineFormat:
     case C::UseTask:
     case C::UseStyle:
+        return answer(true);
+    case C::ComponentCommand:
+        return componentCommandAnswer(s, tag, parentTag);
+    case C::DefineFormat:
     case C::UseLabel:
     case C::UseSheet:
-    case C::ComponentCommand:
         // Listed so that the user sees what the list holds; the commands
-        // that apply tasks and designs, and the format sheets, are still to
+        // that apply labels and sheets, and the format sheets, are still to
         // come, and an enabled item must act.
         return answer(false);
     default: // Other, and the table edits answered above

@@ -76,9 +76,9 @@ enum class QVMenuCommand
     ShowAllColumns,     // every hidden column shown again
     RebuildColumnIndex, // the selected column's sorted index made again
     AllRows,            // the quick search and the search given up: every row shown
-             // others
-    SubMenu,         // tag: the submenu (6600 ... 7185)
-    QuickSearchMenu, // tag: kQuickSearchCells or kQuickSearchLines
+                        // others
+    SubMenu,            // tag: the submenu (6600 ... 7185)
+    QuickSearchMenu,    // tag: kQuickSearchCells or kQuickSearchLines
     DeleteCurrentTask,
     MoveToPreviousPage,
     MoveToBeginningOfDocument,
@@ -134,6 +134,7 @@ struct QVMenuState
     bool representedColumnVisible = true;
     bool quickSearchCells = true;
     bool canDeleteCurrentTask = false;
+    bool canDeleteCurrentStyle = false;
     bool clipboardCanPaste = false; // QVListDocument::canPaste on the clipboard's contents
     QString findText;
     bool canReplace = false;

@@ -22,6 +22,9 @@ struct QVRowPipelineOptions
     // bit, leave the rows as the search gave them.
     QVQuickSearchItems quickSearchWords;
     quint32 quickSearchFlags = 0;
+    // The text the words were read from, as it was typed (what a step that
+    // drops the quick search gives back when undone).
+    QString quickSearchText;
     // Called once the displayed rows are installed and before break rows are
     // inserted: the place where formulas are recomputed and totals adjusted.
     std::function<void(QVList &)> afterRowsInstalled;

@@ -45,6 +45,28 @@ void QVTaskFolder::addTask(QVTaskPtr task)
         mChildren.push_back(std::make_shared<QVTaskFolder>(TaskType, std::move(task)));
 }
 
+qint32 QVTaskFolder::indexOfChild(const QVTaskFolderPtr &node) const
+{
+    const auto found = std::find(mChildren.begin(), mChildren.end(), node);
+    return found == mChildren.end() ? -1 : qint32(found - mChildren.begin());
+}
+
+void QVTaskFolder::insertChild(QVTaskFolderPtr node, quint32 index)
+{
+    if (!node)
+        return;
+    index = std::min<quint32>(index, quint32(mChildren.size()));
+    mChildren.insert(mChildren.begin() + index, std::move(node));
+}
+
+qint32 QVTaskFolder::removeChild(const QVTaskFolderPtr &node)
+{
+    const qint32 index = indexOfChild(node);
+    if (index >= 0)
+        mChildren.erase(mChildren.begin() + index);
+    return index;
+}
+
 QVTaskFolderPtr QVTaskFolder::taskFolderWithTaskName(const QString &name) const
 {
     for (const QVTaskFolderPtr &child : mChildren)

@@ -46,6 +46,12 @@ public:
 
     void addChild(QVTaskFolderPtr node);
     void addTask(QVTaskPtr task);
+    // The place of a child among the children, -1 when it is none of them.
+    qint32 indexOfChild(const QVTaskFolderPtr &node) const;
+    // Puts the child at the index (the end when past it).
+    void insertChild(QVTaskFolderPtr node, quint32 index);
+    // Takes the child out; its former index, -1 when it was none of them.
+    qint32 removeChild(const QVTaskFolderPtr &node);
     // The first task node whose task has that name; nothing when none.
     void removeTaskWithName(const QString &name);
     QVTaskFolderPtr taskFolderWithTaskName(const QString &name) const;

@@ -20,7 +20,9 @@
 #include "window/QVDocumentDataSource.h"
 #include "window/QVDocumentEditing.h"
 #include "window/QVDocumentEventRouting.h"
+#include "window/QVDocumentSourceLists.h"
 #include "window/QVDocumentWindow.h"
+#include "window/QVQuickSearch.h"
 #include "window/QVUndoActions.h"
 
 #include <QAction>
@@ -28,6 +30,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -111,6 +115,7 @@ void QVDocument::setUpWindow()
     // The pages of the other display types, then the display the list
     // stores (the list with both panes when it stores none).
     installDisplayPages();
+    installSourceLists();
     applyStoredDisplay();
     QVNotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(QVRelief::kDidChangeNotification), nullptr,
@@ -127,6 +132,18 @@ void QVDocument::connectDataSource()
         if (mEditor)
             mEditor->tableColumnDidClick(index);
     });
+}
+
+void QVDocument::installSourceLists()
+{
+    // The task list in its page of the source pane, the styles list in the
+    // page "1" of the design lists.
+    mSourceLists = new QVDocumentSourceLists(*this);
+    QWidget *taskArea = mSourcePane->findChild<QWidget *>(QStringLiteral("mOutlineView"));
+    QWidget *stylesArea = mSourcePane->findChild<QWidget *>(QStringLiteral("mStylesOutlineView"));
+    mSourceLists->install(taskArea, stylesArea);
+    connect(mSourceLists, &QVDocumentSourceLists::taskMenusNeedUpdate, mCommands,
+            &QVDocumentCommands::validateToolbar);
 }
 
 void QVDocument::installTables()
@@ -153,6 +170,11 @@ void QVDocument::connectDocument()
 {
     connect(mDocument.get(), &QVListDocument::changed, this, &QVDocument::documentDidChange);
     mDocument->setEditingGate([this] { return endEditing(); });
+    // Commands that must go on cancel an edit that refuses to end.
+    mDocument->setEditingCancel([this] {
+        if (mCancelEditing)
+            mCancelEditing();
+    });
     mDocument->setBeep([] { QVBeep(); });
 }
 
@@ -236,7 +258,12 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
         tableView().setNeedsDisplay();
         break;
     case QVDocumentChange::Rows:
+        reloadRows();
+        updateFontPanel();
+        break;
     case QVDocumentChange::SortSearch:
+        if (mCommands && mCommands->quickSearch())
+            mCommands->quickSearch()->synchronizeWithDocument();
         reloadRows();
         updateFontPanel();
         break;
@@ -263,8 +290,11 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
         layoutDisplay();
         break;
     case QVDocumentChange::Dirty:
+    case QVDocumentChange::Task:
         break;
     }
+    if (mSourceLists)
+        mSourceLists->documentDidChange(change);
     synchronizeWindowTitle();
 }
 

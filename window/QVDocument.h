@@ -58,6 +58,7 @@ class QVDocumentCommands;
 class QVDocumentDataSource;
 class QVDocumentEditing;
 class QVDocumentEventRouting;
+class QVDocumentSourceLists;
 class QVEditor;
 struct QVMenuState;
 class QVList;
@@ -136,6 +137,11 @@ public:
     // The menus' and toolbar's commands, the find bar and the quick search
     // (window/QVDocumentCommands.h).
     QVDocumentCommands &commands() const { return *mCommands; }
+    // The task and styles source lists and the task and style commands'
+    // front ends (window/QVDocumentSourceLists.h).
+    QVDocumentSourceLists &sourceLists() const { return *mSourceLists; }
+    QVDocumentSourceLists *sourceListsOrNull() const { return mSourceLists; }
+    QWidget &sourcePane() const { return *mSourcePane; }
 
     // A read-only document (a template's preview): its tables ignore the
     // mouse, take no focus from a click and edit no cell.
@@ -366,6 +372,7 @@ private:
     void connectDataSource();
     void windowDidBecomeMain();
     void installTables();
+    void installSourceLists();
     void buildMenus();
     void updateRecentMenu();
     void connectDocument();
@@ -439,7 +446,8 @@ private:
     std::unique_ptr<QVListTableLayout> mLayout;
     std::unique_ptr<QVDocumentDataSource> mDataSource;
     std::unique_ptr<QVUndoActions> mUndoActions;
-    QVDocumentCommands *mCommands = nullptr; // a child of the document
+    QVDocumentCommands *mCommands = nullptr;       // a child of the document
+    QVDocumentSourceLists *mSourceLists = nullptr; // a child of the document
     std::unique_ptr<QVSheetPresenter> mPresenter;
     QVSheetPresenter *mScriptedPresenter = nullptr;
     QMenu *mRecentMenu = nullptr;

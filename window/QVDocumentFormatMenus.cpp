@@ -8,9 +8,12 @@
 #include "document/QVComponentMenus.h"
 #include "document/QVFormatMenu.h"
 #include "document/QVListDocument.h"
+#include "model/QVBuiltInStyles.h"
 #include "model/QVList.h"
+#include "model/QVPreferredStyles.h"
 #include "values/QVNumberFormatter.h"
 #include "window/QVDocument.h"
+#include "window/QVDocumentSourceLists.h"
 
 #include <QMenu>
 
@@ -39,6 +42,23 @@ void useFormat(QVListDocument &document, const QVFormatMenuItem &entry)
         document.commitUseDateFormat(entry.format);
     else
         document.commitUseTextFormat(entry.format);
+}
+
+// The style a style menu's item stands for: its tag is the origin plus the
+// index in that collection; a customised copy is the list's own.
+QVStylePtr styleOfMenuTag(const QVList &list, quint32 tag)
+{
+    const quint32 index = tag & 0xFFFFFF;
+    const quint32 origin = tag & 0x0F000000;
+    const QVStyleArray &styles =
+        origin == QVComponentMenus::kFavoriteOrigin  ? QVPreferredStyles::sharedManager().styles()
+        : origin == QVComponentMenus::kBuiltInOrigin ? QVBuiltInStyles::sharedManager().styles()
+                                                     : list.styles();
+    if (index >= styles.size())
+        return nullptr;
+    QVStylePtr style = styles[index]->mutableCopy();
+    style->setStyleWorkingFlags(tag & 0xFF000000);
+    return style;
 }
 
 void setChecked(QAction *item, bool checked)
@@ -142,9 +162,13 @@ void QVDocumentCommands::fillComponentMenu(QMenu *menu, int tag, quint32 flags)
         use = C::UseSheet;
         break;
     default:
-        entries = QVComponentMenus::taskMenu(list, flags, document.menuState().readOnly);
+        entries = QVComponentMenus::taskMenu(
+            list, flags, document.menuState().readOnly,
+            mDocument.sourceListsOrNull() ? mDocument.sourceListsOrNull()->tasksSortOrder() : 0);
         break;
     }
+    const bool styles = tag == 6610;
+    const bool tasks = tag == 6600 || tag == 6601;
     using Kind = QVComponentMenuItem::Kind;
     for (const QVComponentMenuItem &entry : entries) {
         QVCommandAction *item = nullptr;
@@ -157,18 +181,47 @@ void QVDocumentCommands::fillComponentMenu(QMenu *menu, int tag, quint32 flags)
             addPlainItem(menu, entry.title, false);
             continue;
         case Kind::AllRows:
-            item = addCommand(menu, "", C::UseEmptyTask, -1, [this] { allRows(); });
+            item =
+                addCommand(menu, "", C::UseEmptyTask, -1, [this] { mDocument.sourceLists().useEmptyTask(); });
             break;
         case Kind::Component:
-        case Kind::Customised:
-            item = addCommand(menu, "", use, int(entry.tag), {});
+        case Kind::Customised: {
+            std::function<void()> run;
+            if (tasks) {
+                const int itemTag = entry.kind == Kind::Customised ? 0 : int(entry.tag);
+                run = [this, name = entry.name, itemTag] { mDocument.sourceLists().useTask(name, itemTag); };
+            } else if (styles && entry.kind == Kind::Component) {
+                run = [this, tagOfItem = entry.tag] {
+                    if (const QVStylePtr style = styleOfMenuTag(mDocument.listDocument().list(), tagOfItem))
+                        mDocument.sourceLists().useStyle(style);
+                };
+            }
+            item = addCommand(menu, "", use, entry.kind == Kind::Customised ? 0 : int(entry.tag),
+                              std::move(run));
             item->setRepresentedObject(entry.name);
             break;
+        }
         case Kind::New:
         case Kind::Save:
-        case Kind::Delete:
-            item = addCommand(menu, "", C::ComponentCommand, int(entry.kind), {});
+        case Kind::Delete: {
+            std::function<void()> run;
+            QVDocumentSourceLists &lists = mDocument.sourceLists();
+            if (tasks) {
+                if (entry.kind == Kind::Save)
+                    run = [&lists] { lists.saveTask(); };
+                else if (entry.kind == Kind::Delete)
+                    run = [&lists] { lists.deleteCurrentTask(); };
+            } else if (styles) {
+                if (entry.kind == Kind::New)
+                    run = [&lists] { lists.newStyle(); };
+                else if (entry.kind == Kind::Save)
+                    run = [&lists] { lists.saveStyle(); };
+                else
+                    run = [&lists] { lists.deleteCurrentStyle(); };
+            }
+            item = addCommand(menu, "", C::ComponentCommand, int(entry.kind), std::move(run));
             break;
+        }
         }
         item->setText(entry.title);
         setChecked(item, entry.checked);

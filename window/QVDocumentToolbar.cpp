@@ -17,6 +17,7 @@
 #include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
+#include "window/QVDocumentSourceLists.h"
 #include "window/QVFindBar.h"
 #include "window/QVQuickSearch.h"
 #include "window/QVToolbarConfiguration.h"
@@ -226,10 +227,8 @@ void QVDocumentCommands::buildToolbar()
     add("Remove", C::Delete, [this] { mDocument.performDelete(); });
     add("AllRows", C::AllRows, [this] { allRows(); });
     add("AllColumns", C::ShowAllColumns, [this] { mDocument.listDocument().commitShowAllColumns(); });
-    add("Refresh", C::ApplyCurrentTask, [this] {
-        if (mDocument.endEditing())
-            mDocument.listDocument().updateTableViewRows(true);
-    });
+    // The current task applied again, as one step.
+    add("Refresh", C::ApplyCurrentTask, [this] { mDocument.sourceLists().applyCurrentTask(); });
     add("Edit", C::ToggleEdit, [this] { mDocument.qvToggleEdit(); });
     // The item selected while an editor type shows.
     mToolbarItems.value(QStringLiteral("Edit"))->setCheckable(true);

@@ -159,8 +159,27 @@ void QVQuickSearch::filterSet(bool execute)
     QVRowPipelineOptions &options = mDocument.listDocument().rowOptions();
     options.quickSearchWords = QVQuickSearchItem::itemsWithFilterString(now);
     options.quickSearchFlags = mFilterFlags;
+    options.quickSearchText = now;
     if (execute)
         this->execute();
+    emit filterDidChange();
+}
+
+void QVQuickSearch::synchronizeWithDocument()
+{
+    // A task used, or such a step undone, dropped or gave back the quick
+    // search: the field shows what the document filters by.
+    const QVRowPipelineOptions &options = mDocument.listDocument().rowOptions();
+    if (options.quickSearchText == mFilterString)
+        return;
+    timerStop();
+    mFilterString = options.quickSearchText;
+    mFilterFlags = mFilterString.isEmpty() ? 0 : options.quickSearchFlags;
+    if (mFilterFlags != 0)
+        mCells = mFilterFlags == 1;
+    mField->blockSignals(true);
+    mField->setText(mFilterString);
+    mField->blockSignals(false);
     emit filterDidChange();
 }
 
@@ -215,7 +234,8 @@ void QVQuickSearch::rebuildMenu()
         });
         item->setData(kRecentsTag);
     }
-    QAction *clearItem = mMenu->addAction(text("QuickSearch_Recents_Clear"), this, &QVQuickSearch::clearRecentSearches);
+    QAction *clearItem =
+        mMenu->addAction(text("QuickSearch_Recents_Clear"), this, &QVQuickSearch::clearRecentSearches);
     clearItem->setData(kRecentsClearTag);
     clearItem->setEnabled(!recents.isEmpty());
 }

@@ -60,6 +60,8 @@ public:
     void reset();
     // Empties the field and the filter, and shows every row of the search.
     void clear();
+    // Takes the document's quick search (changed by a step or its undo).
+    void synchronizeWithDocument();
 
 signals:
     void filterDidChange();

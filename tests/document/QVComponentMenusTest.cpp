@@ -73,7 +73,7 @@ std::vector<TaskMenuCase> taskMenuCases()
          },
          0,
          false,
-         {"custom:Unpaid (Customised)*", "-", "all:All rows", "-", "item:By town", "item:Unpaid"}},
+         {"custom:Customised (Unpaid)*", "-", "all:All rows", "-", "item:By town", "item:Unpaid"}},
         {"ChangedUnnamedTask",
          [](QVList &list) { list.setCurrentTaskDirty(true); },
          0,
@@ -189,7 +189,7 @@ TEST_F(DesignMenu, LabelsByListAndBuiltIns)
     list->setCurrentLabel(label(QStringLiteral("Badge"), QStringLiteral("L1")));
     list->setCurrentLabelDirty(false);
     EXPECT_EQ(described(QVComponentMenus::labelMenu(*list, 0)),
-              (QStringList{"heading:In this list", "item:Address (Customised)", "item:Badge*",
+              (QStringList{"heading:In this list", "item:Customised (Address)", "item:Badge*",
                            "heading:Supplied with Quirel", "item:Address"}));
 }
 

@@ -4,6 +4,8 @@
 
 #include "document/QVMenuValidation.h"
 
+#include "document/QVComponentMenus.h"
+
 #include <functional>
 
 namespace {
@@ -269,7 +271,8 @@ std::vector<ValidationCase> validationCases()
         {"UseFormatWhenReadOnly", oneColumn, readOnly, C::UseFormat, 0, false, {}, {}},
         {"UseFormatInASheetViewer", oneColumn, sheetViewer, C::UseFormat, 0, false, {}, {}},
         {"DefineFormatHasNoSheetYet", oneColumn, asIs, C::DefineFormat, 0, false, {}, {}},
-        // The task and design submenus: listed; only "all rows" acts yet.
+        // The task and design submenus: tasks and styles act, labels and
+        // sheets are listed only.
         {"TaskSubMenu", nothing, asIs, C::SubMenu, 6601, true, {}, {}},
         {"StyleSubMenuWhenReadOnly", nothing, readOnly, C::SubMenu, 6610, true, {}, {}},
         {"AllRowsTask", nothing, asIs, C::UseEmptyTask, -1, true, {}, {}},
@@ -282,11 +285,36 @@ std::vector<ValidationCase> validationCases()
          false,
          {},
          {}},
-        {"UseTaskNotYetACommand", nothing, asIs, C::UseTask, 2, false, {}, {}},
-        {"UseStyleNotYetACommand", nothing, asIs, C::UseStyle, 0x1000000, false, {}, {}},
+        {"UseTask", nothing, asIs, C::UseTask, 2, true, {}, {}},
+        {"UseStyle", nothing, asIs, C::UseStyle, 0x1000000, true, {}, {}},
         {"UseLabelNotYetACommand", nothing, asIs, C::UseLabel, 0x4000000, false, {}, {}},
         {"UseSheetNotYetACommand", nothing, asIs, C::UseSheet, 0x4000000, false, {}, {}},
-        {"SaveTaskNotYetACommand", nothing, asIs, C::ComponentCommand, 0, false, {}, {}},
+        // "Memoriser" and "Supprimer" of the task menus (tags: the item kinds).
+        {"SaveTask", nothing, asIs, C::ComponentCommand, int(QVComponentMenuItem::Kind::Save), true, {}, {}},
+        {"SaveTaskWhenReadOnly",
+         nothing,
+         readOnly,
+         C::ComponentCommand,
+         int(QVComponentMenuItem::Kind::Save),
+         false,
+         {},
+         {}},
+        {"DeleteTaskWithoutAStoredTask",
+         nothing,
+         asIs,
+         C::ComponentCommand,
+         int(QVComponentMenuItem::Kind::Delete),
+         false,
+         {},
+         {}},
+        {"DeleteStoredTask",
+         nothing,
+         [](QVMenuState &s) { s.canDeleteCurrentTask = true; },
+         C::ComponentCommand,
+         int(QVComponentMenuItem::Kind::Delete),
+         true,
+         {},
+         {}},
         // Display types and modes: what the window cannot show yet is off.
         {"ListFamilyIsChecked", nothing, asIs, C::SetDisplayType, 1, true, true, {}},
         {"SheetFamilyNotShownYet", nothing, asIs, C::SetDisplayType, 5, false, false, {}},

@@ -186,8 +186,7 @@ TEST_F(Commands, ABlockPastedOnTheLastRowAppendsRowsAndOneUndoRestoresAll)
     ASSERT_TRUE(data);
     EXPECT_TRUE(data->hasFormat(QStringLiteral("CorvanelCellsPboardType")));
     EXPECT_EQ(data->text().count(u'\n'), 2);
-    EXPECT_EQ(data->text().section(u'\n', 0, 0).section(u'\t', 1, 1),
-              doc().gridCellText(1, quint32(first)));
+    EXPECT_EQ(data->text().section(u'\n', 0, 0).section(u'\t', 1, 1), doc().gridCellText(1, quint32(first)));
 
     const int last = lastDataRow();
     select(QRect(0, last, 1, 1));
@@ -496,13 +495,20 @@ TEST_F(Commands, ContextMenuListsTasksAndDesignsFirst)
     ASSERT_TRUE(allRows);
     EXPECT_TRUE(allRows->isEnabled());
     EXPECT_TRUE(allRows->isChecked());
-    // Styles are listed; applying one is not a command yet.
+    // Styles are listed under their disabled headings and act; "Supprimer"
+    // acts only on a style that can be deleted (not a built-in one).
     QMenu *styles = shownSubMenu(commands(), *context, 6610);
     ASSERT_TRUE(styles);
     ASSERT_FALSE(styles->actions().isEmpty());
-    for (QAction *action : styles->actions())
-        if (!action->isSeparator())
-            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    const QString remove = QVLocalizedString(QStringLiteral("Supprimer"));
+    const bool canDelete = window->listDocument().canDeleteCurrentStyle();
+    for (QAction *action : styles->actions()) {
+        if (action->isSeparator())
+            continue;
+        const auto *command = qobject_cast<QVCommandAction *>(action);
+        const bool expected = command && (action->text() != remove || canDelete);
+        EXPECT_EQ(action->isEnabled(), expected) << action->text().toStdString();
+    }
 }
 
 TEST_F(Commands, ToolbarPopupsOfferWhatTheWindowShows)

@@ -28,11 +28,11 @@ QVGetAName::QVGetAName(const Request &request, QWidget *parent) : QDialog(parent
     QDialogButtonBox *buttons = QVSheetSupport::okCancelButtons(this, mRequest.okButtonLabel);
     mOkButton = buttons->findChild<QPushButton *>(QStringLiteral("okButton"));
     mCancelButton = buttons->findChild<QPushButton *>(QStringLiteral("cancelButton"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(mMessageField);
-    layout->addWidget(mNameField);
-    layout->addWidget(mErrorField);
-    layout->addWidget(buttons);
+    mLayout = new QVBoxLayout(this);
+    mLayout->addWidget(mMessageField);
+    mLayout->addWidget(mNameField);
+    mLayout->addWidget(mErrorField);
+    mLayout->addWidget(buttons);
     connect(mNameField, &QLineEdit::textEdited, this, &QVGetAName::testNameWithString);
     mNameField->setText(mRequest.defaultName);
     testNameWithString(mRequest.defaultName);
@@ -49,16 +49,26 @@ std::optional<int> QVGetAName::width() const
     return QVNameValidation::widthFromText(mNameField->text());
 }
 
-void QVGetAName::testNameWithString(const QString &typed)
+void QVGetAName::addAccessory(QWidget *widget)
+{
+    // Under the error line, above the buttons.
+    mLayout->insertWidget(mLayout->count() - 1, widget);
+}
+
+QVNameValidation::State QVGetAName::validate(const QString &typed) const
 {
     if (mRequest.kind == Kind::Width) {
         // The whole-number field: a width from 40 to 5,000 or nothing.
-        mState = typed.trimmed().isEmpty()                ? State::Empty
-                 : QVNameValidation::widthFromText(typed) ? State::Valid
-                                                          : State::Refused;
-    } else {
-        mState = QVNameValidation::testName(typed, mRequest.forbiddenNames, mRequest.reservedNames);
+        return typed.trimmed().isEmpty()                ? State::Empty
+               : QVNameValidation::widthFromText(typed) ? State::Valid
+                                                        : State::Refused;
     }
+    return QVNameValidation::testName(typed, mRequest.forbiddenNames, mRequest.reservedNames);
+}
+
+void QVGetAName::testNameWithString(const QString &typed)
+{
+    mState = validate(typed);
     const bool used = mState == State::Used;
     mOkButton->setText(used ? text(QVNameValidation::kReplaceTitle) : mRequest.okButtonLabel);
     // Replacing is what Return must not do by surprise: it answers Cancel.

@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 class QVGetAName : public QDialog
 {
@@ -36,6 +37,8 @@ public:
     // Tests the text as the user typed it; the buttons and the error text
     // follow.
     void testNameWithString(const QString &text);
+    // Tests the field's present text again (a check box of a subclass changed).
+    void testNameAgain() { testNameWithString(name()); }
     QVNameValidation::State state() const { return mState; }
     QString name() const;
     // The width typed, for the width sheet.
@@ -47,6 +50,15 @@ public:
     QPushButton *okButton() const { return mOkButton; }
     QPushButton *cancelButton() const { return mCancelButton; }
 
+protected:
+    // What the typed text gives; the task and design sheets add their rules.
+    virtual QVNameValidation::State validate(const QString &text) const;
+    // Puts a widget of a subclass under the name, above the buttons.
+    void addAccessory(QWidget *widget);
+    const Request &request() const { return mRequest; }
+    // The OK button's title when the name is not a replacement.
+    void setOkButtonLabel(const QString &label) { mRequest.okButtonLabel = label; }
+
 private:
     Request mRequest;
     QVNameValidation::State mState = QVNameValidation::State::Empty;
@@ -55,4 +67,5 @@ private:
     QLabel *mErrorField;
     QPushButton *mOkButton;
     QPushButton *mCancelButton;
+    QVBoxLayout *mLayout;
 };

@@ -1,0 +1,338 @@
+// Tasks and styles in the real document window: the task list and the
+// styles list of the source pane, the task menus, the task-name sheet and
+// the drops between the lists, driven by clicks and the scripted presenter,
+// with the grid compared after each command and its undo.
+#include "../model/QVListFixtures.h"
+#include "DocumentFixture.h"
+
+#include "controls/QVSourceListModel.h"
+#include "model/QVPreferredStyles.h"
+#include "model/QVSearchColumnPattern.h"
+#include "model/QVStyle.h"
+#include "model/QVTask.h"
+#include "platform/QVUserDefaults.h"
+#include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocumentCommands.h"
+#include "window/QVDocumentSourceLists.h"
+#include "window/QVOutlineView.h"
+#include "window/QVSourceListMimeData.h"
+#include "window/QVStyles_OutlineView.h"
+#include "window/sheets/QVGetAName.h"
+#include "window/sheets/QVGetATaskName.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+
+using namespace DocumentTest;
+
+namespace {
+
+QString paidTaskName()
+{
+    return QString::fromUtf8("Payés");
+}
+
+// A window over 40 rows whose list holds the task "Payés" (the paid rows,
+// searched), saved through the window's own "Memoriser" and its sheet, and
+// the all-rows task current again; the favourites hold "Vert", in a
+// folder of the test's own.
+struct TaskWindow : OpenedWindow
+{
+    QTemporaryDir folder;
+    QString savedFavoritesPath = QVPreferredStyles::sharedManager().filePath();
+
+    TaskWindow() : OpenedWindow(40)
+    {
+        QVPreferredStyles &favorites = QVPreferredStyles::sharedManager();
+        favorites.setFilePath(folder.filePath(QStringLiteral("QVStyles.plist")));
+        auto vert = std::make_shared<QVStyle>();
+        vert->setStyleName(QStringLiteral("Vert"));
+        vert->setStyleID(QStringLiteral("VERT"));
+        vert->setStyleWorkingFlags(QVStyle::kOriginFavorite);
+        favorites.setStyles({vert});
+        lists().stylesList()->update(true);
+
+        const QString paid = list().columnsWithTitle(QString::fromUtf8("Payé")).front()->identifier();
+        core().commitUseSearch(
+            QVListFixtures::searchOf(paid, QVSearchColumnPattern::Greater, QStringLiteral("0")));
+        presenter.answerSheet(QStringLiteral("QVGetATaskName"), [](QDialog &dialog) {
+            auto &sheet = static_cast<QVGetATaskName &>(dialog);
+            sheet.nameField()->setText(paidTaskName());
+            return int(QDialog::Accepted);
+        });
+        lists().saveTask();
+        presenter.deliverAnswers();
+        EXPECT_TRUE(list().taskWithName(paidTaskName()));
+        lists().useEmptyTask();
+        core().undoManager().closeImplicitGroup();
+        core().undoManager().removeAllActions();
+    }
+    ~TaskWindow()
+    {
+        QVPreferredStyles::sharedManager().setStyles({});
+        QVPreferredStyles::sharedManager().setFilePath(savedFavoritesPath);
+    }
+
+    QVDocumentSourceLists &lists() { return doc().sourceLists(); }
+    QVOutlineView &tasks() { return *lists().taskList(); }
+    QVStyles_OutlineView &styles() { return *lists().stylesList(); }
+    QVSourceListItem *allRowsRow() { return tasks().folderItem()->childAtIndex(0); }
+
+    // Data rows the grid shows, read from the table the user sees.
+    int shownDataRows()
+    {
+        int count = 0;
+        const QVIntegerArray &rows = list().currentRows();
+        for (quint32 r = 0; r < rows.numberOfItems(); ++r)
+            count += rows.intAtLocation(r) >= 0;
+        return count;
+    }
+    int tableRows() { return doc().tableView().numberOfRows(); }
+
+    void click(QVSourceListView &view, const QVSourceListItem *item)
+    {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          view.visualRect(view.indexOfItem(item)).center());
+        core().undoManager().closeImplicitGroup();
+    }
+    QString selected(QVSourceListView &view)
+    {
+        const QVSourceListItem *item = view.selectedItem();
+        return item ? item->title().trimmed() : QString();
+    }
+};
+
+// A drag over the task list at a row (on it), dropped when accepted.
+bool dropOn(QVOutlineView &tasks, QMimeData *data, const QVSourceListItem *row)
+{
+    const QPoint at = tasks.visualRect(tasks.indexOfItem(row)).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tasks.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tasks.viewport(), &move);
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(tasks.viewport(), &leave);
+        return false;
+    }
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tasks.viewport(), &drop);
+    return true;
+}
+
+} // namespace
+
+TEST(TaskStyleWindow, ClickingATaskChangesTheGridBoldsItsRowAndUndoGivesItBack)
+{
+    TaskWindow w;
+    const int all = w.tableRows();
+    ASSERT_EQ(w.shownDataRows(), 40);
+    EXPECT_TRUE(w.allRowsRow()->isTitleBold());
+    QVSourceListItem *paid = w.tasks().itemOfTaskName(paidTaskName());
+    ASSERT_TRUE(paid);
+    w.click(w.tasks(), paid);
+    // Rows 1, 2, 4, 5 ...: the paid ones, two in three.
+    EXPECT_EQ(w.shownDataRows(), 26);
+    EXPECT_LT(w.tableRows(), all);
+    EXPECT_TRUE(w.tasks().itemOfTaskName(paidTaskName())->isTitleBold());
+    EXPECT_FALSE(w.allRowsRow()->isTitleBold());
+    EXPECT_EQ(w.selected(w.tasks()), paidTaskName());
+    if (qEnvironmentVariableIsSet("QUIREL_GALLERY"))
+        w.doc().mainWindow().grab().save(QStringLiteral("/tmp/quirel-task-window.png"));
+    // Undone through the window's own Edit menu.
+    ASSERT_TRUE(w.doc().undoAction()->isEnabled());
+    w.doc().undoAction()->trigger();
+    EXPECT_EQ(w.shownDataRows(), 40);
+    EXPECT_EQ(w.tableRows(), all);
+    EXPECT_TRUE(w.allRowsRow()->isTitleBold());
+    EXPECT_EQ(w.selected(w.tasks()), QVListDocument::allRowsTaskName());
+}
+
+TEST(TaskStyleWindow, TheTaskMenuRunsItsItemsAndRefreshIsOneStep)
+{
+    TaskWindow w;
+    QMenu menu;
+    w.doc().commands().fillComponentMenu(&menu, 6600, 0x70);
+    QAction *paid = nullptr;
+    QAction *save = nullptr;
+    for (QAction *action : menu.actions()) {
+        if (action->text() == paidTaskName())
+            paid = action;
+        if (action->text() == QVLocalizedString(QStringLiteral("Memoriser")))
+            save = action;
+    }
+    ASSERT_TRUE(paid && save);
+    paid->trigger();
+    EXPECT_EQ(w.list().currentTask()->taskName(), paidTaskName());
+    EXPECT_EQ(w.shownDataRows(), 26);
+    // The menu marks the current task.
+    w.doc().commands().fillComponentMenu(&menu, 6600, 0x70);
+    for (QAction *action : menu.actions())
+        if (action->text() == paidTaskName())
+            EXPECT_TRUE(action->isChecked());
+    // Hidden rows come back with "Refresh", as one step.
+    w.list().setDatasHidden(true);
+    w.core().updateTableView(true);
+    ASSERT_EQ(w.shownDataRows(), 0);
+    w.core().undoManager().removeAllActions();
+    w.lists().applyCurrentTask();
+    w.core().undoManager().closeImplicitGroup();
+    EXPECT_EQ(w.shownDataRows(), 26);
+    EXPECT_FALSE(w.list().isCurrentTaskDirty());
+    w.core().undoManager().undo();
+    EXPECT_EQ(w.shownDataRows(), 0);
+    EXPECT_FALSE(w.core().undoManager().canUndo());
+}
+
+TEST(TaskStyleWindow, TheStylesListKeepsTheCurrentStyleAcrossItsHeaderAndRefusesMinusOnBuiltIns)
+{
+    TaskWindow w;
+    QVStyles_OutlineView &styles = w.styles();
+    const QVSourceListItem *vert = nullptr;
+    const auto findVert = [&] {
+        vert = nullptr;
+        for (QModelIndex index = styles.model()->index(0, 0); index.isValid();
+             index = styles.indexBelow(index))
+            if (styles.itemAtIndex(index)->title().trimmed() == QStringLiteral("Vert") &&
+                !styles.itemAtIndex(index)->isFolder())
+                vert = styles.itemAtIndex(index);
+    };
+    findVert();
+    ASSERT_TRUE(vert);
+    w.click(styles, vert);
+    EXPECT_EQ(w.list().currentStyle()->styleName(), QStringLiteral("Vert"));
+    EXPECT_EQ(w.selected(styles), QStringLiteral("Vert"));
+    // The header switches between folders and one list; the current style
+    // stays selected in both.
+    const quint32 mode = styles.displayMode();
+    QHeaderView *header = styles.header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+    EXPECT_NE(styles.displayMode(), mode);
+    EXPECT_EQ(w.selected(styles), QStringLiteral("Vert"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+    EXPECT_EQ(styles.displayMode(), mode);
+    EXPECT_EQ(w.selected(styles), QStringLiteral("Vert"));
+    // Return does nothing.
+    const std::string before = DocumentTest::archiveOf(w.list()).toHex().toStdString();
+    styles.setFocus();
+    QTest::keyClick(styles.viewport(), Qt::Key_Return);
+    EXPECT_EQ(DocumentTest::archiveOf(w.list()).toHex().toStdString(), before);
+    // "-" refused on a built-in row.
+    for (QModelIndex index = styles.model()->index(0, 0); index.isValid(); index = styles.indexBelow(index)) {
+        const QVSourceListItem *item = styles.itemAtIndex(index);
+        if (!item->isFolder() && (item->type() & 0xF000) == 0x3000) {
+            styles.selectItem(item);
+            EXPECT_FALSE(w.lists().canDeleteSelectedStyles()) << item->title().toStdString();
+            break;
+        }
+    }
+}
+
+TEST(TaskStyleWindow, AStyleDroppedOnATaskIsGivenAfterTheQuestionAndUndoneInOneStep)
+{
+    TaskWindow w;
+    const QVTaskPtr before = w.list().taskWithName(paidTaskName());
+    ASSERT_TRUE(before);
+    const quint32 flags = before->taskFlags();
+    std::unique_ptr<QMimeData> vert(new QVSourceListMimeData(
+        &w.styles(), QString::fromLatin1(QVSourceListMimeData::kStylesListType),
+        {{0x2001, QStringLiteral("Vert"), QStringLiteral("VERT"), QVStyle::kOriginFavorite}}));
+    w.presenter.answerAlert(QString(), 1);
+    ASSERT_TRUE(dropOn(w.tasks(), vert.get(), w.tasks().itemOfTaskName(paidTaskName())));
+    w.presenter.deliverAnswers();
+    const QVTaskPtr after = w.list().taskWithName(paidTaskName());
+    ASSERT_TRUE(after && after->taskStyle());
+    EXPECT_EQ(after->taskStyle()->styleName(), QStringLiteral("Vert"));
+    EXPECT_EQ(after->taskFlags(), flags | QVTask::StyleFlag);
+    w.core().undoManager().closeImplicitGroup();
+    w.core().undoManager().undo();
+    EXPECT_EQ(w.list().taskWithName(paidTaskName())->taskFlags(), flags);
+    // Data another program put under the same name is refused.
+    QMimeData foreign;
+    foreign.setData(QString::fromLatin1(QVSourceListMimeData::kStylesListType), QByteArray("Vert"));
+    EXPECT_FALSE(dropOn(w.tasks(), &foreign, w.tasks().itemOfTaskName(paidTaskName())));
+    // Nothing lands on the no-task entry.
+    EXPECT_FALSE(dropOn(w.tasks(), vert.get(), w.allRowsRow()));
+}
+
+TEST(TaskStyleWindow, RenameAndDeleteAreOffOnTheFolderAndTheNoTaskEntry)
+{
+    TaskWindow w;
+    const auto enabled = [&](const QVSourceListItem *row, const char *action) {
+        w.tasks().selectItem(row);
+        std::unique_ptr<QMenu> menu(w.tasks().menu());
+        QAction *found = menu->findChild<QAction *>(QString::fromLatin1(action));
+        return found && found->isEnabled();
+    };
+    for (const char *action : {"qvRenameTask", "qvDeleteTask"}) {
+        EXPECT_FALSE(enabled(w.tasks().folderItem(), action)) << action;
+        EXPECT_FALSE(enabled(w.allRowsRow(), action)) << action;
+        EXPECT_TRUE(enabled(w.tasks().itemOfTaskName(paidTaskName()), action)) << action;
+    }
+}
+
+TEST(TaskStyleWindow, TheSaveTaskConfirmationCancelsSavesOrDropsTheChanges)
+{
+    TaskWindow w;
+    const QString key = QString::fromLatin1(QVListDocument::kSaveTaskConfirmationKey);
+    QVUserDefaults::setObjectValueForKey(true, key);
+    // The all-rows task, its search changed: "Payés" records a search too.
+    const QString amount = w.list().columnsWithTitle(QStringLiteral("Montant")).front()->identifier();
+    w.core().commitUseSearch(
+        QVListFixtures::searchOf(amount, QVSearchColumnPattern::Greater, QStringLiteral("100")));
+    ASSERT_TRUE(w.list().isCurrentTaskDirty());
+    const int searched = w.shownDataRows();
+    // "Annuler": nothing changes, no row is marked.
+    w.presenter.answerAlert(QString(), QVAlert::OtherReturn);
+    w.click(w.tasks(), w.tasks().itemOfTaskName(paidTaskName()));
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.list().currentTask()->taskName(), QVListDocument::allRowsTaskName());
+    EXPECT_EQ(w.shownDataRows(), searched);
+    EXPECT_EQ(w.selected(w.tasks()), QString());
+    // "Enregistrer" on the all-rows task asks a name first and does not
+    // switch; the name sheet cancelled, nothing is saved.
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    w.presenter.answerSheet(QStringLiteral("QVGetATaskName"), int(QDialog::Rejected));
+    w.click(w.tasks(), w.tasks().itemOfTaskName(paidTaskName()));
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.list().currentTask()->taskName(), QVListDocument::allRowsTaskName());
+    EXPECT_EQ(w.list().tasksNames().size(), 1);
+    // "Ne pas enregistrer": the task is used.
+    w.presenter.answerAlert(QString(), QVAlert::AlternateReturn);
+    w.click(w.tasks(), w.tasks().itemOfTaskName(paidTaskName()));
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.list().currentTask()->taskName(), paidTaskName());
+    EXPECT_EQ(w.shownDataRows(), 26);
+    EXPECT_EQ(w.selected(w.tasks()), paidTaskName());
+    EXPECT_EQ(w.presenter.unansweredCount(), 0);
+    QVUserDefaults::setObjectValueForKey(QVariant(), key);
+}
+
+TEST(TaskStyleWindow, AFavouriteSavedInOneWindowShowsInTheOthersStylesList)
+{
+    TaskWindow w;
+    OpenedWindow other(20);
+    const auto hasStyle = [](QVStyles_OutlineView &styles, const QString &title) {
+        for (QModelIndex index = styles.model()->index(0, 0); index.isValid();
+             index = styles.indexBelow(index))
+            if (styles.itemAtIndex(index)->title().trimmed() == title)
+                return true;
+        return false;
+    };
+    QVStyles_OutlineView &elsewhere = *other.doc().sourceLists().stylesList();
+    EXPECT_TRUE(hasStyle(elsewhere, QStringLiteral("Vert")));
+    EXPECT_FALSE(hasStyle(elsewhere, QStringLiteral("Rose")));
+    ASSERT_TRUE(w.core().commitSaveStyle(QStringLiteral("Rose"), QVStyle::kSaveToFavorites));
+    EXPECT_TRUE(hasStyle(elsewhere, QStringLiteral("Rose")));
+    EXPECT_TRUE(hasStyle(w.styles(), QStringLiteral("Rose")));
+    // The favourites file reads back with it.
+    QFile file(QVPreferredStyles::sharedManager().filePath());
+    EXPECT_TRUE(file.exists());
+}

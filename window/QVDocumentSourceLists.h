@@ -1,0 +1,111 @@
+#pragma once
+// The window's side of tasks and styles: the task and styles source lists
+// of the source pane, and the front ends of the task and style commands
+// (the menus' "Task" and style items, "Memoriser", "Nouveau", "Supprimer",
+// the source pane's "+" and "-", the drops between the lists) with the
+// confirmations and sheets they open through the window's presenter. The
+// headless document runs every command; this asks the user first and
+// follows the document's announcements.
+//
+// The concerns are split: QVDocumentSourceLists.cpp (the lists and their
+// reactions), QVDocumentSourceListsTasks.cpp (the task commands),
+// QVDocumentSourceListsStyles.cpp (the style commands).
+#include "document/QVDocumentChange.h"
+#include "window/QVOutlineView.h"
+#include "window/QVSourceListsOwner.h"
+#include "window/QVStyles_OutlineView.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QVDocument;
+
+class QVDocumentSourceLists : public QObject, public QVSourceListsOwner
+{
+    Q_OBJECT
+public:
+    explicit QVDocumentSourceLists(QVDocument &document);
+    ~QVDocumentSourceLists() override;
+
+    // Makes the two lists (the task list's order from the list's
+    // preference "OutlineView Sort Order Task") and loads them.
+    void install(QWidget *taskArea, QWidget *stylesArea);
+    QVOutlineView *taskList() const { return mTaskList; }
+    QVStyles_OutlineView *stylesList() const { return mStylesList; }
+    // The order of the task menus: the task list's.
+    qint32 tasksSortOrder() const;
+
+    // Follows the document: the lists rebuild or mark their rows again.
+    void documentDidChange(const QVDocumentChange &change);
+    // The favourites changed (in any document): the styles list rebuilds.
+    void preferredStylesDidChange();
+    // A new list in the document (a revert): both lists rebuild.
+    void listDidChange();
+
+    // --- tasks (QVDocumentSourceListsTasks.cpp)
+    // A task menu's item: tag 0 the changed task (nothing), -1 every row,
+    // another tag the task of that name.
+    void useTask(const QString &name, int tag);
+    void useEmptyTask();
+    // "Refresh": hidden rows shown and the current task applied again.
+    void applyCurrentTask();
+    // "Memoriser": the task-name sheet (after the design confirmation).
+    void saveTask();
+    // The task editor's record: under the present name without asking.
+    void recordTask();
+    void revertTask();
+
+    // --- styles (QVDocumentSourceListsStyles.cpp)
+    void useStyle(const QVStylePtr &style);
+    void newStyle();
+    void revertStyle();
+    void recordStyle();
+    // "Memoriser": the style-name sheet.
+    void saveStyle();
+    // Asks first when the preference asks it, always when a task records it.
+    void deleteStyle(const QVStylePtr &style);
+    void deleteCurrentStyle();
+    // The source pane's "-": the selected style, else the current one.
+    void deleteSelectedStyle();
+    bool canDeleteSelectedStyles() const;
+
+    // QVSourceListsOwner
+    QVListDocument &listDocument() override;
+    bool endEditing() override;
+    void useTaskFromSource(const QVTaskPtr &task) override;
+    void deleteCurrentTask() override;
+    void renameTask(const QVTaskPtr &task, const QString &name) override;
+    void showTaskEditor() override;
+    void showListDisplayType() override;
+    void tasksSortOrderDidChange() override;
+    void quickSearchTimerStop() override;
+    void moveTaskFolder(const QVTaskFolderPtr &node, quint32 index) override;
+    void applyTaskNameComponent(const QString &source, const QString &destination) override;
+    void applyStyle(const QVStylePtr &style, const QString &taskName) override;
+    void useStyleFromSource(const QVStylePtr &style) override;
+    void adjustStylesListSaveDeleteButton() override;
+    void stylesUpdateStyleMenu() override;
+    bool isSourceListOfWindow(const QObject *list) const override;
+
+signals:
+    // The "+" and "-" of the source pane's head should be validated again.
+    void styleButtonsNeedUpdate();
+    // The task menus and the toolbar's task pop-up should be filled again.
+    void taskMenusNeedUpdate();
+
+private:
+    // Re-marks the current task and style in the lists.
+    void remarkLists();
+    // A changed style recorded by the current task is kept or reverted
+    // first (when the preference asks), then `resume` runs again.
+    bool confirmTaskDesign(const std::function<void()> &resume);
+    void saveTaskWithName();
+    // The save confirmation of a changed current style before `use`.
+    void confirmStyleThen(const std::function<void()> &use);
+
+    QVDocument &mDocument;
+    QPointer<QVOutlineView> mTaskList;
+    QPointer<QVStyles_OutlineView> mStylesList;
+};
