@@ -8,6 +8,7 @@
 #include "../model/QVListFixtures.h"
 #include "model/QVList.h"
 #include "platform/QVUndoManager.h"
+#include "support/TestNames.h"
 #include "values/QVDateArray.h"
 
 #include <QRandomGenerator>
@@ -184,7 +185,13 @@ INSTANTIATE_TEST_SUITE_P(Places, InsertPlaceTest,
                                            InsertPlace{"ddbdd", 5, 5, 5, 5}, // the total row after a data row
                                            InsertPlace{"db", 2, 2, 1, 2},   // the total row after a break row
                                            InsertPlace{"bbdd", 1, 1, 0, 2}, // breaks at the top
-                                           InsertPlace{"ddbdd", 0, 4, 0, 5})); // everything
+                                           InsertPlace{"ddbdd", 0, 4, 0, 5}), // everything
+                         TestNames::by<InsertPlace>([](const InsertPlace &c) -> std::string {
+                             return (*c.layout ? std::string(c.layout) : std::string("no rows")) +
+                                    (c.first < 0 ? " nothing selected"
+                                                 : " rows " + std::to_string(c.first) + " to " +
+                                                       std::to_string(c.last));
+                         }));
 
 TEST_F(RowsFixture, BreakPlacesStayAboveTheTotalRow)
 {
@@ -338,7 +345,14 @@ INSTANTIATE_TEST_SUITE_P(Selections, RefusedDeletionTest,
                                            RefusedDeletion{{QRect(0, 1, 2, 1)}}, // part of a row
                                            RefusedDeletion{{QRect(1, 1, 3, 1)}}, // not from column 0
                                            RefusedDeletion{{QRect(0, 5, 3, 1)}}, // the total row alone
-                                           RefusedDeletion{{QRect(0, 0, 3, 1), QRect(1, 2, 1, 1)}}));
+                                           RefusedDeletion{{QRect(0, 0, 3, 1), QRect(1, 2, 1, 1)}}),
+                         TestNames::by<RefusedDeletion>([](const RefusedDeletion &c) -> std::string {
+                             std::string name = c.cells.isEmpty() ? "nothing" : "cells";
+                             for (const QRect &r : c.cells)
+                                 name += " " + std::to_string(r.x()) + " " + std::to_string(r.y()) + " " +
+                                         std::to_string(r.width()) + " by " + std::to_string(r.height());
+                             return name;
+                         }));
 
 // --- clear and recopy
 

@@ -10,6 +10,7 @@
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST_P(RowColorTest, TheRowKindUnderTheDropTakesTheColour)
     doc->list().setCurrentStyleAttribute(QString(A::kAlternateBackground), c.alternateEvery > 0);
     if (c.alternateEvery > 0)
         doc->list().setCurrentStyleAttribute(QString(A::kAlternateBackgroundFrequence),
-                                             qint64(c.alternateEvery));
+                                                     qint64(c.alternateEvery));
     EXPECT_EQ(keysOf(doc->rowColorAttributes(c.row, kDropped, c.onValue, c.shift)),
               QString::fromLatin1(c.keys))
         << c.layout << " row " << c.row;
@@ -119,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
         RowColorCase{"dddsdddd", 5, false, false, 3, "Background BackgroundColor"},
         // a frequency out of 2 to 10 counts as 10
         RowColorCase{"dddddddddddd", 9, false, false, 40, "AlternateBackgroundColor"},
-        RowColorCase{"dddddddddddd", 8, false, false, 40, "Background BackgroundColor"}));
+        RowColorCase{"dddddddddddd", 8, false, false, 40, "Background BackgroundColor"}),
+    TestNames::by<RowColorCase>([](const RowColorCase &c) -> std::string {
+        return std::string(c.layout) + " row " + std::to_string(c.row) +
+               (c.onValue ? " text" : " background") + (c.shift ? " shift" : "") +
+               (c.alternateEvery ? " every " + std::to_string(c.alternateEvery) : "");
+    }));
 
 TEST(StyleColors, ARowDropIsOneStepUndoneAndRedone)
 {

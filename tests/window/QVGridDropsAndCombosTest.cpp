@@ -13,6 +13,7 @@
 #include "model/QVTableSelections.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVUndoManager.h"
+#include "support/TestNames.h"
 #include "table/QVCell.h"
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVComboBoxCell.h"
@@ -196,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GridColorCase{"subtotal background", QVTableRowInfo::BreakRow, 1, 'b',
                                   "kQVListPatternAttributeSousTotalBackgroundColor", GridTest::Reference},
                     GridColorCase{"total background", QVTableRowInfo::TotalRow, 0, 'b',
-                                  "kQVListPatternAttributeTotalBackgroundColor"}));
+                                  "kQVListPatternAttributeTotalBackgroundColor"}),
+    TestNames::by<GridColorCase>([](const GridColorCase &c) -> std::string { return std::string(c.what); }));
 
 TEST(GridDrops, AColourBelowTheRowsIsRefusedAndChangesNothing)
 {
@@ -327,7 +329,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedDataCase{"empty rectangle", archivedCells(QRect(0, 0, 0, 3)), nullptr},
                     RefusedDataCase{"beyond the grid's limits", archivedCells(QRect(0, (1 << 30), 1, 1)),
                                     nullptr},
-                    RefusedDataCase{"rows", QByteArray(), QVDocument::kLinesPboardType}));
+                    RefusedDataCase{"rows", QByteArray(), QVDocument::kLinesPboardType}),
+    TestNames::by<RefusedDataCase>([](const RefusedDataCase &c) -> std::string {
+        return std::string(c.what);
+    }));
 
 // ---- combo-box cells
 
