@@ -70,14 +70,23 @@ public:
     QVListDocument(const QVListDocument &) = delete;
     QVListDocument &operator=(const QVListDocument &) = delete;
 
-    QVList &list() { return *mList; }
-    const std::shared_ptr<QVList> &listPointer() const { return mList; }
+    // The list, to read: every change goes through the commands below, so
+    // that it is undoable and announced.
+    const QVList &list() const { return *mList; }
+    std::shared_ptr<const QVList> listPointer() const { return mList; }
+    // The list to change in place, for the headless core's own helpers and
+    // the tests that set a list up; the window layers never take it.
+    QVList &editableList() { return *mList; }
     QVUndoManager &undoManager() { return *mUndoManager; }
     const QVFormulaOrder &relationsOrder() const { return mOrder; }
 
     // Quick search of the document, applied by every rebuilding of the rows
     // (a quick search is not undoable).
     QVRowPipelineOptions &rowOptions() { return mRowOptions; }
+    // The quick searches typed last, newest first, kept with the list (and
+    // saved with it); not undoable.
+    const QStringList &quickSearchRecentSearches() const;
+    void setQuickSearchRecentSearches(const QStringList &searches);
 
     // What rebuilding the table columns does for formulas: recompiles every
     // formula and rebuilds the order.
@@ -406,6 +415,15 @@ public:
     bool findNext(const QVFindOptions &options);
     bool findPrevious(const QVFindOptions &options);
     qint32 replaceCells(const QVFindOptions &options, bool everyCell);
+    // Replace as a long job, in two parts: the cells to change are found
+    // first, reading the list only (on any thread; a cancelled progress
+    // finds nothing: null), then written as one step on the document's
+    // thread, with the same answer as replaceCells. The caller ends the
+    // edit in progress before it plans.
+    struct ReplacePlan;
+    std::shared_ptr<ReplacePlan> planReplaceCells(const QVFindOptions &options, bool everyCell,
+                                                  QVProgress *progress = nullptr) const;
+    qint32 applyReplacePlan(ReplacePlan &&plan);
     bool canReplace(const QVFindOptions &options, bool everyCell) const;
     // The result label of a find (-1) or of a replace of `count` cells.
     static QString findResultText(qint32 count);

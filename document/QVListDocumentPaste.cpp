@@ -193,7 +193,8 @@ void addRectCells(PasteSource &source, const QRect &r, size_t first)
         auto &line = source.rows[size_t(row - source.bounds.y())];
         line.reserve(line.size() + size_t(r.width()));
         for (qint32 column = r.left(); column <= r.right(); ++column)
-            line.emplace_back(column, qint32(first + size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x())));
+            line.emplace_back(
+                column, qint32(first + size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x())));
     }
 }
 
@@ -397,7 +398,7 @@ class PasteRun
 {
 public:
     PasteRun(QVListDocument &document, const PasteSource &source)
-        : mDocument(document), mList(document.list()), mSource(source),
+        : mDocument(document), mList(document.editableList()), mSource(source),
           mColumns(qint32(document.numberOfGridColumns()))
     {
         const size_t cells = source.copied ? source.copied->cells.size() : source.cells.size();
@@ -445,7 +446,7 @@ struct RowAddition
 
 void applyRowAddition(QVListDocument &document, const std::shared_ptr<RowAddition> &step)
 {
-    QVList &list = document.list();
+    QVList &list = document.editableList();
     if (step->add) {
         list.addRow(std::min(step->displayed, list.currentRows().numberOfItems()));
         step->stored = qint32(list.numberOfRecordedRows()) - 1;
@@ -815,8 +816,8 @@ std::optional<QVClipboardContents> QVListDocument::copyCells() const
                         text += QLatin1Char('\t');
                     text += shown;
                 }
-                copyCell(copied->cells[next++], *mList, sources[size_t(column)], row, column, std::move(shown),
-                         total);
+                copyCell(copied->cells[next++], *mList, sources[size_t(column)], row, column,
+                         std::move(shown), total);
             }
         }
     }

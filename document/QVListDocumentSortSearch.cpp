@@ -1,4 +1,5 @@
-// The current sort and search: undoable changes that rebuild the rows.
+// The current sort and search: undoable changes that rebuild the rows; and
+// the quick search's recent searches, kept with the list.
 #include "document/QVListDocument.h"
 
 #include "model/QVList.h"
@@ -65,4 +66,16 @@ void QVListDocument::applyPatternChange(const std::shared_ptr<PatternChange> &ch
                  change->sort ? "changement de tri" : "changement de recherche");
     announce(QVDocumentChange::of(QVDocumentChange::SortSearch));
     relayRows(std::shared_ptr<RowsChange>(change, &change->rows));
+}
+
+// ---- the quick search's recent searches
+
+const QStringList &QVListDocument::quickSearchRecentSearches() const
+{
+    return mList->quickSearchRecentSearches();
+}
+
+void QVListDocument::setQuickSearchRecentSearches(const QStringList &searches)
+{
+    mList->setQuickSearchRecentSearches(searches);
 }

@@ -2,17 +2,16 @@
 // command that no rule names is decided by its tag.
 #include "document/QVMenuValidation.h"
 
+#include "document/QVComponentMenus.h"
+#include "document/QVDisplayType.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace {
 
 using C = QVMenuCommand;
-
-bool isWorkType(quint32 type)
-{
-    return type >= 2 && type <= 6;
-}
+using namespace QVDisplayType;
 
 QVMenuItemState answer(bool enabled)
 {
@@ -124,11 +123,11 @@ QVMenuItemState findAnswer(const QVMenuState &s, int tag)
 QVMenuItemState subMenuAnswer(const QVMenuState &s, int tag)
 {
     switch (tag) {
-    case 6600:
-    case 6601:
-    case 6610:
-    case 6620:
-    case 6630:
+    case QVComponentMenus::TaskMenuTag:
+    case QVComponentMenus::ShortTaskMenuTag:
+    case QVComponentMenus::StyleMenuTag:
+    case QVComponentMenus::LabelMenuTag:
+    case QVComponentMenus::SheetMenuTag:
         return answer(true);
     case 7135:
         // Formats are offered for columns of one type.
@@ -150,9 +149,9 @@ QVMenuItemState subMenuAnswer(const QVMenuState &s, int tag)
 QVMenuItemState pageAnswer(const QVMenuState &s, bool towardsEnd)
 {
     const quint32 type = s.displayType;
-    if (type == 3 || type == 5)
+    if (type == LabelViewer || type == SheetViewer)
         return answer(towardsEnd ? s.viewerPage < s.viewerPageCount : s.viewerPage > 1);
-    if (type == 4 || type == 6)
+    if (isDesignEditor(type))
         return answer(false);
     return answer(hasTable(s) && !(towardsEnd ? s.lastRowVisible : s.firstRowVisible));
 }
@@ -187,30 +186,30 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::Export:
         return answer(hasTable(s));
     case C::RunPageLayout:
-        return answer(type == 6);
+        return answer(type == SheetEditor);
     case C::PrintDocument:
-        if (type == 2 || type == 4 || type == 6)
+        if (type == StyleEditor || isDesignEditor(type))
             return answer(false);
-        if (type == 3 || type == 5)
+        if (type == LabelViewer || type == SheetViewer)
             return answer(s.viewerPageCount > 0);
         return answer(hasTable(s));
     case C::Cut:
-        if (type == 2 || type == 3 || type == 5 || type == 6)
+        if (isWorkType(type) && type != LabelEditor)
             return answer(false);
-        if (type == 4)
+        if (type == LabelEditor)
             return answer(s.graphicCanCut);
         // Cutting empties the selected cells: something must be there to empty.
         return answer(s.hasSelection && s.selectedDataCells && !s.datasHidden);
     case C::Delete:
-        if (type == 2 || type == 3 || type == 5)
-            return answer(false);
-        if (type == 4 || type == 6)
+        if (isDesignEditor(type))
             return answer(s.graphicCanDelete);
+        if (isWorkType(type))
+            return answer(false);
         return answer(editAnswer(s, command));
     case C::SelectAll:
         return answer(!work && hasTable(s));
     case C::DeselectAll:
-        if (type == 2)
+        if (type == StyleEditor)
             return answer(s.listEditorHasSelection);
         return answer(!work && s.hasSelection);
     case C::FindPanelAction:
@@ -218,23 +217,23 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::Replace:
         return answer(!work && hasTable(s) && s.canReplace && (!s.findText.isEmpty()));
     case C::ToggleRuler:
-        if (type >= 3 && type <= 6)
+        if (isPageType(type))
             return toggle(true, s.rulersVisible, "Masquer les regles", "Afficher les regles");
         return toggle(false, false, "", "Afficher les regles");
     case C::ToggleGrid:
-        if (type == 4 || type == 6)
+        if (isDesignEditor(type))
             return toggle(true, s.gridShown, "Masquer la grille", "Afficher la grille");
         return toggle(false, false, "", "Afficher la grille");
     case C::ToggleBorder:
-        if (type >= 3 && type <= 6)
+        if (isPageType(type))
             return toggle(true, s.borderDrawn, "Masquer le contour", "Afficher le contour");
-        if (type == 2 && s.listEditorSpecimen)
+        if (type == StyleEditor && s.listEditorSpecimen)
             return toggle(true, s.borderDrawn, "Masquer le contour", "Afficher le contour");
         return toggle(false, false, "", "Afficher le contour");
     case C::ShowHideSource:
         return toggle(true, s.sourcePaneShown, "Masquer les raccourcis", "Afficher les raccourcis");
     case C::ShowHideEditor:
-        if (type == 3 || type == 5)
+        if (type == LabelViewer || type == SheetViewer)
             return toggle(false, false, "", "Afficher l'atelier");
         return toggle(true, s.editorPaneShown, "Masquer l'atelier", "Afficher l'atelier");
     case C::ShowHideDatas:
@@ -250,7 +249,9 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::ShowHideStyles:
         return toggle(!s.sourcePaneCollapsed, s.stylesUnfolded, "Masquer les decors", "Afficher les decors");
     case C::SetDisplayType: {
-        const int family = (type == 3 || type == 4) ? 3 : (type == 5 || type == 6) ? 5 : 1;
+        const int family = (type == LabelViewer || type == LabelEditor)   ? LabelViewer
+                           : (type == SheetViewer || type == SheetEditor) ? SheetViewer
+                                                                          : List;
         // A family the window cannot show yet is offered disabled.
         const quint32 available = s.availableDisplayTypes | (1u << std::min<quint32>(type, 31));
         const quint32 familyTypes = tag == 3 ? 0x18 : tag == 5 ? 0x60 : 0x3;
@@ -263,7 +264,7 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
                          s.displayMode != 0x101 && s.displayMode != 0x110 && s.displayMode != 0x111);
     case C::ToggleEdit: {
         const quint32 available = s.availableDisplayTypes | (1u << std::min<quint32>(type, 31));
-        return checkedIf((available & 0x54) != 0, type == 2 || type == 4 || type == 6);
+        return checkedIf((available & 0x54) != 0, type == StyleEditor || isDesignEditor(type));
     }
     case C::SelectAllColumns:
         return answer(!work && s.numberOfVisibleColumns > 0);

@@ -566,6 +566,8 @@ public:
     // With update, the current task first takes the list's current
     // components and their modified flags (the objects themselves).
     const QVTaskPtr &currentTask(bool update);
+    // The current task as it stands, without updating it.
+    const QVTaskPtr &currentTask() const { return mCurrentTask; }
     void setCurrentTask(QVTaskPtr task) { mCurrentTask = std::move(task); }
     void useCurrentTask(const QVTaskPtr &task);
     // A copy of the task becomes current; the components its flags and

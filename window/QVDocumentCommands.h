@@ -93,7 +93,7 @@ public:
     // (QVDocumentFormatMenus.cpp), filled each time they are about to show.
     QMenu *addFormatMenu(QMenu *into);
     void fillFormatMenu(QMenu *menu);
-    // tag: 6600 or 6601 tasks, 6610 styles, 6620 labels, 6630 sheets.
+    // tag: a QVComponentMenus::MenuTag; flags: QVComponentMenus::Flags.
     QMenu *addComponentMenu(QMenu *into, int tag, quint32 flags);
     void fillComponentMenu(QMenu *menu, int tag, quint32 flags);
     // The menu of the window with that objectName (nested menus included).
@@ -127,7 +127,13 @@ public:
     void useColumnTotal(quint32 totalType);
     void insertBreak();
     void allRows();
+    // Brings the toolbar's items up to date; done at each change the
+    // headless document announces.
     void validateToolbar();
+
+signals:
+    // The toolbar's items were brought up to date.
+    void toolbarValidated();
 
 private:
     void buildEditMenu();

@@ -15,6 +15,7 @@
 #include <QString>
 
 class QVDocumentSelection;
+class QVListDocument;
 class QVTableColumn;
 class QVTableView;
 

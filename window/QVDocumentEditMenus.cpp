@@ -8,6 +8,8 @@
 // is Ctrl+Alt+Backspace) another one is used, listed in the help.
 #include "window/QVDocumentCommands.h"
 
+#include "document/QVComponentMenus.h"
+
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
@@ -43,13 +45,18 @@ void QVDocumentCommands::buildEditMenu()
         return;
     watchMenu(edit);
     edit->addSeparator();
-    addCommand(edit, "Couper", C::Cut, 0, [this] { cut(); }, QKeySequence::Cut);
-    addCommand(edit, "Copier", C::Copy, 0, [this] { copy(); }, QKeySequence::Copy);
-    addCommand(edit, "Coller", C::Paste, 0, [this] { paste(); }, QKeySequence::Paste);
+    addCommand(
+        edit, "Couper", C::Cut, 0, [this] { cut(); }, QKeySequence::Cut);
+    addCommand(
+        edit, "Copier", C::Copy, 0, [this] { copy(); }, QKeySequence::Copy);
+    addCommand(
+        edit, "Coller", C::Paste, 0, [this] { paste(); }, QKeySequence::Paste);
     addCommand(edit, "Effacer", C::Clear, 0, [this] { mDocument.listDocument().clearSelection(); });
-    addCommand(edit, "Tout sélectionner", C::SelectAll, 0, [this] { selectAll(); }, QKeySequence::SelectAll);
-    addCommand(edit, "Tout désélectionner", C::DeselectAll, 0, [this] { deselectAll(); },
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    addCommand(
+        edit, "Tout sélectionner", C::SelectAll, 0, [this] { selectAll(); }, QKeySequence::SelectAll);
+    addCommand(
+        edit, "Tout désélectionner", C::DeselectAll, 0, [this] { deselectAll(); },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     edit->addSeparator();
     QMenu *find = new QMenu(text("Rechercher"), edit);
     find->setObjectName(QStringLiteral("menuFind"));
@@ -79,10 +86,10 @@ void QVDocumentCommands::buildListMenus()
     QMenu *help = menuNamed(QStringLiteral("menuHelp"));
     bar->insertMenu(help ? help->menuAction() : nullptr, list);
     watchMenu(list);
-    addComponentMenu(list, 6600, 0x70);
-    addComponentMenu(list, 6610, 0x70);
-    addComponentMenu(list, 6630, 0x70);
-    addComponentMenu(list, 6620, 0x70);
+    addComponentMenu(list, QVComponentMenus::TaskMenuTag, QVComponentMenus::AllCommands);
+    addComponentMenu(list, QVComponentMenus::StyleMenuTag, QVComponentMenus::AllCommands);
+    addComponentMenu(list, QVComponentMenus::SheetMenuTag, QVComponentMenus::AllCommands);
+    addComponentMenu(list, QVComponentMenus::LabelMenuTag, QVComponentMenus::AllCommands);
     list->addSeparator();
     fillColumnsMenu(addSubMenu(list, "QVContextual_Menu_Item_Column", 7100, "menuColumns"), true);
     fillRowsMenu(addSubMenu(list, "QVContextual_Menu_Item_Line", 7200, "menuRows"));
@@ -106,7 +113,8 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
     const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
     QMenu *show = addSubMenu(menu, "Montrer", 7105);
     connect(show, &QMenu::aboutToShow, this, [this, show] { fillShowColumnMenu(show); });
-    addCommand(menu, "Masquer", C::HideColumn, 7110, [this] { mDocument.listDocument().commitHideColumns(); });
+    addCommand(menu, "Masquer", C::HideColumn, 7110,
+               [this] { mDocument.listDocument().commitHideColumns(); });
     addCommand(
         menu, "Tout selectionner", C::SelectAllColumns, 0,
         [this] {
@@ -134,12 +142,14 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
         validateMenu(*totals);
     });
     fillTotalMenu(totals);
-    addCommand(menu, "Augmenter la largeur", C::IncreaseColumnWidth, 7165,
-               [this] { mDocument.listDocument().commitIncreaseColumnWidth(); },
-               key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Plus)));
-    addCommand(menu, "Diminuer la largeur", C::DecreaseColumnWidth, 7165,
-               [this] { mDocument.listDocument().commitDecreaseColumnWidth(); },
-               key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Minus)));
+    addCommand(
+        menu, "Augmenter la largeur", C::IncreaseColumnWidth, 7165,
+        [this] { mDocument.listDocument().commitIncreaseColumnWidth(); },
+        key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Plus)));
+    addCommand(
+        menu, "Diminuer la largeur", C::DecreaseColumnWidth, 7165,
+        [this] { mDocument.listDocument().commitDecreaseColumnWidth(); },
+        key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Minus)));
     if (insertionItems) {
         menu->addSeparator();
         const auto insert = [this](QVListDocument::InsertColumnsOptions::Position position) {
@@ -150,7 +160,8 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
             };
         };
         addCommand(menu, "Inserer une colonne apres", C::InsertColumnAfter, 0,
-                   insert(QVListDocument::InsertColumnsOptions::After), key(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+                   insert(QVListDocument::InsertColumnsOptions::After),
+                   key(QKeySequence(Qt::CTRL | Qt::Key_Y)));
         addCommand(menu, "Inserer une colonne avant", C::InsertColumnBefore, 0,
                    insert(QVListDocument::InsertColumnsOptions::Before),
                    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y)));
@@ -208,26 +219,31 @@ void QVDocumentCommands::fillRowsMenu(QMenu *menu)
 {
     const bool main = menu->objectName() == QLatin1String("menuRows");
     const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
-    addCommand(menu, "Inserer une ligne en dessous", C::InsertRowBelow, 0,
-               [this] { mDocument.listDocument().insertRowBelow(); }, key(QKeySequence(Qt::CTRL | Qt::Key_L)));
-    addCommand(menu, "Inserer une ligne au-dessus", C::InsertRowAbove, 0,
-               [this] { mDocument.listDocument().insertRowAbove(); },
-               key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)));
+    addCommand(
+        menu, "Inserer une ligne en dessous", C::InsertRowBelow, 0,
+        [this] { mDocument.listDocument().insertRowBelow(); }, key(QKeySequence(Qt::CTRL | Qt::Key_L)));
+    addCommand(
+        menu, "Inserer une ligne au-dessus", C::InsertRowAbove, 0,
+        [this] { mDocument.listDocument().insertRowAbove(); },
+        key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)));
     // Command+Option+Backspace would be Ctrl+Alt+Backspace, which ends an X
     // session on some desktops.
-    addCommand(menu, "Supprimer", C::DeleteRow, 7215, [this] { mDocument.listDocument().deleteSelectedRows(); },
-               key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)));
+    addCommand(
+        menu, "Supprimer", C::DeleteRow, 7215, [this] { mDocument.listDocument().deleteSelectedRows(); },
+        key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)));
 }
 
 void QVDocumentCommands::fillBreaksMenu(QMenu *menu)
 {
     const bool main = menu->objectName() == QLatin1String("menuBreaks");
     const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
-    addCommand(menu, "Intercaler…", C::InsertBreak, 0, [this] { insertBreak(); },
-               key(QKeySequence(Qt::CTRL | Qt::Key_Asterisk)));
-    addCommand(menu, "Intercaler le meme", C::InsertBreakSame, 0,
-               [this] { mDocument.listDocument().insertBreakSame(); },
-               key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Asterisk)));
+    addCommand(
+        menu, "Intercaler…", C::InsertBreak, 0, [this] { insertBreak(); },
+        key(QKeySequence(Qt::CTRL | Qt::Key_Asterisk)));
+    addCommand(
+        menu, "Intercaler le meme", C::InsertBreakSame, 0,
+        [this] { mDocument.listDocument().insertBreakSame(); },
+        key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Asterisk)));
 }
 
 void QVDocumentCommands::buildContextMenus()
@@ -236,10 +252,10 @@ void QVDocumentCommands::buildContextMenus()
         auto *menu = new QMenu(table);
         menu->setObjectName(QStringLiteral("tableActionMenu"));
         watchMenu(menu);
-        addComponentMenu(menu, 6601, 0x30);
-        addComponentMenu(menu, 6610, 0x70);
-        addComponentMenu(menu, 6630, 0x70);
-        addComponentMenu(menu, 6620, 0x70);
+        addComponentMenu(menu, QVComponentMenus::ShortTaskMenuTag, QVComponentMenus::SaveAndDeleteCommands);
+        addComponentMenu(menu, QVComponentMenus::StyleMenuTag, QVComponentMenus::AllCommands);
+        addComponentMenu(menu, QVComponentMenus::SheetMenuTag, QVComponentMenus::AllCommands);
+        addComponentMenu(menu, QVComponentMenus::LabelMenuTag, QVComponentMenus::AllCommands);
         menu->addSeparator();
         fillColumnsMenu(addSubMenu(menu, "QVContextual_Menu_Item_Column", 7100), true);
         fillRowsMenu(addSubMenu(menu, "QVContextual_Menu_Item_Line", 7200));

@@ -7,6 +7,8 @@
 #include "app/QVHelp.h"
 #include "appearance/QVAmbianceManager.h"
 #include "controls/QVPopupIcon.h"
+#include "document/QVComponentMenus.h"
+#include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
@@ -216,8 +218,10 @@ void QVDocumentCommands::buildToolbar()
     // send come with the sheet and label views): a press opens the menu.
     mToolbarItems.insert(QStringLiteral("Task"),
                          makePopupItem("Task", "QVToolbar_Item_Task_Label", "QVToolbar_Item_Task_Tooltip",
-                                       QStyle::SP_FileDialogStart,
-                                       [this](QMenu &menu) { fillComponentMenu(&menu, 6600, 0x30); }));
+                                       QStyle::SP_FileDialogStart, [this](QMenu &menu) {
+                                           fillComponentMenu(&menu, QVComponentMenus::TaskMenuTag,
+                                                             QVComponentMenus::SaveAndDeleteCommands);
+                                       }));
     QAction *displayType =
         makePopupItem("DisplayType", "QVToolbar_Item_Display_Type_Label",
                       "QVToolbar_Item_Display_Type_Tooltip", QStyle::SP_DesktopIcon, [](QMenu &) {});
@@ -346,9 +350,10 @@ void QVDocumentCommands::customizeToolbar()
 
 void QVDocumentCommands::listDocumentDidChange()
 {
+    // The headless document stays the same object with its new list: the
+    // toolbar's connection to its changes, made once, still holds.
     if (mQuickSearch)
         mQuickSearch->reset();
-    connect(&mDocument.listDocument(), &QVListDocument::changed, this, &QVDocumentCommands::validateToolbar);
     validateToolbar();
 }
 
@@ -359,7 +364,7 @@ void QVDocumentCommands::validateToolbar()
     QVListDocument &document = mDocument.listDocument();
     const QVList &list = document.list();
     const quint32 type = mDocument.qvDisplayType();
-    const bool work = type >= 2 && type <= 6;
+    const bool work = QVDisplayType::isWorkType(type);
     const auto enable = [this](const char *identifier, bool enabled) {
         if (QAction *action = mToolbarItems.value(QString::fromLatin1(identifier)))
             action->setEnabled(enabled);
@@ -374,5 +379,7 @@ void QVDocumentCommands::validateToolbar()
     enable("Task", list.numberOfColumns() > 0);
     enable("Edit", QVMenuValidation::validate(menuState(), C::ToggleEdit).enabled);
     if (mQuickSearch)
-        mQuickSearch->field().setEnabled(list.numberOfVisibleColumns() > 0 && type != 2);
+        mQuickSearch->field().setEnabled(list.numberOfVisibleColumns() > 0 &&
+                                         type != QVDisplayType::StyleEditor);
+    emit toolbarValidated();
 }

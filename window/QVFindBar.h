@@ -53,8 +53,9 @@ public:
 
     bool findNext();
     bool findPrevious();
-    // Replaces in the target as one step; answers the number of cells.
-    qint32 replace();
+    // Replaces in the target as one step, and shows how many cells; over
+    // every cell of a long list behind the progress sheet.
+    void replace();
     void useSelectionForFind();
     // Whether the replace button would act.
     bool canReplace() const;

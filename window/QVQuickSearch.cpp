@@ -112,14 +112,14 @@ bool recentsKeptWithTheList()
 QStringList QVQuickSearch::recentSearches() const
 {
     if (recentsKeptWithTheList())
-        return mDocument.listDocument().list().quickSearchRecentSearches();
+        return mDocument.listDocument().quickSearchRecentSearches();
     return QVUserDefaults::objectForKey(QLatin1String(kSharedRecentsKey)).toStringList();
 }
 
 void QVQuickSearch::setRecentSearches(const QStringList &recents)
 {
     if (recentsKeptWithTheList())
-        mDocument.listDocument().list().setQuickSearchRecentSearches(recents);
+        mDocument.listDocument().setQuickSearchRecentSearches(recents);
     else
         QVUserDefaults::setObjectValueForKey(recents, QLatin1String(kSharedRecentsKey));
 }
@@ -215,7 +215,8 @@ void QVQuickSearch::rebuildMenu()
         });
         item->setData(kRecentsTag);
     }
-    QAction *clearItem = mMenu->addAction(text("QuickSearch_Recents_Clear"), this, &QVQuickSearch::clearRecentSearches);
+    QAction *clearItem =
+        mMenu->addAction(text("QuickSearch_Recents_Clear"), this, &QVQuickSearch::clearRecentSearches);
     clearItem->setData(kRecentsClearTag);
     clearItem->setEnabled(!recents.isEmpty());
 }

@@ -80,7 +80,7 @@ struct ColumnsFixture : ::testing::Test
 {
     Language english{QStringLiteral("English")};
     QVListDocument doc{std::shared_ptr<QVList>(listWithRows(4).release())};
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     QVColumnPtr t, n, d, f;
     int beeps = 0;
 

@@ -132,7 +132,7 @@ TEST_P(PasteModes, WriteWhatTheModeSaysAndUndoAsOneStep)
         ASSERT_TRUE(doc.commitAddBreak(2, QVBreakLine::EmptyLine));
     }
     if (paste.totalRow)
-        doc.list().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalCount, 3);
+        doc.editableList().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalCount, 3);
     doc.undoManager().removeAllActions();
     QVDocumentSelection selection;
     selection.cells = QList<QRect>(paste.selection.begin(), paste.selection.end());

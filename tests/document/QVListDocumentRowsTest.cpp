@@ -84,7 +84,7 @@ struct RowsFixture : ::testing::Test
 {
     Language english{QStringLiteral("English")};
     QVListDocument doc{std::shared_ptr<QVList>(listWithRows(5).release())};
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     QVColumnPtr twice;
     QVColumnPtr a;
     QVColumnPtr t;
@@ -159,7 +159,7 @@ TEST_P(InsertPlaceTest, NewRowsJoinTheGroupAboveABreakAndOpenTheNextBelowIt)
     const InsertPlace &place = GetParam();
     const QString layout = QString::fromLatin1(place.layout);
     QVListDocument doc{std::shared_ptr<QVList>(listWithRows(quint32(layout.count('d'))).release())};
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     addColumn(list, QVColumn::Number, {});
     doc.updateTableView(true);
     for (qsizetype p = 0; p < layout.size(); ++p) {

@@ -58,7 +58,7 @@ TEST_P(RunningFormulaTest, PassStoresWhatRowAfterRowEvaluationStores)
     const RunningCase c = GetParam();
     Language english(QStringLiteral("English"));
     QVListDocument doc(std::shared_ptr<QVList>(listWithRows(kRows).release()));
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     QVariantList a, k;
     for (quint32 r = 0; r < kRows; ++r) {
         a << (r % 11 == 3 ? QVariant(kEmpty) : QVariant(double(r % 17) - 4.5));

@@ -79,7 +79,7 @@ struct Grid
     std::unique_ptr<QVListTableLayout> layout;
     std::unique_ptr<QVListTableDataSource> source;
     std::unique_ptr<QVTablePair> pair;
-    QVList &list() { return document->list(); }
+    QVList &list() { return document->editableList(); }
     QVTableView &main() { return pair->mainTable(); }
     QVTableView &locked() { return pair->lockedTable(); }
 
@@ -271,7 +271,7 @@ inline std::unique_ptr<QVListDocument> makeDocument(const Options &options = {})
 inline void attachTables(Grid &grid)
 {
     grid.layout = std::make_unique<QVListTableLayout>(grid.document->list());
-    grid.source = std::make_unique<QVListTableDataSource>(*grid.document, *grid.layout);
+    grid.source = std::make_unique<QVListTableDataSource>(grid.document->list(), *grid.layout);
     grid.pair = std::make_unique<QVTablePair>();
     grid.pair->setDataSource(grid.source.get());
     grid.rebuild();

@@ -81,7 +81,7 @@ struct OpenedWindow
     }
     QVDocument &doc() { return *document; }
     QVListDocument &core() { return document->listDocument(); }
-    QVList &list() { return core().list(); }
+    QVList &list() { return core().editableList(); }
 };
 
 } // namespace DocumentTest

@@ -59,7 +59,7 @@ protected:
     }
 
     QVListDocument &doc() { return window->listDocument(); }
-    QVList &list() { return doc().list(); }
+    QVList &list() { return doc().editableList(); }
     QVDocumentCommands &commands() { return window->commands(); }
     static void settle() { QCoreApplication::processEvents(); }
 
@@ -186,8 +186,7 @@ TEST_F(Commands, ABlockPastedOnTheLastRowAppendsRowsAndOneUndoRestoresAll)
     ASSERT_TRUE(data);
     EXPECT_TRUE(data->hasFormat(QStringLiteral("CorvanelCellsPboardType")));
     EXPECT_EQ(data->text().count(u'\n'), 2);
-    EXPECT_EQ(data->text().section(u'\n', 0, 0).section(u'\t', 1, 1),
-              doc().gridCellText(1, quint32(first)));
+    EXPECT_EQ(data->text().section(u'\n', 0, 0).section(u'\t', 1, 1), doc().gridCellText(1, quint32(first)));
 
     const int last = lastDataRow();
     select(QRect(0, last, 1, 1));

@@ -451,7 +451,7 @@ TEST(HeaderHeight, AStyleReadWithTheOlderHeightShowsItAndKeepsItsExtraHeight)
 {
     GridTest::loadTestFonts();
     std::unique_ptr<QVListDocument> core = GridTest::makeDocument({.rows = 10});
-    QVList &list = core->list();
+    QVList &list = core->editableList();
     const double computed = QVTableHeaderView::computedHeaderHeightOfList(list);
     ASSERT_GT(computed, 10);
     list.setCurrentStyleAttribute(QString(A::kColumnHeaderTextHeight), computed + 12);

@@ -1,0 +1,212 @@
+// The long jobs of the document window over a 1,000,000-row list, with
+// their progress, side by side with the same work without it, in one run:
+//
+// - BM_ExportTextThroughWindow: the window's export (QVDocument::exportList)
+//   as tab-separated UTF-8 text with its column titles: the job on the
+//   thread pool behind the progress sheet, counted until the window learns
+//   that the file is written; BM_ExportTextCoreWriter: the delimited-text
+//   writer alone, with the same options, on the same list.
+// - BM_ExportPageThroughWindow / BM_ExportPageCoreWriter: the same for an
+//   HTML page.
+// - BM_ReplaceAllThroughWindow: a replace over every cell through the
+//   window (QVDocument::replaceCells: the cells found on the thread pool
+//   behind the progress sheet, then written as one step); BM_ReplaceAll:
+//   the headless document's replaceCells, no progress. Both change the same
+//   cells (replaced); each run is undone, untimed.
+//
+// The exports check that both sides wrote the same bytes (same_file).
+#include "app/QVDocumentController.h"
+#include "document/QVListDocument.h"
+#include "io/QVDelimitedTextExport.h"
+#include "io/QVExportOptions.h"
+#include "io/QVFileParser.h"
+#include "io/QVHTMLExport.h"
+#include "io/QVImportBuilder.h"
+#include "io/QVListRowTexts.h"
+#include "io/QVTextImportOptions.h"
+#include "model/QVList.h"
+#include "platform/QVUndoManager.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
+#include "window/QVDocument.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace LongJobsBench {
+
+constexpr int kRows = 1000000;
+
+// A window over a list of 1,000,000 rows: a name, a town, an amount, a
+// quantity and a day.
+struct Window
+{
+    QTemporaryDir folder;
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVDocument> document;
+
+    Window()
+    {
+        QByteArray text = "Nom;Ville;Montant;Quantite;Jour\n";
+        text.reserve(48 * kRows);
+        for (int r = 0; r < kRows; ++r)
+            text += "Client " + QByteArray::number(r) + ";Ville " + QByteArray::number(r % 97) + ';' +
+                    QByteArray::number(r % 100000) + '.' + QByteArray::number(r % 100) + ';' +
+                    QByteArray::number(r % 1000) + ';' + QByteArray::number(1 + r % 28) + '/' +
+                    QByteArray::number(1 + r % 12) + '/' + QByteArray::number(1990 + r % 30) + '\n';
+        QVFileParser parser(text, QStringLiteral("QVCSVFormat"));
+        parser.load();
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+        options.mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+        options.buildFieldsFor(parser);
+        std::shared_ptr<QVList> list = QVImportBuilder::makeListFromFileParser(parser, options.mapping);
+        QVDocumentController::Opening opening;
+        opening.document = std::make_unique<QVListDocument>(std::move(list));
+        opening.document->updateTableView(true);
+        document = std::make_unique<QVDocument>(std::move(opening));
+        document->setSheetPresenter(&presenter);
+        document->showWindow();
+        QCoreApplication::processEvents();
+    }
+    static Window &shared()
+    {
+        static Window window;
+        return window;
+    }
+    QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
+};
+
+QByteArray hashOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&file);
+    return hash.result();
+}
+
+QVExportOptions optionsOf(int format)
+{
+    QVExportOptions options;
+    options.format = format;
+    options.encoding = QVDelimitedTextExport::UTF8;
+    options.header = true;
+    return options;
+}
+
+void throughWindow(benchmark::State &state, int format, const char *name)
+{
+    Window &window = Window::shared();
+    QVExportOptions options = optionsOf(format);
+    options.path = window.path(name);
+    bool written = true;
+    bool shownProgress = true;
+    for (auto _ : state) {
+        std::optional<bool> done;
+        window.document->exportList(options, [&done](bool ok) { done = ok; });
+        shownProgress = shownProgress && window.document->progressSheet();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        written = written && *done;
+    }
+    state.counters["written"] = written ? 1 : 0;
+    state.counters["progress_sheet"] = shownProgress ? 1 : 0;
+    state.counters["rows"] = double(window.document->listDocument().list().numberOfDisplayedRows());
+}
+
+void coreWriter(benchmark::State &state, int format, const char *name, const char *windowName)
+{
+    Window &window = Window::shared();
+    const QVList &list = window.document->listDocument().list();
+    const bool hasTotal = window.document->listDocument().hasRowTotal();
+    const QVExportOptions options = optionsOf(format);
+    const QString path = window.path(name);
+    bool written = true;
+    for (auto _ : state) {
+        const QVListRowTexts rowTexts(list);
+        written =
+            written &&
+            (options.isText()
+                 ? QVDelimitedTextExport::writeList(list, path, options.textOptions(hasTotal), &rowTexts)
+                 : QVHTMLExport::writeList(
+                       list, path,
+                       options.htmlOptions(hasTotal,
+                                           QFileInfo(window.document->displayName()).completeBaseName()),
+                       &rowTexts));
+    }
+    state.counters["written"] = written ? 1 : 0;
+    // The window's file, written by the run before, holds the same bytes.
+    const QString windowPath = window.path(windowName);
+    state.counters["same_file"] = QFileInfo::exists(windowPath) && hashOf(windowPath) == hashOf(path) ? 1 : 0;
+}
+
+void BM_ExportTextThroughWindow(benchmark::State &state)
+{
+    throughWindow(state, QVExportOptions::TabText, "window.txt");
+}
+BENCHMARK(BM_ExportTextThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ExportTextCoreWriter(benchmark::State &state)
+{
+    coreWriter(state, QVExportOptions::TabText, "core.txt", "window.txt");
+}
+BENCHMARK(BM_ExportTextCoreWriter)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ExportPageThroughWindow(benchmark::State &state)
+{
+    throughWindow(state, QVExportOptions::HTMLPage, "window.html");
+}
+BENCHMARK(BM_ExportPageThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ExportPageCoreWriter(benchmark::State &state)
+{
+    coreWriter(state, QVExportOptions::HTMLPage, "core.html", "window.html");
+}
+BENCHMARK(BM_ExportPageCoreWriter)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+const QVFindOptions kReplace{QStringLiteral("Ville 1"), QStringLiteral("Town 1"), QVFindOptions::BeginsWith,
+                             false};
+
+// Runs `replace` timed, then undoes it untimed; the cells it replaced.
+template <typename Replace> void timedReplaces(benchmark::State &state, Replace replace)
+{
+    Window &window = Window::shared();
+    QVListDocument &document = window.document->listDocument();
+    qint32 replaced = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        replaced = replace(window);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        QCoreApplication::processEvents();
+        document.undoManager().undo();
+    }
+    state.counters["replaced"] = replaced;
+}
+
+void BM_ReplaceAllThroughWindow(benchmark::State &state)
+{
+    timedReplaces(state, [](Window &window) {
+        std::optional<qint32> count;
+        window.document->replaceCells(kReplace, true, [&count](qint32 replaced) { count = replaced; });
+        while (!count)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        return *count;
+    });
+}
+BENCHMARK(BM_ReplaceAllThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_ReplaceAll(benchmark::State &state)
+{
+    timedReplaces(
+        state, [](Window &window) { return window.document->listDocument().replaceCells(kReplace, true); });
+}
+BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+} // namespace LongJobsBench
