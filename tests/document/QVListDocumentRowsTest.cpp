@@ -6,6 +6,7 @@
 
 #include "../formula/FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"
+#include "io/QVTextImportOptions.h"
 #include "model/QVList.h"
 #include "platform/QVUndoManager.h"
 #include "support/TestNames.h"
@@ -478,6 +479,76 @@ TEST_F(RowsFixture, AroundWithTwoKindsAddsFourRowsAndTheSelectionFollowsItsRows)
     EXPECT_FALSE(doc.insertBreakWithMasks({QVBreakLine::Subtotal, 1})) << "nothing above the top row";
     EXPECT_FALSE(doc.insertBreakWithMasks({0, 2})) << "no kind";
     EXPECT_EQ(beeps, 2);
+}
+
+TEST_F(RowsFixture, TheSameBreakAgainAtTheNewSelection)
+{
+    EXPECT_FALSE(doc.canInsertBreakSame()) << "no break inserted yet";
+    doc.setSelection(rowsSelected(0, 1, columns()));
+    ASSERT_TRUE(doc.insertBreakWithMasks({QVBreakLine::EmptyLine | QVBreakLine::Subtotal, 2}));
+    step();
+    // The last data row, below the first row's two breaks.
+    ASSERT_EQ(list.currentRows().intAtLocation(6), 4);
+    doc.setSelection(rowsSelected(6, 1, columns()));
+    checkUndoRedo([this] { return doc.insertBreakSame(); }, QStringLiteral("Insert Break"));
+    // Two more rows below it, in the order 1, 4.
+    const QVIntegerArray &rows = list.currentRows();
+    ASSERT_EQ(rows.numberOfItems(), 9u);
+    EXPECT_EQ(rows.intAtLocation(6), 4);
+    ASSERT_LT(rows.intAtLocation(7), 0);
+    ASSERT_LT(rows.intAtLocation(8), 0);
+    EXPECT_EQ(list.currentBreaks()->breakLineAtPosition(quint32(-rows.intAtLocation(7)))->breakMask(),
+              quint32(QVBreakLine::Subtotal));
+    EXPECT_EQ(list.currentBreaks()->breakLineAtPosition(quint32(-rows.intAtLocation(8)))->breakMask(),
+              quint32(QVBreakLine::EmptyLine));
+    doc.setSelection({});
+    EXPECT_FALSE(doc.insertBreakSame()) << "nothing selected";
+}
+
+TEST_F(RowsFixture, RowsOfAnotherListAreAppendedAndTitlesGivenInOneStep)
+{
+    // The earlier list: numbers as text, one that does not read, and texts.
+    QVList source;
+    const auto from = source.addColumnsOfDataTypes({QVColumn::Text, QVColumn::Text}, {"Somme", "Nom"});
+    for (quint32 r = 0; r < 3; ++r)
+        source.addRow(r);
+    const char *amounts[] = {"7", "huit", "9.5"};
+    const char *names[] = {"x", "y", "z"};
+    for (quint32 r = 0; r < 3; ++r) {
+        from[0]->setObjectValueAtLocation(QString::fromLatin1(amounts[r]), r);
+        from[1]->setObjectValueAtLocation(QString::fromLatin1(names[r]), r);
+    }
+    const QHash<QString, QString> mapped{{from[0]->identifier(), a->identifier()},
+                                         {from[1]->identifier(), t->identifier()}};
+    QVTextImportOptions reading;
+    reading.applyFormats();
+    const quint32 aColumn = visibleIndex(list, a);
+    const QString title = list.titleOfColumnAtIndex(aColumn);
+    QVListDocument::ImportReport report;
+    checkUndoRedo(
+        [&] {
+            return doc.importFromList(source, mapped, reading.mapping, &report,
+                                      {{a->identifier(), QStringLiteral("Somme")}});
+        },
+        QStringLiteral("Import"));
+    EXPECT_EQ(report.rows, 3u);
+    EXPECT_EQ(report.unreadableFields, 1u);
+    ASSERT_EQ(numbers(a).size(), 8u);
+    EXPECT_DOUBLE_EQ(numbers(a)[5], 7.0);
+    EXPECT_TRUE(std::isnan(numbers(a)[6]));
+    EXPECT_DOUBLE_EQ(numbers(a)[7], 9.5);
+    EXPECT_EQ(t->objectValueAtLocation(7).toString(), QStringLiteral("z"));
+    // The formula and the total follow the new rows.
+    EXPECT_DOUBLE_EQ(twice->objectValueAtLocation(7).toDouble(), 19.0);
+    EXPECT_DOUBLE_EQ(a->total().toDouble(), 15.0 + 7.0 + 9.5);
+    // The title came with the rows, and leaves with them.
+    EXPECT_EQ(list.titleOfColumnAtIndex(aColumn), QStringLiteral("Somme"));
+    doc.undoManager().undo();
+    EXPECT_EQ(list.titleOfColumnAtIndex(aColumn), title);
+    EXPECT_EQ(list.numberOfRecordedRows(), 5u);
+    // Nothing to import is no step.
+    EXPECT_FALSE(doc.importFromList(QVList(), mapped, reading.mapping));
+    EXPECT_FALSE(doc.importFromList(source, {}, reading.mapping));
 }
 
 // --- many rows
