@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -278,7 +279,31 @@ QVError QVDocumentFiles::writeList(const QVList &list, const QString &path, QVLi
     // Only now does the new file take the old one's place.
     if (!file.commit())
         return unwritable(path, file.errorString());
+    removeSaveLeftovers(path);
     return {};
+}
+
+int QVDocumentFiles::removeSaveLeftovers(const QString &path)
+{
+    // A save writes an unnamed temporary file, names it "<file>.XXXXXX"
+    // (six letters) beside the document, then renames it over the
+    // document; stopped in between, the named copy stays.
+    const QFileInfo document(path);
+    const QDir folder = document.dir();
+    const QRegularExpression leftover(
+        QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(document.fileName())));
+    // Listed whole: a name filter would read "[" or "*" of the name as a pattern.
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    int removed = 0;
+    for (const QString &name : names) {
+        const QFileInfo candidate(folder.filePath(name));
+        if (!leftover.match(name).hasMatch() || candidate.isSymLink() || !candidate.isFile() ||
+            candidate.ownerId() != document.ownerId())
+            continue;
+        if (QFile::remove(candidate.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QVError QVDocumentFiles::writeListToDevice(const QVList &list, QIODevice *device, const QString &path,

@@ -149,6 +149,11 @@ public:
                              QVListArchiveKind kind = QVListArchiveKind::Document);
     // The same onto a device (a test's failing device, a pipe); the device
     // is opened by the caller and left open. `path` names it in the error.
+    // The temporary files a save of the document at `path` left beside it
+    // when it was stopped between naming its temporary file and putting it
+    // in place ("name.quirel.AbCdEf"): removed by the next save. Only files
+    // of exactly that pattern go; answers how many.
+    static int removeSaveLeftovers(const QString &path);
     static QVError writeListToDevice(const QVList &list, QIODevice *device, const QString &path,
                                      QVListArchiveKind kind = QVListArchiveKind::Document);
 

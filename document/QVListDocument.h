@@ -407,6 +407,10 @@ public:
     // False, with `error` set for text of uneven rows, when nothing was done.
     bool pasteCells(const QVClipboardContents &contents, std::optional<quint32> atRow = {},
                     QVError *error = nullptr);
+    // `count` new rows holding the values (empty in the other columns),
+    // shown after the displayed rows, as one step ("Inserer une ligne") that
+    // marks the list's rows as changed: a paste's appended rows, added at once.
+    void commitAppendRows(quint32 count, QVList::StoredRowsValues values);
 
     // Find and replace over the grid (break rows never; the total row is
     // found but never replaced). Find selects the match and answers true;

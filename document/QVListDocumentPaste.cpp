@@ -213,25 +213,40 @@ std::optional<PasteSource> sourceFromSelections(const QVTableSelections *selecti
         rects.push_back(selection->cells());
     if (!checkSourceRects(source, rects, area))
         return std::nullopt;
+    // A rectangle carries a value for each of its cells (an empty cell its
+    // empty text): a claim of more cells than the values it carries is no
+    // copy, and what is made for it follows the values, not the claim.
+    for (const QVTableSelectionPtr &selection : selections->selections()) {
+        const QRect &r = selection->cells();
+        const auto &values = selection->cellsValues();
+        if (!values || qint64(values->size()) < qint64(r.width()) * r.height())
+            return std::nullopt;
+    }
     // Every held cell once, with the values of the first rectangle (in the
     // archive's order) holding it.
     source.cells.reserve(size_t(area));
+    std::vector<bool> carried;
     for (const QVTableSelectionPtr &selection : selections->selections()) {
         const QRect &r = selection->cells();
         const size_t first = source.cells.size();
-        source.cells.resize(first + size_t(r.width()) * size_t(r.height()));
+        const size_t count = size_t(r.width()) * size_t(r.height());
+        source.cells.resize(first + count);
         addRectCells(source, r, first);
+        carried.assign(count, false);
+        size_t carriedCount = 0;
         const auto &values = selection->cellsValues();
-        if (!values)
-            continue;
         for (auto it = values->cbegin(); it != values->cend(); ++it) {
             qint64 row = 0, column = 0;
             QChar kind;
             if (!readValueKey(it.key(), row, column, kind) || row < r.y() || row > r.bottom() ||
                 column < r.x() || column > r.right())
                 return std::nullopt;
-            SourceCell &cell =
-                source.cells[first + size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x())];
+            const size_t at = size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x());
+            if (!carried[at]) {
+                carried[at] = true;
+                ++carriedCount;
+            }
+            SourceCell &cell = source.cells[first + at];
             const QVariant &value = it.value();
             const int type = value.typeId();
             if (kind == u'S' && type == QMetaType::QString) {
@@ -246,6 +261,8 @@ std::optional<PasteSource> sourceFromSelections(const QVTableSelections *selecti
                 return std::nullopt;
             }
         }
+        if (carriedCount != count)
+            return std::nullopt;
     }
     keepFirstCellOfEachColumn(source);
     return source;
@@ -406,14 +423,27 @@ public:
         mWritten.reserve(cells);
         for (qint32 c = 0; c < mColumns; ++c)
             mTargets.push_back(mList.columnAtIndex(quint32(c)));
+        mNewValues.resize(size_t(std::max(mColumns, 0)));
     }
 
     bool run(std::vector<QRect> target, std::optional<quint32> atRow);
 
 private:
-    qint32 displayed() const { return qint32(mList.currentRows().numberOfItems()); }
-    qint32 entryAt(qint32 row) const { return mList.currentRows().intAtLocation(quint32(row)); }
+    // Rows appended at the end are only counted while the paste is worked
+    // out, then added at once: placing them one by one in every column and
+    // among the displayed rows would cost the list's length each time.
+    qint32 shownRows() const { return qint32(mList.currentRows().numberOfItems()); }
+    qint32 displayed() const { return shownRows() + mPendingRows; }
+    qint32 entryAt(qint32 row) const
+    {
+        const qint32 shown = shownRows();
+        if (row >= shown)
+            return qint32(mList.numberOfRecordedRows()) + (row - shown);
+        return mList.currentRows().intAtLocation(quint32(row));
+    }
     void appendRow(std::optional<quint32> at = {});
+    // Adds the counted rows, as one step of the paste's group.
+    void addPendingRows();
     // The row a write of the block modes goes to: past break rows, and onto
     // appended rows at the end (the total row included).
     void settle(qint32 &row);
@@ -433,6 +463,10 @@ private:
     std::vector<QRect> mWritten;
     std::vector<QVColumnPtr> mTargets; // the column of each grid column
     ReadTexts mRead;
+    qint32 mPendingRows = 0;
+    // The values of the rows still to be added, by grid column, then by
+    // row from the first of them (invalid: not written).
+    std::vector<std::vector<QVariant>> mNewValues;
 };
 
 struct RowAddition
@@ -472,9 +506,47 @@ void applyRowAddition(QVListDocument &document, const std::shared_ptr<RowAdditio
 
 void PasteRun::appendRow(std::optional<quint32> at)
 {
+    if (!at) {
+        ++mPendingRows;
+        return;
+    }
+    addPendingRows();
     auto step = std::make_shared<RowAddition>();
-    step->displayed = at.value_or(quint32(displayed()));
+    step->displayed = *at;
     applyRowAddition(mDocument, step);
+}
+
+void PasteRun::addPendingRows()
+{
+    if (mPendingRows <= 0)
+        return;
+    const quint32 count = quint32(mPendingRows);
+    mPendingRows = 0;
+    // The values written into the new rows go in with them, column by
+    // column: written one by one, each text would move the texts stored
+    // after it.
+    QVList::StoredRowsValues values;
+    std::vector<quint32> all(count);
+    for (quint32 r = 0; r < count; ++r)
+        all[r] = r;
+    for (size_t c = 0; c < mNewValues.size(); ++c) {
+        std::vector<QVariant> &cells = mNewValues[c];
+        const QVColumnPtr &column = mTargets[c];
+        if (cells.empty() || !column)
+            continue;
+        auto scratch = std::make_unique<QVList>();
+        const QVColumnPtr made = scratch->addColumnOfDataType(column->type());
+        if (!made)
+            continue;
+        const QVariant empty = column->emptyValue();
+        made->beginAppendingRows();
+        for (quint32 r = 0; r < count; ++r)
+            made->addRow(r < cells.size() && cells[r].isValid() ? cells[r] : empty);
+        made->endAppendingRows();
+        values.columns.emplace_back(column, std::shared_ptr<QVContaining>(made->takeRowsAtLocations(all)));
+        cells = {};
+    }
+    mDocument.commitAppendRows(count, std::move(values));
 }
 
 void PasteRun::settle(qint32 &row)
@@ -499,6 +571,16 @@ void PasteRun::write(qint32 column, qint32 row, const SourceCell *cell)
     const QVColumnPtr &target = mTargets[size_t(column)];
     if (!target || target->relationType() != 0)
         return;
+    const qint32 shown = shownRows();
+    if (row >= shown) {
+        // A row still to be added: its value goes in with it.
+        std::vector<QVariant> &cells = mNewValues[size_t(column)];
+        const size_t at = size_t(row - shown);
+        if (cells.size() <= at)
+            cells.resize(std::max(at + 1, cells.size() * 2));
+        cells[at] = valueForColumn(cell, *target, mRead);
+        return;
+    }
     mWrites.push_back({target, quint32(entryAt(row)), valueForColumn(cell, *target, mRead)});
 }
 
@@ -669,6 +751,7 @@ bool PasteRun::run(std::vector<QRect> target, std::optional<quint32> atRow)
         writeBlockAtAnchor(target, atRow);
     else
         writeRowsIntoSelection(target);
+    addPendingRows();
     commitCellWrites(mDocument, std::move(mWrites), "Coller");
 
     std::optional<QVDocumentSelection> after;
@@ -762,6 +845,10 @@ void storeCopiedCell(QVTableSelection &into, qint32 row, qint32 column, const QV
         into.setCellNumberValueAtRowAtColumn(*number, row, column);
     if (date.isValid())
         into.setCellDateValueAtRowAtColumn(date, row, column);
+    // Every copied cell carries a value, an empty one its empty text: a
+    // paste takes a rectangle only with all the values it claims.
+    if (cell.text.isNull() && !number && !date.isValid())
+        into.setCellStringValueAtRowAtColumn(QStringLiteral(""), row, column);
 }
 
 } // namespace

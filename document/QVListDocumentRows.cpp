@@ -169,6 +169,8 @@ struct QVListDocument::RowsEdit
     std::vector<Run> runs;                   // where they showed, while they are out
     std::optional<QVIntegerArray> keptDatas; // the hide modes' rows, swapped with the list's
     std::optional<QVIntegerArray> keptBreaks;
+    // The list's changed-rows flag to swap in, for the changes that set it.
+    std::optional<bool> listDirty;
     const char *actionKey = "Inserer une ligne";
 };
 
@@ -335,13 +337,28 @@ std::shared_ptr<QVListDocument::RowsEdit> QVListDocument::additionOfRows(quint32
     return change;
 }
 
-void QVListDocument::commitAppendStoredRows(quint32 count, QVList::StoredRowsValues values, const char *actionKey)
+void QVListDocument::commitAppendStoredRows(quint32 count, QVList::StoredRowsValues values,
+                                            const char *actionKey)
 {
     const quint32 d = mList->currentRows().numberOfItems();
     const std::shared_ptr<RowsEdit> change = additionOfRows(d, count);
     change->actionKey = actionKey;
     change->values = std::move(values);
     runRowsEdit(change, actionKey, wholeRow(qint32(d + count - 1), mList->numberOfVisibleColumns()));
+}
+
+void QVListDocument::commitAppendRows(quint32 count, QVList::StoredRowsValues values)
+{
+    if (count == 0)
+        return;
+    const quint32 d = mList->currentRows().numberOfItems();
+    const std::shared_ptr<RowsEdit> change = additionOfRows(d, count);
+    change->actionKey = "Inserer une ligne";
+    change->values = std::move(values);
+    // Rows added by hand stand where they were put, not where the sort
+    // would put them.
+    change->listDirty = true;
+    runRowsEdit(change, change->actionKey, wholeRow(qint32(d + count - 1), mList->numberOfVisibleColumns()));
 }
 
 bool QVListDocument::canDeleteRows() const
@@ -423,6 +440,11 @@ void QVListDocument::applyRowsEdit(const std::shared_ptr<RowsEdit> &change)
     mList->setCurrentRowsBeforeHideBreaks(std::move(change->keptBreaks));
     change->keptDatas = std::move(datas);
     change->keptBreaks = std::move(breaks);
+    if (change->listDirty) {
+        const bool present = mList->isListDirty();
+        mList->setListDirty(*change->listDirty);
+        change->listDirty = present;
+    }
     if (!mList->breaksHidden())
         settleComputedBreaksFlag();
     registerStep([this, change] { applyRowsEdit(change); }, change->actionKey);

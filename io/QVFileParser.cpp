@@ -358,6 +358,11 @@ bool QVFileParser::loadFileEncoding()
     return true;
 }
 
+bool QVFileParser::looksLikeBinary() const
+{
+    return QVTextCodec::holdsUnexplainedNulBytes(mDataInitial);
+}
+
 bool QVFileParser::validateFileEncoding(quint32 encoding) const
 {
     if (encoding == QVTextCodec::UTF16)

@@ -71,6 +71,9 @@ public:
     // For 10 (and UTF-32): whether the file has that byte-order mark; for
     // any other code, whether the whole file decodes in it.
     bool validateFileEncoding(quint32 encoding) const;
+    // The file's first bytes hold NUL bytes no Unicode encoding explains:
+    // it does not look like text (QVTextCodec::holdsUnexplainedNulBytes).
+    bool looksLikeBinary() const;
     bool fileUnicodeSwapped() const { return mFileUnicodeSwapped; }
     bool fileUnicodeHeader() const { return mFileUnicodeHeader; }
     const QString &fileType() const { return mFileType; }

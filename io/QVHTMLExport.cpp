@@ -147,20 +147,31 @@ QString QVHTMLExport::styleSheetOfList(const QVList &list)
     const QString total = cssColor(styleColor(list, A::kTotalBackgroundColor), QStringLiteral("#dcdcdc"));
     const QString subtotal =
         cssColor(styleColor(list, A::kSousTotalBackgroundColor), QStringLiteral("#eeeeee"));
+    // Header, break and total rows have backgrounds of their own, often
+    // dark: they take the style's text colours of their own with them, else
+    // the list's text colour.
+    const std::optional<QVColorValue> listText = styleColor(list, A::kForegroundColor);
+    const auto textOf = [&](QLatin1StringView key) {
+        const std::optional<QVColorValue> own = styleColor(list, key);
+        return cssColor(own ? own : listText, QStringLiteral("black"));
+    };
+    const QString headerText = textOf(A::kColumnHeaderForegroundColor);
+    const QString subtotalText = textOf(A::kSousTotalForegroundColor);
+    const QString totalText = textOf(A::kTotalForegroundColor);
     return QStringLiteral("body, p { font-family: \"%1\", sans-serif; font-size: %2pt; color: %3; "
                           "background-color: %4; }\n"
                           "table { border-collapse: collapse; }\n"
                           "th, td { padding: 2px 6px; border: 1px solid #c8c8c8; text-align: left; "
                           "vertical-align: top; }\n"
-                          "th { background-color: %5; font-weight: bold; }\n"
+                          "th { background-color: %5; color: %9; font-weight: bold; }\n"
                           "tr:nth-child(even) td { background-color: %6; }\n"
                           "td.number { text-align: right; }\n"
                           "td.score { color: #d4a000; }\n"
-                          "tr.break td { background-color: %7; font-weight: bold; }\n"
-                          "tr.total td { background-color: %8; font-weight: bold; }\n")
+                          "tr.break td { background-color: %7; color: %10; font-weight: bold; }\n"
+                          "tr.total td { background-color: %8; color: %11; font-weight: bold; }\n")
         .arg(family)
         .arg(size)
-        .arg(text, background, header, alternate, subtotal, total);
+        .arg(text, background, header, alternate, subtotal, total, headerText, subtotalText, totalText);
 }
 
 QList<QVHTMLExport::Relief> QVHTMLExport::reliefsOfList(const QVList &list)

@@ -39,13 +39,14 @@ std::vector<Target> templateTargets(QVList &list, const QVImportMapping &mapping
 }
 
 // The column pattern of a new column, the column's own pattern made alike.
-void presentNewColumn(QVList &list, const QVColumn &column, const QVImportMapping &mapping, quint32 position)
+// A new column shows its values as any new column of its type does, in the
+// program's language: the mapping's number formatter only says how the
+// file writes its numbers ("99,976,166.41"), which is no way to show them.
+void presentNewColumn(QVList &list, const QVColumn &column, quint32 position)
 {
     auto pattern = QVColumnPattern::patternOfDataType(column.type(), column.identifier());
     pattern->setWidth(100);
     pattern->setHeaderAlignment(0);
-    if (column.type() == QVColumn::Number)
-        pattern->setFormatter(mapping.numberFormatter());
     if (const auto &own = column.columnPattern()) {
         own->setWidth(pattern->width());
         own->setHeaderAlignment(pattern->headerAlignment());
@@ -77,7 +78,7 @@ std::vector<Target> newColumnTargets(QVList &list, const QVImportMapping &mappin
             continue;
         if (fields[k]->code == QVImportBuilder::kCategoriesCode)
             column->setContentType(fields[k]->code);
-        presentNewColumn(list, *column, mapping, position);
+        presentNewColumn(list, *column, position);
         ++position;
         targets.push_back({column, fields[k]});
     }
@@ -291,7 +292,8 @@ bool fillFromFileParser(QVList &list, const QVFileParser &parser, const QVImport
     // (at least two at once); kept, they are built two at a time.
     const quint64 perIndex = std::max<quint64>(1, kIndexBytesPerRow * count);
     const int indexesAtOnce =
-        release ? int(std::max<quint64>(2, std::min<quint64>(quint64(parser.workingSize()) / perIndex, 64))) : 2;
+        release ? int(std::max<quint64>(2, std::min<quint64>(quint64(parser.workingSize()) / perIndex, 64)))
+                : 2;
     return fillRows(list, targets, mapping, count, makeSource, progress, pieces, readBytes, release,
                     indexesAtOnce) &&
            !QVProgress::isCancelled(progress);

@@ -274,6 +274,34 @@ std::optional<QVariant> QVImportMapping::readDate(const QString &field) const
     return QVariant(read);
 }
 
+bool QVImportMapping::fieldIsDateSample(const QString &text) const
+{
+    const QString field = text.trimmed();
+    if (field.isEmpty() || !fieldReadsAsType(field, QVColumn::Date))
+        return false;
+    if (std::none_of(field.cbegin(), field.cend(), [](QChar c) { return c.isLetter(); }))
+        return true;
+    // Every word of letters must be a month or weekday name, whole or
+    // shortened, with or without its point, compared without case or accents.
+    const QVLocalization &localization = QVLocalization::sharedManager();
+    QStringList names;
+    for (const QStringList &list : {localization.monthSymbols(), localization.shortMonthSymbols(),
+                                    localization.weekdaySymbols(), localization.shortWeekdaySymbols()})
+        for (const QString &name : list) {
+            QString folded = QVLocalization::foldedText(name);
+            if (folded.endsWith(u'.'))
+                folded.chop(1);
+            if (!folded.isEmpty())
+                names << folded;
+        }
+    static const QRegularExpression words(QStringLiteral("[^\\W\\d_]+"));
+    const QString folded = QVLocalization::foldedText(field);
+    for (QRegularExpressionMatchIterator it = words.globalMatch(folded); it.hasNext();)
+        if (!names.contains(it.next().captured()))
+            return false;
+    return true;
+}
+
 bool QVImportMapping::fieldReadsAsType(const QString &text, quint32 type) const
 {
     if (type == QVColumn::Text || text.trimmed().isEmpty())

@@ -116,6 +116,10 @@ public:
     // when the field is empty or does not read.
     QVariant valueOfField(const QString &text, quint32 type) const;
     bool fieldReadsAsType(const QString &text, quint32 type) const;
+    // A field that tells its column is one of dates: it reads as a date,
+    // and its only letters are names of months and weekdays (the lenient
+    // reading would take "Name000001" for a date, dropping the letters).
+    bool fieldIsDateSample(const QString &text) const;
     // The value of a field that reads as the type (a text reads as itself);
     // nothing when it is empty or does not read.
     std::optional<QVariant> readValue(const QString &text, quint32 type) const;

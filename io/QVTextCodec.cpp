@@ -594,3 +594,37 @@ quint32 QVTextCodec::encodingOfImportedData(QByteArrayView data, qsizetype *mark
         *markLength = length;
     return encoding;
 }
+
+bool QVTextCodec::holdsUnexplainedNulBytes(QByteArrayView data)
+{
+    // What a preview reads is enough to judge.
+    const QByteArrayView sample = data.first(std::min<qsizetype>(data.size(), 64 * 1024));
+    if (!sample.contains('\0'))
+        return false;
+    const auto readsAsText = [&sample](QStringConverter::Encoding encoding) {
+        // Stateful: a character cut by the end of the sample is no error.
+        QStringDecoder decoder(encoding);
+        const QString text = decoder(sample);
+        // Invalid sequences may come out as replacement characters or
+        // unpaired surrogates rather than as an error: none of them is text.
+        if (decoder.hasError() || !text.isValidUtf16())
+            return false;
+        const bool controls = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') || u == 0x7F ||
+                   u == 0xFFFD;
+        });
+        // Bytes of another kind read in pairs or fours make letters of far
+        // scripts, but seldom line breaks or field separators: text has them.
+        const bool separated = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return u == u'\n' || u == u'\r' || u == u'\t' || u == u';' || u == u',';
+        });
+        return !controls && separated;
+    };
+    for (const QStringConverter::Encoding encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE,
+                                                      QStringConverter::Utf32LE, QStringConverter::Utf32BE})
+        if (readsAsText(encoding))
+            return false;
+    return true;
+}

@@ -81,4 +81,10 @@ public:
     // `*markLength` gets the length of the mark (0 without one). A UTF-8
     // mark followed by bytes that are not UTF-8 is no mark.
     static quint32 encodingOfImportedData(QByteArrayView data, qsizetype *markLength = nullptr);
+    // The first bytes of a file hold NUL bytes that no Unicode encoding
+    // explains (UTF-16 or UTF-32 of either byte order, with or without a
+    // mark, reading as text with line breaks or field separators and
+    // without NUL or other control characters): the file does not look
+    // like text.
+    static bool holdsUnexplainedNulBytes(QByteArrayView data);
 };

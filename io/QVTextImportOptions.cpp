@@ -170,7 +170,7 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser, quint32 sam
         // column of numbers is typed so whatever they read as in dates.
         const bool numbers = std::all_of(texts.cbegin(), texts.cend(), readsAsNumber);
         const bool dates = !numbers && std::all_of(texts.cbegin(), texts.cend(), [&](const QString &text) {
-            return mapping.fieldReadsAsType(text, QVColumn::Date);
+            return mapping.fieldIsDateSample(text);
         });
         field.type = !any      ? QVColumn::Text
                      : numbers ? QVColumn::Number

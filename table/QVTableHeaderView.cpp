@@ -10,6 +10,7 @@
 #include "table/QVTableViewDelegate.h"
 #include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVFontManager.h"
+#include "values/gui/QVKeyState.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -455,22 +456,37 @@ void QVTableHeaderView::cursorTimerStop()
 
 void QVTableHeaderView::cursorTimerAction()
 {
-    const QPointF local = mapFromGlobal(QCursor::pos());
+    // The pointer and the keys as the key state tells them (tests set it).
+    const QVKeyState &keys = QVKeyState::current();
+    const QPointF local = mapFromGlobal(QPointF(keys.cursorPosition()));
     std::optional<QPointF> point;
-    if (rect().contains(local.toPoint()))
+    // Over the strip, or over the panel it shows (which hangs below it).
+    if (rect().contains(local.toPoint()) || isOverActionView(local))
         point = local;
     const bool active =
         (window() && window()->isActiveWindow()) || (mEditionView && mEditionView->hasFocus());
     cursorTimerTick(point, active, QVEventAdditions::isOptionKeyDown(), QVEventAdditions::isCommandKeyDown());
 }
 
+bool QVTableHeaderView::isOverActionView(const QPointF &point) const
+{
+    // The panel lies over the window, not over the strip: through the
+    // screen, whatever widgets stand between them.
+    if (!mActionView || !mActionView->isVisible())
+        return false;
+    const QPoint onPanel = mActionView->mapFromGlobal(mapToGlobal(point)).toPoint();
+    return mActionView->rect().contains(onPanel);
+}
+
 void QVTableHeaderView::cursorTimerTick(std::optional<QPointF> point, bool active, bool optionDown,
                                         bool commandDown)
 {
     const bool hasColumns = mTable->numberOfColumns() > 0;
+    // Tracking starts and goes on only over the strip itself.
+    const bool onStrip = point && rect().contains(point->toPoint());
     const qint32 column = point ? columnAtPoint(*point) : -1;
     const QRectF rect = column >= 0 ? headerRectOfColumn(column) : QRectF();
-    const bool inZone = point && column >= 0 && point->x() >= rect.x() + kHoverLeft &&
+    const bool inZone = onStrip && column >= 0 && point->x() >= rect.x() + kHoverLeft &&
                         point->x() <= rect.x() + rect.width() - kHoverRight;
     switch (mCursorState) {
     case 0:
@@ -482,7 +498,7 @@ void QVTableHeaderView::cursorTimerTick(std::optional<QPointF> point, bool activ
         }
         break;
     case 1:
-        if (!active || !hasColumns || !point || column < 0 ||
+        if (!active || !hasColumns || !onStrip || column < 0 ||
             (mEditionView && mEditionView->column() == column)) {
             mCursorState = 0;
             break;
@@ -508,10 +524,10 @@ void QVTableHeaderView::cursorTimerTick(std::optional<QPointF> point, bool activ
         }
         break;
     case 2: {
-        const bool overPanel =
-            mActionView && point &&
-            mActionView->geometry().contains(mActionView->parentWidget()->mapFrom(this, point->toPoint()));
-        if (!(active && hasColumns && column == mCursorTimerColumn && (overPanel || inZone))) {
+        // The panel stays while the pointer is on it or on the rest of its
+        // title, over the same column.
+        const bool overPanel = point && isOverActionView(*point);
+        if (!(mActionView && active && hasColumns && column == mCursorTimerColumn && (overPanel || inZone))) {
             mCursorState = 4;
             fadeOutActionView();
         }

@@ -91,8 +91,8 @@ public:
     void cursorTimerStop();
     bool isCursorTimerRunning() const { return mCursorTimer.isActive(); }
     // One tick of the hover logic at the pointer `point` (strip
-    // coordinates; nullopt when off the strip), the logic being active or
-    // not, Option held or not.
+    // coordinates; nullopt when neither on the strip nor on its action
+    // panel), the logic being active or not, Option held or not.
     void cursorTimerTick(std::optional<QPointF> point, bool active, bool optionDown, bool commandDown);
     int cursorState() const { return mCursorState; }
     void setCursorState(int state) { mCursorState = state; }
@@ -129,6 +129,8 @@ protected:
 
 private:
     void cursorTimerAction();
+    // The point of the strip lies on the shown action panel.
+    bool isOverActionView(const QPointF &point) const;
     // The column a dragged title would go to, at x.
     qint32 moveDestination(qreal x) const;
     SharedMetrics computeSharedMetrics() const;

@@ -125,7 +125,14 @@ QVTableViewEditionViewCheck::QVTableViewEditionViewCheck(QVTableView &table, qin
     : QVTableViewEditor(table, row, column), mButton(new QCheckBox)
 {
     mButton->setObjectName(QStringLiteral("QVTableViewEditionViewCheckButton"));
-    mButton->setChecked(currentValue(table, row, column).toDouble() != 0);
+    // An empty cell (no value, or a number that is not one) shows an
+    // unticked box, and stays empty unless the box is used.
+    mInitialValue = currentValue(table, row, column);
+    bool isNumber = false;
+    const double number = mInitialValue.toDouble(&isNumber);
+    mInitiallyEmpty = !isNumber || std::isnan(number);
+    mButton->setChecked(!mInitiallyEmpty && number != 0);
+    connect(mButton, &QCheckBox::toggled, this, [this] { mChanged = true; });
     mButton->installEventFilter(this);
     setContentView(framedView(mButton));
 }
@@ -137,14 +144,22 @@ QWidget *QVTableViewEditionViewCheck::control() const
 
 QVariant QVTableViewEditionViewCheck::value() const
 {
+    if (mInitiallyEmpty && !mChanged)
+        return mInitialValue;
     return mButton->isChecked() ? 1.0 : 0.0;
+}
+
+void QVTableViewEditionViewCheck::setDigit(bool on)
+{
+    mButton->setChecked(on);
+    mChanged = true;
 }
 
 void QVTableViewEditionViewCheck::keyDown(QKeyEvent *event)
 {
     const QString text = event->text();
     if (text == u"0" || text == u"1")
-        mButton->setChecked(text == u"1");
+        setDigit(text == u"1");
     else
         QCoreApplication::sendEvent(mButton, event);
 }
@@ -155,7 +170,7 @@ bool QVTableViewEditionViewCheck::eventFilter(QObject *watched, QEvent *event)
         return QVTableViewEditor::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->text() == u"0" || key->text() == u"1") {
-        mButton->setChecked(key->text() == u"1");
+        setDigit(key->text() == u"1");
         return true;
     }
     return endingKey(

@@ -4,8 +4,9 @@
 // stars. The value changes with the mouse and with digit keys ("0" and "1"
 // for the box, "0" to "5" for the stars; the space bar toggles the box);
 // Enter ends the edit, Escape cancels it, and Tab, Backtab, Return and the
-// arrows end it and move the editing to the neighbouring cell. Both always
-// hand their value over.
+// arrows end it and move the editing to the neighbouring cell. Both hand
+// their value over; an empty check-box cell stays empty unless the box was
+// used.
 
 #include "table/QVTableViewEditor.h"
 
@@ -27,7 +28,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // "0" or "1" typed: the box's value, even where it was already so.
+    void setDigit(bool on);
+
     QCheckBox *mButton;
+    // The cell's value when the edit began; an empty cell is handed back
+    // as it was while the box is not used.
+    QVariant mInitialValue;
+    bool mInitiallyEmpty = false;
+    bool mChanged = false;
 };
 
 class QVTableViewEditionViewScore : public QVTableViewEditor

@@ -12,9 +12,10 @@
 #include "values/QV_Date.h"
 #include "values/QV_DateSearch.h"
 
+#include <QRegularExpression>
+
 #include <atomic>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
@@ -25,11 +26,12 @@ int windowYear()
 {
     if (QVClock::hasFixedNow())
         return QVDateAdditions::yearOfCommonEra(QVClock::today());
-    static std::atomic<qint64> askedAt{std::numeric_limits<qint64>::min()};
+    // No year yet (0) is asked at once; a clock set back asks again.
+    static std::atomic<qint64> askedAt{0};
     static std::atomic<int> year{0};
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 asked = askedAt.load(std::memory_order_relaxed);
-    if (now < asked || now - asked >= 1000) {
+    if (year.load(std::memory_order_relaxed) == 0 || now < asked || now - asked >= 1000) {
         year.store(QVDateAdditions::yearOfCommonEra(QVClock::today()), std::memory_order_relaxed);
         askedAt.store(now, std::memory_order_relaxed);
     }
@@ -804,6 +806,35 @@ QVDateFormatter::attributedStringForObjectValue(const QVariant &value,
 
 // ---- Reading
 
+namespace {
+
+// A date typed year first, as "2024-03-05" or "2024/3/5", perhaps with a
+// time: four digits are no day and no month, so such a date reads as year,
+// month and day whatever the column's order. Out-of-range fields are held
+// as the scan holds them. Nothing for any other text.
+std::optional<QDateTime> yearFirstDate(const QString &text)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^([0-9]{4})\\s*[-/.]\\s*([0-9]{1,2})\\s*[-/.]\\s*([0-9]{1,2})"
+                       "(?:(?:\\s+|T)([0-9]{1,2})[:h]([0-9]{1,2})(?::([0-9]{1,2}))?)?$"));
+    const QRegularExpressionMatch match = shape.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto field = [&match](int n) {
+        return match.capturedView(n).isEmpty() ? 0 : match.capturedView(n).toInt();
+    };
+    const int year = field(1);
+    const int month = std::clamp(field(2), 1, 12);
+    const int day = std::min(std::clamp(field(3), 1, 31), DernierJourDuMois(month, year));
+    const QDate date = QVDateAdditions::dateFromYearMonthDay(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    const QTime time(std::min(field(4), 23), std::min(field(5), 59), std::min(field(6), 59));
+    return QVDateAdditions::localDateTime(date, time);
+}
+
+} // namespace
+
 bool QVDateFormatter::getObjectValueForString(QVariant *out, const QString &text, QString *error) const
 {
     if (!out)
@@ -815,6 +846,10 @@ bool QVDateFormatter::getObjectValueForString(QVariant *out, const QString &text
     if (trimmed.isEmpty())
         return true;
 
+    if (const std::optional<QDateTime> yearFirst = yearFirstDate(trimmed)) {
+        *out = *yearFirst;
+        return true;
+    }
     const QDateTime formatted = dateFromFormat(trimmed);
     if (formatted.isValid() && inFormatYears(formatted)) {
         *out = formatted;

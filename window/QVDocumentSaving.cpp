@@ -7,6 +7,8 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
+#include "table/QVTableHeaderView.h"
+#include "table/QVTableView.h"
 #include "table/QVTableViewEditor.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentEditing.h"
@@ -200,6 +202,13 @@ void QVDocument::closeNow()
         return;
     mClosing = true;
     storeWindowFrame();
+    // The hover timers stop and the column action panels go before the
+    // window does: nothing ticks over a closing window.
+    for (QVTableView *table : {&tableViewLocked(), &tableView()}) {
+        table->cursorTimerStop();
+        table->headerView()->cursorTimerStop();
+        table->headerView()->hideActionView();
+    }
     mWindow->close();
     emit documentDidClose();
     QVDocumentController *controller = mController;

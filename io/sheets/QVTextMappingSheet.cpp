@@ -113,6 +113,11 @@ QVTextMappingSheet::~QVTextMappingSheet()
     mFieldsModel->onTargetChosen = nullptr;
 }
 
+bool QVTextMappingSheet::warnsNotText() const
+{
+    return !mNotTextLabel->isHidden();
+}
+
 QStringList QVTextMappingSheet::targetIdentifiers() const
 {
     const QVList *target = columnsTarget();
@@ -122,6 +127,17 @@ QStringList QVTextMappingSheet::targetIdentifiers() const
 void QVTextMappingSheet::buildInterface()
 {
     auto *layout = new QVBoxLayout(this);
+
+    // Bytes that no text encoding explains: the user is told before the
+    // preview's garbage, and may still go on.
+    mNotTextLabel = new QLabel(text("Import_Pas_Du_Texte"), this);
+    mNotTextLabel->setObjectName(QStringLiteral("notText"));
+    mNotTextLabel->setWordWrap(true);
+    mNotTextLabel->setStyleSheet(QStringLiteral("QLabel { background: #fff4ce; color: #4a3b00; "
+                                                "border: 1px solid #e0c060; border-radius: 3px; "
+                                                "padding: 6px; }"));
+    mNotTextLabel->setVisible(mPreview->looksLikeBinary());
+    layout->addWidget(mNotTextLabel);
 
     auto *reading = new QGroupBox(text("Import_Lecture"), this);
     auto *form = new QFormLayout(reading);

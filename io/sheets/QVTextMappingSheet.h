@@ -86,6 +86,8 @@ public:
     QTableView *previewTable() const { return mPreviewTable; }
     const QVTextPreviewModel &previewModel() const { return *mPreviewModel; }
     QString guessNote() const;
+    // The file does not look like text: the sheet says so above its choices.
+    bool warnsNotText() const;
     int unreadablePreviewCells() const { return mUnreadable; }
     int ambiguousPreviewDates() const { return mAmbiguous; }
 
@@ -132,6 +134,7 @@ private:
     QVTextFieldsModel *mFieldsModel = nullptr;
     QTableView *mPreviewTable = nullptr;
     QVTextPreviewModel *mPreviewModel = nullptr;
+    QLabel *mNotTextLabel = nullptr;
     QLabel *mGuessLabel = nullptr;
     QLabel *mMarksLabel = nullptr;
 };

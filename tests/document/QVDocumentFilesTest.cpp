@@ -14,7 +14,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -505,4 +508,53 @@ TEST_F(Files, NewDocumentSources)
     ASSERT_TRUE(list);
     EXPECT_TRUE(error.isNull());
     EXPECT_EQ(list->numberOfRecordedRows(), doc.list().numberOfRecordedRows());
+}
+
+// A save stopped between naming its temporary file and putting it in place
+// leaves the named copy beside the document; the next save of that document
+// removes it, and only what that save's own naming would have made.
+TEST_F(Files, TheNextSaveRemovesTheLeftoversOfAStoppedSave)
+{
+    for (const QString &name :
+         {QStringLiteral("Clients.quirel"), QStringLiteral("Ventes [copie 1].quirel")}) {
+        const QString file = path(name);
+        ASSERT_TRUE(doc.saveToFile(file).isNull());
+        // Named by the same generator the save's temporary files come from.
+        QStringList leftovers;
+        for (int i = 0; i < 3; ++i) {
+            QTemporaryFile stopped(file);
+            stopped.setAutoRemove(false);
+            ASSERT_TRUE(stopped.open());
+            stopped.write(contents(file));
+            leftovers << QFileInfo(stopped.fileName()).fileName();
+        }
+        for (const QString &leftover : leftovers)
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(name) +
+                                           QStringLiteral("\\.[A-Za-z]{6}$"))
+                            .match(leftover)
+                            .hasMatch())
+                << leftover.toStdString();
+        // What is not a leftover of this document's saves stays.
+        const QStringList others{
+            name + QStringLiteral(".AbCdE"),       name + QStringLiteral(".AbCdEfG"),
+            name + QStringLiteral(".Ab1dEf"),      name + QStringLiteral(".bak"),
+            QStringLiteral("Autre.quirel.AbCdEf"), QStringLiteral("x") + name + QStringLiteral(".AbCdEf")};
+        for (const QString &other : others) {
+            QFile stay(path(other));
+            ASSERT_TRUE(stay.open(QIODevice::WriteOnly));
+            stay.write("keep");
+        }
+        ASSERT_TRUE(QDir(dir.path()).mkdir(name + QStringLiteral(".DiReCt")));
+        ASSERT_TRUE(
+            QFile::link(path(QStringLiteral("Autre.quirel.AbCdEf")), path(name + QStringLiteral(".LiNkEd"))));
+
+        ASSERT_TRUE(doc.saveToFile(file).isNull());
+        for (const QString &leftover : leftovers)
+            EXPECT_FALSE(QFile::exists(path(leftover))) << leftover.toStdString();
+        for (const QString &other : others)
+            EXPECT_TRUE(QFile::exists(path(other))) << other.toStdString();
+        EXPECT_TRUE(QFileInfo(path(name + QStringLiteral(".DiReCt"))).isDir());
+        EXPECT_TRUE(QFileInfo(path(name + QStringLiteral(".LiNkEd"))).isSymLink());
+        EXPECT_EQ(contents(file), whole(doc.list()));
+    }
 }

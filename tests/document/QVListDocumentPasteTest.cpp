@@ -270,8 +270,41 @@ INSTANTIATE_TEST_SUITE_P(
                                   return QVKeyedArchiver::archivedDataWithRootObject(
                                       std::make_shared<QVTableSelection>(QRect(0, 0, 1, 1)));
                               }},
-                      Refusal{"Garbage", [] { return QByteArray("bplist00 not really"); }}),
+                      Refusal{"Garbage", [] { return QByteArray("bplist00 not really"); }},
+                      // Two cells claimed, the value of one carried.
+                      Refusal{"ClaimsMoreCellsThanItCarries",
+                              [] {
+                                  return archiveOf(QRect(0, 0, 2, 1), {{"0, 0, S", QStringLiteral("v")}});
+                              }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A small claim of a vast empty rectangle, as a hostile clipboard holds:
+// refused without a cell blanked, whatever it claims.
+TEST_F(EditFixture, AClaimedRectangleWithoutItsValuesIsRefused)
+{
+    const QByteArray claim = archiveOf(QRect(0, 0, 65536, 512), {});
+    EXPECT_LT(claim.size(), 4096);
+    const QStringList before = grid();
+    for (const QRect &at : {QRect(0, 0, 1, 1), QRect(1, 2, 2, 2)}) {
+        select({at});
+        EXPECT_FALSE(doc.canPaste({claim, QString(), nullptr}));
+        EXPECT_FALSE(doc.pasteCells({claim, QString(), nullptr}));
+        EXPECT_EQ(grid(), before);
+    }
+    EXPECT_FALSE(doc.undoManager().canUndo());
+
+    // This program's own copy carries every cell, empty ones included, and
+    // its bytes paste whole: an empty number empties the cell it lands on.
+    select({QRect(2, 2, 2, 2)});
+    const std::optional<QVClipboardContents> copied = doc.copyCells();
+    ASSERT_TRUE(copied);
+    select({QRect(2, 0, 1, 1)});
+    ASSERT_TRUE(doc.pasteCells({copied->cellsData(), QString(), nullptr}));
+    EXPECT_EQ(grid().at(0).section(QLatin1Char('|'), 2, 2), QStringLiteral("c2"));
+    EXPECT_EQ(n->objectValueAtLocation(0).toDouble(), 30.0);
+    EXPECT_EQ(grid().at(1).section(QLatin1Char('|'), 2, 2), QStringLiteral("c3"));
+    EXPECT_TRUE(std::isnan(n->objectValueAtLocation(1).toDouble()));
+}
 
 TEST_F(EditFixture, CutEmptiesTheCellsAsOneStep)
 {

@@ -4,12 +4,15 @@
 
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "model/QVStyle.h"
+#include "model/QVStyleAttributes.h"
 #include "values/QVNumberFormatter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -136,4 +139,73 @@ TEST(HTMLExport, ALargeListWrittenInSlicesReadsAsWrittenRowByRow)
     const QString target = folder.filePath(QStringLiteral("page.html"));
     ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options));
     EXPECT_EQ(readAll(target), html);
+}
+
+// Each kind of cell takes the background and the text colour of its row
+// kind from the style: the page shows light titles on a dark header and on
+// dark total rows, as the list does.
+TEST(HTMLExport, EachCellClassTakesItsRowKindsColours)
+{
+    using A = QVStyleAttributes;
+    const auto list = sampleList();
+    list->setCurrentStyle(std::make_shared<QVStyle>());
+    const auto set = [&](QLatin1StringView key, double r, double g, double b) {
+        list->setCurrentStyleAttribute(QString(key), QVariant::fromValue(QVColorValue::rgb(r, g, b)));
+    };
+    set(A::kForegroundColor, 0.2, 0.2, 0.2);
+    set(A::kBackgroundColor, 1, 1, 1);
+    set(A::kColumnHeaderBackgroundColor, 0.1, 0.1, 0.4);
+    set(A::kColumnHeaderForegroundColor, 1, 1, 1);
+    set(A::kTotalBackgroundColor, 0.2, 0, 0);
+    set(A::kTotalForegroundColor, 1, 1, 0);
+    set(A::kSousTotalBackgroundColor, 0, 0.2, 0);
+    set(A::kSousTotalForegroundColor, 0.8, 0.8, 0.8);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.html"));
+    QVHTMLExport::Options options;
+    options.breaks = true;
+    ASSERT_TRUE(QVHTMLExport::writeList(*list, path, options));
+    const QString page = readAll(path);
+    ASSERT_TRUE(page.contains(QStringLiteral("<th>Note</th>")));
+
+    // The declarations of each rule of the written style sheet.
+    const QString sheet =
+        page.section(QStringLiteral("<style>"), 1).section(QStringLiteral("</style>"), 0, 0);
+    QMap<QString, QMap<QString, QString>> rules;
+    static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^}]*)\\}"));
+    for (auto it = rule.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        for (const QString &declaration : match.captured(2).split(u';', Qt::SkipEmptyParts))
+            if (declaration.contains(u':'))
+                rules[match.captured(1).trimmed()][declaration.section(u':', 0, 0).trimmed()] =
+                    declaration.section(u':', 1).trimmed();
+    }
+    const struct
+    {
+        const char *selector;
+        const char *background;
+        const char *text;
+    } cells[] = {
+        {"body, p", "rgba(255, 255, 255, 1)", "rgba(51, 51, 51, 1)"},
+        {"th", "rgba(26, 26, 102, 1)", "rgba(255, 255, 255, 1)"},
+        {"tr.total td", "rgba(51, 0, 0, 1)", "rgba(255, 255, 0, 1)"},
+        {"tr.break td", "rgba(0, 51, 0, 1)", "rgba(204, 204, 204, 1)"},
+    };
+    for (const auto &c : cells) {
+        const QString selector = QString::fromLatin1(c.selector);
+        ASSERT_TRUE(rules.contains(selector)) << c.selector << "\n" << sheet.toStdString();
+        EXPECT_EQ(rules[selector].value(QStringLiteral("background-color")).toStdString(), c.background)
+            << c.selector;
+        EXPECT_EQ(rules[selector].value(QStringLiteral("color")).toStdString(), c.text) << c.selector;
+    }
+
+    // A list of the default style writes a text colour for each of them too.
+    const QString plain = QVHTMLExport::styleSheetOfList(*sampleList());
+    for (const char *selector : {"th {", "tr.total td {", "tr.break td {"})
+        EXPECT_TRUE(plain.section(QString::fromLatin1(selector), 1)
+                        .section(u'}', 0, 0)
+                        .contains(QStringLiteral(" color: rgba(")))
+            << selector << "\n"
+            << plain.toStdString();
 }

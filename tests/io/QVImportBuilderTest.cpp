@@ -1,6 +1,8 @@
 #include "io/QVImportBuilder.h"
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "values/QVDateTestSupport.h"
+#include "values/QVNumberFormatter.h"
 
 #include "support/CardMapping.h"
 #include "support/ProgressRecorder.h"
@@ -144,7 +146,9 @@ TEST(QVImportBuilder, BuildsTypedColumnsFromTheMapping)
     EXPECT_EQ(list->typeOfColumnAtIndex(1), quint32(QVColumn::Number));
     EXPECT_EQ(list->widthOfColumnAtIndex(1), 100.f);
     EXPECT_EQ(list->headerAlignmentOfColumnAtIndex(1), 0u);
-    EXPECT_EQ(list->formatterOfColumnAtIndex(1), mapping.numberFormatter());
+    // The new number column shows as a new number column does.
+    EXPECT_EQ(list->formatterOfColumnAtIndex(1)->stringForObjectValue(1234.5),
+              QVColumn::defaultFormatterForType(QVColumn::Number)->stringForObjectValue(1234.5));
 
     EXPECT_EQ(cell(*list, 0, 0).toString(), "Pomme");
     EXPECT_EQ(cell(*list, 1, 0).toDouble(), 12.0);
@@ -155,6 +159,37 @@ TEST(QVImportBuilder, BuildsTypedColumnsFromTheMapping)
     EXPECT_TRUE(std::isnan(cell(*list, 1, 3).toDouble())); // beyond the line's fields
     for (quint32 c = 0; c < 3; ++c)
         EXPECT_TRUE(list->columnAtIndex(c)->isIndexConsistent());
+}
+
+// Numbers read with the file's separators show with the program's own, as
+// typed numbers do: the file's way of writing them is for reading only.
+TEST(QVImportBuilder, NewNumberColumnsShowInTheProgramsLanguage)
+{
+    const PinnedLocale locale(QLocale(QLocale::French, QLocale::France));
+    const PinnedLanguage language(QStringLiteral("French"));
+    const QVFileParser parser = loadedParser("Nom;Montant\nA;99,976,166.41\nB;2.5\n");
+    QVImportMapping mapping;
+    auto fileNumbers = std::make_shared<QVNumberFormatter>(*QVNumberFormatter::defaultFormatter());
+    fileNumbers->setDecimalSeparator(QStringLiteral("."));
+    fileNumbers->setThousandSeparator(QStringLiteral(","));
+    mapping.setNumberFormatter(fileNumbers);
+    mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(0));
+    mapping.fields()[1].type = QVColumn::Number;
+    const auto list = QVImportBuilder::makeListFromFileParser(parser, mapping, nullptr, nullptr);
+    ASSERT_TRUE(list);
+    EXPECT_DOUBLE_EQ(cell(*list, 1, 0).toDouble(), 99976166.41);
+    EXPECT_DOUBLE_EQ(cell(*list, 1, 1).toDouble(), 2.5);
+    const QVFormatterPtr typed = QVColumn::defaultFormatterForType(QVColumn::Number);
+    for (const double value : {99976166.41, 2.5}) {
+        const QString shown = list->formatterOfColumnAtIndex(1)->stringForObjectValue(value);
+        EXPECT_EQ(shown, typed->stringForObjectValue(value));
+        EXPECT_NE(shown, fileNumbers->stringForObjectValue(value));
+    }
+    EXPECT_TRUE(list->formatterOfColumnAtIndex(1)->stringForObjectValue(2.5).contains(u','));
+    // The column's own pattern shows alike.
+    EXPECT_EQ(list->columnAtIndex(1)->columnPattern()->formatter()->stringForObjectValue(2.5),
+              typed->stringForObjectValue(2.5));
 }
 
 // An empty file, or one of blank lines, is no error: it makes an empty list.

@@ -200,3 +200,40 @@ TEST(QVTextCodec, OnlyByteSafeEncodingsKeepASCIIBytes)
     for (quint32 e : {quint32(C::UTF16), quint32(C::UTF32), quint32(C::ShiftJIS), quint32(C::ISO2022JP)})
         EXPECT_FALSE(C::keepsASCIIBytes(e)) << e;
 }
+
+// NUL bytes tell a file that is no text, unless UTF-16 or UTF-32 of some
+// byte order reads them as text.
+TEST(QVTextCodec, NulBytesThatNoUnicodeExplainsAreToldApart)
+{
+    const auto utf = [](QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encoder(encoding,
+                               mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder(QStringLiteral("Nom;Prix\nAnne;2,5 €\nZoé;3\n")));
+    };
+    QByteArray archive("PK\x03\x04\x14\0\0\0\x08\0", 10);
+    for (int i = 0; i < 300; ++i)
+        archive += char(i % 7 == 0 ? 0 : i * 131 % 256);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool binary;
+    } cases[] = {
+        {"plain text", QByteArray("Nom;Prix\nAnne;2,5\n"), false},
+        {"Latin 1 text", QByteArray("Zo\xe9;3\n"), false},
+        {"empty", QByteArray(), false},
+        {"UTF-16 LE", utf(QStringConverter::Utf16LE, false), false},
+        {"UTF-16 BE", utf(QStringConverter::Utf16BE, false), false},
+        {"UTF-16 with a mark", utf(QStringConverter::Utf16LE, true), false},
+        {"UTF-32 LE", utf(QStringConverter::Utf32LE, false), false},
+        {"UTF-32 BE with a mark", utf(QStringConverter::Utf32BE, true), false},
+        {"a zip archive", archive, true},
+        {"text with a NUL", QByteArray("Nom;Prix\nAnne\0;2,5\nBruno;3\n", 26), true},
+        {"NULs in a row", QByteArray(64, '\0'), true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QVTextCodec::holdsUnexplainedNulBytes(c.bytes), c.binary) << c.name;
+    // A character cut by the end of what is read is no fault.
+    const QByteArray cut = utf(QStringConverter::Utf32LE, false);
+    EXPECT_FALSE(QVTextCodec::holdsUnexplainedNulBytes(cut.chopped(2)));
+}

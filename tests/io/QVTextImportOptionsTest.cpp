@@ -7,6 +7,7 @@
 #include "platform/QVUserDefaults.h"
 #include "support/ZoneScope.h"
 #include "values/QVClock.h"
+#include "values/QVDateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,46 @@ TEST(TextImportOptions, TypesFollowTheSamples)
     EXPECT_EQ(options.mapping.fields()[0].type, quint32(QVColumn::Text));
     EXPECT_EQ(options.mapping.fields()[1].type, quint32(QVColumn::Number));
     EXPECT_EQ(options.mapping.fields()[2].type, quint32(QVColumn::Text)); // "x" is no date
+}
+
+// Texts the lenient date reading would take for dates by dropping their
+// letters are no date samples; names of months and weekdays are letters a
+// date may hold.
+TEST(TextImportOptions, OnlyDatesWithoutOtherLettersMakeADateColumn)
+{
+    const PinnedToday today(QDate(2024, 6, 15));
+    for (const auto &[locale, language] : {std::pair{"fr_FR", "French"}, std::pair{"en_US", "English"}}) {
+        const PinnedLocale pinned{QLocale(QString::fromLatin1(locale))};
+        const PinnedLanguage running(QString::fromLatin1(language));
+        const bool french = qstrcmp(locale, "fr_FR") == 0;
+        QByteArray file = "Nom;Jour;Mois;Code\n";
+        for (int i = 0; i < 60; ++i)
+            file += QStringLiteral("Name%1;%2/03/2024;%3 %4 2024;X%5\n")
+                        .arg(i, 6, 10, QLatin1Char('0'))
+                        .arg(i % 28 + 1)
+                        .arg(i % 28 + 1)
+                        .arg(french ? (i % 2 ? "juillet" : "mars") : (i % 2 ? "July" : "March"))
+                        .arg(i % 28 + 1)
+                        .toUtf8();
+        QVFileParser parser(file, QStringLiteral("QVCSVFormat"));
+        ASSERT_TRUE(parser.load());
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+        options.mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+        options.buildFieldsFor(parser);
+        ASSERT_EQ(options.mapping.fields().size(), 4);
+        EXPECT_EQ(options.mapping.fields()[0].type, quint32(QVColumn::Text)) << locale << " Name000001";
+        EXPECT_EQ(options.mapping.fields()[1].type, quint32(QVColumn::Date)) << locale;
+        EXPECT_EQ(options.mapping.fields()[2].type, quint32(QVColumn::Date)) << locale << " month names";
+        EXPECT_EQ(options.mapping.fields()[3].type, quint32(QVColumn::Text)) << locale << " X5";
+
+        const QVImportMapping &mapping = options.mapping;
+        for (const char *text : {"Name000000", "Name000001", "Rang 12", "A1", "12 rue"})
+            EXPECT_FALSE(mapping.fieldIsDateSample(QString::fromUtf8(text))) << text;
+        for (const char *text : {"12/03/2024", "1/3/2024"})
+            EXPECT_TRUE(mapping.fieldIsDateSample(QString::fromUtf8(text))) << text;
+        EXPECT_TRUE(
+            mapping.fieldIsDateSample(QString::fromUtf8(french ? "3 février 2024" : "3 February 2024")));
+    }
 }
 
 TEST(TextImportOptions, ProfilesAreSavedListedInAStrictOrderAndDeleted)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -234,6 +235,41 @@ TEST(TableHeader, ThePanelShowsOnlyOverTheRestingMiddleOfATitle)
     rest(title.center() + QPointF(4, 0), 1, false);
     EXPECT_EQ(header.cursorState(), 2);
     header.hideActionView();
+}
+
+// While the panel shows, ticks with the pointer on the title or on the
+// panel keep it; the panel lies over the window, not over the strip.
+TEST(TableHeader, ThePanelStaysWhileThePointerIsOnTheTitleOrOnThePanel)
+{
+    ASSERT_TRUE(GridTest::loadTestFonts());
+    GridTest::Grid grid = GridTest::makeGrid({.rows = 12});
+    grid.pair->resize(900, 400);
+    grid.pair->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.pair.get()));
+    QVTableHeaderView &header = *grid.main().headerView();
+    const QRectF title = header.headerRectOfColumn(GridTest::Amount);
+    header.cursorTimerTick(title.center(), true, true, false);
+    header.cursorTimerTick(title.center(), true, false, false);
+    ASSERT_EQ(header.cursorState(), 2);
+    QPointer<QVColumnActionPanel> panel = header.actionView();
+    ASSERT_TRUE(panel);
+    for (int i = 0; i < 5; ++i)
+        header.cursorTimerTick(title.center() + QPointF(1, 0), true, false, false);
+    EXPECT_EQ(header.cursorState(), 2);
+    EXPECT_EQ(header.actionView(), panel.data());
+    // The sort button, below the strip, in the strip's coordinates.
+    const QPoint sort =
+        header.mapFromGlobal(panel->sortButton()->mapToGlobal(panel->sortButton()->rect().center()));
+    EXPECT_GT(sort.y(), header.height());
+    header.cursorTimerTick(QPointF(sort), true, false, false);
+    EXPECT_EQ(header.cursorState(), 2);
+    EXPECT_EQ(header.actionView(), panel.data());
+    // Below the panel: it fades.
+    header.cursorTimerTick(QPointF(sort.x(), sort.y() + 200), true, false, false);
+    EXPECT_EQ(header.cursorState(), 4);
+    EXPECT_FALSE(header.actionView());
+    delete panel.data();
+    EXPECT_EQ(header.cursorState(), 0);
 }
 
 TEST(ColumnActionPanel, FadesInWithItsButtonsAndSignalsNothingOnceFading)

@@ -594,3 +594,73 @@ TEST(QVDateFormatter, ShowsOnlyTheDayWithoutTimeZoneOrLocaleFormats)
         EXPECT_EQ(QVDateFormatter(QString::fromUtf8(c.format), false).showsOnlyTheDay(), c.dayOnly);
     }
 }
+
+// Two-digit years are placed around the year of the real clock: no clock is
+// pinned here, as in the program, and the window is checked against the
+// actual year.
+TEST(QVDateFormatter, TwoDigitYearsFollowTheRealClock)
+{
+    ASSERT_FALSE(QVClock::hasFixedNow());
+    for (const char *zone : {"Europe/Paris", "Pacific/Kiritimati", "America/Sao_Paulo"})
+        for (const char *name : {"fr_FR", "en_US"}) {
+            const ZoneScope scope(zone);
+            const int year = QDate::currentDate().year();
+            const PinnedRunningLocale running(qvTestLocale(name));
+            const bool dayFirst = qstrcmp(name, "fr_FR") == 0;
+            const QVDateFormatter formatter(QString::fromLatin1(dayFirst ? "%d/%m/%y" : "%m/%d/%y"), false);
+            for (const int twoDigits : {93, 24, 49, 0, year % 100, (year + 5) % 100, (year + 6) % 100}) {
+                const QString text = QStringLiteral("05/07/%1").arg(twoDigits, 2, 10, QLatin1Char('0'));
+                const std::optional<QDateTime> read = typed(formatter, text);
+                ASSERT_TRUE(read) << name << " " << text.toStdString();
+                const int expected = QVDateAdditions::yearInTwoDigitWindow(twoDigits, year);
+                EXPECT_EQ(read->date().year(), expected) << name << " " << text.toStdString();
+                // The window spans the hundred years from 94 years back to 5 ahead.
+                EXPECT_GE(expected, year - 94) << twoDigits;
+                EXPECT_LE(expected, year + 5) << twoDigits;
+                EXPECT_EQ(expected % 100, twoDigits);
+            }
+        }
+    // "05/07/93" is 1993 for anyone before 2088.
+    const int year = QDate::currentDate().year();
+    const PinnedRunningLocale running(qvTestLocale("fr_FR"));
+    const QVDateFormatter formatter(QStringLiteral("%d/%m/%y"), false);
+    if (year < 2088)
+        EXPECT_EQ(typed(formatter, QStringLiteral("05/07/93")), localTime(1993, 7, 5));
+}
+
+// A date typed with a first group of four digits is year, month and day in
+// every column's order; the other texts keep their reading.
+TEST(QVDateFormatter, AFirstGroupOfFourDigitsIsTheYear)
+{
+    const PinnedToday today(kToday);
+    const struct
+    {
+        const char *locale;
+        const char *format;
+        const char *text;
+        std::optional<QDateTime> expected;
+    } cases[] = {
+        {"fr_FR", "%d/%m/%Y", "2024-03-05", localTime(2024, 3, 5)},
+        {"fr_FR", "%d/%m/%Y", "2024/3/5", localTime(2024, 3, 5)},
+        {"fr_FR", "%d/%m/%y", "2024.03.05", localTime(2024, 3, 5)},
+        {"en_US", "%m/%d/%Y", "2024-03-05", localTime(2024, 3, 5)},
+        {"en_US", "%m/%d/%Y", "2024/12/25", localTime(2024, 12, 25)},
+        {"de_DE", "%d.%m.%Y", "1993-07-05", localTime(1993, 7, 5)},
+        {"fr_FR", "%Y-%m-%d", "2024-03-05", localTime(2024, 3, 5)},
+        {"fr_FR", "%d/%m/%Y %H:%M", "2024-03-05 14:30", localTime(2024, 3, 5, 14, 30)},
+        // Held as the scan holds out-of-range fields.
+        {"fr_FR", "%d/%m/%Y", "2024-02-31", localTime(2024, 2, 29)},
+        {"fr_FR", "%d/%m/%Y", "2024-13-05", localTime(2024, 12, 5)},
+        // Other texts keep their reading, clamping included.
+        {"fr_FR", "%d/%m/%Y", "05/03/2024", localTime(2024, 3, 5)},
+        {"en_US", "%m/%d/%Y", "03/05/2024", localTime(2024, 3, 5)},
+        {"fr_FR", "%d/%m/%Y", "5-3-24", localTime(2024, 3, 5)},
+        {"fr_FR", "%d/%m/%Y", "31/02/2024", localTime(2024, 2, 29)},
+    };
+    for (const auto &c : cases) {
+        const PinnedRunningLocale running(qvTestLocale(c.locale));
+        const QVDateFormatter formatter(q(c.format), false);
+        EXPECT_EQ(typed(formatter, q(c.text)), c.expected)
+            << c.locale << " " << c.format << " \"" << c.text << '"';
+    }
+}

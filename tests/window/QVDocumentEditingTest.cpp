@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cmath>
+
 using namespace DocumentTest;
 
 using EditingTest::at;
@@ -293,6 +295,66 @@ TEST(DocumentEditing, CheckBoxAndScoreCellsChangeByKeyAndMouse)
     EXPECT_EQ(w.archive(), original);
     w.doc().redoAction()->trigger();
     EXPECT_EQ(w.archive(), ticked);
+}
+
+// Ending a check-box edit by a moving key hands the box's value over as it
+// was: an empty cell stays empty, 0 and 1 stay what they were.
+TEST(DocumentEditing, MovingKeysLeaveAnUntouchedCheckBoxAsItWas)
+{
+    EditingWindow w;
+    const int row = firstDataRow(w.doc()) + 2;
+    constexpr int date = 1, paid = 2;
+    const quint32 location = quint32(w.main().listColumnIndex(paid));
+    const auto read = [&] {
+        const QVariant value = w.value('M', paid, row);
+        bool number = false;
+        const double d = value.toDouble(&number);
+        return !number || std::isnan(d) ? QStringLiteral("empty") : QString::number(d);
+    };
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Tab, Qt::NoModifier},    {Qt::Key_Backtab, Qt::ShiftModifier},
+                {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier},
+                {Qt::Key_Right, Qt::NoModifier},  {Qt::Key_Up, Qt::NoModifier},
+                {Qt::Key_Down, Qt::NoModifier}};
+    const struct
+    {
+        QVariant value;
+        const char *shown;
+    } starts[] = {{std::nan(""), "empty"}, {0.0, "0"}, {1.0, "1"}};
+    for (const auto &start : starts) {
+        for (const auto &key : keys) {
+            w.core().commitCellValue(quint32(row), location, start.value); // false when it already holds it
+            ASSERT_EQ(read(), QString::fromLatin1(start.shown));
+            w.editing().selectCell(w.main(), paid, row);
+            w.key(Qt::Key_Enter);
+            auto *check = qobject_cast<QVTableViewEditionViewCheck *>(w.editor());
+            ASSERT_NE(check, nullptr);
+            EXPECT_EQ(check->button().isChecked(), start.value.toDouble() == 1.0) << start.shown;
+            w.key(key.key, key.modifiers);
+            EXPECT_EQ(read(), QString::fromLatin1(start.shown)) << start.shown << " key " << key.key;
+            if (w.editor())
+                w.key(Qt::Key_Escape);
+        }
+        // Typed into the date, tabbed into the box and out of it.
+        w.editing().selectCell(w.main(), date, row);
+        w.typeText(QStringLiteral("3/4/2021"));
+        w.key(Qt::Key_Tab);
+        ASSERT_NE(qobject_cast<QVTableViewEditionViewCheck *>(w.editor()), nullptr);
+        w.key(Qt::Key_Tab);
+        EXPECT_EQ(read(), QString::fromLatin1(start.shown)) << "tabbed through";
+        if (w.editor())
+            w.key(Qt::Key_Escape);
+    }
+    // Using the box still counts on an empty cell: "0" gives 0.
+    w.core().commitCellValue(quint32(row), location, std::nan(""));
+    ASSERT_EQ(read(), QStringLiteral("empty"));
+    w.editing().selectCell(w.main(), paid, row);
+    w.typeText(QStringLiteral("0"));
+    w.key(Qt::Key_Tab);
+    EXPECT_EQ(read(), QStringLiteral("0"));
 }
 
 TEST(DocumentEditing, CompletionOffersAndCompletesTheColumnsTexts)

@@ -196,6 +196,57 @@ TEST(ImportSheets, OneMarkedSampleIsToldInTheSingular)
     }
 }
 
+// A binary file offered as delimited text: the sheet says it does not look
+// like text, and the user may still go on. Text in UTF-16 without a mark
+// holds NUL bytes that Unicode explains: no warning.
+TEST(ImportSheets, ABinaryFileIsToldNotToLookLikeTextAndMayStillBeImported)
+{
+    Program program;
+    QByteArray binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0", 33);
+    for (int i = 0; i < 400; ++i)
+        binary += char(i * 37 % 256);
+    QByteArray utf16;
+    for (const QChar c : QStringLiteral("Nom;Prix\nAnne;2,5\nBruno;3\n"))
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool warned;
+    } files[] = {
+        {"image.csv", binary, true}, {"utf16.txt", utf16, false}, {"Clients.csv", kSemicolonFile, false}};
+    for (const auto &file : files) {
+        const QString path = program.write(file.name, file.bytes);
+        std::optional<bool> warned;
+        QString shown;
+        bool visible = false;
+        program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+            auto &sheet = as<QVTextMappingSheet>(dialog);
+            warned = sheet.warnsNotText();
+            auto *label = sheet.findChild<QLabel *>(QStringLiteral("notText"));
+            visible = label && !label->isHidden();
+            shown = label ? label->text() : QString();
+            return int(QDialog::Accepted);
+        });
+        QVControlledDocument *opened = program.controller.openDocument(path);
+        ASSERT_NE(opened, nullptr) << file.name;
+        program.settle();
+        ASSERT_TRUE(warned.has_value()) << file.name;
+        EXPECT_EQ(*warned, file.warned) << file.name;
+        EXPECT_EQ(visible, file.warned) << file.name;
+        EXPECT_EQ(shown, QVLocalizedString(QStringLiteral("Import_Pas_Du_Texte")));
+        // Going on is the user's choice: the list is made all the same.
+        EXPECT_GT(opened->listDocument().list().numberOfVisibleColumns(), 0u) << file.name;
+    }
+    // The warning is written in every language.
+    for (const char *language : {"French", "English", "Spanish", "German"}) {
+        QFile table(QStringLiteral("%1/%2/Localizable.strings")
+                        .arg(QVBundle::mainBundle().resourcePath(), QString::fromUtf8(language)));
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << language;
+        EXPECT_TRUE(table.readAll().contains("\"Import_Pas_Du_Texte\" = \"")) << language;
+    }
+}
+
 TEST(ImportSheets, CancelClosesTheNewDocumentAndMakesNoFile)
 {
     Program program;

@@ -1,0 +1,164 @@
+// The column action panel in a real document window: Alt held over a
+// title, read through the key state as the program reads it, opens the
+// panel on the header's own timer; the pointer may go down onto its
+// buttons, the sort button sorts the list undoably, and the window may
+// close while the panel shows.
+#include "DocumentFixture.h"
+
+#include "controls/QVColumnActionPanel.h"
+#include "model/QVList.h"
+#include "table/QVTableHeaderView.h"
+#include "values/gui/QVKeyState.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+
+using namespace DocumentTest;
+
+namespace {
+
+// The keys and the pointer as the test moves them, in force while it lives.
+struct HandKeys : QVFixedKeyState
+{
+    HandKeys() { QVKeyState::setCurrent(this); }
+    ~HandKeys() override { QVKeyState::setCurrent(nullptr); }
+};
+
+struct PanelWindow : OpenedWindow
+{
+    PanelWindow() : OpenedWindow(40)
+    {
+        QApplication::setActiveWindow(&doc().mainWindow());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&doc().mainWindow()));
+    }
+    QVTableHeaderView &header() { return *doc().tableView().headerView(); }
+    QPoint titleCentre(int column)
+    {
+        return header().mapToGlobal(header().headerRectOfColumn(column).center().toPoint());
+    }
+    // Waits for the header's timer to open a panel.
+    QVColumnActionPanel *waitForPanel()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return header().actionView() != nullptr; }, 5000));
+        return header().actionView();
+    }
+    // The amounts of the data rows in each run between break rows.
+    std::vector<std::vector<double>> amountRuns()
+    {
+        std::vector<std::vector<double>> runs(1);
+        const QVIntegerArray &rows = list().currentRows();
+        for (quint32 p = 0; p < rows.numberOfItems(); ++p) {
+            if (rows.intAtLocation(p) < 0) {
+                runs.emplace_back();
+                continue;
+            }
+            runs.back().push_back(shown(doc(), GridTest::Amount, int(p)).toDouble());
+        }
+        return runs;
+    }
+};
+
+bool sortedWithinRuns(const std::vector<std::vector<double>> &runs)
+{
+    for (const auto &run : runs)
+        if (!std::is_sorted(run.begin(), run.end(), [](double a, double b) {
+                return (std::isnan(a) ? -1e300 : a) < (std::isnan(b) ? -1e300 : b);
+            }))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(ColumnActionPanelWindow, AltOverATitleOpensThePanelAndItsSortButtonSorts)
+{
+    PanelWindow w;
+    QVTableHeaderView &header = w.header();
+    ASSERT_TRUE(header.isCursorTimerRunning());
+    ASSERT_FALSE(sortedWithinRuns(w.amountRuns())) << "the fixture's amounts start unsorted";
+    HandKeys keys;
+    keys.cursor = w.titleCentre(GridTest::Amount);
+
+    // Resting without Alt: nothing.
+    QTest::qWait(1200);
+    EXPECT_EQ(header.actionView(), nullptr);
+
+    // Alt over the title: the panel opens over the column, centred on the
+    // pointer, and stays while the pointer rests, Alt released or not.
+    keys.modifiers = Qt::AltModifier;
+    QPointer<QVColumnActionPanel> panel = w.waitForPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->column(), GridTest::Amount);
+    EXPECT_LE(
+        (panel->geometry().center() - panel->parentWidget()->mapFromGlobal(keys.cursor)).manhattanLength(), 2)
+        << "centred on the pointer";
+    keys.modifiers = {};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isFading(); }, 3000));
+    QTest::qWait(500);
+    EXPECT_EQ(header.actionView(), panel.data());
+
+    // Down onto the sort button, below the strip: the panel stays.
+    QToolButton *sort = panel->sortButton();
+    keys.cursor = sort->mapToGlobal(sort->rect().center());
+    EXPECT_FALSE(header.rect().contains(header.mapFromGlobal(keys.cursor)))
+        << "the button hangs below the titles";
+    QTest::qWait(500);
+    ASSERT_EQ(header.actionView(), panel.data());
+    ASSERT_TRUE(sort->isVisible());
+
+    // Its click sorts the list by the amounts, undoably, and the panel stays.
+    QTest::mouseClick(sort, Qt::LeftButton, {}, sort->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sortedWithinRuns(w.amountRuns()));
+    EXPECT_TRUE(w.core().undoManager().canUndo());
+    QTest::qWait(300);
+    EXPECT_EQ(header.actionView(), panel.data());
+    w.core().undoManager().undo();
+    EXPECT_FALSE(sortedWithinRuns(w.amountRuns()));
+
+    // Away from the title and the panel: it fades out and goes.
+    keys.cursor = w.doc().mainWindow().mapToGlobal(QPoint(5, w.doc().mainWindow().height() - 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, 5000));
+    EXPECT_EQ(header.actionView(), nullptr);
+    EXPECT_EQ(header.cursorState(), 0);
+
+    // Onto another title: another panel.
+    keys.cursor = w.titleCentre(GridTest::Reference);
+    keys.modifiers = Qt::AltModifier;
+    panel = w.waitForPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->column(), GridTest::Reference);
+}
+
+TEST(ColumnActionPanelWindow, TheWindowClosesWhileThePanelShows)
+{
+    for (const bool byClose : {true, false}) {
+        auto w = std::make_unique<PanelWindow>();
+        HandKeys keys;
+        keys.modifiers = Qt::AltModifier;
+        keys.cursor = w->titleCentre(GridTest::Town);
+        QPointer<QVColumnActionPanel> panel = w->waitForPanel();
+        ASSERT_TRUE(panel);
+        QPointer<QVTableHeaderView> header(&w->header());
+        if (byClose) {
+            // Closed as the user closes it: the timers stop, the panel goes.
+            std::optional<bool> closed;
+            w->doc().canCloseDocument([&](bool ok) { closed = ok; });
+            ASSERT_EQ(closed, std::optional<bool>(true));
+            EXPECT_TRUE(panel.isNull());
+            EXPECT_FALSE(header->isCursorTimerRunning());
+            QTest::qWait(400); // ticks that would come after it
+        }
+        // The window and its header go with the panel shown or not.
+        w.reset();
+        EXPECT_TRUE(panel.isNull());
+        EXPECT_TRUE(header.isNull());
+        QTest::qWait(300);
+    }
+}
