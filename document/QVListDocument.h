@@ -407,6 +407,16 @@ public:
     // False, with `error` set for text of uneven rows, when nothing was done.
     bool pasteCells(const QVClipboardContents &contents, std::optional<quint32> atRow = {},
                     QVError *error = nullptr);
+    // A paste (not a drop) as a long job, in two parts: the contents are
+    // read and every cell's place and value worked out first, reading the
+    // list only (on any thread; a cancelled progress works out nothing),
+    // then written as one step on the document's thread, with the same
+    // answer and error as pasteCells (a cancelled plan writes nothing and
+    // says nothing). The caller ends the edit in progress before it plans.
+    struct PastePlan;
+    std::shared_ptr<PastePlan> planPasteCells(const QVClipboardContents &contents,
+                                              QVProgress *progress = nullptr);
+    bool applyPastePlan(PastePlan &plan, QVError *error = nullptr);
     // `count` new rows holding the values (empty in the other columns),
     // shown after the displayed rows, as one step ("Inserer une ligne") that
     // marks the list's rows as changed: a paste's appended rows, added at once.

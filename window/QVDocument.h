@@ -44,6 +44,7 @@ class QVDocumentCommands;
 class QVDocumentDataSource;
 class QVDocumentEditing;
 class QVDocumentEventRouting;
+struct QVClipboardContents;
 struct QVFindOptions;
 class QVList;
 class QVListDocument;
@@ -213,6 +214,12 @@ public:
     // cells were replaced, -1 when cancelled (nothing changed).
     void replaceCells(const QVFindOptions &options, bool everyCell,
                       std::function<void(qint32 count)> done = {});
+    // Pasting is as long as what is pasted: from so many cells on, the
+    // cells are worked out on the thread pool behind the progress sheet,
+    // then written as one step. `done` learns whether anything was pasted
+    // (a refusal is told in an alert; a cancelled paste changes nothing).
+    static constexpr qint64 kLongJobCells = 100000;
+    void pasteCells(const QVClipboardContents &contents, std::function<void(bool pasted)> done = {});
     // The progress of the long jobs to come (tests give one that records
     // or holds the job); null: a plain one each time.
     void setLongJobProgress(std::function<std::shared_ptr<QVProgress>()> make)

@@ -1,5 +1,5 @@
 // The long jobs of the window over its list (an import, an export, a
-// replace over every cell): run at once when short, else on the thread
+// replace over every cell, a large paste): run at once when short, else on the thread
 // pool behind the progress sheet, whose Cancel leaves the document and any
 // file as they were.
 //
@@ -14,6 +14,7 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVProgress.h"
+#include "values/gui/QVSheetPresenter.h"
 
 #include <QMainWindow>
 
@@ -59,5 +60,35 @@ void QVDocument::replaceCells(const QVFindOptions &options, bool everyCell,
                 cancelled || !*plan ? -1 : self->mDocument->applyReplacePlan(std::move(**plan));
             if (done)
                 done(count);
+        });
+}
+
+void QVDocument::pasteCells(const QVClipboardContents &contents, std::function<void(bool pasted)> done)
+{
+    if (!endEditing())
+        return;
+    // What the job reads is the size of what is pasted, not of the list:
+    // a copy of this program's counts its cells, a text its characters
+    // (a few per cell).
+    const qint64 cells =
+        contents.copied ? qint64(contents.copied->cells.size()) : qint64(contents.text.size()) / 4;
+    QPointer<QVDocument> self(this);
+    auto plan = std::make_shared<std::shared_ptr<QVListDocument::PastePlan>>();
+    QVListDocument *document = mDocument.get();
+    runLongJob(
+        QVLocalized::text("Coller_Progression"), cells >= kLongJobCells,
+        [plan, document, contents](QVProgress &progress) {
+            *plan = document->planPasteCells(contents, &progress);
+        },
+        [self, plan, done = std::move(done)](bool cancelled) {
+            if (!self)
+                return;
+            QVError error;
+            const bool pasted = !cancelled && *plan && self->mDocument->applyPastePlan(**plan, &error);
+            if (!pasted && !error.isNull())
+                self->sheetPresenter().beginAlert(QVAlert::applicationAlert(error.localizedDescription()),
+                                                  {});
+            if (done)
+                done(pasted);
         });
 }

@@ -13,6 +13,11 @@
 //   behind the progress sheet, then written as one step); BM_ReplaceAll:
 //   the headless document's replaceCells, no progress. Both change the same
 //   cells (replaced); each run is undone, untimed.
+// - BM_PasteThroughWindow: 100,000 tab-separated lines pasted with nothing
+//   selected, through the window (QVDocument::pasteCells: the cells worked
+//   out on the thread pool behind the progress sheet, then written as one
+//   step); BM_Paste: the headless document's pasteCells, no progress. Both
+//   add the same rows (rows); each run is undone, untimed.
 //
 // The exports check that both sides wrote the same bytes (same_file).
 #include "app/QVDocumentController.h"
@@ -208,5 +213,64 @@ void BM_ReplaceAll(benchmark::State &state)
         state, [](Window &window) { return window.document->listDocument().replaceCells(kReplace, true); });
 }
 BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// 100,000 lines of the list's five fields.
+const QVClipboardContents &pastedLines()
+{
+    static const QVClipboardContents contents = [] {
+        QVClipboardContents made;
+        for (int r = 0; r < 100000; ++r)
+            made.text += QStringLiteral("Nouveau %1\tVille %2\t%3.5\t%4\t%5/%6/2001\n")
+                             .arg(r)
+                             .arg(r % 97)
+                             .arg(r % 1000)
+                             .arg(r % 100)
+                             .arg(1 + r % 28)
+                             .arg(1 + r % 12);
+        made.text.chop(1);
+        return made;
+    }();
+    return contents;
+}
+
+template <typename Paste> void timedPastes(benchmark::State &state, Paste paste)
+{
+    Window &window = Window::shared();
+    QVListDocument &document = window.document->listDocument();
+    document.setSelection({});
+    quint32 rows = 0;
+    bool pasted = true;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        pasted = paste(window) && pasted;
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        rows = document.list().numberOfRecordedRows();
+        QCoreApplication::processEvents();
+        document.undoManager().undo();
+        document.setSelection({});
+    }
+    state.counters["pasted"] = pasted ? 1 : 0;
+    state.counters["rows"] = rows;
+}
+
+void BM_PasteThroughWindow(benchmark::State &state)
+{
+    timedPastes(state, [](Window &window) {
+        std::optional<bool> pasted;
+        window.document->pasteCells(pastedLines(), [&pasted](bool done) { pasted = done; });
+        while (!pasted)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        return *pasted;
+    });
+}
+BENCHMARK(BM_PasteThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_Paste(benchmark::State &state)
+{
+    timedPastes(state,
+                [](Window &window) { return window.document->listDocument().pasteCells(pastedLines()); });
+}
+BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 } // namespace LongJobsBench

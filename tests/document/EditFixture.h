@@ -35,7 +35,7 @@ struct EditFixture : ::testing::Test
     QStringList grid() const
     {
         QStringList rows;
-        QVList &list = const_cast<QVListDocument &>(doc).editableList();
+        const QVList &list = doc.list();
         for (quint32 p = 0; p < list.currentRows().numberOfItems(); ++p) {
             if (list.currentRows().intAtLocation(p) < 0) {
                 rows << QStringLiteral("#");

@@ -1,6 +1,7 @@
-// The window's long jobs over a large list: the export of a million rows and
-// a replace over every cell run behind the progress sheet, whose bar follows
-// the job and whose Cancel leaves the document and the files as they were.
+// The window's long jobs over a large list: the export of a million rows, a
+// replace over every cell and a large paste run behind the progress sheet,
+// whose bar follows the job and whose Cancel leaves the document and the
+// files as they were.
 // The job is held part way (support/ProgressGate.h) so that the sheet is
 // surely up when the test clicks Cancel.
 #include "ImportFixture.h"
@@ -16,6 +17,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +77,16 @@ void cancelHeldJob(QVDocument &document, ProgressGate &gate)
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 5000));
     EXPECT_LT(bar->value(), bar->maximum());
+    // The window with its sheet over it, when the grabs folder is asked for.
+    if (const QString folder = qEnvironmentVariable("QUIREL_GRAB_DIR"); !folder.isEmpty()) {
+        QImage image = document.mainWindow().grab().toImage();
+        QPainter painter(&image);
+        painter.drawPixmap(document.mainWindow().mapFromGlobal(sheet->mapToGlobal(QPoint(0, 0))),
+                           sheet->grab());
+        painter.end();
+        image.save(QDir(folder).filePath(
+            QStringLiteral("long-job-%1.png").arg(sheet->findChild<QLabel *>()->text().left(12))));
+    }
     QPushButton *cancel = sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel);
     ASSERT_NE(cancel, nullptr);
     QTest::mouseClick(cancel, Qt::LeftButton);
@@ -193,5 +208,49 @@ TEST(LongJobs, AReplaceOverEveryCellOfALongListCancelsToNothingOrIsOneStep)
     QCoreApplication::processEvents();
     document.undoManager().undo();
     EXPECT_EQ(namesNow(), before);
+    EXPECT_FALSE(document.undoManager().canUndo());
+}
+
+TEST(LongJobs, ALargePasteCancelsToNothingOrIsOneStep)
+{
+    constexpr quint32 kRows = 60000;
+    LargeWindow window(kRows);
+    QVListDocument &document = window.document->listDocument();
+    document.undoManager().removeAllActions();
+    // Every row anew: a name and an amount, pasted at the first cell.
+    QString text;
+    for (quint32 r = 0; r < kRows; ++r)
+        text += QStringLiteral("rang %1\t%2\n").arg(r).arg(r);
+    text.chop(1);
+    QVClipboardContents contents;
+    contents.text = text;
+    ASSERT_GE(qint64(text.size()) / 4, QVDocument::kLongJobCells) << "long enough for the sheet";
+    QVDocumentSelection first;
+    first.cells = {QRect(0, 0, 1, 1)};
+    document.setSelection(first);
+    const QVColumnPtr names = document.list().columnAtIndex(0);
+    const QString before = names->objectValueAtLocation(kRows - 1).toString();
+
+    window.gate = std::make_shared<ProgressGate>(20000);
+    std::optional<bool> pasted;
+    window.document->pasteCells(contents, [&pasted](bool done) { pasted = done; });
+    cancelHeldJob(*window.document, *window.gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.has_value(); }, 60000));
+    EXPECT_FALSE(*pasted);
+    EXPECT_EQ(names->objectValueAtLocation(kRows - 1).toString(), before);
+    EXPECT_FALSE(document.undoManager().canUndo());
+    EXPECT_EQ(window.presenter.requests().size(), 0) << "a cancelled paste says nothing";
+
+    window.gate.reset();
+    pasted.reset();
+    window.document->pasteCells(contents, [&pasted](bool done) { pasted = done; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.has_value(); }, 60000));
+    EXPECT_TRUE(*pasted);
+    EXPECT_EQ(names->objectValueAtLocation(kRows - 1).toString(), QStringLiteral("rang %1").arg(kRows - 1));
+    EXPECT_DOUBLE_EQ(document.list().columnAtIndex(1)->objectValueAtLocation(7).toDouble(), 7.0);
+    EXPECT_EQ(document.list().numberOfRecordedRows(), kRows) << "no row added";
+    QCoreApplication::processEvents();
+    document.undoManager().undo();
+    EXPECT_EQ(names->objectValueAtLocation(kRows - 1).toString(), before);
     EXPECT_FALSE(document.undoManager().canUndo());
 }
