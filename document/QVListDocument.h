@@ -25,7 +25,7 @@
 #include "document/QVDocumentChange.h"
 #include "document/QVDocumentFiles.h"
 #include "document/QVDocumentSelection.h"
-#include "document/QVEditCommands.h"
+#include "document/QVClipboardContents.h"
 #include "document/QVMenuValidation.h"
 #include "formula/QVFormulaOrder.h"
 #include "formula/QVTotals.h"

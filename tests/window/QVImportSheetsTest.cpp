@@ -15,7 +15,7 @@
 #include "io/QVVCardMappingOptions.h"
 #include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVExportSheet.h"
-#include "io/sheets/QVTextFieldsTable.h"
+#include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVTextPreviewModel.h"
 #include "io/sheets/QVVCardMappingSheet.h"

@@ -1,4 +1,4 @@
-#include "io/sheets/QVTextFieldsTable.h"
+#include "io/sheets/QVTextFieldsModel.h"
 
 #include <QApplication>
 #include <QComboBox>
