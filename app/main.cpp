@@ -8,7 +8,7 @@
 #include "app/QVAppDelegate.h"
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
-#include "services/QVModel.h"
+#include "services/QVPersonalModels.h"
 #include "window/QVDocument.h"
 
 #include <QCommandLineParser>

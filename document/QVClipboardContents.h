@@ -1,34 +1,13 @@
 #pragma once
 // What the Edit commands of the document exchange with the window without
-// any window class: the clipboard's contents as bytes and text, and the
-// settings of the find and replace bar.
+// any window class: the clipboard's contents as bytes and text.
+#include "document/QVCopiedCells.h"
+
 #include <QByteArray>
-#include <QDateTime>
-#include <QRect>
+#include <QLatin1StringView>
 #include <QString>
 
 #include <memory>
-#include <optional>
-#include <vector>
-
-// One copied cell: the text it showed, and its number and date where it has
-// them. A cell of text reads its number or date from its text when a paste
-// or the archive wants one (`readsText`), not when it is copied.
-struct QVCopiedCell
-{
-    QString text;
-    std::optional<double> number;
-    QDateTime date;
-    bool readsText = false;
-};
-
-// The cells of a copy as they were when copied: its rectangles, in order,
-// and the cells of each rectangle row by row, one after the other.
-struct QVCopiedCells
-{
-    std::vector<QRect> rects;
-    std::vector<QVCopiedCell> cells;
-};
 
 // The cells of a copy, as the window puts them on the clipboard: the private
 // type and `text` as tab-separated text and as plain text. A copy keeps its
@@ -48,22 +27,4 @@ struct QVClipboardContents
     // The bytes of the private type: `cells`, else the archive of `copied`
     // (a QVTableSelections).
     QByteArray cellsData() const;
-};
-
-// The find and replace bar's settings. Modes: 0 the cell text equals the
-// find text, 1 begins with it, 2 ends with it, 3 contains it.
-struct QVFindOptions
-{
-    enum Mode : quint32
-    {
-        Equals = 0,
-        BeginsWith = 1,
-        EndsWith = 2,
-        Contains = 3
-    };
-
-    QString findText;
-    QString replaceText;
-    quint32 mode = Equals;
-    bool caseInsensitive = true;
 };

@@ -22,10 +22,11 @@
 // QVListDocumentGroups.cpp (announcements, the selection, commands of
 // several steps), QVListDocumentFile.cpp (the list a file gave, its file,
 // saving, reverting, the edited state and the name).
+#include "document/QVClipboardContents.h"
 #include "document/QVDocumentChange.h"
 #include "document/QVDocumentFiles.h"
 #include "document/QVDocumentSelection.h"
-#include "document/QVClipboardContents.h"
+#include "document/QVFindOptions.h"
 #include "document/QVMenuValidation.h"
 #include "formula/QVFormulaOrder.h"
 #include "formula/QVTotals.h"

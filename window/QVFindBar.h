@@ -4,7 +4,7 @@
 // choice), the replace button with its target (the selected cells or every
 // displayed cell) and a close button. The headless document finds, selects
 // and replaces; the bar holds the settings and shows the result.
-#include "document/QVClipboardContents.h"
+#include "document/QVFindOptions.h"
 
 #include <QWidget>
 

@@ -4,6 +4,7 @@
 #include "io/QVTextCodec.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
+#include "io/sheets/QVTextFieldsDelegate.h"
 #include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextPreviewModel.h"
 #include "model/QVList.h"

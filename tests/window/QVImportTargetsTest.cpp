@@ -12,7 +12,7 @@
 #include "platform/QVFileManager.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
-#include "services/QVModel.h"
+#include "services/QVPersonalModels.h"
 #include "values/QVDateArray.h"
 #include "values/QVNumberFormatter.h"
 

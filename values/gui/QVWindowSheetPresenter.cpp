@@ -1,4 +1,4 @@
-#include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 
 #include "platform/QVBundle.h"
 
@@ -8,61 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-// ---- alerts ----
-
-QVAlert QVAlert::withButtons(Style style, const QString &messageText, const QString &informativeText,
-                             const QString &defaultButton, const QString &alternateButton,
-                             const QString &otherButton)
-{
-    QVAlert alert;
-    alert.style = style;
-    alert.messageText = messageText;
-    alert.informativeText = informativeText;
-    const std::pair<const QString *, int> buttons[] = {
-        {&defaultButton, DefaultReturn}, {&alternateButton, AlternateReturn}, {&otherButton, OtherReturn}};
-    for (const auto &[title, code] : buttons) {
-        if (!title->isEmpty())
-            alert.buttons.append({*title, code});
-    }
-    return alert;
-}
-
-QVAlert QVAlert::saveConfirmation(const QString &messageText, const QString &informativeText)
-{
-    return withButtons(Style::Critical, messageText, informativeText, saveButtonTitle(),
-                       dontSaveButtonTitle(), cancelButtonTitle());
-}
-
-QVAlert QVAlert::applicationAlert(const QString &informativeText)
-{
-    return withButtons(Style::Warning, QString::fromLatin1(kApplicationAlertTitle), informativeText,
-                       okButtonTitle());
-}
-
-QString QVAlert::saveButtonTitle()
-{
-    return QVLocalizedString(QStringLiteral("Enregistrer"));
-}
-
-QString QVAlert::dontSaveButtonTitle()
-{
-    return QVLocalizedString(QStringLiteral("Ne pas enregistrer"));
-}
-
-QString QVAlert::cancelButtonTitle()
-{
-    return QVLocalizedString(QStringLiteral("Annuler"));
-}
-
-QString QVAlert::okButtonTitle()
-{
-    return QVLocalizedString(QStringLiteral("D'accord"));
-}
-
-// ---- the application's presenter ----
-
 namespace {
-QVSheetPresenter *gApplicationPresenter = nullptr;
 
 QMessageBox::ButtonRole roleOfButton(const QVAlert::Button &button, bool first)
 {
@@ -88,20 +34,8 @@ QMessageBox::Icon iconOfStyle(QVAlert::Style style)
     }
     return QMessageBox::Warning;
 }
+
 } // namespace
-
-QVSheetPresenter &QVSheetPresenter::application()
-{
-    static QVWindowSheetPresenter real(nullptr);
-    return gApplicationPresenter ? *gApplicationPresenter : real;
-}
-
-void QVSheetPresenter::setApplication(QVSheetPresenter *presenter)
-{
-    gApplicationPresenter = presenter;
-}
-
-// ---- the real presenter ----
 
 QVWindowSheetPresenter::QVWindowSheetPresenter(QWidget *window) : mWindow(window), mWindowless(!window) {}
 
