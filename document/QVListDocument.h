@@ -12,16 +12,31 @@
 // rebuilding of the rows moves; applying a step swaps the old and the new,
 // so that the same code undoes and redoes it.
 //
-// The class is split by concern: QVListDocument.cpp (the table view: the
-// rebuilding of the displayed rows), QVListDocumentUndo.cpp (registering
-// steps, and the displayed rows a step that rebuilds them gives back),
-// QVListDocumentFormulas.cpp (recomputation and the formula of a column),
-// QVListDocumentTotals.cpp (totals and break values),
-// QVListDocumentCells.cpp (cell values), QVListDocumentSortSearch.cpp (the
-// current sort and search), QVListDocumentBreaks.cpp (hand-inserted breaks),
-// QVListDocumentGroups.cpp (announcements, the selection, commands of
-// several steps), QVListDocumentFile.cpp (the list a file gave, its file,
-// saving, reverting, the edited state and the name).
+// The class is split by concern, one source file each:
+// - QVListDocument.cpp: the table view: the formula order, the displayed rows rebuilt.
+// - QVListDocumentUndo.cpp: registering steps; the displayed rows a step that rebuilt them gives back.
+// - QVListDocumentGroups.cpp: announcements, the selection, commands of several steps.
+// - QVListDocumentFormulas.cpp: recomputation, the formula of a column.
+// - QVListDocumentTotals.cpp: totals and break values.
+// - QVListDocumentCellRefresh.cpp: what one changed cell recomputes.
+// - QVListDocumentCells.cpp: the edit of one cell.
+// - QVListDocumentRows.cpp: rows added and deleted, cells cleared, recopy, the hide modes, breaks inserted
+//   around the selection.
+// - QVListDocumentBreaks.cpp: one hand-inserted break row.
+// - QVListDocumentSortSearch.cpp: the current sort and search, the quick search's recent searches.
+// - QVListDocumentColumns.cpp: columns inserted, deleted, moved, titled, shown, hidden, locked, retyped,
+//   reindexed.
+// - QVListDocumentColumnAttributes.cpp: widths, alignments, spelling, typing assistance.
+// - QVListDocumentColumnFormats.cpp: number, date and text formats.
+// - QVListDocumentColumnColors.cpp: a column's own colours.
+// - QVListDocumentStyleColors.cpp: colours dropped on the grid's rows.
+// - QVListDocumentTotalTypes.cpp: the total menu and its change.
+// - QVListDocumentDirtyFlags.cpp: the modified flags the steps carry.
+// - QVListDocumentGrid.cpp: the grid of the Edit commands; many cells written as one step.
+// - QVListDocumentPaste.cpp: copy, cut and paste.
+// - QVListDocumentFind.cpp: find and replace.
+// - QVListDocumentImport.cpp: rows imported from a file or another list.
+// - QVListDocumentFile.cpp: the list a file gave, saving, reverting, the edited state, the name.
 #include "document/QVClipboardContents.h"
 #include "document/QVDocumentChange.h"
 #include "document/QVDocumentFiles.h"

@@ -19,9 +19,20 @@
 // Sheets, alerts and panels go through the window's presenter; tests give
 // it a scripted one. Nothing here blocks in a nested event loop.
 //
-// The class is split by concern: QVDocument.cpp (set-up, observers, title),
-// QVDocumentSaving.cpp (save, save as, revert, close), QVDocumentMenus.cpp
-// (the File and Edit menus).
+// The class is split by concern, one source file each:
+// - QVDocument.cpp: set-up, the tables and their announcements, the title,
+//   the read-only state.
+// - QVDocumentSaving.cpp: save, save as, revert, close.
+// - QVDocumentMenus.cpp: the File, Edit and Help menus.
+// - QVDocumentColumnCommands.cpp: the column and row commands, their sheets
+//   and the header's requests.
+// - QVDocumentImport.cpp: new lists from files, the Import and Export
+//   commands.
+// - QVDocumentLongJobs.cpp: the long jobs behind the progress sheet, the
+//   replace and the paste that may be long.
+// Its menus' and toolbar's commands are QVDocumentCommands'; the events of
+// its tables go through QVDocumentEventRouting, drops on them through
+// QVDocumentDrops, the editing of cells through QVDocumentEditing.
 
 #include "app/QVControlledDocument.h"
 #include "app/QVDocumentController.h"

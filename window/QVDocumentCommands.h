@@ -13,10 +13,18 @@
 // addCommand (menu objectNames: "menuFile", "menuEdit", "menuList",
 // "menuColumns", "menuRows", "menuBreaks", "menuHelp").
 //
-// The concerns are split: QVDocumentCommands.cpp (the framework, the window's
-// part of the menu state), QVDocumentEditMenus.cpp (the Edit and List menus,
-// the context menus), QVDocumentClipboard.cpp (copy, cut, paste),
-// QVFindBar.cpp, QVQuickSearch.cpp, QVDocumentToolbar.cpp.
+// The class is split by concern, one source file each:
+// - QVDocumentCommands.cpp: the framework, the window's part of the menu
+//   state.
+// - QVDocumentCommandsEditMenus.cpp: the Edit and List menus, the context
+//   menus.
+// - QVDocumentCommandsFormatMenus.cpp: the Format submenu, the task, style,
+//   sheet and label submenus.
+// - QVDocumentCommandsClipboard.cpp: copy, cut and paste.
+// - QVDocumentCommandsToolbar.cpp: the toolbar and the find bar above the
+//   tables.
+// The find bar and the quick search are classes of their own (QVFindBar,
+// QVQuickSearch).
 
 #include "document/QVMenuValidation.h"
 
@@ -90,7 +98,8 @@ public:
     // A submenu whose parent item takes part in validation (by its tag).
     QMenu *addSubMenu(QMenu *into, const char *titleKey, int tag, const char *objectName = nullptr);
     // --- the Format submenu and the task, style, sheet and label submenus
-    // (QVDocumentFormatMenus.cpp), filled each time they are about to show.
+    // (QVDocumentCommandsFormatMenus.cpp), filled each time they are about
+    // to show.
     QMenu *addFormatMenu(QMenu *into);
     void fillFormatMenu(QMenu *menu);
     // tag: a QVComponentMenus::MenuTag; flags: QVComponentMenus::Flags.
@@ -103,7 +112,7 @@ public:
     // Runs the action if its state allows, else beeps; true when it ran.
     bool perform(QVCommandAction &action);
 
-    // --- the toolbar (QVDocumentToolbar.cpp)
+    // --- the toolbar (QVDocumentCommandsToolbar.cpp)
     // The item of that identifier (pop-ups and the search field are widget
     // actions); null when the toolbar does not hold it.
     QAction *toolbarItem(const QString &identifier) const;
