@@ -6,8 +6,14 @@
 #include "app/QVDocumentController.h"
 #include "platform/QVUserDefaults.h"
 
+#include "platform/QVBundle.h"
+
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QSettings>
+#include <QTranslator>
+
+#include <memory>
 
 QVApplication::QVApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -17,6 +23,40 @@ QVApplication::QVApplication(int &argc, char **argv) : QApplication(argc, argv)
     // Documents read from now on have their style's older header height
     // measured against the titles as the header draws them.
     QVDocumentFiles::setHeaderHeightMeasure(&QVTableHeaderView::computedHeaderHeightOfList);
+}
+
+bool QVApplication::installQtTranslations()
+{
+    // One translator, the application's child, replaced when the language
+    // changes.
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed.data();
+    }
+    const char *code = nullptr;
+    switch (QVBundle::mainBundle().language()) {
+    case QVBundle::French:
+        code = "fr";
+        break;
+    case QVBundle::Spanish:
+        code = "es";
+        break;
+    case QVBundle::German:
+        code = "de";
+        break;
+    default:
+        return true;
+    }
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // "qt_xx" gathers Qt's modules; "qtbase_xx" alone holds the widgets'.
+    if (!translator->load(QStringLiteral("qt_") + QLatin1String(code), folder) &&
+        !translator->load(QStringLiteral("qtbase_") + QLatin1String(code), folder))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    installed = translator.release();
+    return true;
 }
 
 QVApplication *QVApplication::sharedApplication()

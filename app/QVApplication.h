@@ -17,6 +17,11 @@ public:
     QVApplication(int &argc, char **argv);
 
     static QVApplication *sharedApplication();
+    // Qt's own texts (the file panels, the standard buttons, the text
+    // fields' menus) in the program's language, from the system's Qt
+    // translations; English needs none. Called again after the language
+    // changes. False when the language's translations are not installed.
+    static bool installQtTranslations();
     // True only while a quit is being decided.
     bool isTerminating() const { return mIsTerminating; }
 

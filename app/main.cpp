@@ -24,6 +24,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(QUIREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("quirel"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quirel")));
+    // After the names: the language may be a setting of the program's.
+    QVApplication::installQtTranslations();
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -28,7 +28,10 @@ void QVHoldButton::setMenu(QMenu *menu)
 
 bool QVHoldButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mMenu && (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved))
+    // The menu sends ActionRemoved while it is being destroyed, when it is no
+    // longer a QMenu: it is recognised by qobject_cast before it is compared.
+    if ((event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved) &&
+        qobject_cast<QMenu *>(watched) && watched == mMenu)
         update();
     return QAbstractButton::eventFilter(watched, event);
 }

@@ -51,7 +51,9 @@ void QVSpellingHighlighter::apply()
 
 bool QVSpellingHighlighter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mField && event->type() == QEvent::InputMethod) {
+    // The field may be in its destructor, no longer a QLineEdit: it is
+    // recognised by qobject_cast before it is compared.
+    if (event->type() == QEvent::InputMethod && qobject_cast<QLineEdit *>(watched) && watched == mField) {
         const bool composing = !static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty();
         if (composing != mComposing) {
             mComposing = composing;

@@ -4,6 +4,7 @@
 // so it follows the change both ways.
 #include "document/QVListDocument.h"
 #include "document/QVListDocumentEditSupport.h"
+#include "model/QVSearchPattern.h"
 
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -152,7 +153,14 @@ QVMenuState QVListDocument::menuState() const
     state.hasCellSelection = !mSelection.cells.isEmpty();
     state.singleCellSelected = mSelection.singleCell() != QPoint(-1, -1);
     state.numberOfSelectedColumns = quint32(mSelection.columns.size());
-    state.selectedWholeRows = !mSelection.selectedRows(qint32(list.numberOfVisibleColumns())).isEmpty();
+    // Whole rows that a deletion would take (the total row alone is none).
+    state.selectedWholeRows = canDeleteRows();
+    state.canInsertRowAbove = canInsertRowAbove();
+    state.canInsertRowBelow = canInsertRowBelow();
+    state.canInsertBreak = canInsertBreak();
+    state.canInsertBreakSame = canInsertBreakSame();
+    state.canRecopy = recopyCell().has_value();
+    state.rowsFiltered = list.currentSearch() && list.currentSearch()->columnsSearchedNumber() > 0;
     const qint32 displayed = qint32(list.currentRows().numberOfItems());
     for (const QRect &rect : rects) {
         for (qint32 c = rect.left(); c <= rect.right() && !state.selectedDataCells; ++c) {

@@ -64,7 +64,8 @@ bool isTableEdit(C command)
 bool changesList(C command)
 {
     return isTableEdit(command) || command == C::Cut || command == C::Delete || command == C::Replace ||
-           command == C::Import || command == C::UseColumnTotal || command == C::UseFormat;
+           command == C::Import || command == C::UseColumnTotal || command == C::UseFormat ||
+           command == C::ChangeColumnType || command == C::EditColumnTitle;
 }
 
 // The questions of the insertion and deletion commands, read from the
@@ -77,26 +78,32 @@ bool editAnswer(const QVMenuState &s, C command)
     case C::Paste:
         return !s.datasHidden && s.clipboardCanPaste && s.numberOfVisibleColumns > 0;
     case C::Clear:
-    case C::Delete:
         return s.selectedDataCells;
+    case C::Delete:
+        // Whole rows, else selected columns.
+        return s.selectedWholeRows || s.numberOfSelectedColumns > 0;
     case C::DeleteRow:
         return s.selectedWholeRows;
     case C::DeleteColumn:
         return s.numberOfSelectedColumns > 0;
     case C::InsertColumnBefore:
     case C::InsertColumnAfter:
-        return s.numberOfSelectedColumns > 0;
     case C::InsertColumns:
+        // Without a selected column the new one goes after the last or
+        // before the first.
         return true;
     case C::InsertRowAbove:
+        return s.canInsertRowAbove;
     case C::InsertRowBelow:
-    case C::InsertBreak:
-    case C::InsertBreakSame:
-        return s.numberOfVisibleColumns > 0 && !s.datasHidden && s.hasCellSelection;
+        return s.canInsertRowBelow;
     case C::InsertRows:
-        return s.numberOfVisibleColumns > 0 && !s.datasHidden;
+        return s.canInsertRowAbove || s.canInsertRowBelow;
+    case C::InsertBreak:
+        return s.canInsertBreak;
+    case C::InsertBreakSame:
+        return s.canInsertBreakSame;
     case C::Recopy:
-        return !s.datasHidden && s.selectedDataCells;
+        return !s.datasHidden && s.canRecopy;
     default:
         return false;
     }
@@ -302,6 +309,18 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
         return answer(!work && s.numberOfSelectedColumns > 0);
     case C::ApplyCurrentTask:
         return answer(!work);
+    case C::ChangeColumnType:
+        // One column changes type at a time: the check mark shows its type.
+        if (work || s.numberOfSelectedColumns == 0)
+            return checkedIf(false, false);
+        return sharedValueItem(true, s.columnType, tag);
+    case C::EditColumnTitle:
+    case C::RebuildColumnIndex:
+        return answer(!work && s.numberOfSelectedColumns > 0);
+    case C::ShowAllColumns:
+        return answer(!work && s.numberOfVisibleColumns < s.numberOfColumns);
+    case C::AllRows:
+        return answer(!work && s.rowsFiltered);
     case C::UseColumnTotal:
         if (work)
             return answer(false);

@@ -70,8 +70,13 @@ enum class QVMenuCommand
     IncreaseColumnWidth,
     DecreaseColumnWidth,
     ApplyCurrentTask,
-    UseColumnTotal,  // tag: the total type
-                     // others
+    UseColumnTotal,     // tag: the total type
+    ChangeColumnType,   // tag: the type (0 text, 16 number, 32 date)
+    EditColumnTitle,    // the selected column's title editor
+    ShowAllColumns,     // every hidden column shown again
+    RebuildColumnIndex, // the selected column's sorted index made again
+    AllRows,            // the quick search and the search given up: every row shown
+             // others
     SubMenu,         // tag: the submenu (6600 ... 7185)
     QuickSearchMenu, // tag: kQuickSearchCells or kQuickSearchLines
     DeleteCurrentTask,
@@ -105,11 +110,11 @@ struct QVMenuItemState
 struct QVMenuState
 {
     // The window's part.
-    quint32 displayType = 0;      // 0, 1 and above 6 show the list; 2 to 6 are work types
-    quint32 displayMode = 0x100;  // 0x100, 0x101, 0x110, 0x111
+    quint32 displayType = 0;             // 0, 1 and above 6 show the list; 2 to 6 are work types
+    quint32 displayMode = 0x100;         // 0x100, 0x101, 0x110, 0x111
     quint32 availableDisplayTypes = 0x1; // bit n: the window can show display type n (the current one always)
     bool panesAvailable = false;         // the source pane and the docked editor have something to show
-    bool sourcePaneShown = false; // mode bit 0x10
+    bool sourcePaneShown = false;        // mode bit 0x10
     bool sourcePaneCollapsed = false;
     bool stylesUnfolded = false;
     bool editorPaneShown = false; // mode bit 0x1
@@ -147,6 +152,14 @@ struct QVMenuState
     quint32 numberOfSelectedColumns = 0;
     bool selectedWholeRows = false;
     bool selectedDataCells = false; // some selected cell is a data cell outside formula columns
+    // The row and break insertion questions: where the selection gives a
+    // place for the new rows, and the last break inserted can be repeated.
+    bool canInsertRowAbove = false;
+    bool canInsertRowBelow = false;
+    bool canInsertBreak = false;
+    bool canInsertBreakSame = false;
+    bool canRecopy = false;    // a data row above the selected cell holds a value to copy
+    bool rowsFiltered = false; // a search or the quick search hides rows
     // Shared values of the selected columns; nothing when they differ.
     std::optional<quint32> headerAlignment;
     std::optional<quint32> alignment;

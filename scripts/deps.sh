@@ -9,6 +9,7 @@ packages=(
   libplist-dev libuchardet-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   libhunspell-dev hunspell-en-us hunspell-fr
+  qt6-translations-l10n
   fonts-dejavu-core
 )
 missing=()

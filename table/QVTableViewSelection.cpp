@@ -42,7 +42,9 @@ void QVTableView::setSelectedColumns(QList<qint32> columns)
     std::sort(columns.begin(), columns.end());
     columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
     columns.removeIf([this](qint32 c) { return c < 0 || c >= numberOfColumns(); });
-    if (columns == mSelectedColumns)
+    // Two empty lists are equal without a comparison: Qt's compares their
+    // buffers, and an empty list may have none.
+    if ((columns.isEmpty() && mSelectedColumns.isEmpty()) || columns == mSelectedColumns)
         return;
     mSelectedColumns = std::move(columns);
     tellSelectionDidChange();

@@ -21,9 +21,12 @@
 #include "window/QVUndoActions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -129,7 +132,6 @@ void QVDocument::setUpWindow()
     connectHeaders();
     mCommands = new QVDocumentCommands(*this);
     mCommands->install();
-    mergeColumnAndRowMenus();
 }
 
 void QVDocument::installTables()
@@ -342,11 +344,42 @@ bool QVDocument::isDocumentEdited() const
 
 // ---- the window's frame
 
+QRect QVWindowPlacement::placedFrame(QRect wanted, const QRect &available, const QList<QPoint> &others)
+{
+    if (available.isEmpty())
+        return wanted;
+    // Room for the window manager's title bar and borders, which the window
+    // does not know before it is shown.
+    const QSize decoration(kDecorationWidth, kDecorationHeight);
+    const QSize room = (available.size() - decoration).expandedTo(QSize(1, 1));
+    wanted.setSize(wanted.size().boundedTo(room));
+    const auto clamp = [&](QPoint at) {
+        return QPoint(std::clamp(at.x(), available.left(), available.left() + room.width() - wanted.width()),
+                      std::clamp(at.y(), available.top(), available.top() + room.height() - wanted.height()));
+    };
+    QPoint at = clamp(wanted.topLeft());
+    // A window already there: the new one goes a step down and right, back
+    // to the top left corner when it would leave the screen.
+    const auto taken = [&others](const QPoint &point) {
+        return std::any_of(others.begin(), others.end(), [&point](const QPoint &other) {
+            return (other - point).manhattanLength() < kCascadeStep / 2;
+        });
+    };
+    int wraps = 0;
+    for (int tries = 0; taken(at) && tries < 64; ++tries) {
+        const QPoint next = at + QPoint(kCascadeStep, kCascadeStep);
+        at = next == clamp(next) ? next : clamp(available.topLeft() + QPoint(++wraps * kCascadeStep * 2, 0));
+    }
+    wanted.moveTopLeft(at);
+    return wanted;
+}
+
 void QVDocument::restoreWindowFrame()
 {
     // The list's own frame, else the last frame of a window of that name,
     // else that of the last untitled window; else a size that shows a good
-    // part of a list.
+    // part of a list, in the middle of the screen. Whatever the frame, the
+    // window opens on a screen, clear of the other document windows.
     QString frame = mDocument->list()
                         .preferences()
                         .value_or(QVariantMap())
@@ -358,27 +391,40 @@ void QVDocument::restoreWindowFrame()
     if (frame.isEmpty())
         frame = QVUserDefaults::stringValueForKeyInDefaultValue(QLatin1String(kUntitledFrameKey), QString());
     const QStringList parts = frame.split(u' ', Qt::SkipEmptyParts);
-    if (parts.size() >= 4) {
-        const QRect rect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
-        if (rect.width() > 0 && rect.height() > 0) {
-            mWindow->resize(rect.size());
-            mWindow->move(rect.topLeft());
-            return;
-        }
+    QRect wanted;
+    if (parts.size() >= 4)
+        wanted = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+    const QScreen *screen = wanted.isValid() ? QGuiApplication::screenAt(wanted.center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (!wanted.isValid()) {
+        QSize size(1100, 720);
+        if (screen)
+            size = size.boundedTo(available.size() * 0.9);
+        size = size.expandedTo(mWindow->minimumSize());
+        wanted = QRect(QPoint(), size);
+        wanted.moveCenter(available.center());
     }
-    QSize size(1100, 720);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize() * 0.9);
-    mWindow->resize(size.expandedTo(mWindow->minimumSize()));
+    QList<QPoint> others;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget != mWindow.get() && widget->isVisible() &&
+            widget->objectName() == QLatin1String("QVDocument"))
+            others << widget->pos();
+    const QRect placed = QVWindowPlacement::placedFrame(wanted, available, others);
+    mWindow->resize(placed.size());
+    mWindow->move(placed.topLeft());
 }
 
 void QVDocument::storeWindowFrame()
 {
     if (!mWindow)
         return;
-    const QRect rect = mWindow->geometry();
+    // The frame's place (where move() puts it back) and the content's size.
+    const QPoint at = mWindow->pos();
+    const QSize size = mWindow->size();
     const QString frame =
-        QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+        QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(size.width()).arg(size.height());
     QVUserDefaults::setStringValueForKey(
         frame, filePath().isEmpty()
                    ? QLatin1String(kUntitledFrameKey)

@@ -41,8 +41,11 @@
 #include "io/QVHTMLExport.h"
 #include "io/sheets/QVProgressSheet.h"
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -68,6 +71,16 @@ class QVTablePair;
 class QVTableView;
 class QVUndoActions;
 class QWidget;
+
+// Where a document window opens: within the screen's available area
+// (`available`), smaller when it must, and a step down and right of any
+// other document window whose top left corner (`others`) is already there.
+namespace QVWindowPlacement {
+inline constexpr int kCascadeStep = 24;
+inline constexpr int kDecorationWidth = 8;
+inline constexpr int kDecorationHeight = 40;
+QRect placedFrame(QRect wanted, const QRect &available, const QList<QPoint> &others);
+} // namespace QVWindowPlacement
 
 class QVDocument : public QObject, public QVControlledDocument
 {
@@ -192,8 +205,6 @@ public:
     // The list-wide index of a table's column, and back.
     quint32 locationOfColumn(const QVTableView &table, qint32 column) const;
     std::pair<QVTableView *, qint32> tableColumnOfLocation(quint32 location) const;
-    // Adds the column and row menus (and their items' validation).
-    void addColumnAndRowMenus(QMenuBar *bar);
     // --- import and export (QVDocumentImport.cpp)
     // The mapping sheet of a delimited text or vCard file over this new,
     // empty document; OK makes the list and saves it beside the file,
@@ -271,8 +282,6 @@ private:
     void connectHeaders();
     void headerTitleEditTerminated(QVTableView &table, qint32 column, const QString &title,
                                    quint16 character);
-    void updateColumnAndRowMenus();
-    void mergeColumnAndRowMenus();
     void importFailed(const QVError &error, bool closes);
     void beginTextImport(const QString &path, const QString &type, bool intoList);
     void beginVCardImport(const QString &path, const QString &type);
@@ -326,8 +335,6 @@ private:
     // What the insert-columns sheet proposes next: the last count and place.
     quint32 mInsertColumnsNumber = 0;
     quint32 mInsertColumnsPosition = 0;
-    QMenu *mColumnMenu = nullptr;
-    QMenu *mRowMenu = nullptr;
     QVListDocument::ImportReport mLastImportReport;
     QPointer<QVProgressSheet> mProgressSheet;
     std::function<std::shared_ptr<QVProgress>()> mLongJobProgress;

@@ -1,5 +1,6 @@
-// The window's side of the column and row commands: the column and row
-// menus, the sheets they open (insert columns, insert rows, width, insert
+// The window's side of the column and row commands (their menu items are
+// made with the other commands, in QVDocumentCommandsEditMenus.cpp): the sheets
+// they open (insert columns, insert rows, width, insert
 // break), the confirmation of a column deletion, the header's requests
 // (move a column, edit a title, the action panel, a colour dropped) and the
 // moves by page. The headless document does every change and its undo;
@@ -32,12 +33,10 @@
 #include "window/sheets/QVSheetSupport.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QDragEnterEvent>
 #include <QFontMetricsF>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
 
@@ -497,198 +496,4 @@ void QVDocument::qvMoveToPreviousPage()
 void QVDocument::qvMoveToNextPage()
 {
     tableView().verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-}
-
-// ---- menus
-
-void QVDocument::addColumnAndRowMenus(QMenuBar *bar)
-{
-    auto item = [this](QMenu *menu, const char *key, const char *name, auto slot) {
-        QAction *action = menu->addAction(text(key), this, slot);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-    // Built aside: mergeColumnAndRowMenus hands the items the List menu's
-    // submenus lack to them, once those exist.
-    Q_UNUSED(bar);
-    mColumnMenu = new QMenu(text("Colonne"), mWindow.get());
-    mColumnMenu->setObjectName(QStringLiteral("menuColumn"));
-    QMenu *c = mColumnMenu;
-    item(c, "Inserer une colonne avant", "actionInsertColumnBefore", [this] { insertColumnBefore(); });
-    item(c, "Inserer une colonne apres", "actionInsertColumnAfter", [this] { insertColumnAfter(); });
-    item(c, "Inserer des colonnes…", "actionInsertColumns", [this] { insertColumns(); });
-    item(c, "Supprimer les colonnes", "actionDeleteColumns", [this] { deleteColumn(); });
-    c->addSeparator();
-    item(c, "Modifier le titre", "actionEditTitle", [this] {
-        if (const qint32 column = mDocument->selectedColumn(); column >= 0)
-            editColumnTitle(quint32(column));
-    });
-    QMenu *type = c->addMenu(text("Type"));
-    type->setObjectName(QStringLiteral("menuColumnType"));
-    for (const auto &[key, value] :
-         {std::pair{"Texte", QVColumn::Text}, std::pair{"Nombre", QVColumn::Number},
-          std::pair{"Date", QVColumn::Date}}) {
-        QAction *action =
-            type->addAction(text(key), this, [this, value] { changeColumnTypeOfSelectedColumn(value); });
-        action->setCheckable(true);
-        action->setData(quint32(value));
-    }
-    QMenu *format = c->addMenu(text("Format"));
-    format->setObjectName(QStringLiteral("menuColumnFormat"));
-    for (const char *number : {"#,##0", "#,##0.00", "0.0%"})
-        format->addAction(QString::fromLatin1(number), this,
-                          [this, number] { useNumberFormat(QString::fromLatin1(number)); });
-    format->addAction(text("Cases a cocher"), this,
-                      [this] { useNumberFormat(QStringLiteral("CheckBox, regular")); });
-    format->addSeparator();
-    for (const char *date : {"%d/%m/%Y", "%Y-%m-%d", "%e %B %Y"})
-        format->addAction(QString::fromLatin1(date), this,
-                          [this, date] { useDateFormat(QString::fromLatin1(date)); });
-    format->addSeparator();
-    format->addAction(text("Majuscules"), this, [this] { useTextFormat(QStringLiteral("%U")); });
-    format->addAction(text("Minuscules"), this, [this] { useTextFormat(QStringLiteral("%L")); });
-    for (const auto &[key, header] :
-         {std::pair{"Alignement", false}, std::pair{"Alignement du titre", true}}) {
-        QMenu *align = c->addMenu(text(key));
-        align->menuAction()->setObjectName(QStringLiteral("menuAlign"));
-        for (const auto &[name, value] :
-             {std::pair{"A gauche", 0u}, std::pair{"Au centre", 2u}, std::pair{"A droite", 1u}}) {
-            const bool titles = header;
-            align->addAction(text(name), this,
-                             [this, titles, value] { titles ? alignHeader(value) : alignColumn(value); });
-        }
-    }
-    QAction *spelling = item(c, "Verifier l'orthographe", "actionSpellChecking", [this] {
-        const QList<quint32> columns = mDocument->concernedColumns();
-        setContinuousSpellChecking(
-            columns.isEmpty() ||
-            mDocument->list().continuousSpellCheckingOfColumnAtIndex(columns.first()) == 0);
-    });
-    spelling->setCheckable(true);
-    QAction *assist = item(c, "Aider la saisie", "actionDataEntryAssist", [this] {
-        const QList<quint32> columns = mDocument->concernedColumns();
-        setDataEntryAssist(columns.isEmpty() ||
-                           mDocument->list().dataEntryAssistOfColumnAtIndex(columns.first()) == 0);
-    });
-    assist->setCheckable(true);
-    c->addSeparator();
-    item(c, "Diminuer la largeur", "actionNarrow", [this] {
-        decreaseColumnWidth();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left));
-    item(c, "Augmenter la largeur", "actionWiden", [this] {
-        increaseColumnWidth();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right));
-    item(c, "Ajuster la largeur", "actionFit", [this] { adjustColumnWidth(); });
-    item(c, "Largeur…", "actionWidth", [this] { setColumnWidth(); });
-    c->addSeparator();
-    item(c, "Masquer les colonnes", "actionHideColumns", [this] { hideSelectedColumns(); });
-    item(c, "Afficher toutes les colonnes", "actionShowAllColumns", [this] { showAllColumns(); });
-    item(c, "Ancrer les colonnes", "actionFixColumns", [this] { fixSelectedColumns(); });
-    item(c, "Reconstruire l'index", "actionRebuildIndex", [this] { rebuildIndexOfSelectedColumn(); });
-    item(c, "Selectionner toutes les colonnes", "actionSelectAllColumns", [this] { selectAllColumns(); });
-
-    mRowMenu = new QMenu(text("Ligne"), mWindow.get());
-    mRowMenu->setObjectName(QStringLiteral("menuRow"));
-    QMenu *r = mRowMenu;
-    item(r, "Inserer une ligne au-dessus", "actionInsertRowAbove", [this] { insertRowAbove(); });
-    item(r, "Inserer une ligne au-dessous", "actionInsertRowBelow", [this] {
-        insertRowBelow();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    item(r, "Inserer des lignes…", "actionInsertRows", [this] { insertRows(); });
-    item(r, "Intercaler…", "actionInsertBreak", [this] { insertBreak(); });
-    r->addSeparator();
-    item(r, "Supprimer les lignes", "actionDeleteRows", [this] { deleteRows(); });
-    item(r, "Effacer", "actionClear", [this] { clearCells(); });
-    item(r, "Recopier la valeur du dessus", "actionRecopy", [this] {
-        recopy();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));
-    r->addSeparator();
-    item(r, "Debut de la liste", "actionMoveToBeginning", [this] {
-        qvMoveToBeginningOfDocument();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
-    item(r, "Fin de la liste", "actionMoveToEnd", [this] {
-        qvMoveToEndOfDocument();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
-    item(r, "Page precedente", "actionPreviousPage", [this] {
-        qvMoveToPreviousPage();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    item(r, "Page suivante", "actionNextPage", [this] {
-        qvMoveToNextPage();
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-
-    connect(mColumnMenu, &QMenu::aboutToShow, this, &QVDocument::updateColumnAndRowMenus);
-    connect(mRowMenu, &QMenu::aboutToShow, this, &QVDocument::updateColumnAndRowMenus);
-}
-
-void QVDocument::mergeColumnAndRowMenus()
-{
-    // The commands the List menu's Columns and Rows submenus already hold
-    // (with their own validation and shortcuts) are not given twice.
-    static const QStringList held{QStringLiteral("actionInsertColumnBefore"),
-                                  QStringLiteral("actionInsertColumnAfter"),
-                                  QStringLiteral("menuAlign"),
-                                  QStringLiteral("actionDataEntryAssist"),
-                                  QStringLiteral("actionNarrow"),
-                                  QStringLiteral("actionWiden"),
-                                  QStringLiteral("actionHideColumns"),
-                                  QStringLiteral("actionFixColumns"),
-                                  QStringLiteral("actionSelectAllColumns"),
-                                  QStringLiteral("actionInsertRowAbove"),
-                                  QStringLiteral("actionInsertRowBelow"),
-                                  QStringLiteral("actionInsertBreak"),
-                                  QStringLiteral("actionDeleteRows")};
-    for (const auto &[from, name] :
-         {std::pair{mColumnMenu, "menuColumns"}, std::pair{mRowMenu, "menuRows"}}) {
-        QMenu *to = mCommands->menuNamed(QString::fromLatin1(name));
-        if (!from || !to)
-            continue;
-        to->addSeparator();
-        bool separated = true;
-        for (QAction *action : from->actions()) {
-            if (held.contains(action->objectName()))
-                continue;
-            if (action->isSeparator() && separated)
-                continue;
-            separated = action->isSeparator();
-            to->addAction(action);
-        }
-        connect(to, &QMenu::aboutToShow, this, &QVDocument::updateColumnAndRowMenus);
-    }
-}
-
-void QVDocument::updateColumnAndRowMenus()
-{
-    const QVListDocument &document = *mDocument;
-    const bool columns = !document.selection().columns.isEmpty();
-    const qint32 selected = document.selectedColumn();
-    auto enable = [this](const char *name, bool on) {
-        if (QAction *action = mWindow->findChild<QAction *>(QString::fromLatin1(name)))
-            action->setEnabled(on);
-    };
-    enable("actionDeleteColumns", columns);
-    enable("actionEditTitle", selected >= 0);
-    enable("actionRebuildIndex", selected >= 0);
-    enable("actionHideColumns", columns);
-    enable("actionFixColumns", columns);
-    enable("actionInsertRowAbove", document.canInsertRowAbove());
-    enable("actionInsertRowBelow", document.canInsertRowBelow());
-    enable("actionInsertRows", document.canInsertRows());
-    enable("actionInsertBreak", document.canInsertBreak());
-    enable("actionDeleteRows", document.canDeleteRows());
-    enable("actionClear", document.canClear());
-    enable("actionRecopy", document.recopyCell().has_value());
-    if (QMenu *type = mColumnMenu->findChild<QMenu *>(QStringLiteral("menuColumnType"))) {
-        type->setEnabled(selected >= 0);
-        const QVColumnPtr column =
-            selected >= 0 ? mDocument->list().columnAtIndex(quint32(selected)) : nullptr;
-        for (QAction *action : type->actions())
-            action->setChecked(column && action->data().toUInt() == column->type());
-    }
-    const QList<quint32> concerned = document.concernedColumns();
-    if (QAction *spelling = mWindow->findChild<QAction *>(QStringLiteral("actionSpellChecking")))
-        spelling->setChecked(!concerned.isEmpty() && mDocument->list().continuousSpellCheckingOfColumnAtIndex(
-                                                         concerned.first()) != 0);
-    if (QAction *assist = mWindow->findChild<QAction *>(QStringLiteral("actionDataEntryAssist")))
-        assist->setChecked(!concerned.isEmpty() &&
-                           mDocument->list().dataEntryAssistOfColumnAtIndex(concerned.first()) != 0);
 }

@@ -1,6 +1,7 @@
 #include "window/QVDocumentCommands.h"
 
 #include "document/QVListDocument.h"
+#include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
@@ -12,7 +13,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 QVCommandAction::QVCommandAction(const QString &title, QVMenuCommand command, int tag, QObject *parent)
     : QAction(title, parent), mCommand(command), mTag(tag)
@@ -45,8 +49,14 @@ QVMenuState QVDocumentCommands::menuState() const
         state.findText = mFindBar->findText();
         state.canReplace = mFindBar->canReplace();
     }
-    if (mQuickSearch)
+    if (mQuickSearch) {
         state.quickSearchCells = mQuickSearch->searchesCells();
+        state.rowsFiltered = state.rowsFiltered || mQuickSearch->isFiltering();
+    }
+    // The moves by page and to either end go where the table can scroll.
+    const QScrollBar *scroll = mDocument.tableView().verticalScrollBar();
+    state.firstRowVisible = scroll->value() <= scroll->minimum();
+    state.lastRowVisible = scroll->value() >= scroll->maximum();
     return state;
 }
 
@@ -61,6 +71,14 @@ QVMenuItemState QVDocumentCommands::validate(const QVCommandAction &action, QVMe
     // Reading the clipboard costs a decoding: only the Paste item asks.
     if (action.command() == QVMenuCommand::Paste)
         state.clipboardCanPaste = clipboardCanPaste();
+    // A hidden column's item shows its column: it acts while that column
+    // is still hidden.
+    if (action.command() == QVMenuCommand::ShowColumn) {
+        const QVList &list = mDocument.listDocument().list();
+        const QString identifier = action.representedObject().toString();
+        state.representedColumnVisible =
+            !list.columnWithIdentifier(identifier) || list.isColumnWithIdentifierVisible(identifier);
+    }
     return QVMenuValidation::validate(state, action.command(), action.tag(), action.parentTag());
 }
 
@@ -71,7 +89,16 @@ void QVDocumentCommands::validateMenu(QMenu &menu)
         auto *command = qobject_cast<QVCommandAction *>(item);
         if (!command)
             continue;
-        const QVMenuItemState answer = validate(*command, state);
+        QVMenuItemState answer = validate(*command, state);
+        // A submenu of our own (no tag of its own) is open while one of
+        // its items is.
+        if (command->command() == QVMenuCommand::SubMenu && command->tag() == 0 && command->menu()) {
+            const QList<QAction *> items = command->menu()->actions();
+            answer.enabled = std::any_of(items.begin(), items.end(), [&](QAction *each) {
+                auto *inner = qobject_cast<QVCommandAction *>(each);
+                return inner && validate(*inner, state).enabled;
+            });
+        }
         command->setEnabled(answer.enabled);
         if (answer.checked) {
             command->setCheckable(true);
@@ -86,8 +113,8 @@ QVCommandAction *QVDocumentCommands::addCommand(QMenu *menu, const char *titleKe
                                                 int tag, std::function<void()> run,
                                                 const QKeySequence &shortcut)
 {
-    auto *action =
-        new QVCommandAction(QVLocalizedString(QString::fromUtf8(titleKey)), command, tag, menu ? (QObject *)menu : this);
+    auto *action = new QVCommandAction(QVLocalizedString(QString::fromUtf8(titleKey)), command, tag,
+                                       menu ? (QObject *)menu : this);
     action->setRun(std::move(run));
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);

@@ -11,6 +11,7 @@
 #include "document/QVComponentMenus.h"
 
 #include "document/QVListDocument.h"
+#include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
 #include "platform/QVBundle.h"
@@ -52,6 +53,9 @@ void QVDocumentCommands::buildEditMenu()
     addCommand(
         edit, "Coller", C::Paste, 0, [this] { paste(); }, QKeySequence::Paste);
     addCommand(edit, "Effacer", C::Clear, 0, [this] { mDocument.listDocument().clearSelection(); });
+    addCommand(
+        edit, "Recopier la valeur du dessus", C::Recopy, 0, [this] { mDocument.recopy(); },
+        QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));
     addCommand(
         edit, "Tout sélectionner", C::SelectAll, 0, [this] { selectAll(); }, QKeySequence::SelectAll);
     addCommand(
@@ -100,7 +104,7 @@ void QVDocumentCommands::buildListMenus()
     addCommand(list, "Masquer les donnees", C::ShowHideDatas, 0,
                [this] { mDocument.listDocument().showHideDatas(); });
     list->addSeparator();
-    addCommand(list, "QVToolbar_Item_All_Rows_Label", C::Other, 0, [this] { allRows(); });
+    addCommand(list, "QVToolbar_Item_All_Rows_Label", C::AllRows, 0, [this] { allRows(); });
     list->addSeparator();
     addCommand(list, "QVToolbar_Customize", C::Other, 0, [this] { customizeToolbar(); });
 }
@@ -111,8 +115,11 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
     // the same commands without them.
     const bool main = menu->objectName() == QLatin1String("menuColumns");
     const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
-    QMenu *show = addSubMenu(menu, "Montrer", 7105);
-    connect(show, &QMenu::aboutToShow, this, [this, show] { fillShowColumnMenu(show); });
+    QMenu *show = addSubMenu(menu, "Montrer", 7105, main ? "menuShowColumn" : nullptr);
+    connect(show, &QMenu::aboutToShow, this, [this, show] {
+        fillShowColumnMenu(show);
+        validateMenu(*show);
+    });
     addCommand(menu, "Masquer", C::HideColumn, 7110,
                [this] { mDocument.listDocument().commitHideColumns(); });
     addCommand(
@@ -142,6 +149,10 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
         validateMenu(*totals);
     });
     fillTotalMenu(totals);
+    addCommand(menu, "Largeur…", C::SetWidth, 7165, [this] { mDocument.setColumnWidth(); });
+    addCommand(
+        menu, "Ajuster la largeur", C::AdjustColumnWidth, 7165, [this] { mDocument.adjustColumnWidth(); },
+        key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Equal)));
     addCommand(
         menu, "Augmenter la largeur", C::IncreaseColumnWidth, 7165,
         [this] { mDocument.listDocument().commitIncreaseColumnWidth(); },
@@ -154,6 +165,8 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
         menu->addSeparator();
         const auto insert = [this](QVListDocument::InsertColumnsOptions::Position position) {
             return [this, position] {
+                if (!mDocument.endEditing())
+                    return;
                 QVListDocument::InsertColumnsOptions options;
                 options.position = position;
                 mDocument.listDocument().commitInsertColumns(options);
@@ -165,9 +178,35 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
         addCommand(menu, "Inserer une colonne avant", C::InsertColumnBefore, 0,
                    insert(QVListDocument::InsertColumnsOptions::Before),
                    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y)));
+        addCommand(
+            menu, "Inserer des colonnes…", C::InsertColumns, 0,
+            [this] { mDocument.insertColumns(QVColumn::Text); },
+            key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y)));
+        // No key: Command+Option+Backspace would be Ctrl+Alt+Backspace, and
+        // Ctrl+Shift+Backspace deletes rows.
+        addCommand(menu, "Supprimer", C::DeleteColumn, 7175, [this] { mDocument.deleteColumn(); });
     }
     menu->addSeparator();
     addCommand(menu, "Fix_Left", C::FixColumn, 7195, [this] { mDocument.listDocument().commitFixColumns(); });
+    if (!main)
+        return;
+    // The menu bar's own: the commands of the selected column that have no
+    // other place in the window yet.
+    menu->addSeparator();
+    addCommand(menu, "Modifier le titre", C::EditColumnTitle, 0, [this] {
+        if (const qint32 column = mDocument.listDocument().selectedColumn(); column >= 0)
+            mDocument.editColumnTitle(quint32(column));
+    });
+    QMenu *types = addSubMenu(menu, "Type", 0, "menuColumnType");
+    for (const auto &[title, type] :
+         {std::pair{"Texte", QVColumn::Text}, std::pair{"Nombre", QVColumn::Number},
+          std::pair{"Date", QVColumn::Date}})
+        addCommand(types, title, C::ChangeColumnType, int(type),
+                   [this, type = type] { mDocument.changeColumnTypeOfSelectedColumn(type); });
+    addCommand(menu, "Afficher toutes les colonnes", C::ShowAllColumns, 0,
+               [this] { mDocument.listDocument().commitShowAllColumns(); });
+    addCommand(menu, "Reconstruire l'index", C::RebuildColumnIndex, 0,
+               [this] { mDocument.rebuildIndexOfSelectedColumn(); });
 }
 
 void QVDocumentCommands::fillAlignmentMenu(QMenu *menu, QVMenuCommand command)
@@ -226,11 +265,30 @@ void QVDocumentCommands::fillRowsMenu(QMenu *menu)
         menu, "Inserer une ligne au-dessus", C::InsertRowAbove, 0,
         [this] { mDocument.listDocument().insertRowAbove(); },
         key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)));
+    addCommand(
+        menu, "Inserer des lignes…", C::InsertRows, 0, [this] { mDocument.insertRows(); },
+        key(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L)));
     // Command+Option+Backspace would be Ctrl+Alt+Backspace, which ends an X
     // session on some desktops.
     addCommand(
         menu, "Supprimer", C::DeleteRow, 7215, [this] { mDocument.listDocument().deleteSelectedRows(); },
         key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace)));
+    if (!main)
+        return;
+    // Moves through the list, by page or to either end.
+    menu->addSeparator();
+    addCommand(
+        menu, "Debut de la liste", C::MoveToBeginningOfDocument, 0,
+        [this] { mDocument.qvMoveToBeginningOfDocument(); }, QKeySequence(Qt::CTRL | Qt::Key_Home));
+    addCommand(
+        menu, "Page precedente", C::MoveToPreviousPage, 0, [this] { mDocument.qvMoveToPreviousPage(); },
+        QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    addCommand(
+        menu, "Page suivante", C::MoveToNextPage, 0, [this] { mDocument.qvMoveToNextPage(); },
+        QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    addCommand(
+        menu, "Fin de la liste", C::MoveToEndOfDocument, 0, [this] { mDocument.qvMoveToEndOfDocument(); },
+        QKeySequence(Qt::CTRL | Qt::Key_End));
 }
 
 void QVDocumentCommands::fillBreaksMenu(QMenu *menu)

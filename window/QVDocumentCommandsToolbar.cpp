@@ -10,10 +10,12 @@
 #include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
+#include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
+#include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 #include "window/QVFindBar.h"
@@ -198,14 +200,35 @@ void QVDocumentCommands::buildToolbar()
         action->setToolTip(QVLocalizedString(QString::fromLatin1(item.toolTip)));
         mToolbarItems.insert(action->objectName(), action);
     };
-    add("InsertColumn", C::InsertColumns, [this] { mDocument.listDocument().commitInsertColumns({}); });
-    add("InsertRow", C::InsertRowBelow, [this] { mDocument.listDocument().insertRowBelow(); });
-    add("Remove", C::Delete, [this] {
-        QVListDocument &document = mDocument.listDocument();
-        document.canDeleteRows() ? void(document.deleteSelectedRows()) : void(document.clearSelection());
+    // Shift inserts before (above), Alt asks how many, else one goes after
+    // (below).
+    add("InsertColumn", C::InsertColumns, [this] {
+        if (!mDocument.endEditing())
+            return;
+        if (QVEventAdditions::isOptionKeyDown()) {
+            mDocument.insertColumns(QVColumn::Text);
+            return;
+        }
+        QVListDocument::InsertColumnsOptions options;
+        if (QVEventAdditions::isShiftKeyDown())
+            options.position = QVListDocument::InsertColumnsOptions::Before;
+        mDocument.listDocument().commitInsertColumns(options);
     });
-    add("AllRows", C::Other, [this] { allRows(); });
-    add("AllColumns", C::Other, [this] { mDocument.listDocument().commitShowAllColumns(); });
+    add("InsertRow", C::InsertRows, [this] {
+        QVListDocument &document = mDocument.listDocument();
+        if (QVEventAdditions::isOptionKeyDown())
+            mDocument.insertRows();
+        else if (QVEventAdditions::isShiftKeyDown() && document.canInsertRowAbove())
+            document.insertRowAbove();
+        else if (document.canInsertRowBelow())
+            document.insertRowBelow();
+        else
+            document.insertRowAbove();
+    });
+    // Whole rows, else the selected columns (after the user confirms).
+    add("Remove", C::Delete, [this] { mDocument.performDelete(); });
+    add("AllRows", C::AllRows, [this] { allRows(); });
+    add("AllColumns", C::ShowAllColumns, [this] { mDocument.listDocument().commitShowAllColumns(); });
     add("Refresh", C::ApplyCurrentTask, [this] {
         if (mDocument.endEditing())
             mDocument.listDocument().updateTableViewRows(true);
@@ -361,23 +384,19 @@ void QVDocumentCommands::validateToolbar()
 {
     if (!mToolbar)
         return;
-    QVListDocument &document = mDocument.listDocument();
-    const QVList &list = document.list();
+    const QVList &list = mDocument.listDocument().list();
     const quint32 type = mDocument.qvDisplayType();
-    const bool work = QVDisplayType::isWorkType(type);
     const auto enable = [this](const char *identifier, bool enabled) {
         if (QAction *action = mToolbarItems.value(QString::fromLatin1(identifier)))
             action->setEnabled(enabled);
     };
-    enable("InsertColumn", !work);
-    enable("InsertRow", !work && document.canInsertRowAbove());
-    enable("Remove", !work && (document.canDeleteRows() || document.canClear()));
-    const bool searching = list.currentSearch() && list.currentSearch()->columnsSearchedNumber() > 0;
-    enable("AllRows", (mQuickSearch && mQuickSearch->isFiltering()) || searching);
-    enable("AllColumns", list.numberOfVisibleColumns() < list.numberOfColumns());
-    enable("Refresh", !work);
+    // The command items follow the menus' validation, which also decides
+    // whether they run: enabled, an item acts.
+    QVMenuState state = menuState();
+    for (QAction *item : std::as_const(mToolbarItems))
+        if (auto *command = qobject_cast<QVCommandAction *>(item))
+            command->setEnabled(validate(*command, state).enabled);
     enable("Task", list.numberOfColumns() > 0);
-    enable("Edit", QVMenuValidation::validate(menuState(), C::ToggleEdit).enabled);
     if (mQuickSearch)
         mQuickSearch->field().setEnabled(list.numberOfVisibleColumns() > 0 &&
                                          type != QVDisplayType::StyleEditor);

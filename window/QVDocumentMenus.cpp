@@ -53,7 +53,12 @@ void QVDocument::buildMenus()
     save->setShortcut(QKeySequence::Save);
     save->setObjectName(QStringLiteral("actionSave"));
     QAction *saveAs = file->addAction(text("Enregistrer sous…"), this, [this] { qvSaveDocumentAs(); });
-    saveAs->setShortcut(QKeySequence::SaveAs);
+    // The desktop's key; desktops whose scheme names none (a plain X11
+    // session) get Ctrl+Shift+S, the one the help gives.
+    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    if (!saveAsKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)))
+        saveAsKeys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    saveAs->setShortcuts(saveAsKeys);
     QAction *revert =
         file->addAction(text("Revenir à la version enregistrée"), this, [this] { revertDocumentToSaved(); });
     revert->setObjectName(QStringLiteral("actionRevert"));
@@ -61,8 +66,10 @@ void QVDocument::buildMenus()
     connect(file, &QMenu::aboutToShow, this,
             [this, revert] { revert->setEnabled(!filePath().isEmpty() && isDocumentEdited()); });
     file->addSeparator();
-    file->addAction(text("Importer…"), this, [this] { qvImport(); })->setObjectName(QStringLiteral("actionImport"));
-    file->addAction(text("Exporter…"), this, [this] { qvExport(); })->setObjectName(QStringLiteral("actionExport"));
+    file->addAction(text("Importer…"), this, [this] { qvImport(); })
+        ->setObjectName(QStringLiteral("actionImport"));
+    file->addAction(text("Exporter…"), this, [this] { qvExport(); })
+        ->setObjectName(QStringLiteral("actionExport"));
     file->addSeparator();
     QAction *quit = file->addAction(text("Quitter Quirel"), this, [] {
         if (QVApplication *application = QVApplication::sharedApplication())
@@ -70,15 +77,17 @@ void QVDocument::buildMenus()
         else
             QCoreApplication::quit();
     });
-    quit->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q where the desktop's scheme names no key for quitting.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quitKeys.isEmpty())
+        quitKeys << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    quit->setShortcuts(quitKeys);
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu *edit = bar->addMenu(text("Édition"));
     edit->setObjectName(QStringLiteral("menuEdit"));
     edit->addAction(undoAction());
     edit->addAction(redoAction());
-
-    addColumnAndRowMenus(bar);
 
     QMenu *help = bar->addMenu(text("Aide"));
     help->setObjectName(QStringLiteral("menuHelp"));

@@ -9,7 +9,13 @@ QVUndoActions::QVUndoActions(QVUndoManager &manager, std::function<bool()> endEd
       mRedo(new QAction(this))
 {
     mUndo->setShortcut(QKeySequence::Undo);
-    mRedo->setShortcut(QKeySequence::Redo);
+    // Ctrl+Shift+Z on every desktop, first; Ctrl+Y, which some schemes
+    // give Redo, inserts a column.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    redoKeys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redoKeys.removeAll(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    redoKeys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    mRedo->setShortcuts(redoKeys);
     connect(mUndo, &QAction::triggered, this, [this] {
         if (mManager->canUndo() && (!mEndEditing || mEndEditing()))
             mManager->undo();

@@ -11,14 +11,18 @@
 #include "app/QVDocumentController.h"
 #include "app/QVHelp.h"
 #include "document/QVDocumentFiles.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
 
 // This test program runs under the program's own application object.
@@ -99,6 +103,8 @@ TEST(Program, OpensAFixtureEditsUndoesSavesAndReopensIt)
     EXPECT_EQ(archiveOf(list), original);
 
     // Saved into another folder, closed, opened again: the same list.
+    // What the list showed, read before its document is closed with it.
+    const qint32 shownRows = qint32(list.numberOfDisplayedRows()) + 1;
     const QString saved = program.path("Copie.quirel");
     program.presenter.answerSavePanel(saved);
     std::optional<bool> done;
@@ -114,7 +120,7 @@ TEST(Program, OpensAFixtureEditsUndoesSavesAndReopensIt)
     QVControlledDocument *reopened = program.controller().openDocument(saved);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(archiveOf(reopened->listDocument().list()), original);
-    EXPECT_EQ(program.front()->tableView().numberOfRows(), qint32(list.numberOfDisplayedRows()) + 1);
+    EXPECT_EQ(program.front()->tableView().numberOfRows(), shownRows);
 }
 
 struct OpenCase
@@ -336,7 +342,7 @@ TEST(Program, HelpCommandsOpenTheBookAtTheirAnchors)
         EXPECT_EQ(url.query(), QString::fromUtf8(c.query)) << c.command;
     }
     // Every anchor the book's contents name exists in each language's page.
-    for (const char *language : {"English", "French"}) {
+    for (const char *language : {"English", "French", "Spanish", "German"}) {
         QFile page(QFileInfo(book.toLocalFile())
                        .dir()
                        .filePath(QStringLiteral("../%1/index.html").arg(QString::fromLatin1(language))));
@@ -347,4 +353,45 @@ TEST(Program, HelpCommandsOpenTheBookAtTheirAnchors)
             EXPECT_TRUE(html.contains(QStringLiteral("id=\"%1\"").arg(QString::fromLatin1(anchor))))
                 << language << anchor;
     }
+}
+
+// Qt's own dialogs and buttons speak the program's language: a French
+// desktop gets "Annuler" and French file panels, an English one Qt's own.
+TEST(Program, QtsOwnTextsFollowTheProgramsLanguage)
+{
+    QVBundle &bundle = QVBundle::mainBundle();
+    struct Restore
+    {
+        QVBundle &bundle;
+        ~Restore()
+        {
+            bundle.setLanguageFolder(QString());
+            QVApplication::installQtTranslations();
+        }
+    } restore{bundle};
+    const auto texts = [] {
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+        QFileDialog panel;
+        panel.setOption(QFileDialog::DontUseNativeDialog);
+        panel.setAcceptMode(QFileDialog::AcceptSave);
+        return QStringList{buttons.button(QDialogButtonBox::Cancel)->text(),
+                           buttons.button(QDialogButtonBox::Save)->text(),
+                           panel.labelText(QFileDialog::LookIn), panel.labelText(QFileDialog::FileName)};
+    };
+    bundle.setLanguageFolder(QStringLiteral("French"));
+    ASSERT_TRUE(QVApplication::installQtTranslations()) << "Qt's French translations are installed";
+    const QStringList french = texts();
+    EXPECT_EQ(QString(french.at(0)).remove(u'&'), QStringLiteral("Annuler"));
+    EXPECT_EQ(QString(french.at(1)).remove(u'&'), QStringLiteral("Enregistrer"));
+    for (const char *language : {"German", "Spanish"}) {
+        bundle.setLanguageFolder(QString::fromLatin1(language));
+        ASSERT_TRUE(QVApplication::installQtTranslations()) << language;
+        EXPECT_NE(texts().at(0), french.at(0)) << language;
+    }
+    bundle.setLanguageFolder(QStringLiteral("English"));
+    ASSERT_TRUE(QVApplication::installQtTranslations());
+    const QStringList english = texts();
+    EXPECT_EQ(QString(english.at(0)).remove(u'&'), QStringLiteral("Cancel"));
+    for (int i = 0; i < english.size(); ++i)
+        EXPECT_NE(english.at(i), french.at(i)) << english.at(i).toStdString();
 }

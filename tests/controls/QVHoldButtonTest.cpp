@@ -271,3 +271,15 @@ TEST_F(QVHoldButtonTest, APopupIconDrawsItsPictureSquareAtItsHeight)
 }
 
 } // namespace
+
+// The menu goes first: the button lets go of it, even of the events the
+// menu sends from its destructor, and stays usable.
+TEST_F(QVHoldButtonTest, AMenuDestroyedBeforeItsButtonIsLetGo)
+{
+    ASSERT_EQ(actionMenu->menu(), menu);
+    menu->addAction(QStringLiteral("Second"));
+    delete menu;
+    menu = nullptr;
+    EXPECT_EQ(actionMenu->menu(), nullptr);
+    actionMenu->repaint();
+}

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -85,4 +89,21 @@ TEST(SpellingHighlighter, WithoutADictionaryNothingIsUnderlined)
     auto *highlighter = new QVSpellingHighlighter(&field);
     EXPECT_TRUE(highlighter->misspelled().isEmpty());
     EXPECT_EQ(redPixels(field, 0, field.width()), 0);
+}
+
+// A field closed while it is checked takes its highlighter with it; the
+// events the field sends while it goes are not read as the field's.
+TEST(SpellingHighlighter, GoesWithItsField)
+{
+    HighlighterTestChecker checker;
+    auto field = std::make_unique<QLineEdit>();
+    field->setText(QStringLiteral("good xbad"));
+    QPointer<QVSpellingHighlighter> highlighter = new QVSpellingHighlighter(field.get());
+    field->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(field.get()));
+    field->setFocus();
+    QInputMethodEvent composing(QStringLiteral("x"), {});
+    QCoreApplication::sendEvent(field.get(), &composing);
+    field.reset();
+    EXPECT_TRUE(highlighter.isNull());
 }

@@ -7,6 +7,7 @@
 #include "../table/GridTestList.h"
 
 #include "model/QVListArchive.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "window/QVDocument.h"
@@ -14,8 +15,12 @@
 
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -83,5 +88,69 @@ struct OpenedWindow
     QVListDocument &core() { return document->listDocument(); }
     QVList &list() { return core().editableList(); }
 };
+
+// --- the menu bar as the user walks it
+
+inline QString localized(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+// Every item of the menu bar, walked as a user opens the menus: each menu
+// shown (filled and validated) before its items are read. `path` gathers
+// the titles leading to each item.
+inline void walkMenu(QMenu &menu, QStringList path,
+                     const std::function<void(QAction &, const QStringList &)> &visit)
+{
+    emit menu.aboutToShow();
+    for (QAction *item : menu.actions()) {
+        if (item->isSeparator())
+            continue;
+        QStringList here = path;
+        here << item->text();
+        visit(*item, here);
+        if (item->menu())
+            walkMenu(*item->menu(), here, visit);
+    }
+}
+
+inline void walkMenuBar(QVDocument &document,
+                        const std::function<void(QAction &, const QStringList &)> &visit)
+{
+    for (QAction *top : document.mainWindow().menuBar()->actions())
+        if (top->menu())
+            walkMenu(*top->menu(), {top->text()}, visit);
+}
+
+// The item at the end of `titles` in the menu bar, each menu on the way
+// shown as the user opens it.
+inline QAction *menuBarItem(QVDocument &document, const QStringList &titles)
+{
+    QList<QAction *> items = document.mainWindow().menuBar()->actions();
+    QAction *found = nullptr;
+    for (const QString &title : titles) {
+        found = nullptr;
+        for (QAction *item : items)
+            if (item->text() == title) {
+                found = item;
+                break;
+            }
+        if (!found)
+            return nullptr;
+        if (QMenu *menu = found->menu()) {
+            emit menu->aboutToShow();
+            items = menu->actions();
+        }
+    }
+    return found;
+}
+
+inline QAction *menuBarItemOfKeys(QVDocument &document, std::initializer_list<const char *> keys)
+{
+    QStringList titles;
+    for (const char *key : keys)
+        titles << localized(key);
+    return menuBarItem(document, titles);
+}
 
 } // namespace DocumentTest

@@ -389,21 +389,23 @@ TEST(ColumnsAndRows, TheBreakSheetInsertsTheChosenKinds)
 TEST(ColumnsAndRows, InsertsOneColumnAndOneRowFromTheMenus)
 {
     Window w;
-    auto action = [&](const char *name) {
-        QAction *found = w.doc().mainWindow().findChild<QAction *>(QString::fromLatin1(name));
-        EXPECT_TRUE(found) << name;
-        return found;
+    // The items the user chooses in the menu bar, their menus shown first.
+    auto choose = [&](std::initializer_list<const char *> keys) {
+        QAction *found = menuBarItemOfKeys(w.doc(), keys);
+        ASSERT_TRUE(found) << *std::prev(keys.end());
+        ASSERT_TRUE(found->isEnabled()) << *std::prev(keys.end());
+        found->trigger();
     };
     w.selectColumn(kAmount);
     std::string before = w.archive();
-    action("actionInsertColumnBefore")->trigger();
+    choose({"Liste", "QVContextual_Menu_Item_Column", "Inserer une colonne avant"});
     w.settle();
     EXPECT_EQ(w.list().titleOfColumnAtIndex(kAmount + 1), QStringLiteral("Montant"));
     w.expectUndoRedo(before, "insert column before");
 
     w.selectCells(QRect(kAmount, firstDataRow(w.doc()), 1, 1));
     before = w.archive();
-    action("actionInsertRowBelow")->trigger();
+    choose({"Liste", "QVContextual_Menu_Item_Line", "Inserer une ligne en dessous"});
     w.settle();
     w.expectUndoRedo(before, "insert row below");
 }

@@ -155,7 +155,9 @@ TEST_P(GridColorDropTest, TheColourGoesWhereItLands)
     const QRectF frame = w.cell(c.column, row);
     const QVTableColumn &column = *w.table().tableColumnAt(c.column);
     const QVariant value = w.table().dataSource()->objectValueForTableColumnRow(w.table(), column, row);
-    const auto *cell = dynamic_cast<const QVCell *>(column.dataCellForRow(w.table(), row).get());
+    // The row's cell may be made for the call: kept while it is used.
+    const auto rowCell = column.dataCellForRow(w.table(), row);
+    const auto *cell = dynamic_cast<const QVCell *>(rowCell.get());
     ASSERT_TRUE(cell);
     const QRectF text = cell->drawingRectForObjectValue(frame, value);
     // Beside the text: in the wider free part of the cell, above the row
