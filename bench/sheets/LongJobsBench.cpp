@@ -12,12 +12,14 @@
 //   window (QVDocument::replaceCells: the cells found on the thread pool
 //   behind the progress sheet, then written as one step); BM_ReplaceAll:
 //   the headless document's replaceCells, no progress. Both change the same
-//   cells (replaced); each run is undone, untimed.
+//   cells (replaced) and are timed until the grid has handled what the
+//   change posted; each run is undone, untimed.
 // - BM_PasteThroughWindow: 100,000 tab-separated lines pasted with nothing
 //   selected, through the window (QVDocument::pasteCells: the cells worked
 //   out on the thread pool behind the progress sheet, then written as one
 //   step); BM_Paste: the headless document's pasteCells, no progress. Both
-//   add the same rows (rows); each run is undone, untimed.
+//   add the same rows (rows) and are timed until the grid has handled what
+//   the change posted; each run is undone, untimed.
 //
 // The exports check that both sides wrote the same bytes (same_file).
 #include "app/QVDocumentController.h"
@@ -188,8 +190,9 @@ template <typename Replace> void timedReplaces(benchmark::State &state, Replace 
         QElapsedTimer clock;
         clock.start();
         replaced = replace(window);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        // The grid's answer to the change, posted on both sides, is timed.
         QCoreApplication::processEvents();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         document.undoManager().undo();
     }
     state.counters["replaced"] = replaced;
@@ -244,9 +247,9 @@ template <typename Paste> void timedPastes(benchmark::State &state, Paste paste)
         QElapsedTimer clock;
         clock.start();
         pasted = paste(window) && pasted;
+        QCoreApplication::processEvents();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         rows = document.list().numberOfRecordedRows();
-        QCoreApplication::processEvents();
         document.undoManager().undo();
         document.setSelection({});
     }
