@@ -80,10 +80,15 @@ struct Window
         document->showWindow();
         QCoreApplication::processEvents();
     }
+    // Made on first use; its widgets go before the application does.
     static Window &shared()
     {
-        static Window window;
-        return window;
+        static std::unique_ptr<Window> window;
+        if (!window) {
+            window = std::make_unique<Window>();
+            qAddPostRoutine([] { window.reset(); });
+        }
+        return *window;
     }
     QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
 };
