@@ -3,6 +3,7 @@
 #include "document/QVDocumentFiles.h"
 #include "table/QVTableHeaderView.h"
 
+#include "app/QVAppCommands.h"
 #include "app/QVDocumentController.h"
 #include "platform/QVUserDefaults.h"
 
@@ -69,6 +70,13 @@ void QVApplication::terminate()
     if (mIsTerminating)
         return;
     mIsTerminating = true;
+    // The preferences window first: a pane that refuses to let go keeps
+    // the program running, its window in front.
+    if (!QVAppCommands::applicationShouldTerminate()) {
+        mIsTerminating = false;
+        emit terminateCancelled();
+        return;
+    }
     QVDocumentController *controller = QVDocumentController::sharedDocumentController();
     const bool reopen =
         QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(kLastUsedDocumentsOpenKey), true);

@@ -8,7 +8,9 @@
 #include "app/QVAppDelegate.h"
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
+#include "services/QVCrashHandler.h"
 #include "services/QVPersonalModels.h"
+#include "services/QVServices.h"
 #include "window/QVDocument.h"
 
 #include <QCommandLineParser>
@@ -18,10 +20,12 @@
 int main(int argc, char **argv)
 {
     QVAppDelegate::installCoreSupport();
-    QVApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quirel"));
     QCoreApplication::setApplicationName(QStringLiteral("Quirel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUIREL_VERSION));
+    // A crash from here on leaves a log the next run offers to report.
+    QVCrashHandler::install();
+    QVApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("quirel"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quirel")));
     // After the names: the language may be a setting of the program's.
@@ -41,12 +45,17 @@ int main(int argc, char **argv)
     // The mapping sheets offer the user's templates as targets of a new list.
     QVPersonalModels::installAsMappingTemplates();
 
+    // The preferences, release notes and reports of the menus.
+    QVServices::installApplicationCommands();
+
     QVAppDelegate delegate;
     delegate.documentController().setDocumentFactory([&delegate](QVDocumentController::Opening opening) {
         return std::make_unique<QVDocument>(std::move(opening), &delegate.documentController());
     });
     delegate.applicationWillFinishLaunching(!parser.isSet(grab));
     delegate.applicationDidFinishLaunching(parser.positionalArguments());
+    if (!parser.isSet(grab))
+        QVServices::applicationDidFinishLaunching();
 
     if (parser.isSet(grab)) {
         const QString image = parser.value(grab);

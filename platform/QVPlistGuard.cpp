@@ -40,6 +40,7 @@ public:
         mNodes.assign(mTrailer.count, 0);
         mHeight.assign(mTrailer.count, 0);
         mKind.assign(mTrailer.count, 0);
+        mHoldsNul.assign(mTrailer.count, 0);
         mRefsAt.assign(mTrailer.count, 0);
         mRefCount.assign(mTrailer.count, 0);
         return walk(mTrailer.root);
@@ -97,11 +98,18 @@ private:
             failure = needBytes(8);
             break;
         case 0x4: // data
+            failure = needItems(count, 1);
+            break;
         case 0x5: // ASCII string
             failure = needItems(count, 1);
+            if (failure.verdict == Verdict::Ok)
+                mHoldsNul[index] = memchr(mBytes + pos, 0, count) != nullptr;
             break;
         case 0x6: // UTF-16 string
             failure = needItems(count, 2);
+            for (quint64 unit = 0; failure.verdict == Verdict::Ok && unit < count && !mHoldsNul[index];
+                 ++unit)
+                mHoldsNul[index] = mBytes[pos + 2 * unit] == 0 && mBytes[pos + 2 * unit + 1] == 0;
             break;
         case 0x8: // UID of 1, 2, 4 or 8 bytes
             if (!isPowerOfTwoWidth(info + 1))
@@ -184,6 +192,10 @@ private:
                 const bool isKey = mKind[index] == 0xD && slot < mRefCount[index] / 2;
                 if (isKey && mKind[child] != 0x5 && mKind[child] != 0x6)
                     return {Verdict::Malformed, "a dictionary key that is not a string"};
+                // libplist takes keys as C strings and stops (an assertion)
+                // at one that holds a NUL character.
+                if (isKey && mHoldsNul[child])
+                    return {Verdict::Malformed, "a dictionary key holding a NUL character"};
                 if (mState[child] == Done) {
                     if (stack.size() + mHeight[child] > maxDepth)
                         return {Verdict::TooDeep, "nesting too deep"};
@@ -214,6 +226,7 @@ private:
     std::vector<quint64> mNodes;
     std::vector<quint64> mHeight;
     std::vector<uchar> mKind;
+    std::vector<uchar> mHoldsNul; // a string with a NUL character, refused as a key
     std::vector<quint64> mRefsAt;
     std::vector<quint64> mRefCount;
 };

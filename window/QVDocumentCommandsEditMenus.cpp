@@ -8,8 +8,8 @@
 // is Ctrl+Alt+Backspace) another one is used, listed in the help.
 #include "window/QVDocumentCommands.h"
 
+#include "app/QVAppCommands.h"
 #include "document/QVComponentMenus.h"
-
 #include "document/QVListDocument.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
@@ -78,6 +78,12 @@ void QVDocumentCommands::buildEditMenu()
                QKeySequence::FindPrevious);
     addCommand(find, "Rechercher la sélection", C::FindPanelAction, 7, findAction(7),
                QKeySequence(Qt::CTRL | Qt::Key_E));
+    edit->addSeparator();
+    QAction *preferences =
+        edit->addAction(text("Préférences…"), this, [] { QVAppCommands::qvShowPreferences(); });
+    preferences->setObjectName(QStringLiteral("actionPreferences"));
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setMenuRole(QAction::PreferencesRole);
 }
 
 void QVDocumentCommands::buildListMenus()

@@ -3,6 +3,7 @@
 // commands; these are the ones every document has from the start.
 #include "window/QVDocument.h"
 
+#include "app/QVAppCommands.h"
 #include "app/QVApplication.h"
 #include "app/QVHelp.h"
 #include "platform/QVBundle.h"
@@ -94,6 +95,17 @@ void QVDocument::buildMenus()
     QAction *book = help->addAction(text("Aide Quirel"), this,
                                     [] { QVHelp::showHelp(QString::fromLatin1(QVHelp::kBookName)); });
     book->setShortcut(QKeySequence::HelpContents);
+    help->addSeparator();
+    help->addAction(text("Notes de version"), this, [] { QVAppCommands::qvShowReleaseNotes(); })
+        ->setObjectName(QStringLiteral("actionReleaseNotes"));
+    help->addAction(text("Envoyer un commentaire…"), this, [] { QVAppCommands::qvSendComment(); })
+        ->setObjectName(QStringLiteral("actionSendComment"));
+    QAction *crash =
+        help->addAction(text("Signaler un plantage…"), this, [] { QVAppCommands::qvSendCrashReport(); });
+    crash->setObjectName(QStringLiteral("actionSendCrashReport"));
+    // Offered for a crash not yet reported, or with Alt held.
+    connect(help, &QMenu::aboutToShow, crash,
+            [crash] { crash->setEnabled(QVAppCommands::validateSendCrashReport()); });
 }
 
 void QVDocument::updateRecentMenu()

@@ -214,6 +214,11 @@ TEST(QVPropertyList, RefusesWhatIsNotAPropertyList)
                                        [](int i) { return i == QVPropertyList::maximumDepth ? -1 : i + 1; })},
         {"deep xml", nestedArrays(QVPropertyList::maximumDepth + 1, Format::XML)},
         {"very deep xml", QByteArray("<plist>") + QByteArray("<array>").repeated(200000) + "</plist>"},
+        // libplist reads keys as C strings and stops at one holding a NUL.
+        {"an ASCII key holding a NUL",
+         QVPropertyList::toData(QVariantMap{{QString::fromLatin1("Qui\0rel", 7), 1}})},
+        {"a UTF-16 key holding a NUL",
+         QVPropertyList::toData(QVariantMap{{QString::fromUtf16(u"\u00e9\u0000\u00e9", 3), 1}})},
     };
     for (const auto &c : cases) {
         QString error;

@@ -202,7 +202,8 @@ TEST(ImportSheets, OneMarkedSampleIsToldInTheSingular)
 TEST(ImportSheets, ABinaryFileIsToldNotToLookLikeTextAndMayStillBeImported)
 {
     Program program;
-    QByteArray binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0", 33);
+    static const char kPngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0";
+    QByteArray binary(kPngStart, sizeof kPngStart - 1);
     for (int i = 0; i < 400; ++i)
         binary += char(i * 37 % 256);
     QByteArray utf16;

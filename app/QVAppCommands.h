@@ -1,0 +1,37 @@
+#pragma once
+// The application-wide commands whose windows live above the application
+// layer (the preferences, the release notes, the comment and crash-report
+// panels): the document windows' menus call them here, and the program
+// installs what they do at start-up (services/QVServices). Before that,
+// they do nothing.
+
+#include <functional>
+
+namespace QVAppCommands {
+
+struct Commands
+{
+    std::function<void()> showPreferences;
+    std::function<void()> showReleaseNotes;
+    std::function<void()> sendComment;
+    std::function<void()> sendCrashReport;
+    // Whether a crash not yet reported can be reported.
+    std::function<bool()> canSendCrashReport;
+    // Asked first when the program quits: false keeps it running (a
+    // preferences pane refused to let go, its window now in front).
+    std::function<bool()> applicationShouldTerminate;
+};
+
+void install(Commands commands);
+const Commands &installed();
+
+void qvShowPreferences();
+void qvShowReleaseNotes();
+void qvSendComment();
+void qvSendCrashReport();
+// The crash-report command is enabled for a crash not yet reported, or
+// with Alt held down.
+bool validateSendCrashReport();
+bool applicationShouldTerminate();
+
+} // namespace QVAppCommands

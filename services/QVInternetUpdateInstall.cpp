@@ -1,0 +1,171 @@
+// The installation of a downloaded update: the archive checked against the
+// catalog's digest, unpacked in-process into the updater's folder, and the
+// package copied over the install prefix by the installer program, whose
+// "installer:" lines move the progress.
+#include "services/QVInternetUpdate.h"
+
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "services/QVInstallerOutputParser.h"
+#include "values/QVClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QProcessEnvironment>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+using QVLocalized::text;
+
+void QVInternetUpdate::failInstallation(const QString &error)
+{
+    mInstalling = false;
+    setLastSearchDate(QVClock::now());
+    setLastSearchResult(qvFormat(text("QVInternetUpdate_Quirel_Error"), {error}));
+    showFailure(error);
+    setState(Failed);
+}
+
+void QVInternetUpdate::install(bool resumed)
+{
+    forgetDownload();
+    if (hasUnsavedDocuments()) {
+        alertUnsavedDocuments();
+        showWaitingButtons();
+        setState(InstallWaiting);
+        return;
+    }
+    mInstalling = true;
+    mUpdateCancelInstall->hide();
+    // Nothing is unpacked that is not the archive the catalog names.
+    const QByteArray digest =
+        resumed || mArchiveDigest.isEmpty() ? QVSha256::ofFile(mQuirelFilePathLocalGZ) : mArchiveDigest;
+    if (digest.isEmpty() || digest != mCatalog.digest) {
+        QFile::remove(mQuirelFilePathLocalGZ);
+        failInstallation(text("QVInternetUpdate_Digest_Error"));
+        return;
+    }
+    mUpdateProgressText->setText(text("QVInternetUpdate_Progression_Decompressing"));
+    mUpdateProgressText->show();
+    mUpdateProgressIndicator->setRange(0, 0);
+    mUpdateProgressIndicator->show();
+
+    const QString folder = mWorkFolder->filePath(QStringLiteral("unpacked"));
+    // Unpacked afresh: only what this archive holds.
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder)) {
+        failInstallation(text("QVInternetUpdate_Quirel_Decompressing_Error"));
+        return;
+    }
+    auto *watcher = new QFutureWatcher<QVUpdateArchive::Result>(this);
+    connect(watcher, &QFutureWatcher<QVUpdateArchive::Result>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        unpacked(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&QVUpdateArchive::unpack, mQuirelFilePathLocalGZ, folder));
+}
+
+void QVInternetUpdate::unpacked(const QVUpdateArchive::Result &result)
+{
+    if (!result.ok()) {
+        failInstallation(result.failure == QVUpdateArchive::Failure::Refused
+                             ? text("QVInternetUpdate_Archive_Refused")
+                             : text("QVInternetUpdate_Quirel_Decompressing_Error"));
+        return;
+    }
+    const QFileInfo package(mQuirelFilePathLocalPKG);
+    if (!package.isDir() || package.isSymLink()) {
+        failInstallation(text("QVInternetUpdate_Package_Missing"));
+        return;
+    }
+    runInstaller(package.absoluteFilePath());
+}
+
+void QVInternetUpdate::runInstaller(const QString &package)
+{
+    mUpdateProgressText->setText(text("QVInternetUpdate_Progression_Installing"));
+    mUpdateProgressIndicator->setRange(0, 100);
+    mUpdateProgressIndicator->setValue(0);
+    mInstallerOutput = std::make_unique<QVInstallerOutputParser>();
+    mInstaller = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The installer speaks the program's language.
+    environment.insert(QStringLiteral("QUIREL_LANGUAGE"), QVBundle::mainBundle().languageFolder());
+    mInstaller->setProcessEnvironment(environment);
+    mInstaller->setProcessChannelMode(QProcess::SeparateChannels);
+    connect(mInstaller.get(), &QProcess::readyReadStandardOutput, this, &QVInternetUpdate::installerOutput);
+    connect(mInstaller.get(), &QProcess::finished, this, &QVInternetUpdate::installerFinished);
+    connect(mInstaller.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            installerFailedToStart();
+    });
+    // No shell: the program and its arguments as they are.
+    mInstaller->start(mInstallerProgram,
+                      {QStringLiteral("--package"), package, QStringLiteral("--target"), mInstallPrefix});
+}
+
+void QVInternetUpdate::installerOutput()
+{
+    if (!mInstaller || !mInstallerOutput)
+        return;
+    applyInstallerOutput(mInstallerOutput->feed(mInstaller->readAllStandardOutput()));
+}
+
+void QVInternetUpdate::applyInstallerOutput(const QVInstallerOutputParser::Changes &changes)
+{
+    if (changes.progress)
+        mUpdateProgressIndicator->setValue(int(mInstallerOutput->progress()));
+    if (changes.phase && !mInstallerOutput->failed())
+        mUpdateProgressText->setText(
+            qvFormat(text("QVInternetUpdate_Progression_Installing_X"), {mInstallerOutput->phase()}));
+    if (changes.error) {
+        // Failed for good: the rest of the output is read and no longer examined.
+        const QString error = text("QVInternetUpdate_Quirel_Installing_Error");
+        mUpdateProgressIndicator->setValue(0);
+        setLastSearchDate(QVClock::now());
+        setLastSearchResult(qvFormat(text("QVInternetUpdate_Quirel_Error"), {error}));
+        mUpdateProgressText->setText(qvFormat(text("QVInternetUpdate_Progression_Error"), {error}));
+        setState(Failed);
+    }
+}
+
+void QVInternetUpdate::installerFinished(int exitCode, QProcess::ExitStatus status)
+{
+    installerOutput();
+    if (mInstallerOutput)
+        applyInstallerOutput(mInstallerOutput->finish());
+    const bool reportedError = mInstallerOutput && mInstallerOutput->failed();
+    mInstaller.release()->deleteLater();
+    mInstalling = false;
+    if (reportedError) {
+        showFailure(text("QVInternetUpdate_Quirel_Installing_Error"));
+        return;
+    }
+    if (status != QProcess::NormalExit || exitCode != 0) {
+        // An installer that stopped without saying why has not installed.
+        failInstallation(text("QVInternetUpdate_Quirel_Installing_Error"));
+        return;
+    }
+    mUpdateProgressIndicator->setValue(100);
+    setLastSearchDate(QVClock::now());
+    setLastSearchResult(qvFormat(text("QVInternetUpdate_Quirel_Success"), {mCatalog.version}));
+    mUpdateProgressText->setText(
+        qvFormat(text("QVInternetUpdate_Progression_Installed"), {mCatalog.version}));
+    mUpdateCancelInstall->setText(text("Fermer"));
+    mUpdateCancelInstall->show();
+    setState(Installed);
+}
+
+void QVInternetUpdate::installerFailedToStart()
+{
+    if (!mInstaller)
+        return;
+    mInstaller->disconnect(this);
+    mInstaller.release()->deleteLater();
+    failInstallation(text("QVInternetUpdate_Installer_Missing"));
+}

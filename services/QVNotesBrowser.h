@@ -1,0 +1,28 @@
+#pragma once
+// A read-only view of an HTML page that comes from elsewhere (the release
+// notes of the bundle, an update's read-me): it loads nothing the page
+// names (no pictures, style sheets or other pages), follows links inside
+// the page itself, and hands only http, https and mailto links to the
+// desktop; every other link does nothing.
+
+#include <QTextBrowser>
+
+#include <functional>
+
+class QVNotesBrowser : public QTextBrowser
+{
+    Q_OBJECT
+public:
+    explicit QVNotesBrowser(QWidget *parent = nullptr);
+
+    // What opens outside links; tests install one that records. Null
+    // restores the desktop's.
+    using LinkOpener = std::function<void(const QUrl &url)>;
+    static void setLinkOpener(LinkOpener opener);
+    static bool isOutsideLink(const QUrl &url);
+
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    void followLink(const QUrl &url);
+};

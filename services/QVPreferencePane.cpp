@@ -1,0 +1,91 @@
+#include "services/QVPreferencePane.h"
+
+#include "platform/QVBundle.h"
+#include "platform/QVUndoManager.h"
+#include "services/QVPreferencesController.h"
+
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QWidget>
+
+QVPreferencePane::QVPreferencePane() = default;
+
+QVPreferencePane::~QVPreferencePane()
+{
+    // A view the window does not hold any more is the pane's own.
+    if (mView && !mView->parent())
+        delete mView.data();
+}
+
+QString QVPreferencePane::paneName() const
+{
+    return QString();
+}
+
+QString QVPreferencePane::paneClassName() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+bool QVPreferencePane::shouldRelease()
+{
+    if (isEdited() && save())
+        setEdited(false);
+    return true;
+}
+
+bool QVPreferencePane::revertToSaved()
+{
+    load();
+    setEdited(false);
+    if (QVUndoManager *manager = undoManager())
+        manager->removeAllActions();
+    return true;
+}
+
+bool QVPreferencePane::canRevertDocumentToSaved() const
+{
+    return isEdited();
+}
+
+QVUndoManager *QVPreferencePane::undoManager() const
+{
+    return mController ? &mController->undoManager() : nullptr;
+}
+
+QIcon QVPreferencePane::paneIcon() const
+{
+    const QVBundle &bundle = QVBundle::mainBundle();
+    QString path = bundle.pathForImageResource(paneClassName());
+    if (path.isEmpty())
+        path = bundle.pathForResourceOfType(paneClassName(), QStringLiteral("svg"));
+    return path.isEmpty() ? QIcon() : QIcon(path);
+}
+
+QWidget *QVPreferencePane::paneView()
+{
+    if (!mView) {
+        mView = makeView();
+        // The size the view was made for: its hint, or the size it is fixed at.
+        if (mView)
+            mView->ensurePolished();
+        if (mView)
+            mMinSize = mView->sizeHint()
+                           .expandedTo(mView->minimumSizeHint())
+                           .expandedTo(mView->minimumSize())
+                           .boundedTo(mView->maximumSize());
+    }
+    return mView;
+}
+
+bool QVPreferencePane::isEdited() const
+{
+    QMainWindow *window = mController ? mController->preferencesWindow() : nullptr;
+    return window && window->isWindowModified();
+}
+
+void QVPreferencePane::setEdited(bool edited)
+{
+    if (QMainWindow *window = mController ? mController->preferencesWindow() : nullptr)
+        window->setWindowModified(edited);
+}

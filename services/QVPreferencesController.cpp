@@ -1,0 +1,490 @@
+#include "services/QVPreferencesController.h"
+
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "platform/QVUserDefaults.h"
+#include "services/QVPreferencePane.h"
+#include "services/QVPreferencePaneInternetUpdate.h"
+#include "values/gui/QVBeep.h"
+#include "values/gui/QVSheetPresenter.h"
+#include "window/QVUndoActions.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+
+using QVLocalized::text;
+
+namespace {
+
+QVPreferencesController *gQVPreferencesController = nullptr;
+
+std::map<int, QVPreferencesController::PaneFactory> &paneFactories()
+{
+    static std::map<int, QVPreferencesController::PaneFactory> factories = {
+        {QVPreferencesController::InternetUpdateRank,
+         [] { return std::make_unique<QVPreferencePaneInternetUpdate>(); }}};
+    return factories;
+}
+
+} // namespace
+
+// The window: closing it asks the current pane, and only hides it; a change
+// of its edited mark updates the menu commands.
+class QVPreferencesController::Window : public QMainWindow
+{
+public:
+    explicit Window(QVPreferencesController &controller) : mController(controller) {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (mController.windowShouldClose())
+            event->accept();
+        else
+            event->ignore();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::ModifiedChange)
+            mController.validateMenuItems();
+    }
+
+private:
+    QVPreferencesController &mController;
+};
+
+QString QVPreferencesController::lastPaneKey()
+{
+    return QLatin1String(kBundleIdentifier) + QLatin1String(kLastPaneKeySuffix);
+}
+
+QVPreferencesController &QVPreferencesController::sharedController()
+{
+    return *sharedController(true);
+}
+
+QVPreferencesController *QVPreferencesController::sharedController(bool create)
+{
+    if (!gQVPreferencesController && create)
+        gQVPreferencesController = new QVPreferencesController;
+    return gQVPreferencesController;
+}
+
+void QVPreferencesController::releaseController()
+{
+    if (!gQVPreferencesController)
+        return;
+    gQVPreferencesController->shouldRelease();
+    delete gQVPreferencesController;
+    gQVPreferencesController = nullptr;
+}
+
+void QVPreferencesController::registerPaneFactory(int rank, PaneFactory factory)
+{
+    paneFactories()[rank] = std::move(factory);
+}
+
+void QVPreferencesController::unregisterPaneFactory(int rank)
+{
+    paneFactories().erase(rank);
+}
+
+QVPreferencesController::QVPreferencesController()
+{
+    std::vector<std::unique_ptr<QVPreferencePane>> panes;
+    for (const auto &[rank, factory] : paneFactories())
+        if (auto pane = factory())
+            panes.push_back(std::move(pane));
+    adoptPanes(std::move(panes));
+}
+
+QVPreferencesController::QVPreferencesController(std::vector<std::unique_ptr<QVPreferencePane>> panes)
+{
+    adoptPanes(std::move(panes));
+}
+
+void QVPreferencesController::adoptPanes(std::vector<std::unique_ptr<QVPreferencePane>> panes)
+{
+    switch (QVBundle::mainBundle().language()) {
+    case QVBundle::French:
+        mMinimalWindowWidth = 505;
+        break;
+    case QVBundle::Spanish:
+        mMinimalWindowWidth = 480;
+        break;
+    default:
+        mMinimalWindowWidth = 0;
+    }
+    for (auto &pane : panes) {
+        const QString name = pane->paneName();
+        if (name.isEmpty() || mPreferencePanes.count(name))
+            continue;
+        pane->setController(this);
+        mPreferencePanes[name] = pane.get();
+        mPanesOrder.append(name);
+        mPanes.push_back(std::move(pane));
+    }
+}
+
+QVPreferencesController::~QVPreferencesController()
+{
+    if (gQVPreferencesController == this)
+        gQVPreferencesController = nullptr;
+    mUndoActions.reset();
+    mPrefsWindow.reset();
+    mPanes.clear();
+}
+
+QMainWindow *QVPreferencesController::preferencesWindow() const
+{
+    return mPrefsWindow.get();
+}
+
+QVPreferencePane *QVPreferencesController::paneNamed(const QString &name) const
+{
+    const auto found = mPreferencePanes.find(name);
+    return found == mPreferencePanes.end() ? nullptr : found->second;
+}
+
+QAction *QVPreferencesController::toolbarItemNamed(const QString &name) const
+{
+    const auto found = mPrefsToolbarItems.find(name);
+    return found == mPrefsToolbarItems.end() ? nullptr : found->second;
+}
+
+QAction *QVPreferencesController::undoAction() const
+{
+    return mUndoActions ? mUndoActions->undoAction() : nullptr;
+}
+
+QAction *QVPreferencesController::redoAction() const
+{
+    return mUndoActions ? mUndoActions->redoAction() : nullptr;
+}
+
+void QVPreferencesController::setPanesOrder(const QStringList &order)
+{
+    mPanesOrder.clear();
+    for (const QString &name : order)
+        if (paneNamed(name))
+            mPanesOrder.append(name);
+}
+
+void QVPreferencesController::destroyPreferencesWindow()
+{
+    if (mCurrentPreferencePane && mCurrentPreferencePane->paneView())
+        mCurrentPreferencePane->paneView()->setParent(nullptr);
+    mCurrentPreferencePane = nullptr;
+    mUndoActions.reset();
+    mPrefsWindow.reset();
+    mPrefsToolbar = nullptr;
+    mToolbarGroup = nullptr;
+    mPrefsToolbarItems.clear();
+    mSaveAction = mRevertAction = nullptr;
+}
+
+void QVPreferencesController::createPrefsToolbar()
+{
+    mPrefsToolbar = new QToolBar(mPrefsWindow.get());
+    mPrefsToolbar->setObjectName(QLatin1String(kBundleIdentifier) + QLatin1String(kToolbarIdentifierSuffix));
+    mPrefsToolbar->setMovable(false);
+    mPrefsToolbar->setFloatable(false);
+    mPrefsToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mPrefsToolbar->setIconSize(QSize(32, 32));
+    mPrefsToolbar->toggleViewAction()->setEnabled(false);
+    mToolbarGroup = new QActionGroup(mPrefsToolbar);
+    mToolbarGroup->setExclusive(true);
+    for (const QString &name : std::as_const(mPanesOrder)) {
+        QVPreferencePane *pane = paneNamed(name);
+        if (!pane)
+            continue;
+        QAction *item = mPrefsToolbar->addAction(pane->paneIcon(), name);
+        item->setCheckable(true);
+        item->setObjectName(name);
+        const QString tip = pane->paneToolTip();
+        item->setToolTip(tip.isEmpty() ? name : tip);
+        mToolbarGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, name] { prefsToolbarItemClicked(name); });
+        mPrefsToolbarItems[name] = item;
+    }
+    if (mPrefsToolbarItems.size() > 1 || mAlwaysShowsToolbar)
+        mPrefsWindow->addToolBar(Qt::TopToolBarArea, mPrefsToolbar);
+    else
+        mPrefsToolbar->hide();
+}
+
+void QVPreferencesController::buildMenus()
+{
+    QMenuBar *bar = mPrefsWindow->menuBar();
+    QMenu *file = bar->addMenu(text("Fichier"));
+    file->setObjectName(QStringLiteral("menuFile"));
+    QAction *close = file->addAction(text("Fermer"), mPrefsWindow.get(), &QWidget::close);
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    close->setObjectName(QStringLiteral("actionClose"));
+    mSaveAction = file->addAction(text("Enregistrer"), this, &QVPreferencesController::saveDocument);
+    mSaveAction->setShortcut(QKeySequence::Save);
+    mSaveAction->setObjectName(QStringLiteral("actionSave"));
+    mRevertAction = file->addAction(text("Revenir à la version enregistrée"), this,
+                                    &QVPreferencesController::revertDocumentToSaved);
+    mRevertAction->setObjectName(QStringLiteral("actionRevert"));
+    connect(file, &QMenu::aboutToShow, this, &QVPreferencesController::validateMenuItems);
+
+    QMenu *edit = bar->addMenu(text("Édition"));
+    edit->setObjectName(QStringLiteral("menuEdit"));
+    mUndoActions = std::make_unique<QVUndoActions>(mUndoManager, [] { return true; });
+    connect(mUndoActions.get(), &QVUndoActions::didUpdate, this, &QVPreferencesController::validateMenuItems);
+    edit->addAction(mUndoActions->undoAction());
+    edit->addAction(mUndoActions->redoAction());
+    // Window-wide, so that the shortcuts reach them from any field of a pane.
+    mPrefsWindow->addAction(mUndoActions->undoAction());
+    mPrefsWindow->addAction(mUndoActions->redoAction());
+    validateMenuItems();
+}
+
+void QVPreferencesController::validateMenuItems()
+{
+    if (mSaveAction)
+        mSaveAction->setEnabled(mPrefsWindow && mPrefsWindow->isWindowModified());
+    if (mRevertAction)
+        mRevertAction->setEnabled(canRevertDocumentToSaved());
+}
+
+void QVPreferencesController::createPreferencesWindowAndDisplay(bool display)
+{
+    if (mPrefsWindow) {
+        if (!mPrefsWindow->isVisible()) {
+            if (mAlwaysOpensCentered)
+                mPrefsWindow->move(mPrefsWindow->screen()->availableGeometry().center() -
+                                   mPrefsWindow->rect().center());
+            // The values are read again each time the window comes back.
+            if (mCurrentPreferencePane)
+                mCurrentPreferencePane->load();
+        }
+        if (display) {
+            mPrefsWindow->show();
+            mPrefsWindow->raise();
+            mPrefsWindow->activateWindow();
+            if (mCurrentPreferencePane)
+                paneViewDidChangeSize(mCurrentPreferencePane);
+        }
+        return;
+    }
+
+    mPrefsWindow = std::make_unique<Window>(*this);
+    mPrefsWindow->setObjectName(QStringLiteral("QVPreferencesWindow"));
+    mPrefsWindow->setWindowTitle(text("QVPreferences_Window_Title") + QStringLiteral("[*]"));
+    mPrefsWindow->setUnifiedTitleAndToolBarOnMac(false);
+    mPrefsWindow->resize(350, 200);
+    buildMenus();
+    createPrefsToolbar();
+
+    if (!mPanesOrder.isEmpty())
+        QVUserDefaults::registerDefaults({{lastPaneKey(), mPanesOrder.first()}});
+
+    const auto shown = [this, display] {
+        if (!display)
+            return;
+        if (!mPrefsWindow->isVisible())
+            mPrefsWindow->move(mPrefsWindow->screen()->availableGeometry().center() -
+                               mPrefsWindow->rect().center());
+        mPrefsWindow->show();
+        mPrefsWindow->raise();
+        mPrefsWindow->activateWindow();
+        // Texts are measured for good only once shown.
+        if (mCurrentPreferencePane)
+            paneViewDidChangeSize(mCurrentPreferencePane);
+        if (mCurrentPreferencePane) {
+            mCurrentPreferencePane->adjustKeyViewLoop();
+            if (QWidget *first = mCurrentPreferencePane->paneFirstResponder())
+                first->setFocus(Qt::OtherFocusReason);
+        }
+    };
+    const QString last = QVUserDefaults::stringValueForKeyInDefaultValue(lastPaneKey(), QString());
+    if (mPanesOrder.contains(last) && loadPrefsPaneNamedDisplay(last, false)) {
+        shown();
+        return;
+    }
+    // The remembered pane is gone (another language names the panes
+    // otherwise): the first that loads, in order.
+    for (const QString &name : std::as_const(mPanesOrder)) {
+        if (name == last)
+            continue;
+        if (loadPrefsPaneNamedDisplay(name, false)) {
+            shown();
+            return;
+        }
+    }
+    destroyPreferencesWindow();
+    QVSheetPresenter::application().beginAlert(
+        QVAlert::withButtons(QVAlert::Style::Warning, text("QVPreferences_Window_Title"),
+                             qvFormat(text("QVPreferences_Not_Available"), {QStringLiteral("Quirel")}),
+                             QVAlert::okButtonTitle()),
+        [](int) {});
+}
+
+bool QVPreferencesController::loadPrefsPaneNamedDisplay(const QString &name, bool display)
+{
+    if (mCurrentPreferencePane) {
+        if (!mCurrentPreferencePane->shouldClose()) {
+            selectToolbarItem(mCurrentPreferencePane->paneName());
+            return false;
+        }
+        if (mPrefsWindow)
+            mPrefsWindow->setWindowModified(false);
+        clearUndo();
+    }
+    if (!mPrefsWindow) {
+        QVBeep();
+        return false;
+    }
+    QVPreferencePane *pane = paneNamed(name);
+    QWidget *view = pane ? pane->paneView() : nullptr;
+    if (!view)
+        return false;
+    placePaneView(*pane, view, display);
+    if (mPrefsToolbar && !mPrefsToolbar->isHidden())
+        mPrefsWindow->setWindowTitle(name + QStringLiteral("[*]"));
+    QVUserDefaults::setStringValueForKey(name, lastPaneKey());
+    selectToolbarItem(name);
+    mCurrentPreferencePane = pane;
+    pane->load();
+    // What the pane now shows may take more room than its empty view did.
+    fitWindowToPane(*pane, view, display);
+    pane->adjustKeyViewLoop();
+    if (QWidget *first = pane->paneFirstResponder())
+        first->setFocus(Qt::OtherFocusReason);
+    validateMenuItems();
+    return true;
+}
+
+void QVPreferencesController::placePaneView(QVPreferencePane &pane, QWidget *view, bool display)
+{
+    // The old view leaves the window without being destroyed: it is its pane's.
+    if (QWidget *old = mPrefsWindow->centralWidget(); old && old != view) {
+        mPrefsWindow->takeCentralWidget();
+        old->hide();
+    }
+    if (mPrefsWindow->centralWidget() != view)
+        mPrefsWindow->setCentralWidget(view);
+    view->show();
+    fitWindowToPane(pane, view, display);
+}
+
+void QVPreferencesController::paneViewDidChangeSize(QVPreferencePane *pane)
+{
+    if (pane && pane == mCurrentPreferencePane && mPrefsWindow &&
+        pane->paneView() == mPrefsWindow->centralWidget())
+        fitWindowToPane(*pane, pane->paneView(), true);
+}
+
+void QVPreferencesController::fitWindowToPane(QVPreferencePane &pane, QWidget *view, bool display)
+{
+    const QPoint topLeft = mPrefsWindow->pos();
+    // Measured as they will show: styled, which a window not yet shown is not.
+    mPrefsWindow->ensurePolished();
+    QSize size = pane.minSize();
+    const int width = std::max(size.width(), int(mMinimalWindowWidth));
+    // Texts that wrap, or that the pane changed since, need the height they
+    // take at the width given.
+    if (QLayout *layout = view->layout()) {
+        layout->invalidate();
+        const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                       : layout->totalSizeHint().height();
+        size.setHeight(std::max(size.height(), needed));
+    }
+    const bool horizontal = pane.allowsHorizontalResizing();
+    const bool vertical = pane.allowsVerticalResizing();
+    view->setMinimumSize(horizontal ? size.width() : width, size.height());
+    view->setMaximumSize(horizontal ? QWIDGETSIZE_MAX : width, vertical ? QWIDGETSIZE_MAX : size.height());
+    mPrefsWindow->setMinimumSize(0, 0);
+    mPrefsWindow->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    mPrefsWindow->layout()->invalidate();
+    mPrefsWindow->layout()->activate();
+    // The window the size of the pane plus its menus and toolbar, its top
+    // edge where it was.
+    const QSize frame = mPrefsWindow->sizeHint().expandedTo(QSize(width, 0));
+    mPrefsWindow->resize(frame);
+    if (mPrefsWindow->isVisible() || display)
+        mPrefsWindow->move(topLeft);
+    mPrefsWindow->setMinimumSize(frame);
+    mPrefsWindow->setMaximumSize(horizontal ? QWIDGETSIZE_MAX : frame.width(),
+                                 vertical ? QWIDGETSIZE_MAX : frame.height());
+}
+
+void QVPreferencesController::selectToolbarItem(const QString &name)
+{
+    if (QAction *item = toolbarItemNamed(name))
+        item->setChecked(true);
+}
+
+void QVPreferencesController::prefsToolbarItemClicked(const QString &name)
+{
+    if (mCurrentPreferencePane && mCurrentPreferencePane->paneName() == name) {
+        if (QWidget *first = mCurrentPreferencePane->paneFirstResponder())
+            first->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    loadPrefsPaneNamedDisplay(name, true);
+}
+
+bool QVPreferencesController::shouldRelease()
+{
+    return mCurrentPreferencePane ? mCurrentPreferencePane->shouldRelease() : true;
+}
+
+bool QVPreferencesController::windowShouldClose()
+{
+    if (mCurrentPreferencePane && !mCurrentPreferencePane->shouldClose())
+        return false;
+    if (mPrefsWindow)
+        mPrefsWindow->setWindowModified(false);
+    clearUndo();
+    return true;
+}
+
+void QVPreferencesController::clearUndo()
+{
+    mUndoManager.removeAllActions();
+    if (mUndoActions)
+        mUndoActions->update();
+}
+
+void QVPreferencesController::saveDocument()
+{
+    if (mCurrentPreferencePane && mPrefsWindow && mCurrentPreferencePane->save())
+        mPrefsWindow->setWindowModified(false);
+}
+
+void QVPreferencesController::revertDocumentToSaved()
+{
+    if (mCurrentPreferencePane)
+        mCurrentPreferencePane->revertToSaved();
+    if (mUndoActions)
+        mUndoActions->update();
+    validateMenuItems();
+}
+
+bool QVPreferencesController::canRevertDocumentToSaved() const
+{
+    return mCurrentPreferencePane && mCurrentPreferencePane->canRevertDocumentToSaved();
+}
+
+void QVPreferencesController::saveDocumentAs()
+{
+    if (mCurrentPreferencePane)
+        mCurrentPreferencePane->saveAs();
+}
+
+bool QVPreferencesController::canSaveDocumentAs() const
+{
+    return mCurrentPreferencePane && mCurrentPreferencePane->canSaveDocumentAs();
+}

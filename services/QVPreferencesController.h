@@ -1,0 +1,148 @@
+#pragma once
+// The preferences window: one window built in code, a toolbar with one
+// exclusive item per pane and, below it, the current pane's view. The
+// window takes each pane's size, keeping its top edge (at least 505 points
+// wide in French and 480 in Spanish, whose names are longer), remembers
+// the last pane shown, and routes its own File and Edit menus (Close, Save,
+// Revert, Undo, Redo) to the current pane over one undo manager. The
+// current pane may refuse a switch, the window's closing and the program's
+// quit.
+//
+// The panes come from the registered factories in the order of their
+// ranks, the internet update pane last; each later pane registers itself
+// with its rank (QVPreferencesController::registerPaneFactory).
+
+#include "platform/QVUndoManager.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QMainWindow;
+class QToolBar;
+class QVPreferencePane;
+class QVUndoActions;
+
+class QVPreferencesController : public QObject
+{
+    Q_OBJECT
+public:
+    // The ranks of the panes, in toolbar order.
+    enum PaneRank : int
+    {
+        GeneralRank = 100,
+        QuickSearchRank = 200,
+        DatesRank = 300,
+        DurationsRank = 400,
+        NumbersRank = 500,
+        FormatsRank = 600,
+        EditorRank = 700,
+        ReliefsRank = 800,
+        InternetUpdateRank = 10000
+    };
+    using PaneFactory = std::function<std::unique_ptr<QVPreferencePane>()>;
+
+    // The key of the last pane shown, after the bundle identifier.
+    static constexpr const char *kLastPaneKeySuffix = "_Preferences_Last_Pane_Defaults_Key";
+    static constexpr const char *kToolbarIdentifierSuffix = "_Preferences_Toolbar_Identifier";
+    static constexpr const char *kBundleIdentifier = "org.quirel.Quirel";
+    static QString lastPaneKey();
+
+    // The shared controller, made on first use.
+    static QVPreferencesController &sharedController();
+    // The shared controller when `create` is false and none exists: null.
+    static QVPreferencesController *sharedController(bool create);
+    // Asks the shared controller to let go (its answer is not used), then
+    // destroys it and its window.
+    static void releaseController();
+
+    // Adds a pane to the ones every new controller makes; a factory of an
+    // existing rank replaces it.
+    static void registerPaneFactory(int rank, PaneFactory factory);
+    static void unregisterPaneFactory(int rank);
+
+    // A controller of the registered panes.
+    QVPreferencesController();
+    // A controller of the given panes, in their order (tests).
+    explicit QVPreferencesController(std::vector<std::unique_ptr<QVPreferencePane>> panes);
+    ~QVPreferencesController() override;
+
+    void showPreferencesWindow() { createPreferencesWindowAndDisplay(true); }
+    void createPreferencesWindow() { createPreferencesWindowAndDisplay(true); }
+    void destroyPreferencesWindow();
+    void createPreferencesWindowAndDisplay(bool display);
+    bool loadPreferencePaneNamed(const QString &name) { return loadPrefsPaneNamedDisplay(name, true); }
+    bool loadPrefsPaneNamedDisplay(const QString &name, bool display);
+
+    QVPreferencePane *currentPreferencePane() const { return mCurrentPreferencePane; }
+    QMainWindow *preferencesWindow() const;
+    QVUndoManager &undoManager() { return mUndoManager; }
+    QStringList loadedPanes() const { return panesOrder(); }
+    QStringList panesOrder() const { return mPanesOrder; }
+    // Keeps, in the given order, the names that have a pane.
+    void setPanesOrder(const QStringList &order);
+    QVPreferencePane *paneNamed(const QString &name) const;
+    QAction *toolbarItemNamed(const QString &name) const;
+    QToolBar *toolbar() const { return mPrefsToolbar; }
+    // The current pane's contents changed size (a text that wraps
+    // otherwise): the window takes the size they need, its top edge kept.
+    void paneViewDidChangeSize(QVPreferencePane *pane);
+
+    // The window's smallest width for the running language (0: the pane's own).
+    float minimalWindowWidth() const { return mMinimalWindowWidth; }
+
+    bool shouldRelease();
+    bool windowShouldClose();
+    void prefsToolbarItemClicked(const QString &name);
+
+    // The menu commands of the window.
+    void saveDocument();
+    void revertDocumentToSaved();
+    bool canRevertDocumentToSaved() const;
+    void saveDocumentAs();
+    bool canSaveDocumentAs() const;
+    // Save only while the window is edited, Revert as the pane says.
+    void validateMenuItems();
+    QAction *saveAction() const { return mSaveAction; }
+    QAction *revertAction() const { return mRevertAction; }
+    QAction *undoAction() const;
+    QAction *redoAction() const;
+
+    bool alwaysShowsToolbar() const { return mAlwaysShowsToolbar; }
+    void setAlwaysShowsToolbar(bool value) { mAlwaysShowsToolbar = value; }
+    bool alwaysOpensCentered() const { return mAlwaysOpensCentered; }
+    void setAlwaysOpensCentered(bool value) { mAlwaysOpensCentered = value; }
+
+private:
+    class Window;
+    void adoptPanes(std::vector<std::unique_ptr<QVPreferencePane>> panes);
+    void createPrefsToolbar();
+    void buildMenus();
+    void selectToolbarItem(const QString &name);
+    void clearUndo();
+    void placePaneView(QVPreferencePane &pane, QWidget *view, bool display);
+    void fitWindowToPane(QVPreferencePane &pane, QWidget *view, bool display);
+
+    std::unique_ptr<Window> mPrefsWindow;
+    std::vector<std::unique_ptr<QVPreferencePane>> mPanes;
+    std::map<QString, QVPreferencePane *> mPreferencePanes;
+    QVPreferencePane *mCurrentPreferencePane = nullptr;
+    QStringList mPanesOrder;
+    QToolBar *mPrefsToolbar = nullptr;
+    QActionGroup *mToolbarGroup = nullptr;
+    std::map<QString, QAction *> mPrefsToolbarItems;
+    QAction *mSaveAction = nullptr;
+    QAction *mRevertAction = nullptr;
+    std::unique_ptr<QVUndoActions> mUndoActions;
+    QVUndoManager mUndoManager;
+    float mMinimalWindowWidth = 0;
+    bool mAlwaysShowsToolbar = true;
+    bool mAlwaysOpensCentered = false;
+};

@@ -1,0 +1,49 @@
+#include "services/QVServices.h"
+
+#include "app/QVAppCommands.h"
+#include "platform/QVUserDefaults.h"
+#include "services/QVCommentPanel.h"
+#include "services/QVCrashReportPanel.h"
+#include "services/QVInternetUpdate.h"
+#include "services/QVPreferencesController.h"
+#include "services/QVReleaseNotesWindow.h"
+
+#include <QMainWindow>
+
+namespace QVServices {
+
+void installApplicationCommands()
+{
+    QVAppCommands::Commands commands;
+    commands.showPreferences = [] { QVPreferencesController::sharedController().showPreferencesWindow(); };
+    commands.showReleaseNotes = [] { QVReleaseNotesWindow::sharedWindow().showReleaseNotesWindow(); };
+    // Every mail program takes the link: the panels serve them all.
+    commands.sendComment = [] { QVCommentPanel::sharedPanel().showCommentPanel(); };
+    commands.sendCrashReport = [] { QVCrashReportPanel::sharedPanel().showCrashReportPanel(); };
+    commands.canSendCrashReport = [] { return QVCrashReportPanel::checkApplicationRunning(); };
+    commands.applicationShouldTerminate = [] {
+        QVPreferencesController *controller = QVPreferencesController::sharedController(false);
+        if (!controller)
+            return true;
+        if (!controller->shouldRelease()) {
+            if (QMainWindow *window = controller->preferencesWindow()) {
+                window->show();
+                window->raise();
+                window->activateWindow();
+            }
+            return false;
+        }
+        QVPreferencesController::releaseController();
+        return true;
+    };
+    QVAppCommands::install(std::move(commands));
+}
+
+void applicationDidFinishLaunching()
+{
+    QVInternetUpdate::registerDefaults();
+    if (QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(QVInternetUpdate::kSearchKey), true))
+        QVInternetUpdate::sharedManager();
+}
+
+} // namespace QVServices

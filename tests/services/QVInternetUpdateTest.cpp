@@ -1,0 +1,351 @@
+// The updater over a feed in a local folder: a newer version shows its
+// read-me, downloads, is checked, unpacked and installed into a prefix of
+// the test's; an equal version is up to date; a tampered or hostile archive
+// is refused; no feed means nothing was checked; unsaved documents hold the
+// installation back. Nothing touches the network.
+#include "services/QVInternetUpdate.h"
+
+#include "ServicesPaths.h"
+#include "UpdateFixtures.h"
+
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "platform/QVNotificationCenter.h"
+#include "platform/QVUserDefaults.h"
+#include "services/QVNotesBrowser.h"
+#include "values/QVClock.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
+#include "values/gui/QVTimers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace UpdateFixtures;
+
+namespace {
+
+using QVLocalized::text;
+
+struct UpdateTest : ::testing::Test
+{
+    QVManualTimerFactory timers; // no search starts by itself
+    QTemporaryDir root;
+    QString feed = root.filePath(QStringLiteral("feed"));
+    QString prefix = root.filePath(QStringLiteral("prefix"));
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVInternetUpdate> updater;
+    bool unsaved = false;
+    QList<quint32> states;
+
+    void SetUp() override
+    {
+        QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+        QVUserDefaults::setStringValueForKey(feed, QLatin1String(QVInternetUpdate::kFeedUrlKey));
+        // The installed program: an older one.
+        writeFile(prefix + QStringLiteral("/bin/quirel"), "#!/bin/sh\necho old\n");
+        writeFile(prefix + QStringLiteral("/share/quirel/resources/version.txt"), "1.2");
+        writeFile(prefix + QStringLiteral("/share/quirel/resources/kept.txt"), "the user's");
+        updater = std::make_unique<QVInternetUpdate>();
+        updater->setInstalledVersion(QStringLiteral("1.2"));
+        updater->setInstallPrefix(prefix);
+        updater->setInstallerProgram(quirelInstaller());
+        updater->setSheetPresenter(&presenter);
+        updater->setUnsavedDocumentsQuery([this] { return unsaved; });
+        QObject::connect(updater.get(), &QVInternetUpdate::stateChanged,
+                         [this](quint32 state) { states.append(state); });
+    }
+    void TearDown() override
+    {
+        updater.reset();
+        for (const char *key : {QVInternetUpdate::kFeedUrlKey, QVInternetUpdate::kLastSearchDateKey,
+                                QVInternetUpdate::kLastSearchResultKey})
+            QVUserDefaults::removeObjectForKey(QLatin1String(key));
+        QVBundle::mainBundle().setLanguageFolder(QString());
+    }
+    bool waitForState(quint32 state, int ms = 20000)
+    {
+        return QTest::qWaitFor([&] { return updater->state() == state; }, ms);
+    }
+    // Searches and waits for the search to end one way or the other.
+    void search()
+    {
+        updater->check(false, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return updater->state() != QVInternetUpdate::CatalogDownloading &&
+                       updater->state() != QVInternetUpdate::ReadMeDownloading;
+            },
+            20000));
+    }
+    QString lastResult() const
+    {
+        return QVUserDefaults::stringValueForKeyInDefaultValue(
+            QLatin1String(QVInternetUpdate::kLastSearchResultKey), QString());
+    }
+};
+
+} // namespace
+
+TEST_F(UpdateTest, ANewerVersionShowsItsReadMeDownloadsUnpacksAndInstalls)
+{
+    const QByteArray archive = tarGz(packageMembers(QStringLiteral("1.10")));
+    writeFeed(feed, QStringLiteral("1.10"), archive, catalog(QStringLiteral("1.10"), archive));
+    QList<QUrl> opened;
+    QVNotesBrowser::setLinkOpener([&opened](const QUrl &url) { opened.append(url); });
+
+    search();
+    ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown) << qPrintable(lastResult());
+    EXPECT_EQ(states.mid(0, 3),
+              (QList<quint32>{QVInternetUpdate::CatalogDownloading, QVInternetUpdate::ReadMeDownloading,
+                              QVInternetUpdate::ReadMeShown}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(updater->updateWindow()));
+    EXPECT_TRUE(updater->readMeView()->toPlainText().contains(QLatin1String("Quirel 1.10")));
+    EXPECT_EQ(updater->updateWindow()->findChild<QLabel *>(QStringLiteral("catalogVersion"))->text(),
+              QStringLiteral("Version disponible : 1.10"));
+    EXPECT_EQ(updater->updateWindow()->findChild<QLabel *>(QStringLiteral("installedVersion"))->text(),
+              QStringLiteral("Version installée : 1.2"));
+    EXPECT_TRUE(updater->installButton()->isVisible());
+    EXPECT_FALSE(updater->packageManagerNote()->isVisible());
+    // Its links open outside; what it names is not loaded.
+    emit updater->readMeView()->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}));
+    QVNotesBrowser::setLinkOpener({});
+    const QString work = updater->workFolder();
+    EXPECT_TRUE(work.startsWith(QDir::tempPath()));
+
+    QTest::mouseClick(updater->installButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForState(QVInternetUpdate::Installed))
+        << qPrintable(lastResult()) << " " << qPrintable(updater->progressText()->text());
+    EXPECT_TRUE(states.contains(QVInternetUpdate::ArchiveDownloading));
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")), QByteArray("#!/bin/sh\necho new 1.10\n"));
+    EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/bin/quirel")).permissions() & QFileDevice::ExeOwner);
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/share/quirel/resources/version.txt")), QByteArray("1.10"));
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/share/quirel/resources/kept.txt")),
+              QByteArray("the user's"));
+    EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/bin/quirel-latest")).isSymLink());
+    EXPECT_EQ(updater->progressIndicator()->value(), 100);
+    EXPECT_EQ(lastResult(), QStringLiteral("Quirel 1.10 est installé."));
+    EXPECT_TRUE(updater->installCancelButton()->isVisible());
+
+    // Closing the window ends the update: idle, the work folder gone.
+    QTest::mouseClick(updater->installCancelButton(), Qt::LeftButton);
+    EXPECT_EQ(updater->state(), QVInternetUpdate::Idle);
+    EXPECT_FALSE(updater->updateWindow()->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_TRUE(updater->hasSearchTimer());
+}
+
+TEST_F(UpdateTest, AnEqualVersionIsUpToDateAndAnOlderOneToo)
+{
+    for (const char *version : {"1.2", "1.2.0", "1.1.9"}) {
+        const QByteArray archive = tarGz(packageMembers(QString::fromLatin1(version)));
+        writeFeed(feed, QString::fromLatin1(version), archive,
+                  catalog(QString::fromLatin1(version), archive));
+        search();
+        EXPECT_EQ(updater->state(), QVInternetUpdate::Idle) << version;
+        EXPECT_EQ(lastResult(), text("QVInternetUpdate_Catalog_Version_UptoDate")) << version;
+        EXPECT_FALSE(updater->updateWindow()->isVisible());
+    }
+    EXPECT_EQ(updater->lastSearchDate(),
+              QVUserDefaults::calendarDateValueForKeyInDefaultValue(
+                  QLatin1String(QVInternetUpdate::kLastSearchDateKey), QDateTime()));
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")), QByteArray("#!/bin/sh\necho old\n"));
+}
+
+TEST_F(UpdateTest, WithoutAReadableFeedTheResultSaysNothingWasChecked)
+{
+    QVUserDefaults::setStringValueForKey(QString(), QLatin1String(QVInternetUpdate::kFeedUrlKey));
+    search();
+    EXPECT_EQ(updater->state(), QVInternetUpdate::Idle);
+    EXPECT_EQ(lastResult(), text("QVInternetUpdate_No_Feed"));
+    EXPECT_NE(lastResult(), text("QVInternetUpdate_Catalog_Version_UptoDate"));
+    EXPECT_TRUE(updater->lastSearchDate().isValid());
+
+    // An http feed is not read either.
+    QVUserDefaults::setStringValueForKey(QStringLiteral("http://updates.example.org/"),
+                                         QLatin1String(QVInternetUpdate::kFeedUrlKey));
+    search();
+    EXPECT_EQ(lastResult(), text("QVInternetUpdate_No_Feed"));
+
+    // A feed folder without a catalog, or with a bad one: the search failed.
+    QVUserDefaults::setStringValueForKey(feed, QLatin1String(QVInternetUpdate::kFeedUrlKey));
+    search();
+    EXPECT_TRUE(lastResult().startsWith(QStringLiteral("La recherche a échoué"))) << qPrintable(lastResult());
+    writeFile(feed + QStringLiteral("/QuirelUpdate.plist"), "<plist><dict><key>Quirel</key></dict>");
+    search();
+    EXPECT_EQ(lastResult(), QStringLiteral("La recherche a échoué : la liste des versions est illisible."));
+}
+
+TEST_F(UpdateTest, ATamperedArchiveIsRefusedAndDeleted)
+{
+    const QByteArray archive = tarGz(packageMembers(QStringLiteral("2.0")));
+    std::vector<Member> members = packageMembers(QStringLiteral("2.0"));
+    members.push_back(file(QStringLiteral("Quirel_Update_2_0.pkg/bin/extra"), "#!/bin/sh\nexit 1\n", 0755));
+    const QByteArray tampered = tarGz(members);
+    writeFeed(feed, QStringLiteral("2.0"), tampered, catalog(QStringLiteral("2.0"), archive));
+    search();
+    ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown);
+    const QString download =
+        updater->workFolder() + QLatin1Char('/') + QVUpdateCatalog::archiveFileName(QStringLiteral("2.0"));
+    updater->updateInstall();
+    ASSERT_TRUE(waitForState(QVInternetUpdate::Failed));
+    EXPECT_FALSE(QFileInfo::exists(download));
+    EXPECT_FALSE(
+        QFileInfo::exists(updater->workFolder() + QStringLiteral("/unpacked/Quirel_Update_2_0.pkg")));
+    EXPECT_EQ(lastResult(),
+              qvFormat(text("QVInternetUpdate_Quirel_Error"), {text("QVInternetUpdate_Digest_Error")}));
+    EXPECT_TRUE(updater->progressText()->text().contains(text("QVInternetUpdate_Digest_Error")));
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")), QByteArray("#!/bin/sh\necho old\n"));
+    EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/bin/extra")));
+    updater->updateCancel();
+    EXPECT_EQ(updater->state(), QVInternetUpdate::Idle);
+}
+
+TEST_F(UpdateTest, AHostileArchiveWritesNothingOutside)
+{
+    const QString pkg = QVUpdateCatalog::packageFolderName(QStringLiteral("3.0")) + QLatin1Char('/');
+    const struct
+    {
+        const char *why;
+        Member member;
+    } hostile[] = {
+        {"../x", file(pkg + QStringLiteral("../../../x"), "evil")},
+        {"an absolute path", file(root.filePath(QStringLiteral("absolute")), "evil")},
+        {"an outward link",
+         link(pkg + QStringLiteral("bin/escape"), QStringLiteral("../../../../..") + root.path())},
+    };
+    for (const auto &c : hostile) {
+        std::vector<Member> members = packageMembers(QStringLiteral("3.0"));
+        members.push_back(c.member);
+        const QByteArray archive = tarGz(members);
+        writeFeed(feed, QStringLiteral("3.0"), archive, catalog(QStringLiteral("3.0"), archive));
+        const QStringList before = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        search();
+        ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown) << c.why;
+        const QString work = updater->workFolder();
+        updater->updateInstall();
+        ASSERT_TRUE(waitForState(QVInternetUpdate::Failed)) << c.why;
+        EXPECT_EQ(lastResult(),
+                  qvFormat(text("QVInternetUpdate_Quirel_Error"), {text("QVInternetUpdate_Archive_Refused")}))
+            << c.why;
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before) << c.why;
+        QStringList made = QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        made.sort();
+        QStringList expected{QVUpdateCatalog::archiveFileName(QStringLiteral("3.0")),
+                             QVUpdateCatalog::readMeFileName(QStringLiteral("3.0"), 2),
+                             QStringLiteral("QuirelUpdate.plist"), QStringLiteral("unpacked")};
+        expected.sort();
+        EXPECT_EQ(made, expected) << c.why;
+        EXPECT_TRUE(QDir(work + QStringLiteral("/unpacked")).isEmpty()) << c.why;
+        EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")), QByteArray("#!/bin/sh\necho old\n"))
+            << c.why;
+        updater->updateCancel();
+        ASSERT_EQ(updater->state(), QVInternetUpdate::Idle);
+        EXPECT_FALSE(QFileInfo::exists(work)) << c.why;
+    }
+}
+
+TEST_F(UpdateTest, InstallWithAnUnsavedDocumentShowsTheAlertAndWaits)
+{
+    const QByteArray archive = tarGz(packageMembers(QStringLiteral("1.3")));
+    writeFeed(feed, QStringLiteral("1.3"), archive, catalog(QStringLiteral("1.3"), archive));
+    search();
+    ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown);
+    unsaved = true;
+    presenter.answerAlert(QStringLiteral("Quirel"), 1);
+    updater->updateInstall();
+    presenter.deliverAnswers();
+    ASSERT_EQ(presenter.requests().size(), 1);
+    EXPECT_EQ(presenter.requests()[0].alert.informativeText, text("QVInternetUpdate_Save_Documents"));
+    EXPECT_EQ(presenter.requests()[0].alert.buttons.size(), 1);
+    // Nothing downloaded.
+    EXPECT_EQ(updater->state(), QVInternetUpdate::ReadMeShown);
+    EXPECT_FALSE(QFileInfo::exists(updater->workFolder() + QLatin1Char('/') +
+                                   QVUpdateCatalog::archiveFileName(QStringLiteral("1.3"))));
+
+    // Saved: the download runs; a document changed meanwhile holds the
+    // installation back, and Install then goes on from the download.
+    unsaved = false;
+    updater->updateInstall();
+    EXPECT_EQ(updater->state(), QVInternetUpdate::ArchiveDownloading);
+    unsaved = true;
+    presenter.answerAlert(QStringLiteral("Quirel"), 1);
+    ASSERT_TRUE(waitForState(QVInternetUpdate::InstallWaiting));
+    presenter.deliverAnswers();
+    EXPECT_EQ(presenter.requests().size(), 2);
+    EXPECT_TRUE(updater->installButton()->isVisible());
+    unsaved = false;
+    updater->updateInstall();
+    ASSERT_TRUE(waitForState(QVInternetUpdate::Installed)) << qPrintable(lastResult());
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/share/quirel/resources/version.txt")), QByteArray("1.3"));
+    updater->updateCancel();
+}
+
+TEST_F(UpdateTest, APrefixTheUserCannotWriteGetsTheNoteAndNoInstall)
+{
+    const QByteArray archive = tarGz(packageMembers(QStringLiteral("1.4")));
+    writeFeed(feed, QStringLiteral("1.4"), archive, catalog(QStringLiteral("1.4"), archive));
+    updater->setInstallPrefix(QString()); // not run from an installed tree
+    EXPECT_FALSE(updater->canInstall());
+    search();
+    ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(updater->updateWindow()));
+    EXPECT_FALSE(updater->installButton()->isVisible());
+    EXPECT_TRUE(updater->packageManagerNote()->isVisible());
+    updater->updateInstall();
+    EXPECT_EQ(updater->state(), QVInternetUpdate::ReadMeShown);
+    QTest::mouseClick(updater->readMeCancelButton(), Qt::LeftButton);
+    EXPECT_EQ(updater->state(), QVInternetUpdate::Idle);
+    EXPECT_EQ(lastResult(), text("QVInternetUpdate_ReadMe_Cancel"));
+}
+
+TEST_F(UpdateTest, TheCheckSheetCancelsTheSearch)
+{
+    const QByteArray archive = tarGz(packageMembers(QStringLiteral("1.5")));
+    writeFeed(feed, QStringLiteral("1.5"), archive, catalog(QStringLiteral("1.5"), archive));
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    updater->check(true, &window);
+    EXPECT_EQ(updater->state(), QVInternetUpdate::CatalogDownloading);
+    // The sheet is up before the catalog arrives; Cancel ends the search.
+    QPointer<QDialog> sheet = updater->checkWindow();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    sheet->findChild<QPushButton *>(QStringLiteral("checkCancel"))->click();
+    EXPECT_EQ(updater->state(), QVInternetUpdate::Idle);
+    EXPECT_EQ(lastResult(), text("QVInternetUpdate_Quirel_Cancel"));
+    QTest::qWait(50);
+    EXPECT_EQ(updater->state(), QVInternetUpdate::Idle);
+    EXPECT_FALSE(sheet && sheet->isVisible());
+    EXPECT_FALSE(updater->updateWindow()->isVisible());
+}
+
+TEST_F(UpdateTest, TheTimerSearchesWhenTheNextSearchFalls)
+{
+    // No search yet: two seconds after the updater was made.
+    EXPECT_TRUE(updater->hasSearchTimer());
+    timers.advance(1900);
+    EXPECT_FALSE(updater->lastSearchDate().isValid());
+    QVUserDefaults::setStringValueForKey(QString(), QLatin1String(QVInternetUpdate::kFeedUrlKey));
+    timers.advance(200);
+    EXPECT_TRUE(updater->lastSearchDate().isValid());
+    EXPECT_EQ(lastResult(), text("QVInternetUpdate_No_Feed"));
+    // A month later by default: waited for in several turns.
+    updater->computeNextSearchDate();
+    EXPECT_EQ(updater->nextSearchDate(), updater->lastSearchDate().addMonths(1));
+    QVUserDefaults::setBoolValueForKey(false, QLatin1String(QVInternetUpdate::kSearchKey));
+    updater->computeNextSearchDate();
+    updater->searchTimerStart();
+    EXPECT_FALSE(updater->hasSearchTimer());
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVInternetUpdate::kSearchKey));
+}
