@@ -39,6 +39,8 @@ struct QVDocumentChange
         List,
         // The document's changed state (for the window's title and close).
         Dirty,
+        // The display type or mode (what the window shows, which panes).
+        Display,
     };
 
     Kind kind = Cells;

@@ -50,6 +50,7 @@
 #include "platform/QVError.h"
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPoint>
 
@@ -64,6 +65,7 @@ class QVImportMapping;
 class QVProgress;
 class QVContaining;
 class QVList;
+class QVPattern;
 class QVSearchPattern;
 class QVSortPattern;
 class QVUndoManager;
@@ -170,8 +172,19 @@ public:
     // Undoing gives back the displayed rows as they were, hand-inserted
     // breaks included, unless the rows were rebuilt since; then they are
     // rebuilt again.
-    void commitUseSort(std::shared_ptr<QVSortPattern> sort);
-    void commitUseSearch(std::shared_ptr<QVSearchPattern> search);
+    //
+    // The caller gives the changed flags the new sort or search and the task
+    // take; by default the component is changed and the task takes
+    // currentTaskCheckFlagsDirty of its bit. Undoing gives back the flags
+    // found. The edit in progress ends first, or is cancelled when it
+    // refuses: the change goes ahead in any case.
+    struct ComponentFlags
+    {
+        bool componentDirty = true;
+        bool taskDirty = false;
+    };
+    void commitUseSort(std::shared_ptr<QVSortPattern> sort, std::optional<ComponentFlags> flags = {});
+    void commitUseSearch(std::shared_ptr<QVSearchPattern> search, std::optional<ComponentFlags> flags = {});
     // Inserts a hand-made break row of one mask bit (subtotal, running sum,
     // empty line or page break) at a displayed position: a new line of the
     // current breaks at level 0, without column ("Intercaler"). Deleting
@@ -594,8 +607,12 @@ public:
     bool commitRowColor(quint32 gridRow, const QVColorValue &color, bool onValue, bool shiftDown);
     // The vertical grid lines.
     bool commitGridLineColor(const QVColorValue &color);
-    // Any attributes of the current style, together; false when none changes.
-    bool commitStyleAttributes(StyleAttributeValues values);
+    // Any attributes of the current style, together, as one step ("couleur")
+    // that marks the style changed; false when none changes.
+    bool commitStyleAttributes(StyleAttributeValues values)
+    {
+        return commitStyleAttributes(std::move(values), "couleur", false);
+    }
 
     // --- modified flags carried through undo and redo
     enum class DirtyComponent
@@ -641,7 +658,7 @@ private:
     // the present one. False, and nothing done, without any change.
     bool runColumnSteps(const char *actionKey, std::vector<ColumnChange> changes, quint32 refresh,
                         const std::function<QVDocumentSelection()> &selectAfter = {},
-                        bool presentationFlags = true);
+                        bool presentationFlags = true, std::optional<DirtyFlags> flags = {});
     // Widths: the new width of each concerned column, one step for those
     // that change.
     bool commitColumnWidths(const char *actionKey, const std::function<float(quint32)> &newWidth);
@@ -653,6 +670,188 @@ private:
         beep();
         return false;
     }
+
+public:
+    // --- the display (QVListDocumentDisplay.cpp)
+    // What the window shows: display type 0 and 1 the list, 2 the list
+    // style editor, 3 and 4 the label viewer and editor, 5 and 6 the sheet
+    // viewer and editor (above 6: as the list); and which of its panes
+    // (display mode: 0x100 always, 0x1 the docked editor, 0x10 the source
+    // pane). Both are kept in the list, so that they are saved with it; a
+    // list that stores no mode shows both panes (0x111).
+    static constexpr quint32 kDisplayModeBase = 0x100;
+    static constexpr quint32 kDisplayModeEditorPane = 0x1;
+    static constexpr quint32 kDisplayModeSourcePane = 0x10;
+    static constexpr quint32 kDisplayModeAll = 0x111;
+    quint32 displayType() const;
+    quint32 displayMode() const;
+    // The types that are editors of a design (2, 4, 6) or show anything but
+    // the list (2 to 6), and the family of a type: the design whose changes
+    // are confirmed on leaving it (1 the style, 3 the label, 5 the sheet).
+    static bool isEditorType(quint32 type) { return type == 2 || type == 4 || type == 6; }
+    static bool isWorkType(quint32 type) { return type >= 2 && type <= 6; }
+    static quint32 displayTypeFamily(quint32 type);
+    // Sets the value and announces Display. With `registerUndo`, a change
+    // is one step ("Document_Undo_Set_Display_Type", "..._Mode") whose undo
+    // and redo set the other value at once, asking nothing: a design left
+    // modified stays so, a docked editor hidden keeps its fields.
+    void setDisplayType(quint32 type, bool registerUndo);
+    void setDisplayMode(quint32 mode, bool registerUndo);
+    // Which docked editor the window shows (1 the task editor, 2 the note
+    // editor) and its tab, kept in the list for the next opening (no step:
+    // the document is not changed by it).
+    void setEditorState(quint32 identification, const QString &tab);
+    // The rows of the current task again: data rows and break rows shown,
+    // the rows rebuilt (no step: nothing of the list changes).
+    void applyCurrentTask();
+
+    // --- the edit in progress
+    // What cancels the edit in progress in a window (the window installs it).
+    void setEditingCancel(std::function<void()> cancel) { mCancelEditing = std::move(cancel); }
+    // Commands that go on even when the edit in progress refuses to end
+    // cancel it first, so that its value lands in no other record.
+    void endOrCancelEditing();
+
+    // --- the task's changed flag after a change of components
+    // True when the current task records every one of the component bits
+    // (QVTask::Flag), else the task's present changed flag.
+    bool currentTaskCheckFlags(quint32 flags) const;
+    bool currentTaskCheckFlagsDirty(quint32 flags) const;
+
+    // --- sort settings of the selected columns (QVListDocumentSortSettings.cpp)
+    // Visible column index to its sort order (-1 ascending, 1 descending, 0
+    // none) or rank (1 the main key, 0 none), for the selected columns or,
+    // when none is selected, every visible column.
+    QMap<quint32, qint32> sortOrderOfSelectedColumns() const;
+    QMap<quint32, quint32> sortRankOfSelectedColumns() const;
+    // Give the selected columns that order (with `clearOthers`, the only
+    // keys, at rank 1) or that rank, as a change of sort (commitUseSort)
+    // that keeps the sort's changed flag and marks the task changed when it
+    // records a sort. Nothing without a selected column or a change.
+    bool setSortOrderOfSelectedColumns(qint32 order, bool clearOthers);
+    bool setSortRankOfSelectedColumns(quint32 rank);
+
+    // --- fonts of whole selected rows (QVListDocumentRowFonts.cpp)
+    // The kinds of row that have a font of their own.
+    enum class RowFontKind
+    {
+        Data,
+        Total,
+        SubTotal,
+        RunningSum,
+    };
+    // The kind of a grid row (the total row after the displayed rows); none
+    // for an empty line or a page break.
+    std::optional<RowFontKind> rowFontKindOfGridRow(quint32 gridRow) const;
+    // The font the rows of a kind are drawn with.
+    QVFontValue fontOfRowFontKind(RowFontKind kind) const;
+    // The font of the whole selected rows, each kind contributing its font
+    // once: the first one met; `multiple` is set when a later one differs.
+    // Nothing when no whole row is selected.
+    std::optional<QVFontValue> selectedRowsFont(bool *multiple = nullptr) const;
+    // Each kind among the whole selected rows gets the font (its style switch
+    // on), in the order the kinds are met, each kind one step of its own.
+    bool setSelectedRowsFont(const QVFontValue &font);
+
+    // --- presentation commands (QVListDocumentPresentation.cpp)
+    // The per-column look attributes of the selected columns (every visible
+    // column when none is selected): the columns that already have the new
+    // value, or have none to compare, are left out; one step for the others
+    // (none without any), whose undo gives each column its own attributes
+    // back. They mark the presentation changed.
+    enum class ColumnLook
+    {
+        HeaderTextFont,        // QVFontValue   "changer la police"
+        HeaderText,            // bool          "changer la police"
+        HeaderForegroundColor, // QVColorValue  "changer la couleur de texte"
+        HeaderForeground,      // bool          "changer la couleur de texte"
+        TextFont,              // QVFontValue   "changer la police"
+        Text,                  // bool          "changer la police"
+        ForegroundColor,       // QVColorValue  "changer la couleur de texte"
+        Foreground,            // bool          "changer la couleur de texte"
+        BackgroundColor,       // QVColorValue  "changer la couleur de fond"
+        Background,            // bool          "changer la couleur de fond"
+        Alternative,           // qint64        "changer l'alternative de la colonne"
+    };
+    bool setColumnLook(ColumnLook look, const QVariant &value);
+    // The value a column shows for the look (invalid when it has none).
+    QVariant columnLookOfColumnAtIndex(ColumnLook look, quint32 visibleIndex) const;
+    bool setColumnHeaderTextFont(const QVFontValue &font)
+    {
+        return setColumnLook(ColumnLook::HeaderTextFont, QVariant::fromValue(font));
+    }
+    bool setColumnHeaderText(bool on) { return setColumnLook(ColumnLook::HeaderText, on); }
+    bool setColumnHeaderForegroundColor(const QVColorValue &color)
+    {
+        return setColumnLook(ColumnLook::HeaderForegroundColor, QVariant::fromValue(color));
+    }
+    bool setColumnHeaderForeground(bool on) { return setColumnLook(ColumnLook::HeaderForeground, on); }
+    bool setColumnTextFont(const QVFontValue &font)
+    {
+        return setColumnLook(ColumnLook::TextFont, QVariant::fromValue(font));
+    }
+    bool setColumnText(bool on) { return setColumnLook(ColumnLook::Text, on); }
+    bool setColumnForegroundColor(const QVColorValue &color)
+    {
+        return setColumnLook(ColumnLook::ForegroundColor, QVariant::fromValue(color));
+    }
+    bool setColumnForeground(bool on) { return setColumnLook(ColumnLook::Foreground, on); }
+    bool setColumnBackgroundColor(const QVColorValue &color)
+    {
+        return setColumnLook(ColumnLook::BackgroundColor, QVariant::fromValue(color));
+    }
+    bool setColumnBackground(bool on) { return setColumnLook(ColumnLook::Background, on); }
+    bool setColumnAlternative(qint64 alternative)
+    {
+        return setColumnLook(ColumnLook::Alternative, QVariant::fromValue(alternative));
+    }
+    // Two attributes of one column's own look together (a colour dropped
+    // with Alt: the switch and the colour), one step "changer l'attribut de
+    // presentation" that touches no changed flag; false without a change.
+    bool changeColumnCurrentPatternAttribute2(quint32 visibleIndex, const QString &name1,
+                                              const QVariant &value1, const QString &name2,
+                                              const QVariant &value2);
+    // Attributes of the current style, as one step "changer l'attribut de
+    // presentation" (the background image refitted when asked) that marks
+    // the style changed; false when none changes.
+    bool changeCurrentPatternAttribute(const QString &name, const QVariant &value,
+                                       bool adjustBackgroundImage = false);
+    bool changeCurrentPatternAttribute2(const QString &name1, const QVariant &value1, const QString &name2,
+                                        const QVariant &value2, bool adjustBackgroundImage = false);
+    bool changeCurrentPatternAttribute3(const QString &name1, const QVariant &value1, const QString &name2,
+                                        const QVariant &value2, const QString &name3, const QVariant &value3,
+                                        bool adjustBackgroundImage = false);
+    // Another presentation ("utiliser la presentation"): unchanged itself,
+    // the task changed when it records the presentation; undo gives back
+    // the former presentation and both flags.
+    void commitUsePattern(std::shared_ptr<QVPattern> pattern);
+
+    // --- the task editor's palettes (QVListDocumentSortSearch.cpp)
+    // The display order of the sort and search palettes: a column code, an
+    // order and, for the hand-made order (0x20001 sort, 0x20000 search), the
+    // column identifiers in order. One step "Changer le tri dans la palette
+    // de recherche"; undoing and redoing post the palette's notification
+    // (object: the list), doing it posts nothing.
+    static constexpr qint32 kSortPaletteHandMadeCode = 0x20001;
+    static constexpr qint32 kSearchPaletteHandMadeCode = 0x20000;
+    static constexpr const char *kEditorSortSortColumnDidChangeNotification =
+        "QVEditorSortSortColumnDidChangeNotification";
+    static constexpr const char *kEditorSearchSortColumnDidChangeNotification =
+        "QVEditorSearchSortColumnDidChangeNotification";
+    void setEditorSortSortColumn(qint32 code, qint32 order, std::optional<QVariantList> columns = {});
+    void setEditorSearchSortColumn(qint32 code, qint32 order, std::optional<QVariantList> columns = {});
+
+private:
+    struct LookStep;
+    struct PaletteStep;
+    struct UsePatternStep;
+    void applyUsePatternStep(const std::shared_ptr<UsePatternStep> &step);
+    void applyPaletteStep(const std::shared_ptr<PaletteStep> &step);
+    void setPaletteOrder(bool sort, qint32 code, qint32 order, std::optional<QVariantList> columns);
+    bool commitStyleAttributes(StyleAttributeValues values, const char *actionKey,
+                               bool adjustBackgroundImage);
+    void applyDisplayValue(bool type, quint32 value, bool registerUndo);
+    std::function<void()> mCancelEditing;
 
 public:
 private:

@@ -66,7 +66,7 @@ void QVListDocument::applyColumnStep(const std::shared_ptr<ColumnStep> &step)
 
 bool QVListDocument::runColumnSteps(const char *actionKey, std::vector<ColumnChange> changes, quint32 refresh,
                                     const std::function<QVDocumentSelection()> &selectAfter,
-                                    bool presentationFlags)
+                                    bool presentationFlags, std::optional<DirtyFlags> givenFlags)
 {
     std::erase_if(changes, [](const ColumnChange &change) { return !change; });
     if (changes.empty())
@@ -90,7 +90,9 @@ bool QVListDocument::runColumnSteps(const char *actionKey, std::vector<ColumnCha
         announce(QVDocumentChange::of(QVDocumentChange::Columns));
     });
     const std::optional<DirtyFlags> flags =
-        presentationFlags ? std::optional(prepareDirtyFlags(DirtyComponent::Presentation)) : std::nullopt;
+        !presentationFlags ? std::nullopt
+        : givenFlags       ? givenFlags
+                           : std::optional(prepareDirtyFlags(DirtyComponent::Presentation));
     for (ColumnChange &change : changes) {
         auto step = std::make_shared<ColumnStep>();
         step->change = std::move(change);

@@ -1,34 +1,44 @@
-// The current sort and search: undoable changes that rebuild the rows; and
-// the quick search's recent searches, kept with the list.
+// The current sort and search: undoable changes that rebuild the rows, with
+// the changed flags the caller gives them; the quick search's recent
+// searches, kept with the list; and the display order of the task
+// editor's sort and search palettes.
 #include "document/QVListDocument.h"
 
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
+#include "model/QVTask.h"
+#include "platform/QVNotificationCenter.h"
+#include "platform/QVUndoManager.h"
 
-// The sort or the search to install (one of the two), and the rows the
-// change rebuilt. Applying it swaps the pattern with the list's.
+// The sort or the search to install (one of the two), the changed flags it
+// puts (the component's and the task's) and the rows the change rebuilt.
+// Applying it swaps the pattern and the flags with the list's.
 struct QVListDocument::PatternChange
 {
     std::optional<QVSortPatternPtr> sort;
     std::optional<QVSearchPatternPtr> search;
+    ComponentFlags flags;
     RowsChange rows;
 };
 
-void QVListDocument::commitUseSort(std::shared_ptr<QVSortPattern> sort)
+void QVListDocument::commitUseSort(std::shared_ptr<QVSortPattern> sort, std::optional<ComponentFlags> flags)
 {
     auto change = std::make_shared<PatternChange>();
     const QVSortPatternPtr &present = mList->currentSort();
     const bool same = present && sort && present->isEqual(*sort);
     change->sort = std::move(sort);
+    change->flags = flags.value_or(ComponentFlags{true, currentTaskCheckFlagsDirty(QVTask::SortFlag)});
     commitPatternChange(change, same);
 }
 
-void QVListDocument::commitUseSearch(std::shared_ptr<QVSearchPattern> search)
+void QVListDocument::commitUseSearch(std::shared_ptr<QVSearchPattern> search,
+                                     std::optional<ComponentFlags> flags)
 {
     auto change = std::make_shared<PatternChange>();
     const bool same = search && search == mList->currentSearch();
     change->search = std::move(search);
+    change->flags = flags.value_or(ComponentFlags{true, currentTaskCheckFlagsDirty(QVTask::SearchFlag)});
     commitPatternChange(change, same);
 }
 
@@ -38,29 +48,37 @@ void QVListDocument::commitPatternChange(const std::shared_ptr<PatternChange> &c
         applyPatternChange(change);
         return;
     }
-    // The same sort or search again rebuilds the rows and registers nothing.
+    // The same sort or search again sets the flags and rebuilds the rows,
+    // and registers nothing.
+    endOrCancelEditing();
     installPattern(*change);
+    announce(QVDocumentChange::of(QVDocumentChange::SortSearch));
     updateTableViewRows(true);
 }
 
 void QVListDocument::installPattern(PatternChange &change)
 {
+    ComponentFlags present{false, mList->isCurrentTaskDirty()};
     if (change.sort) {
-        QVSortPatternPtr present = mList->currentSort();
+        present.componentDirty = mList->isCurrentSortDirty();
+        QVSortPatternPtr sort = mList->currentSort();
         mList->setCurrentSort(std::move(*change.sort));
-        mList->setCurrentSortDirty(true);
-        change.sort = std::move(present);
+        mList->setCurrentSortDirty(change.flags.componentDirty);
+        change.sort = std::move(sort);
     } else {
-        QVSearchPatternPtr present = mList->currentSearch();
+        present.componentDirty = mList->isCurrentSearchDirty();
+        QVSearchPatternPtr search = mList->currentSearch();
         mList->setCurrentSearch(std::move(*change.search));
-        mList->setCurrentSearchDirty(true);
-        change.search = std::move(present);
+        mList->setCurrentSearchDirty(change.flags.componentDirty);
+        change.search = std::move(search);
     }
-    mList->setCurrentTaskDirty(true);
+    mList->setCurrentTaskDirty(change.flags.taskDirty);
+    change.flags = present;
 }
 
 void QVListDocument::applyPatternChange(const std::shared_ptr<PatternChange> &change)
 {
+    endOrCancelEditing();
     installPattern(*change);
     registerStep([this, change] { applyPatternChange(change); },
                  change->sort ? "changement de tri" : "changement de recherche");
@@ -78,4 +96,66 @@ const QStringList &QVListDocument::quickSearchRecentSearches() const
 void QVListDocument::setQuickSearchRecentSearches(const QStringList &searches)
 {
     mList->setQuickSearchRecentSearches(searches);
+}
+
+// --- the palettes' display order
+
+// The order the step puts: code, order and, when given, the columns; each
+// application swaps it with the list's.
+struct QVListDocument::PaletteStep
+{
+    bool sort = true;
+    qint32 code = 0;
+    qint32 order = 0;
+    std::optional<QVariantList> columns;
+};
+
+void QVListDocument::setEditorSortSortColumn(qint32 code, qint32 order, std::optional<QVariantList> columns)
+{
+    setPaletteOrder(true, code, order, std::move(columns));
+}
+
+void QVListDocument::setEditorSearchSortColumn(qint32 code, qint32 order, std::optional<QVariantList> columns)
+{
+    setPaletteOrder(false, code, order, std::move(columns));
+}
+
+void QVListDocument::setPaletteOrder(bool sort, qint32 code, qint32 order,
+                                     std::optional<QVariantList> columns)
+{
+    auto step = std::make_shared<PaletteStep>(PaletteStep{sort, code, order, std::move(columns)});
+    applyPaletteStep(step);
+}
+
+void QVListDocument::applyPaletteStep(const std::shared_ptr<PaletteStep> &step)
+{
+    QVList &list = *mList;
+    const bool sort = step->sort;
+    PaletteStep present{sort, sort ? list.editorSortSortColumn() : list.editorSearchSortColumn(),
+                        sort ? list.editorSortSortOrder() : list.editorSearchSortOrder(), std::nullopt};
+    const QVariantList &presentColumns = sort ? list.editorSortSortColumns() : list.editorSearchSortColumns();
+    if (!presentColumns.isEmpty())
+        present.columns = presentColumns;
+    const qint32 handMade = sort ? kSortPaletteHandMadeCode : kSearchPaletteHandMadeCode;
+    if (sort) {
+        list.setEditorSortSortColumn(step->code);
+        list.setEditorSortSortOrder(step->order);
+        // The hand-made order takes the columns given (none when none is);
+        // another order keeps the list's former columns.
+        if (step->code == handMade)
+            list.setEditorSortSortColumns(step->columns.value_or(QVariantList()));
+    } else {
+        list.setEditorSearchSortColumn(step->code);
+        list.setEditorSearchSortOrder(step->order);
+        if (step->code == handMade)
+            list.setEditorSearchSortColumns(step->columns.value_or(QVariantList()));
+    }
+    *step = present;
+    const bool replay = mUndoManager->isUndoing() || mUndoManager->isRedoing();
+    registerStep([this, step] { applyPaletteStep(step); }, "Changer le tri dans la palette de recherche");
+    if (replay)
+        QVNotificationCenter::defaultCenter().postNotificationName(
+            QString::fromLatin1(sort ? kEditorSortSortColumnDidChangeNotification
+                                     : kEditorSearchSortColumnDidChangeNotification),
+            mList.get());
 }

@@ -112,14 +112,18 @@ bool QVListDocument::commitGridLineColor(const QVColorValue &color)
 }
 
 // The values the step puts into the style: the new ones, then after each
-// swap the ones it replaced, with the style's changed flag.
+// swap the ones it replaced, with the changed flags of the style and task.
 struct QVListDocument::StyleAttributeStep
 {
     StyleAttributeValues values;
-    bool dirty = true;
+    DirtyFlags flags;
+    const char *actionKey = "couleur";
+    bool adjustBackgroundImage = false;
+    bool forward = true;
 };
 
-bool QVListDocument::commitStyleAttributes(StyleAttributeValues values)
+bool QVListDocument::commitStyleAttributes(StyleAttributeValues values, const char *actionKey,
+                                           bool adjustBackgroundImage)
 {
     const QVStylePtr &current = mList->currentStyle();
     bool changes = false;
@@ -127,8 +131,12 @@ bool QVListDocument::commitStyleAttributes(StyleAttributeValues values)
         changes = changes || !current || current->styleAttribute(key) != value;
     if (!changes)
         return false;
-    applyStyleAttributeStep(
-        std::make_shared<StyleAttributeStep>(StyleAttributeStep{std::move(values), true}));
+    auto step = std::make_shared<StyleAttributeStep>();
+    step->values = std::move(values);
+    step->flags = prepareDirtyFlags(DirtyComponent::Style);
+    step->actionKey = actionKey;
+    step->adjustBackgroundImage = adjustBackgroundImage;
+    applyStyleAttributeStep(step);
     return true;
 }
 
@@ -142,9 +150,10 @@ void QVListDocument::applyStyleAttributeStep(const std::shared_ptr<StyleAttribut
         style.setStyleAttribute(key, value);
         value = std::move(previous);
     }
-    const bool dirty = mList->isCurrentStyleDirty();
-    mList->setCurrentStyleDirty(step->dirty);
-    step->dirty = dirty;
-    registerStep([this, step] { applyStyleAttributeStep(step); }, "couleur");
-    announce(QVDocumentChange::of(QVDocumentChange::Style));
+    if (step->adjustBackgroundImage)
+        mList->adjustCurrentStyleBackgroundImage();
+    step->forward = !step->forward;
+    registerStep([this, step] { applyStyleAttributeStep(step); }, step->actionKey);
+    // The flags' change announces the style's.
+    carryDirtyFlags(step->flags, !step->forward);
 }

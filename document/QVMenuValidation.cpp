@@ -242,7 +242,9 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::ShowHideEditor:
         if (type == LabelViewer || type == SheetViewer)
             return toggle(false, false, "", "Afficher l'atelier");
-        return toggle(true, s.editorPaneShown, "Masquer l'atelier", "Afficher l'atelier");
+        // Without an editor to dock, showing the workshop would show nothing.
+        return toggle(s.editorsAvailable || s.editorPaneShown, s.editorPaneShown, "Masquer l'atelier",
+                      "Afficher l'atelier");
     case C::ShowHideDatas:
         if (work)
             return answer(false);
@@ -270,8 +272,13 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
         return checkedIf(s.panesAvailable,
                          s.displayMode != 0x101 && s.displayMode != 0x110 && s.displayMode != 0x111);
     case C::ToggleEdit: {
-        const quint32 available = s.availableDisplayTypes | (1u << std::min<quint32>(type, 31));
-        return checkedIf((available & 0x54) != 0, type == StyleEditor || isDesignEditor(type));
+        // From an editor back to its viewer, or from a viewer (the list) to
+        // its editor when the window can show it.
+        const bool inEditor = type == StyleEditor || isDesignEditor(type);
+        const quint32 paired = type == LabelViewer   ? LabelEditor
+                               : type == SheetViewer ? SheetEditor
+                                                     : StyleEditor;
+        return checkedIf(inEditor || (s.availableDisplayTypes & (1u << paired)) != 0, inEditor);
     }
     case C::SelectAllColumns:
         return answer(!work && s.numberOfVisibleColumns > 0);

@@ -118,6 +118,7 @@ struct QVMenuState
     bool sourcePaneCollapsed = false;
     bool stylesUnfolded = false;
     bool editorPaneShown = false; // mode bit 0x1
+    bool editorsAvailable = true; // a docked editor can be shown
     bool rulersVisible = false;   // of the label or sheet view of types 3 to 6
     bool gridShown = false;       // of the label or sheet editor (4, 6)
     bool borderDrawn = false;

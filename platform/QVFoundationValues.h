@@ -1,9 +1,13 @@
 #pragma once
 // Foundation values that the keyed archive carries in the platform's own
 // keyed forms, for the headless layers that cannot use QtGui: colours,
-// fonts, attributed strings, sets and dictionaries with number keys. The
-// window layers convert them to QColor, QFont and rich text.
+// fonts, attributed strings with their paragraph styles and attachments,
+// images, sets and dictionaries with number keys. The window layers convert
+// them to QColor, QFont, QImage and rich text.
 
+#include "platform/QVCoding.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -12,7 +16,13 @@
 // NSColor: calibrated or device RGB, or white, with alpha.
 struct QVColorValue
 {
-    enum Space : int { CalibratedRGB = 1, DeviceRGB = 2, CalibratedWhite = 3, DeviceWhite = 4 };
+    enum Space : int
+    {
+        CalibratedRGB = 1,
+        DeviceRGB = 2,
+        CalibratedWhite = 3,
+        DeviceWhite = 4
+    };
     int space = CalibratedRGB;
     double red = 0, green = 0, blue = 0; // RGB spaces
     double white = 0;                    // white spaces
@@ -38,15 +48,70 @@ struct QVFontValue
 };
 Q_DECLARE_METATYPE(QVFontValue)
 
-// NSAttributedString with the attributes the program stores: font and
-// foreground colour per run. Runs cover the text without gaps, in UTF-16 units.
+// NSTextTab: a tab stop of a paragraph, its location in points and its
+// alignment (0 left, 1 right, 2 centre, 3 justified, 4 natural).
+struct QVTextTabValue
+{
+    double location = 0;
+    int alignment = 0;
+    bool operator==(const QVTextTabValue &) const = default;
+};
+Q_DECLARE_METATYPE(QVTextTabValue)
+
+// NSParagraphStyle: the settings of a paragraph that texts keep. Lengths in
+// points; 0 is the platform's "not set" for the line heights and the
+// multiple.
+struct QVParagraphStyleValue
+{
+    enum Alignment : int
+    {
+        Left = 0,
+        Right = 1,
+        Centre = 2,
+        Justified = 3,
+        Natural = 4
+    };
+    int alignment = Natural;
+    double firstLineHeadIndent = 0;
+    double headIndent = 0;
+    double tailIndent = 0;
+    double lineSpacing = 0;
+    double paragraphSpacing = 0;
+    double paragraphSpacingBefore = 0;
+    double lineHeightMultiple = 0;
+    double minimumLineHeight = 0;
+    double maximumLineHeight = 0;
+    int lineBreakMode = 0; // 0 wraps at words
+    QList<QVTextTabValue> tabStops;
+    bool operator==(const QVParagraphStyleValue &) const = default;
+};
+Q_DECLARE_METATYPE(QVParagraphStyleValue)
+
+// NSTextAttachment: what stands at an attachment character (U+FFFC) of a
+// text. The program's attachments are cells of its own classes (the tokens
+// of label texts), archived with the text; an attachment whose cell is
+// missing or of no class the program knows keeps its place without one.
+struct QVTextAttachmentValue
+{
+    QVCodingPtr cell;
+    bool operator==(const QVTextAttachmentValue &) const = default;
+};
+Q_DECLARE_METATYPE(QVTextAttachmentValue)
+
+// NSAttributedString with the attributes the program stores: font,
+// foreground colour, paragraph style and attachment per run. Runs cover the
+// text without gaps, in UTF-16 units.
 struct QVAttributedRun
 {
     int length = 0;
     bool hasFont = false;
-    QVFontValue font;
+    QVFontValue font{};
     bool hasColor = false;
-    QVColorValue color;
+    QVColorValue color{};
+    bool hasParagraphStyle = false;
+    QVParagraphStyleValue paragraphStyle{};
+    bool hasAttachment = false;
+    QVTextAttachmentValue attachment{};
     bool operator==(const QVAttributedRun &) const = default;
 };
 
@@ -54,9 +119,23 @@ struct QVAttributedString
 {
     QString string;
     QList<QVAttributedRun> runs;
+    // Written as a text storage (NSTextStorage), the form of texts that an
+    // editor keeps; read back so from one.
+    bool textStorage = false;
     bool operator==(const QVAttributedString &) const = default;
 };
 Q_DECLARE_METATYPE(QVAttributedString)
+
+// NSImage: a picture kept as the bytes of its file (PNG, JPEG, TIFF, ...)
+// with its size in points. The window layers decode it.
+struct QVImageValue
+{
+    QByteArray data;
+    double width = 0;
+    double height = 0;
+    bool operator==(const QVImageValue &) const = default;
+};
+Q_DECLARE_METATYPE(QVImageValue)
 
 // NSSet: unordered in meaning; kept in the order read.
 struct QVSetValue

@@ -26,6 +26,14 @@ const QHash<QString, ClassInfo> &foundationClasses()
         add("NSAttributedString", Kind::AttributedString, {"NSAttributedString"});
         add("NSMutableAttributedString", Kind::AttributedString,
             {"NSMutableAttributedString", "NSAttributedString"});
+        add("NSTextStorage", Kind::AttributedString,
+            {"NSTextStorage", "NSMutableAttributedString", "NSAttributedString"});
+        add("NSParagraphStyle", Kind::ParagraphStyle, {"NSParagraphStyle"});
+        add("NSMutableParagraphStyle", Kind::ParagraphStyle, {"NSMutableParagraphStyle", "NSParagraphStyle"});
+        add("NSTextTab", Kind::TextTab, {"NSTextTab"});
+        add("NSTextAttachment", Kind::TextAttachment, {"NSTextAttachment"});
+        add("NSImage", Kind::Image, {"NSImage"});
+        add("NSBitmapImageRep", Kind::ImageRep, {"NSBitmapImageRep", "NSImageRep"});
         return table;
     }();
     return classes;

@@ -50,7 +50,12 @@ enum class Kind
     Color,
     Font,
     AttributedString,
-    Object, // a registered class
+    ParagraphStyle,
+    TextTab,
+    TextAttachment,
+    Image,
+    ImageRep, // read only inside an image
+    Object,   // a registered class
 };
 
 inline bool isPlainValue(Kind kind)

@@ -1,5 +1,6 @@
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVBinaryPlistWriter.h"
+#include "platform/QVGeometryStrings.h"
 #include "platform/QVKeyedArchiveFormat.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 
 #include <plist/plist.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -409,7 +411,105 @@ struct QVKeyedArchiver::Private
             keys.append(QStringLiteral("NSColor"));
             values.append(QVariant::fromValue(run.color));
         }
+        if (run.hasParagraphStyle) {
+            keys.append(QStringLiteral("NSParagraphStyle"));
+            values.append(QVariant::fromValue(run.paragraphStyle));
+        }
+        if (run.hasAttachment) {
+            keys.append(QStringLiteral("NSAttachment"));
+            values.append(QVariant::fromValue(run.attachment));
+        }
         return encodeDictionary(keys, values);
+    }
+
+    // Lengths and numbers that differ from the platform's defaults only, as
+    // the platform writes them.
+    quint64 encodeParagraphStyle(const QVParagraphStyleValue &style)
+    {
+        const auto finite = [](double value, const char *what) {
+            if (!std::isfinite(value))
+                fail(QVArchiveException::BadValue,
+                     QStringLiteral("a paragraph's %1 that is not a number").arg(QLatin1String(what)));
+            return value;
+        };
+        // The tab stops first: their objects come before the style's own
+        // dictionary is filled.
+        QVariantList tabs;
+        for (const QVTextTabValue &tab : style.tabStops)
+            tabs.append(QVariant::fromValue(tab));
+        const quint64 tabsUID = style.tabStops.isEmpty() ? 0 : encodeCollection("NSMutableArray", tabs);
+        plist_t dict = nullptr;
+        const quint64 uid = newFoundationObject("NSMutableParagraphStyle", &dict);
+        plist_dict_set_item(dict, "NSAlignment", plist_new_uint(quint64(qint64(style.alignment))));
+        const std::pair<const char *, double> lengths[] = {
+            {"NSFirstLineHeadIndent", style.firstLineHeadIndent},
+            {"NSHeadIndent", style.headIndent},
+            {"NSTailIndent", style.tailIndent},
+            {"NSLineSpacing", style.lineSpacing},
+            {"NSParagraphSpacing", style.paragraphSpacing},
+            {"NSParagraphSpacingBefore", style.paragraphSpacingBefore},
+            {"NSLineHeightMultiple", style.lineHeightMultiple},
+            {"NSMinLineHeight", style.minimumLineHeight},
+            {"NSMaxLineHeight", style.maximumLineHeight},
+        };
+        for (const auto &[key, value] : lengths)
+            if (finite(value, key) != 0)
+                plist_dict_set_item(dict, key, plist_new_real(value));
+        if (style.lineBreakMode != 0)
+            plist_dict_set_item(dict, "NSLineBreakMode",
+                                plist_new_uint(quint64(qint64(style.lineBreakMode))));
+        if (tabsUID)
+            plist_dict_set_item(dict, "NSTabStops", plist_new_uid(tabsUID));
+        return uid;
+    }
+
+    quint64 encodeTextTab(const QVTextTabValue &tab)
+    {
+        if (!std::isfinite(tab.location))
+            fail(QVArchiveException::BadValue, QStringLiteral("a tab stop that is not a number"));
+        plist_t dict = nullptr;
+        const quint64 uid = newFoundationObject("NSTextTab", &dict);
+        plist_dict_set_item(dict, "NSLocation", plist_new_real(tab.location));
+        if (tab.alignment != 0)
+            plist_dict_set_item(dict, "NSAlignment", plist_new_uint(quint64(qint64(tab.alignment))));
+        return uid;
+    }
+
+    quint64 encodeTextAttachment(const QVTextAttachmentValue &attachment)
+    {
+        // The cell is written first, so that its object precedes the
+        // attachment's dictionary.
+        const quint64 cellUID = encodeObject(attachment.cell);
+        plist_t dict = nullptr;
+        const quint64 uid = newFoundationObject("NSTextAttachment", &dict);
+        if (cellUID)
+            plist_dict_set_item(dict, "NSCell", plist_new_uid(cellUID));
+        return uid;
+    }
+
+    // An image as the platform keeps one: its size, and one bitmap
+    // representation holding the file's bytes.
+    quint64 encodeImage(const QVImageValue &image)
+    {
+        if (!std::isfinite(image.width) || !std::isfinite(image.height))
+            fail(QVArchiveException::BadValue, QStringLiteral("an image whose size is not a number"));
+        plist_t repDict = nullptr;
+        const quint64 repUID = newFoundationObject("NSBitmapImageRep", &repDict);
+        plist_dict_set_item(repDict, "NSTIFFRepresentation", plist_new_uid(append(dataNode(image.data))));
+        const quint64 pairUID = encodeCollection("NSMutableArray", {QVariant::fromValue(qint64(0))});
+        plist_array_append_item(plist_dict_get_item(objects[pairUID], "NS.objects"), plist_new_uid(repUID));
+        const quint64 repsUID = encodeCollection("NSMutableArray", {});
+        plist_array_append_item(plist_dict_get_item(objects[repsUID], "NS.objects"), plist_new_uid(pairUID));
+        const QString size = QStringLiteral("{%1, %2}")
+                                 .arg(QVGeometryStrings::floatString(float(image.width)),
+                                      QVGeometryStrings::floatString(float(image.height)));
+        const quint64 sizeUID = encodeString(size);
+        plist_t dict = nullptr;
+        const quint64 uid = newFoundationObject("NSImage", &dict);
+        plist_dict_set_item(dict, "NSImageFlags", plist_new_uint(0));
+        plist_dict_set_item(dict, "NSSize", plist_new_uid(sizeUID));
+        plist_dict_set_item(dict, "NSReps", plist_new_uid(repsUID));
+        return uid;
     }
 
     quint64 encodeAttributedString(const QVAttributedString &text)
@@ -425,7 +525,8 @@ struct QVKeyedArchiver::Private
                  QStringLiteral("attributed string whose runs do not cover the text"));
 
         plist_t dict = nullptr;
-        const quint64 uid = newFoundationObject("NSAttributedString", &dict);
+        const quint64 uid =
+            newFoundationObject(text.textStorage ? "NSTextStorage" : "NSAttributedString", &dict);
         plist_dict_set_item(dict, "NSString", plist_new_uid(encodeString(text.string)));
         if (text.runs.size() == 1) {
             plist_dict_set_item(dict, "NSAttributes", plist_new_uid(encodeAttributes(text.runs.first())));
@@ -434,7 +535,10 @@ struct QVKeyedArchiver::Private
             // refer to them by index.
             auto sameAttributes = [](const QVAttributedRun &a, const QVAttributedRun &b) {
                 return a.hasFont == b.hasFont && a.hasColor == b.hasColor &&
-                       (!a.hasFont || a.font == b.font) && (!a.hasColor || a.color == b.color);
+                       a.hasParagraphStyle == b.hasParagraphStyle && a.hasAttachment == b.hasAttachment &&
+                       (!a.hasFont || a.font == b.font) && (!a.hasColor || a.color == b.color) &&
+                       (!a.hasParagraphStyle || a.paragraphStyle == b.paragraphStyle) &&
+                       (!a.hasAttachment || a.attachment == b.attachment);
             };
             QList<QVAttributedRun> distinct;
             QByteArray info;
@@ -527,6 +631,14 @@ struct QVKeyedArchiver::Private
             return encodeFont(value.value<QVFontValue>());
         if (type == QMetaType::fromType<QVAttributedString>())
             return encodeAttributedString(value.value<QVAttributedString>());
+        if (type == QMetaType::fromType<QVParagraphStyleValue>())
+            return encodeParagraphStyle(value.value<QVParagraphStyleValue>());
+        if (type == QMetaType::fromType<QVTextTabValue>())
+            return encodeTextTab(value.value<QVTextTabValue>());
+        if (type == QMetaType::fromType<QVTextAttachmentValue>())
+            return encodeTextAttachment(value.value<QVTextAttachmentValue>());
+        if (type == QMetaType::fromType<QVImageValue>())
+            return encodeImage(value.value<QVImageValue>());
         if (type == QMetaType::fromType<QVMutableString>()) {
             plist_t dict = nullptr;
             const quint64 uid = newFoundationObject("NSMutableString", &dict);

@@ -18,7 +18,12 @@
 //   (numbers as number objects, as the platform writes them),
 //   QVSetValue -> NSMutableSet, QDateTime -> NSDate, QVColorValue ->
 //   NSColor, QVFontValue -> NSFont, QVAttributedString ->
-//   NSAttributedString, QVMutableString, QVMutableData, QVCodingPtr -> the
+//   NSAttributedString (NSTextStorage when it says so) with its fonts,
+//   colours, paragraph styles (QVParagraphStyleValue ->
+//   NSMutableParagraphStyle, QVTextTabValue -> NSTextTab) and attachments
+//   (QVTextAttachmentValue -> NSTextAttachment holding its cell object),
+//   QVImageValue -> NSImage with one bitmap representation holding the
+//   file's bytes, QVMutableString, QVMutableData, QVCodingPtr -> the
 //   object's own class; an invalid QVariant is nil. The mutable collection
 //   classes are written because readers expecting the immutable ones accept
 //   them, and not the other way round. Strings and numbers are written once

@@ -1,6 +1,7 @@
 #include "platform/QVKeyedUnarchiver.h"
 #include "platform/QVArchiveFileBytes.h"
 #include "platform/QVBinaryPlistReader.h"
+#include "platform/QVGeometryStrings.h"
 #include "platform/QVKeyedArchiveFormat.h"
 #include "platform/QVPlistGuard.h"
 
@@ -607,8 +608,21 @@ struct QVKeyedUnarchiver::Private
             }
             return QVariant::fromValue(font);
         }
-        case Kind::AttributedString:
-            return QVariant::fromValue(decodeAttributedString(dict));
+        case Kind::AttributedString: {
+            QVAttributedString text = decodeAttributedString(dict);
+            text.textStorage = classOf(dict).name == QLatin1String("NSTextStorage");
+            return QVariant::fromValue(text);
+        }
+        case Kind::ParagraphStyle:
+            return QVariant::fromValue(decodeParagraphStyle(dict));
+        case Kind::TextTab:
+            return QVariant::fromValue(decodeTextTab(dict));
+        case Kind::TextAttachment:
+            return QVariant::fromValue(decodeTextAttachment(dict));
+        case Kind::Image:
+            return QVariant::fromValue(decodeImage(dict));
+        case Kind::ImageRep:
+            return dataMember(dict, "NSTIFFRepresentation");
         case Kind::Nil:
         case Kind::Number:
         case Kind::Object:
@@ -711,8 +725,140 @@ struct QVKeyedUnarchiver::Private
         return color;
     }
 
-    // An attribute dictionary: only the font and the colour are read, so
-    // that attributes the program does not know never stop the reading.
+    // A number of a Foundation object stored inline, 0 when absent; one
+    // that is not finite or beyond `limit` is refused.
+    double boundedReal(PNode dict, const char *key, double limit)
+    {
+        const double value = realMember(dict, key, false);
+        if (std::fabs(value) > limit)
+            fail(QVArchiveException::BadValue,
+                 QStringLiteral("\"%1\" is out of range").arg(QLatin1String(key)));
+        return value;
+    }
+
+    int boundedInteger(PNode dict, const char *key, qint64 low, qint64 high)
+    {
+        PNode node = dictItem(dict, key);
+        if (!node)
+            return 0;
+        const qint64 value = integerOfScalar(node, key);
+        if (value < low || value > high)
+            fail(QVArchiveException::BadValue,
+                 QStringLiteral("\"%1\" is out of range").arg(QLatin1String(key)));
+        return int(value);
+    }
+
+    // Lengths beyond a kilometre of paper are taken for garbage.
+    static constexpr double kMaxTextLength = 1e5;
+
+    QVParagraphStyleValue decodeParagraphStyle(PNode dict)
+    {
+        QVParagraphStyleValue style;
+        style.alignment = dictItem(dict, "NSAlignment") ? boundedInteger(dict, "NSAlignment", 0, 4)
+                                                        : int(QVParagraphStyleValue::Natural);
+        style.firstLineHeadIndent = boundedReal(dict, "NSFirstLineHeadIndent", kMaxTextLength);
+        style.headIndent = boundedReal(dict, "NSHeadIndent", kMaxTextLength);
+        style.tailIndent = boundedReal(dict, "NSTailIndent", kMaxTextLength);
+        style.lineSpacing = boundedReal(dict, "NSLineSpacing", kMaxTextLength);
+        style.paragraphSpacing = boundedReal(dict, "NSParagraphSpacing", kMaxTextLength);
+        style.paragraphSpacingBefore = boundedReal(dict, "NSParagraphSpacingBefore", kMaxTextLength);
+        style.lineHeightMultiple = boundedReal(dict, "NSLineHeightMultiple", 1000);
+        style.minimumLineHeight = boundedReal(dict, "NSMinLineHeight", kMaxTextLength);
+        style.maximumLineHeight = boundedReal(dict, "NSMaxLineHeight", kMaxTextLength);
+        style.lineBreakMode = boundedInteger(dict, "NSLineBreakMode", 0, 5);
+        if (PNode tabs = dictItem(dict, "NSTabStops")) {
+            quint64 uid = 0;
+            if (!uidOf(tabs, &uid))
+                fail(QVArchiveException::BadValue, QStringLiteral("tab stops that are not an object"));
+            if (kindOf(uid) == Kind::Array) {
+                Deeper deeper(depth);
+                for (quint64 member : uidList(objectAt(uid), "NS.objects")) {
+                    if (kindOf(member) != Kind::TextTab)
+                        fail(QVArchiveException::BadValue, QStringLiteral("a tab stop that is not one"));
+                    style.tabStops.append(resolve(member).value<QVTextTabValue>());
+                }
+            } else if (kindOf(uid) != Kind::Nil) {
+                fail(QVArchiveException::BadValue, QStringLiteral("tab stops that are not an array"));
+            }
+        }
+        return style;
+    }
+
+    QVTextTabValue decodeTextTab(PNode dict)
+    {
+        QVTextTabValue tab;
+        tab.location = boundedReal(dict, "NSLocation", kMaxTextLength);
+        tab.alignment = boundedInteger(dict, "NSAlignment", 0, 4);
+        return tab;
+    }
+
+    // The cell of an attachment: an object of a registered class. Anything
+    // else there (a file wrapper, a class the program does not know) leaves
+    // the attachment without a cell: the text keeps its attachment
+    // character.
+    QVTextAttachmentValue decodeTextAttachment(PNode dict)
+    {
+        QVTextAttachmentValue attachment;
+        quint64 uid = 0;
+        if (!uidOf(dictItem(dict, "NSCell"), &uid) || uid == 0)
+            return attachment;
+        try {
+            if (kindOf(uid) != Kind::Object)
+                return attachment;
+        } catch (const QVArchiveException &e) {
+            // A picture pasted into a note comes with the platform's own
+            // cell, which no class here reads: the text is read all the same.
+            if (e.code() != QVArchiveException::UnknownClass)
+                throw;
+            return attachment;
+        }
+        attachment.cell = qvariant_cast<QVCodingPtr>(resolve(uid));
+        return attachment;
+    }
+
+    // The first representation that holds a file's bytes; the size as
+    // stored (the window layers refuse sizes they cannot draw).
+    QVImageValue decodeImage(PNode dict)
+    {
+        QVImageValue image;
+        if (PNode size = dictItem(dict, "NSSize")) {
+            QString text;
+            quint64 uid = 0;
+            if (nodeType(size) == PLIST_STRING)
+                text = stringOf(size);
+            else if (uidOf(size, &uid) && (kindOf(uid) == Kind::String || kindOf(uid) == Kind::MutableString))
+                text = resolve(uid).toString();
+            else
+                fail(QVArchiveException::BadValue, QStringLiteral("an image size that is not a size"));
+            QSizeF parsed;
+            if (!QVGeometryStrings::sizeFromString(text, &parsed))
+                fail(QVArchiveException::BadValue, QStringLiteral("an image size that is not a size"));
+            image.width = parsed.width();
+            image.height = parsed.height();
+        }
+        quint64 repsUID = 0;
+        if (!uidOf(dictItem(dict, "NSReps"), &repsUID) || kindOf(repsUID) != Kind::Array)
+            return image;
+        Deeper deeper(depth);
+        for (quint64 pair : uidList(objectAt(repsUID), "NS.objects")) {
+            // Each representation is an array of its kind and its object.
+            if (kindOf(pair) != Kind::Array)
+                continue;
+            for (quint64 member : uidList(objectAt(pair), "NS.objects")) {
+                const Kind kind = kindOf(member);
+                if (kind == Kind::ImageRep || kind == Kind::Data || kind == Kind::MutableData) {
+                    image.data = resolve(member).toByteArray();
+                    if (!image.data.isEmpty())
+                        return image;
+                }
+            }
+        }
+        return image;
+    }
+
+    // An attribute dictionary: only the font, the colour, the paragraph
+    // style and the attachment are read, so that attributes the program
+    // does not know never stop the reading.
     QVAttributedRun decodeAttributes(quint64 uid)
     {
         QVAttributedRun run;
@@ -738,6 +884,18 @@ struct QVKeyedUnarchiver::Private
                     fail(QVArchiveException::BadValue, QStringLiteral("a text colour that is not a colour"));
                 run.hasColor = true;
                 run.color = resolve(values[i]).value<QVColorValue>();
+            } else if (key == QLatin1String("NSParagraphStyle")) {
+                if (kindOf(values[i]) != Kind::ParagraphStyle)
+                    fail(QVArchiveException::BadValue,
+                         QStringLiteral("a paragraph style that is not a paragraph style"));
+                run.hasParagraphStyle = true;
+                run.paragraphStyle = resolve(values[i]).value<QVParagraphStyleValue>();
+            } else if (key == QLatin1String("NSAttachment")) {
+                if (kindOf(values[i]) != Kind::TextAttachment)
+                    fail(QVArchiveException::BadValue,
+                         QStringLiteral("an attachment that is not an attachment"));
+                run.hasAttachment = true;
+                run.attachment = resolve(values[i]).value<QVTextAttachmentValue>();
             }
         }
         return run;

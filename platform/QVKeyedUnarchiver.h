@@ -11,7 +11,10 @@
 // QVariantMap when their keys are all strings and as QVDictionaryValue
 // otherwise (each key keeps its type: the platform's archiver writes number
 // keys as numbers), NSMutableString as QVMutableString and NSMutableData as
-// QVMutableData (QVariant::toString() and toByteArray() convert them), a
+// QVMutableData (QVariant::toString() and toByteArray() convert them),
+// attributed strings and text storages as QVAttributedString with their
+// paragraph styles and attachments (an attachment's cell is read only when
+// it is an object of a registered class), images as QVImageValue, a
 // UID of 0 as an invalid QVariant. Strings holding a NUL character are cut
 // there, as libplist 2.2 (which stores C strings) cuts them.
 
@@ -50,7 +53,7 @@ public:
     // `allowedClasses` (class names; a class matches when the name is in its
     // chain). Foundation value classes are named as on the platform:
     // "NSString", "NSNumber", "NSData", "NSArray", "NSDictionary", "NSSet",
-    // "NSDate", "NSColor", "NSFont", "NSAttributedString"; "NSObject"
+    // "NSDate", "NSColor", "NSFont", "NSAttributedString", "NSImage"; "NSObject"
     // accepts everything. As on the platform, the members of arrays,
     // dictionaries and sets must be of the allowed classes too, except plain
     // values (strings, numbers, data and dates). An empty list accepts nil only.

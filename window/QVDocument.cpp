@@ -1,10 +1,13 @@
 #include "window/QVDocument.h"
 
+#include "appearance/QVRelief.h"
 #include "controls/QVSplitView.h"
 #include "document/QVListDocument.h"
+#include "editors/QVEditor.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "platform/QVNotificationCenter.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
 #include "table/QVListTableLayout.h"
@@ -68,6 +71,10 @@ QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentControll
 
 QVDocument::~QVDocument()
 {
+    // No font panel update while the window goes; an editor's held command
+    // goes with it.
+    mReleasing = true;
+    mEditor.reset();
     // The commands leave first: they work on the window's views.
     delete std::exchange(mCommands, nullptr);
     delete std::exchange(mEventRouting, nullptr);
@@ -81,44 +88,13 @@ void QVDocument::setUpWindow()
     mWindow->setObjectName(QStringLiteral("QVDocument"));
     const int language = QVLocalization::sharedManager().currentLanguage();
 
-    mSplitViewVertical = new QVSplitView(Qt::Horizontal);
-    mSplitViewVertical->setObjectName(QStringLiteral("mSplitViewVertical"));
-    mSourcePane = new QWidget;
-    mSourcePane->setObjectName(QStringLiteral("mSourcePane"));
-    mSplitViewHorizontal = new QVSplitView(Qt::Vertical);
-    mSplitViewHorizontal->setObjectName(QStringLiteral("mSplitViewHorizontal"));
-    mTables = new QVTablePair;
-    mTables->setObjectName(QStringLiteral("mTables"));
-    mEditorView = new QWidget;
-    mEditorView->setObjectName(QStringLiteral("mEditorView"));
-    mSplitViewHorizontal->addWidget(mTables);
-    mSplitViewHorizontal->addWidget(mEditorView);
-    mSplitViewVertical->addWidget(mSourcePane);
-    mSplitViewVertical->addWidget(mSplitViewHorizontal);
-    mWindow->setCentralWidget(mSplitViewVertical);
-
-    // The source pane and the docked editor area hold nothing yet: they are
-    // kept hidden, without a divider to drag them open, until their
-    // contents come; their size rules are those they will have then.
-    mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 200, 0, 0);
+    buildPanes();
     mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 0, minimumContentWidth(language),
                                                                         0);
-    mSplitViewVertical->qvSetStartReductionAtEnd(true);
-    mSplitViewVertical->qvSetDividerThickness(0);
-    mSourcePane->hide();
-    mSplitViewHorizontal->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, 100, 0);
-    mSplitViewHorizontal->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 260, 0, 0);
-    mSplitViewHorizontal->qvSetStartReductionAtEnd(false);
-    mSplitViewHorizontal->qvSetDividerThickness(0);
-    mEditorView->hide();
+    mWindow->setCentralWidget(mSplitViewVertical);
 
     mWindow->setMinimumSize(minimumWindowSize(language));
     restoreWindowFrame();
-
-    // The stored display mode (0 stands for the list with both panes).
-    const quint32 stored = mDocument->list().listDisplayMode();
-    mDisplayMode = stored == 0 ? kDefaultDisplayMode : stored;
-    mDisplayType = kDisplayTypeList;
 
     mEditing = std::make_unique<QVDocumentEditing>(*this);
     setEditingHooks([this] { return mEditing->endEditing(); }, [this] { mEditing->cancelEditing(); });
@@ -132,6 +108,25 @@ void QVDocument::setUpWindow()
     connectHeaders();
     mCommands = new QVDocumentCommands(*this);
     mCommands->install();
+    // The pages of the other display types, then the display the list
+    // stores (the list with both panes when it stores none).
+    installDisplayPages();
+    applyStoredDisplay();
+    QVNotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(QVRelief::kDidChangeNotification), nullptr,
+        [this](const QVNotification &) { reliefsDidChange(); });
+    connectDataSource();
+}
+
+void QVDocument::connectDataSource()
+{
+    connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this,
+            &QVDocument::selectionDidChange);
+    // The docked editor follows the title clicked.
+    connect(mDataSource.get(), &QVDocumentDataSource::columnClicked, this, [this](qint32 index) {
+        if (mEditor)
+            mEditor->tableColumnDidClick(index);
+    });
 }
 
 void QVDocument::installTables()
@@ -147,6 +142,8 @@ void QVDocument::installTables()
     mTables->setDelegate(mDataSource.get());
     for (QVTableView *table : {&tableViewLocked(), &tableView()})
         table->setEditingDelegate(mEditing.get());
+    mDataSource->setEditorGate(
+        [this](std::function<void()> resume) { return shouldReleaseCurrentEditor(std::move(resume)); });
     // A new list: no open edit and no completion texts of the old one remain.
     mEditing->documentDidChange(QVDocumentChange::of(QVDocumentChange::List));
     reloadColumns();
@@ -222,6 +219,8 @@ QVSheetPresenter &QVDocument::sheetPresenter() const
 void QVDocument::documentDidChange(const QVDocumentChange &change)
 {
     mEditing->documentDidChange(change);
+    if (mEditor)
+        mEditor->documentDidChange(change);
     switch (change.kind) {
     case QVDocumentChange::Cells:
         repaintCells(change);
@@ -239,6 +238,7 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::Rows:
     case QVDocumentChange::SortSearch:
         reloadRows();
+        updateFontPanel();
         break;
     case QVDocumentChange::Style:
         mDataSource->styleDidChange();
@@ -254,8 +254,13 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::List:
         // A list read again: new layout and source, and no steps to undo.
         installTables();
+        connectDataSource();
         mUndoActions->update();
         mCommands->listDocumentDidChange();
+        layoutDisplay();
+        break;
+    case QVDocumentChange::Display:
+        layoutDisplay();
         break;
     case QVDocumentChange::Dirty:
         break;
@@ -317,10 +322,7 @@ QString QVDocument::displayName() const
 QString QVDocument::windowTitle() const
 {
     // While a save panel or the close question is up the name shows alone.
-    if (mDocumentSaving)
-        return displayName();
-    return qvFormat(QVLocalizedString(QStringLiteral("%@ [%@]")),
-                    {displayName(), QVLocalizedString(QStringLiteral("Display_Type_List"))});
+    return QVListDocument::displayNameForDisplayType(displayName(), mDisplayType, mDocumentSaving);
 }
 
 void QVDocument::synchronizeWindowTitle()

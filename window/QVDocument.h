@@ -7,14 +7,19 @@
 // shows it, repaints what each of its change announcements names, and
 // sends it the user's commands.
 //
-// Layout of the window (places are kept for the parts that come later):
-//   mSplitViewVertical: the source pane (task, style, label and sheet
-//     source lists; empty and collapsed for now) | the content;
-//   mSplitViewHorizontal: the tables | the docked editor area (collapsed);
+// Layout of the window:
+//   mSplitViewVertical: the source pane | mTabView;
+//   the source pane: mSplitViewSource, the task list above, below it the
+//     head of the design lists (the family's pop-up, "+" and "-") over
+//     mStylesTabView (pages "1" styles, "3" labels, "5" sheets);
+//   mTabView (tabless): one page per display type, "1" the list (the find
+//     bar over mSplitViewHorizontal: the tables | the docked editor area);
+//     the pages "2" to "6" are registered by the views that show them;
 //   the tables: QVTablePair, the locked table (as wide as its columns,
 //     hidden without them) beside the main table with the row count.
-// The toolbar "QVDocumentToolbar" takes its place above them with its own
-// items.
+// The display type chooses the page, the display mode which panes show
+// (QVDocumentDisplay.cpp). The toolbar "QVDocumentToolbar" takes its place
+// above them with its own items.
 //
 // Sheets, alerts and panels go through the window's presenter; tests give
 // it a scripted one. Nothing here blocks in a nested event loop.
@@ -30,6 +35,9 @@
 //   commands.
 // - QVDocumentLongJobs.cpp: the long jobs behind the progress sheet, the
 //   replace and the paste that may be long.
+// - QVDocumentDisplay.cpp: display types and modes, pages, the source pane.
+// - QVDocumentEditor.cpp: the docked editor's slot.
+// - QVDocumentFonts.cpp: the font panel's routes, the reliefs' reaction.
 // Its menus' and toolbar's commands are QVDocumentCommands'; the events of
 // its tables go through QVDocumentEventRouting, drops on them through
 // QVDocumentDrops, the editing of cells through QVDocumentEditing.
@@ -40,6 +48,9 @@
 #include "io/QVExportOptions.h"
 #include "io/QVHTMLExport.h"
 #include "io/sheets/QVProgressSheet.h"
+#include "values/gui/QVFontManager.h"
+#include "window/QVDesignFamily.h"
+#include "window/QVDocumentPage.h"
 
 #include <QList>
 #include <QObject>
@@ -48,6 +59,7 @@
 #include <QRect>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QAction;
@@ -58,8 +70,10 @@ class QVDocumentCommands;
 class QVDocumentDataSource;
 class QVDocumentEditing;
 class QVDocumentEventRouting;
+class QVEditor;
 struct QVClipboardContents;
 struct QVFindOptions;
+struct QVMenuState;
 class QVList;
 class QVListDocument;
 class QVListTableLayout;
@@ -67,9 +81,12 @@ class QVProgress;
 class QVTextImportOptions;
 class QVSheetPresenter;
 class QVSplitView;
+class QVTabView;
 class QVTablePair;
 class QVTableView;
 class QVUndoActions;
+class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 // Where a document window opens: within the screen's available area
@@ -82,7 +99,7 @@ inline constexpr int kDecorationHeight = 40;
 QRect placedFrame(QRect wanted, const QRect &available, const QList<QPoint> &others);
 } // namespace QVWindowPlacement
 
-class QVDocument : public QObject, public QVControlledDocument
+class QVDocument : public QObject, public QVControlledDocument, public QVFontPanelTarget
 {
     Q_OBJECT
 public:
@@ -90,7 +107,16 @@ public:
     static constexpr quint32 kDisplayTypeList = 0;
     static constexpr quint32 kDisplayModeSourcePane = 0x10;
     static constexpr quint32 kDisplayModeEditorPane = 0x1;
+    static constexpr quint32 kDisplayModeBase = 0x100;
     static constexpr quint32 kDefaultDisplayMode = 0x111;
+    // Sizes of the panes, in points.
+    static constexpr int kSourcePaneWidth = 200;
+    static constexpr int kSourcePaneMinimum = 108;
+    static constexpr int kWorkAreaMinimum = 100;
+    static constexpr int kFoldedStylesHeight = 18;
+    static constexpr int kUnfoldedStylesHeight = 150;
+    // The preference that asks before a modified design is left.
+    static constexpr const char *kSaveDecorConfirmationKey = "gQVUserDefaultsSaveDecorConfirmation";
     // What the tables accept when something is dropped on them.
     static constexpr const char *kLinesPboardType = "CorvanelLinesPboardType";
     static constexpr const char *kCellsPboardType = "CorvanelCellsPboardType";
@@ -130,10 +156,107 @@ public:
     bool isReadOnly() const { return mReadOnly; }
     void setReadOnly(bool readOnly);
 
+    // What the window shows now: the display type and mode laid out.
     quint32 qvDisplayType() const { return mDisplayType; }
     quint32 qvDisplayMode() const { return mDisplayMode; }
     // The title: the display name with the display type ("Liste").
     QString windowTitle() const;
+
+    // --- display types and modes (QVDocumentDisplay.cpp)
+    // A display type's page; without one the type cannot be chosen (the
+    // list's, types 0 and 1, is always there). A factory installed for a
+    // type gives every window made afterwards that type's page.
+    void registerDisplayPage(quint32 type, QVDocumentPage page);
+    using PageFactory = std::function<QVDocumentPage(QVDocument &document)>;
+    static void setDisplayPageFactory(quint32 type, PageFactory factory);
+    bool isDisplayTypeAvailable(quint32 type) const;
+    // The design family of types 0 to 2 (1), 3 and 4 (3), 5 and 6 (5).
+    void registerDesignFamily(quint32 family, QVDesignFamily designs);
+    using FamilyFactory = std::function<QVDesignFamily(QVDocument &document)>;
+    static void setDesignFamilyFactory(quint32 family, FamilyFactory factory);
+
+    // The core routines: a mode (with undo or not), a type (keeping the
+    // work of the type left when `save`, with undo or not, asking about a
+    // modified design when `checkDecor`). A docked editor that holds
+    // unconfirmed changes may refuse to hide: it runs the same routine
+    // again once it may.
+    void qvSetDisplayModeUI32InRegisterUndo(quint32 mode, bool registerUndo);
+    void qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(quint32 type, bool save, bool registerUndo,
+                                                              bool checkDecor);
+    // Front ends.
+    void qvSetDisplayModeUI32(quint32 mode) { qvSetDisplayModeUI32InRegisterUndo(mode, false); }
+    // The menus' and the toolbar's: with undo; a mode that shows the docked
+    // editor shows the one recorded in the list.
+    void qvSetDisplayMode(quint32 mode);
+    void qvShowHideEditor();
+    void qvShowHideSource();
+    // The list alone, and back to the panes it had (both the first time).
+    void qvToggleFullScreen();
+    // The toolbar's pane item: full screen; with Alt held, the next of the
+    // four modes, without undo.
+    void qvToggleFullScreenFromToolbar();
+    quint32 displayModeBeforeFullScreen() const { return mDisplayModeBeforeFullScreen; }
+    // A type with its work kept, without undo or check (set-up, tasks).
+    void qvSetDisplayTypeUI32(quint32 type)
+    {
+        qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(type, true, false, false);
+    }
+    // The menus' and the toolbar's (a family's tag: 1 list, 3 labels, 5
+    // sheets): the edit in progress ends first; with undo and check.
+    void qvSetDisplayType(quint32 type);
+    // Between a viewer and its editor (the list and the list-style editor).
+    void qvToggleEdit();
+    // The source pane's edit button: to an editor with both panes shown.
+    void stylesEditButtonAction();
+    // The source pane's family buttons (1, 3, 5).
+    void stylesTypeAction(int tag);
+    // Data rows and break rows shown again, the task applied again.
+    void qvApplyCurrentTask();
+    // Folds or unfolds the design lists of the source pane.
+    void toggleStyleList();
+    bool stylesListUnfolded() const;
+    // The family's pop-up of the source pane's head, and its "+" and "-".
+    void adjustStylesDisplayTypeButtons(bool redraw);
+    QVTabView &tabView() const { return *mTabView; }
+    QVTabView &stylesTabView() const { return *mStylesTabView; }
+    QVSplitView &splitViewSource() const { return *mSplitViewSource; }
+    // The lower split of a type: the list's for 0, 1 and above 6, the
+    // editor page's for 2, 4 and 6, none for 3 and 5.
+    QVSplitView *lowerSplitForType(quint32 type) const;
+    QToolButton *stylesPopUpButton(quint32 family) const;
+    // What the window adds to menu validation.
+    void fillMenuState(QVMenuState &state) const;
+
+    // --- the docked editor (QVDocumentEditor.cpp)
+    QVEditor *qvEditor() const { return mEditor.get(); }
+    QWidget &editorView() const { return *mEditorView; }
+    // Shows that editor at the tab (when given), in place of another one
+    // that agrees to go; false when none can be made or the other refuses.
+    bool showTaskEditor(const QString &tab = QString());
+    bool showNoteEditor(const QString &tab = QString());
+    // The editor recorded in the list, at its stored tab.
+    void qvShowEditor();
+    // From one editor to the other, at the tab the list stores for it.
+    void qvShowNoteNextEditor();
+    void qvShowTaskNextEditor();
+    bool releaseCurrentEditor();
+    // Commands that change what the editor shows (saving, closing, cell,
+    // row and column commits) ask first; `resume` runs the command again
+    // once a refusing editor may let go. True without an editor.
+    bool shouldReleaseCurrentEditor(std::function<void()> resume = {});
+    bool shouldHideCurrentEditor(std::function<void()> resume = {});
+
+    // --- the font panel and reliefs (QVDocumentFonts.cpp)
+    // A pane of the docked editor that owns the font panel (held weakly).
+    void setFontManagerTarget(QObject *target);
+    void clearFontManagerTarget(QObject *target);
+    QObject *fontManagerTarget() const { return mFontManagerTarget; }
+    // QVFontPanelTarget
+    void changeFont(QVFontManager &manager) override;
+    void updateFontPanel() override;
+    // The Fonts item: the panel in front, for this document.
+    void orderFrontFontPanel();
+    void reliefsDidChange();
 
     // The window's presenter of sheets and alerts; tests install a scripted
     // one (not owned; null restores the window's own).
@@ -202,6 +325,8 @@ public:
     void qvMoveToEndOfDocument();
     void qvMoveToPreviousPage();
     void qvMoveToNextPage();
+    // The list page's box, where the find bar goes above the tables.
+    QVBoxLayout &listPageLayout() const;
     // The list-wide index of a table's column, and back.
     quint32 locationOfColumn(const QVTableView &table, qint32 column) const;
     std::pair<QVTableView *, qint32> tableColumnOfLocation(quint32 location) const;
@@ -264,6 +389,24 @@ signals:
 private:
     friend class QVDocumentWindow;
     void setUpWindow();
+    void buildPanes();
+    QWidget *buildSourcePane();
+    void installDisplayPages();
+    void applyStoredDisplay();
+    // What the document's Display announcement asks: the type's page and
+    // the mode's panes.
+    void layoutDisplay();
+    void layoutDisplayMode();
+    void leaveDisplayType(quint32 type, bool save);
+    void enterDisplayType(quint32 type);
+    quint32 shownTypeOf(quint32 type) const;
+    void confirmLeavingDesign(quint32 family, quint32 type, bool save, bool registerUndo);
+    bool showEditor(quint32 identification, const QString &tab);
+    // Records the docked editor and its tab in the list.
+    void rememberEditor();
+    void selectionDidChange();
+    void connectDataSource();
+    void windowDidBecomeMain();
     void installTables();
     void buildMenus();
     void updateRecentMenu();
@@ -310,7 +453,7 @@ private:
     QString mUntitledName;
     bool mTemplateEdited = false;
     quint32 mDisplayType = kDisplayTypeList;
-    quint32 mDisplayMode = kDefaultDisplayMode;
+    quint32 mDisplayMode = 0;
     bool mDocumentSaving = false;
     bool mClosing = false;
 
@@ -319,6 +462,28 @@ private:
     QVSplitView *mSplitViewHorizontal = nullptr;
     QWidget *mSourcePane = nullptr;
     QWidget *mEditorView = nullptr;
+    QVTabView *mTabView = nullptr;
+    QWidget *mListPage = nullptr;
+    QVSplitView *mSplitViewSource = nullptr;
+    QWidget *mTasksView = nullptr;
+    QWidget *mStylesView = nullptr;
+    QToolButton *mStylesStylePopUpMenu = nullptr;
+    QToolButton *mStylesSheetPopUpMenu = nullptr;
+    QToolButton *mStylesLabelPopUpMenu = nullptr;
+    QToolButton *mStylesSaveButton = nullptr;
+    QToolButton *mStylesDeleteButton = nullptr;
+    QVTabView *mStylesTabView = nullptr;
+    double mSplitViewSourceSBC = 0;
+    std::map<quint32, QVDocumentPage> mPages;
+    std::map<quint32, QVDesignFamily> mFamilies;
+    quint32 mDisplayModeBeforeFullScreen = 0;
+    // Whether the type left next keeps its work (a change that asked not to
+    // save says so just before it is made).
+    bool mSaveOnLeave = true;
+    bool mDisplayLaidOut = false;
+    std::unique_ptr<QVEditor> mEditor;
+    QPointer<QObject> mFontManagerTarget;
+    bool mReleasing = false;
     QVTablePair *mTables = nullptr;
     std::unique_ptr<QVListTableLayout> mLayout;
     std::unique_ptr<QVDocumentDataSource> mDataSource;

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QToolBar>
 
@@ -31,6 +32,7 @@ void QVDocumentCommands::install()
 {
     buildEditMenu();
     buildListMenus();
+    buildDisplayMenu();
     buildContextMenus();
     installFindBar();
     buildToolbar();
@@ -39,12 +41,7 @@ void QVDocumentCommands::install()
 QVMenuState QVDocumentCommands::menuState() const
 {
     QVMenuState state = mDocument.listDocument().menuState();
-    state.displayType = mDocument.qvDisplayType();
-    state.displayMode = mDocument.qvDisplayMode() & 0x111;
-    // The source pane and the docked editor have no contents yet: they are
-    // never shown.
-    state.sourcePaneShown = false;
-    state.editorPaneShown = false;
+    mDocument.fillMenuState(state);
     if (mFindBar) {
         state.findText = mFindBar->findText();
         state.canReplace = mFindBar->canReplace();
@@ -139,8 +136,55 @@ bool QVDocumentCommands::perform(QVCommandAction &action)
         QVBeep();
         return false;
     }
+    // A docked editor holding unconfirmed changes runs the command again
+    // once they are confirmed.
+    if (asksDockedEditor(action.command())) {
+        QPointer<QVCommandAction> item(&action);
+        if (!mDocument.shouldReleaseCurrentEditor([this, item] {
+                if (item)
+                    perform(*item);
+            }))
+            return false;
+    }
     action.run();
     return true;
+}
+
+bool QVDocumentCommands::asksDockedEditor(QVMenuCommand command)
+{
+    using C = QVMenuCommand;
+    switch (command) {
+    case C::SaveDocument:
+    case C::SaveDocumentAs:
+    case C::RevertDocumentToSaved:
+    case C::Copy:
+    case C::SelectAll:
+    case C::DeselectAll:
+    case C::FindPanelAction:
+    case C::ToggleRuler:
+    case C::ToggleGrid:
+    case C::ToggleBorder:
+    case C::ShowHideSource:
+    case C::ShowHideEditor:
+    case C::ShowHideStyles:
+    case C::SetDisplayType:
+    case C::SetDisplayMode:
+    case C::ToggleFullScreen:
+    case C::ToggleEdit:
+    case C::SubMenu:
+    case C::QuickSearchMenu:
+    case C::MoveToPreviousPage:
+    case C::MoveToBeginningOfDocument:
+    case C::MoveToNextPage:
+    case C::MoveToEndOfDocument:
+    case C::RunPageLayout:
+    case C::PrintDocument:
+    case C::Export:
+    case C::DefineFormat:
+        return false;
+    default:
+        return true;
+    }
 }
 
 QMenu *QVDocumentCommands::addSubMenu(QMenu *into, const char *titleKey, int tag, const char *objectName)

@@ -23,6 +23,8 @@
 // - QVDocumentCommandsClipboard.cpp: copy, cut and paste.
 // - QVDocumentCommandsToolbar.cpp: the toolbar and the find bar above the
 //   tables.
+// - QVDocumentCommandsDisplay.cpp: the View menu: panes, display types,
+//   fonts.
 // The find bar and the quick search are classes of their own (QVFindBar,
 // QVQuickSearch).
 
@@ -139,6 +141,12 @@ public:
     // Brings the toolbar's items up to date; done at each change the
     // headless document announces.
     void validateToolbar();
+    // The display-type and pane items' pictures and tags, and the Edit
+    // item's check, as the window shows now.
+    void adjustDisplayToolbar();
+    // The tag a short click on the display-type item sends: the next family
+    // the window can show (list, sheets, labels).
+    int displayTypeItemTag() const { return mDisplayTypeTag; }
 
 signals:
     // The toolbar's items were brought up to date.
@@ -146,6 +154,10 @@ signals:
 
 private:
     void buildEditMenu();
+    void buildDisplayMenu();
+    // Whether the command changes what the docked editor shows, so that the
+    // editor is asked first.
+    static bool asksDockedEditor(QVMenuCommand command);
     void buildListMenus();
     void fillColumnsMenu(QMenu *menu, bool insertionItems);
     void fillRowsMenu(QMenu *menu);
@@ -168,4 +180,5 @@ private:
     QList<QAction *> mToolbarSpacers;
     QAction *makePopupItem(const char *identifier, const char *labelKey, const char *toolTipKey,
                            int fallbackIcon, std::function<void(QMenu &)> fill);
+    int mDisplayTypeTag = 5;
 };

@@ -7,6 +7,7 @@
 #include "app/QVHelp.h"
 #include "appearance/QVAmbianceManager.h"
 #include "controls/QVPopupIcon.h"
+#include "controls/QVToolbarItem.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
@@ -57,18 +58,10 @@ QIcon itemIcon(const QWidget &widget, const char *image, QStyle::StandardPixmap 
 
 void QVDocumentCommands::installFindBar()
 {
-    // The bar goes above the window's content.
-    QMainWindow &window = mDocument.mainWindow();
-    QWidget *content = window.takeCentralWidget();
-    auto *container = new QWidget;
-    container->setObjectName(QStringLiteral("mFindSplitView"));
-    auto *layout = new QVBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    mFindBar = new QVFindBar(mDocument, container);
-    layout->addWidget(mFindBar);
-    layout->addWidget(content, 1);
-    window.setCentralWidget(container);
+    // The bar goes above the list, on the list's page.
+    QVBoxLayout &layout = mDocument.listPageLayout();
+    mFindBar = new QVFindBar(mDocument, layout.parentWidget());
+    layout.insertWidget(0, mFindBar);
 }
 
 namespace {
@@ -121,40 +114,46 @@ QString toolbarItemTitle(const QString &identifier)
     return QVLocalizedString(QString::fromLatin1(toolbarItemNamed(identifier).label));
 }
 
-// A pop-up item: the picture with its menu, and the label under it as under
-// the toolbar's buttons.
-class QVToolbarPopupItem : public QWidget
+// A pop-up item: the picture with its menu (QVToolbarItem's view), and the
+// label under it as under the toolbar's buttons.
+QVToolbarItem *popupItemOf(QAction *action)
 {
-public:
-    QVToolbarPopupItem(const QString &identifier, const QString &label, QWidget *parent = nullptr)
-        : QWidget(parent), mIcon(new QVPopupIcon(this)), mLabel(new QLabel(label, this))
-    {
-        setObjectName(identifier + QStringLiteral("Item"));
-        mIcon->setObjectName(identifier);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(4, 0, 4, 0);
-        layout->setSpacing(2);
-        layout->addWidget(mIcon, 0, Qt::AlignHCenter);
-        layout->addWidget(mLabel, 0, Qt::AlignHCenter);
-        mLabel->setFont(QFont(font().family(), std::max(7, font().pointSize() - 1)));
-    }
-    QVPopupIcon &icon() const { return *mIcon; }
-    QLabel &label() const { return *mLabel; }
-    void setLook(int side, bool showLabel)
-    {
-        mIcon->setFixedSize(side, side);
-        mLabel->setVisible(showLabel);
-    }
+    return qobject_cast<QVToolbarItem *>(action);
+}
 
-private:
-    QVPopupIcon *mIcon;
-    QLabel *mLabel;
-};
-
-QVToolbarPopupItem *popupItemOf(QAction *action)
+QVPopupIcon *popupIconOf(QAction *action)
 {
-    auto *widgetAction = qobject_cast<QWidgetAction *>(action);
-    return widgetAction ? dynamic_cast<QVToolbarPopupItem *>(widgetAction->defaultWidget()) : nullptr;
+    QVToolbarItem *item = popupItemOf(action);
+    return item ? qobject_cast<QVPopupIcon *>(item->view()) : nullptr;
+}
+
+// The pictures of the display-type and pane items.
+const char *typeImageOf(quint32 type)
+{
+    if (type == 3 || type == 4)
+        return "tb_type_label.tiff";
+    if (type == 5 || type == 6)
+        return "tb_type_sheet.tiff";
+    return "tb_type_list.tiff";
+}
+
+const char *modeImageOf(quint32 mode)
+{
+    switch (mode) {
+    case 0x100:
+        return "tb_mode_liste.tiff";
+    case 0x101:
+        return "tb_mode_liste_editor.tiff";
+    case 0x110:
+        return "tb_mode_liste_source.tiff";
+    default:
+        return "tb_mode_liste_source_editor.tiff";
+    }
+}
+
+QPixmap themePixmap(const char *image)
+{
+    return QVAmbianceManager::sharedManager().iconWithName(QString::fromLatin1(image)).pixmap(QSize(32, 32));
 }
 
 } // namespace
@@ -163,23 +162,23 @@ QAction *QVDocumentCommands::makePopupItem(const char *identifier, const char *l
                                            const char *toolTipKey, int fallbackIcon,
                                            std::function<void(QMenu &)> fill)
 {
-    auto *action = new QWidgetAction(mToolbar);
-    action->setObjectName(QString::fromLatin1(identifier));
-    action->setText(QVLocalizedString(QString::fromLatin1(labelKey)));
-    auto *item = new QVToolbarPopupItem(action->objectName(), action->text());
-    item->setToolTip(QVLocalizedString(QString::fromLatin1(toolTipKey)));
-    const QIcon icon = itemIcon(*mToolbar, toolbarItemNamed(action->objectName()).image,
-                                QStyle::StandardPixmap(fallbackIcon));
-    item->icon().setImage(icon.pixmap(QSize(32, 32)));
-    auto *menu = new QMenu(item);
-    menu->setObjectName(action->objectName() + QStringLiteral("Menu"));
-    item->icon().setMenu(menu);
-    connect(&item->icon(), &QVHoldButton::willShowMenu, this, [this, menu, fill = std::move(fill)] {
+    auto *item = new QVToolbarItem(QString::fromLatin1(identifier), mToolbar);
+    item->setLabel(QVLocalizedString(QString::fromLatin1(labelKey)));
+    auto *icon = new QVPopupIcon;
+    icon->setObjectName(item->objectName());
+    icon->setToolTip(QVLocalizedString(QString::fromLatin1(toolTipKey)));
+    const QIcon picture =
+        itemIcon(*mToolbar, toolbarItemNamed(item->objectName()).image, QStyle::StandardPixmap(fallbackIcon));
+    icon->setImage(picture.pixmap(QSize(32, 32)));
+    item->setView(icon);
+    auto *menu = new QMenu(icon);
+    menu->setObjectName(item->objectName() + QStringLiteral("Menu"));
+    icon->setMenu(menu);
+    connect(icon, &QVHoldButton::willShowMenu, this, [this, menu, fill = std::move(fill)] {
         fill(*menu);
         validateMenu(*menu);
     });
-    action->setDefaultWidget(item);
-    return action;
+    return item;
 }
 
 void QVDocumentCommands::buildToolbar()
@@ -233,8 +232,9 @@ void QVDocumentCommands::buildToolbar()
         if (mDocument.endEditing())
             mDocument.listDocument().updateTableViewRows(true);
     });
-    // The list is the only display type so far: nothing to switch to yet.
-    add("Edit", C::ToggleEdit, [] {});
+    add("Edit", C::ToggleEdit, [this] { mDocument.qvToggleEdit(); });
+    // The item selected while an editor type shows.
+    mToolbarItems.value(QStringLiteral("Edit"))->setCheckable(true);
     add("Help", C::Other, [] { QVHelp::showHelp(QString::fromLatin1(QVHelp::kBookName)); });
 
     // The pop-ups have no click of their own yet (the commands they would
@@ -245,22 +245,53 @@ void QVDocumentCommands::buildToolbar()
                                            fillComponentMenu(&menu, QVComponentMenus::TaskMenuTag,
                                                              QVComponentMenus::SaveAndDeleteCommands);
                                        }));
+    // The display type: a click goes on to the next family, a hold pulls
+    // the menu of the three families down.
     QAction *displayType =
         makePopupItem("DisplayType", "QVToolbar_Item_Display_Type_Label",
                       "QVToolbar_Item_Display_Type_Tooltip", QStyle::SP_DesktopIcon, [](QMenu &) {});
-    QMenu *types = popupItemOf(displayType)->icon().menu();
-    addCommand(types, "Display_Type_List", C::SetDisplayType, 1, [] {});
-    addCommand(types, "Display_Type_Sheet", C::SetDisplayType, 5, [] {});
-    addCommand(types, "Display_Type_Label", C::SetDisplayType, 3, [] {});
+    QVPopupIcon *typeIcon = popupIconOf(displayType);
+    QMenu *types = typeIcon->menu();
+    const struct
+    {
+        const char *title;
+        int tag;
+        const char *image;
+    } typeItems[] = {{"Display_Type_List", 1, "tb_type_list.tiff"},
+                     {"Display_Type_Sheet", 5, "tb_type_sheet.tiff"},
+                     {"Display_Type_Label", 3, "tb_type_label.tiff"}};
+    for (const auto &entry : typeItems) {
+        QVCommandAction *item =
+            addCommand(types, entry.title, C::SetDisplayType, entry.tag,
+                       [this, tag = entry.tag] { mDocument.qvSetDisplayType(quint32(tag)); });
+        item->setIcon(QIcon(themePixmap(entry.image)));
+    }
+    connect(typeIcon, &QAbstractButton::clicked, this,
+            [this] { mDocument.qvSetDisplayType(quint32(mDisplayTypeTag)); });
     mToolbarItems.insert(displayType->objectName(), displayType);
+    // The panes: a click shows the list alone and back (Alt: the next of
+    // the four layouts), a hold pulls the four down.
     QAction *displayMode =
         makePopupItem("DisplayMode", "QVToolbar_Item_Display_Mode_Label",
                       "QVToolbar_Item_Display_Mode_Tooltip", QStyle::SP_TitleBarNormalButton, [](QMenu &) {});
-    QMenu *modes = popupItemOf(displayMode)->icon().menu();
-    addCommand(modes, "tb_mode_liste", C::SetDisplayMode, 0x100, [] {});
-    addCommand(modes, "tb_mode_liste_source", C::SetDisplayMode, 0x110, [] {});
-    addCommand(modes, "tb_mode_liste_editor", C::SetDisplayMode, 0x101, [] {});
-    addCommand(modes, "tb_mode_liste_source_editor", C::SetDisplayMode, 0x111, [] {});
+    QVPopupIcon *modeIcon = popupIconOf(displayMode);
+    QMenu *modes = modeIcon->menu();
+    const struct
+    {
+        const char *title;
+        int tag;
+        const char *image;
+    } modeItems[] = {{"tb_mode_liste", 0x100, "tb_mode_liste.tiff"},
+                     {"tb_mode_liste_source", 0x110, "tb_mode_liste_source.tiff"},
+                     {"tb_mode_liste_editor", 0x101, "tb_mode_liste_editor.tiff"},
+                     {"tb_mode_liste_source_editor", 0x111, "tb_mode_liste_source_editor.tiff"}};
+    for (const auto &entry : modeItems) {
+        QVCommandAction *item =
+            addCommand(modes, entry.title, C::SetDisplayMode, entry.tag,
+                       [this, tag = entry.tag] { mDocument.qvSetDisplayMode(quint32(tag)); });
+        item->setIcon(QIcon(themePixmap(entry.image)));
+    }
+    connect(modeIcon, &QAbstractButton::clicked, this, [this] { mDocument.qvToggleFullScreenFromToolbar(); });
     mToolbarItems.insert(displayMode->objectName(), displayMode);
 
     mQuickSearch = std::make_unique<QVQuickSearch>(mDocument);
@@ -294,6 +325,7 @@ void QVDocumentCommands::buildToolbar()
                     if (!icon.isNull())
                         action->setIcon(icon);
                 }
+            adjustDisplayToolbar();
             validateToolbar();
         });
     connect(&mDocument.listDocument(), &QVListDocument::changed, this, &QVDocumentCommands::validateToolbar);
@@ -341,8 +373,12 @@ void QVDocumentCommands::layoutToolbar()
         QAction *item = mToolbarItems.value(identifier);
         if (!item)
             continue;
-        if (QVToolbarPopupItem *popup = popupItemOf(item))
-            popup->setLook(side, configuration.show != Show::IconOnly);
+        if (QVToolbarItem *popup = popupItemOf(item))
+            popup->configureForDisplayModeAndSizeMode(
+                configuration.show == Show::IconOnly   ? QVToolbarItem::kDisplayModeIconOnly
+                : configuration.show == Show::TextOnly ? QVToolbarItem::kDisplayModeLabelOnly
+                                                       : QVToolbarItem::kDisplayModeIconAndLabel,
+                configuration.small ? QVToolbarItem::kSizeModeSmall : QVToolbarItem::kSizeModeRegular);
         mToolbar->addAction(item);
     }
     validateToolbar();
@@ -360,8 +396,8 @@ void QVDocumentCommands::customizeToolbar()
     blank.fill(Qt::transparent);
     for (int i = 0; i < rows.count(); ++i) {
         QAction *item = mToolbarItems.value(rows.item(i)->data(Qt::UserRole).toString());
-        const QVToolbarPopupItem *popup = item ? popupItemOf(item) : nullptr;
-        const QIcon icon = popup ? QIcon(popup->icon().image()) : item ? item->icon() : QIcon();
+        const QVPopupIcon *popup = item ? popupIconOf(item) : nullptr;
+        const QIcon icon = popup ? QIcon(popup->image()) : item ? item->icon() : QIcon();
         rows.item(i)->setIcon(icon.isNull() ? QIcon(blank) : icon);
     }
     mDocument.sheetPresenter().beginSheet(sheet, [sheet](int result) {
@@ -397,8 +433,39 @@ void QVDocumentCommands::validateToolbar()
         if (auto *command = qobject_cast<QVCommandAction *>(item))
             command->setEnabled(validate(*command, state).enabled);
     enable("Task", list.numberOfColumns() > 0);
+    enable("DisplayMode", !QVDisplayType::isWorkType(type));
     if (mQuickSearch)
         mQuickSearch->field().setEnabled(list.numberOfVisibleColumns() > 0 &&
                                          type != QVDisplayType::StyleEditor);
     emit toolbarValidated();
+}
+
+void QVDocumentCommands::adjustDisplayToolbar()
+{
+    const quint32 type = mDocument.qvDisplayType();
+    const quint32 mode = mDocument.qvDisplayMode();
+    // A short click goes on to the next family the window can show.
+    const quint32 family = QVListDocument::displayTypeFamily(type);
+    const int order[] = {1, 5, 3};
+    int at = family == 5 ? 1 : family == 3 ? 2 : 0;
+    mDisplayTypeTag = int(family);
+    for (int step = 1; step <= 3; ++step) {
+        const int next = order[(at + step) % 3];
+        if (mDocument.isDisplayTypeAvailable(quint32(next))) {
+            mDisplayTypeTag = next;
+            break;
+        }
+    }
+    if (QVPopupIcon *icon = popupIconOf(mToolbarItems.value(QStringLiteral("DisplayType")))) {
+        const QPixmap picture = themePixmap(typeImageOf(type));
+        icon->setImage(picture);
+        icon->setAlternateImage(picture);
+    }
+    if (QVPopupIcon *icon = popupIconOf(mToolbarItems.value(QStringLiteral("DisplayMode")))) {
+        const QPixmap picture = themePixmap(modeImageOf(mode & 0x111));
+        icon->setImage(picture);
+        icon->setAlternateImage(picture);
+    }
+    if (QAction *edit = mToolbarItems.value(QStringLiteral("Edit")))
+        edit->setChecked(QVListDocument::isEditorType(type));
 }

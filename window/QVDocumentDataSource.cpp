@@ -3,6 +3,7 @@
 #include "document/QVListDocument.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVIdentifier.h"
+#include "model/QVList.h"
 #include "model/QVTableSelections.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableView.h"
@@ -30,10 +31,30 @@ bool QVDocumentDataSource::tableViewSetObjectValueForTableColumnRow(QVTableView 
             index = c;
     if (index < 0)
         return false;
+    const quint32 displayedRow = quint32(row) + table.rowDelta();
+    const quint32 location = quint32(displayIndex(table, index));
+    // A docked editor holding unconfirmed changes commits the value once they
+    // are confirmed: into the same record and column, found again by their
+    // identity, or nowhere when they are gone.
+    if (mEditorGate) {
+        const QVList &list = mListDocument.list();
+        const qint32 storedRow =
+            displayedRow < list.numberOfDisplayedRows() ? list.currentRows().intAtLocation(displayedRow) : -1;
+        const QString identifier = list.identifierOfColumnAtIndex(location);
+        QVListDocument *document = &mListDocument;
+        const bool now = mEditorGate([document, storedRow, identifier, value] {
+            const QVList &l = document->list();
+            const qint32 at = storedRow >= 0 ? l.whereIsDisplayedRecordedRow(storedRow) : -1;
+            const quint32 column = l.indexOfColumnWithIdentifier(identifier);
+            if (at >= 0 && column != kQVNotFound)
+                document->commitCellValue(quint32(at), column, value);
+        });
+        if (!now)
+            return false;
+    }
     // The headless document commits it, recomputes what depends on the cell
     // and announces what changed; the window repaints from that.
-    return mListDocument.commitCellValue(quint32(row) + table.rowDelta(), quint32(displayIndex(table, index)),
-                                         value);
+    return mListDocument.commitCellValue(displayedRow, location, value);
 }
 
 bool QVDocumentDataSource::tableViewShouldEditTableColumnRow(const QVTableView &table,
@@ -58,6 +79,7 @@ void QVDocumentDataSource::tableViewSelectionDidChange(QVTableView &table)
     mListDocument.setSelection(selection);
     if (selection.columns.size() != 1)
         mSelectedColumnIdentifier.clear();
+    emit selectionDidChange();
 }
 
 void QVDocumentDataSource::applyDocumentSelection(const QVDocumentSelection &selection)
@@ -89,6 +111,7 @@ void QVDocumentDataSource::applyDocumentSelection(const QVDocumentSelection &sel
     }
     mApplying = false;
     mListDocument.setSelection(selection);
+    emit selectionDidChange();
 }
 
 void QVDocumentDataSource::tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone)

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QVDocumentSelection;
 class QVListDocument;
 class QVTableColumn;
@@ -35,6 +37,11 @@ public:
     bool tableViewSetObjectValueForTableColumnRow(QVTableView &table, const QVTableColumn &column, qint32 row,
                                                   const QVariant &value);
 
+    // What asks the docked editor before a cell is committed: true when the
+    // commit may go on now; a refusing editor runs `resume` once it may.
+    using EditorGate = std::function<bool(std::function<void()> resume)>;
+    void setEditorGate(EditorGate gate) { mEditorGate = std::move(gate); }
+
     // The document's selection shown in the tables (after a command chose it).
     void applyDocumentSelection(const QVDocumentSelection &selection);
 
@@ -51,6 +58,8 @@ public:
                                            int row) const override;
 
 signals:
+    // The tables' selection changed (by the user or by a command).
+    void selectionDidChange();
     void columnClicked(qint32 displayIndex);
     void columnMoved(qint32 oldDisplayIndex, qint32 newDisplayIndex);
     void columnResized(qint32 displayIndex, double oldWidth, double newWidth);
@@ -60,6 +69,7 @@ private:
     QVTableView &mMain;
     QVTableView &mLocked;
     bool mApplying = false;
+    EditorGate mEditorGate;
     // The last single click on a sole selected column, for the sorting click.
     QString mSelectedColumnIdentifier;
     QDateTime mSelectedColumnDate;

@@ -42,6 +42,16 @@ void QVDocument::qvSaveDocument(std::function<void(bool saved)> done)
         answer(done, false);
         return;
     }
+    // A docked editor with unconfirmed changes saves the document once they
+    // are confirmed; the caller learns now that this save did not happen.
+    if (!shouldReleaseCurrentEditor([self = QPointer<QVDocument>(this)] {
+            if (self)
+                self->qvSaveDocument();
+        })) {
+        answer(done, false);
+        return;
+    }
+    rememberEditor();
     if (filePath().isEmpty()) {
         qvSaveDocumentAs(std::move(done));
         return;
@@ -55,6 +65,14 @@ void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
         answer(done, false);
         return;
     }
+    if (!shouldReleaseCurrentEditor([self = QPointer<QVDocument>(this)] {
+            if (self)
+                self->qvSaveDocumentAs();
+        })) {
+        answer(done, false);
+        return;
+    }
+    rememberEditor();
     QVSavePanel panel;
     panel.title = QVLocalizedString(QStringLiteral("Enregistrer le document"));
     panel.directory = filePath().isEmpty() ? QVFileManager::sharedManager().documentsFolderPath()
@@ -157,6 +175,15 @@ void QVDocument::canCloseDocument(std::function<void(bool closed)> done)
         return;
     }
     if (!endEditing()) {
+        answer(done, false);
+        return;
+    }
+    // A docked editor with unconfirmed changes closes the window once they
+    // are confirmed; the caller learns now that this close did not happen.
+    if (!shouldReleaseCurrentEditor([self = QPointer<QVDocument>(this)] {
+            if (self)
+                self->canCloseDocument({});
+        })) {
         answer(done, false);
         return;
     }

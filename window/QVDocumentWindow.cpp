@@ -16,3 +16,10 @@ void QVDocumentWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     mDocument.performClose();
 }
+
+void QVDocumentWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        mDocument.windowDidBecomeMain();
+}

@@ -15,6 +15,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The active window's document gets the font panel.
+    void changeEvent(QEvent *event) override;
 
 private:
     QVDocument &mDocument;

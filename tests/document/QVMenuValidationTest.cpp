@@ -307,6 +307,39 @@ std::vector<ValidationCase> validationCases()
          true,
          true,
          {}},
+        {"EditFromTheListToTheStyleEditor",
+         nothing,
+         [](QVMenuState &s) {
+             s.displayType = 1;
+             s.availableDisplayTypes = 0x7;
+         },
+         C::ToggleEdit,
+         0,
+         true,
+         false,
+         {}},
+        {"EditFromTheLabelViewerWithoutItsEditor",
+         nothing,
+         [](QVMenuState &s) {
+             s.displayType = 3;
+             s.availableDisplayTypes = 0xF;
+         },
+         C::ToggleEdit,
+         0,
+         false,
+         false,
+         {}},
+        {"WorkshopWithoutAnyEditorToDock",
+         nothing,
+         [](QVMenuState &s) {
+             s.displayType = 1;
+             s.editorsAvailable = false;
+         },
+         C::ShowHideEditor,
+         0,
+         false,
+         {},
+         "Afficher l'atelier"},
         {"ModeWithoutPanes",
          nothing,
          [](QVMenuState &s) { s.displayMode = 0x111; },

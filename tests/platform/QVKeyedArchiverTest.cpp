@@ -524,6 +524,9 @@ TEST(QVKeyedArchiver, ArchivesWrittenByThePlatformDecode)
     note.runs = {run(5, &helvetica, &kRed), run(6, nullptr, nullptr)};
     note.runs[1].hasColor = true;
     note.runs[1].color = QVColorValue::grey(0.5);
+    // The second run's centred paragraph.
+    note.runs[1].hasParagraphStyle = true;
+    note.runs[1].paragraphStyle.alignment = QVParagraphStyleValue::Centre;
     QVColorValue colour = QVColorValue::rgb(0.5, 0.25, 1, 0.75);
     colour.space = QVColorValue::DeviceRGB;
     const QVariantList items{

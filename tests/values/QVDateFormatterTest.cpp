@@ -237,7 +237,7 @@ TEST(QVDateFormatter, RendersOtherValues)
               QStringLiteral("03/07/2024"));
     EXPECT_EQ(formatter.stringForObjectValue(QVariant::fromValue(QV_Date())), QString());
     EXPECT_EQ(formatter.editingStringForObjectValue(QDate(2024, 7, 3)), QStringLiteral("03/07/2024"));
-    const QVAttributedRun bold{0, true, QVFontValue{}, false, QVColorValue{}};
+    const QVAttributedRun bold{.length = 0, .hasFont = true, .font = QVFontValue{}};
     const QVAttributedString attributed = formatter.attributedStringForObjectValue(QDate(2024, 7, 3), bold);
     EXPECT_EQ(attributed.string, QStringLiteral("03/07/2024"));
     ASSERT_EQ(attributed.runs.size(), 1);

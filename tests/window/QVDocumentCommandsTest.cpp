@@ -119,7 +119,7 @@ TEST_F(Commands, MenusHoldTheirItemsWithCommandsAndTags)
     for (QAction *menu : bar->actions())
         if (menu->menu())
             names << menu->menu()->objectName();
-    EXPECT_EQ(names, (QStringList{"menuFile", "menuEdit", "menuList", "menuHelp"}));
+    EXPECT_EQ(names, (QStringList{"menuFile", "menuEdit", "menuList", "menuDisplay", "menuHelp"}));
     QVCommandAction *hide = item("menuColumns", "Masquer");
     ASSERT_TRUE(hide);
     EXPECT_EQ(hide->command(), QVMenuCommand::HideColumn);

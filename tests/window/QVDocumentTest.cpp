@@ -73,9 +73,11 @@ TEST(Document, ShowsTheRowsOfItsListInThePairOfTables)
     EXPECT_GT(doc.tableViewLocked().width(), 0);
     EXPECT_GT(doc.tableView().width(), 600);
     EXPECT_FALSE(doc.tableView().lineCountLabel()->text().isEmpty());
-    // The places of the source lists and of the docked editor are kept, closed.
-    EXPECT_TRUE(doc.splitViewVertical().widget(0)->isHidden());
-    EXPECT_TRUE(doc.splitViewHorizontal().widget(1)->isHidden());
+    // A list that stores no display mode shows the source pane; the docked
+    // editor's place stays closed while no editor is docked.
+    EXPECT_FALSE(doc.splitViewVertical().qvIsCollapsedSubView(0));
+    EXPECT_EQ(doc.splitViewVertical().widget(0)->width(), QVDocument::kSourcePaneWidth);
+    EXPECT_TRUE(doc.splitViewHorizontal().qvIsCollapsedSubView(1));
     // The main table reaches the window's right edge, its scroll bar shown.
     const QPoint right = doc.tableView().mapTo(&doc.mainWindow(), QPoint(doc.tableView().width(), 0));
     EXPECT_EQ(right.x(), doc.mainWindow().width());

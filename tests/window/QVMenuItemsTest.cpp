@@ -4,6 +4,8 @@
 // columns' submenu shows its column; Save As has its key.
 #include "DocumentFixture.h"
 
+#include "controls/QVFontPanel.h"
+#include "controls/QVSplitView.h"
 #include "platform/QVBundle.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
@@ -143,6 +145,12 @@ std::string whatTheUserSees(StateWindow &w)
             .arg(clipboard ? clipboard->formats().join(u',') : QString())
             .arg(QGuiApplication::clipboard()->text()),
         QStringLiteral("asked %1 title %2").arg(w.presenter.requests().size()).arg(titleEdited),
+        // The panes and the font panel: the styles list folds or unfolds
+        // over a short animation, which has begun once the item acted.
+        QStringLiteral("styles %1 %2 fonts %3")
+            .arg(doc.splitViewSource().qvSaveSubviewsSize(false))
+            .arg(doc.splitViewSource().isSplitterAnimating())
+            .arg(QVFontPanel::hasSharedFontPanel() && QVFontPanel::sharedFontPanel().isVisible()),
     };
     return lines.join(u'\n').toStdString();
 }
@@ -259,6 +267,9 @@ TEST_P(MenuItemsByState, AnEnabledItemActs)
         StateWindow w(state.make());
         state.select(w.core());
         QGuiApplication::clipboard()->clear();
+        // The font panel is shared: one item showed it, the next finds it hidden.
+        if (QVFontPanel::hasSharedFontPanel())
+            QVFontPanel::sharedFontPanel().hide();
         QCoreApplication::processEvents();
         QAction *action = nullptr;
         if (item.toolbar) {

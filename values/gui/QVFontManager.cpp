@@ -30,3 +30,36 @@ qreal QVFontManager::defaultLineHeightForFont2(const QFont &font) const
 {
     return heightOfText(font, QStringLiteral("Population"));
 }
+
+void QVFontManager::setSelectedFontIsMultiple(const QFont &font, bool multiple)
+{
+    if (mHasSelectedFont && multiple == mMultiple && font == mSelectedFont)
+        return;
+    mSelectedFont = font;
+    mMultiple = multiple;
+    mHasSelectedFont = true;
+    emit selectedFontDidChange();
+}
+
+QFont QVFontManager::convertFont(const QFont &font) const
+{
+    return mChosenFont ? *mChosenFont : font;
+}
+
+void QVFontManager::fontPanelDidChooseFont(const QFont &font)
+{
+    mChosenFont = font;
+    if (QVFontPanelTarget *receiver = target())
+        receiver->changeFont(*this);
+    mChosenFont.reset();
+}
+
+void QVFontManager::setTarget(QObject *target)
+{
+    mTarget = target;
+}
+
+QVFontPanelTarget *QVFontManager::target() const
+{
+    return dynamic_cast<QVFontPanelTarget *>(mTarget.data());
+}

@@ -1,0 +1,129 @@
+#include "controls/QVFontPanel.h"
+
+#include "platform/QVBundle.h"
+#include "values/gui/QVFontManager.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<QVFontPanel> gPanel;
+
+} // namespace
+
+QVFontPanel &QVFontPanel::sharedFontPanel()
+{
+    if (!gPanel)
+        gPanel = new QVFontPanel;
+    return *gPanel;
+}
+
+bool QVFontPanel::hasSharedFontPanel()
+{
+    return bool(gPanel);
+}
+
+QVFontPanel::QVFontPanel()
+    : QWidget(nullptr, Qt::Tool), mDialog(new QFontDialog(this)), mMultiple(new QLabel(this))
+{
+    setObjectName(QStringLiteral("QVFontPanel"));
+    setWindowTitle(QVLocalizedString(QStringLiteral("QVFontPanel_Title")));
+    // A panel in the window, not a dialog of its own: no buttons, every
+    // choice sent at once.
+    mDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    mDialog->setWindowFlags(Qt::Widget);
+    mDialog->setSizeGripEnabled(false);
+    // The documents' fonts are a family, a style and a size: the dialog's
+    // effects and writing systems have nothing to set.
+    for (QGroupBox *box : mDialog->findChildren<QGroupBox *>()) {
+        if (!box->findChildren<QCheckBox *>().isEmpty())
+            box->hide();
+        else
+            box->setMinimumHeight(90); // the sample
+    }
+    for (QComboBox *combo : mDialog->findChildren<QComboBox *>()) {
+        combo->hide();
+        for (QLabel *label : mDialog->findChildren<QLabel *>())
+            if (label->buddy() == combo)
+                label->hide();
+    }
+    mMultiple->setText(QVLocalizedString(QStringLiteral("QVFontPanel_Multiple")));
+    mMultiple->setObjectName(QStringLiteral("QVFontPanelMultiple"));
+    QFont note = mMultiple->font();
+    note.setItalic(true);
+    mMultiple->setFont(note);
+    mMultiple->setContentsMargins(8, 6, 8, 0);
+    mMultiple->hide();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mMultiple);
+    layout->addWidget(mDialog, 1);
+    mDialog->show();
+
+    QVFontManager &manager = QVFontManager::sharedManager();
+    connect(&manager, &QVFontManager::selectedFontDidChange, this, [this] {
+        if (isVisible())
+            followManager();
+    });
+    connect(mDialog, &QFontDialog::currentFontChanged, this, [this](const QFont &font) {
+        if (!mUpdating)
+            QVFontManager::sharedManager().fontPanelDidChooseFont(font);
+    });
+}
+
+void QVFontPanel::orderFrontFontPanel()
+{
+    // The target shows its font before the panel does.
+    if (QVFontPanelTarget *target = QVFontManager::sharedManager().target())
+        target->updateFontPanel();
+    if (!mPlaced) {
+        // The first time beside the active window, on its screen.
+        mPlaced = true;
+        adjustSize();
+        if (const QWidget *active = QApplication::activeWindow(); active && active != this) {
+            const QRect frame = active->frameGeometry();
+            const QRect room = active->screen() ? active->screen()->availableGeometry() : QRect();
+            QPoint at(frame.right() - width() - 24, frame.top() + 80);
+            if (room.isValid()) {
+                at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+                at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+            }
+            move(at);
+        }
+    }
+    show();
+    raise();
+    followManager();
+}
+
+void QVFontPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followManager();
+}
+
+void QVFontPanel::followManager()
+{
+    const QVFontManager &manager = QVFontManager::sharedManager();
+    mMultiple->setVisible(manager.isMultiple());
+    if (!manager.hasSelectedFont() || mShownFont == manager.selectedFont())
+        return;
+    mShownFont = manager.selectedFont();
+    // The dialog finds a font's style by its name: the one the font resolves to.
+    QFont shown = manager.selectedFont();
+    shown.setStyleName(QFontDatabase::styleString(QFontInfo(shown)));
+    mUpdating = true;
+    mDialog->setCurrentFont(shown);
+    mUpdating = false;
+}

@@ -1,0 +1,344 @@
+#include "graphics/QVLabelText.h"
+
+#include "document/QVListDocument.h"
+#include "graphics/QVGraphicView.h"
+#include "graphics/QVLabelTextAttachmentCell.h"
+#include "graphics/QVLabelTextLayout.h"
+#include "graphics/QVLabelTextTokenCell.h"
+#include "model/QVList.h"
+#include "platform/QVKeyedArchiver.h"
+#include "values/QVTextFolding.h"
+#include "window/QVDocument.h"
+
+#include <QPainter>
+#include <QTextDocument>
+
+namespace {
+QVRegisterClass<QVLabelText> textRegistration(QStringLiteral("QVLabelText"),
+                                              {QStringLiteral("QVLabelText"),
+                                               QStringLiteral("QVLabelGraphic"), QStringLiteral("NSObject")});
+
+// Every token cell of a text, in order.
+template <typename Function> void forEachToken(const QVAttributedString &text, Function function)
+{
+    for (const QVAttributedRun &run : text.runs)
+        if (run.hasAttachment)
+            if (const auto cell = std::dynamic_pointer_cast<QVLabelTextTokenCell>(run.attachment.cell))
+                function(*cell);
+}
+} // namespace
+
+QVLabelText::QVLabelText()
+{
+    mStroke = kStrokeNone;
+}
+
+QVLabelText::~QVLabelText()
+{
+    if (mGraphicView && isEditedIn(mGraphicView))
+        mGraphicView->setEditingGraphicEditorView(nullptr, nullptr);
+    delete mEditor;
+}
+
+void QVLabelText::setContents(const QVAttributedString &contents)
+{
+    mContents = contents;
+}
+
+void QVLabelText::setContents(const QString &plain)
+{
+    mContents = QVLabelTextLayout::plainText(plain);
+}
+
+bool QVLabelText::isEditedIn(const QVGraphicView *view) const
+{
+    return view && view->editingGraphic() == this;
+}
+
+float QVLabelText::rotation() const
+{
+    return isEditedIn(mGraphicView) ? 0.0f : QVLabelGraphic::rotation();
+}
+
+bool QVLabelText::isInvisible() const
+{
+    return QVLabelGraphic::isInvisible() && QVLabelTextLayout::isBlank(mContents);
+}
+
+// --- sizes
+
+QSizeF QVLabelText::maxSize() const
+{
+    const QSizeF page = mGraphicView ? mGraphicView->labelDocumentSize() : QVGraphicView::defaultPageSize();
+    return QSizeF(std::max(kMinimumWidth, page.width() - bounds().x() - kPageRightRoom), 1000000);
+}
+
+QSizeF QVLabelText::requiredSize(qreal width) const
+{
+    if (mContents.string.isEmpty())
+        return minSize();
+    const QSizeF used = QVLabelTextLayout::usedSize(mContents, std::min(width, maxSize().width()));
+    return QSizeF(std::max(used.width() + 1, kMinimumWidth), std::max(used.height(), kMinimumHeight));
+}
+
+void QVLabelText::makeNaturalSize()
+{
+    changeBounds(QRectF(bounds().topLeft(), requiredSize(1000000)), true);
+}
+
+void QVLabelText::setBounds(const QRectF &bounds)
+{
+    QVLabelGraphic::setBounds(QRectF(bounds.topLeft(), QSizeF(std::max(bounds.width(), kMinimumWidth),
+                                                              std::max(bounds.height(), kMinimumHeight))));
+    if (isEditedIn(mGraphicView))
+        if (auto *editor = qobject_cast<QVLabelTextView *>(mGraphicView->editorView()))
+            placeEditor(editor);
+}
+
+void QVLabelText::changeBounds(const QRectF &bounds, bool dirty)
+{
+    QVLabelGraphic::changeBounds(bounds, dirty);
+    if (isEditedIn(mGraphicView))
+        if (auto *editor = qobject_cast<QVLabelTextView *>(mGraphicView->editorView()))
+            placeEditor(editor);
+}
+
+quint32 QVLabelText::resizeByMovingKnobToPointInEventInOriginalBounds(quint32 knob, QPointF &point,
+                                                                      Qt::KeyboardModifiers modifiers,
+                                                                      const QRectF &originalBounds)
+{
+    // The knob stops where the text would be smaller than its least size.
+    const QRectF b = bounds();
+    if ((knob == 1 || knob == 4 || knob == 6) && b.x() + b.width() - point.x() < kMinimumWidth)
+        point.setX(b.x() + b.width() - kMinimumWidth);
+    if ((knob == 3 || knob == 5 || knob == 8) && point.x() - b.x() < kMinimumWidth)
+        point.setX(b.x() + kMinimumWidth);
+    if ((knob == 1 || knob == 2 || knob == 3) && b.y() + b.height() - point.y() < kMinimumHeight)
+        point.setY(b.y() + b.height() - kMinimumHeight);
+    if ((knob == 6 || knob == 7 || knob == 8) && point.y() - b.y() < kMinimumHeight)
+        point.setY(b.y() + kMinimumHeight);
+    return QVLabelGraphic::resizeByMovingKnobToPointInEventInOriginalBounds(knob, point, modifiers,
+                                                                            originalBounds);
+}
+
+QPainterPath QVLabelText::bezierPath() const
+{
+    QPainterPath path;
+    path.addRect(bounds());
+    return path;
+}
+
+// --- editing in place
+
+QVLabelTextView *QVLabelText::makeEditor(QVGraphicView *view) const
+{
+    auto *editor = new QVLabelTextView;
+    if (view && view->document())
+        editor->setList(view->document()->listDocument().listPointer());
+    return editor;
+}
+
+void QVLabelText::placeEditor(QVLabelTextView *editor) const
+{
+    if (!mGraphicView)
+        return;
+    const QRectF frame = bounds().adjusted(1, 1, -1, -1);
+    editor->setContainerWidth(frame.width() > kMinimumWidth + 1 ? frame.width() : maxSize().width());
+    editor->setGeometry(mGraphicView->pointsToWidget().mapRect(frame).toAlignedRect());
+}
+
+void QVLabelText::startEditingWithEventInView(const QVGraphicMouseEvent *event, QVGraphicView *view)
+{
+    if (!view)
+        return;
+    // The editor edits a copy of its own, whose tokens are new cells.
+    const QVAttributedString copy = contentsMutableCopy(mContents);
+    QVLabelTextView *editor = nullptr;
+    if (mEditorInUse && mEditor) {
+        editor = makeEditor(view);
+    } else {
+        if (!mEditor)
+            mEditor = makeEditor(view);
+        mEditorInUse = true;
+        editor = mEditor;
+    }
+    editor->setOwnDelegate(nullptr);
+    QVLabelTextLayout::setDocumentText(*editor->document(), copy);
+    editor->document()->clearUndoRedoStacks();
+    editor->setParent(view);
+    placeEditor(editor);
+    view->setEditingGraphicEditorView(this, editor);
+    editor->show();
+    editor->selectAll();
+    editor->setOwnDelegate(this);
+    editor->setCompletionColumn(mEditorCompletionColumn);
+    editor->setCompletionFunction(mEditorCompletionFunction);
+    forEachToken(copy, [editor](QVLabelTextTokenCell &cell) { cell.setTextView(editor); });
+    didChange();
+    mEditorDidChange = false;
+    editor->setFocus();
+    if (event) {
+        // The click that started editing places the insertion point.
+        const QPointF at = view->pointsToWidget().map(event->location) - QPointF(editor->pos());
+        editor->setTextCursor(editor->cursorForPosition(at.toPoint()));
+    }
+}
+
+void QVLabelText::commitEditor(QVLabelTextView *editor)
+{
+    changeContents(contentsMutableCopy(QVLabelTextLayout::textOfDocument(*editor->document())), true);
+}
+
+void QVLabelText::endEditingInView(QVGraphicView *view)
+{
+    if (!isEditedIn(view))
+        return;
+    auto *editor = qobject_cast<QVLabelTextView *>(view->editorView());
+    view->setEditingGraphicEditorView(nullptr, nullptr);
+    if (!editor)
+        return;
+    editor->setOwnDelegate(nullptr);
+    editor->removeCursorRects();
+    editor->hide();
+    const QVAttributedString edited = QVLabelTextLayout::textOfDocument(*editor->document());
+    if (editor == mEditor) {
+        editor->setParent(nullptr);
+        mEditorInUse = false;
+    } else {
+        // It may be handling the key that ended editing.
+        editor->deleteLater();
+    }
+    changeContents(contentsMutableCopy(edited), true);
+    view->setFocus();
+}
+
+void QVLabelText::saveEditingInView(QVGraphicView *view)
+{
+    if (!isEditedIn(view))
+        return;
+    if (auto *editor = qobject_cast<QVLabelTextView *>(view->editorView()))
+        commitEditor(editor);
+}
+
+void QVLabelText::makeEditorFirstResponder()
+{
+    if (isEditedIn(mGraphicView) && mGraphicView->editorView())
+        mGraphicView->editorView()->setFocus();
+}
+
+void QVLabelText::qvLabelTextDidChange(QVLabelTextView *view)
+{
+    const QRectF b = bounds();
+    const QSizeF used = view->usedSize();
+    if (!(used.width() <= b.width() && used.height() == b.height())) {
+        // The text grows downwards, never sideways.
+        setBounds(QRectF(b.x(), b.y(), b.width(), std::max(used.height(), b.height())));
+        if (mGraphicView)
+            mGraphicView->invalidateGraphic(this);
+    }
+    mEditorDidChange = true;
+}
+
+void QVLabelText::qvLabelTextEndEditing(QVLabelTextView *)
+{
+    if (mGraphicView)
+        mGraphicView->endEditing();
+}
+
+void QVLabelText::changeContents(const QVAttributedString &contents, bool dirty)
+{
+    // Editing in which nothing was typed records nothing.
+    if (!mEditorDidChange)
+        return;
+    const QVAttributedString old = mContents;
+    const bool oldDirty = viewIsEditorDirty();
+    registerUndo([old, oldDirty](QVLabelGraphic &graphic) {
+        static_cast<QVLabelText &>(graphic).changeContents(old, oldDirty);
+    });
+    mContents = contents;
+    viewSetEditorDirty(dirty);
+    didChange();
+}
+
+void QVLabelText::setGraphicView(QVGraphicView *view)
+{
+    QVLabelGraphic::setGraphicView(view);
+    // A record sheet's texts offer functions only.
+    mEditorCompletionFunction = true;
+    mEditorCompletionColumn = !view || view->offersColumnTokens();
+    if (!view || !view->document())
+        return;
+    // Tokens show their columns' present titles.
+    const QVList &list = view->document()->listDocument().list();
+    forEachToken(mContents, [&list](QVLabelTextTokenCell &cell) {
+        if (auto *column = dynamic_cast<QVLabelTextAttachmentCell *>(&cell))
+            if (list.columnWithIdentifier(column->columnIdentifier()))
+                column->setTitle(QVStringAdditions::qvFlattenedColumnTitle(
+                    list.titleOfColumnWithIdentifier(column->columnIdentifier())));
+    });
+}
+
+void QVLabelText::drawInViewIsSelected(QPainter &painter, QVGraphicView *view, bool selected)
+{
+    QVLabelGraphic::drawInViewIsSelected(painter, view, false);
+    painter.save();
+    painter.setTransform(affineTransform(), true);
+    const QRectF b = bounds();
+    if (view && (isEditedIn(view) || view->creatingGraphic() == this)) {
+        // The editor shows the text itself.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::black, 1 / viewZoom(view)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(b.adjusted(-1, -1, 1, 1));
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        QVLabelTextLayout::drawText(painter, mContents, b.adjusted(1, 1, -1, -1), verticalAlign(), opacity());
+    }
+    painter.restore();
+    if (selected || isEditedIn(view))
+        drawHandlesInView(painter, view);
+}
+
+QVAttributedString QVLabelText::contentsMutableCopy(const QVAttributedString &contents)
+{
+    QVAttributedString copy = contents;
+    for (QVAttributedRun &run : copy.runs)
+        if (run.hasAttachment)
+            if (const auto cell = std::dynamic_pointer_cast<QVLabelTextTokenCell>(run.attachment.cell))
+                run.attachment.cell = cell->mutableCopyCell();
+    return copy;
+}
+
+// --- archive and copies
+
+void QVLabelText::encodeWithCoder(QVKeyedArchiver &coder) const
+{
+    QVLabelGraphic::encodeWithCoder(coder);
+    if (!mContents.string.isEmpty()) {
+        QVAttributedString storage = mContents;
+        storage.textStorage = true;
+        coder.encodeObjectForKey(QVariant::fromValue(storage), kContentsKey);
+    }
+}
+
+void QVLabelText::initWithCoder(QVKeyedUnarchiver &coder)
+{
+    QVLabelGraphic::initWithCoder(coder);
+    mContents = QVAttributedString();
+    if (!coder.containsValueForKey(kContentsKey))
+        return;
+    const QVariant value =
+        coder.decodeObjectOfClassesForKey({QStringLiteral("NSAttributedString")}, kContentsKey);
+    if (value.metaType() == QMetaType::fromType<QVAttributedString>())
+        mContents = value.value<QVAttributedString>();
+    else if (value.typeId() == QMetaType::QString)
+        mContents = QVLabelTextLayout::plainText(value.toString());
+}
+
+void QVLabelText::copyInto(QVLabelGraphic &copy, bool mutableCopy) const
+{
+    QVLabelGraphic::copyInto(copy, mutableCopy);
+    auto &text = static_cast<QVLabelText &>(copy);
+    text.mContents = mutableCopy ? contentsMutableCopy(mContents) : mContents;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The text of designs: rich text (runs of font, colour and paragraph style)
+// with column tokens and function tokens (one attachment character each).
+// In the editors it is edited in place: a token text view laid over it
+// edits a private copy, grows the graphic downwards as the user types, and
+// the edited text comes back as one undoable change when editing ends. In
+// the viewers, copies of it have their tokens replaced by a row's and a
+// page's values before they are drawn.
+//
+// The text is a value: a plain copy of the graphic shares nothing that can
+// change; a mutable copy also copies its tokens.
+
+#include "graphics/QVLabelGraphic.h"
+#include "graphics/QVLabelTextView.h"
+#include "platform/QVFoundationValues.h"
+
+#include <QPointer>
+
+class QVList;
+
+class QVLabelText : public QVLabelGraphic, public QVLabelTextViewOwner
+{
+public:
+    static constexpr QLatin1StringView kContentsKey{"QVLabel_Contents"};
+    static constexpr qreal kMinimumWidth = 10;
+    static constexpr qreal kMinimumHeight = 15;
+    // Room left at the right of the page.
+    static constexpr qreal kPageRightRoom = 36;
+
+    // No frame, an empty text.
+    QVLabelText();
+    ~QVLabelText() override;
+
+    const QVAttributedString &contents() const { return mContents; }
+    // Replaces the text without undo.
+    void setContents(const QVAttributedString &contents);
+    void setContents(const QString &plain);
+    // The own editor, made on the first edit and kept.
+    QVLabelTextView *editor() const { return mEditor; }
+    bool editorDidChange() const { return mEditorDidChange; }
+
+    bool canRotate() const override { return true; }
+    bool canVerticalAlign() const override { return true; }
+    // 0 while it is edited in its canvas, so that the editor lies over an
+    // unturned text.
+    float rotation() const override;
+    bool isEditable() const override { return !isLocked(); }
+    // Also when the text holds nothing but blanks.
+    bool isInvisible() const override;
+
+    // --- sizes
+    QSizeF minSize() const { return {kMinimumWidth, kMinimumHeight}; }
+    // The page's width less the text's left edge and a margin (never under
+    // the least width), and a million points.
+    QSizeF maxSize() const;
+    // The size the text needs laid out in a width (within the maximum).
+    QSizeF requiredSize(qreal width) const;
+    // The size the text needs in the maximum width, as one undoable change.
+    void makeNaturalSize() override;
+    void setBounds(const QRectF &bounds) override;
+    void changeBounds(const QRectF &bounds, bool dirty) override;
+    quint32 resizeByMovingKnobToPointInEventInOriginalBounds(quint32 knob, QPointF &point,
+                                                             Qt::KeyboardModifiers modifiers,
+                                                             const QRectF &originalBounds) override;
+    QPainterPath bezierPath() const override;
+
+    // --- editing in place
+    void startEditingWithEventInView(const QVGraphicMouseEvent *event, QVGraphicView *view) override;
+    void endEditingInView(QVGraphicView *view) override;
+    // Stores what is being edited as the text (one undoable change) and
+    // goes on editing.
+    void saveEditingInView(QVGraphicView *view) override;
+    void makeEditorFirstResponder() override;
+    void qvLabelTextDidChange(QVLabelTextView *view) override;
+    void qvLabelTextEndEditing(QVLabelTextView *view) override;
+    // The undoable change of the text; nothing unless the editor reported a
+    // change since editing last began.
+    void changeContents(const QVAttributedString &contents, bool dirty);
+
+    // Completion settings and the tokens' present column titles.
+    void setGraphicView(QVGraphicView *view) override;
+    void drawInViewIsSelected(QPainter &painter, QVGraphicView *view, bool selected) override;
+
+    // Replaces every token by its value for a stored row (none when
+    // negative) and a page (the first being 1) of `pageCount` pages; the
+    // document's values come from the canvas's document. No undo.
+    void adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex);
+    // The value a column token takes for a row.
+    static QString columnTokenValue(QVList *list, const QString &identifier, qint32 row);
+
+    // A copy of a text whose tokens are new cells.
+    static QVAttributedString contentsMutableCopy(const QVAttributedString &contents);
+
+    QString archiveClassName() const override { return QStringLiteral("QVLabelText"); }
+    void encodeWithCoder(QVKeyedArchiver &coder) const override;
+    void initWithCoder(QVKeyedUnarchiver &coder) override;
+
+protected:
+    QVLabelGraphicPtr newGraphic() const override { return std::make_shared<QVLabelText>(); }
+    void copyInto(QVLabelGraphic &copy, bool mutableCopy) const override;
+
+private:
+    bool isEditedIn(const QVGraphicView *view) const;
+    QVLabelTextView *makeEditor(QVGraphicView *view) const;
+    // The editor's container and frame from the bounds, while editing.
+    void placeEditor(QVLabelTextView *editor) const;
+    void commitEditor(QVLabelTextView *editor);
+
+    QVAttributedString mContents;
+    QPointer<QVLabelTextView> mEditor;
+    bool mEditorInUse = false;
+    bool mEditorDidChange = false;
+    bool mEditorCompletionColumn = false;
+    bool mEditorCompletionFunction = false;
+};

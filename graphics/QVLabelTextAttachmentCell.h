@@ -1,0 +1,28 @@
+#pragma once
+// The column token of label and sheet texts: it names one column of the
+// list by its permanent identifier, shows the column's title, and is
+// replaced by the row's value of that column when a label is laid out.
+
+#include "graphics/QVLabelTextTokenCell.h"
+
+class QVLabelTextAttachmentCell : public QVLabelTextTokenCell
+{
+public:
+    static constexpr QLatin1StringView kTitleKey{"QVLabelText_Title"};
+    static constexpr QLatin1StringView kColumnKey{"QVLabelText_Column"};
+
+    QVLabelTextAttachmentCell() = default;
+
+    QString columnIdentifier() const { return mColumnIdentifier; }
+    void setColumnIdentifier(const QString &identifier) { mColumnIdentifier = identifier; }
+
+    QVLabelTextTokenCellPtr copyCell() const override;
+    QVLabelTextTokenCellPtr mutableCopyCell() const override;
+
+    QString archiveClassName() const override { return QStringLiteral("QVLabelTextAttachmentCell"); }
+    void encodeWithCoder(QVKeyedArchiver &coder) const override;
+    void initWithCoder(QVKeyedUnarchiver &coder) override;
+
+private:
+    QString mColumnIdentifier;
+};

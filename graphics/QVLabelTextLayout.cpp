@@ -1,0 +1,379 @@
+#include "graphics/QVLabelTextLayout.h"
+#include "graphics/QVLabelTextTokenHandler.h"
+
+#include "graphics/QVPicture.h"
+#include "values/gui/QVFontAdditions.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QHash>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+// Sizes no text is set in are taken for the default size.
+constexpr double kDefaultSize = 12;
+constexpr double kMaxFontSize = 1000;
+
+// The fonts of texts, made once per name and size: every label of a
+// viewer sets the same few.
+QFont fontOfValue(QVFontValue value)
+{
+    if (!std::isfinite(value.size) || value.size <= 0 || value.size > kMaxFontSize)
+        value.size = kDefaultSize;
+    static QHash<QPair<QString, double>, QFont> fonts;
+    const QPair<QString, double> key(value.name, value.size);
+    if (const auto found = fonts.constFind(key); found != fonts.constEnd())
+        return *found;
+    if (fonts.size() > 256)
+        fonts.clear();
+    return *fonts.insert(key, QVFontAdditions::qvFontFromValue(value));
+}
+
+QTextCharFormat charFormatOf(const QVAttributedRun &run, std::optional<float> opacity)
+{
+    QTextCharFormat format;
+    QFont font;
+    if (run.hasFont) {
+        font = fontOfValue(run.font);
+    } else {
+        font = QVLabelTextLayout::defaultFont();
+    }
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    QColor colour = run.hasColor ? QVPicture::colorFromValue(run.color) : QColor(Qt::black);
+    // The text graphic's opacity replaces the colours' own alpha.
+    if (opacity && *opacity != 100)
+        colour.setAlphaF(std::clamp(*opacity / 100.0f, 0.0f, 1.0f));
+    if (run.hasColor || (opacity && *opacity != 100))
+        format.setForeground(colour);
+    return format;
+}
+
+QTextBlockFormat blockFormatOf(const QVAttributedRun *run)
+{
+    QTextBlockFormat format;
+    if (!run || !run->hasParagraphStyle)
+        return format;
+    const QVParagraphStyleValue &style = run->paragraphStyle;
+    const auto length = [](double value) {
+        return std::isfinite(value) ? std::clamp(value, -1e5, 1e5) : 0.0;
+    };
+    switch (style.alignment) {
+    case QVParagraphStyleValue::Left:
+        format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        break;
+    case QVParagraphStyleValue::Right:
+        format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        break;
+    case QVParagraphStyleValue::Centre:
+        format.setAlignment(Qt::AlignHCenter);
+        break;
+    case QVParagraphStyleValue::Justified:
+        format.setAlignment(Qt::AlignJustify);
+        break;
+    default:
+        format.setAlignment(Qt::AlignLeading);
+        break;
+    }
+    format.setLeftMargin(length(style.headIndent));
+    format.setTextIndent(length(style.firstLineHeadIndent) - length(style.headIndent));
+    // A tail indent of 0 or less counts from the trailing edge.
+    if (style.tailIndent < 0)
+        format.setRightMargin(-length(style.tailIndent));
+    format.setTopMargin(length(style.paragraphSpacingBefore));
+    format.setBottomMargin(length(style.paragraphSpacing));
+    if (style.lineHeightMultiple > 0)
+        format.setLineHeight(length(style.lineHeightMultiple) * 100, QTextBlockFormat::ProportionalHeight);
+    else if (style.minimumLineHeight > 0)
+        format.setLineHeight(length(style.minimumLineHeight), QTextBlockFormat::MinimumHeight);
+    else if (style.lineSpacing > 0)
+        format.setLineHeight(length(style.lineSpacing), QTextBlockFormat::LineDistanceHeight);
+    if (!style.tabStops.isEmpty()) {
+        QList<QTextOption::Tab> tabs;
+        for (const QVTextTabValue &tab : style.tabStops) {
+            const QTextOption::TabType type =
+                tab.alignment == QVParagraphStyleValue::Right    ? QTextOption::RightTab
+                : tab.alignment == QVParagraphStyleValue::Centre ? QTextOption::CenterTab
+                                                                 : QTextOption::LeftTab;
+            tabs.append(QTextOption::Tab(length(tab.location), type));
+        }
+        format.setTabPositions(tabs);
+    }
+    return format;
+}
+
+std::optional<QVParagraphStyleValue> styleOfBlockFormat(const QTextBlockFormat &format)
+{
+    if (!format.hasProperty(QTextFormat::BlockAlignment) &&
+        !format.hasProperty(QTextFormat::BlockLeftMargin) &&
+        !format.hasProperty(QTextFormat::BlockRightMargin) && !format.hasProperty(QTextFormat::TextIndent) &&
+        !format.hasProperty(QTextFormat::BlockTopMargin) &&
+        !format.hasProperty(QTextFormat::BlockBottomMargin) && !format.hasProperty(QTextFormat::LineHeight) &&
+        !format.hasProperty(QTextFormat::TabPositions))
+        return std::nullopt;
+    QVParagraphStyleValue style;
+    const Qt::Alignment alignment = format.alignment();
+    if (alignment & Qt::AlignHCenter)
+        style.alignment = QVParagraphStyleValue::Centre;
+    else if (alignment & Qt::AlignJustify)
+        style.alignment = QVParagraphStyleValue::Justified;
+    else if ((alignment & Qt::AlignRight) && (alignment & Qt::AlignAbsolute))
+        style.alignment = QVParagraphStyleValue::Right;
+    else if ((alignment & Qt::AlignLeft) && (alignment & Qt::AlignAbsolute))
+        style.alignment = QVParagraphStyleValue::Left;
+    else if (alignment & Qt::AlignTrailing)
+        style.alignment = QVParagraphStyleValue::Right;
+    else
+        style.alignment = QVParagraphStyleValue::Natural;
+    style.headIndent = format.leftMargin();
+    style.firstLineHeadIndent = format.leftMargin() + format.textIndent();
+    style.tailIndent = format.rightMargin() > 0 ? -format.rightMargin() : 0;
+    style.paragraphSpacingBefore = format.topMargin();
+    style.paragraphSpacing = format.bottomMargin();
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        style.lineHeightMultiple = format.lineHeight() / 100;
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        style.minimumLineHeight = format.lineHeight();
+        break;
+    case QTextBlockFormat::LineDistanceHeight:
+        style.lineSpacing = format.lineHeight();
+        break;
+    default:
+        break;
+    }
+    for (const QTextOption::Tab &tab : format.tabPositions())
+        style.tabStops.append(
+            {tab.position, tab.type == QTextOption::RightTab    ? int(QVParagraphStyleValue::Right)
+                           : tab.type == QTextOption::CenterTab ? int(QVParagraphStyleValue::Centre)
+                                                                : int(QVParagraphStyleValue::Left)});
+    return style;
+}
+
+QVAttributedRun runOfCharFormat(const QTextCharFormat &format,
+                                const std::optional<QVParagraphStyleValue> &style)
+{
+    QVAttributedRun run;
+    if (format.hasProperty(QTextFormat::FontFamilies) || format.hasProperty(QTextFormat::FontPointSize)) {
+        run.hasFont = true;
+        run.font = QVFontAdditions::qvFontValueFromFont(format.font());
+    }
+    if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+        run.hasColor = true;
+        run.color = QVPicture::valueFromColor(format.foreground().color());
+    }
+    if (style) {
+        run.hasParagraphStyle = true;
+        run.paragraphStyle = *style;
+    }
+    return run;
+}
+
+// Appends a run, joined to the last one when their attributes agree.
+void appendRun(QVAttributedString &text, const QString &string, QVAttributedRun run)
+{
+    if (string.isEmpty())
+        return;
+    text.string += string;
+    run.length = int(string.size());
+    if (!text.runs.isEmpty() && !run.hasAttachment && !text.runs.last().hasAttachment) {
+        QVAttributedRun &last = text.runs.last();
+        QVAttributedRun same = run;
+        same.length = last.length;
+        if (same == last) {
+            last.length += run.length;
+            return;
+        }
+    }
+    text.runs.append(run);
+}
+
+bool isBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
+}
+
+QTextDocument &sharedDocument()
+{
+    // Parented to the application, so that it goes before the fonts do.
+    static QTextDocument *document = [] {
+        auto *made = new QTextDocument(QCoreApplication::instance());
+        QVLabelTextLayout::prepareDocument(*made);
+        return made;
+    }();
+    return *document;
+}
+
+} // namespace
+
+namespace QVLabelTextLayout {
+
+QFont defaultFont()
+{
+    static const QFont font =
+        QVFontAdditions::qvFontFromValue(QVFontValue{QStringLiteral("Helvetica"), 12, 0});
+    return font;
+}
+
+void prepareDocument(QTextDocument &document)
+{
+    document.setDocumentMargin(0);
+    document.setUndoRedoEnabled(false);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setDefaultFont(defaultFont());
+    document.documentLayout()->registerHandler(kTokenObjectType, new QVLabelTextTokenHandler(&document));
+}
+
+void setDocumentText(QTextDocument &document, const QVAttributedString &text, std::optional<float> opacity)
+{
+    document.clear();
+    QTextCursor cursor(&document);
+    QList<QVAttributedRun> runs = text.runs;
+    if (runs.isEmpty() && !text.string.isEmpty())
+        runs.append(QVAttributedRun{.length = int(text.string.size())});
+    cursor.beginEditBlock();
+    cursor.setBlockFormat(blockFormatOf(runs.isEmpty() ? nullptr : &runs.first()));
+    int position = 0;
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        const QVAttributedRun &run = runs[r];
+        const QString piece = text.string.mid(position, run.length);
+        QTextCharFormat format = charFormatOf(run, opacity);
+        if (run.hasAttachment) {
+            // Every character of an attachment run stands for its object.
+            QTextCharFormat object = format;
+            object.setObjectType(kTokenObjectType);
+            object.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+            object.setProperty(kTokenCellProperty, QVariant::fromValue(run.attachment.cell));
+            if (opacity)
+                object.setProperty(kTokenOpacityProperty, double(*opacity));
+            for (qsizetype i = 0; i < piece.size(); ++i)
+                cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+        } else {
+            qsizetype start = 0;
+            for (qsizetype i = 0; i < piece.size(); ++i) {
+                if (!isBreak(piece[i]))
+                    continue;
+                cursor.insertText(piece.mid(start, i - start), format);
+                if (piece[i] == QLatin1Char('\r') && i + 1 < piece.size() &&
+                    piece[i + 1] == QLatin1Char('\n'))
+                    ++i;
+                // The next paragraph takes the style of its first character.
+                const QVAttributedRun *next =
+                    i + 1 < piece.size() || r + 1 >= runs.size() ? &run : &runs[r + 1];
+                cursor.insertBlock(blockFormatOf(next), format);
+                start = i + 1;
+            }
+            cursor.insertText(piece.mid(start), format);
+        }
+        position += run.length;
+    }
+    cursor.endEditBlock();
+}
+
+QVAttributedString textOfDocument(const QTextDocument &document)
+{
+    QVAttributedString text;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const std::optional<QVParagraphStyleValue> style = styleOfBlockFormat(block.blockFormat());
+        QTextCharFormat last = block.charFormat();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            last = format;
+            QVAttributedRun run = runOfCharFormat(format, style);
+            if (format.objectType() == kTokenObjectType) {
+                run.hasAttachment = true;
+                run.attachment.cell = qvariant_cast<QVCodingPtr>(format.property(kTokenCellProperty));
+                for (qsizetype i = 0; i < fragment.length(); ++i)
+                    appendRun(text, QString(QChar::ObjectReplacementCharacter), run);
+            } else {
+                appendRun(text, fragment.text(), run);
+            }
+        }
+        if (block.next().isValid())
+            appendRun(text, QStringLiteral("\n"), runOfCharFormat(last, style));
+    }
+    return text;
+}
+
+QSizeF usedSize(const QVAttributedString &text, qreal width)
+{
+    if (text.string.isEmpty())
+        return {};
+    QTextDocument &document = sharedDocument();
+    setDocumentText(document, text);
+    document.setTextWidth(width);
+    return QSizeF(document.idealWidth(), document.size().height());
+}
+
+void drawText(QPainter &painter, const QVAttributedString &text, const QRectF &rect, quint32 verticalAlign,
+              float opacity)
+{
+    if (text.string.isEmpty() || !(rect.width() > 0) || !(rect.height() > 0))
+        return;
+    QTextDocument &document = sharedDocument();
+    setDocumentText(document, text, opacity);
+    document.setTextWidth(rect.width());
+    // Only whole lines that fit the height are shown, as a text container
+    // of that height would lay them out.
+    qreal fitting = 0;
+    bool cut = false;
+    for (QTextBlock block = document.begin(); block.isValid() && !cut; block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const qreal top = layout->position().y();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal bottom = top + line.y() + line.height();
+            if (bottom > rect.height() + 0.001) {
+                cut = true;
+                break;
+            }
+            fitting = std::max(fitting, bottom);
+        }
+    }
+    if (fitting <= 0)
+        return;
+    qreal y = rect.y();
+    const qreal room = rect.height() - fitting;
+    if (room > 0) {
+        if (verticalAlign == 1)
+            y += room;
+        else if (verticalAlign == 2)
+            y += std::floor(room / 2);
+    }
+    painter.save();
+    painter.translate(rect.x(), y);
+    if (cut)
+        painter.setClipRect(QRectF(-rect.width(), 0, 3 * rect.width(), fitting), Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    context.clip = QRectF(0, 0, rect.width(), fitting);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+bool isBlank(const QVAttributedString &text)
+{
+    for (QChar c : text.string)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+QVAttributedString plainText(const QString &string)
+{
+    return QVAttributedString{string, {}};
+}
+
+} // namespace QVLabelTextLayout

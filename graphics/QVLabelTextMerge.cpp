@@ -1,0 +1,111 @@
+// Merging a row of the list and a page into a text: every column token
+// becomes the row's value of its column, formatted as the list shows it,
+// and every function token the value of its function, each in the token's
+// own font and colour when it has them. The label and sheet viewers merge
+// copies of the designs' texts; the designs keep their tokens.
+#include "graphics/QVLabelText.h"
+
+#include "graphics/QVGraphicView.h"
+#include "graphics/QVLabelTextAttachmentCell.h"
+#include "graphics/QVLabelTextFunctionAttachmentCell.h"
+#include "graphics/QVLabelTextFunctions.h"
+#include "graphics/QVPicture.h"
+#include "model/QVColumn.h"
+#include "model/QVColumnPattern.h"
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "values/QVNumberFormatter.h"
+#include "values/gui/QVFontAdditions.h"
+
+#include <cmath>
+
+QString QVLabelText::columnTokenValue(QVList *list, const QString &identifier, qint32 row)
+{
+    if (!list)
+        return {};
+    const QVColumnPtr column = list->columnWithIdentifier(identifier);
+    if (!column || row < 0 || quint32(row) >= column->nombre())
+        return {};
+    // The formatter the list shows the column with.
+    QVFormatterPtr formatter;
+    if (const QVColumnPatternPtr pattern = list->columnPatternWithIdentifier(identifier))
+        formatter = pattern->formatter();
+    if (!formatter && column->columnPattern())
+        formatter = column->columnPattern()->formatter();
+    if (!formatter)
+        formatter = QVColumn::defaultFormatterForType(column->type());
+    if (column->type() == QVColumn::Number) {
+        const auto *number = dynamic_cast<const QVNumberFormatter *>(formatter.get());
+        const quint32 kind = number ? number->type() : 0;
+        if (kind & QVNumberFormatter::CheckBox) {
+            if (column->objectValueAtLocation(quint32(row)).toDouble() != 1.0)
+                return QStringLiteral(" ");
+            return QVBundle::mainBundle().localizedStringForKeyValueTable(
+                QStringLiteral("QVTableCheckCell_Check_Value_1"), QStringLiteral("#"),
+                QStringLiteral("Unlocalizable"));
+        }
+        if (kind & QVNumberFormatter::Score) {
+            const double value = column->objectValueAtLocation(quint32(row)).toDouble();
+            // Scores run from 1 to 5 stars; anything else shows a space.
+            if (!std::isfinite(value) || value < 1 || value >= 6)
+                return QStringLiteral(" ");
+            return QString(int(value), QLatin1Char('*'));
+        }
+    }
+    return column->stringValueAtLocationFormatter(quint32(row), formatter.get());
+}
+
+void QVLabelText::adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex)
+{
+    if (mContents.string.isEmpty())
+        return;
+    QVDocument *document = mGraphicView ? mGraphicView->document() : nullptr;
+    QVLabelTextFunctions &functions = QVLabelTextFunctions::sharedManager();
+    // One pass: the runs that are not tokens are kept as they are.
+    QVAttributedString merged;
+    merged.textStorage = mContents.textStorage;
+    merged.runs.reserve(mContents.runs.size());
+    int position = 0;
+    bool changed = false;
+    for (const QVAttributedRun &run : std::as_const(mContents.runs)) {
+        const QString piece = mContents.string.mid(position, run.length);
+        position += run.length;
+        const auto token = run.hasAttachment
+                               ? std::dynamic_pointer_cast<QVLabelTextTokenCell>(run.attachment.cell)
+                               : nullptr;
+        if (!token) {
+            merged.string += piece;
+            merged.runs.append(run);
+            continue;
+        }
+        changed = true;
+        QString value;
+        if (const auto *column = dynamic_cast<const QVLabelTextAttachmentCell *>(token.get()))
+            value = columnTokenValue(list, column->columnIdentifier(), row);
+        else if (const auto *function = dynamic_cast<const QVLabelTextFunctionAttachmentCell *>(token.get()))
+            value = functions.stringValueForCodeInDocument(function->functionCode(), document, pageCount,
+                                                           pageIndex);
+        // Each character of the run is a token of its own cell.
+        QString values;
+        for (qsizetype i = 0; i < piece.size(); ++i)
+            values += value;
+        if (values.isEmpty())
+            continue;
+        QVAttributedRun attributes = run;
+        attributes.hasAttachment = false;
+        attributes.attachment = {};
+        if (const std::optional<QFont> font = token->textFont()) {
+            attributes.hasFont = true;
+            attributes.font = QVFontAdditions::qvFontValueFromFont(*font);
+        }
+        if (token->textColor().isValid()) {
+            attributes.hasColor = true;
+            attributes.color = QVPicture::valueFromColor(token->textColor());
+        }
+        attributes.length = int(values.size());
+        merged.string += values;
+        merged.runs.append(attributes);
+    }
+    if (changed)
+        mContents = std::move(merged);
+}

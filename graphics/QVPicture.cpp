@@ -1,0 +1,103 @@
+#include "graphics/QVPicture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <cmath>
+
+namespace QVPicture {
+
+namespace {
+
+QImage decode(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The size comes from the header, before any pixel is decoded.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide ||
+        qint64(size.width()) * size.height() > kMaxPixels)
+        return {};
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return {};
+    // A file whose header lied about its size is refused all the same.
+    if (image.width() > kMaxSide || image.height() > kMaxSide)
+        return {};
+    return image;
+}
+
+double component(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
+}
+
+} // namespace
+
+QImage imageFromValue(const QVImageValue &value)
+{
+    if (!std::isfinite(value.width) || !std::isfinite(value.height) || value.width <= 0 || value.height <= 0)
+        return {};
+    QImage image = decode(value.data);
+    if (image.isNull())
+        return {};
+    // Pixels per point, from the width; a picture stretched otherwise in
+    // height keeps its pixels and is drawn at its size in points anyway.
+    image.setDevicePixelRatio(image.width() / value.width);
+    return image;
+}
+
+QImage imageFromData(const QByteArray &data)
+{
+    QImage image = decode(data);
+    if (!image.isNull())
+        image.setDevicePixelRatio(1);
+    return image;
+}
+
+QVImageValue valueFromImage(const QImage &image, const QByteArray &fileData)
+{
+    QVImageValue value;
+    if (image.isNull())
+        return value;
+    const QSizeF size = pointSize(image);
+    value.width = size.width();
+    value.height = size.height();
+    if (!fileData.isEmpty()) {
+        value.data = fileData;
+        return value;
+    }
+    QBuffer buffer(&value.data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.write(image);
+    return value;
+}
+
+QSizeF pointSize(const QImage &image)
+{
+    return image.isNull() ? QSizeF() : image.deviceIndependentSize();
+}
+
+QColor colorFromValue(const QVColorValue &value)
+{
+    if (value.isWhiteSpace()) {
+        const double w = component(value.white);
+        return QColor::fromRgbF(float(w), float(w), float(w), float(component(value.alpha)));
+    }
+    return QColor::fromRgbF(float(component(value.red)), float(component(value.green)),
+                            float(component(value.blue)), float(component(value.alpha)));
+}
+
+QVColorValue valueFromColor(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return QVColorValue::rgb(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
+}
+
+} // namespace QVPicture

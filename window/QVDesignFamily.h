@@ -1,0 +1,32 @@
+#pragma once
+// A family of designs the document window protects when its display types
+// are left: the style (types 0 to 2), the label (3, 4) or the sheet (5, 6).
+// The issues that build each family register it with the window
+// (QVDocument::registerDesignFamily); a family without registration is
+// never asked about.
+//
+// Leaving the family while its current design is modified asks the user
+// (when the preference "gQVUserDefaultsSaveDecorConfirmation" is on):
+// "Enregistrer" saves it under its name, or asks a name when it has none;
+// "Ne pas enregistrer" reverts it; "Annuler" stays.
+
+#include <QString>
+
+#include <functional>
+
+struct QVDesignFamily
+{
+    std::function<bool()> isModified;
+    // The design's name and whether it is a favourite (origin 2).
+    std::function<QString()> name;
+    std::function<bool()> isFavorite;
+    // Saves the design under the name with the flags (0x10000000 for a
+    // customised favourite).
+    std::function<void(const QString &name, quint32 flags)> save;
+    // Opens the name-entry save of the design.
+    std::function<void()> askName;
+    std::function<void()> revert;
+    // Writes the design's editor into it first (the list-style editor left
+    // from type 2).
+    std::function<void()> saveEditor;
+};

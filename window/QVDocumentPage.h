@@ -1,0 +1,43 @@
+#pragma once
+// A page of the document window's main tab view: what one display type
+// shows (the list-style editor for type 2, the label viewer and editor for 3
+// and 4, the sheet viewer and editor for 5 and 6). The issues that build
+// those views register their page with the window (QVDocument::
+// registerDisplayPage); a type without a page cannot be chosen.
+//
+// Entering the type shows the page and runs `enter` (listEditorUpdate,
+// labelViewerLoad, ...); leaving it runs `leave` with the save flag
+// (labelEditorSave, emptying the editor's graphics, ...). An editor type
+// (2, 4, 6) has a lower pane of a fixed height in `lowerSplit`, shown while
+// the display mode shows the editor pane.
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QVSplitView;
+class QWidget;
+
+struct QVDocumentPage
+{
+    // The page (the tab view takes it).
+    QWidget *widget = nullptr;
+    // The split of the work area (pane 0) and the editor's lower pane
+    // (pane 1), and that pane's fixed height: 202 for the list-style
+    // editor, 180 for the label editor, 178 for the sheet editor.
+    QVSplitView *lowerSplit = nullptr;
+    int lowerPaneHeight = 0;
+    // What takes the keyboard when the type is entered.
+    QWidget *focusView = nullptr;
+    std::function<void()> enter;
+    std::function<void(bool save)> leave;
+
+    // The list-style editor's font routes (type 2): its tables' selected
+    // columns and rows take the font panel's font and show theirs.
+    std::function<bool()> hasSelectedColumns;
+    std::function<bool()> hasSelectedRows;
+    std::function<void(const QFont &font)> setColumnTextFont;
+    std::function<void(const QFont &font)> setSelectedRowsFont;
+    std::function<void()> updateFontPanel;
+};
