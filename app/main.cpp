@@ -9,7 +9,7 @@
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
 #include "services/QVCrashHandler.h"
-#include "services/QVModel.h"
+#include "services/QVPersonalModels.h"
 #include "services/QVServices.h"
 #include "window/QVDocument.h"
 

@@ -216,7 +216,7 @@ struct Documents
         doc->updateTableView(true);
         bare = dir.filePath(QStringLiteral("Bare.quirel"));
         doc->saveToFile(bare);
-        QVList &list = doc->list();
+        QVList &list = doc->editableList();
         for (int d = 0; d < 10; ++d) {
             list.addLabel(makeDesign<QVLabel>(d, kGraphicsPerDesign));
             list.addSheet(makeDesign<QVSheet>(d, kGraphicsPerDesign));

@@ -114,7 +114,7 @@ void BM_CommitCellVsRebuildRows(benchmark::State &state)
 {
     Scale &s = scale();
     QVListDocument &doc = *s.doc;
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     const quint32 amount = visibleIndex(list, s.made.amount);
     quint32 row = quint32(double(list.currentRows().numberOfItems()) * double(state.range(0)) / 10.0);
     while (list.currentRows().intAtLocation(row) < 0)

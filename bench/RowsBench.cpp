@@ -73,7 +73,7 @@ struct Documented
     QVListDocument doc;
     Documented() : doc(generatedList())
     {
-        QVList &list = doc.list();
+        QVList &list = doc.editableList();
         list.setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, 2);
         doc.updateTableView(true);
         auto relation = std::make_shared<QVRelation>();
@@ -158,7 +158,7 @@ void measureDocument(benchmark::State &state, const std::function<void(QVListDoc
                      quint32 rowsAfter)
 {
     QVListDocument &doc = documented().doc;
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     double done = 0, undone = 0, redone = 0;
     for (auto _ : state) {
         auto start = Clock::now();

@@ -57,7 +57,7 @@ struct SortScale
     // The date column's present rank.
     quint32 dateRank() const
     {
-        return doc->list().sortRankOfColumnAtIndex(visibleIndex(doc->list(), made.when));
+        return doc->editableList().sortRankOfColumnAtIndex(visibleIndex(doc->editableList(), made.when));
     }
 };
 
@@ -101,7 +101,7 @@ void BM_SortRankCoreSort(benchmark::State &state)
     SortScale &s = sortScale();
     double total = 0;
     for (auto _ : state) {
-        QVList &list = s.doc->list();
+        QVList &list = s.doc->editableList();
         QVSortPatternPtr next = (s.dateRank() == 1 ? s.keyFirst : s.dateFirst)->mutableCopy();
         QElapsedTimer timer;
         timer.start();

@@ -126,7 +126,7 @@ void BM_UseTaskVsCoreRebuild(benchmark::State &state)
         // The core: the same components installed, the rows rebuilt.
         task = s.stored->mutableCopy();
         timer.restart();
-        s.doc->list().useCurrentTaskWithFlags(task, task->taskFlags());
+        s.doc->editableList().useCurrentTaskWithFlags(task, task->taskFlags());
         s.doc->updateTableView(true);
         core += seconds(timer);
         if (s.shown() != used)

@@ -152,10 +152,10 @@ Items designMenu(const Ptr &current, bool dirty, const std::vector<Ptr> &own,
 
 } // namespace
 
-Items QVComponentMenus::taskMenu(QVList &list, quint32 flags, bool readOnly, qint32 sortOrder)
+Items QVComponentMenus::taskMenu(const QVList &list, quint32 flags, bool readOnly, qint32 sortOrder)
 {
     Items items;
-    const QVTaskPtr &current = list.currentTask(false);
+    const QVTaskPtr &current = list.currentTask();
     if (!current || list.numberOfColumns() == 0) {
         if (flags & UntitledWhenEmpty)
             items.push_back(ComponentItem(ComponentKind::Untitled, text("Toutes les lignes")));

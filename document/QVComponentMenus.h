@@ -44,6 +44,23 @@ enum Flags : quint32
     SaveItem = 0x10,
     DeleteItem = 0x20,
     NewItem = 0x40, // for tasks: "all rows" gets its key
+    // The commands of the List menu's submenus, and of the shorter ones
+    // (the tables' context menu and the toolbar) that create nothing.
+    AllCommands = NewItem | SaveItem | DeleteItem,
+    SaveAndDeleteCommands = SaveItem | DeleteItem,
+};
+
+// The tags of the submenus that list them (their items hang from them, and
+// menu validation knows them by these): the tasks of the List menu and of
+// the toolbar, the shorter task menu of the tables' context menu, and the
+// styles, labels and sheets.
+enum MenuTag : int
+{
+    TaskMenuTag = 6600,
+    ShortTaskMenuTag = 6601,
+    StyleMenuTag = 6610,
+    LabelMenuTag = 6620,
+    SheetMenuTag = 6630,
 };
 
 // Design origins (the high bits of a design item's tag).
@@ -57,7 +74,7 @@ using Items = std::vector<QVComponentMenuItem>;
 // readOnly leaves out the save and delete commands. The tasks follow the
 // task list's sort order: -1 ascending, 1 descending (letter case ignored),
 // any other value the list's own order.
-Items taskMenu(QVList &list, quint32 flags, bool readOnly, qint32 sortOrder = 0);
+Items taskMenu(const QVList &list, quint32 flags, bool readOnly, qint32 sortOrder = 0);
 Items styleMenu(const QVList &list, quint32 flags);
 Items labelMenu(const QVList &list, quint32 flags);
 Items sheetMenu(const QVList &list, quint32 flags);

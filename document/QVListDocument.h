@@ -12,20 +12,36 @@
 // rebuilding of the rows moves; applying a step swaps the old and the new,
 // so that the same code undoes and redoes it.
 //
-// The class is split by concern: QVListDocument.cpp (the table view: the
-// rebuilding of the displayed rows), QVListDocumentUndo.cpp (registering
-// steps, and the displayed rows a step that rebuilds them gives back),
-// QVListDocumentFormulas.cpp (recomputation and the formula of a column),
-// QVListDocumentTotals.cpp (totals and break values),
-// QVListDocumentCells.cpp (cell values), QVListDocumentSortSearch.cpp (the
-// current sort and search), QVListDocumentBreaks.cpp (hand-inserted breaks),
-// QVListDocumentGroups.cpp (announcements, the selection, commands of
-// several steps), QVListDocumentFile.cpp (the list a file gave, its file,
-// saving, reverting, the edited state and the name).
+// The class is split by concern, one source file each:
+// - QVListDocument.cpp: the table view: the formula order, the displayed rows rebuilt.
+// - QVListDocumentUndo.cpp: registering steps; the displayed rows a step that rebuilt them gives back.
+// - QVListDocumentGroups.cpp: announcements, the selection, commands of several steps.
+// - QVListDocumentFormulas.cpp: recomputation, the formula of a column.
+// - QVListDocumentTotals.cpp: totals and break values.
+// - QVListDocumentCellRefresh.cpp: what one changed cell recomputes.
+// - QVListDocumentCells.cpp: the edit of one cell.
+// - QVListDocumentRows.cpp: rows added and deleted, cells cleared, recopy, the hide modes, breaks inserted
+//   around the selection.
+// - QVListDocumentBreaks.cpp: one hand-inserted break row.
+// - QVListDocumentSortSearch.cpp: the current sort and search, the quick search's recent searches.
+// - QVListDocumentColumns.cpp: columns inserted, deleted, moved, titled, shown, hidden, locked, retyped,
+//   reindexed.
+// - QVListDocumentColumnAttributes.cpp: widths, alignments, spelling, typing assistance.
+// - QVListDocumentColumnFormats.cpp: number, date and text formats.
+// - QVListDocumentColumnColors.cpp: a column's own colours.
+// - QVListDocumentStyleColors.cpp: colours dropped on the grid's rows.
+// - QVListDocumentTotalTypes.cpp: the total menu and its change.
+// - QVListDocumentDirtyFlags.cpp: the modified flags the steps carry.
+// - QVListDocumentGrid.cpp: the grid of the Edit commands; many cells written as one step.
+// - QVListDocumentPaste.cpp: copy, cut and paste.
+// - QVListDocumentFind.cpp: find and replace.
+// - QVListDocumentImport.cpp: rows imported from a file or another list.
+// - QVListDocumentFile.cpp: the list a file gave, saving, reverting, the edited state, the name.
+#include "document/QVClipboardContents.h"
 #include "document/QVDocumentChange.h"
 #include "document/QVDocumentFiles.h"
 #include "document/QVDocumentSelection.h"
-#include "document/QVEditCommands.h"
+#include "document/QVFindOptions.h"
 #include "document/QVMenuValidation.h"
 #include "formula/QVFormulaOrder.h"
 #include "formula/QVTotals.h"
@@ -72,14 +88,23 @@ public:
     QVListDocument(const QVListDocument &) = delete;
     QVListDocument &operator=(const QVListDocument &) = delete;
 
-    QVList &list() { return *mList; }
-    const std::shared_ptr<QVList> &listPointer() const { return mList; }
+    // The list, to read: every change goes through the commands below, so
+    // that it is undoable and announced.
+    const QVList &list() const { return *mList; }
+    std::shared_ptr<const QVList> listPointer() const { return mList; }
+    // The list to change in place, for the headless core's own helpers and
+    // the tests that set a list up; the window layers never take it.
+    QVList &editableList() { return *mList; }
     QVUndoManager &undoManager() { return *mUndoManager; }
     const QVFormulaOrder &relationsOrder() const { return mOrder; }
 
     // Quick search of the document, applied by every rebuilding of the rows
     // (a quick search is not undoable).
     QVRowPipelineOptions &rowOptions() { return mRowOptions; }
+    // The quick searches typed last, newest first, kept with the list (and
+    // saved with it); not undoable.
+    const QStringList &quickSearchRecentSearches() const;
+    void setQuickSearchRecentSearches(const QStringList &searches);
 
     // What rebuilding the table columns does for formulas: recompiles every
     // formula and rebuilds the order.
@@ -411,6 +436,16 @@ public:
     // False, with `error` set for text of uneven rows, when nothing was done.
     bool pasteCells(const QVClipboardContents &contents, std::optional<quint32> atRow = {},
                     QVError *error = nullptr);
+    // A paste (not a drop) as a long job, in two parts: the contents are
+    // read and every cell's place and value worked out first, reading the
+    // list only (on any thread; a cancelled progress works out nothing),
+    // then written as one step on the document's thread, with the same
+    // answer and error as pasteCells (a cancelled plan writes nothing and
+    // says nothing). The caller ends the edit in progress before it plans.
+    struct PastePlan;
+    std::shared_ptr<PastePlan> planPasteCells(const QVClipboardContents &contents,
+                                              QVProgress *progress = nullptr);
+    bool applyPastePlan(PastePlan &plan, QVError *error = nullptr);
     // `count` new rows holding the values (empty in the other columns),
     // shown after the displayed rows, as one step ("Inserer une ligne") that
     // marks the list's rows as changed: a paste's appended rows, added at once.
@@ -423,6 +458,15 @@ public:
     bool findNext(const QVFindOptions &options);
     bool findPrevious(const QVFindOptions &options);
     qint32 replaceCells(const QVFindOptions &options, bool everyCell);
+    // Replace as a long job, in two parts: the cells to change are found
+    // first, reading the list only (on any thread; a cancelled progress
+    // finds nothing: null), then written as one step on the document's
+    // thread, with the same answer as replaceCells. The caller ends the
+    // edit in progress before it plans.
+    struct ReplacePlan;
+    std::shared_ptr<ReplacePlan> planReplaceCells(const QVFindOptions &options, bool everyCell,
+                                                  QVProgress *progress = nullptr) const;
+    qint32 applyReplacePlan(ReplacePlan &&plan);
     bool canReplace(const QVFindOptions &options, bool everyCell) const;
     // The result label of a find (-1) or of a replace of `count` cells.
     static QString findResultText(qint32 count);

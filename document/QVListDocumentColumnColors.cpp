@@ -4,14 +4,19 @@
 
 #include "document/QVListDocumentColumnValues.h"
 #include "model/QVList.h"
+#include "model/QVStyleAttributes.h"
 
 namespace {
 
-// The column's own switch and colour, as one value.
+using A = QVStyleAttributes;
+
+// The column's own switch and colour, as its presentation stores them: a
+// step gives back exactly what it found (the list's setters would seed a
+// colour from the style when the switch goes off without one).
 struct ColumnColor
 {
-    bool on = false;
-    std::optional<QVColorValue> color;
+    QVariant on;
+    QVariant color;
     bool operator==(const ColumnColor &) const = default;
 };
 
@@ -23,24 +28,20 @@ bool QVListDocument::commitColumnColor(quint32 location, const QVColorValue &col
         return false;
     if (location >= mList->numberOfVisibleColumns())
         return refuse();
-    auto get = [foreground](const QVList &list, quint32 i) {
-        return foreground
-                   ? ColumnColor{list.foregroundOfColumnAtIndex(i), list.foregroundColorOfColumnAtIndex(i)}
-                   : ColumnColor{list.backgroundOfColumnAtIndex(i), list.backgroundColorOfColumnAtIndex(i)};
+    const QString switchKey = QString(foreground ? A::kColumnForeground : A::kColumnBackground);
+    const QString colorKey = QString(foreground ? A::kColumnForegroundColor : A::kColumnBackgroundColor);
+    auto get = [switchKey, colorKey](const QVList &list, quint32 i) {
+        return ColumnColor{list.currentPatternColumnAttribute(i, switchKey),
+                           list.currentPatternColumnAttribute(i, colorKey)};
     };
-    auto set = [foreground](QVList &list, const ColumnColor &value, quint32 i) {
-        if (foreground) {
-            list.setForegroundColorOfColumnAtIndex(value.color, i);
-            list.setForegroundOfColumnAtIndex(value.on, i);
-        } else {
-            list.setBackgroundColorOfColumnAtIndex(value.color, i);
-            list.setBackgroundOfColumnAtIndex(value.on, i);
-        }
+    auto set = [switchKey, colorKey](QVList &list, const ColumnColor &value, quint32 i) {
+        list.setCurrentPatternColumnAttribute(i, switchKey, value.on);
+        list.setCurrentPatternColumnAttribute(i, colorKey, value.color);
     };
     auto change = QVListDocumentColumnValues::change<ColumnColor>(
         [this]() -> QVList & { return *mList; }, {location}, get, set,
         [color](quint32, const ColumnColor &) -> std::optional<ColumnColor> {
-            return ColumnColor{true, color};
+            return ColumnColor{true, QVariant::fromValue(color)};
         },
         [](const ColumnColor &a, const ColumnColor &b) { return a == b; });
     return runColumnSteps("couleur de colonne", {std::move(change)}, RefreshLayout);

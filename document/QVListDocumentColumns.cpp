@@ -176,7 +176,7 @@ void swapSort(QVList &list, ColumnPresence &presence)
 std::function<void(bool)> presenceChange(QVListDocument &doc, std::shared_ptr<ColumnPresence> presence)
 {
     return [&doc, presence](bool) {
-        QVList &list = doc.list();
+        QVList &list = doc.editableList();
         if (presence->present) {
             // The sort keeps the column's entry without order while it is away.
             const QString identifier = presence->record.column->identifier();
@@ -364,7 +364,7 @@ std::function<void(bool)> showChange(QVListDocument &doc, std::shared_ptr<ShownC
                                      bool showForward)
 {
     return [&doc, shown, showForward](bool forward) {
-        QVList &list = doc.list();
+        QVList &list = doc.editableList();
         if (forward == showForward) {
             for (ShownColumns::Entry &entry : shown->entries) {
                 if (placeOf(list, entry.identifier) != kQVNotFound)

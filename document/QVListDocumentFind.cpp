@@ -6,6 +6,7 @@
 
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVProgress.h"
 #include "values/QVFormatter.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVTextFolding.h"
@@ -148,11 +149,11 @@ private:
             return false;
         const QVNumberFormatPattern &pattern = numbers->pattern();
         QString possible = QStringLiteral("0123456789-.+\u221E");
-        for (const QString &part : {pattern.format(), pattern.positive().text, pattern.zero().text,
-                                    pattern.negative().text, pattern.positive().prefix, pattern.positive().suffix,
-                                    pattern.zero().prefix, pattern.zero().suffix, pattern.negative().prefix,
-                                    pattern.negative().suffix, numbers->decimalSeparator(),
-                                    numbers->thousandSeparator(), numbers->currencySymbol()})
+        for (const QString &part :
+             {pattern.format(), pattern.positive().text, pattern.zero().text, pattern.negative().text,
+              pattern.positive().prefix, pattern.positive().suffix, pattern.zero().prefix,
+              pattern.zero().suffix, pattern.negative().prefix, pattern.negative().suffix,
+              numbers->decimalSeparator(), numbers->thousandSeparator(), numbers->currencySymbol()})
             possible += part;
         const bool anyCase = mOptions.caseInsensitive;
         if (anyCase)
@@ -198,7 +199,7 @@ static bool findInGrid(QVListDocument &document, const QVFindOptions &options, b
 {
     if (!document.endEditing())
         return false;
-    QVList &list = document.list();
+    const QVList &list = document.editableList();
     const qint32 columns = qint32(document.numberOfGridColumns());
     const qint32 rows = qint32(document.numberOfGridRows());
     if (columns == 0 || rows == 0) {
@@ -293,8 +294,7 @@ bool QVListDocument::findPrevious(const QVFindOptions &options)
 
 static std::vector<QRect> replaceTarget(const QVListDocument &document, bool everyCell)
 {
-    const qint32 displayed =
-        qint32(const_cast<QVListDocument &>(document).list().currentRows().numberOfItems());
+    const qint32 displayed = qint32(document.list().currentRows().numberOfItems());
     if (everyCell)
         return displayed > 0 && document.numberOfGridColumns() > 0
                    ? std::vector<QRect>{QRect(0, 0, qint32(document.numberOfGridColumns()), displayed)}
@@ -315,20 +315,40 @@ bool QVListDocument::canReplace(const QVFindOptions &options, bool everyCell) co
     return false;
 }
 
-qint32 QVListDocument::replaceCells(const QVFindOptions &options, bool everyCell)
+// What a replace will write: the cells that match, each with its
+// replacement read as its column's value.
+struct QVListDocument::ReplacePlan
 {
-    if (!endEditing())
-        return 0;
+    std::vector<CellWrite> writes;
+};
+
+std::shared_ptr<QVListDocument::ReplacePlan>
+QVListDocument::planReplaceCells(const QVFindOptions &options, bool everyCell, QVProgress *progress) const
+{
     const std::vector<QRect> target = replaceTarget(*this, everyCell);
     const qint32 displayed = qint32(mList->currentRows().numberOfItems());
     const QVIntegerArray &shown = mList->currentRows();
-    std::vector<CellWrite> writes;
+    // A step per cell looked at.
+    qint64 cells = 0;
+    for (const QRect &rect : target)
+        cells += qint64(rect.width()) * std::max(0, std::min(rect.bottom(), displayed - 1) - rect.top() + 1);
+    if (progress)
+        progress->setTotal(cells);
+    QVProgressSteps steps(progress, std::max<qint64>(1, cells / 200));
+    auto plan = std::make_shared<ReplacePlan>();
+    std::vector<CellWrite> &writes = plan->writes;
     for (const QRect &rect : target)
         for (qint32 c = rect.left(); c <= rect.right(); ++c) {
+            const qint32 last = std::min(rect.bottom(), displayed - 1);
             ColumnMatcher matcher(*mList, quint32(c), options);
-            if (!replaceableColumn(matcher.column().get(), options.mode))
+            if (!replaceableColumn(matcher.column().get(), options.mode)) {
+                if (last >= rect.top() && !steps.step(last - rect.top() + 1))
+                    return nullptr;
                 continue;
-            for (qint32 row = rect.top(); row <= std::min(rect.bottom(), displayed - 1); ++row) {
+            }
+            for (qint32 row = rect.top(); row <= last; ++row) {
+                if (!steps.step())
+                    return nullptr;
                 const qint32 entry = shown.intAtLocation(quint32(row));
                 if (entry < 0)
                     continue;
@@ -347,15 +367,30 @@ qint32 QVListDocument::replaceCells(const QVFindOptions &options, bool everyCell
                 writes.push_back({matcher.column(), quint32(entry), std::move(value)});
             }
         }
-    const qint32 count = qint32(writes.size());
+    steps.flush();
+    if (QVProgress::isCancelled(progress))
+        return nullptr;
+    return plan;
+}
+
+qint32 QVListDocument::applyReplacePlan(ReplacePlan &&plan)
+{
+    const qint32 count = qint32(plan.writes.size());
     if (count == 0) {
         beep();
         return 0;
     }
     beginCommandGroup(refreshAfterWrites(*this));
-    commitCellWrites(*this, std::move(writes), "Document_Undo_Replace");
+    commitCellWrites(*this, std::move(plan.writes), "Document_Undo_Replace");
     endCommandGroup("Document_Undo_Replace");
     return count;
+}
+
+qint32 QVListDocument::replaceCells(const QVFindOptions &options, bool everyCell)
+{
+    if (!endEditing())
+        return 0;
+    return applyReplacePlan(std::move(*planReplaceCells(options, everyCell)));
 }
 
 QString QVListDocument::findResultText(qint32 count)

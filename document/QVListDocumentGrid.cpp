@@ -121,7 +121,7 @@ void applyCellBatch(QVListDocument &document, const std::shared_ptr<CellBatch> &
         writeColumnRun(writes, first, end, batch->forward);
     batch->forward = !batch->forward;
 
-    QVList &list = document.list();
+    QVList &list = document.editableList();
     const bool present = list.isListDirty();
     list.setListDirty(batch->dirty);
     batch->dirty = present;

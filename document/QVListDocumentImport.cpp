@@ -144,11 +144,12 @@ bool QVListDocument::importFromList(const QVList &source, const QHash<QString, Q
     if (titles.isEmpty()) {
         commitAppendStoredRows(count, std::move(values), "Importer");
     } else {
-        // The titles and the rows are one step; it recomputes the rows whole.
+        // The titles and the rows are one step; it recomputes the rows whole:
+        // every formula at every row (the new rows' own cells included, which
+        // the rows' step leaves to the group).
         beginCommandGroup([this] {
             announce(QVDocumentChange::of(QVDocumentChange::Rows));
-            evaluateRelationsOnUpdateTableViewRows(true);
-            evaluateRelationsOnAddDeleteRows();
+            evaluateRelations();
             adjustTotals();
             adjustBreaks();
             announce(QVDocumentChange::of(QVDocumentChange::Totals));

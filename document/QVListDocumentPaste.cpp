@@ -13,6 +13,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVKeyedUnarchiver.h"
+#include "platform/QVProgress.h"
 #include "platform/QVUndoManager.h"
 #include "values/QVFormatter.h"
 #include "values/QVTextFolding.h"
@@ -415,7 +416,7 @@ class PasteRun
 {
 public:
     PasteRun(QVListDocument &document, const PasteSource &source)
-        : mDocument(document), mList(document.list()), mSource(source),
+        : mDocument(document), mList(document.editableList()), mSource(source),
           mColumns(qint32(document.numberOfGridColumns()))
     {
         const size_t cells = source.copied ? source.copied->cells.size() : source.cells.size();
@@ -426,9 +427,29 @@ public:
         mNewValues.resize(size_t(std::max(mColumns, 0)));
     }
 
+    // The paste at once: worked out, then written as one step; false when
+    // it does nothing.
     bool run(std::vector<QRect> target, std::optional<quint32> atRow);
+    // The same in two parts. prepare chooses the way the source goes into
+    // the target (false: nothing to paste); collect works out every write,
+    // reading the list only (no drop: a drop adds its row at once), with a
+    // step of the progress per cell written (false when it is cancelled);
+    // commit writes what was collected as one step of the open group.
+    bool prepare(std::vector<QRect> target, std::optional<quint32> atRow);
+    bool collect(QVProgress *progress);
+    void commit();
 
 private:
+    enum class Mode
+    {
+        SingleValue,
+        RowAlongColumn,
+        RowAlongRow,
+        RowIntoBlock,
+        BlockAtAnchor,
+        RowsIntoSelection,
+    };
+
     // Rows appended at the end are only counted while the paste is worked
     // out, then added at once: placing them one by one in every column and
     // among the displayed rows would cost the list's length each time.
@@ -467,6 +488,13 @@ private:
     // The values of the rows still to be added, by grid column, then by
     // row from the first of them (invalid: not written).
     std::vector<std::vector<QVariant>> mNewValues;
+    Mode mMode = Mode::SingleValue;
+    std::vector<QRect> mTarget;
+    std::optional<quint32> mAtRow;
+    // At most this many cells are written: the progress's total.
+    qint64 mMostWrites = 0;
+    QVProgressSteps *mSteps = nullptr;
+    bool mCancelled = false;
 };
 
 struct RowAddition
@@ -480,7 +508,7 @@ struct RowAddition
 
 void applyRowAddition(QVListDocument &document, const std::shared_ptr<RowAddition> &step)
 {
-    QVList &list = document.list();
+    QVList &list = document.editableList();
     if (step->add) {
         list.addRow(std::min(step->displayed, list.currentRows().numberOfItems()));
         step->stored = qint32(list.numberOfRecordedRows()) - 1;
@@ -562,6 +590,12 @@ void PasteRun::settle(qint32 &row)
 
 void PasteRun::write(qint32 column, qint32 row, const SourceCell *cell)
 {
+    if (mCancelled)
+        return;
+    if (mSteps && !mSteps->step()) {
+        mCancelled = true;
+        return;
+    }
     if (column < 0 || column >= mColumns || row < 0)
         return;
     mWritten.emplace_back(column, row, 1, 1);
@@ -724,7 +758,7 @@ void PasteRun::writeRowsIntoSelection(std::vector<QRect> target)
     }
 }
 
-bool PasteRun::run(std::vector<QRect> target, std::optional<quint32> atRow)
+bool PasteRun::prepare(std::vector<QRect> target, std::optional<quint32> atRow)
 {
     const QRect &bounds = mSource.bounds;
     if (atRow)
@@ -737,25 +771,82 @@ bool PasteRun::run(std::vector<QRect> target, std::optional<quint32> atRow)
     const bool single = bounds.width() == 1 && bounds.height() == 1;
     if (single && target.empty())
         return false; // one value goes into the selected cells only
+    qint64 sourceCells = 0;
+    for (const auto &line : mSource.rows)
+        sourceCells += qint64(line.size());
+    qint64 targetCells = 0;
+    for (const QRect &rect : target)
+        targetCells += qint64(rect.width()) * rect.height();
+    if (single) {
+        mMode = Mode::SingleValue;
+        mMostWrites = targetCells;
+    } else if (bounds.height() == 1 && !one && size.width() == 1) {
+        mMode = Mode::RowAlongColumn;
+        qint64 rows = 0;
+        for (const QRect &rect : target)
+            rows += rect.height();
+        mMostWrites = rows * sourceCells;
+    } else if (bounds.height() == 1 && !one && size.height() == 1) {
+        mMode = Mode::RowAlongRow;
+        mMostWrites = std::min(targetCells, sourceCells);
+    } else if (bounds.height() == 1 && !one) {
+        mMode = Mode::RowIntoBlock;
+        mMostWrites = qint64(target.front().height()) * sourceCells;
+    } else if (one) {
+        mMode = Mode::BlockAtAnchor;
+        mMostWrites = sourceCells;
+    } else {
+        mMode = Mode::RowsIntoSelection;
+        mMostWrites = sourceCells;
+    }
+    mTarget = std::move(target);
+    mAtRow = atRow;
+    return true;
+}
 
-    mDocument.beginCommandGroup(refreshAfterWrites(mDocument));
-    if (single)
-        writeSingleValue(target);
-    else if (bounds.height() == 1 && !one && size.width() == 1)
-        writeRowAlongColumn(target);
-    else if (bounds.height() == 1 && !one && size.height() == 1)
-        writeRowAlongRow(target);
-    else if (bounds.height() == 1 && !one)
-        writeRowIntoBlock(target);
-    else if (one)
-        writeBlockAtAnchor(target, atRow);
-    else
-        writeRowsIntoSelection(target);
+bool PasteRun::collect(QVProgress *progress)
+{
+    if (progress)
+        progress->setTotal(mMostWrites);
+    QVProgressSteps steps(progress, std::max<qint64>(1, mMostWrites / 200));
+    mSteps = progress ? &steps : nullptr;
+    switch (mMode) {
+    case Mode::SingleValue:
+        writeSingleValue(mTarget);
+        break;
+    case Mode::RowAlongColumn:
+        writeRowAlongColumn(mTarget);
+        break;
+    case Mode::RowAlongRow:
+        writeRowAlongRow(mTarget);
+        break;
+    case Mode::RowIntoBlock:
+        writeRowIntoBlock(mTarget);
+        break;
+    case Mode::BlockAtAnchor:
+        writeBlockAtAnchor(mTarget, mAtRow);
+        break;
+    case Mode::RowsIntoSelection:
+        writeRowsIntoSelection(mTarget);
+        break;
+    }
+    mSteps = nullptr;
+    steps.flush();
+    if (mCancelled || QVProgress::isCancelled(progress))
+        return false;
+    // Fewer cells than the most that could be written: the rest are done.
+    if (progress && progress->completed() < mMostWrites)
+        progress->advance(mMostWrites - progress->completed());
+    return true;
+}
+
+void PasteRun::commit()
+{
     addPendingRows();
     commitCellWrites(mDocument, std::move(mWrites), "Coller");
 
     std::optional<QVDocumentSelection> after;
-    if (!single) {
+    if (mMode != Mode::SingleValue) {
         joinWrittenRuns(mWritten);
         std::vector<bool> kept;
         QVTableSelectionMerging::mergeRects(mWritten, kept);
@@ -766,6 +857,15 @@ bool PasteRun::run(std::vector<QRect> target, std::optional<quint32> atRow)
         after = std::move(selection);
     }
     mDocument.endCommandGroup("Coller", after);
+}
+
+bool PasteRun::run(std::vector<QRect> target, std::optional<quint32> atRow)
+{
+    if (!prepare(std::move(target), atRow))
+        return false;
+    mDocument.beginCommandGroup(refreshAfterWrites(mDocument));
+    collect(nullptr);
+    commit();
     return true;
 }
 
@@ -974,11 +1074,74 @@ bool QVListDocument::canPaste(const QVClipboardContents &contents) const
     return true;
 }
 
+// A paste worked out and not yet written (see planPasteCells).
+struct QVListDocument::PastePlan
+{
+    enum class Outcome
+    {
+        Ready,
+        Refused,   // the contents do not read as cells; the refusal says why
+        Nothing,   // they read, but go nowhere
+        Cancelled, // the progress was cancelled
+    };
+    Outcome outcome = Outcome::Nothing;
+    QVError refusal;
+    PasteSource source;
+    std::unique_ptr<PasteRun> run;
+};
+
+std::shared_ptr<QVListDocument::PastePlan> QVListDocument::planPasteCells(const QVClipboardContents &contents,
+                                                                          QVProgress *progress)
+{
+    auto plan = std::make_shared<PastePlan>();
+    std::optional<PasteSource> source = sourceFromContents(contents, &plan->refusal);
+    if (!source) {
+        plan->outcome = PastePlan::Outcome::Refused;
+        return plan;
+    }
+    plan->source = std::move(*source);
+    plan->run = std::make_unique<PasteRun>(*this, plan->source);
+    if (!plan->run->prepare(selectionRects(*this), std::nullopt)) {
+        plan->outcome = PastePlan::Outcome::Nothing;
+        return plan;
+    }
+    plan->outcome = plan->run->collect(progress) ? PastePlan::Outcome::Ready : PastePlan::Outcome::Cancelled;
+    return plan;
+}
+
+bool QVListDocument::applyPastePlan(PastePlan &plan, QVError *error)
+{
+    switch (plan.outcome) {
+    case PastePlan::Outcome::Refused:
+        if (error)
+            *error = plan.refusal;
+        if (plan.refusal.isNull())
+            beep();
+        return false;
+    case PastePlan::Outcome::Nothing:
+        beep();
+        return false;
+    case PastePlan::Outcome::Cancelled:
+        return false;
+    case PastePlan::Outcome::Ready:
+        break;
+    }
+    // Worked out before the group opens, written within it: the same one
+    // step as a paste made at once.
+    beginCommandGroup(refreshAfterWrites(*this));
+    plan.run->commit();
+    plan.outcome = PastePlan::Outcome::Nothing;
+    return true;
+}
+
 bool QVListDocument::pasteCells(const QVClipboardContents &contents, std::optional<quint32> atRow,
                                 QVError *error)
 {
     if (!endEditing())
         return false;
+    if (!atRow)
+        return applyPastePlan(*planPasteCells(contents), error);
+    // A drop adds its row as it works the paste out: at once.
     QVError refusal;
     const std::optional<PasteSource> source = sourceFromContents(contents, &refusal);
     if (!source) {

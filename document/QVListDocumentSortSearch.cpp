@@ -1,5 +1,6 @@
 // The current sort and search: undoable changes that rebuild the rows, with
-// the changed flags the caller gives them; and the display order of the task
+// the changed flags the caller gives them; the quick search's recent
+// searches, kept with the list; and the display order of the task
 // editor's sort and search palettes.
 #include "document/QVListDocument.h"
 
@@ -83,6 +84,18 @@ void QVListDocument::applyPatternChange(const std::shared_ptr<PatternChange> &ch
                  change->sort ? "changement de tri" : "changement de recherche");
     announce(QVDocumentChange::of(QVDocumentChange::SortSearch));
     relayRows(std::shared_ptr<RowsChange>(change, &change->rows));
+}
+
+// ---- the quick search's recent searches
+
+const QStringList &QVListDocument::quickSearchRecentSearches() const
+{
+    return mList->quickSearchRecentSearches();
+}
+
+void QVListDocument::setQuickSearchRecentSearches(const QStringList &searches)
+{
+    mList->setQuickSearchRecentSearches(searches);
 }
 
 // --- the palettes' display order

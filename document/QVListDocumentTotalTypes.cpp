@@ -36,7 +36,7 @@ struct TotalChange
 
 void applyTotalChange(QVListDocument &document, const std::shared_ptr<TotalChange> &change)
 {
-    QVList &list = document.list();
+    QVList &list = document.editableList();
     QStringList names;
     for (auto &[identifier, type] : change->types) {
         const quint32 index = list.indexOfColumnWithIdentifier(identifier);

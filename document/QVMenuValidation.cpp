@@ -3,23 +3,15 @@
 #include "document/QVMenuValidation.h"
 
 #include "document/QVComponentMenus.h"
+#include "document/QVDisplayType.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
 
-// The submenus of tasks and styles (their items hang from them).
-constexpr int QVComponentMenuTaskTag = 6600;
-constexpr int QVComponentMenuShortTaskTag = 6601;
-constexpr int QVComponentMenuStyleTag = 6610;
-
 using C = QVMenuCommand;
-
-bool isWorkType(quint32 type)
-{
-    return type >= 2 && type <= 6;
-}
+using namespace QVDisplayType;
 
 QVMenuItemState answer(bool enabled)
 {
@@ -138,11 +130,11 @@ QVMenuItemState findAnswer(const QVMenuState &s, int tag)
 QVMenuItemState subMenuAnswer(const QVMenuState &s, int tag)
 {
     switch (tag) {
-    case 6600:
-    case 6601:
-    case 6610:
-    case 6620:
-    case 6630:
+    case QVComponentMenus::TaskMenuTag:
+    case QVComponentMenus::ShortTaskMenuTag:
+    case QVComponentMenus::StyleMenuTag:
+    case QVComponentMenus::LabelMenuTag:
+    case QVComponentMenus::SheetMenuTag:
         return answer(true);
     case 7135:
         // Formats are offered for columns of one type.
@@ -164,9 +156,9 @@ QVMenuItemState subMenuAnswer(const QVMenuState &s, int tag)
 QVMenuItemState pageAnswer(const QVMenuState &s, bool towardsEnd)
 {
     const quint32 type = s.displayType;
-    if (type == 3 || type == 5)
+    if (type == LabelViewer || type == SheetViewer)
         return answer(towardsEnd ? s.viewerPage < s.viewerPageCount : s.viewerPage > 1);
-    if (type == 4 || type == 6)
+    if (isDesignEditor(type))
         return answer(false);
     return answer(hasTable(s) && !(towardsEnd ? s.lastRowVisible : s.firstRowVisible));
 }
@@ -177,9 +169,9 @@ QVMenuItemState pageAnswer(const QVMenuState &s, bool towardsEnd)
 QVMenuItemState componentCommandAnswer(const QVMenuState &s, int tag, int parentTag)
 {
     using Kind = QVComponentMenuItem::Kind;
-    const bool styles = parentTag == QVComponentMenuStyleTag;
+    const bool styles = parentTag == QVComponentMenus::StyleMenuTag;
     const bool tasks =
-        parentTag == QVComponentMenuTaskTag || parentTag == QVComponentMenuShortTaskTag || parentTag == 0;
+        parentTag == QVComponentMenus::TaskMenuTag || parentTag == QVComponentMenus::ShortTaskMenuTag || parentTag == 0;
     if (s.readOnly || (!styles && !tasks))
         return answer(false);
     if (tag == int(Kind::Delete))
@@ -217,30 +209,30 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::Export:
         return answer(hasTable(s));
     case C::RunPageLayout:
-        return answer(type == 6);
+        return answer(type == SheetEditor);
     case C::PrintDocument:
-        if (type == 2 || type == 4 || type == 6)
+        if (type == StyleEditor || isDesignEditor(type))
             return answer(false);
-        if (type == 3 || type == 5)
+        if (type == LabelViewer || type == SheetViewer)
             return answer(s.viewerPageCount > 0);
         return answer(hasTable(s));
     case C::Cut:
-        if (type == 2 || type == 3 || type == 5 || type == 6)
+        if (isWorkType(type) && type != LabelEditor)
             return answer(false);
-        if (type == 4)
+        if (type == LabelEditor)
             return answer(s.graphicCanCut);
         // Cutting empties the selected cells: something must be there to empty.
         return answer(s.hasSelection && s.selectedDataCells && !s.datasHidden);
     case C::Delete:
-        if (type == 2 || type == 3 || type == 5)
-            return answer(false);
-        if (type == 4 || type == 6)
+        if (isDesignEditor(type))
             return answer(s.graphicCanDelete);
+        if (isWorkType(type))
+            return answer(false);
         return answer(editAnswer(s, command));
     case C::SelectAll:
         return answer(!work && hasTable(s));
     case C::DeselectAll:
-        if (type == 2)
+        if (type == StyleEditor)
             return answer(s.listEditorHasSelection);
         return answer(!work && s.hasSelection);
     case C::FindPanelAction:
@@ -248,23 +240,23 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::Replace:
         return answer(!work && hasTable(s) && s.canReplace && (!s.findText.isEmpty()));
     case C::ToggleRuler:
-        if (type >= 3 && type <= 6)
+        if (isPageType(type))
             return toggle(true, s.rulersVisible, "Masquer les regles", "Afficher les regles");
         return toggle(false, false, "", "Afficher les regles");
     case C::ToggleGrid:
-        if (type == 4 || type == 6)
+        if (isDesignEditor(type))
             return toggle(true, s.gridShown, "Masquer la grille", "Afficher la grille");
         return toggle(false, false, "", "Afficher la grille");
     case C::ToggleBorder:
-        if (type >= 3 && type <= 6)
+        if (isPageType(type))
             return toggle(true, s.borderDrawn, "Masquer le contour", "Afficher le contour");
-        if (type == 2 && s.listEditorSpecimen)
+        if (type == StyleEditor && s.listEditorSpecimen)
             return toggle(true, s.borderDrawn, "Masquer le contour", "Afficher le contour");
         return toggle(false, false, "", "Afficher le contour");
     case C::ShowHideSource:
         return toggle(true, s.sourcePaneShown, "Masquer les raccourcis", "Afficher les raccourcis");
     case C::ShowHideEditor:
-        if (type == 3 || type == 5)
+        if (type == LabelViewer || type == SheetViewer)
             return toggle(false, false, "", "Afficher l'atelier");
         // Without an editor to dock, showing the workshop would show nothing.
         return toggle(s.editorsAvailable || s.editorPaneShown, s.editorPaneShown, "Masquer l'atelier",
@@ -282,7 +274,9 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::ShowHideStyles:
         return toggle(!s.sourcePaneCollapsed, s.stylesUnfolded, "Masquer les decors", "Afficher les decors");
     case C::SetDisplayType: {
-        const int family = (type == 3 || type == 4) ? 3 : (type == 5 || type == 6) ? 5 : 1;
+        const int family = (type == LabelViewer || type == LabelEditor)   ? LabelViewer
+                           : (type == SheetViewer || type == SheetEditor) ? SheetViewer
+                                                                          : List;
         // A family the window cannot show yet is offered disabled.
         const quint32 available = s.availableDisplayTypes | (1u << std::min<quint32>(type, 31));
         const quint32 familyTypes = tag == 3 ? 0x18 : tag == 5 ? 0x60 : 0x3;
@@ -296,8 +290,10 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::ToggleEdit: {
         // From an editor back to its viewer, or from a viewer (the list) to
         // its editor when the window can show it.
-        const bool inEditor = type == 2 || type == 4 || type == 6;
-        const quint32 paired = type == 3 ? 4 : type == 5 ? 6 : 2;
+        const bool inEditor = type == StyleEditor || isDesignEditor(type);
+        const quint32 paired = type == LabelViewer   ? LabelEditor
+                               : type == SheetViewer ? SheetEditor
+                                                     : StyleEditor;
         return checkedIf(inEditor || (s.availableDisplayTypes & (1u << paired)) != 0, inEditor);
     }
     case C::SelectAllColumns:

@@ -269,7 +269,7 @@ void QVLabelText::setGraphicView(QVGraphicView *view)
     if (!view || !view->document())
         return;
     // Tokens show their columns' present titles.
-    QVList &list = view->document()->listDocument().list();
+    const QVList &list = view->document()->listDocument().list();
     forEachToken(mContents, [&list](QVLabelTextTokenCell &cell) {
         if (auto *column = dynamic_cast<QVLabelTextAttachmentCell *>(&cell))
             if (list.columnWithIdentifier(column->columnIdentifier()))

@@ -123,7 +123,7 @@ QString QVLabelTextFunctions::stringValueForCodeInDocument(quint32 code, QVDocum
     QString path, task;
     if (document) {
         path = document->filePath();
-        if (const QVTaskPtr &current = document->listDocument().list().currentTask(false))
+        if (const QVTaskPtr &current = document->listDocument().list().currentTask())
             task = current->taskName();
     }
     if (!document && (code >> 16) == 3)

@@ -38,8 +38,8 @@ public:
     void setOwnDelegate(QVLabelTextViewOwner *owner) { mOwnDelegate = owner; }
     QVLabelTextViewOwner *ownDelegate() const { return mOwnDelegate; }
     // The list whose columns column tokens name.
-    void setList(std::shared_ptr<QVList> list) { mList = std::move(list); }
-    const std::shared_ptr<QVList> &list() const { return mList; }
+    void setList(std::shared_ptr<const QVList> list) { mList = std::move(list); }
+    const std::shared_ptr<const QVList> &list() const { return mList; }
     // What completion offers: the list's columns, the label-text functions.
     void setCompletionColumn(bool offered) { mCompletionColumn = offered; }
     bool completionColumn() const { return mCompletionColumn; }
@@ -68,7 +68,7 @@ private:
     void textDidChange();
 
     QVLabelTextViewOwner *mOwnDelegate = nullptr;
-    std::shared_ptr<QVList> mList;
+    std::shared_ptr<const QVList> mList;
     bool mCompletionColumn = false;
     bool mCompletionFunction = false;
     qreal mContainerWidth = 1000000;

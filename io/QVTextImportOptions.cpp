@@ -2,12 +2,10 @@
 
 #include "io/QVImportProfileKeys.h"
 #include "io/QVTextCodec.h"
-#include "platform/QVUserDefaults.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVLocalization.h"
 #include "values/QVNumberFormatter.h"
 
-#include <QCollator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,11 +27,6 @@ const QString kDateOrderKey = QStringLiteral("QVList_Profil_Date_Order");
 const QString kIndexKey = QStringLiteral("QVColumnIndex");
 const QString kTitleKey = QStringLiteral("QVColumnTitle");
 const QString kTypeKey = QStringLiteral("QVColumnTypeStatus");
-
-QVariantMap storedProfiles(const char *key)
-{
-    return QVUserDefaults::objectForKey(QLatin1String(key)).toMap();
-}
 
 } // namespace
 
@@ -320,47 +313,4 @@ void QVTextImportOptions::applyProfile(const QVariantMap &profile)
         if (const QString id = row.value(kIdentifierKey).toString(); !id.isEmpty())
             field.templateIdentifier = id;
     }
-}
-
-QStringList QVTextImportOptions::profileNames(const char *key)
-{
-    QStringList names = storedProfiles(key).keys();
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Names equal to the collator are ordered by their code units, so that
-    // the order stays strict.
-    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
-        const int c = collator.compare(a, b);
-        return c != 0 ? c < 0 : a < b;
-    });
-    return names;
-}
-
-std::optional<QVariantMap> QVTextImportOptions::profileNamed(const char *key, const QString &name)
-{
-    const QVariantMap profiles = storedProfiles(key);
-    const auto it = profiles.constFind(name);
-    if (it == profiles.cend() || it->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return it->toMap();
-}
-
-void QVTextImportOptions::saveProfile(const char *key, const QString &name, const QVariantMap &profile)
-{
-    if (name.trimmed().isEmpty())
-        return;
-    QVariantMap profiles = storedProfiles(key);
-    profiles.insert(name.trimmed(), profile);
-    QVUserDefaults::setObjectValueForKey(profiles, QLatin1String(key));
-}
-
-void QVTextImportOptions::deleteProfile(const char *key, const QString &name)
-{
-    QVariantMap profiles = storedProfiles(key);
-    if (profiles.remove(name) == 0)
-        return;
-    if (profiles.isEmpty())
-        QVUserDefaults::removeObjectForKey(QLatin1String(key));
-    else
-        QVUserDefaults::setObjectValueForKey(profiles, QLatin1String(key));
 }

@@ -9,9 +9,8 @@
 // file opens as fast as over a small one, and the whole file is read once,
 // when the user confirms.
 //
-// Import profiles: the options saved under a name in the user defaults,
-// one dictionary of names to profiles per sheet (its key below). Names are
-// listed in a strict order of the running locale.
+// Import profiles: the options saved under a name in the user defaults
+// (io/QVImportProfiles), one store per sheet (its key below).
 
 #include "io/QVFileParser.h"
 #include "io/QVImportMapping.h"
@@ -110,8 +109,4 @@ public:
     // The profile's choices; fields of the profile override the mapping's
     // rows by position. Unknown or damaged values leave the choice as it was.
     void applyProfile(const QVariantMap &profile);
-    static QStringList profileNames(const char *key);
-    static std::optional<QVariantMap> profileNamed(const char *key, const QString &name);
-    static void saveProfile(const char *key, const QString &name, const QVariantMap &profile);
-    static void deleteProfile(const char *key, const QString &name);
 };

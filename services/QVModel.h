@@ -1,19 +1,15 @@
 #pragma once
-// Templates: lists saved as files ("*.quirelmodel", or the earlier
-// "*.crvnmodele") in two folders, the built-in one in the bundle
-// ("Modeles") and the user's personal one. A registry scans its folder:
-// templates at its top belong to the family " " (a single space), those in
-// a sub-folder to the family of that folder's name; deeper folders, names
-// beginning with "." and "Icon\r" are skipped. A template's list is read
-// when asked for, and kept (loadData) or read anew for a new document
-// (loadDataOriginal), so that what a preview changes never reaches one.
+// A template: a list saved as a file ("*.quirelmodel", or the earlier
+// "*.crvnmodele") in the built-in folder of the bundle ("Modeles") or in the
+// user's personal one (QVBuiltInModels, QVPersonalModels), in a family: " "
+// (a single space) for the top of the folder, else the name of the
+// sub-folder holding it. Its list is read when asked for, and kept
+// (loadData) or read anew for a new document (loadDataOriginal), so that
+// what a preview changes never reaches one.
 
 #include "platform/QVError.h"
 
-#include <QHash>
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -64,59 +60,3 @@ private:
 };
 
 using QVModelPtr = std::shared_ptr<QVModel>;
-
-class QVModelRegistry
-{
-public:
-    virtual ~QVModelRegistry() = default;
-
-    // Rescans the folder; nothing on success, else a text saying why.
-    std::optional<QString> loadModels();
-    const QList<QVModelPtr> &models() const { return mModels; }
-    const QHash<QString, QList<QVModelPtr>> &families() const { return mFamilies; }
-    QStringList modelsNames() const;
-    // The folder scanned; nothing (with the error) when there is none.
-    virtual std::optional<QString> folderPath(QVError *error = nullptr) const = 0;
-
-protected:
-    explicit QVModelRegistry(quint32 origin) : mOrigin(origin) {}
-    std::optional<QString> loadModelsFolder(const QString &path, int level);
-    void buildFamilies();
-
-    quint32 mOrigin;
-    QList<QVModelPtr> mModels;
-    QHash<QString, QList<QVModelPtr>> mFamilies;
-};
-
-class QVBuiltInModels : public QVModelRegistry
-{
-public:
-    static QVBuiltInModels &sharedManager();
-    // Scans once per run, while it holds no template.
-    std::optional<QString> load();
-    std::optional<QString> folderPath(QVError *error = nullptr) const override;
-    // Tests point the registry elsewhere; empty gives the bundle's folder.
-    void setFolderPath(const QString &path) { mFolderPath = path; }
-
-private:
-    QVBuiltInModels() : QVModelRegistry(QVModel::kBuiltIn) {}
-    QString mFolderPath;
-};
-
-class QVPersonalModels : public QVModelRegistry
-{
-public:
-    static QVPersonalModels &sharedManager();
-    // Scans at every call, so new templates show.
-    std::optional<QString> load() { return loadModels(); }
-    std::optional<QString> folderPath(QVError *error = nullptr) const override;
-    // Every family folder, empty ones included (" " stands for the top).
-    std::optional<QStringList> familiesFolders() const;
-    // Makes the personal templates the targets the field-mapping sheets
-    // offer (io/sheets/QVMappingTemplates), scanned anew whenever a sheet
-    // asks for them.
-    static void installAsMappingTemplates();
-
-private:
-    QVPersonalModels() : QVModelRegistry(QVModel::kPersonal) {}
-};

@@ -4,6 +4,7 @@
 #include "services/QVNotesBrowser.h"
 #include "services/QVWindowPlacement.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>

@@ -5,6 +5,7 @@
 #include "platform/QVUserDefaults.h"
 #include "services/QVWindowPlacement.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 
 #include <QApplication>
 #include <QFormLayout>

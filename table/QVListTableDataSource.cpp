@@ -1,6 +1,5 @@
 #include "table/QVListTableDataSource.h"
 
-#include "document/QVListDocument.h"
 #include "model/QVColumnFormula.h"
 #include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
@@ -11,15 +10,10 @@
 
 #include <algorithm>
 
-QVListTableDataSource::QVListTableDataSource(QVListDocument &document, QVListTableLayout &layout)
-    : mDocument(document), mLayout(layout)
+QVListTableDataSource::QVListTableDataSource(const QVList &list, QVListTableLayout &layout)
+    : mList(list), mLayout(layout)
 {
     reloadData();
-}
-
-QVList &QVListTableDataSource::list() const
-{
-    return mDocument.list();
 }
 
 void QVListTableDataSource::reloadData()

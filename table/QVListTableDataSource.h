@@ -1,8 +1,10 @@
 #pragma once
-// The grid's data source over a headless document: the values of cells,
-// totals and break rows, the kinds of rows, the rows' geometry (from the
-// layout), the style as the grid draws it and the style's background
-// image. The window's document will be this source for its pair of tables.
+// The grid's data source over a list, which it only reads: the values of
+// cells, totals and break rows, the kinds of rows, the rows' geometry (from
+// the layout), the style as the grid draws it and the style's background
+// image. The window's document (window/QVDocumentDataSource) is this source
+// for its pair of tables, over its headless document's list; a list read
+// again gets a source of its own.
 //
 // Everything it answers is found without walking the list: the places of
 // the break rows are noted once per rebuild of the rows (reloadData), so a
@@ -15,20 +17,20 @@
 #include <vector>
 
 class QVList;
-class QVListDocument;
 class QVListTableLayout;
 
 class QVListTableDataSource : public QVTableDataSource
 {
 public:
-    QVListTableDataSource(QVListDocument &document, QVListTableLayout &layout);
+    // The list must outlive the source.
+    QVListTableDataSource(const QVList &list, QVListTableLayout &layout);
 
     // The displayed rows were rebuilt, or the style changed: the places of
     // the break rows, the style and the background image are read again.
     void reloadData();
     void styleDidChange();
 
-    QVList &list() const;
+    const QVList &list() const { return mList; }
     // Whether the cell may be edited: never on the total row, a break row or
     // in a formula column.
     bool shouldEditTableColumnRow(const QVTableView &table, const QVTableColumn &column, qint32 row) const;
@@ -52,7 +54,7 @@ public:
 private:
     void loadBackgroundImage();
 
-    QVListDocument &mDocument;
+    const QVList &mList;
     QVListTableLayout &mLayout;
     QVTableStyle mStyle;
     std::vector<quint32> mBreakRows; // displayed positions of the break rows, increasing

@@ -4,7 +4,7 @@
 // for it (another program, or another run of this one): archiving a large
 // copy costs far more than making it. A paste in this program reads the
 // copy's cells directly.
-#include "document/QVEditCommands.h"
+#include "document/QVClipboardContents.h"
 
 #include <QMimeData>
 

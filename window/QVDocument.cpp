@@ -15,7 +15,7 @@
 #include "table/QVTableView.h"
 #include "values/QVLocalization.h"
 #include "values/gui/QVBeep.h"
-#include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentDataSource.h"
 #include "window/QVDocumentEditing.h"
@@ -461,4 +461,14 @@ void QVDocument::storeWindowFrame()
         frame, filePath().isEmpty()
                    ? QLatin1String(kUntitledFrameKey)
                    : QStringLiteral("NSWindow Frame %1").arg(QFileInfo(filePath()).fileName()));
+}
+
+// ---- read-only documents
+
+void QVDocument::setReadOnly(bool readOnly)
+{
+    mReadOnly = readOnly;
+    // A click in a read-only grid does not even take the focus.
+    for (QVTableView *table : {&tableViewLocked(), &tableView()})
+        table->setFocusPolicy(readOnly ? Qt::TabFocus : Qt::StrongFocus);
 }

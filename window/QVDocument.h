@@ -24,17 +24,29 @@
 // Sheets, alerts and panels go through the window's presenter; tests give
 // it a scripted one. Nothing here blocks in a nested event loop.
 //
-// The class is split by concern: QVDocument.cpp (set-up, observers, title),
-// QVDocumentSaving.cpp (save, save as, revert, close), QVDocumentMenus.cpp
-// (the File and Edit menus), QVDocumentDisplay.cpp (display types and modes,
-// pages, the source pane), QVDocumentEditor.cpp (the docked editor's slot),
-// QVDocumentFonts.cpp (the font panel's routes, the reliefs' reaction).
+// The class is split by concern, one source file each:
+// - QVDocument.cpp: set-up, the tables and their announcements, the title,
+//   the read-only state.
+// - QVDocumentSaving.cpp: save, save as, revert, close.
+// - QVDocumentMenus.cpp: the File, Edit and Help menus.
+// - QVDocumentColumnCommands.cpp: the column and row commands, their sheets
+//   and the header's requests.
+// - QVDocumentImport.cpp: new lists from files, the Import and Export
+//   commands.
+// - QVDocumentLongJobs.cpp: the long jobs behind the progress sheet, the
+//   replace and the paste that may be long.
+// - QVDocumentDisplay.cpp: display types and modes, pages, the source pane.
+// - QVDocumentEditor.cpp: the docked editor's slot.
+// - QVDocumentFonts.cpp: the font panel's routes, the reliefs' reaction.
+// Its menus' and toolbar's commands are QVDocumentCommands'; the events of
+// its tables go through QVDocumentEventRouting, drops on them through
+// QVDocumentDrops, the editing of cells through QVDocumentEditing.
 
 #include "app/QVControlledDocument.h"
 #include "app/QVDocumentController.h"
 #include "document/QVDocumentChange.h"
+#include "io/QVExportOptions.h"
 #include "io/QVHTMLExport.h"
-#include "io/sheets/QVExportSheet.h"
 #include "io/sheets/QVProgressSheet.h"
 #include "values/gui/QVFontManager.h"
 #include "window/QVDesignFamily.h"
@@ -60,6 +72,8 @@ class QVDocumentEditing;
 class QVDocumentEventRouting;
 class QVDocumentSourceLists;
 class QVEditor;
+struct QVClipboardContents;
+struct QVFindOptions;
 struct QVMenuState;
 class QVList;
 class QVListDocument;
@@ -333,12 +347,40 @@ public:
     // appended to the list as one undoable step.
     void importFile(const QString &path);
     const QVListDocument::ImportReport &lastImportReport() const { return mLastImportReport; }
-    // The Export command: the export sheet, then a save panel.
+    // The Export command: the export sheet, then a save panel, then
+    // exportList with the options chosen.
     void qvExport();
-    bool exportToPath(const QString &path, const QVExportSheet::Choices &choices);
+    // Writes the displayed list to options.path as the options say. A long
+    // export runs on the thread pool behind the progress sheet, whose
+    // Cancel leaves the file as it was; `done` learns whether the file was
+    // written (a failure is told in an alert).
+    void exportList(const QVExportOptions &options, std::function<void(bool written)> done = {});
     // The PNG image of a relief of an HTML site, as tall as the grid's row.
     QByteArray reliefImage(const QVHTMLExport::Relief &relief) const;
-    // The progress sheet of the import running, if any (benchmarks wait on it).
+    // --- the long jobs over the list (QVDocumentLongJobs.cpp)
+    // Lists of at least so many displayed rows are exported, searched and
+    // replaced behind the progress sheet.
+    static constexpr qint64 kLongJobRows = 50000;
+    // Find and replace over the grid (the find bar's options): at once, or
+    // for every cell of a long list on the thread pool behind the progress
+    // sheet, the cells then written as one step; `done` learns how many
+    // cells were replaced, -1 when cancelled (nothing changed).
+    void replaceCells(const QVFindOptions &options, bool everyCell,
+                      std::function<void(qint32 count)> done = {});
+    // Pasting is as long as what is pasted: from so many cells on, the
+    // cells are worked out on the thread pool behind the progress sheet,
+    // then written as one step. `done` learns whether anything was pasted
+    // (a refusal is told in an alert; a cancelled paste changes nothing).
+    static constexpr qint64 kLongJobCells = 100000;
+    void pasteCells(const QVClipboardContents &contents, std::function<void(bool pasted)> done = {});
+    // The progress of the long jobs to come (tests give one that records
+    // or holds the job); null: a plain one each time.
+    void setLongJobProgress(std::function<std::shared_ptr<QVProgress>()> make)
+    {
+        mLongJobProgress = std::move(make);
+    }
+    // The progress sheet of the long job running (an import, an export), if
+    // any (tests and benchmarks wait on it).
     QVProgressSheet *progressSheet() const { return mProgressSheet; }
 
 signals:
@@ -395,6 +437,13 @@ private:
     void beginVCardImport(const QString &path, const QString &type);
     void runImportJob(const QString &path, std::function<void(QVProgress &)> job,
                       std::function<void(bool cancelled)> finished);
+    // Runs the job at once on this thread, or, when it is long, on the
+    // thread pool behind the progress sheet showing `message`; `finished`
+    // runs on this thread once it has ended.
+    void runLongJob(const QString &message, bool longJob, std::function<void(QVProgress &)> job,
+                    std::function<void(bool cancelled)> finished);
+    // Whether a job over every displayed row is long enough for the sheet.
+    bool isLongJobOverList() const;
     // `templateList`: the template's list, the new document's own, that the
     // mapping's template mode fills.
     void buildListFromTextFile(const QString &path, const QString &type, const QVTextImportOptions &options,
@@ -461,4 +510,5 @@ private:
     quint32 mInsertColumnsPosition = 0;
     QVListDocument::ImportReport mLastImportReport;
     QPointer<QVProgressSheet> mProgressSheet;
+    std::function<std::shared_ptr<QVProgress>()> mLongJobProgress;
 };

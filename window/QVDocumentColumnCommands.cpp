@@ -1,5 +1,5 @@
 // The window's side of the column and row commands (their menu items are
-// made with the other commands, in QVDocumentEditMenus.cpp): the sheets
+// made with the other commands, in QVDocumentCommandsEditMenus.cpp): the sheets
 // they open (insert columns, insert rows, width, insert
 // break), the confirmation of a column deletion, the header's requests
 // (move a column, edit a title, the action panel, a colour dropped) and the

@@ -13,11 +13,20 @@
 // addCommand (menu objectNames: "menuFile", "menuEdit", "menuList",
 // "menuColumns", "menuRows", "menuBreaks", "menuHelp").
 //
-// The concerns are split: QVDocumentCommands.cpp (the framework, the window's
-// part of the menu state), QVDocumentEditMenus.cpp (the Edit and List menus,
-// the context menus), QVDocumentClipboard.cpp (copy, cut, paste),
-// QVDocumentCommandsDisplay.cpp (the View menu: panes, display types, fonts),
-// QVFindBar.cpp, QVQuickSearch.cpp, QVDocumentToolbar.cpp.
+// The class is split by concern, one source file each:
+// - QVDocumentCommands.cpp: the framework, the window's part of the menu
+//   state.
+// - QVDocumentCommandsEditMenus.cpp: the Edit and List menus, the context
+//   menus.
+// - QVDocumentCommandsFormatMenus.cpp: the Format submenu, the task, style,
+//   sheet and label submenus.
+// - QVDocumentCommandsClipboard.cpp: copy, cut and paste.
+// - QVDocumentCommandsToolbar.cpp: the toolbar and the find bar above the
+//   tables.
+// - QVDocumentCommandsDisplay.cpp: the View menu: panes, display types,
+//   fonts.
+// The find bar and the quick search are classes of their own (QVFindBar,
+// QVQuickSearch).
 
 #include "document/QVMenuValidation.h"
 
@@ -91,10 +100,11 @@ public:
     // A submenu whose parent item takes part in validation (by its tag).
     QMenu *addSubMenu(QMenu *into, const char *titleKey, int tag, const char *objectName = nullptr);
     // --- the Format submenu and the task, style, sheet and label submenus
-    // (QVDocumentFormatMenus.cpp), filled each time they are about to show.
+    // (QVDocumentCommandsFormatMenus.cpp), filled each time they are about
+    // to show.
     QMenu *addFormatMenu(QMenu *into);
     void fillFormatMenu(QMenu *menu);
-    // tag: 6600 or 6601 tasks, 6610 styles, 6620 labels, 6630 sheets.
+    // tag: a QVComponentMenus::MenuTag; flags: QVComponentMenus::Flags.
     QMenu *addComponentMenu(QMenu *into, int tag, quint32 flags);
     void fillComponentMenu(QMenu *menu, int tag, quint32 flags);
     // The menu of the window with that objectName (nested menus included).
@@ -104,7 +114,7 @@ public:
     // Runs the action if its state allows, else beeps; true when it ran.
     bool perform(QVCommandAction &action);
 
-    // --- the toolbar (QVDocumentToolbar.cpp)
+    // --- the toolbar (QVDocumentCommandsToolbar.cpp)
     // The item of that identifier (pop-ups and the search field are widget
     // actions); null when the toolbar does not hold it.
     QAction *toolbarItem(const QString &identifier) const;
@@ -128,6 +138,8 @@ public:
     void useColumnTotal(quint32 totalType);
     void insertBreak();
     void allRows();
+    // Brings the toolbar's items up to date; done at each change the
+    // headless document announces.
     void validateToolbar();
     // The display-type and pane items' pictures and tags, and the Edit
     // item's check, as the window shows now.
@@ -135,6 +147,10 @@ public:
     // The tag a short click on the display-type item sends: the next family
     // the window can show (list, sheets, labels).
     int displayTypeItemTag() const { return mDisplayTypeTag; }
+
+signals:
+    // The toolbar's items were brought up to date.
+    void toolbarValidated();
 
 private:
     void buildEditMenu();

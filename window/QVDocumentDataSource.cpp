@@ -10,7 +10,7 @@
 
 QVDocumentDataSource::QVDocumentDataSource(QVListDocument &document, QVListTableLayout &layout,
                                            QVTableView &main, QVTableView &locked)
-    : QVListTableDataSource(document, layout), mListDocument(document), mMain(main), mLocked(locked)
+    : QVListTableDataSource(document.list(), layout), mListDocument(document), mMain(main), mLocked(locked)
 {
 }
 

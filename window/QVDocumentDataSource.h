@@ -17,6 +17,7 @@
 #include <functional>
 
 class QVDocumentSelection;
+class QVListDocument;
 class QVTableColumn;
 class QVTableView;
 

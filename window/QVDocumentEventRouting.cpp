@@ -110,13 +110,3 @@ bool QVDocumentEventRouting::routeWheel(QWidget *receiver)
     }
     return false;
 }
-
-// ---- read-only documents
-
-void QVDocument::setReadOnly(bool readOnly)
-{
-    mReadOnly = readOnly;
-    // A click in a read-only grid does not even take the focus.
-    for (QVTableView *table : {&tableViewLocked(), &tableView()})
-        table->setFocusPolicy(readOnly ? Qt::TabFocus : Qt::StrongFocus);
-}

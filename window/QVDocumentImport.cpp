@@ -12,11 +12,14 @@
 #include "io/QVConvertFiles.h"
 #include "io/QVCorvanel3Import.h"
 #include "io/QVDelimitedTextExport.h"
+#include "io/QVEarlierListMappingOptions.h"
+#include "io/QVExportOptions.h"
 #include "io/QVFileParserVCF.h"
 #include "io/QVHTMLExport.h"
 #include "io/QVImportBuilder.h"
 #include "io/QVListRowTexts.h"
 #include "io/QVTextImportOptions.h"
+#include "io/QVVCardMappingOptions.h"
 #include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVExportSheet.h"
 #include "io/sheets/QVProgressSheet.h"
@@ -32,6 +35,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMainWindow>
 
 namespace {
@@ -133,16 +137,8 @@ void QVDocument::beginTextImport(const QString &path, const QString &type, bool 
 void QVDocument::runImportJob(const QString &path, std::function<void(QVProgress &)> job,
                               std::function<void(bool cancelled)> finished)
 {
-    if (QFileInfo(path).size() < kProgressSheetBytes) {
-        QVProgress progress;
-        job(progress);
-        finished(false);
-        return;
-    }
-    auto *sheet = new QVProgressSheet(qvFormat(text("Import_Progression"), {QFileInfo(path).fileName()}),
-                                      mWindow.get());
-    mProgressSheet = sheet;
-    sheet->start(std::move(job), std::move(finished));
+    runLongJob(qvFormat(text("Import_Progression"), {QFileInfo(path).fileName()}),
+               QFileInfo(path).size() >= kProgressSheetBytes, std::move(job), std::move(finished));
 }
 
 void QVDocument::buildListFromTextFile(const QString &path, const QString &type,
@@ -212,16 +208,19 @@ void QVDocument::beginVCardImport(const QString &path, const QString &type)
 {
     QVError error;
     std::optional<QByteArray> data = QVFileParser::readFileData(path, &error);
-    auto parser = data ? std::make_unique<QVFileParserVCF>(*data, type, path) : nullptr;
+    auto parser = data ? std::make_shared<QVFileParserVCF>(*data, type, path) : nullptr;
     if (parser && !parser->load(&error))
         parser.reset();
     if (!parser) {
         importFailed(error, true);
         return;
     }
-    auto *sheet = new QVVCardMappingSheet(std::move(parser), QFileInfo(path).fileName(), mWindow.get());
+    // The treatments start as the last import left them.
+    auto *sheet = new QVVCardMappingSheet(parser, QVVCardMappingOptions::remembered(),
+                                          QFileInfo(path).fileName(), mWindow.get());
     QPointer<QVDocument> self(this);
-    sheetPresenter().beginSheet(sheet, [self, sheet, path](int result) {
+    sheetPresenter().beginSheet(sheet, [self, sheet, parser, path](int result) {
+        const QVVCardMappingOptions options = sheet->options();
         sheet->deleteLater();
         if (!self)
             return;
@@ -229,9 +228,9 @@ void QVDocument::beginVCardImport(const QString &path, const QString &type)
             self->closeNow();
             return;
         }
-        sheet->rememberTreatments();
+        options.rememberTreatments();
         QVError failure;
-        std::unique_ptr<QVList> list = sheet->buildList(&failure);
+        std::unique_ptr<QVList> list = options.buildList(*parser, &failure);
         self->finishNewList(std::move(list), failure, false, path);
     });
 }
@@ -305,24 +304,23 @@ void QVDocument::importEarlierList(const QString &path)
     }
     std::shared_ptr<QVList> earlier(std::move(source));
     auto *sheet =
-        new QVEarlierListMappingSheet(*earlier, mDocument->list(), QFileInfo(path).fileName(), mWindow.get());
+        new QVEarlierListMappingSheet(*earlier, QVEarlierListMappingOptions(*earlier, mDocument->list()),
+                                      QFileInfo(path).fileName(), mWindow.get());
     QPointer<QVDocument> self(this);
     sheetPresenter().beginSheet(sheet, [self, sheet, earlier](int result) {
+        const QVEarlierListMappingOptions options = sheet->options();
         sheet->deleteLater();
         if (!self || result != QDialog::Accepted)
             return;
-        QVTextImportOptions options;
-        options.numberFormat = QVTextImportOptions::runningNumberFormat();
-        options.dateOrder = QVTextImportOptions::runningDateOrder();
-        options.applyFormats();
         QVListDocument::ImportReport report;
-        const QHash<QString, QString> columns = sheet->columns();
-        if (columns.isEmpty() || !self->mDocument->importFromList(*earlier, columns, options.mapping, &report,
-                                                                  sheet->newTitles())) {
+        const QHash<QString, QString> columns = options.columns();
+        if (columns.isEmpty() ||
+            !self->mDocument->importFromList(*earlier, columns, QVEarlierListMappingOptions::valueMapping(),
+                                             &report, options.newTitles())) {
             self->importFailed(QVError(), false);
             return;
         }
-        self->reportImport(report, sheet->unmappedColumns());
+        self->reportImport(report, options.unmappedColumns());
     });
 }
 
@@ -356,29 +354,29 @@ void QVDocument::qvExport()
 {
     if (!endEditing())
         return;
-    const QVList &list = mDocument->list();
-    bool hasTotal = false;
-    for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
-        hasTotal = hasTotal || list.totalTypeOfColumnAtIndex(c) != 0;
-    auto *sheet = new QVExportSheet(hasTotal, mWindow.get());
+    auto *sheet = new QVExportSheet(QVExportOptions::remembered(), mDocument->hasRowTotal(), mWindow.get());
     QPointer<QVDocument> self(this);
     sheetPresenter().beginSheet(sheet, [self, sheet](int result) {
-        const QVExportSheet::Choices choices = sheet->choices();
+        const QVExportOptions options = sheet->options();
         sheet->deleteLater();
         if (!self || result != QDialog::Accepted)
             return;
-        QVExportSheet::remember(choices);
         QVSavePanel panel;
         panel.title = text("Export_Panneau");
-        const QString extension = QVExportSheet::extensionOfFormat(choices.format);
+        const QString extension = options.extension();
         panel.fileName = QFileInfo(self->displayName()).completeBaseName();
         if (!extension.isEmpty()) {
             panel.fileName += u'.' + extension;
             panel.defaultSuffix = extension;
         }
-        self->sheetPresenter().beginSavePanel(panel, [self, choices](const QString &path) {
-            if (self && !path.isEmpty())
-                self->exportToPath(path, choices);
+        self->sheetPresenter().beginSavePanel(panel, [self, options](const QString &path) {
+            if (!self || path.isEmpty())
+                return;
+            // The choices are kept for the next export only once confirmed.
+            QVExportOptions chosen = options;
+            chosen.path = path;
+            chosen.remember();
+            self->exportList(chosen);
         });
     });
 }
@@ -402,37 +400,62 @@ QByteArray QVDocument::reliefImage(const QVHTMLExport::Relief &relief) const
     return png;
 }
 
-bool QVDocument::exportToPath(const QString &path, const QVExportSheet::Choices &choices)
+void QVDocument::exportList(const QVExportOptions &options, std::function<void(bool written)> done)
 {
-    const QVList &list = mDocument->list();
-    // Break and total rows read as the grid shows them.
-    const QVListRowTexts rowTexts(list);
-    QVError error;
-    bool written = false;
-    if (choices.format == QVExportSheet::DelimitedText) {
-        QVDelimitedTextExport::Options options;
-        options.separator = choices.separator;
-        options.encoding = choices.encoding;
-        options.header = choices.header;
-        options.breaks = choices.breaks;
-        options.total = choices.total;
-        written = QVDelimitedTextExport::writeList(list, path, options, &rowTexts, nullptr, &error);
+    // The job reads the list on the thread pool while the window only shows
+    // it (the progress sheet keeps the user's hands off): it holds the list
+    // so that a window closed meanwhile does not pull it away.
+    const std::shared_ptr<const QVList> list = mDocument->listPointer();
+    const bool hasTotal = mDocument->hasRowTotal();
+    struct Outcome
+    {
+        bool written = false;
+        QVError error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::function<void(QVProgress &)> job;
+    if (options.isText()) {
+        job = [list, outcome, path = options.path,
+               text = options.textOptions(hasTotal)](QVProgress &progress) {
+            // Break and total rows read as the grid shows them.
+            const QVListRowTexts rowTexts(*list);
+            outcome->written = QVDelimitedTextExport::writeList(*list, path, text, &rowTexts, nullptr,
+                                                                &outcome->error, &progress);
+        };
     } else {
-        QVHTMLExport::Options options;
-        options.title = QFileInfo(displayName()).completeBaseName();
-        options.header = choices.header;
-        options.breaks = choices.breaks;
-        options.total = choices.total;
-        options.site = choices.format == QVExportSheet::HTMLSite;
-        options.drawRelief = [this](const QVHTMLExport::Relief &relief) { return reliefImage(relief); };
-        written = QVHTMLExport::writeList(list, path, options, &rowTexts, &error);
+        QVHTMLExport::Options html =
+            options.htmlOptions(hasTotal, QFileInfo(displayName()).completeBaseName());
+        if (html.site) {
+            // The reliefs are drawn here, on the window's thread, before the
+            // job starts: the few images a site holds.
+            QHash<QString, QByteArray> images;
+            for (const QVHTMLExport::Relief &relief : QVHTMLExport::reliefsOfList(*list))
+                images.insert(relief.kind, reliefImage(relief));
+            html.drawRelief = [images](const QVHTMLExport::Relief &relief) {
+                return images.value(relief.kind);
+            };
+        }
+        job = [list, outcome, path = options.path, html](QVProgress &progress) {
+            const QVListRowTexts rowTexts(*list);
+            outcome->written =
+                QVHTMLExport::writeList(*list, path, html, &rowTexts, &outcome->error, &progress);
+        };
     }
-    if (!written) {
-        // Every failed write is told.
-        sheetPresenter().beginAlert(QVAlert::withButtons(QVAlert::Style::Warning, text("Export_Echec_Titre"),
-                                                         error.localizedDescription(),
-                                                         QVAlert::okButtonTitle()),
-                                    {});
-    }
-    return written;
+    QPointer<QVDocument> self(this);
+    const bool longJob = qint64(list->numberOfDisplayedRows()) >= kLongJobRows;
+    runLongJob(qvFormat(text("Export_Progression"), {QFileInfo(options.path).fileName()}), longJob,
+               std::move(job), [self, outcome, done = std::move(done)](bool cancelled) {
+                   const bool written = outcome->written && !cancelled;
+                   if (self && !written && !cancelled) {
+                       // Every failed write is told; a cancelled export
+                       // leaves the file as it was, and says nothing.
+                       self->sheetPresenter().beginAlert(
+                           QVAlert::withButtons(QVAlert::Style::Warning, text("Export_Echec_Titre"),
+                                                outcome->error.localizedDescription(),
+                                                QVAlert::okButtonTitle()),
+                           {});
+                   }
+                   if (done)
+                       done(written);
+               });
 }

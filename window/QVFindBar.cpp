@@ -1,5 +1,7 @@
 #include "window/QVFindBar.h"
 
+#include "document/QVDisplayType.h"
+
 #include "document/QVListDocument.h"
 #include "platform/QVBundle.h"
 #include "table/QVTableView.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -66,7 +69,8 @@ QVFindBar::QVFindBar(QVDocument &document, QWidget *parent) : QWidget(parent), m
     QAction *anyCase = mOptionsMenu->addAction(text("QVFind_Ignore_Case"));
     anyCase->setData(kCaseTag);
     anyCase->setCheckable(true);
-    connect(mOptionsMenu, &QMenu::triggered, this, [this](QAction *item) { optionChosen(item->data().toInt()); });
+    connect(mOptionsMenu, &QMenu::triggered, this,
+            [this](QAction *item) { optionChosen(item->data().toInt()); });
     mOptionsButton = new QToolButton;
     mOptionsButton->setObjectName(QStringLiteral("mFindOptionsPopUpButton"));
     mOptionsButton->setText(text("QVFind_Options"));
@@ -133,8 +137,8 @@ QVFindBar::QVFindBar(QVDocument &document, QWidget *parent) : QWidget(parent), m
 
 void QVFindBar::performFindPanelAction(int tag)
 {
-    const quint32 type = mDocument.qvDisplayType();
-    if (type >= 3 && type <= 6)
+    // Labels and sheets have no cells to find.
+    if (QVDisplayType::isPageType(mDocument.qvDisplayType()))
         return;
     switch (tag) {
     case 1:
@@ -321,23 +325,26 @@ bool QVFindBar::findPrevious()
     return found;
 }
 
-qint32 QVFindBar::replace()
+void QVFindBar::replace()
 {
-    if (!mDocument.endEditing())
-        return 0;
     setFindResult(QString());
-    const qint32 count =
-        mDocument.listDocument().replaceCells(options(), replaceTarget() == kTargetEveryCell);
-    setFindResult(QVListDocument::findResultText(count));
-    updateFindButtons();
-    return count;
+    QPointer<QVFindBar> self(this);
+    mDocument.replaceCells(options(), replaceTarget() == kTargetEveryCell, [self](qint32 count) {
+        if (!self)
+            return;
+        // A cancelled replace changed nothing and says nothing.
+        if (count >= 0)
+            self->setFindResult(QVListDocument::findResultText(count));
+        self->updateFindButtons();
+    });
 }
 
 void QVFindBar::useSelectionForFind()
 {
     // Selected text of an editor first: a field or a text view with focus.
     QWidget *focus = QApplication::focusWidget();
-    if (auto *field = qobject_cast<QLineEdit *>(focus); field && field->hasSelectedText() && !isAncestorOf(field)) {
+    if (auto *field = qobject_cast<QLineEdit *>(focus);
+        field && field->hasSelectedText() && !isAncestorOf(field)) {
         setFindText(field->selectedText());
         return;
     }

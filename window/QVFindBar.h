@@ -4,7 +4,7 @@
 // choice), the replace button with its target (the selected cells or every
 // displayed cell) and a close button. The headless document finds, selects
 // and replaces; the bar holds the settings and shows the result.
-#include "document/QVEditCommands.h"
+#include "document/QVFindOptions.h"
 
 #include <QWidget>
 
@@ -53,8 +53,9 @@ public:
 
     bool findNext();
     bool findPrevious();
-    // Replaces in the target as one step; answers the number of cells.
-    qint32 replace();
+    // Replaces in the target as one step, and shows how many cells; over
+    // every cell of a long list behind the progress sheet.
+    void replace();
     void useSelectionForFind();
     // Whether the replace button would act.
     bool canReplace() const;

@@ -112,14 +112,14 @@ bool recentsKeptWithTheList()
 QStringList QVQuickSearch::recentSearches() const
 {
     if (recentsKeptWithTheList())
-        return mDocument.listDocument().list().quickSearchRecentSearches();
+        return mDocument.listDocument().quickSearchRecentSearches();
     return QVUserDefaults::objectForKey(QLatin1String(kSharedRecentsKey)).toStringList();
 }
 
 void QVQuickSearch::setRecentSearches(const QStringList &recents)
 {
     if (recentsKeptWithTheList())
-        mDocument.listDocument().list().setQuickSearchRecentSearches(recents);
+        mDocument.listDocument().setQuickSearchRecentSearches(recents);
     else
         QVUserDefaults::setObjectValueForKey(recents, QLatin1String(kSharedRecentsKey));
 }

@@ -119,7 +119,7 @@ struct LabelDesign
         QVDocumentController::Opening opening;
         opening.document = GridTest::makeDocument({.rows = 200});
         document = std::make_unique<QVDocument>(std::move(opening));
-        QVList &list = document->listDocument().list();
+        QVList &list = document->listDocument().editableList();
         for (const char *title : {"Nom", "Ville", "Référence", "Montant", "Commentaire"})
             for (const QVColumnPtr &column : list.columns())
                 if (column->titre() == QString::fromUtf8(title))
@@ -161,7 +161,7 @@ struct LabelDesign
         frame->setShadow(0);
         graphics << frame;
     }
-    QVList &list() { return document->listDocument().list(); }
+    QVList &list() { return document->listDocument().editableList(); }
 };
 
 // Made on first use and gone before the application.

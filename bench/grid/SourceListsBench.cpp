@@ -57,7 +57,7 @@ struct ListsWindow
             style->setStyleName(QStringLiteral("Style %1").arg(i));
             style->setStyleID(QStringLiteral("ID%1").arg(i));
             style->setStyleWorkingFlags(QVStyle::kOriginList);
-            document->list().addStyle(style);
+            document->editableList().addStyle(style);
         }
         document->undoManager().removeAllActions();
         QVDocumentController::Opening opening;

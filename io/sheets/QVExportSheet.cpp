@@ -3,7 +3,6 @@
 #include "io/QVDelimitedTextExport.h"
 #include "io/sheets/QVSheetButtons.h"
 #include "platform/QVBundle.h"
-#include "platform/QVUserDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,14 +15,10 @@ namespace {
 
 using QVLocalized::text;
 
-QString key(const char *name)
-{
-    return QStringLiteral("QVGetExportFile - ") + QLatin1String(name);
-}
-
 } // namespace
 
-QVExportSheet::QVExportSheet(bool hasTotal, QWidget *parent) : QDialog(parent), mHasTotal(hasTotal)
+QVExportSheet::QVExportSheet(const QVExportOptions &options, bool hasTotal, QWidget *parent)
+    : QDialog(parent), mHasTotal(hasTotal)
 {
     setObjectName(QLatin1String(kObjectName));
     setWindowTitle(text("Export_Titre"));
@@ -32,14 +27,14 @@ QVExportSheet::QVExportSheet(bool hasTotal, QWidget *parent) : QDialog(parent), 
     auto *form = new QFormLayout;
     mFormat = new QComboBox(this);
     mFormat->setObjectName(QStringLiteral("format"));
-    mFormat->addItem(text("Export_Format_Texte"), int(DelimitedText));
-    mFormat->addItem(text("Export_Format_Page"), int(HTMLPage));
-    mFormat->addItem(text("Export_Format_Site"), int(HTMLSite));
+    mFormat->addItem(text("Export_Format_Texte"), int(Text));
+    mFormat->addItem(text("Export_Format_Page"), int(Page));
+    mFormat->addItem(text("Export_Format_Site"), int(Site));
     form->addRow(text("Export_Format"), mFormat);
     mSeparator = new QComboBox(this);
     mSeparator->setObjectName(QStringLiteral("separator"));
-    mSeparator->addItem(text("Import_Tabulation"), QStringLiteral("\t"));
-    mSeparator->addItem(text("Import_Point_Virgule"), QStringLiteral(";"));
+    mSeparator->addItem(text("Import_Tabulation"), int(QVExportOptions::TabText));
+    mSeparator->addItem(text("Import_Point_Virgule"), int(QVExportOptions::SemicolonText));
     form->addRow(text("Import_Separateur"), mSeparator);
     mEncoding = new QComboBox(this);
     mEncoding->setObjectName(QStringLiteral("encoding"));
@@ -59,76 +54,50 @@ QVExportSheet::QVExportSheet(bool hasTotal, QWidget *parent) : QDialog(parent), 
         layout->addWidget(box);
     addSheetButtons(this, layout, text("Export_Exporter"));
     connect(mFormat, &QComboBox::currentIndexChanged, this, &QVExportSheet::updateEnabled);
-    setChoices(rememberedChoices());
+    setOptions(options);
     setMinimumWidth(380);
 }
 
-QVExportSheet::Choices QVExportSheet::choices() const
+QVExportOptions QVExportSheet::options() const
 {
-    Choices choices;
-    choices.format = mFormat->currentData().toInt();
-    choices.separator = mSeparator->currentData().toString();
-    choices.encoding = mEncoding->currentData().toInt();
-    choices.header = mHeader->isChecked();
-    choices.breaks = mBreaks->isChecked();
-    choices.total = mTotal->isChecked() && mHasTotal;
-    return choices;
+    QVExportOptions options;
+    switch (mFormat->currentData().toInt()) {
+    case Page:
+        options.format = QVExportOptions::HTMLPage;
+        break;
+    case Site:
+        options.format = QVExportOptions::HTMLSite;
+        break;
+    default:
+        options.format = mSeparator->currentData().toInt();
+        break;
+    }
+    options.encoding = mEncoding->currentData().toInt();
+    options.header = mHeader->isChecked();
+    options.breaks = mBreaks->isChecked();
+    options.total = mTotal->isChecked() && mHasTotal;
+    return options;
 }
 
-void QVExportSheet::setChoices(const Choices &choices)
+void QVExportSheet::setOptions(const QVExportOptions &options)
 {
-    mFormat->setCurrentIndex(std::max(0, mFormat->findData(choices.format)));
-    mSeparator->setCurrentIndex(std::max(0, mSeparator->findData(choices.separator)));
-    mEncoding->setCurrentIndex(std::max(0, mEncoding->findData(choices.encoding)));
-    mHeader->setChecked(choices.header);
-    mBreaks->setChecked(choices.breaks);
-    mTotal->setChecked(choices.total && mHasTotal);
+    const int kind = options.format == QVExportOptions::HTMLPage   ? Page
+                     : options.format == QVExportOptions::HTMLSite ? Site
+                                                                   : Text;
+    mFormat->setCurrentIndex(std::max(0, mFormat->findData(kind)));
+    if (options.isText())
+        mSeparator->setCurrentIndex(std::max(0, mSeparator->findData(options.format)));
+    mEncoding->setCurrentIndex(std::max(0, mEncoding->findData(options.encoding)));
+    mHeader->setChecked(options.header);
+    mBreaks->setChecked(options.breaks);
+    mTotal->setChecked(options.total && mHasTotal);
     updateEnabled();
 }
 
 void QVExportSheet::updateEnabled()
 {
-    const bool text = mFormat->currentData().toInt() == DelimitedText;
+    const bool text = mFormat->currentData().toInt() == Text;
     mSeparator->setEnabled(text);
     mEncoding->setEnabled(text);
     mTotal->setEnabled(mHasTotal);
-}
-
-QVExportSheet::Choices QVExportSheet::rememberedChoices()
-{
-    Choices choices;
-    choices.format =
-        std::clamp(QVUserDefaults::intValueForKeyInDefaultValue(key("Format"), choices.format), 0, 2);
-    const QString separator =
-        QVUserDefaults::stringValueForKeyInDefaultValue(key("Separator"), choices.separator);
-    if (separator == QLatin1String("\t") || separator == QLatin1String(";"))
-        choices.separator = separator;
-    choices.encoding =
-        std::clamp(QVUserDefaults::intValueForKeyInDefaultValue(key("Encoding"), choices.encoding), 0, 3);
-    choices.header = QVUserDefaults::boolValueForKeyInDefaultValue(key("Header"), choices.header);
-    choices.breaks = QVUserDefaults::boolValueForKeyInDefaultValue(key("Break"), choices.breaks);
-    choices.total = QVUserDefaults::boolValueForKeyInDefaultValue(key("Total"), choices.total);
-    return choices;
-}
-
-void QVExportSheet::remember(const Choices &choices)
-{
-    QVUserDefaults::setIntValueForKey(choices.format, key("Format"));
-    QVUserDefaults::setStringValueForKey(choices.separator, key("Separator"));
-    QVUserDefaults::setIntValueForKey(choices.encoding, key("Encoding"));
-    QVUserDefaults::setBoolValueForKey(choices.header, key("Header"));
-    QVUserDefaults::setBoolValueForKey(choices.breaks, key("Break"));
-    QVUserDefaults::setBoolValueForKey(choices.total, key("Total"));
-}
-
-QString QVExportSheet::extensionOfFormat(int format)
-{
-    switch (format) {
-    case HTMLPage:
-        return QStringLiteral("html");
-    case HTMLSite:
-        return QString();
-    default:
-        return QStringLiteral("txt");
-    }
 }

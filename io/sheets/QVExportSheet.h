@@ -1,8 +1,12 @@
 #pragma once
 // The export sheet: the kind of file (delimited text, one HTML page, an
 // HTML site folder), and for text the separator and encoding; whether the
-// column titles, the break rows and the total row are written. The choices
-// are remembered in the user defaults and proposed the next time.
+// column titles, the break rows and the total row are written. It edits an
+// export options value (io/QVExportOptions) and nothing else: the document
+// proposes the remembered choices, remembers the confirmed ones and runs
+// the export.
+
+#include "io/QVExportOptions.h"
 
 #include <QDialog>
 
@@ -14,32 +18,20 @@ class QVExportSheet : public QDialog
     Q_OBJECT
 public:
     static constexpr const char *kObjectName = "QVExportSheet";
-    enum Format : int
+    // The kinds of file of the format pop-up; text takes its separator from
+    // the separator pop-up.
+    enum Kind : int
     {
-        DelimitedText = 0,
-        HTMLPage = 1,
-        HTMLSite = 2,
-    };
-    struct Choices
-    {
-        int format = DelimitedText;
-        QString separator = QStringLiteral("\t");
-        int encoding = 2; // QVDelimitedTextExport::UTF8
-        bool header = true;
-        bool breaks = false;
-        bool total = false;
+        Text = 0,
+        Page = 1,
+        Site = 2,
     };
 
     // `hasTotal`: the list shows a total row.
-    QVExportSheet(bool hasTotal, QWidget *parent = nullptr);
+    QVExportSheet(const QVExportOptions &options, bool hasTotal, QWidget *parent = nullptr);
 
-    Choices choices() const;
-    void setChoices(const Choices &choices);
-    // The remembered choices, and remembering them.
-    static Choices rememberedChoices();
-    static void remember(const Choices &choices);
-    // The file name extension of a format ("txt", "html", "" for a site).
-    static QString extensionOfFormat(int format);
+    QVExportOptions options() const;
+    void setOptions(const QVExportOptions &options);
 
 private:
     void updateEnabled();

@@ -12,8 +12,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QVProgressSheet::QVProgressSheet(const QString &message, QWidget *parent)
-    : QDialog(parent), mProgress(std::make_shared<QVProgress>())
+QVProgressSheet::QVProgressSheet(const QString &message, QWidget *parent,
+                                 std::shared_ptr<QVProgress> progress)
+    : QDialog(parent), mProgress(progress ? std::move(progress) : std::make_shared<QVProgress>())
 {
     setObjectName(QLatin1String(kObjectName));
     setWindowModality(Qt::WindowModal);

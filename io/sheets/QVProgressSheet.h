@@ -24,7 +24,9 @@ public:
     static constexpr const char *kObjectName = "QVProgressSheet";
     static constexpr int kShowDelayMs = 400;
 
-    QVProgressSheet(const QString &message, QWidget *parent);
+    // `progress`: the job's own (tests pass one that records or holds the
+    // job); a plain one when none is given.
+    QVProgressSheet(const QString &message, QWidget *parent, std::shared_ptr<QVProgress> progress = nullptr);
     ~QVProgressSheet() override;
 
     QVProgress &progress() { return *mProgress; }

@@ -1,9 +1,11 @@
 #include "io/sheets/QVTextMappingSheet.h"
 
+#include "io/QVImportProfiles.h"
 #include "io/QVTextCodec.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
-#include "io/sheets/QVTextFieldsTable.h"
+#include "io/sheets/QVTextFieldsDelegate.h"
+#include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextPreviewModel.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -400,14 +402,14 @@ void QVTextMappingSheet::saveProfile(const QString &name)
         return;
     QVariantMap profile = mOptions.profile();
     noteTemplateInProfile(profile);
-    QVTextImportOptions::saveProfile(profilesKey(), name, profile);
+    QVImportProfiles::save(profilesKey(), name, profile);
     mProfileInForce = name.trimmed();
     reloadControls();
 }
 
 bool QVTextMappingSheet::applyProfile(const QString &name)
 {
-    const std::optional<QVariantMap> profile = QVTextImportOptions::profileNamed(profilesKey(), name);
+    const std::optional<QVariantMap> profile = QVImportProfiles::named(profilesKey(), name);
     if (!profile)
         return false;
     QVTextImportOptions applied = mOptions;
@@ -444,7 +446,7 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
 
 void QVTextMappingSheet::deleteProfile(const QString &name)
 {
-    QVTextImportOptions::deleteProfile(profilesKey(), name);
+    QVImportProfiles::remove(profilesKey(), name);
     reloadControls();
 }
 
@@ -493,7 +495,7 @@ void QVTextMappingSheet::reloadControls()
 
 void QVTextMappingSheet::reloadProfiles()
 {
-    const QStringList names = QVTextImportOptions::profileNames(profilesKey());
+    const QStringList names = QVImportProfiles::names(profilesKey());
     if (!names.contains(mProfileInForce))
         mProfileInForce.clear();
     mProfiles->reload(names, mProfileInForce);

@@ -1,4 +1,5 @@
 #include "controls/QVScrollView.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,10 @@ TEST_P(LineCount, TextOfShownAndStoredRows)
 INSTANTIATE_TEST_SUITE_P(Table, LineCount,
                          ::testing::Values(CountCase{0, 12, ""}, CountCase{1, 12, "1 sur 12"},
                                            CountCase{1, 1, "1 ligne"}, CountCase{7, 7, "7 lignes"},
-                                           CountCase{12, 40, "12 sur 40"}));
+                                           CountCase{12, 40, "12 sur 40"}),
+                         TestNames::by<CountCase>([](const CountCase &c) -> std::string {
+                             return std::to_string(c.shown) + " of " + std::to_string(c.total);
+                         }));
 
 TEST(ScrollView, CountOfRowsAlone)
 {

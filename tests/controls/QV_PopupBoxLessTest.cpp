@@ -1,6 +1,7 @@
 // The borderless pop-up box: which clicks it answers, what it shows, the
 // menu it opens and the choice it reports, as a pop-up and as a pull-down.
 #include "controls/QV_PopupBoxLess.h"
+#include "support/TestNames.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,7 +38,12 @@ INSTANTIATE_TEST_SUITE_P(Items, PopupBoxRespondsTest,
                          testing::Values(PopupBoxItemsCase{{"Rouge"}, false, false},
                                          PopupBoxItemsCase{{"Rouge"}, true, true},
                                          PopupBoxItemsCase{{"Rouge", "Vert"}, false, true},
-                                         PopupBoxItemsCase{{}, false, false}));
+                                         PopupBoxItemsCase{{}, false, false}),
+                         TestNames::by<PopupBoxItemsCase>([](const PopupBoxItemsCase &c) -> std::string {
+                             return (c.titles.isEmpty() ? std::string("no items")
+                                                        : c.titles.join(QLatin1Char(' ')).toStdString()) +
+                                    (c.alwaysShow ? " always shown" : "");
+                         }));
 
 TEST(PopupBoxLess, ASecondItemMakesItRespondAndDrawItsArrow)
 {

@@ -86,7 +86,8 @@ QString firstDifference(const QString &expected, const QString &actual)
 } // namespace
 
 Session::Session(quint32 seed)
-    : mDoc(std::shared_ptr<QVList>(listWithRows(6 + seed % 11).release())), mList(mDoc.list()), mRandom(seed)
+    : mDoc(std::shared_ptr<QVList>(listWithRows(6 + seed % 11).release())), mList(mDoc.editableList()),
+      mRandom(seed)
 {
     const quint32 rows = mList.numberOfRecordedRows();
     // Few distinct values, so that sort keys tie.

@@ -20,7 +20,7 @@ struct EditFixture : ::testing::Test
 
     void SetUp() override
     {
-        QVList &list = doc.list();
+        QVList &list = doc.editableList();
         using QVListFixtures::addColumn;
         a = addColumn(list, QVColumn::Text, {"a0", "a1", "a2", "a3"});
         b = addColumn(list, QVColumn::Text, {"b0", "b1", "b2", "b3"});
@@ -35,7 +35,7 @@ struct EditFixture : ::testing::Test
     QStringList grid() const
     {
         QStringList rows;
-        QVList &list = const_cast<QVListDocument &>(doc).list();
+        const QVList &list = doc.list();
         for (quint32 p = 0; p < list.currentRows().numberOfItems(); ++p) {
             if (list.currentRows().intAtLocation(p) < 0) {
                 rows << QStringLiteral("#");

@@ -385,7 +385,7 @@ TEST_F(Files, FailedSaveKeepsTheOldFile)
     ASSERT_TRUE(smallDoc.saveToFile(file).isNull());
     const QByteArray old = contents(file);
 
-    ASSERT_TRUE(doc.commitCellValue(1, visibleIndex(doc.list(), made.amount), 1234.0));
+    ASSERT_TRUE(doc.commitCellValue(1, visibleIndex(doc.editableList(), made.amount), 1234.0));
     doc.undoManager().closeImplicitGroup();
     ASSERT_TRUE(doc.isDocumentEdited());
     QVError error;

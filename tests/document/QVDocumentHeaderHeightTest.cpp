@@ -7,6 +7,7 @@
 #include "model/QVList.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
+#include "support/TestNames.h"
 
 #include <QTemporaryDir>
 
@@ -71,7 +72,14 @@ INSTANTIATE_TEST_SUITE_P(Styles, HeaderHeightConversionTest,
                              HeaderHeightCase{40.0, 5.0, 30, true, 5.0},
                              // nothing older: nothing to do
                              HeaderHeightCase{std::nullopt, 5.0, 30, false, 5.0},
-                             HeaderHeightCase{std::nullopt, std::nullopt, 30, false, std::nullopt}));
+                             HeaderHeightCase{std::nullopt, std::nullopt, 30, false, std::nullopt}),
+                         TestNames::by<HeaderHeightCase>([](const HeaderHeightCase &c) -> std::string {
+                             const auto text = [](const std::optional<double> &v) {
+                                 return v ? std::to_string(int(*v)) : std::string("none");
+                             };
+                             return "older " + text(c.older) + " ease " + text(c.ease) + " computed " +
+                                    std::to_string(int(c.computed));
+                         }));
 
 TEST(HeaderHeightConversion, WithoutAMeasureTheStyleIsLeftAsItIs)
 {

@@ -143,7 +143,7 @@ TEST_P(CellRefreshTest, EveryEditLeavesWhatRecomputingGives)
         ASSERT_TRUE(doc.showHideBreaks());
     }
     expectAsRecomputed(doc, "at the start");
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     int steps = 0;
     for (const CellRefreshEdit &edit : kCellRefreshEdits) {
         std::vector<quint32> dataRows;

@@ -33,6 +33,20 @@ QString formatterText(const QVFormatter *formatter)
     return QStringLiteral("none");
 }
 
+QString colorText(bool on, const std::optional<QVColorValue> &color)
+{
+    if (!color)
+        return QStringLiteral("%1:none").arg(on);
+    return QStringLiteral("%1:%2/%3/%4/%5/%6/%7")
+        .arg(on)
+        .arg(color->space)
+        .arg(color->red)
+        .arg(color->green)
+        .arg(color->blue)
+        .arg(color->white)
+        .arg(color->alpha);
+}
+
 // Everything the column commands may touch.
 QString columnsSnapshot(QVList &list)
 {
@@ -53,6 +67,11 @@ QString columnsSnapshot(QVList &list)
                      .arg(list.lockStateOfColumnAtIndex(i))
                      .arg(formatterText(list.formatterOfColumnAtIndex(i).get()),
                           cells.join(QLatin1Char(',')));
+        lines << QStringLiteral("  text %1 background %2")
+                     .arg(
+                         colorText(list.foregroundOfColumnAtIndex(i), list.foregroundColorOfColumnAtIndex(i)),
+                         colorText(list.backgroundOfColumnAtIndex(i),
+                                   list.backgroundColorOfColumnAtIndex(i)));
     }
     QStringList all;
     for (const QVColumnPtr &column : list.columns())
@@ -80,7 +99,7 @@ struct ColumnsFixture : ::testing::Test
 {
     Language english{QStringLiteral("English")};
     QVListDocument doc{std::shared_ptr<QVList>(listWithRows(4).release())};
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     QVColumnPtr t, n, d, f;
     int beeps = 0;
 
@@ -546,6 +565,46 @@ TEST_F(ColumnsFixture, HidingAndShowing)
     EXPECT_EQ(list.identifierOfColumnAtIndex(2), d->identifier());
     EXPECT_EQ(doc.selection().columns, (QList<int>{0, 2}));
     nothing([this] { return doc.commitShowAllColumns(); }, "nothing hidden");
+}
+
+TEST_F(ColumnsFixture, ShowingNamedColumnsPutsThemBackWhereTheyWere)
+{
+    selectColumns({0, 2});
+    ASSERT_TRUE(doc.commitHideColumns());
+    doc.undoManager().removeAllActions();
+    // One of the two, named by identifier; a shown or unknown one is no
+    // reason for a step.
+    roundTrip(
+        [this] {
+            return doc.commitShowColumns({d->identifier(), n->identifier(), QStringLiteral("nul")});
+        },
+        "show one");
+    EXPECT_EQ(list.numberOfVisibleColumns(), 3u);
+    EXPECT_EQ(list.identifierOfColumnAtIndex(1), d->identifier());
+    EXPECT_EQ(doc.selection().columns, QList<int>{1});
+    nothing(
+        [this] {
+            return doc.commitShowColumns({d->identifier(), QStringLiteral("nul")});
+        },
+        "shown already");
+    nothing([this] { return doc.commitShowColumns({}); }, "none named");
+}
+
+TEST_F(ColumnsFixture, AColumnsOwnColourAndItsSwitchChangeTogether)
+{
+    const QVColorValue red = QVColorValue::rgb(1, 0, 0);
+    roundTrip([&] { return doc.commitColumnColor(1, red, true); }, "text colour");
+    EXPECT_TRUE(list.foregroundOfColumnAtIndex(1));
+    EXPECT_EQ(list.foregroundColorOfColumnAtIndex(1), red);
+    EXPECT_FALSE(list.backgroundOfColumnAtIndex(1));
+    roundTrip([&] { return doc.commitColumnColor(1, QVColorValue::grey(0.5), false); }, "background");
+    EXPECT_TRUE(list.backgroundOfColumnAtIndex(1));
+    EXPECT_EQ(list.foregroundColorOfColumnAtIndex(1), red);
+    nothing([&] { return doc.commitColumnColor(1, red, true); }, "the same colour");
+    const quint32 beepsBefore = quint32(beeps);
+    nothing([&] { return doc.commitColumnColor(list.numberOfVisibleColumns(), red, true); },
+            "no such column");
+    EXPECT_EQ(quint32(beeps), beepsBefore + 1);
 }
 
 TEST_F(ColumnsFixture, FixingAndFreeingColumns)

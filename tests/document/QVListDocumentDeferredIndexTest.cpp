@@ -26,7 +26,7 @@ struct DeferredIndexDocument
 
     DeferredIndexDocument() { doc.updateTableView(true); }
 
-    QVList &list() { return doc.list(); }
+    QVList &list() { return doc.editableList(); }
     std::uint64_t keyOf(quint32 row) const
     {
         return QVColumnOrder::numberKey(made.running->objectValueAtLocation(row).toDouble());

@@ -65,7 +65,7 @@ struct Session
 {
     Language english{QStringLiteral("English")};
     QVListDocument doc{std::shared_ptr<QVList>(listWithRows(kRows).release())};
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     QVColumnPtr a, t, b, c, d, e, s;
     double factor = 2; // B is [A]*factor+1
 

@@ -29,7 +29,7 @@ struct DocumentFile : ::testing::Test
     Language english{QStringLiteral("English")};
     TotalsList made = totalsList(80);
     QVListDocument doc{QVDocumentFiles::ReadResult{made.list, {}, false, kQVDocumentType, {}, false}};
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     Recorder recorder;
 
     void SetUp() override

@@ -2,6 +2,7 @@
 // and previous wrapping around, and replace as one undoable step.
 #include "EditFixture.h"
 
+#include "support/ProgressRecorder.h"
 #include "values/QVNumberFormatter.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(FindFixture, ALargerSelectionIsTheArea)
 
 TEST_F(FindFixture, TheTotalRowIsFoundButNeverReplaced)
 {
-    doc.list().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, 3);
+    doc.editableList().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, 3);
     doc.adjustTotals();
     const QVFindOptions total{QStringLiteral("33"), QStringLiteral("5"), QVFindOptions::Equals, true};
     ASSERT_TRUE(doc.findNext(total));
@@ -114,6 +115,37 @@ TEST_F(FindFixture, ReplaceAllIsOneStep)
         EXPECT_EQ(grid(), after);
     }
     EXPECT_TRUE(doc.list().isConsistent());
+}
+
+TEST_F(FindFixture, AReplaceAllPlannedWithAProgressWritesTheSameOrNothingWhenCancelled)
+{
+    const QStringList before = grid();
+    const QVFindOptions options{QStringLiteral("apple"), QStringLiteral("pear"), QVFindOptions::Contains,
+                                true};
+    // Cancelled at any point, the plan finds nothing and nothing changes.
+    for (const qint64 point : {qint64(0), qint64(1), ProgressRecorder::kAtTheLastStep}) {
+        ProgressRecorder cancelling(point);
+        EXPECT_EQ(doc.planReplaceCells(options, true, &cancelling), nullptr) << point;
+        EXPECT_EQ(grid(), before);
+        EXPECT_FALSE(doc.undoManager().canUndo());
+    }
+    // Whole, it counts every cell of the grid's data rows once and writes
+    // what replaceCells writes, as the same one step.
+    ProgressRecorder whole;
+    const std::shared_ptr<QVListDocument::ReplacePlan> plan = doc.planReplaceCells(options, true, &whole);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(whole.total(),
+              qint64(doc.list().numberOfVisibleColumns()) * doc.list().numberOfDisplayedRows());
+    EXPECT_EQ(whole.completed(), whole.total());
+    EXPECT_TRUE(whole.stayedWithinTotal());
+    EXPECT_EQ(grid(), before) << "planning writes nothing";
+    EXPECT_EQ(doc.applyReplacePlan(std::move(*plan)), 3);
+    const QStringList planned = grid();
+    EXPECT_EQ(doc.undoManager().undoActionName(), QStringLiteral("Replace"));
+    doc.undoManager().undo();
+    EXPECT_EQ(grid(), before);
+    EXPECT_EQ(doc.replaceCells(options, true), 3);
+    EXPECT_EQ(grid(), planned);
 }
 
 TEST_F(FindFixture, ReplaceFollowsTheModeAndTheCase)
@@ -162,7 +194,7 @@ TEST_F(EditFixture, ManyRowsAreSearchedThroughEachColumnsValues)
 {
     // Past the first cells examined one by one, each column's distinct
     // values are matched once.
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     for (quint32 r = 4; r < 3000; ++r)
         list.addRow(r);
     doc.updateTableView(true);
@@ -179,7 +211,7 @@ TEST_F(EditFixture, NumbersAreFoundByTheLiteralTextOfTheirFormat)
     // Past the first cells examined one by one, a number column whose
     // format cannot write the find text is passed over; one whose format
     // writes it is searched.
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     for (quint32 r = 4; r < 3000; ++r)
         list.addRow(r);
     auto shared = std::dynamic_pointer_cast<QVNumberFormatter>(list.columnPatternAtIndex(3)->formatter());

@@ -36,7 +36,7 @@ struct GroupFixture : ::testing::Test
 
     void SetUp() override
     {
-        QVList &list = doc.list();
+        QVList &list = doc.editableList();
         a = addColumn(list, QVColumn::Number, {1.0, 2.0, 3.0});
         twice = addColumn(list, QVColumn::Number, {});
         doc.updateTableView(true);
@@ -54,9 +54,9 @@ struct GroupFixture : ::testing::Test
             doc.evaluateRelations();
             doc.adjustTotals();
         });
-        doc.commitCellValue(0, visibleIndex(doc.list(), a), 10.0);
+        doc.commitCellValue(0, visibleIndex(doc.editableList(), a), 10.0);
         EXPECT_TRUE(recorder.changes.empty()) << "held until the group ends";
-        doc.commitCellValue(1, visibleIndex(doc.list(), a), 20.0);
+        doc.commitCellValue(1, visibleIndex(doc.editableList(), a), 20.0);
         QVDocumentSelection after;
         after.cells = {QRect(0, 0, 1, 2)};
         doc.endCommandGroup(actionKey, after);
@@ -121,7 +121,7 @@ TEST_F(GroupFixture, TheGroupKeepsItsNameInBothDirections)
 
 TEST_F(GroupFixture, ASingleEditAnnouncesItsCellsTotalsAndFormulas)
 {
-    doc.commitCellValue(2, visibleIndex(doc.list(), a), 7.0);
+    doc.commitCellValue(2, visibleIndex(doc.editableList(), a), 7.0);
     ASSERT_FALSE(recorder.changes.empty());
     const QVDocumentChange &cells = recorder.changes.front();
     EXPECT_EQ(cells.kind, QVDocumentChange::Cells);

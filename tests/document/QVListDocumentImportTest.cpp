@@ -72,7 +72,7 @@ TEST(ListDocumentImport, AppendsTheRowsAsOneStepThatUndoesExactly)
         ASSERT_TRUE(document.importFromFileParser(imported.parser, imported.options.mapping, &report));
         EXPECT_EQ(report.rows, 3u);
         EXPECT_EQ(report.unreadableFields, 2u); // "douze" and "bientôt"
-        QVList &list = document.list();
+        QVList &list = document.editableList();
         ASSERT_EQ(list.numberOfRecordedRows(), 63u);
         EXPECT_GT(list.numberOfDisplayedRows(), displayed);
         EXPECT_DOUBLE_EQ(imported.made.amount->objectValueAtLocation(60).toDouble(), 12.5);

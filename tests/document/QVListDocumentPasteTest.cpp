@@ -1,6 +1,7 @@
 // Copy, cut and paste of cells: the paste modes by source and target size,
 // strict reading of the cells type, pasted text, and one undo for all.
 #include "EditFixture.h"
+#include "support/ProgressRecorder.h"
 
 #include "model/QVTableSelections.h"
 #include "platform/QVKeyedArchiver.h"
@@ -132,7 +133,7 @@ TEST_P(PasteModes, WriteWhatTheModeSaysAndUndoAsOneStep)
         ASSERT_TRUE(doc.commitAddBreak(2, QVBreakLine::EmptyLine));
     }
     if (paste.totalRow)
-        doc.list().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalCount, 3);
+        doc.editableList().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalCount, 3);
     doc.undoManager().removeAllActions();
     QVDocumentSelection selection;
     selection.cells = QList<QRect>(paste.selection.begin(), paste.selection.end());
@@ -179,6 +180,51 @@ TEST_F(EditFixture, UnevenRowsAreRefusedWithAMessage)
               QStringLiteral("The lines of the pasted text do not all have the same number of columns."));
     EXPECT_EQ(grid(), before);
     EXPECT_FALSE(doc.undoManager().canUndo());
+}
+
+TEST_F(EditFixture, APastePlannedWithAProgressWritesTheSameOrNothingWhenCancelled)
+{
+    // Two rows of two columns, at b1: over b1 c1 and b2 c2.
+    const QVClipboardContents contents = textOf(QStringLiteral("x\ty\nz\tw"));
+    select({QRect(1, 1, 1, 1)});
+    const QStringList before = grid();
+    // Cancelled at any point, the plan writes nothing and says nothing.
+    for (const qint64 point : {qint64(0), qint64(1), ProgressRecorder::kAtTheLastStep}) {
+        ProgressRecorder cancelling(point);
+        const std::shared_ptr<QVListDocument::PastePlan> plan = doc.planPasteCells(contents, &cancelling);
+        ASSERT_NE(plan, nullptr);
+        QVError error;
+        EXPECT_FALSE(doc.applyPastePlan(*plan, &error)) << point;
+        EXPECT_TRUE(error.isNull());
+        EXPECT_EQ(grid(), before);
+        EXPECT_FALSE(doc.undoManager().canUndo());
+        EXPECT_EQ(beeps, 0);
+    }
+    // Whole, the progress counts the cells placed, the plan writes nothing
+    // until applied, and applying it is the paste made at once.
+    ProgressRecorder whole;
+    const std::shared_ptr<QVListDocument::PastePlan> plan = doc.planPasteCells(contents, &whole);
+    EXPECT_GT(whole.total(), 0);
+    EXPECT_EQ(whole.completed(), whole.total());
+    EXPECT_TRUE(whole.stayedWithinTotal());
+    EXPECT_EQ(grid(), before);
+    ASSERT_TRUE(doc.applyPastePlan(*plan));
+    EXPECT_FALSE(doc.applyPastePlan(*plan)) << "a plan is written once";
+    const QStringList planned = grid();
+    const QVDocumentSelection selected = doc.selection();
+    EXPECT_EQ(planned.at(1), QStringLiteral("a1|x|y|") + before.at(1).section(QLatin1Char('|'), 3));
+    EXPECT_EQ(doc.undoManager().undoActionName(), QStringLiteral("Paste"));
+    doc.undoManager().undo();
+    EXPECT_EQ(grid(), before);
+    EXPECT_FALSE(doc.undoManager().canUndo()) << "one step";
+    select({QRect(1, 1, 1, 1)});
+    ASSERT_TRUE(doc.pasteCells(contents));
+    EXPECT_EQ(grid(), planned);
+    EXPECT_EQ(doc.selection(), selected);
+    // Refusals come out of the plan as pasteCells gives them.
+    QVError error;
+    EXPECT_FALSE(doc.applyPastePlan(*doc.planPasteCells(textOf(QStringLiteral("X\tY\nZ"))), &error));
+    EXPECT_FALSE(error.isNull());
 }
 
 TEST_F(EditFixture, CopiedCellsCarryTheirValuesAndText)

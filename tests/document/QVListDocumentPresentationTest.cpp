@@ -42,9 +42,9 @@ std::unique_ptr<QVListDocument> lookDocument(const char *layout = "ddddd", bool 
     auto doc = std::make_unique<QVListDocument>(
         std::shared_ptr<QVList>(listWithRows(quint32(rows.count(u'd'))).release()));
     for (int i = 0; i < 3; ++i)
-        addColumn(doc->list(), i == 2 ? QVColumn::Number : QVColumn::Text, {});
+        addColumn(doc->editableList(), i == 2 ? QVColumn::Number : QVColumn::Text, {});
     if (total)
-        doc->list().setTotalTypeOfColumnAtIndex(16, 2);
+        doc->editableList().setTotalTypeOfColumnAtIndex(16, 2);
     doc->updateTableView(true);
     for (qsizetype p = 0; p < rows.size(); ++p) {
         const quint32 mask = rows[p] == u's'   ? QVBreakLine::Subtotal
@@ -55,9 +55,9 @@ std::unique_ptr<QVListDocument> lookDocument(const char *layout = "ddddd", bool 
             EXPECT_TRUE(doc->commitAddBreak(quint32(p), mask));
     }
     doc->undoManager().removeAllActions();
-    doc->list().setCurrentPatternDirty(false);
-    doc->list().setCurrentStyleDirty(false);
-    doc->list().setCurrentTaskDirty(false);
+    doc->editableList().setCurrentPatternDirty(false);
+    doc->editableList().setCurrentStyleDirty(false);
+    doc->editableList().setCurrentTaskDirty(false);
     return doc;
 }
 
@@ -111,7 +111,7 @@ TEST_P(ColumnLookTest, SelectedColumnsTakeTheValueInOneStepAndGetTheirOwnBack)
 {
     const LookCase &c = GetParam();
     std::unique_ptr<QVListDocument> doc = lookDocument();
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     // Column 1 has an own look of its own before the change.
     list.setTextFontOfColumnAtIndex(kTimes, 1);
     list.setForegroundColorOfColumnAtIndex(QVColorValue::rgb(0, 0, 1), 1);
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ColumnLook, WithoutASelectionEveryVisibleColumnChanges)
 {
     std::unique_ptr<QVListDocument> doc = lookDocument();
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     list.setTextFontOfColumnAtIndex(kCourier, 2);
     ASSERT_TRUE(doc->setColumnTextFont(kCourier));
     for (quint32 i = 0; i < 3; ++i)
@@ -180,7 +180,7 @@ TEST(ColumnLook, ColumnsWithoutAValueToCompareAreLeftOut)
 {
     std::unique_ptr<QVListDocument> doc = lookDocument();
     // No header font of their own, none in the style: nothing to compare.
-    doc->list().setCurrentStyleAttribute(QString(A::kColumnHeaderTextFont), QVariant());
+    doc->editableList().setCurrentStyleAttribute(QString(A::kColumnHeaderTextFont), QVariant());
     ASSERT_FALSE(doc->list().textFontOfColumnHeaderAtIndex(0));
     selectColumns(*doc, {0});
     EXPECT_FALSE(doc->setColumnHeaderTextFont(kCourier));
@@ -205,7 +205,7 @@ TEST(ColumnLook, TheTaskFollowsItsStyleBitTheAlternativeItsPresentationRule)
     };
     for (const Case &c : cases) {
         std::unique_ptr<QVListDocument> doc = lookDocument();
-        doc->list().currentTask(false)->setTaskFlags(c.taskFlags);
+        doc->editableList().currentTask(false)->setTaskFlags(c.taskFlags);
         const QVariant value = c.look == Look::Text ? QVariant(true) : QVariant::fromValue(qint64(1));
         ASSERT_TRUE(doc->setColumnLook(c.look, value));
         EXPECT_EQ(doc->list().isCurrentTaskDirty(), c.taskAfter) << int(c.look) << ' ' << c.taskFlags;
@@ -217,7 +217,7 @@ TEST(ColumnLook, TheTaskFollowsItsStyleBitTheAlternativeItsPresentationRule)
 TEST(ColumnLook, TwoAttributesOfOneColumnSwapBackAndTouchNoFlag)
 {
     std::unique_ptr<QVListDocument> doc = lookDocument();
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     const QString before = ownAttributes(list);
     ASSERT_TRUE(doc->changeColumnCurrentPatternAttribute2(1, QString(A::kColumnForeground), true,
                                                           QString(A::kColumnForegroundColor),
@@ -238,7 +238,7 @@ TEST(ColumnLook, TwoAttributesOfOneColumnSwapBackAndTouchNoFlag)
 TEST(StyleAttributes, OneStepPerChangeNoneWithoutAndAbsentValuesRemovedByUndo)
 {
     std::unique_ptr<QVListDocument> doc = lookDocument();
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     const QString key(A::kSousTotalTextFont); // no default: absent once removed
     list.setCurrentStyleAttribute(key, QVariant());
     ASSERT_TRUE(doc->changeCurrentPatternAttribute2(QString(A::kSousTotalText), true, key,
@@ -258,7 +258,7 @@ TEST(UsePattern, InstallsUnchangedMarksTheTaskThatRecordsItAndUndoes)
 {
     for (const quint32 flags : {quint32(QVTask::PresentationFlag), quint32(QVTask::SortFlag)}) {
         std::unique_ptr<QVListDocument> doc = lookDocument();
-        QVList &list = doc->list();
+        QVList &list = doc->editableList();
         list.currentTask(false)->setTaskFlags(flags);
         list.setCurrentPatternDirty(true);
         const QVPatternPtr former = list.currentPattern();
@@ -281,7 +281,7 @@ TEST(UsePattern, InstallsUnchangedMarksTheTaskThatRecordsItAndUndoes)
 std::unique_ptr<QVListDocument> sortedDocument()
 {
     std::unique_ptr<QVListDocument> doc = lookDocument();
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     QVSortPatternPtr sort = list.currentSort()->mutableCopy();
     list.expandSortPattern(*sort);
     sort->setSortOrderOfColumnWithIdentifier(1, list.identifierOfColumnAtIndex(0));
@@ -317,7 +317,7 @@ TEST(SortSettings, TheRankTheColumnsHaveRecordsNoStep)
 TEST(SortSettings, OrderWithClearingMakesTheOnlyKeyAtRankOne)
 {
     std::unique_ptr<QVListDocument> doc = sortedDocument();
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     selectColumns(*doc, {2});
     ASSERT_TRUE(doc->setSortOrderOfSelectedColumns(-1, true));
     EXPECT_EQ(doc->sortOrderOfSelectedColumns(), (QMap<quint32, qint32>{{2, -1}}));
@@ -337,7 +337,7 @@ TEST(SortSettings, TheSortKeepsItsFlagTheTaskFollowsItsSortBit)
     for (const bool sortDirty : {false, true})
         for (const quint32 flags : {quint32(QVTask::SortFlag), quint32(QVTask::PresentationFlag)}) {
             std::unique_ptr<QVListDocument> doc = sortedDocument();
-            QVList &list = doc->list();
+            QVList &list = doc->editableList();
             list.setCurrentSortDirty(sortDirty);
             list.setCurrentTaskDirty(false);
             list.currentTask(false)->setTaskFlags(flags);
@@ -354,7 +354,7 @@ TEST(SortSettings, TheSortKeepsItsFlagTheTaskFollowsItsSortBit)
 TEST(SortSearchFlags, TheCallersFlagsGoInAndUndoGivesTheFormerOnesBack)
 {
     std::unique_ptr<QVListDocument> doc = sortedDocument();
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     list.setCurrentSortDirty(true);
     list.setCurrentTaskDirty(true);
     const QVSortPatternPtr former = list.currentSort();
@@ -397,7 +397,7 @@ TEST(RowFonts, KindsOfRowsAndTheirFonts)
         int first, last;
         bool found, multiple;
     };
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     list.setCurrentStyleAttribute(QString(A::kSousTotalText), true);
     list.setCurrentStyleAttribute(QString(A::kSousTotalTextFont), QVariant::fromValue(kCourier));
     const Case cases[] = {
@@ -426,7 +426,7 @@ TEST(RowFonts, KindsOfRowsAndTheirFonts)
 TEST(RowFonts, DataAndTotalRowsTakeTheFontInTwoSteps)
 {
     std::unique_ptr<QVListDocument> doc = lookDocument("ddd", true);
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     QVDocumentSelection selection;
     selection.cells = {QRect(0, 2, 3, 2)}; // the last data row and the total row
     doc->setSelection(selection);
@@ -446,7 +446,7 @@ TEST(RowFonts, DataAndTotalRowsTakeTheFontInTwoSteps)
 TEST(Palettes, TheHandMadeOrderTakesItsColumnsAndOnlyUndoAndRedoPost)
 {
     std::unique_ptr<QVListDocument> doc = lookDocument();
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     int posted = 0;
     QVObserverToken token = QVNotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(QVListDocument::kEditorSortSortColumnDidChangeNotification), &list,

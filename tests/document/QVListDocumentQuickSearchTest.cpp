@@ -32,7 +32,7 @@ TEST_P(FormulaQuickSearch, OrderDependentFormulasAreNotSearched)
 {
     Language english(QStringLiteral("English"));
     QVListDocument doc(std::shared_ptr<QVList>(listWithRows(4).release()));
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     const QVColumnPtr a = addColumn(list, QVColumn::Number, {5.0, 6.0, 7.0, 8.0});
     const QVColumnPtr running = addColumn(list, QVColumn::Number, {});
     const QVColumnPtr number = addColumn(list, QVColumn::Number, {});

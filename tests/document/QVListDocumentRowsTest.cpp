@@ -6,8 +6,10 @@
 
 #include "../formula/FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"
+#include "io/QVTextImportOptions.h"
 #include "model/QVList.h"
 #include "platform/QVUndoManager.h"
+#include "support/TestNames.h"
 #include "values/QVDateArray.h"
 
 #include <QRandomGenerator>
@@ -83,7 +85,7 @@ struct RowsFixture : ::testing::Test
 {
     Language english{QStringLiteral("English")};
     QVListDocument doc{std::shared_ptr<QVList>(listWithRows(5).release())};
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     QVColumnPtr twice;
     QVColumnPtr a;
     QVColumnPtr t;
@@ -158,7 +160,7 @@ TEST_P(InsertPlaceTest, NewRowsJoinTheGroupAboveABreakAndOpenTheNextBelowIt)
     const InsertPlace &place = GetParam();
     const QString layout = QString::fromLatin1(place.layout);
     QVListDocument doc{std::shared_ptr<QVList>(listWithRows(quint32(layout.count('d'))).release())};
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     addColumn(list, QVColumn::Number, {});
     doc.updateTableView(true);
     for (qsizetype p = 0; p < layout.size(); ++p) {
@@ -184,7 +186,13 @@ INSTANTIATE_TEST_SUITE_P(Places, InsertPlaceTest,
                                            InsertPlace{"ddbdd", 5, 5, 5, 5}, // the total row after a data row
                                            InsertPlace{"db", 2, 2, 1, 2},   // the total row after a break row
                                            InsertPlace{"bbdd", 1, 1, 0, 2}, // breaks at the top
-                                           InsertPlace{"ddbdd", 0, 4, 0, 5})); // everything
+                                           InsertPlace{"ddbdd", 0, 4, 0, 5}), // everything
+                         TestNames::by<InsertPlace>([](const InsertPlace &c) -> std::string {
+                             return (*c.layout ? std::string(c.layout) : std::string("no rows")) +
+                                    (c.first < 0 ? " nothing selected"
+                                                 : " rows " + std::to_string(c.first) + " to " +
+                                                       std::to_string(c.last));
+                         }));
 
 TEST_F(RowsFixture, BreakPlacesStayAboveTheTotalRow)
 {
@@ -338,7 +346,14 @@ INSTANTIATE_TEST_SUITE_P(Selections, RefusedDeletionTest,
                                            RefusedDeletion{{QRect(0, 1, 2, 1)}}, // part of a row
                                            RefusedDeletion{{QRect(1, 1, 3, 1)}}, // not from column 0
                                            RefusedDeletion{{QRect(0, 5, 3, 1)}}, // the total row alone
-                                           RefusedDeletion{{QRect(0, 0, 3, 1), QRect(1, 2, 1, 1)}}));
+                                           RefusedDeletion{{QRect(0, 0, 3, 1), QRect(1, 2, 1, 1)}}),
+                         TestNames::by<RefusedDeletion>([](const RefusedDeletion &c) -> std::string {
+                             std::string name = c.cells.isEmpty() ? "nothing" : "cells";
+                             for (const QRect &r : c.cells)
+                                 name += " " + std::to_string(r.x()) + " " + std::to_string(r.y()) + " " +
+                                         std::to_string(r.width()) + " by " + std::to_string(r.height());
+                             return name;
+                         }));
 
 // --- clear and recopy
 
@@ -464,6 +479,76 @@ TEST_F(RowsFixture, AroundWithTwoKindsAddsFourRowsAndTheSelectionFollowsItsRows)
     EXPECT_FALSE(doc.insertBreakWithMasks({QVBreakLine::Subtotal, 1})) << "nothing above the top row";
     EXPECT_FALSE(doc.insertBreakWithMasks({0, 2})) << "no kind";
     EXPECT_EQ(beeps, 2);
+}
+
+TEST_F(RowsFixture, TheSameBreakAgainAtTheNewSelection)
+{
+    EXPECT_FALSE(doc.canInsertBreakSame()) << "no break inserted yet";
+    doc.setSelection(rowsSelected(0, 1, columns()));
+    ASSERT_TRUE(doc.insertBreakWithMasks({QVBreakLine::EmptyLine | QVBreakLine::Subtotal, 2}));
+    step();
+    // The last data row, below the first row's two breaks.
+    ASSERT_EQ(list.currentRows().intAtLocation(6), 4);
+    doc.setSelection(rowsSelected(6, 1, columns()));
+    checkUndoRedo([this] { return doc.insertBreakSame(); }, QStringLiteral("Insert Break"));
+    // Two more rows below it, in the order 1, 4.
+    const QVIntegerArray &rows = list.currentRows();
+    ASSERT_EQ(rows.numberOfItems(), 9u);
+    EXPECT_EQ(rows.intAtLocation(6), 4);
+    ASSERT_LT(rows.intAtLocation(7), 0);
+    ASSERT_LT(rows.intAtLocation(8), 0);
+    EXPECT_EQ(list.currentBreaks()->breakLineAtPosition(quint32(-rows.intAtLocation(7)))->breakMask(),
+              quint32(QVBreakLine::Subtotal));
+    EXPECT_EQ(list.currentBreaks()->breakLineAtPosition(quint32(-rows.intAtLocation(8)))->breakMask(),
+              quint32(QVBreakLine::EmptyLine));
+    doc.setSelection({});
+    EXPECT_FALSE(doc.insertBreakSame()) << "nothing selected";
+}
+
+TEST_F(RowsFixture, RowsOfAnotherListAreAppendedAndTitlesGivenInOneStep)
+{
+    // The earlier list: numbers as text, one that does not read, and texts.
+    QVList source;
+    const auto from = source.addColumnsOfDataTypes({QVColumn::Text, QVColumn::Text}, {"Somme", "Nom"});
+    for (quint32 r = 0; r < 3; ++r)
+        source.addRow(r);
+    const char *amounts[] = {"7", "huit", "9.5"};
+    const char *names[] = {"x", "y", "z"};
+    for (quint32 r = 0; r < 3; ++r) {
+        from[0]->setObjectValueAtLocation(QString::fromLatin1(amounts[r]), r);
+        from[1]->setObjectValueAtLocation(QString::fromLatin1(names[r]), r);
+    }
+    const QHash<QString, QString> mapped{{from[0]->identifier(), a->identifier()},
+                                         {from[1]->identifier(), t->identifier()}};
+    QVTextImportOptions reading;
+    reading.applyFormats();
+    const quint32 aColumn = visibleIndex(list, a);
+    const QString title = list.titleOfColumnAtIndex(aColumn);
+    QVListDocument::ImportReport report;
+    checkUndoRedo(
+        [&] {
+            return doc.importFromList(source, mapped, reading.mapping, &report,
+                                      {{a->identifier(), QStringLiteral("Somme")}});
+        },
+        QStringLiteral("Import"));
+    EXPECT_EQ(report.rows, 3u);
+    EXPECT_EQ(report.unreadableFields, 1u);
+    ASSERT_EQ(numbers(a).size(), 8u);
+    EXPECT_DOUBLE_EQ(numbers(a)[5], 7.0);
+    EXPECT_TRUE(std::isnan(numbers(a)[6]));
+    EXPECT_DOUBLE_EQ(numbers(a)[7], 9.5);
+    EXPECT_EQ(t->objectValueAtLocation(7).toString(), QStringLiteral("z"));
+    // The formula and the total follow the new rows.
+    EXPECT_DOUBLE_EQ(twice->objectValueAtLocation(7).toDouble(), 19.0);
+    EXPECT_DOUBLE_EQ(a->total().toDouble(), 15.0 + 7.0 + 9.5);
+    // The title came with the rows, and leaves with them.
+    EXPECT_EQ(list.titleOfColumnAtIndex(aColumn), QStringLiteral("Somme"));
+    doc.undoManager().undo();
+    EXPECT_EQ(list.titleOfColumnAtIndex(aColumn), title);
+    EXPECT_EQ(list.numberOfRecordedRows(), 5u);
+    // Nothing to import is no step.
+    EXPECT_FALSE(doc.importFromList(QVList(), mapped, reading.mapping));
+    EXPECT_FALSE(doc.importFromList(source, {}, reading.mapping));
 }
 
 // --- many rows

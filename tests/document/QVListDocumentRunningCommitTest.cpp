@@ -24,7 +24,7 @@ namespace {
 void expectRunningCommitAsRecomputed(QVListDocument &doc, const DocumentFixtures::TotalsList &made,
                                      const std::string &when)
 {
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     const auto relation = std::dynamic_pointer_cast<QVRelation>(made.running->relation());
     ASSERT_TRUE(relation && relation->expression()) << when;
     const QVExpression &tree = *relation->expression();
@@ -95,7 +95,7 @@ TEST_P(RunningCommitTest, CellsTotalsAndBreakValuesAreWhatRecomputingGives)
     DocumentFixtures::TotalsList made = DocumentFixtures::totalsList(param.rows);
     QVListDocument doc(made.list);
     doc.updateTableView(true);
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     ASSERT_TRUE(list.hasComputedBreaks());
     const quint32 amount = visibleIndex(list, made.amount);
 

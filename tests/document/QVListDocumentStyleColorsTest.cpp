@@ -10,6 +10,7 @@
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,9 @@ std::unique_ptr<QVListDocument> styleColorsDocument(const char *layout, bool tot
     const QString rows = QString::fromLatin1(layout);
     auto doc = std::make_unique<QVListDocument>(
         std::shared_ptr<QVList>(listWithRows(quint32(rows.count(u'd'))).release()));
-    addColumn(doc->list(), QVColumn::Number, {});
+    addColumn(doc->editableList(), QVColumn::Number, {});
     if (total)
-        doc->list().setTotalTypeOfColumnAtIndex(16, 0);
+        doc->editableList().setTotalTypeOfColumnAtIndex(16, 0);
     doc->updateTableView(true);
     for (qsizetype p = 0; p < rows.size(); ++p) {
         quint32 mask = 0;
@@ -83,10 +84,10 @@ TEST_P(RowColorTest, TheRowKindUnderTheDropTakesTheColour)
 {
     const RowColorCase &c = GetParam();
     std::unique_ptr<QVListDocument> doc = styleColorsDocument(c.layout);
-    doc->list().setCurrentStyleAttribute(QString(A::kAlternateBackground), c.alternateEvery > 0);
+    doc->editableList().setCurrentStyleAttribute(QString(A::kAlternateBackground), c.alternateEvery > 0);
     if (c.alternateEvery > 0)
-        doc->list().setCurrentStyleAttribute(QString(A::kAlternateBackgroundFrequence),
-                                             qint64(c.alternateEvery));
+        doc->editableList().setCurrentStyleAttribute(QString(A::kAlternateBackgroundFrequence),
+                                                     qint64(c.alternateEvery));
     EXPECT_EQ(keysOf(doc->rowColorAttributes(c.row, kDropped, c.onValue, c.shift)),
               QString::fromLatin1(c.keys))
         << c.layout << " row " << c.row;
@@ -119,12 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
         RowColorCase{"dddsdddd", 5, false, false, 3, "Background BackgroundColor"},
         // a frequency out of 2 to 10 counts as 10
         RowColorCase{"dddddddddddd", 9, false, false, 40, "AlternateBackgroundColor"},
-        RowColorCase{"dddddddddddd", 8, false, false, 40, "Background BackgroundColor"}));
+        RowColorCase{"dddddddddddd", 8, false, false, 40, "Background BackgroundColor"}),
+    TestNames::by<RowColorCase>([](const RowColorCase &c) -> std::string {
+        return std::string(c.layout) + " row " + std::to_string(c.row) +
+               (c.onValue ? " text" : " background") + (c.shift ? " shift" : "") +
+               (c.alternateEvery ? " every " + std::to_string(c.alternateEvery) : "");
+    }));
 
 TEST(StyleColors, ARowDropIsOneStepUndoneAndRedone)
 {
     std::unique_ptr<QVListDocument> doc = styleColorsDocument("ddsd");
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     const QVariant before = list.currentStyleAttribute(QString(A::kSousTotalBackgroundColor));
     const bool switchBefore = A::isOn(list.currentStyleAttribute(QString(A::kSousTotalBackground)));
     int styleChanges = 0;
@@ -162,7 +168,7 @@ TEST(StyleColors, ARowDropIsOneStepUndoneAndRedone)
 TEST(StyleColors, TheGridLinesTakeTheColourAndShowIt)
 {
     std::unique_ptr<QVListDocument> doc = styleColorsDocument("dd", false);
-    QVList &list = doc->list();
+    QVList &list = doc->editableList();
     list.setCurrentStyleAttribute(QString(A::kGridVerticalLine), false);
     ASSERT_TRUE(doc->commitGridLineColor(kDropped));
     EXPECT_TRUE(A::isOn(list.currentStyleAttribute(QString(A::kGridVerticalLine))));

@@ -354,7 +354,7 @@ TEST(ListDocumentStyles, TheListsStylesAndTheCurrentStyleSurviveSaveAndReopen)
     QVDocumentFiles::ReadResult read = QVDocumentFiles::readFile(path);
     ASSERT_TRUE(read.list);
     QVListDocument again(std::move(read));
-    QVList &list = again.list();
+    QVList &list = again.editableList();
     EXPECT_EQ(list.currentStyle()->styleName(), QStringLiteral("Vert"));
     EXPECT_TRUE(list.isCurrentStyleDirty());
     EXPECT_TRUE(list.currentStyle()->isEqualToStyle(*x.list.currentStyle()));

@@ -345,7 +345,7 @@ TEST(ListDocumentTasks, TaskOrderFlagsAndTheCurrentTaskSurviveSaveAndReopen)
     QVDocumentFiles::ReadResult read = QVDocumentFiles::readFile(path);
     ASSERT_TRUE(read.list) << read.error.description().toStdString();
     QVListDocument again(std::move(read));
-    QVList &list = again.list();
+    QVList &list = again.editableList();
     EXPECT_EQ(text(list.tasksNames()), text(QStringList{name("Vide"), name("Par texte"), name("Grands")}));
     EXPECT_EQ(list.taskWithName(name("Vide"))->taskFlags(), 0x1u);
     EXPECT_EQ(list.taskWithName(name("Par texte"))->taskFlags(), 0x111u);

@@ -8,7 +8,7 @@ TEST_F(EditFixture, TheTotalTypeChangeUndoesAndRedoes)
 {
     select({}, {3});
     EXPECT_FALSE(doc.hasRowTotal());
-    doc.list().setCurrentPatternDirty(false);
+    doc.editableList().setCurrentPatternDirty(false);
     ASSERT_TRUE(doc.commitUseColumnTotal(QVColumnPattern::TotalSum));
     EXPECT_TRUE(doc.hasRowTotal());
     EXPECT_EQ(doc.numberOfGridRows(), 5u);
@@ -35,7 +35,7 @@ TEST_F(EditFixture, TheTotalTypeChangeUndoesAndRedoes)
 
 TEST_F(EditFixture, UndoGivesEachColumnItsOwnType)
 {
-    doc.list().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalLabel, 0);
+    doc.editableList().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalLabel, 0);
     select({}, {0, 1});
     ASSERT_TRUE(doc.commitUseColumnTotal(QVColumnPattern::TotalCount));
     EXPECT_EQ(doc.list().totalTypeOfColumnAtIndex(1), quint32(QVColumnPattern::TotalCount));

@@ -24,7 +24,7 @@ struct Recipe
 {
     Language english{QStringLiteral("English")};
     QVListDocument doc{std::shared_ptr<QVList>(listWithRows(8).release())};
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     QVColumnPtr a, t, twice, running;
 
     Recipe()

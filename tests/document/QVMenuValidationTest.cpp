@@ -77,7 +77,7 @@ std::vector<ValidationCase> validationCases()
          {}},
         {"PasteWithCellsOnTheClipboard", selectCell, clipboard, C::Paste, 0, true, {}, {}},
         {"PasteWithDataRowsHidden",
-         [](QVListDocument &doc) { doc.list().setDatasHidden(true); },
+         [](QVListDocument &doc) { doc.editableList().setDatasHidden(true); },
          clipboard,
          C::Paste,
          0,
@@ -127,7 +127,7 @@ std::vector<ValidationCase> validationCases()
          {}},
         {"UseSelectionForFindOfOneCell", selectCell, asIs, C::FindPanelAction, 7, true, {}, {}},
         {"BreaksHiddenShowsTheirTitle",
-         [](QVListDocument &doc) { doc.list().setBreaksHidden(true); },
+         [](QVListDocument &doc) { doc.editableList().setBreaksHidden(true); },
          asIs,
          C::ShowHideBreaks,
          0,
@@ -143,7 +143,7 @@ std::vector<ValidationCase> validationCases()
          {},
          QStringLiteral("Masquer les intercalaires")},
         {"DataHiddenShowsTheirTitle",
-         [](QVListDocument &doc) { doc.list().setDatasHidden(true); },
+         [](QVListDocument &doc) { doc.editableList().setDatasHidden(true); },
          asIs,
          C::ShowHideDatas,
          0,
@@ -160,8 +160,8 @@ std::vector<ValidationCase> validationCases()
          QStringLiteral("Afficher l'atelier")},
         {"AlignmentSharedIsChecked",
          [](QVListDocument &doc) {
-             doc.list().setHeaderAlignmentOfColumnAtIndex(2, 0);
-             doc.list().setHeaderAlignmentOfColumnAtIndex(2, 1);
+             doc.editableList().setHeaderAlignmentOfColumnAtIndex(2, 0);
+             doc.editableList().setHeaderAlignmentOfColumnAtIndex(2, 1);
              selectColumns(doc, {0, 1});
          },
          asIs,
@@ -172,8 +172,8 @@ std::vector<ValidationCase> validationCases()
          {}},
         {"AlignmentsThatDifferCheckNothing",
          [](QVListDocument &doc) {
-             doc.list().setHeaderAlignmentOfColumnAtIndex(2, 0);
-             doc.list().setHeaderAlignmentOfColumnAtIndex(1, 1);
+             doc.editableList().setHeaderAlignmentOfColumnAtIndex(2, 0);
+             doc.editableList().setHeaderAlignmentOfColumnAtIndex(1, 1);
              selectColumns(doc, {0, 1});
          },
          asIs,
@@ -184,13 +184,13 @@ std::vector<ValidationCase> validationCases()
          {}},
         {"FixWithDifferentLockStates",
          [](QVListDocument &doc) {
-             doc.list().setLockStateOfColumnAtIndex(1, 0);
+             doc.editableList().setLockStateOfColumnAtIndex(1, 0);
              selectColumns(doc, {0, 1});
          },
          asIs, C::FixColumn, 0, false, false, QStringLiteral("Fix_Left")},
         {"FixOfLockedColumns",
          [](QVListDocument &doc) {
-             doc.list().setLockStateOfColumnAtIndex(1, 0);
+             doc.editableList().setLockStateOfColumnAtIndex(1, 0);
              selectColumns(doc, {0});
          },
          asIs, C::FixColumn, 0, true, true, QStringLiteral("Fix_Left")},

@@ -61,7 +61,7 @@ inline QString styleText(const QVStylePtr &style)
 
 inline QString stateText(QVListDocument &doc)
 {
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     QStringList lines;
     const QVTaskFolderPtr &folder = list.taskFolder();
     for (const QVTaskFolderPtr &node : folder->children()) {
@@ -124,7 +124,7 @@ struct TaskDocument
 {
     Language french{QStringLiteral("French")};
     QVListDocument doc{std::shared_ptr<QVList>(listWithRows(8).release())};
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     QVColumnPtr a, t, n;
 
     TaskDocument()

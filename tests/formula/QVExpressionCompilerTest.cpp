@@ -9,6 +9,7 @@
 #include "formula/QVExpression_N_1_T.h"
 #include "formula/QVExpression_N_X_N.h"
 #include "formula/QVExpression_T_3_NTT.h"
+#include "support/TestNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,7 +154,10 @@ const ErrorCase kErrorCases[] = {
     {Strange, "1", "ErrSyntaxe", 0, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, CompileErrors, ::testing::ValuesIn(kErrorCases));
+INSTANTIATE_TEST_SUITE_P(Table, CompileErrors, ::testing::ValuesIn(kErrorCases),
+                         TestNames::by<ErrorCase>([](const ErrorCase &c) -> std::string {
+                             return std::string(c.formula) + " in " + std::to_string(c.column);
+                         }));
 
 TEST(Compiler, BlankTextOfAColumnTypeWithoutRuleIsNothing)
 {

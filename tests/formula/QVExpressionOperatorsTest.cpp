@@ -8,6 +8,7 @@
 #include "formula/QVExpression_N_2_DD.h"
 #include "formula/QVExpression_N_X_N.h"
 #include "formula/QVExpression_T_1_N.h"
+#include "support/TestNames.h"
 
 #include <QLocale>
 
@@ -303,7 +304,10 @@ const NumberCase kNumberCases[] = {
     {"1e999", kInf},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, NumberFormulas, ::testing::ValuesIn(kNumberCases));
+INSTANTIATE_TEST_SUITE_P(Table, NumberFormulas, ::testing::ValuesIn(kNumberCases),
+                         TestNames::by<NumberCase>([](const NumberCase &c) -> std::string {
+                             return std::string(c.formula);
+                         }));
 
 struct TextCase
 {
@@ -368,7 +372,10 @@ const TextCase kTextCases[] = {
     {"Previous()", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, TextFormulas, ::testing::ValuesIn(kTextCases));
+INSTANTIATE_TEST_SUITE_P(Table, TextFormulas, ::testing::ValuesIn(kTextCases),
+                         TestNames::by<TextCase>([](const TextCase &c) -> std::string {
+                             return std::string(c.formula);
+                         }));
 
 struct DateCase
 {
@@ -420,7 +427,10 @@ const DateCase kDateCases[] = {
     {"Previous()", QDateTime()},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, DateFormulas, ::testing::ValuesIn(kDateCases));
+INSTANTIATE_TEST_SUITE_P(Table, DateFormulas, ::testing::ValuesIn(kDateCases),
+                         TestNames::by<DateCase>([](const DateCase &c) -> std::string {
+                             return std::string(c.formula);
+                         }));
 
 TEST(DateFormulaDays, ADayThatBeginsAfterMidnightIsAnExistingDate)
 {

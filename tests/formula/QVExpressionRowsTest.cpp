@@ -3,6 +3,7 @@
 // relation flags, the identifiers a formula depends on, and columns that go
 // away after the compile.
 #include "FormulaTestList.h"
+#include "support/TestNames.h"
 
 using namespace FormulaTest;
 
@@ -190,7 +191,10 @@ const FlagCase kFlagCases[] = {
     {"IsEmpty(AddDays(Today();1))", 4},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, RelationFlags, ::testing::ValuesIn(kFlagCases));
+INSTANTIATE_TEST_SUITE_P(Table, RelationFlags, ::testing::ValuesIn(kFlagCases),
+                         TestNames::by<FlagCase>([](const FlagCase &c) -> std::string {
+                             return std::string(c.formula);
+                         }));
 
 TEST(Dependencies, FlagsAndIdentifiersThroughFormulaColumns)
 {

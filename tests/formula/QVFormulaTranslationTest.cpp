@@ -4,6 +4,7 @@
 #include "FormulaTestList.h"
 
 #include "formula/QVFormulaTranslation.h"
+#include "support/TestNames.h"
 
 using namespace FormulaTest;
 
@@ -67,7 +68,11 @@ const TranslationCase kTranslationCases[] = {
     {French, English, "Si(1 ? Racine(2))", "If(1 ? Sqrt(2))", true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Translation, ::testing::ValuesIn(kTranslationCases));
+INSTANTIATE_TEST_SUITE_P(Table, Translation, ::testing::ValuesIn(kTranslationCases),
+                         TestNames::by<TranslationCase>([](const TranslationCase &c) -> std::string {
+                             return std::string(c.text) + " from " + std::to_string(c.from) + " to " +
+                                    std::to_string(c.to);
+                         }));
 
 TEST(Translation, ATranslatedFormulaComputesTheSame)
 {

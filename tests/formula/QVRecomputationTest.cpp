@@ -5,8 +5,8 @@
 // columns, never by a formula.
 #include "document/QVListDocument.h"
 
-#include "FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"
+#include "FormulaDocumentHelpers.h"
 #include "formula/QVFormulaOrder.h"
 #include "formula/QVRecomputation.h"
 #include "model/QVList.h"
@@ -48,7 +48,7 @@ struct Chain
     QVColumnPtr x, y, a;
     Chain()
     {
-        QVList &list = doc.list();
+        QVList &list = doc.editableList();
         x = addColumn(list, QVColumn::Number, {});
         y = addColumn(list, QVColumn::Number, {});
         a = addColumn(list, QVColumn::Number, {3.0, 1.0, 4.0, 1.0, 5.0});
@@ -82,7 +82,7 @@ TEST(Recomputation, OrderPutsEveryFormulaAfterTheColumnsItReads)
 TEST(Recomputation, CellEditRecomputesDependentFormulasInOrderInThatRowOnly)
 {
     Chain c;
-    QVList &list = c.doc.list();
+    QVList &list = c.doc.editableList();
     const qint32 stored = list.currentRows().intAtLocation(2);
     // A stale value elsewhere shows that only the edited row is recomputed.
     c.x->setObjectValueAtLocation(-1.0, quint32(list.currentRows().intAtLocation(0)));
@@ -103,7 +103,7 @@ TEST(Recomputation, CellEditRecomputesDependentFormulasInOrderInThatRowOnly)
 TEST(Recomputation, EmptyListChangesNothing)
 {
     Chain c;
-    c.doc.list().setCurrentRows(QVIntegerArray());
+    c.doc.editableList().setCurrentRows(QVIntegerArray());
     c.x->setObjectValueAtLocation(-1.0, 0);
     c.doc.evaluateRelations();
     EXPECT_EQ(number(c.x, 0), -1.0);
@@ -114,7 +114,7 @@ TEST(Recomputation, PreviousRowAndRowNumberFollowTheDisplayOrderAndSkipBreaks)
 {
     Language english(QStringLiteral("English"));
     QVListDocument doc(listOf(6));
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     const QVColumnPtr a = addColumn(list, QVColumn::Number, {3.0, 1.0, 4.0, 1.0, 5.0, 9.0});
     const QVColumnPtr r = addColumn(list, QVColumn::Number, {});
     const QVColumnPtr s = addColumn(list, QVColumn::Number, {});
@@ -172,7 +172,7 @@ TEST(Recomputation, PreviousRowAndRowNumberFollowTheDisplayOrderAndSkipBreaks)
 TEST(Recomputation, AddedRowIsComputedThenOrderDependentFormulasAgain)
 {
     Chain c;
-    QVList &list = c.doc.list();
+    QVList &list = c.doc.editableList();
     list.addRow(5);
     list.setObjectValueForColumnRow(6.0, *c.a, 5);
     c.doc.evaluateRelationsOnAddRow(5);
@@ -185,7 +185,7 @@ TEST(Recomputation, FormulaChangeIsUndoableAndComputesHiddenRows)
 {
     Language english(QStringLiteral("English"));
     QVListDocument doc(listOf(5));
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     const QVColumnPtr a = addColumn(list, QVColumn::Number, {1.0, 2.0, 3.0, 4.0, 5.0});
     const QVColumnPtr b = addColumn(list, QVColumn::Number, {10.0, 20.0, 30.0, 40.0, 50.0});
     list.setCurrentSearch(searchOf(a->identifier(), 5, QStringLiteral("2"))); // greater than 2
@@ -224,7 +224,7 @@ TEST(Recomputation, BlankFormulaOnADataColumnChangesNothing)
 {
     Language english(QStringLiteral("English"));
     QVListDocument doc(listOf(3));
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     const QVColumnPtr b = addColumn(list, QVColumn::Number, {7.0, 8.0, 9.0});
     doc.updateTableView(true);
     const QVariantList before = snapshot(list);

@@ -6,12 +6,13 @@
 // middle (whose previous row then holds an older value).
 #include "document/QVListDocument.h"
 
-#include "FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"
+#include "FormulaDocumentHelpers.h"
 #include "formula/QVListFormulaColumns.h"
 #include "formula/QVRecomputation.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "support/TestNames.h"
 
 #include <cstring>
 
@@ -57,7 +58,7 @@ TEST_P(RunningFormulaTest, PassStoresWhatRowAfterRowEvaluationStores)
     const RunningCase c = GetParam();
     Language english(QStringLiteral("English"));
     QVListDocument doc(std::shared_ptr<QVList>(listWithRows(kRows).release()));
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     QVariantList a, k;
     for (quint32 r = 0; r < kRows; ++r) {
         a << (r % 11 == 3 ? QVariant(kEmpty) : QVariant(double(r % 17) - 4.5));
@@ -130,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // as one loop of its own: empties, 0 divisors, break rows.
                       RunningCase{"A*K", 1, 1}, RunningCase{"A+K", -1, 1}, RunningCase{"A-K", 1, 1},
                       RunningCase{"K-A", 0, 0}, RunningCase{"A/K", 1, 1}, RunningCase{"K/A", -1, 1},
-                      RunningCase{"A*2", 1, 1}, RunningCase{"2-A", 0, 0}, RunningCase{"A+Row()", 1, 1}));
+                      RunningCase{"A*2", 1, 1}, RunningCase{"2-A", 0, 0}, RunningCase{"A+Row()", 1, 1}),
+    TestNames::by<RunningCase>([](const RunningCase &c) -> std::string {
+        return std::string(c.formula) + " order " + std::to_string(c.sortOrder) + " breaks " +
+               std::to_string(c.breakMask);
+    }));
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "formula/QVRecomputation.h"
 #include "model/QVList.h"
 #include "model/QVSortPattern.h"
+#include "support/TestNames.h"
 #include "values/QVDoubleArray.h"
 
 #include <gtest/gtest.h>
@@ -146,9 +147,10 @@ TEST_P(RunningSplitTest, SplitPassStoresWhatRowAfterRowEvaluationStores)
 
 // The sum runs the addition of its own; the other operators the general
 // carrying.
-INSTANTIATE_TEST_SUITE_P(Formulas, RunningSplitTest,
-                         ::testing::Values("Previous()+A", "A+Previous()", "Previous()-A", "A-Previous()",
-                                           "Previous()*A"));
+INSTANTIATE_TEST_SUITE_P(
+    Formulas, RunningSplitTest,
+    ::testing::Values("Previous()+A", "A+Previous()", "Previous()-A", "A-Previous()", "Previous()*A"),
+    TestNames::by<const char *>([](const char *c) -> std::string { return std::string(c); }));
 
 } // namespace
 

@@ -5,8 +5,8 @@
 #include "formula/QVTotals.h"
 #include "document/QVListDocument.h"
 
-#include "FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"
+#include "FormulaDocumentHelpers.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 
@@ -63,7 +63,7 @@ TEST(ListTotals, CountSumAndAverageOfNumbers)
     Language english(QStringLiteral("English"));
     for (const TotalsNumberCase &c : kTotalsNumberCases) {
         QVListDocument doc(totalsListOf(quint32(c.cells.size())));
-        QVList &list = doc.list();
+        QVList &list = doc.editableList();
         const QVColumnPtr count = addColumn(list, QVColumn::Number, c.cells);
         const QVColumnPtr sum = addColumn(list, QVColumn::Number, c.cells);
         const QVColumnPtr average = addColumn(list, QVColumn::Number, c.cells);
@@ -84,7 +84,7 @@ TEST(ListTotals, LabelTitleAndCountOfTextAndNothingForSumsOfText)
 {
     Language english(QStringLiteral("English"));
     QVListDocument doc(totalsListOf(3));
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     struct Case
     {
         quint32 totalType;
@@ -114,7 +114,7 @@ TEST(ListTotals, OverTheDisplayedDataRowsOnly)
 {
     Language english(QStringLiteral("English"));
     QVListDocument doc(totalsListOf(4));
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     const QVColumnPtr a = addColumn(list, QVColumn::Number, {1.0, 2.0, 3.0, 4.0});
     setTotalType(list, a, QVColumnPattern::TotalSum);
     doc.updateTableView(true);
@@ -146,7 +146,7 @@ TEST(ListTotals, FormulaTotalsAndInfinities)
     };
     for (const Case &c : cases) {
         QVListDocument doc(totalsListOf(2));
-        QVList &list = doc.list();
+        QVList &list = doc.editableList();
         const QVColumnPtr a = addColumn(list, QVColumn::Number, c.a);
         const QVColumnPtr b = addColumn(list, QVColumn::Number, c.b);
         const QVColumnPtr q = addColumn(list, QVColumn::Number, {});
@@ -171,7 +171,7 @@ TEST(ListTotals, BreakValuesOfEachType)
 {
     Language english(QStringLiteral("English"));
     QVListDocument doc(totalsListOf(5));
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     const QVColumnPtr g = addColumn(list, QVColumn::Text, {"b", "a", "b", "a", "c"});
     const QVColumnPtr a = addColumn(list, QVColumn::Number, {1.0, 2.0, 3.0, kEmpty, 5.0});
     const QVColumnPtr avg = addColumn(list, QVColumn::Number, {1.0, 2.0, 3.0, kEmpty, 5.0});
@@ -258,7 +258,7 @@ TEST(ListTotals, NestedBreaksRestartInnerGroups)
 {
     Language english(QStringLiteral("English"));
     QVListDocument doc(totalsListOf(6));
-    QVList &list = doc.list();
+    QVList &list = doc.editableList();
     const QVColumnPtr outer = addColumn(list, QVColumn::Text, {"x", "x", "x", "y", "y", "y"});
     const QVColumnPtr inner = addColumn(list, QVColumn::Text, {"m", "m", "n", "m", "n", "n"});
     const QVColumnPtr a = addColumn(list, QVColumn::Number, {1.0, 2.0, 4.0, 8.0, 16.0, 32.0});

@@ -106,7 +106,7 @@ struct CanvasOnDocument
         undo().removeAllActions();
     }
     QVUndoManager &undo() { return document->listDocument().undoManager(); }
-    QVList &list() { return document->listDocument().list(); }
+    QVList &list() { return document->listDocument().editableList(); }
     // Ends the step being recorded, as the end of the event does.
     void endEvent() { undo().closeImplicitGroup(); }
 };

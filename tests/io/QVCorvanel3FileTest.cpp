@@ -1,6 +1,7 @@
 #include "io/QVCorvanel3File.h"
-#include "support/TestPaths.h"
 #include "io/Corvanel3Writer.h"
+#include "support/TestNames.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +178,10 @@ TEST_P(QVCorvanel3FileVersion, ReadsBackWhatWasWritten)
     EXPECT_TRUE(file.columns[0].adjustedFormula.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, QVCorvanel3FileVersion, testing::Values(0x20, 0x21, 0x22));
+INSTANTIATE_TEST_SUITE_P(Versions, QVCorvanel3FileVersion, testing::Values(0x20, 0x21, 0x22),
+                         TestNames::by<quint16>([](quint16 c) -> std::string {
+                             return "version " + std::to_string(c >> 4) + std::to_string(c & 0xF);
+                         }));
 
 TEST(QVCorvanel3File, DisplayedRowCountByVersion)
 {

@@ -2,6 +2,7 @@
 // preview reads, the date samples that read differently in another order,
 // the profiles and their order, and the types guessed from the samples.
 #include "io/QVTextImportOptions.h"
+#include "io/QVImportProfiles.h"
 
 #include "platform/QVUserDefaults.h"
 #include "support/ZoneScope.h"
@@ -238,12 +239,12 @@ TEST(TextImportOptions, ProfilesAreSavedListedInAStrictOrderAndDeleted)
     options.dateOrder = QVTextImportOptions::YearMonthDay;
     options.mapping.setLineStart(3);
     for (const char *name : {"b", "B", "a", "A"})
-        QVTextImportOptions::saveProfile(key, QString::fromUtf8(name), options.profile());
-    const QStringList names = QVTextImportOptions::profileNames(key);
+        QVImportProfiles::save(key, QString::fromUtf8(name), options.profile());
+    const QStringList names = QVImportProfiles::names(key);
     EXPECT_EQ(names, (QStringList{"A", "a", "B", "b"}));
 
     QVTextImportOptions applied;
-    applied.applyProfile(*QVTextImportOptions::profileNamed(key, QStringLiteral("a")));
+    applied.applyProfile(*QVImportProfiles::named(key, QStringLiteral("a")));
     EXPECT_EQ(applied.separator, QStringLiteral("\t"));
     EXPECT_EQ(applied.quote, QStringLiteral("\""));
     EXPECT_EQ(applied.numberFormat, QVTextImportOptions::DecimalComma);
@@ -251,9 +252,9 @@ TEST(TextImportOptions, ProfilesAreSavedListedInAStrictOrderAndDeleted)
     EXPECT_EQ(applied.mapping.lineStart(), 3u);
 
     for (const QString &name : names)
-        QVTextImportOptions::deleteProfile(key, name);
-    EXPECT_TRUE(QVTextImportOptions::profileNames(key).isEmpty());
-    EXPECT_FALSE(QVTextImportOptions::profileNamed(key, QStringLiteral("a")));
+        QVImportProfiles::remove(key, name);
+    EXPECT_TRUE(QVImportProfiles::names(key).isEmpty());
+    EXPECT_FALSE(QVImportProfiles::named(key, QStringLiteral("a")));
 }
 
 TEST(TextImportOptions, NumberFormatAndDateOrderAreGuessedFromTheSamples)

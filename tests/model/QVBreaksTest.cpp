@@ -5,6 +5,7 @@
 #include "model/QVRowPipeline.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVUserDefaults.h"
+#include "support/TestNames.h"
 #include "support/ZoneScope.h"
 #include "values/QVDateAdditions.h"
 #include "values/QVDateArray.h"
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {d(2023, 12, 1), d(2024, 1, 1), d(2024, 2, 1), d(2024, 4, 1)},
                  "0 | 1 2 | 3 |"},
         DateCase{"years", 0x20004, 10, {d(2000, 1, 1), d(2009, 12, 31), d(2010, 1, 1)}, "0 1 | 2 |"}),
-    [](const ::testing::TestParamInfo<DateCase> &info) { return std::to_string(info.index); });
+    TestNames::by<DateCase>([](const DateCase &c) -> std::string { return std::string(c.name); }));
 
 TEST(Breaks, NumberRangesGroupInDoublePrecision)
 {

@@ -3,6 +3,7 @@
 // same tie bits, on random data full of the values whose order is special.
 #include "model/QVColumn.h"
 #include "model/QVColumnOrder.h"
+#include "support/TestNames.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
@@ -109,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Random, NumberRebuildTest,
                                            NumberCase{2, 3, true}, NumberCase{50, 4, false},
                                            NumberCase{5000, 5, false}, NumberCase{5000, 6, true},
                                            // Long enough to be sorted in slices side by side.
-                                           NumberCase{150001, 12, false}, NumberCase{150001, 13, true}));
+                                           NumberCase{150001, 12, false}, NumberCase{150001, 13, true}),
+                         TestNames::by<NumberCase>([](const NumberCase &c) -> std::string {
+                             return "rows " + std::to_string(c.rows) + " seed " + std::to_string(c.seed) +
+                                    (c.manyEqual ? " many equal" : "");
+                         }));
 
 TEST(DateRebuild, MatchesTheComparisonSortWithTheNullDateFirst)
 {
@@ -207,6 +212,10 @@ INSTANTIATE_TEST_SUITE_P(Random, TextRebuildTest,
                                            TextCase{6000, 8, 1}, TextCase{20000, 9, 1},
                                            TextCase{5000, 10, -1}, TextCase{6000, 11, 2},
                                            // Long enough to be sorted in slices side by side.
-                                           TextCase{120001, 12, 9}));
+                                           TextCase{120001, 12, 9}),
+                         TestNames::by<TextCase>([](const TextCase &c) -> std::string {
+                             return "rows " + std::to_string(c.rows) + " seed " + std::to_string(c.seed) +
+                                    " suffixes " + std::to_string(c.maxSuffix);
+                         }));
 
 } // namespace

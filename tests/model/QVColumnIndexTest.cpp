@@ -1,6 +1,7 @@
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "platform/QVKeyedArchiver.h"
+#include "support/TestNames.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
@@ -71,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Examples, ColumnBuildTest,
                                            BuildCase{{"x", "a", "a", "a"}, {{1, 1}, {2, 1}, {3, 0}, {0, 0}}},
                                            BuildCase{{"é", "e", "f"},
                                                      {{1, 0}, {2, 0}, {0, 0}}}, // accents count
-                                           BuildCase{{}, {}}));
+                                           BuildCase{{}, {}}),
+                         TestNames::by<BuildCase>([](const BuildCase &c) -> std::string {
+                             return c.texts.join(QLatin1Char(' ')).toStdString();
+                         }));
 
 TEST(ColumnIndex, ChangingACellMovesItsRowAndKeepsTheTieBits)
 {

@@ -1,4 +1,5 @@
 #include "model/QVSearchColumnPattern.h"
+#include "support/TestNames.h"
 #include "values/QVClock.h"
 #include "values/QV_DateSearch.h"
 
@@ -87,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A plain full date.
         Case{"2024-03-02", "14/07/2015", 1, false, "2015-07-14"},
         Case{"2024-03-02", "not a date", 1, false, ""}),
-    [](const ::testing::TestParamInfo<Case> &info) { return std::to_string(info.index); });
+    TestNames::by<Case>([](const Case &c) -> std::string {
+        return std::string(c.now) + " " + c.text + " operator " + std::to_string(c.op) +
+               (c.second ? " second" : "");
+    }));
 
 } // namespace

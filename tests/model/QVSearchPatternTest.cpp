@@ -2,6 +2,7 @@
 
 #include "model/QVColumnOrder.h"
 #include "platform/QVKeyedArchiver.h"
+#include "support/TestNames.h"
 #include "support/ZoneScope.h"
 #include "values/QVClock.h"
 
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
              u"0/4/0000"_qs,
              u"0/5/2010"_qs,
              {0, 1, 4, 5, 6}}),
-    [](const ::testing::TestParamInfo<Case> &info) { return std::to_string(info.index); });
+    TestNames::by<Case>([](const Case &c) -> std::string { return std::string(c.name); }));
 
 TEST(Search, BoundsTypedInReverseTakeInTheCellsOnTheBounds)
 {

@@ -3,6 +3,7 @@
 #include "model/QVTableSelections.h"
 
 #include "platform/QVKeyedArchiver.h"
+#include "support/TestNames.h"
 #include "support/ZoneScope.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                   QRect(2, 1, 1, 1),
                   {QRect(0, 0, 3, 2)}},
         MergeCase{
-            "an empty rectangle is not added", {QRect(0, 0, 2, 2)}, QRect(1, 1, 0, 3), {QRect(0, 0, 2, 2)}}));
+            "an empty rectangle is not added", {QRect(0, 0, 2, 2)}, QRect(1, 1, 0, 3), {QRect(0, 0, 2, 2)}}),
+    TestNames::by<MergeCase>([](const MergeCase &c) -> std::string { return std::string(c.name); }));
 
 TEST(TableSelections, MergingFollowsTheRuleOnRandomSets)
 {
@@ -196,7 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionTextCase{"three line feeds refuse a text of several columns", "a\tb\n\n\nc\td", {}, {}},
         SelectionTextCase{
             "fields are trimmed", "  a \t b\t", {QRect(0, 0, 1, 1), QRect(1, 0, 1, 1)}, {"a", "b"}},
-        SelectionTextCase{"an empty text gives nothing", "", {}, {}}));
+        SelectionTextCase{"an empty text gives nothing", "", {}, {}}),
+    TestNames::by<SelectionTextCase>([](const SelectionTextCase &c) -> std::string {
+        return std::string(c.name);
+    }));
 
 TEST(TableSelections, NumbersAndDatesOfParsedFields)
 {

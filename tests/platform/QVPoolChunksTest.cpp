@@ -2,6 +2,7 @@
 // application's pool: each chunk runs once, all have run when run() returns,
 // with any number of helpers, none included.
 #include "platform/QVPoolChunks.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,11 @@ TEST_P(PoolChunksTest, EveryChunkRunsOnceBeforeRunReturns)
 INSTANTIATE_TEST_SUITE_P(Counts, PoolChunksTest,
                          ::testing::Values(PoolChunksCase{0, 7}, PoolChunksCase{1, 7}, PoolChunksCase{2, 0},
                                            PoolChunksCase{64, 0}, PoolChunksCase{64, 3},
-                                           PoolChunksCase{1000, 7}, PoolChunksCase{3, 100}));
+                                           PoolChunksCase{1000, 7}, PoolChunksCase{3, 100}),
+                         TestNames::by<PoolChunksCase>([](const PoolChunksCase &c) -> std::string {
+                             return std::to_string(c.count) + " chunks " + std::to_string(c.helpers) +
+                                    " helpers";
+                         }));
 
 TEST(PoolChunks, HelpersStayWithinWhatTheMachineRunsAndTheBound)
 {

@@ -3,7 +3,7 @@
 // anew, a strict order of names, and the built-in templates of the bundle.
 #include "../window/DocumentFixture.h"
 
-#include "services/QVModel.h"
+#include "services/QVBuiltInModels.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 // the time zone and language so results do not depend on the machine. The
 // zone is UTC unless the run names another in QUIREL_TEST_ZONE: the tests that
 // touch dates run again under zones with summer time (see tests/CMakeLists.txt).
+// The widget tests also get the fonts shipped in tests/data/fonts, so that
+// their metrics and images never depend on the fonts the machine has.
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -12,7 +14,12 @@
 #include <cstdlib>
 
 #ifdef QUIREL_TEST_GUI
+#include "support/TestFonts.h"
+
 #include <QApplication>
+#include <QFont>
+
+#include <cstdio>
 using QuirelTestApplication = QApplication;
 #else
 using QuirelTestApplication = QCoreApplication;
@@ -35,6 +42,13 @@ int main(int argc, char **argv)
     setenv("XDG_DOCUMENTS_DIR", (root + "/Documents").constData(), 1);
     const QByteArray zone = qgetenv("QUIREL_TEST_ZONE");
     setenv("TZ", zone.isEmpty() ? "UTC" : zone.constData(), 1);
+    // The language is French whatever the caller's locale: every variable
+    // that could override LANG (LC_ALL, one category, LANGUAGE) is cleared,
+    // since Qt and the C library read them before LANG.
+    for (const char *name : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
+                             "LC_MESSAGES", "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE",
+                             "LC_MEASUREMENT", "LC_IDENTIFICATION", "LANGUAGE"})
+        unsetenv(name);
     setenv("LANG", "fr_FR.UTF-8", 1);
     // Tests never need a display; a developer can still ask for a real one.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -45,6 +59,18 @@ int main(int argc, char **argv)
                                                 : std::make_unique<QuirelTestApplication>(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quirel"));
     QCoreApplication::setApplicationName(QStringLiteral("Quirel"));
+#ifdef QUIREL_TEST_GUI
+    if (const QStringList missing = TestFonts::load(); !missing.isEmpty()) {
+        std::fprintf(stderr, "The test fonts did not load: %s\n",
+                     qPrintable(missing.join(QStringLiteral(", "))));
+        return 1;
+    }
+    // Text the tests do not give a font of its own is drawn in the shipped
+    // family too, at the size the platform gives.
+    QFont font = QGuiApplication::font();
+    font.setFamily(TestFonts::kFamily);
+    QGuiApplication::setFont(font);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

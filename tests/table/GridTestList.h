@@ -5,9 +5,10 @@
 // sorted by city with a subtotal row closing every city, and a total row,
 // built in memory with the headless core at any size, and shown in a pair
 // of tables through the layout and the data source the document window
-// will use. Fonts are DejaVu Sans, loaded from its file, so that metrics
-// do not depend on the machine.
+// will use. Fonts are DejaVu Sans, loaded from the files the tests ship, so
+// that metrics do not depend on the machine.
 
+#include "../support/TestFonts.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "model/QVSortPattern.h"
@@ -30,20 +31,11 @@
 
 namespace GridTest {
 
-inline const char *const kFontFolder = "/usr/share/fonts/truetype/dejavu/";
-
-// Loads DejaVu Sans (regular and bold) once; false when its files are missing.
+// Whether DejaVu Sans (its files shipped in tests/data/fonts) is loaded:
+// every widget test program loads it first (support/TestFonts.h).
 inline bool loadTestFonts()
 {
-    static const bool loaded = [] {
-        bool ok = true;
-        for (const char *file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
-            ok = QFontDatabase::addApplicationFont(QString::fromLatin1(kFontFolder) + QLatin1String(file)) >=
-                     0 &&
-                 ok;
-        return ok;
-    }();
-    return loaded;
+    return TestFonts::load().isEmpty();
 }
 
 inline QVariant font(double size, bool bold = false)
@@ -87,7 +79,7 @@ struct Grid
     std::unique_ptr<QVListTableLayout> layout;
     std::unique_ptr<QVListTableDataSource> source;
     std::unique_ptr<QVTablePair> pair;
-    QVList &list() { return document->list(); }
+    QVList &list() { return document->editableList(); }
     QVTableView &main() { return pair->mainTable(); }
     QVTableView &locked() { return pair->lockedTable(); }
 
@@ -279,7 +271,7 @@ inline std::unique_ptr<QVListDocument> makeDocument(const Options &options = {})
 inline void attachTables(Grid &grid)
 {
     grid.layout = std::make_unique<QVListTableLayout>(grid.document->list());
-    grid.source = std::make_unique<QVListTableDataSource>(*grid.document, *grid.layout);
+    grid.source = std::make_unique<QVListTableDataSource>(grid.document->list(), *grid.layout);
     grid.pair = std::make_unique<QVTablePair>();
     grid.pair->setDataSource(grid.source.get());
     grid.rebuild();

@@ -3,6 +3,7 @@
 // each kind of row gets.
 #include "GridTestList.h"
 
+#include "support/TestNames.h"
 #include "table/QVCell.h"
 #include "table/QVTableCheckCell.h"
 #include "table/QVTableColumn.h"
@@ -86,7 +87,11 @@ TEST_P(GridThickness, OutOfRangeCountsAsOne)
 
 INSTANTIATE_TEST_SUITE_P(Table, GridThickness,
                          ::testing::Values(ThicknessCase{0, 1}, ThicknessCase{11, 1}, ThicknessCase{-2, 1},
-                                           ThicknessCase{1, 1}, ThicknessCase{3, 3}, ThicknessCase{10, 10}));
+                                           ThicknessCase{1, 1}, ThicknessCase{3, 3}, ThicknessCase{10, 10}),
+                         TestNames::by<ThicknessCase>([](const ThicknessCase &c) -> std::string {
+                             return "thickness " + std::string(c.thickness < 0 ? "minus " : "") +
+                                    std::to_string(c.thickness < 0 ? -c.thickness : c.thickness);
+                         }));
 
 TEST(ListTableLayout, RowHeightAndBaselineOfDataRows)
 {

@@ -1,6 +1,7 @@
 // The data cells on their own: text cell, check box, score.
 #include "GridTestList.h"
 
+#include "support/TestNames.h"
 #include "table/QVCell.h"
 #include "table/QVTableCheckCell.h"
 #include "table/QVTableScoreCell.h"
@@ -70,7 +71,10 @@ TEST_P(TextCellAlignment, PlacesTheText)
 
 INSTANTIATE_TEST_SUITE_P(Table, TextCellAlignment,
                          ::testing::Values(AlignmentCase{1, 68}, AlignmentCase{0, 3}, AlignmentCase{2, 35},
-                                           AlignmentCase{4, 3}));
+                                           AlignmentCase{4, 3}),
+                         TestNames::by<AlignmentCase>([](const AlignmentCase &c) -> std::string {
+                             return "alignment " + std::to_string(c.alignment);
+                         }));
 
 // Texts of different sizes given one baseline share it.
 TEST(TableTextCell, CellsOfOneRowShareTheBaseline)
@@ -160,7 +164,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckCellScale,
                                            ScaleCase{{0.5f}, QVTableButtonCell::MiniSize},
                                            ScaleCase{{1.2f}, QVTableButtonCell::RegularSize},
                                            ScaleCase{{1.2f, 0.8f}, QVTableButtonCell::SmallSize},
-                                           ScaleCase{{0.8f, 1.2f}, QVTableButtonCell::SmallSize}));
+                                           ScaleCase{{0.8f, 1.2f}, QVTableButtonCell::SmallSize}),
+                         TestNames::by<ScaleCase>([](const ScaleCase &c) -> std::string {
+                             std::string name = "scale";
+                             for (float f : c.factors)
+                                 name += " " + std::to_string(int(f * 100));
+                             return name;
+                         }));
 
 TEST(TableCheckCell, SizesAndPrintedPlace)
 {

@@ -5,6 +5,7 @@
 #include "GridTestList.h"
 
 #include "appearance/QVRelief.h"
+#include "support/TestNames.h"
 #include "table/QVTableCheckCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableDrawing.h"
@@ -231,7 +232,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CellFrameByGrid,
                                            FrameCase{2, false, -2, 2}, FrameCase{3, true, 0, -1},
                                            FrameCase{3, false, -1, -1}, FrameCase{4, true, 0, -2},
                                            FrameCase{4, false, 0, -3}, FrameCase{5, false, 0, -4},
-                                           FrameCase{7, true, 0, 0}, FrameCase{7, false, -2, 0}));
+                                           FrameCase{7, true, 0, 0}, FrameCase{7, false, -2, 0}),
+                         TestNames::by<FrameCase>([](const FrameCase &c) -> std::string {
+                             return "grid " + std::to_string(c.tV) + (c.atStart ? " at start" : "");
+                         }));
 
 TEST(TableDrawing, ColumnRunsByGrid)
 {

@@ -283,7 +283,7 @@ TEST(ColumnActionPanel, FadesInWithItsButtonsAndSignalsNothingOnceFading)
     QObject::connect(panel, &QVColumnActionPanel::sortAction, [&](qint32 column) { sorts += column; });
     EXPECT_TRUE(panel->isFading());
     EXPECT_EQ(panel->alphaValue(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->isFading(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->isFading(); }, 3000));
     EXPECT_DOUBLE_EQ(panel->alphaValue(), 1);
     EXPECT_EQ(panel->sortButton()->pos().y(), sortPlace.y() - QVColumnActionPanel::kButtonDelta)
         << "back at its place after sliding in";
@@ -293,5 +293,5 @@ TEST(ColumnActionPanel, FadesInWithItsButtonsAndSignalsNothingOnceFading)
     panel->fadeOut();
     panel->sortButton()->click();
     EXPECT_EQ(sorts, 4) << "a fading panel calls nobody";
-    QTRY_VERIFY_WITH_TIMEOUT(!watch, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&watch] { return watch.isNull(); }, 3000)) << "gone once faded out";
 }

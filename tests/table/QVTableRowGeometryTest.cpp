@@ -1,4 +1,5 @@
 #include "table/QVTableRowGeometry.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,12 @@ TEST_P(RowTops, FollowTheRowsAbove)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RowTops,
-                         ::testing::Values(TopCase{0, 0, 18}, TopCase{2, 36, 18}, TopCase{3, 54, 31},
-                                           TopCase{4, 85, 3}, TopCase{5, 88, 18}, TopCase{8, 142, 18},
-                                           TopCase{9, 160, 26.5}, TopCase{10, 186.5, 18},
-                                           TopCase{11, 204.5, 18}, TopCase{12, 222.5, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RowTops,
+    ::testing::Values(TopCase{0, 0, 18}, TopCase{2, 36, 18}, TopCase{3, 54, 31}, TopCase{4, 85, 3},
+                      TopCase{5, 88, 18}, TopCase{8, 142, 18}, TopCase{9, 160, 26.5}, TopCase{10, 186.5, 18},
+                      TopCase{11, 204.5, 18}, TopCase{12, 222.5, 0}),
+    TestNames::by<TopCase>([](const TopCase &c) -> std::string { return "row " + std::to_string(c.row); }));
 
 struct PointCase
 {
@@ -61,13 +63,15 @@ TEST_P(RowAtY, FindsTheRowHoldingThePoint)
     EXPECT_EQ(mixed().rowAtY(c.y), c.row) << "y " << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RowAtY,
-                         ::testing::Values(PointCase{-0.5, -1}, PointCase{0, 0}, PointCase{17.99, 0},
-                                           PointCase{18, 1}, PointCase{53.9, 2}, PointCase{54, 3},
-                                           PointCase{84.9, 3}, PointCase{85, 4}, PointCase{87.9, 4},
-                                           PointCase{88, 5}, PointCase{159.9, 8}, PointCase{160, 9},
-                                           PointCase{186.4, 9}, PointCase{186.5, 10}, PointCase{222.4, 11},
-                                           PointCase{222.5, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RowAtY,
+    ::testing::Values(PointCase{-0.5, -1}, PointCase{0, 0}, PointCase{17.99, 0}, PointCase{18, 1},
+                      PointCase{53.9, 2}, PointCase{54, 3}, PointCase{84.9, 3}, PointCase{85, 4},
+                      PointCase{87.9, 4}, PointCase{88, 5}, PointCase{159.9, 8}, PointCase{160, 9},
+                      PointCase{186.4, 9}, PointCase{186.5, 10}, PointCase{222.4, 11}, PointCase{222.5, -1}),
+    TestNames::by<PointCase>([](const PointCase &c) -> std::string {
+        return "y " + std::string(c.y < 0 ? "minus " : "") + std::to_string(int(std::abs(c.y) * 100));
+    }));
 
 TEST(TableRowGeometry, RowsInRange)
 {

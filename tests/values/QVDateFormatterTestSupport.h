@@ -50,12 +50,7 @@ inline QDateTime localTime(int year, int month, int day, int hour = 0, int minut
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
 }
 
-// Readable failures.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
+// Readable failures (texts: support/QtPrinters.h).
 inline void PrintTo(const QDateTime &date, std::ostream *os)
 {
     *os << (date.isValid() ? date.toString(Qt::ISODate).toStdString() : std::string("invalid"));

@@ -86,7 +86,7 @@ struct OpenedWindow
     }
     QVDocument &doc() { return *document; }
     QVListDocument &core() { return document->listDocument(); }
-    QVList &list() { return core().list(); }
+    QVList &list() { return core().editableList(); }
 };
 
 // --- the menu bar as the user walks it

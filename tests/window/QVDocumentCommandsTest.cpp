@@ -59,7 +59,7 @@ protected:
     }
 
     QVListDocument &doc() { return window->listDocument(); }
-    QVList &list() { return doc().list(); }
+    QVList &list() { return doc().editableList(); }
     QVDocumentCommands &commands() { return window->commands(); }
     static void settle() { QCoreApplication::processEvents(); }
 

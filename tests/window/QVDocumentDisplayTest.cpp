@@ -420,7 +420,7 @@ TEST(DisplayTypes, AStoredTypeWithoutItsPageShowsTheListAndIsKept)
     const QString path = folder.filePath(QStringLiteral("Fiches.quirel"));
     {
         std::unique_ptr<QVListDocument> document = GridTest::makeDocument({.rows = 10});
-        document->list().setListDisplayType(5);
+        document->editableList().setListDisplayType(5);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && writeArchivedList(document->list(), &file));
     }
@@ -632,7 +632,7 @@ TEST(DockedEditor, ACellTypedWhileTheEditorRefusesLandsInItsRecordOnceConfirmed)
     EXPECT_FALSE(type(doc, GridTest::Amount, row, 4321.0));
     EXPECT_NE(shown(doc, GridTest::Amount, row).toDouble(), 4321.0);
     // The rows move meanwhile: the value still goes to its record.
-    doc.listDocument().commitUseSort(doc.listDocument().list().emptySortPattern());
+    doc.listDocument().commitUseSort(doc.listDocument().editableList().emptySortPattern());
     Window::settle();
     editor->confirm();
     Window::settle();
@@ -688,7 +688,7 @@ TEST(DockedEditor, ItHearsOfTitleClicksAndOfChangesAndSwitchesToTheOtherEditor)
     EXPECT_EQ(doc.qvEditor(), hooks);
     EXPECT_EQ(w.core().list().editorIdentifier(), QVEditor::kNoteEditor);
     doc.dataSource().tableViewDidClickTableColumn(doc.tableView(), 1);
-    w.core().commitUseSort(w.core().list().emptySortPattern());
+    w.core().commitUseSort(w.core().editableList().emptySortPattern());
     w.core().commitInsertColumns({});
     Window::settle();
     EXPECT_TRUE(

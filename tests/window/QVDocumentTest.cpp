@@ -10,6 +10,7 @@
 #include "platform/QVUndoManager.h"
 #include "table/QVListTableLayout.h"
 #include "table/QVTablePair.h"
+#include "window/QVDocumentCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,29 @@ TEST(Document, RevertReadsTheFileAgainAfterCancellingARefusedEdit)
             EXPECT_DOUBLE_EQ(shown(doc, GridTest::Amount, row).toDouble(), 123456);
         }
     }
+}
+
+TEST(Document, AReadAgainListKeepsOneToolbarValidationPerChange)
+{
+    Opened opened;
+    QVDocument &doc = opened.doc();
+    int validations = 0;
+    QObject::connect(&doc.commands(), &QVDocumentCommands::toolbarValidated, [&] { ++validations; });
+    // What one typed value costs the toolbar before the file is read again.
+    opened.changeAmount(11);
+    const int perChange = validations;
+    ASSERT_GT(perChange, 0);
+    for (int revert = 0; revert < 3; ++revert) {
+        opened.changeAmount(100 + revert);
+        opened.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        std::optional<bool> reverted;
+        doc.revertDocumentToSaved([&](bool ok) { reverted = ok; });
+        opened.presenter.deliverAnswers();
+        ASSERT_EQ(reverted, std::optional<bool>(true));
+    }
+    validations = 0;
+    opened.changeAmount(12);
+    EXPECT_EQ(validations, perChange);
 }
 
 TEST(Document, TitleDropsTheDisplayTypeWhileTheSavePanelIsUp)

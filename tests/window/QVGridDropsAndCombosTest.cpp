@@ -13,6 +13,7 @@
 #include "model/QVTableSelections.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVUndoManager.h"
+#include "support/TestNames.h"
 #include "table/QVCell.h"
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVComboBoxCell.h"
@@ -198,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GridColorCase{"subtotal background", QVTableRowInfo::BreakRow, 1, 'b',
                                   "kQVListPatternAttributeSousTotalBackgroundColor", GridTest::Reference},
                     GridColorCase{"total background", QVTableRowInfo::TotalRow, 0, 'b',
-                                  "kQVListPatternAttributeTotalBackgroundColor"}));
+                                  "kQVListPatternAttributeTotalBackgroundColor"}),
+    TestNames::by<GridColorCase>([](const GridColorCase &c) -> std::string { return std::string(c.what); }));
 
 TEST(GridDrops, AColourBelowTheRowsIsRefusedAndChangesNothing)
 {
@@ -329,7 +331,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedDataCase{"empty rectangle", archivedCells(QRect(0, 0, 0, 3)), nullptr},
                     RefusedDataCase{"beyond the grid's limits", archivedCells(QRect(0, (1 << 30), 1, 1)),
                                     nullptr},
-                    RefusedDataCase{"rows", QByteArray(), QVDocument::kLinesPboardType}));
+                    RefusedDataCase{"rows", QByteArray(), QVDocument::kLinesPboardType}),
+    TestNames::by<RefusedDataCase>([](const RefusedDataCase &c) -> std::string {
+        return std::string(c.what);
+    }));
 
 // ---- combo-box cells
 
@@ -448,7 +453,7 @@ TEST(HeaderHeight, AStyleReadWithTheOlderHeightShowsItAndKeepsItsExtraHeight)
 {
     GridTest::loadTestFonts();
     std::unique_ptr<QVListDocument> core = GridTest::makeDocument({.rows = 10});
-    QVList &list = core->list();
+    QVList &list = core->editableList();
     const double computed = QVTableHeaderView::computedHeaderHeightOfList(list);
     ASSERT_GT(computed, 10);
     list.setCurrentStyleAttribute(QString(A::kColumnHeaderTextHeight), computed + 12);

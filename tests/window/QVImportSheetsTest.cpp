@@ -7,11 +7,15 @@
 
 #include "document/QVDocumentFiles.h"
 #include "io/QVDelimitedTextExport.h"
+#include "io/QVEarlierListMappingOptions.h"
+#include "io/QVExportOptions.h"
 #include "io/QVFileParser.h"
 #include "io/QVHTMLExport.h"
+#include "io/QVImportProfiles.h"
+#include "io/QVVCardMappingOptions.h"
 #include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVExportSheet.h"
-#include "io/sheets/QVTextFieldsTable.h"
+#include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVTextPreviewModel.h"
 #include "io/sheets/QVVCardMappingSheet.h"
@@ -75,10 +79,20 @@ struct OpenList
         columns[0]->setObjectValueAtLocation(QStringLiteral("Bruno"), 1);
         document = showList(std::move(list), presenter);
     }
-    QVList &list() { return document->listDocument().list(); }
+    QVList &list() { return document->listDocument().editableList(); }
     QString write(const char *name, const QByteArray &bytes) { return writeInto(folder, name, bytes); }
     void settle() { settleAnswers(presenter); }
 };
+
+// Exports as the options say and waits for the end; whether it was written.
+bool exportNow(QVDocument &document, QVExportOptions options, const QString &path)
+{
+    options.path = path;
+    std::optional<bool> written;
+    document.exportList(options, [&written](bool done) { written = done; });
+    EXPECT_TRUE(QTest::qWaitFor([&written] { return written.has_value(); }, 60000));
+    return written.value_or(false);
+}
 
 QDateTime day(int y, int m, int d)
 {
@@ -125,7 +139,7 @@ TEST(ImportSheets, SemicolonFileWithDecimalCommaAndDayFirstDatesOpensAsATypedLis
     EXPECT_TRUE(note.contains(QVLocalizedString(QStringLiteral("Import_Point_Virgule"))))
         << note.toStdString();
 
-    QVList &list = opened->listDocument().list();
+    QVList &list = opened->listDocument().editableList();
     ASSERT_EQ(list.numberOfVisibleColumns(), 3u);
     ASSERT_EQ(list.numberOfRecordedRows(), 3u);
     EXPECT_EQ(list.titleOfColumnAtIndex(2), QStringLiteral("Arrivée"));
@@ -270,7 +284,7 @@ TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsC
     ASSERT_NE(opened, nullptr);
     program.settle();
     EXPECT_TRUE(guessedQuote.isEmpty());
-    QVList &list = opened->listDocument().list();
+    QVList &list = opened->listDocument().editableList();
     ASSERT_EQ(list.numberOfRecordedRows(), 3u);
     ASSERT_EQ(list.numberOfVisibleColumns(), 2u);
     EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(0).toString(), QStringLiteral("deux\tparties"));
@@ -288,13 +302,17 @@ TEST(ImportSheets, VCardWithCategoriesOpensWithOneTaskPerCategory)
         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Chloé Fort\r\nEND:VCARD\r\n";
     const QString path = program.write("Contacts.vcf", cards);
     program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
-        as<QVVCardMappingSheet>(dialog).setCategoryTasks(true);
+        auto &sheet = as<QVVCardMappingSheet>(dialog);
+        QVVCardMappingOptions options = sheet.options();
+        options.setCategoryTasks(true);
+        sheet.setOptions(options);
+        EXPECT_TRUE(sheet.findChild<QCheckBox *>(QStringLiteral("categoryTasks"))->isChecked());
         return int(QDialog::Accepted);
     });
     QVControlledDocument *opened = program.controller.openDocument(path);
     ASSERT_NE(opened, nullptr);
     program.settle();
-    QVList &list = opened->listDocument().list();
+    QVList &list = opened->listDocument().editableList();
     EXPECT_EQ(list.numberOfRecordedRows(), 3u);
     QStringList names;
     for (const QVTaskPtr &task : list.tasks())
@@ -520,7 +538,7 @@ TEST(ImportSheets, AProfileIsSavedAppliedAndDeleted)
         sheet.setFieldTarget(0, QString());
         sheet.saveProfile(QStringLiteral("Banque"));
         sheet.saveProfile(QStringLiteral("autre"));
-        EXPECT_EQ(QVTextImportOptions::profileNames(sheet.profilesKey()), (QStringList{"autre", "Banque"}));
+        EXPECT_EQ(QVImportProfiles::names(sheet.profilesKey()), (QStringList{"autre", "Banque"}));
         sheet.resetToGuesses();
         EXPECT_EQ(sheet.options().dateOrder, QVTextImportOptions::runningDateOrder());
         EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
@@ -529,7 +547,7 @@ TEST(ImportSheets, AProfileIsSavedAppliedAndDeleted)
         EXPECT_EQ(sheet.options().dateOrder, QVTextImportOptions::YearMonthDay);
         EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
         sheet.deleteProfile(QStringLiteral("Banque"));
-        EXPECT_EQ(QVTextImportOptions::profileNames(sheet.profilesKey()), QStringList{"autre"});
+        EXPECT_EQ(QVImportProfiles::names(sheet.profilesKey()), QStringList{"autre"});
         EXPECT_FALSE(sheet.applyProfile(QStringLiteral("Banque")));
         sheet.deleteProfile(QStringLiteral("autre"));
         return int(QDialog::Rejected);
@@ -537,7 +555,7 @@ TEST(ImportSheets, AProfileIsSavedAppliedAndDeleted)
     open.document->importFile(path);
     open.settle();
     EXPECT_EQ(open.list().numberOfRecordedRows(), 2u);
-    EXPECT_TRUE(QVTextImportOptions::profileNames(QVTextImportOptions::kImportProfilesKey).isEmpty());
+    EXPECT_TRUE(QVImportProfiles::names(QVTextImportOptions::kImportProfilesKey).isEmpty());
 }
 
 TEST(ImportSheets, ExportSheetWritesAFileThatReadsBackIntoTheSameCells)
@@ -550,12 +568,15 @@ TEST(ImportSheets, ExportSheetWritesAFileThatReadsBackIntoTheSameCells)
     const QString target = open.folder.filePath(QStringLiteral("Export.txt"));
     open.presenter.answerSheet(QVExportSheet::kObjectName, [&](QDialog &dialog) {
         auto &sheet = as<QVExportSheet>(dialog);
-        QVExportSheet::Choices choices = sheet.choices();
-        choices.format = QVExportSheet::DelimitedText;
-        choices.separator = QStringLiteral(";");
-        choices.encoding = QVDelimitedTextExport::UTF8;
-        choices.header = true;
-        sheet.setChoices(choices);
+        QVExportOptions options = sheet.options();
+        options.format = QVExportOptions::SemicolonText;
+        options.encoding = QVDelimitedTextExport::UTF8;
+        options.header = true;
+        sheet.setOptions(options);
+        // The sheet shows what it was given, and gives it back.
+        EXPECT_EQ(sheet.findChild<QComboBox *>(QStringLiteral("separator"))->currentData().toInt(),
+                  int(QVExportOptions::SemicolonText));
+        EXPECT_EQ(sheet.options(), options);
         return int(QDialog::Accepted);
     });
     open.presenter.answerSavePanel(target);
@@ -563,7 +584,7 @@ TEST(ImportSheets, ExportSheetWritesAFileThatReadsBackIntoTheSameCells)
     open.settle();
     ASSERT_TRUE(QFileInfo::exists(target));
     // The choices are remembered.
-    EXPECT_EQ(QVExportSheet::rememberedChoices().separator, QStringLiteral(";"));
+    EXPECT_EQ(QVExportOptions::remembered().format, int(QVExportOptions::SemicolonText));
 
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -583,9 +604,9 @@ TEST(ImportSheets, HTMLExportOfAListWithMarkupAndAccentsIsEscaped)
         .columnWithIdentifier(open.nameId)
         ->setObjectValueAtLocation(QStringLiteral("<b>Zoé</b> & Cie"), 0);
     const QString target = open.folder.filePath(QStringLiteral("Page.html"));
-    QVExportSheet::Choices choices;
-    choices.format = QVExportSheet::HTMLPage;
-    ASSERT_TRUE(open.document->exportToPath(target, choices));
+    QVExportOptions options;
+    options.format = QVExportOptions::HTMLPage;
+    ASSERT_TRUE(exportNow(*open.document, options, target));
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
@@ -614,26 +635,25 @@ TEST(ImportSheets, ExportsWriteBreakAndTotalRowsAsTheGridShowsThem)
     const QString anne = amount->stringForObjectValue(1234.5);
     const QString bruno = amount->stringForObjectValue(10.0);
 
-    QVExportSheet::Choices choices;
-    choices.breaks = true;
-    choices.total = true;
-    choices.header = false;
+    QVExportOptions options;
+    options.breaks = true;
+    options.total = true;
+    options.header = false;
+    options.encoding = QVDelimitedTextExport::UTF8;
     struct Case
     {
-        QVExportSheet::Format format;
+        QVExportOptions::Format format;
         const char *name;
     };
     for (const Case &c :
-         {Case{QVExportSheet::DelimitedText, "Export.txt"}, Case{QVExportSheet::HTMLPage, "Export.html"}}) {
-        choices.format = c.format;
-        choices.separator = QStringLiteral("\t");
-        choices.encoding = QVDelimitedTextExport::UTF8;
+         {Case{QVExportOptions::TabText, "Export.txt"}, Case{QVExportOptions::HTMLPage, "Export.html"}}) {
+        options.format = c.format;
         const QString target = open.folder.filePath(QString::fromUtf8(c.name));
-        ASSERT_TRUE(open.document->exportToPath(target, choices)) << c.name;
+        ASSERT_TRUE(exportNow(*open.document, options, target)) << c.name;
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString written = QString::fromUtf8(file.readAll());
-        if (c.format == QVExportSheet::DelimitedText) {
+        if (c.format == QVExportOptions::TabText) {
             const QStringList lines = written.split(u'\n');
             // A row, its subtotal, the other row, its subtotal, the total.
             ASSERT_EQ(lines.size(), 5) << written.toStdString();
@@ -664,10 +684,10 @@ TEST(ImportSheets, ASiteHoldsTheReliefsOfItsHeaderAsImages)
     ASSERT_FALSE(reliefs.isEmpty());
     EXPECT_EQ(reliefs.front().kind, QStringLiteral("tete"));
 
-    QVExportSheet::Choices choices;
-    choices.format = QVExportSheet::HTMLSite;
+    QVExportOptions options;
+    options.format = QVExportOptions::HTMLSite;
     const QString site = open.folder.filePath(QStringLiteral("Site"));
-    ASSERT_TRUE(open.document->exportToPath(site, choices));
+    ASSERT_TRUE(exportNow(*open.document, options, site));
     const QImage image(site + QStringLiteral("/Images/tete_1.png"));
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(image.height(), 10);
@@ -676,51 +696,38 @@ TEST(ImportSheets, ASiteHoldsTheReliefsOfItsHeaderAsImages)
     EXPECT_TRUE(css.readAll().contains("th { background: "));
 
     // A page holds no images.
-    choices.format = QVExportSheet::HTMLPage;
+    options.format = QVExportOptions::HTMLPage;
     const QString page = open.folder.filePath(QStringLiteral("Page.html"));
-    ASSERT_TRUE(open.document->exportToPath(page, choices));
+    ASSERT_TRUE(exportNow(*open.document, options, page));
     EXPECT_FALSE(QFileInfo::exists(open.folder.filePath(QStringLiteral("Images"))));
     QFile html(page);
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     EXPECT_FALSE(html.readAll().contains("url(Images/"));
 }
 
-TEST(ImportSheets, VCardTreatmentsAreRememberedAndProfilesMatchFieldsByCode)
+TEST(ImportSheets, VCardSheetEditsItsOptionsAndTheImportRemembersTheTreatments)
 {
     Program program;
     const auto forgetTreatments = [] {
-        for (const char *key :
-             {"VCF_VCF_NAME_TREATMENT", "VCF_VCF_MAIL_TREATMENT", "VCF_VCF_TEL_TREATMENT",
-              "VCF_VCF_FAX_TREATMENT", "VCF_VCF_ADR_TREATMENT", "VCF_CATEGORIES_TREATMENT_CATEGORIES"})
-            QVUserDefaults::removeObjectForKey(QLatin1String(key));
+        for (const QVVCardMappingOptions::Treatment &treatment : QVVCardMappingOptions::kTreatments)
+            QVUserDefaults::removeObjectForKey(QLatin1String(treatment.defaultsKey));
     };
     forgetTreatments();
-    QVUserDefaults::removeObjectForKey(QLatin1String(QVVCardMappingSheet::kProfilesKey));
     const QByteArray cards =
         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Roy\r\nEMAIL;TYPE=WORK:anne@travail.fr\r\n"
         "EMAIL;TYPE=HOME:anne@maison.fr\r\nTEL;TYPE=CELL:0601\r\nEND:VCARD\r\n";
-    const auto codes = [](const QVVCardMappingSheet &sheet) {
-        QList<quint32> found;
-        for (const QVImportMapping::Field &field : sheet.mapping().fields())
-            found.append(field.code);
-        return found;
-    };
-    constexpr quint32 kWorkMail = 0x56060100, kHomeMail = 0x56060200, kOneMail = 0x56060000;
+    constexpr quint32 kOneMail = 0x56060000;
     program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
         auto &sheet = as<QVVCardMappingSheet>(dialog);
-        // By type at first: a column for each kind of address.
-        EXPECT_TRUE(codes(sheet).contains(kWorkMail));
-        EXPECT_TRUE(codes(sheet).contains(kHomeMail));
-        sheet.setMailTreatment(1);
-        EXPECT_FALSE(codes(sheet).contains(kWorkMail));
-        EXPECT_TRUE(codes(sheet).contains(kOneMail));
-        // A profile: the first address only, the telephone left out.
-        sheet.setMailTreatment(2);
-        for (int row = 0; row < sheet.mapping().fields().size(); ++row)
-            if ((sheet.mapping().fields()[row].code & 0xFFFF0000) == 0x56070000)
-                sheet.setFieldOn(row, false);
-        sheet.saveProfile(QStringLiteral("Courriels"));
-        sheet.setMailTreatment(1);
+        QVVCardMappingOptions options = sheet.options();
+        options.setMailTreatment(QVVCardMappingOptions::AllInOne);
+        sheet.setOptions(options);
+        // The sheet reads the cards again and shows the treatment.
+        EXPECT_EQ(sheet.findChild<QComboBox *>(QStringLiteral("mailTreatment"))->currentData().toUInt(),
+                  quint32(QVVCardMappingOptions::AllInOne));
+        EXPECT_TRUE(std::any_of(sheet.options().mapping.fields().cbegin(),
+                                sheet.options().mapping.fields().cend(),
+                                [](const QVImportMapping::Field &field) { return field.code == kOneMail; }));
         return int(QDialog::Accepted);
     });
     ASSERT_NE(program.controller.openDocument(program.write("Un.vcf", cards)), nullptr);
@@ -736,28 +743,27 @@ TEST(ImportSheets, VCardTreatmentsAreRememberedAndProfilesMatchFieldsByCode)
     }
     EXPECT_TRUE(oneMail);
 
-    // The next import starts as this one ended, and the profile applies.
+    // The next import starts as this one ended; a cancelled one remembers nothing.
     program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
         auto &sheet = as<QVVCardMappingSheet>(dialog);
-        EXPECT_EQ(sheet.parser().mailTreatment() & 0xFFFF, 1u);
-        EXPECT_TRUE(codes(sheet).contains(kOneMail));
-        EXPECT_TRUE(sheet.applyProfile(QStringLiteral("Courriels")));
-        EXPECT_EQ(sheet.parser().mailTreatment() & 0xFFFF, 2u);
-        for (const QVImportMapping::Field &field : sheet.mapping().fields())
-            EXPECT_EQ(field.on, (field.code & 0xFFFF0000) != 0x56070000) << std::hex << field.code;
-        sheet.deleteProfile(QStringLiteral("Courriels"));
+        EXPECT_EQ(sheet.options().mailTreatment & QVVCardMappingOptions::kModeMask,
+                  quint32(QVVCardMappingOptions::AllInOne));
+        QVVCardMappingOptions options = sheet.options();
+        options.setMailTreatment(QVVCardMappingOptions::FirstOnly);
+        sheet.setOptions(options);
         return int(QDialog::Rejected);
     });
     ASSERT_NE(program.controller.openDocument(program.write("Deux.vcf", cards)), nullptr);
     program.settle();
-    EXPECT_TRUE(QVTextImportOptions::profileNames(QVVCardMappingSheet::kProfilesKey).isEmpty());
+    EXPECT_EQ(QVVCardMappingOptions::remembered().mailTreatment & QVVCardMappingOptions::kModeMask,
+              quint32(QVVCardMappingOptions::AllInOne));
     forgetTreatments();
 }
 
-TEST(ImportSheets, EarlierListSheetMapsColumnsAndAProfileRenamesOnlyOnImport)
+TEST(ImportSheets, EarlierListSheetEditsItsOptionsAndAProfileRenamesOnlyOnImport)
 {
     OpenList open;
-    QVUserDefaults::removeObjectForKey(QLatin1String(QVEarlierListMappingSheet::kProfilesKey));
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVEarlierListMappingOptions::kProfilesKey));
     // The earlier list: "Nom" pairs by title, "Somme" and "Notes" do not.
     QVList earlier;
     const auto columns = earlier.addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number, QVColumn::Text},
@@ -771,35 +777,41 @@ TEST(ImportSheets, EarlierListSheetMapsColumnsAndAProfileRenamesOnlyOnImport)
     columns[1]->setObjectValueAtLocation(42.0, 0);
     columns[2]->setObjectValueAtLocation(QStringLiteral("rien"), 0);
 
-    {
-        QVEarlierListMappingSheet sheet(earlier, open.list(), QStringLiteral("Ancien"));
-        EXPECT_EQ(sheet.destination(0), open.nameId);
-        EXPECT_EQ(sheet.unmappedColumns(), (QStringList{"Somme", "Notes"}));
-        EXPECT_TRUE(
-            sheet.findChild<QLabel *>(QStringLiteral("unmapped"))->text().contains(QStringLiteral("Notes")));
-        sheet.setDestination(1, open.amountId);
-        sheet.saveProfile(QStringLiteral("Ancien"));
-    }
+    QVEarlierListMappingOptions saved(earlier, open.list());
+    ASSERT_TRUE(saved.setDestination(1, open.amountId));
+    QVImportProfiles::save(QVEarlierListMappingOptions::kProfilesKey, QStringLiteral("Ancien"),
+                           saved.profile());
     // The list column is renamed since; the profile gives it back its
     // title, but only once the import is done.
     ASSERT_TRUE(open.document->listDocument().commitColumnTitle(1, QStringLiteral("Montant TTC")));
     // Steps close with the pass of the event loop they were made in.
     QCoreApplication::processEvents();
-    const int steps = open.document->listDocument().undoManager().canUndo() ? 1 : 0;
-    ASSERT_EQ(steps, 1);
-    QVEarlierListMappingSheet sheet(earlier, open.list(), QStringLiteral("Ancien"));
-    EXPECT_TRUE(sheet.destination(1).isEmpty());
-    ASSERT_TRUE(sheet.applyProfile(QStringLiteral("Ancien")));
-    EXPECT_EQ(sheet.destination(1), open.amountId);
-    EXPECT_EQ(sheet.newTitles().value(open.amountId), QStringLiteral("Montant"));
-    EXPECT_EQ(open.list().titleOfColumnAtIndex(1), QStringLiteral("Montant TTC"));
-    EXPECT_EQ(sheet.unmappedColumns(), QStringList{"Notes"});
+    ASSERT_TRUE(open.document->listDocument().undoManager().canUndo());
 
-    QVTextImportOptions options;
-    options.applyFormats();
+    QVEarlierListMappingSheet sheet(earlier, QVEarlierListMappingOptions(earlier, open.list()),
+                                    QStringLiteral("Ancien"));
+    EXPECT_TRUE(sheet.options().destination(1).isEmpty());
+    EXPECT_TRUE(
+        sheet.findChild<QLabel *>(QStringLiteral("unmapped"))->text().contains(QStringLiteral("Somme")));
+    QVEarlierListMappingOptions options = sheet.options();
+    options.applyProfile(
+        *QVImportProfiles::named(QVEarlierListMappingOptions::kProfilesKey, QStringLiteral("Ancien")));
+    sheet.setOptions(options);
+    // The sheet shows the options it was given: the destination, under the
+    // title the profile gives back; "Somme" no longer left out.
+    auto *destination = qobject_cast<QComboBox *>(
+        sheet.findChild<QTableWidget *>(QStringLiteral("columns"))->cellWidget(1, 2));
+    ASSERT_NE(destination, nullptr);
+    EXPECT_EQ(destination->currentData().toString(), open.amountId);
+    EXPECT_EQ(destination->currentText(), QStringLiteral("Montant"));
+    EXPECT_FALSE(
+        sheet.findChild<QLabel *>(QStringLiteral("unmapped"))->text().contains(QStringLiteral("Somme")));
+    EXPECT_EQ(open.list().titleOfColumnAtIndex(1), QStringLiteral("Montant TTC"));
+
     QVListDocument::ImportReport report;
-    ASSERT_TRUE(open.document->listDocument().importFromList(earlier, sheet.columns(), options.mapping,
-                                                             &report, sheet.newTitles()));
+    ASSERT_TRUE(open.document->listDocument().importFromList(earlier, sheet.options().columns(),
+                                                             QVEarlierListMappingOptions::valueMapping(),
+                                                             &report, sheet.options().newTitles()));
     EXPECT_EQ(open.list().numberOfRecordedRows(), 3u);
     EXPECT_EQ(open.list().titleOfColumnAtIndex(1), QStringLiteral("Montant"));
     EXPECT_DOUBLE_EQ(open.list().columnWithIdentifier(open.amountId)->objectValueAtLocation(2).toDouble(),
@@ -809,5 +821,5 @@ TEST(ImportSheets, EarlierListSheetMapsColumnsAndAProfileRenamesOnlyOnImport)
     open.document->listDocument().undoManager().undo();
     EXPECT_EQ(open.list().numberOfRecordedRows(), 2u);
     EXPECT_EQ(open.list().titleOfColumnAtIndex(1), QStringLiteral("Montant TTC"));
-    sheet.deleteProfile(QStringLiteral("Ancien"));
+    QVImportProfiles::remove(QVEarlierListMappingOptions::kProfilesKey, QStringLiteral("Ancien"));
 }

@@ -12,7 +12,7 @@
 #include "platform/QVFileManager.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
-#include "services/QVModel.h"
+#include "services/QVPersonalModels.h"
 #include "values/QVDateArray.h"
 #include "values/QVNumberFormatter.h"
 
@@ -129,7 +129,7 @@ TEST(ImportTargets, ANewListStartsFromAPersonalTemplatesColumns)
     EXPECT_TRUE(offered.contains(QVLocalizedString(QStringLiteral("Import_Mes_Modeles"))));
     EXPECT_TRUE(offered.contains(QStringLiteral("Achats")));
 
-    QVList &list = opened->listDocument().list();
+    QVList &list = opened->listDocument().editableList();
     ASSERT_EQ(list.numberOfVisibleColumns(), 3u);
     EXPECT_EQ(list.titleOfColumnAtIndex(0), QStringLiteral("Titre"));
     EXPECT_EQ(list.titleOfColumnAtIndex(1), QStringLiteral("Prix"));

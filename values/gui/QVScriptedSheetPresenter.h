@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <deque>
+
 class QVScriptedSheetPresenter : public QObject, public QVSheetPresenter
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "values/gui/QVSheetPresenter.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 
 #include "platform/QVBundle.h"
 

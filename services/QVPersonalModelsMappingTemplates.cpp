@@ -1,6 +1,6 @@
 // The personal templates as targets of the field-mapping sheets: families
 // by name (the top one first), templates by name within each.
-#include "services/QVModel.h"
+#include "services/QVPersonalModels.h"
 
 #include "io/sheets/QVMappingTemplates.h"
 #include "model/QVList.h"

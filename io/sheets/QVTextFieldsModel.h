@@ -1,10 +1,11 @@
 #pragma once
-// The fields table of the text mapping sheet: one row per field of the file,
-// with whether it is imported (a check box), an example of it, and its
-// column: a title and a type for a new list, a column of the list it fills
-// otherwise. One model and one delegate serve every row: the cells are
-// painted, and an editor (a line of text, a menu) is made only for the cell
-// being edited, so that a file of many fields costs no widget per field.
+// The model of the fields table of the text mapping sheet: one row per field
+// of the file, with whether it is imported (a check box), an example of it,
+// and its column: a title and a type for a new list, a column of the list it
+// fills otherwise. It and one delegate (QVTextFieldsDelegate) serve every
+// row: the cells are painted, and an editor (a line of text, a menu) is made
+// only for the cell being edited, so that a file of many fields costs no
+// widget per field.
 //
 // The model shows what the sheet gives it and changes nothing itself: what
 // the user does is handed to the sheet's handlers, which change the options
@@ -13,7 +14,6 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
-#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -75,27 +75,4 @@ private:
     QList<Choice> mTargets;
     QList<Choice> mTypes;
     QStringList mHeaderTitles;
-};
-
-// Paints a menu cell as a closed menu, and edits it with a real one that
-// opens at once; other cells as the standard delegate does.
-class QVTextFieldsDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override;
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
-
-    static bool isMenu(const QModelIndex &index);
-    // The height of a closed menu in the view's font and style.
-    static int menuHeight(const QWidget *view);
 };

@@ -129,10 +129,10 @@ void QVDocumentCommands::fillFormatMenu(QMenu *menu)
 
 QMenu *QVDocumentCommands::addComponentMenu(QMenu *into, int tag, quint32 flags)
 {
-    const char *title = tag == 6610   ? "QVContextual_Menu_Item_Style"
-                        : tag == 6620 ? "QVContextual_Menu_Item_Label"
-                        : tag == 6630 ? "QVContextual_Menu_Item_Sheet"
-                                      : "QVContextual_Menu_Item_Task";
+    const char *title = tag == QVComponentMenus::StyleMenuTag   ? "QVContextual_Menu_Item_Style"
+                        : tag == QVComponentMenus::LabelMenuTag ? "QVContextual_Menu_Item_Label"
+                        : tag == QVComponentMenus::SheetMenuTag ? "QVContextual_Menu_Item_Sheet"
+                                                                : "QVContextual_Menu_Item_Task";
     QMenu *menu = addSubMenu(into, title, tag);
     connect(menu, &QMenu::aboutToShow, this, [this, menu, tag, flags] {
         fillComponentMenu(menu, tag, flags);
@@ -145,19 +145,19 @@ void QVDocumentCommands::fillComponentMenu(QMenu *menu, int tag, quint32 flags)
 {
     menu->clear();
     QVListDocument &document = mDocument.listDocument();
-    QVList &list = document.list();
+    const QVList &list = document.list();
     QVComponentMenus::Items entries;
     C use = C::UseTask;
     switch (tag) {
-    case 6610:
+    case QVComponentMenus::StyleMenuTag:
         entries = QVComponentMenus::styleMenu(list, flags);
         use = C::UseStyle;
         break;
-    case 6620:
+    case QVComponentMenus::LabelMenuTag:
         entries = QVComponentMenus::labelMenu(list, flags);
         use = C::UseLabel;
         break;
-    case 6630:
+    case QVComponentMenus::SheetMenuTag:
         entries = QVComponentMenus::sheetMenu(list, flags);
         use = C::UseSheet;
         break;

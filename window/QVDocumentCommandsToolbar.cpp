@@ -8,6 +8,8 @@
 #include "appearance/QVAmbianceManager.h"
 #include "controls/QVPopupIcon.h"
 #include "controls/QVToolbarItem.h"
+#include "document/QVComponentMenus.h"
+#include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
@@ -238,8 +240,10 @@ void QVDocumentCommands::buildToolbar()
     // send come with the sheet and label views): a press opens the menu.
     mToolbarItems.insert(QStringLiteral("Task"),
                          makePopupItem("Task", "QVToolbar_Item_Task_Label", "QVToolbar_Item_Task_Tooltip",
-                                       QStyle::SP_FileDialogStart,
-                                       [this](QMenu &menu) { fillComponentMenu(&menu, 6600, 0x30); }));
+                                       QStyle::SP_FileDialogStart, [this](QMenu &menu) {
+                                           fillComponentMenu(&menu, QVComponentMenus::TaskMenuTag,
+                                                             QVComponentMenus::SaveAndDeleteCommands);
+                                       }));
     // The display type: a click goes on to the next family, a hold pulls
     // the menu of the three families down.
     QAction *displayType =
@@ -404,9 +408,10 @@ void QVDocumentCommands::customizeToolbar()
 
 void QVDocumentCommands::listDocumentDidChange()
 {
+    // The headless document stays the same object with its new list: the
+    // toolbar's connection to its changes, made once, still holds.
     if (mQuickSearch)
         mQuickSearch->reset();
-    connect(&mDocument.listDocument(), &QVListDocument::changed, this, &QVDocumentCommands::validateToolbar);
     validateToolbar();
 }
 
@@ -427,9 +432,11 @@ void QVDocumentCommands::validateToolbar()
         if (auto *command = qobject_cast<QVCommandAction *>(item))
             command->setEnabled(validate(*command, state).enabled);
     enable("Task", list.numberOfColumns() > 0);
-    enable("DisplayMode", type < 2 || type > 6);
+    enable("DisplayMode", !QVDisplayType::isWorkType(type));
     if (mQuickSearch)
-        mQuickSearch->field().setEnabled(list.numberOfVisibleColumns() > 0 && type != 2);
+        mQuickSearch->field().setEnabled(list.numberOfVisibleColumns() > 0 &&
+                                         type != QVDisplayType::StyleEditor);
+    emit toolbarValidated();
 }
 
 void QVDocumentCommands::adjustDisplayToolbar()

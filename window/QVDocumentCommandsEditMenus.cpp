@@ -9,6 +9,7 @@
 #include "window/QVDocumentCommands.h"
 
 #include "app/QVAppCommands.h"
+#include "document/QVComponentMenus.h"
 #include "document/QVListDocument.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
@@ -95,10 +96,10 @@ void QVDocumentCommands::buildListMenus()
     QMenu *help = menuNamed(QStringLiteral("menuHelp"));
     bar->insertMenu(help ? help->menuAction() : nullptr, list);
     watchMenu(list);
-    addComponentMenu(list, 6600, 0x70);
-    addComponentMenu(list, 6610, 0x70);
-    addComponentMenu(list, 6630, 0x70);
-    addComponentMenu(list, 6620, 0x70);
+    addComponentMenu(list, QVComponentMenus::TaskMenuTag, QVComponentMenus::AllCommands);
+    addComponentMenu(list, QVComponentMenus::StyleMenuTag, QVComponentMenus::AllCommands);
+    addComponentMenu(list, QVComponentMenus::SheetMenuTag, QVComponentMenus::AllCommands);
+    addComponentMenu(list, QVComponentMenus::LabelMenuTag, QVComponentMenus::AllCommands);
     list->addSeparator();
     fillColumnsMenu(addSubMenu(list, "QVContextual_Menu_Item_Column", 7100, "menuColumns"), true);
     fillRowsMenu(addSubMenu(list, "QVContextual_Menu_Item_Line", 7200, "menuRows"));
@@ -315,10 +316,10 @@ void QVDocumentCommands::buildContextMenus()
         auto *menu = new QMenu(table);
         menu->setObjectName(QStringLiteral("tableActionMenu"));
         watchMenu(menu);
-        addComponentMenu(menu, 6601, 0x30);
-        addComponentMenu(menu, 6610, 0x70);
-        addComponentMenu(menu, 6630, 0x70);
-        addComponentMenu(menu, 6620, 0x70);
+        addComponentMenu(menu, QVComponentMenus::ShortTaskMenuTag, QVComponentMenus::SaveAndDeleteCommands);
+        addComponentMenu(menu, QVComponentMenus::StyleMenuTag, QVComponentMenus::AllCommands);
+        addComponentMenu(menu, QVComponentMenus::SheetMenuTag, QVComponentMenus::AllCommands);
+        addComponentMenu(menu, QVComponentMenus::LabelMenuTag, QVComponentMenus::AllCommands);
         menu->addSeparator();
         fillColumnsMenu(addSubMenu(menu, "QVContextual_Menu_Item_Column", 7100), true);
         fillRowsMenu(addSubMenu(menu, "QVContextual_Menu_Item_Line", 7200));

@@ -1,12 +1,12 @@
 // Copy, cut and paste between the tables and the clipboard: the headless
-// document makes and reads the cells; this puts them on the clipboard and
-// reports a paste it refuses.
+// document makes and reads the cells; this puts them on the clipboard, and
+// the document window pastes them (a large paste behind the progress sheet,
+// a refused one told).
 #include "window/QVCellsMimeData.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
 
 #include "document/QVListDocument.h"
-#include "values/gui/QVSheetPresenter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -40,10 +40,7 @@ void QVDocumentCommands::cut()
 
 void QVDocumentCommands::paste()
 {
-    QVError error;
-    if (mDocument.listDocument().pasteCells(clipboardContents(), std::nullopt, &error) || error.isNull())
-        return;
-    mDocument.sheetPresenter().beginAlert(QVAlert::applicationAlert(error.localizedDescription()), {});
+    mDocument.pasteCells(clipboardContents());
 }
 
 bool QVDocumentCommands::clipboardCanPaste() const

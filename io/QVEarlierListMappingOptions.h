@@ -1,0 +1,71 @@
+#pragma once
+// What the mapping sheet of an import of an earlier product's list into the
+// open list edits: for each column of the earlier list (the source), the
+// column of the open list it fills (one without formula, each filled by one
+// source column at most) or none; and the titles a profile gives back to
+// list columns. Columns of the same title are paired at first. The
+// document imports with columns() and renames with newTitles(), in one
+// undoable step; the options keep the titles they need, not the lists.
+//
+// Profiles keep, for each source column (by its title), the list column it
+// went to and that column's title then. Applying one may give list columns
+// the titles they had when it was saved: the options only note those
+// titles, so that a cancelled sheet changes nothing. The profiles are
+// stored as they are, in one dictionary of the user defaults.
+
+#include "io/QVImportMapping.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariantMap>
+
+class QVList;
+
+class QVEarlierListMappingOptions
+{
+public:
+    QVEarlierListMappingOptions() = default;
+    QVEarlierListMappingOptions(const QVList &source, const QVList &target);
+
+    int sourceCount() const { return int(mSourceIdentifiers.size()); }
+    const QStringList &sourceTitles() const { return mSourceTitles; }
+    // The list columns that can be filled, in the order shown.
+    const QStringList &targetIdentifiers() const { return mTargetIdentifiers; }
+    // A list column's title, as a profile renames it.
+    QString titleOfTarget(const QString &identifier) const;
+
+    // The list column source column `row` fills; empty: none. A list
+    // column taken by another source column is taken from it. False for a
+    // row out of range or a column that cannot be filled.
+    bool setDestination(int row, const QString &identifier);
+    QString destination(int row) const { return mDestinations.value(row); }
+    // Source column identifiers to list column identifiers.
+    QHash<QString, QString> columns() const;
+    // Titles of the source columns that go nowhere (on one line).
+    QStringList unmappedColumns() const;
+    // List column identifiers to the titles a profile gives them.
+    const QHash<QString, QString> &newTitles() const { return mNewTitles; }
+
+    // How values of another type are read from their text: the running
+    // locale's number format and date order.
+    static QVImportMapping valueMapping();
+
+    // --- the profile form, and its store in the user defaults
+    static constexpr const char *kProfilesKey = "QVList_Import_Corvanel3_File_Parser_Profils";
+    static constexpr const char *kSourceTitleKey = "QVColumn_Source";
+    static constexpr const char *kTitleKey = "QVColumn_Titre";
+    QVariantMap profile() const;
+    // Source columns are found by title, list columns by identifier; what
+    // the list no longer has is left as it was.
+    void applyProfile(const QVariantMap &profile);
+
+    bool operator==(const QVEarlierListMappingOptions &) const = default;
+
+private:
+    QStringList mSourceIdentifiers;
+    QStringList mSourceTitles;
+    QStringList mTargetIdentifiers;
+    QHash<QString, QString> mTargetTitles;
+    QStringList mDestinations; // per source column
+    QHash<QString, QString> mNewTitles;
+};

@@ -1,0 +1,252 @@
+#include "io/QVVCardMappingOptions.h"
+
+#include "io/QVCategoryTasks.h"
+#include "io/QVImportBuilder.h"
+#include "io/QVImportProfileKeys.h"
+#include "model/QVColumn.h"
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "platform/QVUserDefaults.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using QVImportProfileKeys::kColumnsKey;
+using QVImportProfileKeys::kOnKey;
+
+// A treatment read from the defaults or a profile: a number that fits in
+// 32 bits, else the value given.
+quint32 treatmentOf(const QVariant &value, quint32 otherwise)
+{
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    return ok && number >= 0 && number <= 0xFFFFFFFFLL ? quint32(number) : otherwise;
+}
+
+// The title of a field of a kind of work, home or other ("VCF_EMAIL_WORK",
+// "VCF_ADR_HOME_CITY"): the kind's title and the type's; nothing when the
+// name has no such type or the tables no such kind.
+std::optional<QString> typedFieldTitle(const QString &name)
+{
+    static const QLatin1StringView kAddress("VCF_ADR_");
+    for (const char *type : {"WORK", "HOME", "OTHER"}) {
+        const QString suffix = u'_' + QLatin1StringView(type);
+        QString kind;
+        if (name.endsWith(suffix))
+            kind = name.chopped(suffix.size());
+        else if (name.startsWith(kAddress + QLatin1StringView(type) + u'_'))
+            kind = kAddress + name.mid(kAddress.size() + suffix.size());
+        const QString kindTitle = kind.isEmpty() ? QString() : QVLocalizedString(kind);
+        if (!kindTitle.isEmpty() && kindTitle != kind)
+            return qvFormat(QVLocalized::text("VCard_Champ_Type"),
+                            {kindTitle, QVLocalizedString(QStringLiteral("VCF_") + QLatin1StringView(type))});
+    }
+    return std::nullopt;
+}
+
+// Sets the parser's treatments to the options', reading the cards again
+// when one of them changed.
+void giveTreatments(const QVVCardMappingOptions &options, QVFileParserVCF &parser)
+{
+    bool changed = false;
+    for (const QVVCardMappingOptions::Treatment &treatment : QVVCardMappingOptions::kTreatments)
+        if ((parser.*treatment.get)() != options.*treatment.member) {
+            (parser.*treatment.set)(options.*treatment.member);
+            changed = true;
+        }
+    if (changed)
+        parser.loadCards();
+}
+
+} // namespace
+
+const QVVCardMappingOptions::Treatment QVVCardMappingOptions::kTreatments[6] = {
+    {kNameTreatmentKey, "QVList_Profil_Name_Treatment", &QVVCardMappingOptions::nameTreatment,
+     &QVFileParserVCF::setNameTreatment, &QVFileParserVCF::nameTreatment},
+    {kMailTreatmentKey, "QVList_Profil_Mail_Treatment", &QVVCardMappingOptions::mailTreatment,
+     &QVFileParserVCF::setMailTreatment, &QVFileParserVCF::mailTreatment},
+    {kTelTreatmentKey, "QVList_Profil_Tel_Treatment", &QVVCardMappingOptions::telTreatment,
+     &QVFileParserVCF::setTelTreatment, &QVFileParserVCF::telTreatment},
+    {kFaxTreatmentKey, "QVList_Profil_Fax_Treatment", &QVVCardMappingOptions::faxTreatment,
+     &QVFileParserVCF::setFaxTreatment, &QVFileParserVCF::faxTreatment},
+    {kAdrTreatmentKey, "QVList_Profil_Adr_Treatment", &QVVCardMappingOptions::adrTreatment,
+     &QVFileParserVCF::setADRTreatment, &QVFileParserVCF::adrTreatment},
+    {kCategoriesTreatmentKey, "QVList_Profil_Categories_Treatment",
+     &QVVCardMappingOptions::categoriesTreatment, &QVFileParserVCF::setCATEGORIESTreatment,
+     &QVFileParserVCF::categoriesTreatment},
+};
+
+QVVCardMappingOptions::QVVCardMappingOptions()
+{
+    mapping.setTargetMode(QVImportMapping::AutomaticTitles);
+}
+
+bool QVVCardMappingOptions::setNameTreatment(quint32 mode)
+{
+    if (mode > FormattedThenName)
+        return false;
+    nameTreatment = mode;
+    return true;
+}
+
+bool QVVCardMappingOptions::setMailTreatment(quint32 mode)
+{
+    if (mode > FirstOnly)
+        return false;
+    mailTreatment = (mailTreatment & ~kModeMask) | mode;
+    return true;
+}
+
+bool QVVCardMappingOptions::setTelTreatment(quint32 mode)
+{
+    if (mode > FirstOnly)
+        return false;
+    telTreatment = (telTreatment & ~kModeMask) | mode;
+    return true;
+}
+
+bool QVVCardMappingOptions::setFaxTreatment(quint32 mode)
+{
+    if (mode > FirstOnly)
+        return false;
+    faxTreatment = (faxTreatment & ~kModeMask) | mode;
+    return true;
+}
+
+bool QVVCardMappingOptions::setAddressTreatment(quint32 mode, bool splitStreet)
+{
+    if (mode != AddressesByType && mode != FirstAddressOnly)
+        return false;
+    adrTreatment = mode | (splitStreet ? QVFileParserVCF::kSplitStreetFlag : 0);
+    return true;
+}
+
+void QVVCardMappingOptions::setCategoryTasks(bool tasks)
+{
+    const quint32 others = categoriesTreatment & ~QVFileParserVCF::kCategoryTasksFlag;
+    categoriesTreatment = tasks ? others | QVFileParserVCF::kCategoryTasksFlag : others;
+}
+
+bool QVVCardMappingOptions::categoryTasksOffered(const QVFileParserVCF &parser) const
+{
+    if (parser.categories().size() < 2)
+        return false;
+    return std::any_of(
+        mapping.fields().cbegin(), mapping.fields().cend(), [](const QVImportMapping::Field &field) {
+            return field.on && field.code == QVFileParserVCF::Categories && field.type == QVColumn::Text;
+        });
+}
+
+void QVVCardMappingOptions::setFieldOn(int row, bool on)
+{
+    if (row >= 0 && row < mapping.fields().size())
+        mapping.fields()[row].on = on;
+}
+
+void QVVCardMappingOptions::readCards(QVFileParserVCF &parser)
+{
+    giveTreatments(*this, parser);
+    buildFieldsFor(parser);
+}
+
+void QVVCardMappingOptions::buildFieldsFor(const QVFileParserVCF &parser)
+{
+    // Fields keep their on state by title across a change of treatment.
+    QHash<QString, bool> before;
+    for (const QVImportMapping::Field &field : mapping.fields())
+        before.insert(field.title, field.on);
+    QList<QVImportMapping::Field> &fields = mapping.fields();
+    fields.clear();
+    for (const QVFileParserVCF::Field &field : parser.fieldsDescription()) {
+        QVImportMapping::Field row;
+        row.title = fieldTitle(field.name);
+        row.code = field.code;
+        row.type = field.type == QVFileParserVCF::kDateFieldType ? QVColumn::Date : QVColumn::Text;
+        row.fieldIndex = qint32(fields.size());
+        row.on = before.value(row.title, true);
+        fields.append(row);
+    }
+}
+
+std::unique_ptr<QVList> QVVCardMappingOptions::buildList(QVFileParserVCF &parser, QVError *error) const
+{
+    giveTreatments(*this, parser);
+    std::unique_ptr<QVList> list = QVImportBuilder::makeListFromVCardParser(parser, mapping);
+    if (!list) {
+        if (error)
+            *error = QVError(QVError::FileUnreadableError);
+        return nullptr;
+    }
+    if (makesCategoryTasks(parser))
+        QVCategoryTasks::addCategoryTasks(*list, parser.categories());
+    return list;
+}
+
+QString QVVCardMappingOptions::fieldTitle(const QString &name)
+{
+    const QString localized = QVLocalizedString(name);
+    if (localized != name)
+        return localized;
+    if (std::optional<QString> typed = typedFieldTitle(name))
+        return *typed;
+    QString title = name;
+    if (title.startsWith(QLatin1String("VCF_")))
+        title.remove(0, 4);
+    title.replace(u'_', u' ');
+    return title.left(1) + title.mid(1).toLower();
+}
+
+QVVCardMappingOptions QVVCardMappingOptions::remembered()
+{
+    QVVCardMappingOptions options;
+    for (const Treatment &treatment : kTreatments)
+        options.*treatment.member = treatmentOf(
+            QVUserDefaults::objectForKey(QLatin1String(treatment.defaultsKey)), options.*treatment.member);
+    return options;
+}
+
+void QVVCardMappingOptions::rememberTreatments() const
+{
+    for (const Treatment &treatment : kTreatments)
+        QVUserDefaults::setObjectValueForKey(qint64(this->*treatment.member),
+                                             QLatin1String(treatment.defaultsKey));
+}
+
+QVariantMap QVVCardMappingOptions::profile() const
+{
+    QVariantMap profile;
+    for (const Treatment &treatment : kTreatments)
+        profile.insert(QLatin1String(treatment.profileKey), qint64(this->*treatment.member));
+    QVariantList columns;
+    for (const QVImportMapping::Field &field : mapping.fields()) {
+        QVariantMap column;
+        column.insert(QLatin1String(kContentTypeKey), qint64(field.code));
+        column.insert(kOnKey, field.on);
+        columns.append(column);
+    }
+    if (!columns.isEmpty())
+        profile.insert(kColumnsKey, columns);
+    return profile;
+}
+
+void QVVCardMappingOptions::applyProfile(const QVariantMap &profile, QVFileParserVCF &parser)
+{
+    for (const Treatment &treatment : kTreatments)
+        this->*treatment.member = treatmentOf(profile.value(QLatin1String(treatment.profileKey)), 0);
+    readCards(parser);
+    // Fields are matched by code: the file's may come in another order.
+    QHash<quint32, bool> on;
+    for (const QVariant &item : profile.value(kColumnsKey).toList()) {
+        const QVariantMap column = item.toMap();
+        on.insert(treatmentOf(column.value(QLatin1String(kContentTypeKey)), 0),
+                  column.value(kOnKey).toBool());
+    }
+    if (!on.isEmpty())
+        for (QVImportMapping::Field &field : mapping.fields())
+            field.on = on.value(field.code, false);
+}

@@ -1,0 +1,135 @@
+#pragma once
+// What the field-mapping sheet of a vCard file edits: how the cards are cut
+// into fields (the parser's six treatments: names, e-mail addresses,
+// telephones, faxes, addresses and categories), which of the fields found
+// become columns of the new list (a mapping row per field, in the parser's
+// order), and whether each category gets a task of its own. The document
+// applies it to the parser and builds the list (buildList).
+//
+// Treatments change the fields: after a change, readCards makes the parser
+// read the cards again and rebuilds the rows, which keep their on state by
+// title.
+//
+// Two stored forms: profiles (the treatments and, by field code, which
+// fields are imported, so that a profile fits a file whose fields come in
+// another order), and the treatments remembered in the user defaults for
+// the next import, stored only when an import is confirmed.
+
+#include "io/QVFileParserVCF.h"
+#include "io/QVImportMapping.h"
+#include "platform/QVError.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class QVList;
+
+class QVVCardMappingOptions
+{
+public:
+    // Modes of the name treatment.
+    enum NameTreatment : quint32
+    {
+        NameParts = 0,         // the name's parts
+        NameThenFormatted = 1, // the name, else the formatted name
+        FormattedThenName = 2, // the formatted name, else the name
+    };
+    // Modes of the e-mail, telephone and fax treatments (their low 16 bits).
+    enum ListTreatment : quint32
+    {
+        ByType = 0,   // a column per type (work, home, ...)
+        AllInOne = 1, // every one in one column
+        FirstOnly = 2,
+    };
+    // Modes of the address treatment (its low 16 bits); street lines in
+    // columns of their own with QVFileParserVCF::kSplitStreetFlag.
+    enum AddressTreatment : quint32
+    {
+        AddressesByType = 0,
+        FirstAddressOnly = 2,
+    };
+    static constexpr quint32 kModeMask = 0xFFFF;
+
+    quint32 nameTreatment = NameParts;
+    quint32 mailTreatment = ByType;
+    quint32 telTreatment = ByType;
+    quint32 faxTreatment = ByType;
+    quint32 adrTreatment = AddressesByType | QVFileParserVCF::kSplitStreetFlag;
+    quint32 categoriesTreatment = QVFileParserVCF::kCategoryTasksFlag;
+    QVImportMapping mapping;
+
+    QVVCardMappingOptions();
+
+    // Each setter checks its mode and keeps the treatment's flags; false,
+    // nothing changed, for a mode the treatment does not have.
+    bool setNameTreatment(quint32 mode);
+    bool setMailTreatment(quint32 mode);
+    bool setTelTreatment(quint32 mode);
+    bool setFaxTreatment(quint32 mode);
+    bool setAddressTreatment(quint32 mode, bool splitStreet);
+    bool splitsStreet() const { return adrTreatment & QVFileParserVCF::kSplitStreetFlag; }
+    // One task per category: what the user chose, and whether the import
+    // makes them: only when the cards hold more than one category and
+    // their field is imported into a text column.
+    bool categoryTasks() const { return categoriesTreatment & QVFileParserVCF::kCategoryTasksFlag; }
+    void setCategoryTasks(bool tasks);
+    bool categoryTasksOffered(const QVFileParserVCF &parser) const;
+    bool makesCategoryTasks(const QVFileParserVCF &parser) const
+    {
+        return categoryTasks() && categoryTasksOffered(parser);
+    }
+    // Row `row` imported or not.
+    void setFieldOn(int row, bool on);
+
+    // The parser's treatments set to these (the cards read again only when
+    // one differs), then the rows rebuilt for its fields.
+    void readCards(QVFileParserVCF &parser);
+    // The rows rebuilt for the parser's fields; a field keeps the on state
+    // of the row of the same title.
+    void buildFieldsFor(const QVFileParserVCF &parser);
+
+    // The new list of the cards: the parser read with these treatments, the
+    // fields that are on as its columns, and the category tasks. Nothing,
+    // with the error, when no list can be made.
+    std::unique_ptr<QVList> buildList(QVFileParserVCF &parser, QVError *error = nullptr) const;
+
+    // The title of a field of the parser's description ("VCF_EMAIL_WORK"):
+    // its name in the string tables, or its kind's and type's, else the
+    // name itself without its "VCF_" prefix.
+    static QString fieldTitle(const QString &name);
+
+    // --- the user-defaults form: the treatments of the last import
+    static constexpr const char *kNameTreatmentKey = "VCF_VCF_NAME_TREATMENT";
+    static constexpr const char *kMailTreatmentKey = "VCF_VCF_MAIL_TREATMENT";
+    static constexpr const char *kTelTreatmentKey = "VCF_VCF_TEL_TREATMENT";
+    static constexpr const char *kFaxTreatmentKey = "VCF_VCF_FAX_TREATMENT";
+    static constexpr const char *kAdrTreatmentKey = "VCF_VCF_ADR_TREATMENT";
+    static constexpr const char *kCategoriesTreatmentKey = "VCF_CATEGORIES_TREATMENT_CATEGORIES";
+    // The options with the remembered treatments (the defaults above when
+    // none is stored or a stored one is damaged), and no rows.
+    static QVVCardMappingOptions remembered();
+    void rememberTreatments() const;
+
+    // --- the profile form
+    static constexpr const char *kProfilesKey = "QVList_Open_File_Parser_VCF_Profils_Archived";
+    static constexpr const char *kContentTypeKey = "QVColumn_Content_Type";
+    QVariantMap profile() const;
+    // The profile's treatments (a missing or damaged one reads as 0), the
+    // cards read again and the rows rebuilt, then each row imported as the
+    // profile's column of its field code says; rows of codes the profile
+    // does not know are left out, unless it names no column at all.
+    void applyProfile(const QVariantMap &profile, QVFileParserVCF &parser);
+
+    // The six treatments, in the order of the keys above.
+    struct Treatment
+    {
+        const char *defaultsKey;
+        const char *profileKey;
+        quint32 QVVCardMappingOptions::*member;
+        void (QVFileParserVCF::*set)(quint32);
+        quint32 (QVFileParserVCF::*get)() const;
+    };
+    static const Treatment kTreatments[6];
+};

@@ -1,0 +1,256 @@
+// The window's long jobs over a large list: the export of a million rows, a
+// replace over every cell and a large paste run behind the progress sheet,
+// whose bar follows the job and whose Cancel leaves the document and the
+// files as they were.
+// The job is held part way (support/ProgressGate.h) so that the sheet is
+// surely up when the test clicks Cancel.
+#include "ImportFixture.h"
+
+#include "io/QVExportOptions.h"
+#include "io/sheets/QVProgressSheet.h"
+#include "model/QVList.h"
+#include "platform/QVUndoManager.h"
+#include "support/ProgressGate.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+using namespace ImportTest;
+
+namespace {
+
+// A name and an amount on each of `rows` rows, filled column by column.
+std::shared_ptr<QVList> largeList(quint32 rows)
+{
+    auto list = std::make_shared<QVList>();
+    const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Number}, {"Nom", "Montant"});
+    for (const QVColumnPtr &column : columns)
+        column->beginAppendingRows();
+    for (quint32 r = 0; r < rows; ++r) {
+        columns[0]->addRow(QStringLiteral("ligne %1").arg(r));
+        columns[1]->addRow(double(r) / 4);
+    }
+    for (const QVColumnPtr &column : columns)
+        column->endAppendingRows();
+    list->addRowsWithoutColumns(rows);
+    return list;
+}
+
+struct LargeWindow
+{
+    QTemporaryDir folder;
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVDocument> document;
+    // The progress of the next long job; none: a plain one.
+    std::shared_ptr<ProgressGate> gate;
+
+    explicit LargeWindow(quint32 rows)
+    {
+        document = showList(largeList(rows), presenter);
+        document->setLongJobProgress([this]() -> std::shared_ptr<QVProgress> { return gate; });
+    }
+    QStringList entries() const
+    {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+// Waits until the job holds at the gate with its sheet up and its bar moved,
+// clicks the sheet's Cancel, then lets the job go on to its end.
+void cancelHeldJob(QVDocument &document, ProgressGate &gate)
+{
+    const QPointer<QVProgressSheet> sheet = document.progressSheet();
+    ASSERT_FALSE(sheet.isNull()) << "a long job shows the progress sheet";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.reached() && sheet->isVisible(); }, 30000));
+    EXPECT_TRUE(sheet->isModal());
+    auto *bar = sheet->findChild<QProgressBar *>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 5000));
+    EXPECT_LT(bar->value(), bar->maximum());
+    // The window with its sheet over it, when the grabs folder is asked for.
+    if (const QString folder = qEnvironmentVariable("QUIREL_GRAB_DIR"); !folder.isEmpty()) {
+        QImage image = document.mainWindow().grab().toImage();
+        QPainter painter(&image);
+        painter.drawPixmap(document.mainWindow().mapFromGlobal(sheet->mapToGlobal(QPoint(0, 0))),
+                           sheet->grab());
+        painter.end();
+        image.save(QDir(folder).filePath(
+            QStringLiteral("long-job-%1.png").arg(sheet->findChild<QLabel *>()->text().left(12))));
+    }
+    QPushButton *cancel = sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel);
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    gate.open();
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(LongJobs, AMillionRowsExportShowsItsProgressAndCancelLeavesNoFileAndTheOldOneWhole)
+{
+    constexpr quint32 kRows = 1000000;
+    LargeWindow window(kRows);
+    ASSERT_EQ(window.document->listDocument().list().numberOfDisplayedRows(), kRows);
+    const QByteArray old = "l'ancien fichier\n";
+    struct Case
+    {
+        int format;
+        const char *name;
+    };
+    for (const Case &c :
+         {Case{QVExportOptions::TabText, "Liste.txt"}, Case{QVExportOptions::HTMLPage, "Liste.html"},
+          Case{QVExportOptions::HTMLSite, "Liste"}}) {
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (existing ? " over an old one" : " new"));
+            QVExportOptions options;
+            options.format = c.format;
+            options.header = true;
+            options.path = window.folder.filePath(QString::fromLatin1(c.name));
+            // An old file, or an old site's folder with its page.
+            const QString oldFile = c.format == QVExportOptions::HTMLSite
+                                        ? options.path + QStringLiteral("/index.html")
+                                        : options.path;
+            if (existing) {
+                QDir().mkpath(QFileInfo(oldFile).path());
+                writeInto(window.folder, qPrintable(QDir(window.folder.path()).relativeFilePath(oldFile)),
+                          old);
+            }
+            const QStringList before = window.entries();
+
+            // Held at a tenth of its rows, then cancelled from the sheet.
+            window.gate = std::make_shared<ProgressGate>(kRows / 10);
+            std::optional<bool> written;
+            window.document->exportList(options, [&written](bool done) { written = done; });
+            cancelHeldJob(*window.document, *window.gate);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return written.has_value(); }, 60000));
+            EXPECT_FALSE(*written);
+            // Nothing new beside it, and what was there is whole.
+            EXPECT_EQ(window.entries(), before);
+            EXPECT_EQ(QFileInfo::exists(oldFile), existing);
+            if (existing)
+                EXPECT_EQ(contentsOf(oldFile), old);
+            // A cancelled export says nothing.
+            EXPECT_EQ(window.presenter.requests().size(), 0);
+            // The next case starts from an empty folder.
+            if (c.format == QVExportOptions::HTMLSite)
+                QDir(options.path).removeRecursively();
+            else
+                QFile::remove(options.path);
+            ASSERT_TRUE(window.entries().isEmpty());
+        }
+    }
+
+    // Let go, the same export writes every row.
+    window.gate.reset();
+    QVExportOptions options;
+    options.format = QVExportOptions::TabText;
+    options.header = true;
+    options.path = window.folder.filePath(QStringLiteral("Liste.txt"));
+    std::optional<bool> written;
+    window.document->exportList(options, [&written](bool done) { written = done; });
+    EXPECT_NE(window.document->progressSheet(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return written.has_value(); }, 120000));
+    EXPECT_TRUE(*written);
+    const QByteArray text = contentsOf(options.path);
+    EXPECT_EQ(text.count('\n'), qsizetype(kRows)) << "the titles and every row";
+    EXPECT_TRUE(text.contains("\nligne 999999\t")) << text.right(40).toStdString();
+}
+
+TEST(LongJobs, AReplaceOverEveryCellOfALongListCancelsToNothingOrIsOneStep)
+{
+    LargeWindow window(quint32(QVDocument::kLongJobRows) + 10000);
+    QVListDocument &document = window.document->listDocument();
+    document.undoManager().removeAllActions();
+    const QVFindOptions options{QStringLiteral("ligne 1"), QStringLiteral("rang 1"),
+                                QVFindOptions::BeginsWith, false};
+    const QVColumnPtr names = document.list().columnAtIndex(0);
+    const auto namesNow = [&names] {
+        QStringList texts;
+        for (quint32 r = 0; r < names->nombre(); ++r)
+            texts.append(names->objectValueAtLocation(r).toString());
+        return texts;
+    };
+    const QStringList before = namesNow();
+
+    window.gate = std::make_shared<ProgressGate>(20000);
+    std::optional<qint32> count;
+    window.document->replaceCells(options, true, [&count](qint32 replaced) { count = replaced; });
+    cancelHeldJob(*window.document, *window.gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count.has_value(); }, 60000));
+    EXPECT_EQ(*count, -1);
+    EXPECT_EQ(namesNow(), before);
+    EXPECT_FALSE(document.undoManager().canUndo());
+
+    // Let go: "ligne 1", "ligne 10" to "ligne 19", ... "ligne 10000" to
+    // "ligne 19999", as one step.
+    window.gate.reset();
+    count.reset();
+    window.document->replaceCells(options, true, [&count](qint32 replaced) { count = replaced; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count.has_value(); }, 60000));
+    EXPECT_EQ(*count, 11111);
+    EXPECT_EQ(names->objectValueAtLocation(12345).toString(), QStringLiteral("rang 12345"));
+    EXPECT_EQ(names->objectValueAtLocation(23456).toString(), QStringLiteral("ligne 23456"));
+    QCoreApplication::processEvents();
+    document.undoManager().undo();
+    EXPECT_EQ(namesNow(), before);
+    EXPECT_FALSE(document.undoManager().canUndo());
+}
+
+TEST(LongJobs, ALargePasteCancelsToNothingOrIsOneStep)
+{
+    constexpr quint32 kRows = 60000;
+    LargeWindow window(kRows);
+    QVListDocument &document = window.document->listDocument();
+    document.undoManager().removeAllActions();
+    // Every row anew: a name and an amount, pasted at the first cell.
+    QString text;
+    for (quint32 r = 0; r < kRows; ++r)
+        text += QStringLiteral("rang %1\t%2\n").arg(r).arg(r);
+    text.chop(1);
+    QVClipboardContents contents;
+    contents.text = text;
+    ASSERT_GE(qint64(text.size()) / 4, QVDocument::kLongJobCells) << "long enough for the sheet";
+    QVDocumentSelection first;
+    first.cells = {QRect(0, 0, 1, 1)};
+    document.setSelection(first);
+    const QVColumnPtr names = document.list().columnAtIndex(0);
+    const QString before = names->objectValueAtLocation(kRows - 1).toString();
+
+    window.gate = std::make_shared<ProgressGate>(20000);
+    std::optional<bool> pasted;
+    window.document->pasteCells(contents, [&pasted](bool done) { pasted = done; });
+    cancelHeldJob(*window.document, *window.gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.has_value(); }, 60000));
+    EXPECT_FALSE(*pasted);
+    EXPECT_EQ(names->objectValueAtLocation(kRows - 1).toString(), before);
+    EXPECT_FALSE(document.undoManager().canUndo());
+    EXPECT_EQ(window.presenter.requests().size(), 0) << "a cancelled paste says nothing";
+
+    window.gate.reset();
+    pasted.reset();
+    window.document->pasteCells(contents, [&pasted](bool done) { pasted = done; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.has_value(); }, 60000));
+    EXPECT_TRUE(*pasted);
+    EXPECT_EQ(names->objectValueAtLocation(kRows - 1).toString(), QStringLiteral("rang %1").arg(kRows - 1));
+    EXPECT_DOUBLE_EQ(document.list().columnAtIndex(1)->objectValueAtLocation(7).toDouble(), 7.0);
+    EXPECT_EQ(document.list().numberOfRecordedRows(), kRows) << "no row added";
+    QCoreApplication::processEvents();
+    document.undoManager().undo();
+    EXPECT_EQ(names->objectValueAtLocation(kRows - 1).toString(), before);
+    EXPECT_FALSE(document.undoManager().canUndo());
+}

@@ -1,0 +1,52 @@
+#include "values/gui/QVAlert.h"
+
+#include "platform/QVBundle.h"
+
+QVAlert QVAlert::withButtons(Style style, const QString &messageText, const QString &informativeText,
+                             const QString &defaultButton, const QString &alternateButton,
+                             const QString &otherButton)
+{
+    QVAlert alert;
+    alert.style = style;
+    alert.messageText = messageText;
+    alert.informativeText = informativeText;
+    const std::pair<const QString *, int> buttons[] = {
+        {&defaultButton, DefaultReturn}, {&alternateButton, AlternateReturn}, {&otherButton, OtherReturn}};
+    for (const auto &[title, code] : buttons) {
+        if (!title->isEmpty())
+            alert.buttons.append({*title, code});
+    }
+    return alert;
+}
+
+QVAlert QVAlert::saveConfirmation(const QString &messageText, const QString &informativeText)
+{
+    return withButtons(Style::Critical, messageText, informativeText, saveButtonTitle(),
+                       dontSaveButtonTitle(), cancelButtonTitle());
+}
+
+QVAlert QVAlert::applicationAlert(const QString &informativeText)
+{
+    return withButtons(Style::Warning, QString::fromLatin1(kApplicationAlertTitle), informativeText,
+                       okButtonTitle());
+}
+
+QString QVAlert::saveButtonTitle()
+{
+    return QVLocalizedString(QStringLiteral("Enregistrer"));
+}
+
+QString QVAlert::dontSaveButtonTitle()
+{
+    return QVLocalizedString(QStringLiteral("Ne pas enregistrer"));
+}
+
+QString QVAlert::cancelButtonTitle()
+{
+    return QVLocalizedString(QStringLiteral("Annuler"));
+}
+
+QString QVAlert::okButtonTitle()
+{
+    return QVLocalizedString(QStringLiteral("D'accord"));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What an alert says and which buttons it offers; a window's presenter
+// (QVSheetPresenter) shows it as a sheet.
+#include <QList>
+#include <QString>
+
+struct QVAlert
+{
+    enum class Style
+    {
+        Warning,
+        Informational,
+        Critical
+    };
+    struct Button
+    {
+        QString title;
+        int returnCode;
+    };
+
+    // The answers of the three buttons of an alert sheet.
+    static constexpr int DefaultReturn = 1;
+    static constexpr int AlternateReturn = 0;
+    static constexpr int OtherReturn = -1;
+
+    Style style = Style::Warning;
+    QString messageText;     // the alert's title, shown in bold
+    QString informativeText; // the explanation under it
+    // In the order of the design: the first answers Return; the one whose
+    // return code is OtherReturn (else the only one) answers Escape.
+    QList<Button> buttons;
+
+    // An alert of up to three buttons answering 1, 0 and -1; empty titles
+    // are left out.
+    static QVAlert withButtons(Style style, const QString &messageText, const QString &informativeText,
+                               const QString &defaultButton, const QString &alternateButton = QString(),
+                               const QString &otherButton = QString());
+    // The confirmation of a save: critical, "Enregistrer" (1), "Ne pas
+    // enregistrer" (0), "Annuler" (-1), texts from the string tables.
+    static QVAlert saveConfirmation(const QString &messageText, const QString &informativeText);
+    // A failure at the application's level: titled "Quirel", one button "D'accord" (1).
+    static QVAlert applicationAlert(const QString &informativeText);
+
+    // The button texts, from the default string table.
+    static QString saveButtonTitle();
+    static QString dontSaveButtonTitle();
+    static QString cancelButtonTitle();
+    static QString okButtonTitle();
+    static constexpr const char *kApplicationAlertTitle = "Quirel";
+};

@@ -1,0 +1,193 @@
+#include "values/gui/QVWindowSheetPresenter.h"
+
+#include "platform/QVBundle.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::ButtonRole roleOfButton(const QVAlert::Button &button, bool first)
+{
+    if (first)
+        return QMessageBox::AcceptRole;
+    if (button.returnCode == QVAlert::OtherReturn)
+        return QMessageBox::RejectRole;
+    // The alternate answer ("Ne pas enregistrer", "Remplacer") discards
+    // something: the layouts set it apart from the other two.
+    return button.returnCode == QVAlert::AlternateReturn ? QMessageBox::DestructiveRole
+                                                         : QMessageBox::ActionRole;
+}
+
+QMessageBox::Icon iconOfStyle(QVAlert::Style style)
+{
+    switch (style) {
+    case QVAlert::Style::Informational:
+        return QMessageBox::Information;
+    case QVAlert::Style::Critical:
+        return QMessageBox::Critical;
+    case QVAlert::Style::Warning:
+        break;
+    }
+    return QMessageBox::Warning;
+}
+
+} // namespace
+
+QVWindowSheetPresenter::QVWindowSheetPresenter(QWidget *window) : mWindow(window), mWindowless(!window) {}
+
+QVWindowSheetPresenter::~QVWindowSheetPresenter()
+{
+    mWaiting.clear();
+    if (QDialog *dialog = mShown.data()) {
+        // No continuation runs: what it captured may be going away with us.
+        QObject::disconnect(mShownConnection);
+        if (!QCoreApplication::instance())
+            return;
+        dialog->hide();
+        if (mShownOwned)
+            dialog->deleteLater();
+    }
+}
+
+void QVWindowSheetPresenter::enqueue(Opening opening)
+{
+    mWaiting.push_back(std::move(opening));
+    showNext();
+}
+
+void QVWindowSheetPresenter::showNext()
+{
+    while (!mShown && !mWaiting.empty()) {
+        Opening opening = std::move(mWaiting.front());
+        mWaiting.pop_front();
+        if (QDialog *dialog = opening())
+            open(dialog);
+    }
+}
+
+void QVWindowSheetPresenter::open(QDialog *dialog)
+{
+    mShown = dialog;
+    if (mWindowless) {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+    } else {
+        dialog->open();
+    }
+}
+
+void QVWindowSheetPresenter::ended()
+{
+    QObject::disconnect(mShownConnection);
+    if (mShown && mShownOwned)
+        mShown->deleteLater();
+    mShown = nullptr;
+    mShownOwned = false;
+}
+
+void QVWindowSheetPresenter::whenEnded(QDialog *dialog, bool owned, std::function<void(int)> deliver)
+{
+    mShownOwned = owned;
+    // One connection per showing: the caller may show its own sheet again.
+    mShownConnection = QObject::connect(dialog, &QDialog::finished, dialog,
+                                        [this, deliver = std::move(deliver)](int result) {
+                                            ended();
+                                            deliver(result);
+                                            showNext();
+                                        });
+}
+
+QFileDialog *QVWindowSheetPresenter::fileDialog(const QString &title, const QString &directory,
+                                                const QStringList &nameFilters) const
+{
+    auto *dialog = new QFileDialog(mWindow, title, directory);
+    if (!nameFilters.isEmpty())
+        dialog->setNameFilters(nameFilters);
+    return dialog;
+}
+
+void QVWindowSheetPresenter::beginAlert(const QVAlert &alert, AlertEnded ended)
+{
+    enqueue([this, alert, ended = std::move(ended)]() -> QDialog * {
+        auto *box = new QMessageBox(mWindow);
+        box->setWindowTitle(QString::fromLatin1(QVAlert::kApplicationAlertTitle));
+        box->setIcon(iconOfStyle(alert.style));
+        box->setText(alert.messageText);
+        box->setInformativeText(alert.informativeText);
+        QHash<QAbstractButton *, int> codes;
+        QPushButton *escape = nullptr;
+        for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
+            const QVAlert::Button &button = alert.buttons.at(i);
+            QPushButton *pushButton = box->addButton(button.title, roleOfButton(button, i == 0));
+            codes.insert(pushButton, button.returnCode);
+            if (i == 0)
+                box->setDefaultButton(pushButton);
+            if (button.returnCode == QVAlert::OtherReturn || alert.buttons.size() == 1)
+                escape = pushButton;
+        }
+        box->setEscapeButton(escape);
+        const int closedCode =
+            escape ? codes.value(escape)
+                   : (alert.buttons.isEmpty() ? QVAlert::DefaultReturn : alert.buttons.first().returnCode);
+        whenEnded(box, true, [box, codes, closedCode, ended](int) {
+            if (ended)
+                ended(codes.value(box->clickedButton(), closedCode));
+        });
+        return box;
+    });
+}
+
+void QVWindowSheetPresenter::beginSavePanel(const QVSavePanel &panel, SavePanelEnded ended)
+{
+    enqueue([this, panel, ended = std::move(ended)]() -> QDialog * {
+        QFileDialog *dialog = fileDialog(panel.title, panel.directory, panel.nameFilters);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(panel.defaultSuffix);
+        if (!panel.fileName.isEmpty())
+            dialog->selectFile(panel.fileName);
+        whenEnded(dialog, true, [dialog, ended](int result) {
+            const QStringList files = dialog->selectedFiles();
+            if (ended)
+                ended(result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString());
+        });
+        return dialog;
+    });
+}
+
+void QVWindowSheetPresenter::beginOpenPanel(const QVOpenPanel &panel, OpenPanelEnded ended)
+{
+    enqueue([this, panel, ended = std::move(ended)]() -> QDialog * {
+        QFileDialog *dialog = fileDialog(panel.title, panel.directory, panel.nameFilters);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(panel.choosesDirectories        ? QFileDialog::Directory
+                            : panel.allowsMultipleSelection ? QFileDialog::ExistingFiles
+                                                            : QFileDialog::ExistingFile);
+        whenEnded(dialog, true, [dialog, ended](int result) {
+            if (ended)
+                ended(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
+        });
+        return dialog;
+    });
+}
+
+void QVWindowSheetPresenter::beginSheet(QDialog *sheet, SheetEnded ended)
+{
+    QPointer<QDialog> guarded(sheet);
+    enqueue([this, guarded, ended = std::move(ended)]() -> QDialog * {
+        QDialog *sheet = guarded.data();
+        if (!sheet)
+            return nullptr;
+        if (mWindow && sheet->parentWidget() != mWindow)
+            sheet->setParent(mWindow, sheet->windowFlags() | Qt::Dialog);
+        whenEnded(sheet, false, [ended](int result) {
+            if (ended)
+                ended(result);
+        });
+        return sheet;
+    });
+}

@@ -1,0 +1,94 @@
+// The long jobs of the window over its list (an import, an export, a
+// replace over every cell, a large paste): run at once when short, else on the thread
+// pool behind the progress sheet, whose Cancel leaves the document and any
+// file as they were.
+//
+// A job over the document's own list only reads it on the pool: what it
+// changes is written on the window's thread once it has ended, as one step.
+// Meanwhile the window-modal sheet keeps the user's hands off the list, and
+// the tables, which only read it too, may go on painting.
+#include "window/QVDocument.h"
+
+#include "document/QVListDocument.h"
+#include "io/sheets/QVProgressSheet.h"
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "platform/QVProgress.h"
+#include "values/gui/QVSheetPresenter.h"
+
+#include <QMainWindow>
+
+void QVDocument::runLongJob(const QString &message, bool longJob, std::function<void(QVProgress &)> job,
+                            std::function<void(bool cancelled)> finished)
+{
+    if (!longJob) {
+        QVProgress progress;
+        job(progress);
+        finished(false);
+        return;
+    }
+    auto *sheet =
+        new QVProgressSheet(message, mWindow.get(), mLongJobProgress ? mLongJobProgress() : nullptr);
+    mProgressSheet = sheet;
+    sheet->start(std::move(job), std::move(finished));
+}
+
+bool QVDocument::isLongJobOverList() const
+{
+    return qint64(mDocument->list().numberOfDisplayedRows()) >= kLongJobRows;
+}
+
+void QVDocument::replaceCells(const QVFindOptions &options, bool everyCell,
+                              std::function<void(qint32 count)> done)
+{
+    if (!endEditing())
+        return;
+    QPointer<QVDocument> self(this);
+    // The plan holds what it writes by identity; the list it read stays the
+    // document's until the window's thread writes it.
+    auto plan = std::make_shared<std::shared_ptr<QVListDocument::ReplacePlan>>();
+    const QVListDocument *document = mDocument.get();
+    runLongJob(
+        QVLocalized::text("QVFind_Replace_Progression"), everyCell && isLongJobOverList(),
+        [plan, document, options, everyCell](QVProgress &progress) {
+            *plan = document->planReplaceCells(options, everyCell, &progress);
+        },
+        [self, plan, done = std::move(done)](bool cancelled) {
+            if (!self)
+                return;
+            const qint32 count =
+                cancelled || !*plan ? -1 : self->mDocument->applyReplacePlan(std::move(**plan));
+            if (done)
+                done(count);
+        });
+}
+
+void QVDocument::pasteCells(const QVClipboardContents &contents, std::function<void(bool pasted)> done)
+{
+    if (!endEditing())
+        return;
+    // What the job reads is the size of what is pasted, not of the list:
+    // a copy of this program's counts its cells, a text its characters
+    // (a few per cell).
+    const qint64 cells =
+        contents.copied ? qint64(contents.copied->cells.size()) : qint64(contents.text.size()) / 4;
+    QPointer<QVDocument> self(this);
+    auto plan = std::make_shared<std::shared_ptr<QVListDocument::PastePlan>>();
+    QVListDocument *document = mDocument.get();
+    runLongJob(
+        QVLocalized::text("Coller_Progression"), cells >= kLongJobCells,
+        [plan, document, contents](QVProgress &progress) {
+            *plan = document->planPasteCells(contents, &progress);
+        },
+        [self, plan, done = std::move(done)](bool cancelled) {
+            if (!self)
+                return;
+            QVError error;
+            const bool pasted = !cancelled && *plan && self->mDocument->applyPastePlan(**plan, &error);
+            if (!pasted && !error.isNull())
+                self->sheetPresenter().beginAlert(QVAlert::applicationAlert(error.localizedDescription()),
+                                                  {});
+            if (done)
+                done(pasted);
+        });
+}
