@@ -9,7 +9,7 @@
 
 namespace {
 
-int sign(int value)
+int signOf(int value)
 {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
@@ -147,7 +147,7 @@ int QVDesign::compareWithLocalizedName(const QVDesign &other) const
 
 int QVDesign::compareWithNameAndOrigin(const QVDesign &other) const
 {
-    const int byName = sign(QString::localeAwareCompare(localizedDesignName().toCaseFolded(),
+    const int byName = signOf(QString::localeAwareCompare(localizedDesignName().toCaseFolded(),
                                                         other.localizedDesignName().toCaseFolded()));
     if (byName != 0)
         return byName;
