@@ -7,9 +7,13 @@
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelListTableView.h"
 #include "graphics/QVLabelRectangle.h"
+#include "model/QVBuiltInLabels.h"
+#include "model/QVBuiltInSheets.h"
+#include "model/QVFormats.h"
 #include "model/QVListArchive.h"
 #include "model/QVSheet.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace GraphicsTest;
@@ -202,4 +206,44 @@ TEST(QVLabelList, ChangesAreUndoableStepsThatLayTheTableOutAgain)
     EXPECT_EQ(block->bounds(), QRectF(20, 20, 330, 240));
     EXPECT_EQ(block->tableFrame(), frame);
     EXPECT_FALSE(on.undo().canUndo());
+}
+
+TEST(QVLabelList, BuiltInDesignsLoadAndEverySheetHoldsAListBlock)
+{
+    // The bundle's files, as the built-in stores read them.
+    auto &labels = QVBuiltInLabels::sharedManager();
+    auto &sheets = QVBuiltInSheets::sharedManager();
+    const QString labelsPath = labels.filePath(), sheetsPath = sheets.filePath();
+    const auto savedLabels = labels.designs();
+    const auto savedSheets = sheets.designs();
+    labels.load();
+    sheets.load();
+    EXPECT_EQ(QFileInfo(labels.filePath()).fileName(), QStringLiteral("QVLabel.plist"));
+    EXPECT_FALSE(labels.isFileUnreadable());
+    EXPECT_FALSE(sheets.isFileUnreadable());
+    ASSERT_GE(labels.designs().size(), 3u);
+    ASSERT_GE(sheets.designs().size(), 3u);
+    for (const QVLabelPtr &label : labels.designs()) {
+        SCOPED_TRACE(label->designName().toStdString());
+        EXPECT_FALSE(label->designID().isEmpty());
+        ASSERT_TRUE(label->labelFormat());
+        EXPECT_GT(label->labelFormat()->value(QString(QVFormats::kLabelSizeHKey)).toDouble(), 0);
+        ASSERT_TRUE(label->designGraphics());
+        EXPECT_FALSE(label->designGraphics()->isEmpty());
+    }
+    for (const QVSheetPtr &sheet : sheets.designs()) {
+        SCOPED_TRACE(sheet->designName().toStdString());
+        ASSERT_TRUE(sheet->sheetGraphics());
+        int blocks = 0;
+        for (const QVCodingPtr &graphic : *sheet->sheetGraphics())
+            if (const auto block = std::dynamic_pointer_cast<QVLabelList>(graphic)) {
+                ++blocks;
+                EXPECT_GT(block->bounds().width(), 300);
+            }
+        EXPECT_EQ(blocks, 1);
+    }
+    labels.setFilePath(labelsPath);
+    labels.setDesigns(savedLabels);
+    sheets.setFilePath(sheetsPath);
+    sheets.setDesigns(savedSheets);
 }
