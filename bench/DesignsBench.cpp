@@ -31,6 +31,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+// Named, so that its helpers never meet another benchmark's in a batch.
+namespace DesignsBench {
 namespace {
 
 constexpr int kDesigns = 200;
@@ -276,3 +278,4 @@ void BM_OpenWithDesignsVsWithout(benchmark::State &state)
 BENCHMARK(BM_OpenWithDesignsVsWithout)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace DesignsBench

@@ -333,9 +333,9 @@ public:
     virtual void changeOpacity(float opacity, bool dirty);
     virtual void changeRotation(float rotation, bool dirty);
     virtual void changeLock(quint32 lock, bool dirty);
-    void changeVerticalAlign(quint32 align, bool dirty);
-    void changeHorizontalAlign(quint32 align, bool dirty);
-    void changeListParameters(quint32 parameters, bool dirty);
+    virtual void changeVerticalAlign(quint32 align, bool dirty);
+    virtual void changeHorizontalAlign(quint32 align, bool dirty);
+    virtual void changeListParameters(quint32 parameters, bool dirty);
     virtual void startBoundsManipulation();
     virtual void stopBoundsManipulation();
     bool isManipulatingBounds() const { return mManipulating; }
