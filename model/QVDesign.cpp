@@ -4,6 +4,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVMutableCopying.h"
+#include "values/QVNameOrder.h"
 #include "values/QVSign.h"
 
 #include <QUuid>
@@ -94,46 +95,7 @@ bool QVDesign::isEqualToDesign(const QVDesign &other) const
 
 int QVDesign::compareNames(const QString &a, const QString &b)
 {
-    const qsizetype na = a.size(), nb = b.size();
-    qsizetype i = 0, j = 0;
-    while (i < na && j < nb) {
-        const bool digitA = a.at(i).isDigit(), digitB = b.at(j).isDigit();
-        if (digitA && digitB) {
-            // Runs of digits by value: leading zeros skipped, the longer run
-            // the larger number, then digit by digit.
-            qsizetype ei = i, ej = j;
-            while (ei < na && a.at(ei).isDigit())
-                ++ei;
-            while (ej < nb && b.at(ej).isDigit())
-                ++ej;
-            qsizetype si = i, sj = j;
-            while (si < ei - 1 && a.at(si).digitValue() == 0)
-                ++si;
-            while (sj < ej - 1 && b.at(sj).digitValue() == 0)
-                ++sj;
-            if (ei - si != ej - sj)
-                return ei - si < ej - sj ? -1 : 1;
-            for (; si < ei; ++si, ++sj)
-                if (a.at(si).digitValue() != b.at(sj).digitValue())
-                    return a.at(si).digitValue() < b.at(sj).digitValue() ? -1 : 1;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        // A run of digits stands as the digit zero against anything else,
-        // whatever script its digits are written in: the order stays strict.
-        const char16_t x = digitA ? u'0' : a.at(i).toCaseFolded().unicode();
-        const char16_t y = digitB ? u'0' : b.at(j).toCaseFolded().unicode();
-        if (x != y)
-            return x < y ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < na)
-        return 1;
-    if (j < nb)
-        return -1;
-    return 0;
+    return qvCompareNames(a, b);
 }
 
 int QVDesign::compareWithLocalizedName(const QVDesign &other) const

@@ -5,6 +5,7 @@
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
+#include "values/QVNameOrder.h"
 #include "values/QVSign.h"
 #include "values/QVTextFolding.h"
 
@@ -77,42 +78,7 @@ QString QVStyle::localizedStyleName() const
 
 int QVStyle::compareNames(const QString &a, const QString &b)
 {
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a.at(i).isDigit() && b.at(j).isDigit()) {
-            // Compare the runs of digits by value: skip leading zeros, then
-            // the longer run is the larger number.
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a.at(ei).isDigit())
-                ++ei;
-            while (ej < b.size() && b.at(ej).isDigit())
-                ++ej;
-            qsizetype si = i, sj = j;
-            while (si < ei - 1 && a.at(si).digitValue() == 0)
-                ++si;
-            while (sj < ej - 1 && b.at(sj).digitValue() == 0)
-                ++sj;
-            if (ei - si != ej - sj)
-                return ei - si < ej - sj ? -1 : 1;
-            for (; si < ei; ++si, ++sj)
-                if (a.at(si).digitValue() != b.at(sj).digitValue())
-                    return a.at(si).digitValue() < b.at(sj).digitValue() ? -1 : 1;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        const QChar x = a.at(i).toCaseFolded();
-        const QChar y = b.at(j).toCaseFolded();
-        if (x != y)
-            return x < y ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
-    return 0;
+    return qvCompareNames(a, b);
 }
 
 int QVStyle::compareWithLocalizedName(const QVStyle &other) const
