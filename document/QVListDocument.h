@@ -686,6 +686,10 @@ private:
     // with its components) swapped with the present one, the rows rebuilt.
     bool runTaskStep(const char *actionKey, const std::function<void()> &install,
                      std::vector<TaskFields> fields = {});
+    // A step that changes the fields of tasks; when the current task is
+    // among them, it is used again as saved.
+    bool runTaskFieldsStep(const char *actionKey, const QVTaskPtr &currentDestination,
+                           std::vector<TaskFields> fields);
     void announceTaskChange(bool components);
     // The display type a new style opens (the list-style editor).
     void showDisplayTypeForStyle(quint32 type);

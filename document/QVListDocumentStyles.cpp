@@ -458,11 +458,5 @@ bool QVListDocument::commitApplyStyleToTasks(const QVStylePtr &style, const QStr
     }
     if (fields.empty())
         return false;
-    std::function<void()> install;
-    if (currentDestination)
-        install = [this, currentDestination] {
-            mList->useCurrentTask(currentDestination);
-            mList->setCurrentTaskDirty(false);
-        };
-    return runTaskStep("appliquer le decor", install, std::move(fields));
+    return runTaskFieldsStep("appliquer le decor", currentDestination, std::move(fields));
 }

@@ -179,6 +179,18 @@ void QVListDocument::announceTaskChange(bool components)
     announce(QVDocumentChange::of(QVDocumentChange::Task));
 }
 
+bool QVListDocument::runTaskFieldsStep(const char *actionKey, const QVTaskPtr &currentDestination,
+                                       std::vector<TaskFields> fields)
+{
+    std::function<void()> install;
+    if (currentDestination)
+        install = [this, currentDestination] {
+            mList->useCurrentTask(currentDestination);
+            mList->setCurrentTaskDirty(false);
+        };
+    return runTaskStep(actionKey, install, std::move(fields));
+}
+
 bool QVListDocument::runTaskStep(const char *actionKey, const std::function<void()> &install,
                                  std::vector<TaskFields> fields)
 {
@@ -582,11 +594,5 @@ bool QVListDocument::commitApplyTaskComponents(const QString &source, const QStr
     }
     if (fields.empty())
         return false;
-    std::function<void()> install;
-    if (currentDestination)
-        install = [this, currentDestination] {
-            mList->useCurrentTask(currentDestination);
-            mList->setCurrentTaskDirty(false);
-        };
-    return runTaskStep("appliquer les composants", install, std::move(fields));
+    return runTaskFieldsStep("appliquer les composants", currentDestination, std::move(fields));
 }
