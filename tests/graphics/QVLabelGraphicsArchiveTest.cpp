@@ -20,11 +20,17 @@
 #include "graphics/QVLabelTriangle.h"
 #include "graphics/QVLabelTriangleRight.h"
 #include "graphics/QVPicture.h"
+#include "model/QVLabel.h"
+#include "model/QVListArchive.h"
+#include "model/QVPreferredLabels.h"
+#include "model/QVPreferredSheets.h"
+#include "model/QVSheet.h"
 #include "platform/QVKeyedArchiver.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <plist/plist.h>
@@ -248,6 +254,65 @@ TEST(QVLabelGraphicsArchive, EveryClassComesBack)
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->graphics().size(), 2);
     EXPECT_TRUE(std::dynamic_pointer_cast<QVLabelCircle>(inner->graphics()[1]));
+}
+
+// Every kind of graphic in a label and in a sheet comes back whole through a
+// document saved and read again, and through the favourites files.
+TEST(QVLabelGraphicsArchive, EveryKindTravelsInDesignsThroughTheDocumentAndTheStores)
+{
+    const QList<QVLabelGraphicPtr> every = everyGraphic();
+    const QByteArray expected = QVLabelGraphicsArchive::archivedDataWithGraphics(every);
+    ASSERT_FALSE(expected.isEmpty());
+    QVDesign::Graphics graphics;
+    for (const QVLabelGraphicPtr &graphic : every)
+        graphics << graphic;
+    auto label = std::make_shared<QVLabel>();
+    label->setLabelName(QStringLiteral("Adresses"));
+    label->setLabelGraphics(graphics);
+    auto sheet = std::make_shared<QVSheet>();
+    sheet->setSheetName(QStringLiteral("Relevé"));
+    sheet->setSheetGraphics(graphics);
+    // What a design holds, archived as the graphics alone.
+    const auto archivedGraphics = [](const std::optional<QVDesign::Graphics> &held) {
+        QList<QVLabelGraphicPtr> back;
+        if (held)
+            for (const QVCodingPtr &object : *held)
+                back << std::dynamic_pointer_cast<QVLabelGraphic>(object);
+        EXPECT_EQ(back.size(), held ? held->size() : -1);
+        EXPECT_FALSE(back.contains(nullptr));
+        return back.contains(nullptr) ? QByteArray() : QVLabelGraphicsArchive::archivedDataWithGraphics(back);
+    };
+
+    CanvasOnDocument on;
+    on.list().addLabel(label);
+    on.list().addSheet(sheet);
+    const std::shared_ptr<QVList> read = listWithArchivedData(archivedDataWithList(on.list()));
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->labelWithName(QStringLiteral("Adresses")));
+    ASSERT_TRUE(read->sheetWithName(QStringLiteral("Relevé")));
+    EXPECT_EQ(archivedGraphics(read->labelWithName(QStringLiteral("Adresses"))->labelGraphics()), expected);
+    EXPECT_EQ(archivedGraphics(read->sheetWithName(QStringLiteral("Relevé"))->sheetGraphics()), expected);
+
+    QTemporaryDir folder;
+    auto &labels = QVPreferredLabels::sharedManager();
+    labels.setFilePath(folder.filePath(QStringLiteral("QVLabels.plist")));
+    labels.setDesigns({});
+    ASSERT_TRUE(labels.addLabel(label));
+    auto &sheets = QVPreferredSheets::sharedManager();
+    sheets.setFilePath(folder.filePath(QStringLiteral("QVSheets.plist")));
+    sheets.setDesigns({});
+    ASSERT_TRUE(sheets.addDesign(sheet));
+    const auto fromFile = [](const QString &path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    };
+    const auto labelsBack = QVDesignStore<QVLabel>::designsFromArchive(fromFile(labels.filePath()));
+    const auto sheetsBack = QVDesignStore<QVSheet>::designsFromArchive(fromFile(sheets.filePath()));
+    ASSERT_EQ(labelsBack.size(), 1u);
+    ASSERT_EQ(sheetsBack.size(), 1u);
+    EXPECT_EQ(archivedGraphics(labelsBack.front()->labelGraphics()), expected);
+    EXPECT_EQ(archivedGraphics(sheetsBack.front()->sheetGraphics()), expected);
 }
 
 TEST(QVLabelGraphicsArchive, ReadAndWrittenAgainGivesTheSameBytes)
