@@ -3,6 +3,7 @@
 // redone. Also the small services the presentation commands share: ending
 // or cancelling the edit in progress, and the task's changed flag after a
 // change of components.
+#include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 
 #include "model/QVList.h"
@@ -22,11 +23,12 @@ quint32 QVListDocument::displayMode() const
 
 quint32 QVListDocument::displayTypeFamily(quint32 type)
 {
-    if (type == 3 || type == 4)
-        return 3;
-    if (type == 5 || type == 6)
-        return 5;
-    return 1;
+    using namespace QVDisplayType;
+    if (type == LabelViewer || type == LabelEditor)
+        return LabelViewer;
+    if (type == SheetViewer || type == SheetEditor)
+        return SheetViewer;
+    return List;
 }
 
 void QVListDocument::setDisplayType(quint32 type, bool registerUndo)

@@ -131,9 +131,9 @@ QVPopupIcon *popupIconOf(QAction *action)
 // The pictures of the display-type and pane items.
 const char *typeImageOf(quint32 type)
 {
-    if (type == 3 || type == 4)
+    if (type == QVDisplayType::LabelViewer || type == QVDisplayType::LabelEditor)
         return "tb_type_label.tiff";
-    if (type == 5 || type == 6)
+    if (type == QVDisplayType::SheetViewer || type == QVDisplayType::SheetEditor)
         return "tb_type_sheet.tiff";
     return "tb_type_list.tiff";
 }

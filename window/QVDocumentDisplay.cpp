@@ -11,6 +11,8 @@
 
 #include "controls/QVSplitView.h"
 #include "controls/QVTabView.h"
+#include "document/QVComponentMenus.h"
+#include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "document/QVMenuValidation.h"
 #include "editors/QVEditor.h"
@@ -50,7 +52,7 @@ std::map<quint32, QVDocument::FamilyFactory> &familyFactories()
 
 bool isListType(quint32 type)
 {
-    return type <= 1 || type > 6;
+    return !QVDisplayType::isWorkType(type);
 }
 
 // The identifier of the main tab's page and of the source pane's page.
@@ -208,9 +210,12 @@ QWidget *QVDocument::buildSourcePane()
         });
         return button;
     };
-    mStylesStylePopUpMenu = popUp("mStylesStylePopUpMenu", "QVStyles_Popup_Style", 6610);
-    mStylesSheetPopUpMenu = popUp("mStylesSheetPopUpMenu", "QVStyles_Popup_Sheet", 6630);
-    mStylesLabelPopUpMenu = popUp("mStylesLabelPopUpMenu", "QVStyles_Popup_Label", 6620);
+    mStylesStylePopUpMenu =
+        popUp("mStylesStylePopUpMenu", "QVStyles_Popup_Style", QVComponentMenus::StyleMenuTag);
+    mStylesSheetPopUpMenu =
+        popUp("mStylesSheetPopUpMenu", "QVStyles_Popup_Sheet", QVComponentMenus::SheetMenuTag);
+    mStylesLabelPopUpMenu =
+        popUp("mStylesLabelPopUpMenu", "QVStyles_Popup_Label", QVComponentMenus::LabelMenuTag);
     mStylesSaveButton =
         headButton(QStringLiteral("mStylesSaveButton"), QStringLiteral("+"), "QVStyles_Save_Tooltip");
     mStylesDeleteButton = headButton(QStringLiteral("mStylesDeleteButton"), QStringLiteral("\u2212"),
@@ -269,7 +274,7 @@ void QVDocument::installDisplayPages()
 
 void QVDocument::registerDisplayPage(quint32 type, QVDocumentPage page)
 {
-    if (type < 2 || type > 6 || !page.widget)
+    if (!QVDisplayType::isWorkType(type) || !page.widget)
         return;
     const QString identifier = QString::number(type);
     if (QWidget *former = mTabView->tabViewItemWithIdentifier(identifier)) {
@@ -607,19 +612,20 @@ namespace {
 // The other type of the pair: a viewer and its editor.
 quint32 pairedType(quint32 type)
 {
+    using namespace QVDisplayType;
     switch (type) {
-    case 2:
-        return 1;
-    case 3:
-        return 4;
-    case 4:
-        return 3;
-    case 5:
-        return 6;
-    case 6:
-        return 5;
+    case StyleEditor:
+        return List;
+    case LabelViewer:
+        return LabelEditor;
+    case LabelEditor:
+        return LabelViewer;
+    case SheetViewer:
+        return SheetEditor;
+    case SheetEditor:
+        return SheetViewer;
     default:
-        return 2;
+        return StyleEditor;
     }
 }
 
