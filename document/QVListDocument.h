@@ -928,10 +928,13 @@ public:
     void endOrCancelEditing();
 
     // --- the task's changed flag after a change of components
-    // True when the current task records every one of the component bits
-    // (QVTask::Flag), else the task's present changed flag.
-    bool currentTaskCheckFlags(quint32 flags) const;
-    bool currentTaskCheckFlagsDirty(quint32 flags) const;
+    // The same as qvDocumentCurrentTaskCheckFlags(Dirty), under the names
+    // the component commands use.
+    bool currentTaskCheckFlags(quint32 flags) const { return qvDocumentCurrentTaskCheckFlags(flags); }
+    bool currentTaskCheckFlagsDirty(quint32 flags) const
+    {
+        return qvDocumentCurrentTaskCheckFlagsDirty(flags);
+    }
 
     // --- sort settings of the selected columns (QVListDocumentSortSettings.cpp)
     // Visible column index to its sort order (-1 ascending, 1 descending, 0

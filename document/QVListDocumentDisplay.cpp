@@ -84,14 +84,3 @@ void QVListDocument::endOrCancelEditing()
             mCancelEditing();
     }
 }
-
-bool QVListDocument::currentTaskCheckFlags(quint32 flags) const
-{
-    const QVTaskPtr &task = mList->currentTask(false);
-    return task && (task->taskFlags() & flags) == flags;
-}
-
-bool QVListDocument::currentTaskCheckFlagsDirty(quint32 flags) const
-{
-    return currentTaskCheckFlags(flags) || mList->isCurrentTaskDirty();
-}

@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -144,6 +145,34 @@ void QVDocument::installSourceLists()
     mSourceLists->install(taskArea, stylesArea);
     connect(mSourceLists, &QVDocumentSourceLists::taskMenusNeedUpdate, mCommands,
             &QVDocumentCommands::validateToolbar);
+
+    // The head's "+" saves the current style, its "-" deletes the selected
+    // one (or the current one); "-" follows what can be deleted.
+    connect(mStylesSaveButton, &QToolButton::clicked, mSourceLists, &QVDocumentSourceLists::saveStyle);
+    connect(mStylesDeleteButton, &QToolButton::clicked, mSourceLists,
+            &QVDocumentSourceLists::deleteSelectedStyle);
+    const auto updateStyleButtons = [this] {
+        mStylesSaveButton->setEnabled(true);
+        mStylesDeleteButton->setEnabled(mSourceLists->canDeleteSelectedStyles());
+    };
+    connect(mSourceLists, &QVDocumentSourceLists::styleButtonsNeedUpdate, this, updateStyleButtons);
+    updateStyleButtons();
+
+    // Leaving the styles' display types with a changed style asks about it;
+    // the answers run the same commands as the lists.
+    QVDesignFamily styles;
+    styles.isModified = [this] { return mDocument->list().isCurrentStyleDirty(); };
+    styles.name = [this] {
+        const auto target = mDocument->recordStyleTarget();
+        return target ? target->first : QString();
+    };
+    styles.isFavorite = [this] { return mDocument->currentStyleSaveFlags() != 0; };
+    styles.save = [this](const QString &name, quint32 flags) { mDocument->commitSaveStyle(name, flags); };
+    styles.askName = [this] { mSourceLists->saveStyle(); };
+    styles.revert = [this] { mDocument->revertStyle(); };
+    // A family registered by a page factory keeps its place.
+    if (!mFamilies.count(1))
+        registerDesignFamily(1, std::move(styles));
 }
 
 void QVDocument::installTables()

@@ -9,6 +9,7 @@
 #include "model/QVPreferredStyles.h"
 #include "model/QVSearchColumnPattern.h"
 #include "model/QVStyle.h"
+#include "model/QVStyleAttributes.h"
 #include "model/QVTask.h"
 #include "platform/QVUserDefaults.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace DocumentTest;
 
@@ -335,4 +338,122 @@ TEST(TaskStyleWindow, AFavouriteSavedInOneWindowShowsInTheOthersStylesList)
     // The favourites file reads back with it.
     QFile file(QVPreferredStyles::sharedManager().filePath());
     EXPECT_TRUE(file.exists());
+}
+
+namespace {
+
+// Plain pages for the list-style editor (2) and the labels (3), so the
+// window can leave the styles' display types.
+struct StylePages
+{
+    StylePages()
+    {
+        for (quint32 type : {2u, 3u})
+            QVDocument::setDisplayPageFactory(type, [type](QVDocument &) {
+                QVDocumentPage page;
+                page.widget = new QWidget;
+                page.widget->setObjectName(QStringLiteral("Page%1").arg(type));
+                return page;
+            });
+    }
+    ~StylePages()
+    {
+        for (quint32 type : {2u, 3u})
+            QVDocument::setDisplayPageFactory(type, {});
+        QVUserDefaults::setBoolValueForKey(true, QString::fromLatin1(QVDocument::kSaveDecorConfirmationKey));
+    }
+};
+
+} // namespace
+
+TEST(TaskStyleWindow, LeavingTheStyleEditorWithAChangedStyleSavesOrRevertsIt)
+{
+    StylePages pages;
+    TaskWindow w;
+    QVUserDefaults::setBoolValueForKey(true, QString::fromLatin1(QVDocument::kSaveDecorConfirmationKey));
+    QVSourceListItem *vert = nullptr;
+    for (QModelIndex index = w.styles().model()->index(0, 0); index.isValid();
+         index = w.styles().indexBelow(index))
+        if (w.styles().itemAtIndex(index)->title().trimmed() == QStringLiteral("Vert") &&
+            !w.styles().itemAtIndex(index)->isFolder())
+            vert = w.styles().itemAtIndex(index);
+    ASSERT_TRUE(vert);
+    w.click(w.styles(), vert);
+    ASSERT_EQ(w.list().currentStyle()->styleName(), QStringLiteral("Vert"));
+    const QString key(QVStyleAttributes::kGridVerticalLineThickness);
+    const auto thickness = [&] { return w.list().currentStyleAttribute(key).toDouble(); };
+    const auto favoriteThickness = [&] {
+        for (const QVStylePtr &style : QVPreferredStyles::sharedManager().styles())
+            if (style->styleName() == QStringLiteral("Vert"))
+                return style->styleAttribute(key).toDouble();
+        return -1.0;
+    };
+
+    // "Enregistrer": the changed favourite is saved, in the list and the
+    // favourites, and the window goes on to the labels.
+    w.doc().qvSetDisplayTypeUI32(2);
+    ASSERT_EQ(w.doc().qvDisplayType(), 2u);
+    ASSERT_TRUE(w.core().commitStyleAttributes({{key, 3.0}}));
+    ASSERT_TRUE(w.list().isCurrentStyleDirty());
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    w.doc().qvSetDisplayType(3);
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.doc().qvDisplayType(), 3u);
+    EXPECT_FALSE(w.list().isCurrentStyleDirty());
+    EXPECT_EQ(thickness(), 3.0);
+    EXPECT_EQ(favoriteThickness(), 3.0);
+    ASSERT_TRUE(w.list().styleWithName(QStringLiteral("Vert")));
+    EXPECT_EQ(w.list().styleWithName(QStringLiteral("Vert"))->styleAttribute(key).toDouble(), 3.0);
+
+    // "Ne pas enregistrer": the change is dropped, the saved style comes back.
+    w.doc().qvSetDisplayTypeUI32(2);
+    ASSERT_TRUE(w.core().commitStyleAttributes({{key, 5.0}}));
+    ASSERT_TRUE(w.list().isCurrentStyleDirty());
+    w.presenter.answerAlert(QString(), QVAlert::AlternateReturn);
+    w.doc().qvSetDisplayType(3);
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.doc().qvDisplayType(), 3u);
+    EXPECT_FALSE(w.list().isCurrentStyleDirty());
+    EXPECT_EQ(thickness(), 3.0);
+    EXPECT_EQ(favoriteThickness(), 3.0);
+    const int alerts =
+        int(std::count_if(w.presenter.requests().begin(), w.presenter.requests().end(),
+                          [](const auto &r) { return r.kind == QVScriptedSheetPresenter::Kind::Alert; }));
+    EXPECT_EQ(alerts, 2);
+    EXPECT_EQ(w.presenter.unansweredCount(), 0);
+}
+
+TEST(TaskStyleWindow, PlusSavesTheStyleAndMinusFollowsTheSelectedRow)
+{
+    TaskWindow w;
+    auto *plus = w.doc().sourcePane().findChild<QToolButton *>(QStringLiteral("mStylesSaveButton"));
+    auto *minus = w.doc().sourcePane().findChild<QToolButton *>(QStringLiteral("mStylesDeleteButton"));
+    ASSERT_TRUE(plus && minus);
+    EXPECT_TRUE(plus->isEnabled());
+    QVStyles_OutlineView &styles = w.styles();
+    bool sawBuiltIn = false;
+    bool sawVert = false;
+    for (QModelIndex index = styles.model()->index(0, 0); index.isValid(); index = styles.indexBelow(index)) {
+        const QVSourceListItem *item = styles.itemAtIndex(index);
+        if (item->isFolder())
+            continue;
+        if (!sawBuiltIn && (item->type() & 0xF000) == 0x3000) {
+            w.click(styles, item);
+            EXPECT_FALSE(minus->isEnabled()) << item->title().toStdString();
+            sawBuiltIn = true;
+        } else if (item->title().trimmed() == QStringLiteral("Vert")) {
+            w.click(styles, item);
+            EXPECT_TRUE(minus->isEnabled());
+            sawVert = true;
+        }
+    }
+    EXPECT_TRUE(sawBuiltIn && sawVert);
+    // "+" opens the style-name sheet; cancelled, nothing is saved.
+    const qsizetype before = w.presenter.requests().size();
+    w.presenter.answerSheet(QStringLiteral("QVGetAStyleName"), int(QDialog::Rejected));
+    QTest::mouseClick(plus, Qt::LeftButton);
+    w.presenter.deliverAnswers();
+    ASSERT_EQ(w.presenter.requests().size(), before + 1);
+    EXPECT_EQ(w.presenter.requests().last().kind, QVScriptedSheetPresenter::Kind::Sheet);
+    EXPECT_EQ(w.presenter.unansweredCount(), 0);
 }
