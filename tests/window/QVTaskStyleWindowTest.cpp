@@ -389,31 +389,30 @@ TEST(TaskStyleWindow, LeavingTheStyleEditorWithAChangedStyleSavesOrRevertsIt)
         return -1.0;
     };
 
+    // In the style editor, the style changed, then off to the labels with
+    // the alert answered.
+    const auto changeAndLeave = [&](double value, int answer) {
+        w.doc().qvSetDisplayTypeUI32(2);
+        ASSERT_EQ(w.doc().qvDisplayType(), 2u);
+        ASSERT_TRUE(w.core().commitStyleAttributes({{key, value}}));
+        ASSERT_TRUE(w.list().isCurrentStyleDirty());
+        w.presenter.answerAlert(QString(), answer);
+        w.doc().qvSetDisplayType(3);
+        w.presenter.deliverAnswers();
+        EXPECT_EQ(w.doc().qvDisplayType(), 3u);
+        EXPECT_FALSE(w.list().isCurrentStyleDirty());
+    };
+
     // "Enregistrer": the changed favourite is saved, in the list and the
     // favourites, and the window goes on to the labels.
-    w.doc().qvSetDisplayTypeUI32(2);
-    ASSERT_EQ(w.doc().qvDisplayType(), 2u);
-    ASSERT_TRUE(w.core().commitStyleAttributes({{key, 3.0}}));
-    ASSERT_TRUE(w.list().isCurrentStyleDirty());
-    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
-    w.doc().qvSetDisplayType(3);
-    w.presenter.deliverAnswers();
-    EXPECT_EQ(w.doc().qvDisplayType(), 3u);
-    EXPECT_FALSE(w.list().isCurrentStyleDirty());
+    changeAndLeave(3.0, QVAlert::DefaultReturn);
     EXPECT_EQ(thickness(), 3.0);
     EXPECT_EQ(favoriteThickness(), 3.0);
     ASSERT_TRUE(w.list().styleWithName(QStringLiteral("Vert")));
     EXPECT_EQ(w.list().styleWithName(QStringLiteral("Vert"))->styleAttribute(key).toDouble(), 3.0);
 
     // "Ne pas enregistrer": the change is dropped, the saved style comes back.
-    w.doc().qvSetDisplayTypeUI32(2);
-    ASSERT_TRUE(w.core().commitStyleAttributes({{key, 5.0}}));
-    ASSERT_TRUE(w.list().isCurrentStyleDirty());
-    w.presenter.answerAlert(QString(), QVAlert::AlternateReturn);
-    w.doc().qvSetDisplayType(3);
-    w.presenter.deliverAnswers();
-    EXPECT_EQ(w.doc().qvDisplayType(), 3u);
-    EXPECT_FALSE(w.list().isCurrentStyleDirty());
+    changeAndLeave(5.0, QVAlert::AlternateReturn);
     EXPECT_EQ(thickness(), 3.0);
     EXPECT_EQ(favoriteThickness(), 3.0);
     const int alerts =
