@@ -94,7 +94,7 @@ void QVSortSearchTruncateTextFieldCell::drawInteriorWithFrame(QPainter &painter,
         drawMark(painter, QRectF(x + w - kMarksWidth, y, kMarkSide, kMarkSide), *sortMark, look.highlighted);
     if (searchMark)
         drawMark(painter, QRectF(x + w - kMarkSide, y, kMarkSide, kMarkSide), *searchMark, look.highlighted);
-    const QColor color = look.highlighted && look.viewIsFirstResponder ? QColor(Qt::white) : look.textColor;
+    const QColor color = QV_TruncateTextFieldCell::drawingTextColor(look);
     QVStringAdditions::drawStringInRectFontTextColorWithTypeAlignment(
         painter, look.text, QRectF(x, y, std::max<qreal>(0, w - kMarksWidth), frame.height()), &look.font,
         color, mLineBreak, look.alignment);
@@ -110,19 +110,9 @@ void QVSortSearchTruncateTextFieldCell::paint(QPainter *painter, const QStyleOpt
     const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, option.widget);
 
-    Look look;
-    look.text = index.data(Qt::DisplayRole).toString();
-    const QVariant font = index.data(Qt::FontRole);
-    look.font = font.isValid() ? font.value<QFont>() : option.font;
-    const QVariant foreground = index.data(Qt::ForegroundRole);
-    look.textColor =
-        foreground.isValid() ? foreground.value<QBrush>().color() : option.palette.color(QPalette::Text);
-    const QVariant background = index.data(Qt::BackgroundRole);
-    look.drawsBackground = background.isValid();
-    if (look.drawsBackground)
-        look.backgroundColor = background.value<QBrush>().color();
-    look.highlighted = option.state & QStyle::State_Selected;
-    look.viewIsFirstResponder = option.widget && option.widget->hasFocus();
+    Look look = QV_TruncateTextFieldCell::lookOfIndex(option, index);
+    // The marks hold the right edge: the text keeps to the left.
+    look.alignment = Qt::AlignLeft;
 
     const QVariant sortRole = index.data(SortMarkRole);
     const QVariant searchRole = index.data(SearchMarkRole);

@@ -9,6 +9,7 @@
 // reference: the owner keeps them alive), or given by the row's data under
 // the roles below.
 
+#include "controls/QV_TruncateTextFieldCell.h"
 #include "values/gui/QVTruncateAdditions.h"
 
 #include <QColor>
@@ -40,17 +41,8 @@ public:
     static QPixmap sortIndicator(bool ascending, int side = kMarkSide, qreal ratio = 1);
     static QPixmap searchMark(int side = kMarkSide, qreal ratio = 1);
 
-    struct Look
-    {
-        QString text;
-        QFont font;
-        QColor textColor = Qt::black;
-        QColor backgroundColor;
-        bool drawsBackground = false;
-        bool highlighted = false;
-        bool viewIsFirstResponder = false;
-        Qt::Alignment alignment = Qt::AlignLeft;
-    };
+    // A cell's look is the plain truncating cell's.
+    using Look = QV_TruncateTextFieldCell::Look;
     void drawInteriorWithFrame(QPainter &painter, const QRectF &frame, const Look &look,
                                const QPixmap *sortMark, const QPixmap *searchMark) const;
 
