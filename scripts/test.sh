@@ -13,7 +13,7 @@ CMAKE_ARGS="-DQUIREL_UNITY_BUILD=${QUIREL_UNITY_BUILD:-ON} ${CMAKE_ARGS:-}" \
   BUILD_TYPE="${BUILD_TYPE:-Check}" "$here/scripts/build.sh"
 
 build="${BUILD_DIR:-$here/build}"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout 300
