@@ -9,6 +9,7 @@
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
 #include "editors/QVEditor_Note.h"
+#include "editors/QVEditor_Task.h"
 #include "services/QVCrashHandler.h"
 #include "services/QVPersonalModels.h"
 #include "services/QVServices.h"
@@ -49,8 +50,9 @@ int main(int argc, char **argv)
     // The preferences, release notes and reports of the menus.
     QVServices::installApplicationCommands();
 
-    // The docked editors of the document window.
-    QVEditor_Note::registerFactory();
+    // The editors docked under the list: the task editor and the note editor.
+    QVEditor_Task::installFactory();
+    QVEditor_Note::installFactory();
 
     QVAppDelegate delegate;
     delegate.documentController().setDocumentFactory([&delegate](QVDocumentController::Opening opening) {

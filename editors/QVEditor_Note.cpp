@@ -61,7 +61,7 @@ NoteTextView *makeTextView(const char *objectName)
 
 } // namespace
 
-void QVEditor_Note::registerFactory()
+void QVEditor_Note::installFactory()
 {
     QVEditor::setFactory(kNoteEditor,
                          [](QVDocument &document) { return std::make_unique<QVEditor_Note>(document); });

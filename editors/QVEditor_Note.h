@@ -41,7 +41,7 @@ public:
     ~QVEditor_Note() override;
 
     // Makes the document window show this editor for kind 2.
-    static void registerFactory();
+    static void installFactory();
 
     quint32 identification() const override { return kNoteEditor; }
     int initialHeight() const override { return 223; }

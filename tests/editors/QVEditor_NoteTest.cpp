@@ -4,6 +4,7 @@
 // font and a colour through save and reopen; the window's Undo after a page
 // change; the spelling choices kept per text; the task button.
 #include "editors/QVEditor_Note.h"
+#include "editors/QVEditor_Task.h"
 
 #include "../window/DocumentFixture.h"
 
@@ -30,7 +31,7 @@ struct NoteEditorTest : ::testing::Test
 
     void SetUp() override
     {
-        QVEditor_Note::registerFactory();
+        QVEditor_Note::installFactory();
         window = std::make_unique<OpenedWindow>(12);
         ASSERT_TRUE(window->doc().showNoteEditor(QStringLiteral("1")));
         editor = qobject_cast<QVEditor_Note *>(window->doc().qvEditor());
@@ -204,4 +205,22 @@ TEST_F(NoteEditorTest, TheTaskButtonAsksForTheTaskEditor)
     EXPECT_EQ(asked, 1);
     // What was typed is in the list before the editors change.
     EXPECT_EQ(textOf(list().comment()), QStringLiteral("Avant"));
+}
+
+TEST_F(NoteEditorTest, TheTaskButtonShowsTheTaskEditorOnItsLastTab)
+{
+    QVEditor_Task::installFactory();
+    // The task editor shown on its tab "2", then the note editor again.
+    ASSERT_TRUE(doc().showTaskEditor(QStringLiteral("2")));
+    ASSERT_EQ(doc().qvEditor()->selectedTabViewItemIdentifier(), QStringLiteral("2"));
+    doc().qvShowTaskNextEditor();
+    editor = qobject_cast<QVEditor_Note *>(doc().qvEditor());
+    ASSERT_TRUE(editor);
+    typeInto(editor->noteTextView(), QStringLiteral("x"));
+    QTest::mouseClick(editor->taskButton(), Qt::LeftButton);
+    // The switch comes after the click's own event.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return doc().qvEditor()->identification() == QVEditor::kTaskEditor; }));
+    EXPECT_EQ(doc().qvEditor()->selectedTabViewItemIdentifier(), QStringLiteral("2"));
+    EXPECT_EQ(window->core().list().editorIdentifier(), QVEditor::kTaskEditor);
+    QVEditor::setFactory(QVEditor::kTaskEditor, {});
 }
