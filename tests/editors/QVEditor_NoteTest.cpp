@@ -219,8 +219,30 @@ TEST_F(NoteEditorTest, TheTaskButtonShowsTheTaskEditorOnItsLastTab)
     typeInto(editor->noteTextView(), QStringLiteral("x"));
     QTest::mouseClick(editor->taskButton(), Qt::LeftButton);
     // The switch comes after the click's own event.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return doc().qvEditor()->identification() == QVEditor::kTaskEditor; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return doc().qvEditor()->identification() == QVEditor::kTaskEditor; }));
     EXPECT_EQ(doc().qvEditor()->selectedTabViewItemIdentifier(), QStringLiteral("2"));
     EXPECT_EQ(window->core().list().editorIdentifier(), QVEditor::kTaskEditor);
     QVEditor::setFactory(QVEditor::kTaskEditor, {});
+}
+
+// Pictures of the note editor in its window, for a developer to look at,
+// written when QUIREL_SCREENSHOT_DIR names a folder.
+TEST_F(NoteEditorTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIREL_SCREENSHOT_DIR is not set";
+    typeInto(editor->commentTextView(), QStringLiteral("Adhérents de l’association, saison 2026. "));
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    format.setForeground(QColor(180, 30, 30));
+    editor->commentTextView()->mergeCurrentCharFormat(format);
+    typeInto(editor->commentTextView(), QStringLiteral("Cotisations à relancer en mars."));
+    QCoreApplication::processEvents();
+    doc().mainWindow().grab().save(folder + QStringLiteral("/note-editor-comment.png"));
+    editor->selectTabViewItemWithIdentifier(QStringLiteral("2"));
+    typeInto(editor->noteTextView(), QStringLiteral("Réunion du bureau le 12 : préparer le budget."));
+    QCoreApplication::processEvents();
+    doc().mainWindow().grab().save(folder + QStringLiteral("/note-editor-note.png"));
 }

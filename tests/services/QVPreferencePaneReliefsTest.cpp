@@ -345,3 +345,22 @@ TEST(QVReliefUserFile, ADamagedFileFallsBackToTheInstalledOne)
     EXPECT_EQ(store.reliefs(), QVRelief::installedReliefs().toList());
     QFile::remove(QVRelief::userReliefsPath());
 }
+
+// A picture of the pane in its window, for a developer to look at, written
+// when QUIREL_SCREENSHOT_DIR names a folder.
+TEST_F(ReliefsPaneTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIREL_SCREENSHOT_DIR is not set";
+    QMainWindow *window = show();
+    pane->selectRelief(0);
+    QCoreApplication::processEvents();
+    window->grab().save(folder + QStringLiteral("/reliefs-pane.png"));
+    pane->selectRelief(3);
+    pane->reliefColorWellAction(QColor(40, 120, 60));
+    pane->reliefHeightField()->setValue(40);
+    window->resize(window->width() + 200, window->height() + 100);
+    QCoreApplication::processEvents();
+    window->grab().save(folder + QStringLiteral("/reliefs-pane-wide.png"));
+}
