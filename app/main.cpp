@@ -8,6 +8,7 @@
 #include "app/QVAppDelegate.h"
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
+#include "editors/QVEditor_Note.h"
 #include "editors/QVEditor_Task.h"
 #include "labels/QVDocumentLabel.h"
 #include "services/QVCrashHandler.h"
@@ -50,8 +51,9 @@ int main(int argc, char **argv)
     // The preferences, release notes and reports of the menus.
     QVServices::installApplicationCommands();
 
-    // The task editor docked under the list.
+    // The editors docked under the list: the task editor and the note editor.
     QVEditor_Task::installFactory();
+    QVEditor_Note::installFactory();
     // The label viewer and editor of every document window.
     QVDocumentLabel::installPages();
 

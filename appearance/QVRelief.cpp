@@ -1,17 +1,20 @@
 #include "appearance/QVRelief.h"
 
 #include "platform/QVBundle.h"
+#include "platform/QVPropertyList.h"
 #include "values/QVLocalization.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVMenuAdditions.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -511,11 +514,27 @@ quint32 codeOfDefinition(const QVariantMap &definition)
 
 } // namespace
 
+QString QVRelief::userReliefsPath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/QVReliefs.plist");
+}
+
+QVariant QVRelief::installedReliefs()
+{
+    return QVBundle::mainBundle().propertyListForResource(QLatin1String(kResourceName));
+}
+
 bool QVRelief::loadReliefs()
 {
     if (mLoaded)
         return true;
-    const QVariant contents = QVBundle::mainBundle().propertyListForResource(QLatin1String(kResourceName));
+    QVariant contents;
+    const QString user = userReliefsPath();
+    if (!user.isEmpty() && QFileInfo::exists(user))
+        contents = QVPropertyList::fromFile(user);
+    if (contents.metaType().id() != QMetaType::QVariantList)
+        contents = installedReliefs();
     if (contents.metaType().id() != QMetaType::QVariantList)
         return false;
     QVariantList reliefs;

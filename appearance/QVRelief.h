@@ -55,6 +55,14 @@ public:
     // Posted (object none) by whoever reloads the definitions, once done.
     static constexpr const char *kDidChangeNotification = "QVReliefsDidChangeNotification";
 
+    // The user's own definitions, written by the reliefs preference pane
+    // ("QVReliefs.plist" in the application's data folder): read before the
+    // installed ones, which stay the factory list and are never written. A
+    // damaged or absent file leaves the installed definitions in force.
+    static QString userReliefsPath();
+    // The installed definitions, as the resources hold them.
+    static QVariant installedReliefs();
+
     static QVRelief &sharedManager();
     // A store of its own, reading the bundle's definitions now. The program
     // uses the shared store; tests and previews may make their own.

@@ -3,7 +3,38 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QTextEdit>
+
+namespace {
+
+// Marks the misspelled words of each paragraph of a text view.
+class BlockHighlighter : public QSyntaxHighlighter
+{
+public:
+    BlockHighlighter(QTextDocument *document, const bool &enabled)
+        : QSyntaxHighlighter(document), mEnabled(enabled)
+    {
+    }
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        if (!mEnabled)
+            return;
+        QTextCharFormat wrong;
+        wrong.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+        wrong.setUnderlineColor(Qt::red);
+        for (const QVSpellChecker::Range &range : QVSpellChecker::current().misspelledRanges(text))
+            setFormat(range.start, range.length, wrong);
+    }
+
+private:
+    const bool &mEnabled;
+};
+
+} // namespace
 
 QVSpellingHighlighter::QVSpellingHighlighter(QLineEdit *field) : QObject(field), mField(field)
 {
@@ -16,9 +47,35 @@ QVSpellingHighlighter::QVSpellingHighlighter(QLineEdit *field) : QObject(field),
     rehighlight();
 }
 
+QVSpellingHighlighter::QVSpellingHighlighter(QTextEdit *view) : QObject(view), mView(view)
+{
+    mBlocks = new BlockHighlighter(view->document(), mEnabled);
+    mBlocks->setParent(this);
+}
+
+void QVSpellingHighlighter::setEnabled(bool enabled)
+{
+    if (mEnabled == enabled)
+        return;
+    mEnabled = enabled;
+    if (mBlocks)
+        mBlocks->rehighlight();
+    else if (!enabled) {
+        mMisspelled.clear();
+        mCheckedText.clear();
+        if (mField)
+            apply();
+    } else
+        rehighlight();
+}
+
 void QVSpellingHighlighter::rehighlight()
 {
-    if (!mField || mComposing)
+    if (mBlocks) {
+        mBlocks->rehighlight();
+        return;
+    }
+    if (!mField || mComposing || !mEnabled)
         return;
     const QString text = mField->text();
     QList<QVSpellChecker::Range> found = QVSpellChecker::current().misspelledRanges(text);

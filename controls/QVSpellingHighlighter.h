@@ -16,6 +16,8 @@
 #include <QPointer>
 
 class QLineEdit;
+class QSyntaxHighlighter;
+class QTextEdit;
 
 class QVSpellingHighlighter : public QObject
 {
@@ -23,6 +25,14 @@ class QVSpellingHighlighter : public QObject
 public:
     // Follows `field` (a child of it, gone with it) and checks it at once.
     explicit QVSpellingHighlighter(QLineEdit *field);
+    // Follows a rich-text view (a child of it, gone with it): its paragraphs
+    // are marked as a syntax highlighter marks them, which changes neither
+    // the text nor its undo.
+    explicit QVSpellingHighlighter(QTextEdit *view);
+
+    // Continuous checking: off, nothing is underlined.
+    bool isEnabled() const { return mEnabled; }
+    void setEnabled(bool enabled);
 
     // The words underlined now, in order.
     const QList<QVSpellChecker::Range> &misspelled() const { return mMisspelled; }
@@ -36,6 +46,9 @@ private:
     void apply();
 
     QPointer<QLineEdit> mField;
+    QPointer<QTextEdit> mView;
+    QSyntaxHighlighter *mBlocks = nullptr;
+    bool mEnabled = true;
     QList<QVSpellChecker::Range> mMisspelled;
     QString mCheckedText;
     bool mTyped = false;     // the user changed the text

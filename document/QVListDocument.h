@@ -920,6 +920,12 @@ public:
     // editor) and its tab, kept in the list for the next opening (no step:
     // the document is not changed by it).
     void setEditorState(quint32 identification, const QString &tab);
+    // The list's comment and note as the note editor writes them back: no
+    // undo step (the editor's text keeps its own while it is edited), but a
+    // text that differs from the list's marks the document edited, so that
+    // closing asks to save. True when the text changed.
+    bool setListComment(const std::optional<QVAttributedString> &comment);
+    bool setListNote(const std::optional<QVAttributedString> &note);
     // The rows of the current task again: data rows and break rows shown,
     // the rows rebuilt (no step: nothing of the list changes).
     void applyCurrentTask();

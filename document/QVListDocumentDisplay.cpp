@@ -67,6 +67,38 @@ void QVListDocument::setEditorState(quint32 identification, const QString &tab)
         mList->setTaskEditorTabViewItemIdentifier(tab);
 }
 
+namespace {
+
+// An absent text and an empty one are the same to the user.
+bool sameText(const std::optional<QVAttributedString> &a, const std::optional<QVAttributedString> &b)
+{
+    const bool aEmpty = !a || a->string.isEmpty();
+    const bool bEmpty = !b || b->string.isEmpty();
+    if (aEmpty || bEmpty)
+        return aEmpty == bEmpty;
+    return a->string == b->string && a->runs == b->runs;
+}
+
+} // namespace
+
+bool QVListDocument::setListComment(const std::optional<QVAttributedString> &comment)
+{
+    if (sameText(mList->comment(), comment))
+        return false;
+    mList->setComment(comment);
+    markEdited();
+    return true;
+}
+
+bool QVListDocument::setListNote(const std::optional<QVAttributedString> &note)
+{
+    if (sameText(mList->note(), note))
+        return false;
+    mList->setNote(note);
+    markEdited();
+    return true;
+}
+
 void QVListDocument::applyCurrentTask()
 {
     mList->setDatasHidden(false);

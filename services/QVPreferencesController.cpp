@@ -5,6 +5,7 @@
 #include "platform/QVUserDefaults.h"
 #include "services/QVPreferencePane.h"
 #include "services/QVPreferencePaneInternetUpdate.h"
+#include "services/QVPreferencePaneReliefs.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVUndoActions.h"
@@ -29,6 +30,7 @@ QVPreferencesController *gQVPreferencesController = nullptr;
 std::map<int, QVPreferencesController::PaneFactory> &paneFactories()
 {
     static std::map<int, QVPreferencesController::PaneFactory> factories = {
+        {QVPreferencesController::ReliefsRank, [] { return std::make_unique<QVPreferencePaneReliefs>(); }},
         {QVPreferencesController::InternetUpdateRank,
          [] { return std::make_unique<QVPreferencePaneInternetUpdate>(); }}};
     return factories;

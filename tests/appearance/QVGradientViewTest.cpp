@@ -1,10 +1,14 @@
 #include "appearance/QVGradientView.h"
+#include "appearance/QVBackImageManager.h"
 #include "appearance/QVGradientViewAquaNormal.h"
 #include "appearance/QVGradientViewSourcePopUp.h"
 #include "appearance/QVGradientViewUnifiedSelected.h"
 #include "appearance/QVLabelToolViewH.h"
 #include "appearance/QVLabelToolViewV.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -120,4 +124,35 @@ TEST(QVGradientView, PresetViews)
     EXPECT_TRUE(pixelNear(image, 0, 0, QColor(128, 128, 128)));
     EXPECT_TRUE(pixelNear(image, 99, 39, QColor(128, 128, 128)));
     EXPECT_GT(qRed(image.pixel(50, 20)), 215);
+}
+
+// Pictures of the views and the pop-up of all pictures, for a developer to
+// look at, written when QUIREL_SCREENSHOT_DIR names a folder.
+TEST(QVGradientView, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIREL_SCREENSHOT_DIR is not set";
+    QWidget strip;
+    auto *h = new QVLabelToolViewH(&strip);
+    h->setGeometry(0, 0, 400, 32);
+    auto *v = new QVLabelToolViewV(&strip);
+    v->setGeometry(0, 40, 40, 200);
+    auto *s = new QVGradientViewSourcePopUp(&strip);
+    s->setGeometry(60, 40, 200, 24);
+    auto *a = new QVGradientViewAquaNormal(&strip);
+    a->setGeometry(60, 80, 200, 24);
+    auto *u = new QVGradientViewUnifiedSelected(&strip);
+    u->setGeometry(60, 120, 200, 24);
+    strip.resize(400, 250);
+    strip.grab().save(folder + QStringLiteral("/gradient-views.png"));
+
+    QComboBox popUp;
+    QVBackImageManager::sharedManager().updatePopUpMenu(&popUp);
+    popUp.resize(220, 26);
+    popUp.show();
+    popUp.showPopup();
+    QCoreApplication::processEvents();
+    popUp.view()->window()->grab().save(folder + QStringLiteral("/pictures-pop-up.png"));
+    popUp.hidePopup();
 }

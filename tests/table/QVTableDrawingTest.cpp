@@ -5,6 +5,7 @@
 #include "GridTestList.h"
 
 #include "appearance/QVRelief.h"
+#include "platform/QVFileManager.h"
 #include "support/TestNames.h"
 #include "table/QVTableCheckCell.h"
 #include "table/QVTableColumn.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -401,6 +403,55 @@ TEST(TableDrawing, BackgroundImagesOfEveryPlacement)
     QImage image(100, 100, QImage::Format_ARGB32);
     QPainter painter(&image);
     EXPECT_FALSE(QVTableDrawing::drawBackgroundImage(painter, main, main.tableStyle(), main.visibleRect()));
+}
+
+TEST(TableDrawing, BuiltInAndPersonalPicturesDrawByTheirBareNames)
+{
+    Drawn drawn({.rows = 20, .breaks = false});
+    QVTableView &main = drawn.main();
+    // A personal picture of the user's, in a family of its own.
+    const QString folder =
+        QVFileManager::sharedManager().personalBackImagesFolderPath(QVFileManager::NoAccessCheck);
+    ASSERT_FALSE(folder.isEmpty());
+    QDir(folder).mkpath(QStringLiteral("Jardin"));
+    QImage tile(8, 8, QImage::Format_ARGB32);
+    tile.fill(QColor(0, 160, 0));
+    ASSERT_TRUE(tile.save(folder + QStringLiteral("/Jardin/Pelouse.png")));
+    drawn.style(A::kAlternateBackground, false);
+    const struct
+    {
+        quint32 kind;
+        const char *name;
+        bool draws;
+    } cases[] = {{QVStyleAttributes::BuiltInBackImage, "Vagues.jpg", true},
+                 {QVStyleAttributes::PersonalBackImage, "Pelouse.png", true},
+                 {QVStyleAttributes::BuiltInBackImage, "Pelouse.png", false},
+                 {QVStyleAttributes::PersonalBackImage, "../Pelouse.png", false},
+                 {QVStyleAttributes::PersonalBackImage, "Jardin/Pelouse.png", false},
+                 {QVStyleAttributes::BuiltInBackImage, "Absente.png", false}};
+    for (const auto &c : cases) {
+        QVStyleBackgroundImage named;
+        named.kind = c.kind;
+        named.name = QString::fromUtf8(c.name);
+        drawn.grid.list().setCurrentStyleBackgroundImage(named);
+        drawn.style(A::kBackImagePosition, qint64(4));
+        QImage image(100, 100, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        EXPECT_EQ(QVTableDrawing::drawBackgroundImage(painter, main, main.tableStyle(), main.visibleRect()),
+                  c.draws)
+            << c.name;
+    }
+    const QImage image = renderPass(main, QVTableDrawing::drawBackgroundInClipRect);
+    EXPECT_FALSE(near(at(image, main, main.contentRect().intersected(main.visibleRect()).center()),
+                      QColor(0, 160, 0), 40));
+    QVStyleBackgroundImage personal;
+    personal.kind = QVStyleAttributes::PersonalBackImage;
+    personal.name = QStringLiteral("Pelouse.png");
+    drawn.grid.list().setCurrentStyleBackgroundImage(personal);
+    drawn.style(A::kBackImagePosition, qint64(4));
+    const QImage green = renderPass(main, QVTableDrawing::drawBackgroundInClipRect);
+    EXPECT_TRUE(near(at(green, main, main.contentRect().intersected(main.visibleRect()).center()),
+                     QColor(0, 160, 0), 40));
 }
 
 TEST(TableDrawing, DrawingChangesNothing)

@@ -5,7 +5,9 @@
 #include "platform/QVBundle.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -204,13 +206,33 @@ TEST_F(QVWindowSheetPresenterTest, FilePanelsAnswerThePathsOrNothingWhenCancelle
     EXPECT_EQ(saved, path);
 
     std::optional<QStringList> opened;
-    presenter.beginOpenPanel(QVOpenPanel{QStringLiteral("Ouvrir"), folder.path(), {}, true, false},
+    presenter.beginOpenPanel(QVOpenPanel{QStringLiteral("Ouvrir"), folder.path(), {}, true, false, {}, false},
                              [&](const QStringList &paths) { opened = paths; });
     panel = qobject_cast<QFileDialog *>(presenter.shownDialog());
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFiles);
     panel->reject();
     EXPECT_EQ(opened, QStringList());
+
+    // An open panel with its check box: the box's state comes back with the file.
+    QVOpenPanel withBox{QStringLiteral("Choisir une image"), folder.path(), {}, false, false,
+                        QStringLiteral("Copier l'image"),    true};
+    std::optional<std::pair<QStringList, bool>> chosen;
+    presenter.beginOpenPanelWithCheckBox(
+        withBox, [&](const QStringList &paths, bool checked) { chosen = std::make_pair(paths, checked); });
+    panel = qobject_cast<QFileDialog *>(presenter.shownDialog());
+    ASSERT_TRUE(panel);
+    auto *box = panel->findChild<QCheckBox *>(QStringLiteral("QVOpenPanelCheckBox"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Copier l'image"));
+    EXPECT_TRUE(box->isChecked());
+    box->setChecked(false);
+    const QString picture = QDir(folder.path()).filePath(QStringLiteral("Plage.png"));
+    QFile(picture).open(QIODevice::WriteOnly);
+    panel->selectFile(picture);
+    static_cast<QDialog *>(panel)->accept();
+    ASSERT_TRUE(chosen);
+    EXPECT_FALSE(chosen->second);
 }
 
 TEST_F(QVWindowSheetPresenterTest, DestroyingThePresenterDismissesItsSheetWithoutAnswer)
@@ -292,7 +314,7 @@ TEST(QVScriptedSheetPresenter, ARequestNoScriptFitsWaitsForALaterScript)
 {
     QVScriptedSheetPresenter presenter;
     std::optional<QStringList> opened;
-    presenter.beginOpenPanel(QVOpenPanel{QStringLiteral("Importer"), {}, {}, false, false},
+    presenter.beginOpenPanel(QVOpenPanel{QStringLiteral("Importer"), {}, {}, false, false, {}, false},
                              [&](const QStringList &paths) { opened = paths; });
     presenter.answerOpenPanel({QStringLiteral("/a")}, QStringLiteral("Ouvrir"));
     presenter.deliverAnswers();
