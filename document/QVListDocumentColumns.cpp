@@ -453,10 +453,29 @@ bool QVListDocument::commitShowColumnWithIdentifierAtIndex(const QString &identi
         return false;
     if (!mList->columnWithIdentifier(identifier) || placeOf(*mList, identifier) != kQVNotFound)
         return false;
-    auto shown = std::make_shared<ShownColumns>();
-    shown->entries.push_back({identifier, std::min(place, mList->numberOfVisibleColumns()),
-                              mList->defaultPatternForColumnWithIdentifier(identifier)});
-    return runColumnSteps("montrer la colonne", {showChange(*this, shown, true)}, RefreshValues,
+    // Hidden again, the column takes back the hidden look it had (with the
+    // order it was hidden from), not one made from where it stands.
+    const QVColumnPatternPtr hidden = mList->hiddenColumnPatternWithIdentifier(identifier);
+    const QVColumnPatternPtr pattern = mList->defaultPatternForColumnWithIdentifier(identifier);
+    const quint32 at = std::min(place, mList->numberOfVisibleColumns());
+    ColumnChange change = [this, identifier, hidden, pattern, at](bool forward) {
+        QVList &list = *mList;
+        const quint32 present = placeOf(list, identifier);
+        if (forward) {
+            if (present == kQVNotFound)
+                list.insertColumnPatternAtIndex(pattern, at);
+            return;
+        }
+        if (present == kQVNotFound)
+            return;
+        list.removeColumnPatternAtIndex(present);
+        if (hidden) {
+            QMap<QString, QVColumnPatternPtr> patterns = list.currentPattern()->hiddenColumnPatterns();
+            patterns.insert(identifier, hidden);
+            list.currentPattern()->setHiddenColumnPatterns(std::move(patterns));
+        }
+    };
+    return runColumnSteps("montrer la colonne", {std::move(change)}, RefreshValues,
                           [this, identifier] { return columnsOf(*mList, {identifier}); });
 }
 

@@ -136,6 +136,8 @@ struct OwnAttributes
 {
     QString identifier;
     QVariantMap before;
+    // The column had no attributes at all (none stored, not an empty set).
+    bool none = false;
 };
 
 void restoreOwnAttributes(QVList &list, const OwnAttributes &own)
@@ -152,6 +154,10 @@ void restoreOwnAttributes(QVList &list, const OwnAttributes &own)
         keys.insert(key);
     for (const QString &key : keys)
         list.setCurrentPatternColumnAttribute(at, key, own.before.value(key));
+    // A column that had none gets none back, not an empty set: undo gives
+    // back the very presentation, as the document stores it.
+    if (own.none)
+        pattern->setCurrentPatternAttributes(std::nullopt);
 }
 
 QVariantMap ownAttributesOf(const QVList &list, quint32 column)
@@ -182,7 +188,9 @@ bool QVListDocument::setColumnLook(ColumnLook look, const QVariant &given)
         const QVariant present = entry.get(*mList, column);
         if (!present.isValid() || sameValue(entry.kind, present, value))
             continue;
-        changed.push_back({mList->identifierOfColumnAtIndex(column), ownAttributesOf(*mList, column)});
+        const QVColumnPatternPtr pattern = mList->columnPatternAtIndex(column);
+        changed.push_back({mList->identifierOfColumnAtIndex(column), ownAttributesOf(*mList, column),
+                           !pattern || !pattern->currentPatternAttributes()});
     }
     if (changed.empty())
         return false;

@@ -141,9 +141,9 @@ void QVListDocument::applyPaletteStep(const std::shared_ptr<PaletteStep> &step)
     const bool sort = step->sort;
     PaletteStep present{sort, sort ? list.editorSortSortColumn() : list.editorSearchSortColumn(),
                         sort ? list.editorSortSortOrder() : list.editorSearchSortOrder(), std::nullopt};
-    const QVariantList &presentColumns = sort ? list.editorSortSortColumns() : list.editorSearchSortColumns();
-    if (!presentColumns.isEmpty())
-        present.columns = presentColumns;
+    // The columns are kept whole, so that undoing gives back the very order
+    // found, an empty one included.
+    present.columns = sort ? list.editorSortSortColumns() : list.editorSearchSortColumns();
     const qint32 handMade = sort ? kSortPaletteHandMadeCode : kSearchPaletteHandMadeCode;
     if (sort) {
         list.setEditorSortSortColumn(step->code);
@@ -152,11 +152,15 @@ void QVListDocument::applyPaletteStep(const std::shared_ptr<PaletteStep> &step)
         // another order keeps the list's former columns.
         if (step->code == handMade)
             list.setEditorSortSortColumns(step->columns.value_or(QVariantList()));
+        else if (step->columns)
+            list.setEditorSortSortColumns(*step->columns);
     } else {
         list.setEditorSearchSortColumn(step->code);
         list.setEditorSearchSortOrder(step->order);
         if (step->code == handMade)
             list.setEditorSearchSortColumns(step->columns.value_or(QVariantList()));
+        else if (step->columns)
+            list.setEditorSearchSortColumns(*step->columns);
     }
     *step = present;
     const bool replay = mUndoManager->isUndoing() || mUndoManager->isRedoing();

@@ -4,7 +4,13 @@
 #include "document/QVComponentMenus.h"
 #include "document/QVListDocument.h"
 #include "editors/QVColumn_Sort_Search_TableView.h"
+#include "editors/QVEditorImages.h"
 #include "editors/QVEditorTexts.h"
+#include "editors/QVEditor_Task_Column_Facette_Properties.h"
+#include "editors/QVEditor_Task_Column_Facette_Sort_Search.h"
+#include "editors/QVEditor_Task_Column_Facette_Style.h"
+#include "editors/QVEditor_Task_Sort_Search_Facette_Sort_Search.h"
+#include "editors/QVEditor_Task_Sort_Search_Facette_Synthese.h"
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
@@ -96,6 +102,13 @@ QVEditor_Task::~QVEditor_Task()
 
 void QVEditor_Task::installFactory()
 {
+    // The panes this editor brings; the formula and layout panes register
+    // themselves with their own code.
+    QVEditor_Task_Column_Facette_Properties::registerPane();
+    QVEditor_Task_Column_Facette_Style::registerPane();
+    QVEditor_Task_Column_Facette_Sort_Search::registerPane();
+    QVEditor_Task_Sort_Search_Facette_Sort_Search::registerPane();
+    QVEditor_Task_Sort_Search_Facette_Synthese::registerPane();
     QVEditor::setFactory(kTaskEditor, [](QVDocument &document) -> std::unique_ptr<QVEditor> {
         return std::make_unique<QVEditor_Task>(document);
     });
@@ -244,26 +257,13 @@ QList<QVariantMap> QVEditor_Task::patternFacetteEntries()
 
 void QVEditor_Task::ambianceDidChange()
 {
-    QVAmbianceManager &themes = QVAmbianceManager::sharedManager();
-    auto setImages = [&themes](QToolButton *button, const char *name) {
-        const QString base = QString::fromLatin1(name);
-        QIcon icon;
-        const QImage normal = themes.imageWithName(base + QStringLiteral(".tiff"));
-        const QImage pressed = themes.imageWithName(base + QStringLiteral("_a.tiff"));
-        if (!normal.isNull())
-            icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal, QIcon::Off);
-        if (!pressed.isNull())
-            icon.addPixmap(QPixmap::fromImage(pressed), QIcon::Active, QIcon::On);
-        button->setIcon(icon);
-        if (normal.isNull())
-            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    };
-    setImages(mTaskActionButtons[0], "Tache_Moins");
-    setImages(mTaskActionButtons[1], "Tache_Plus");
-    setImages(mTaskActionButtons[2], "Tache_Recycle");
-    setImages(mStyleActionButtons[0], "Style_Moins");
-    setImages(mStyleActionButtons[1], "Style_Plus");
-    setImages(mTaskNoteButton, "Notes2");
+    using namespace QVEditorImages;
+    setButtonImage(*mTaskActionButtons[0], QStringLiteral("Tache_Moins"), minus());
+    setButtonImage(*mTaskActionButtons[1], QStringLiteral("Tache_Plus"), plus());
+    setButtonImage(*mTaskActionButtons[2], QStringLiteral("Tache_Recycle"), recycle());
+    setButtonImage(*mStyleActionButtons[0], QStringLiteral("Style_Moins"), minus());
+    setButtonImage(*mStyleActionButtons[1], QStringLiteral("Style_Plus"), plus());
+    setButtonImage(*mTaskNoteButton, QStringLiteral("Notes2"), note());
 }
 
 QWidget *QVEditor_Task::firstKeyView() const

@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -147,6 +148,31 @@ struct taskSSOrderingContext
         return keys;
     }
 };
+
+// The entries of `entries` for every column of the list, once each: those
+// of columns that are gone are left out, missing ones are added at the end
+// in the list's order. (The patterns' own expansion looks identifiers up
+// one by one, which a list of thousands of columns cannot afford.)
+template <class Pattern> void taskSSExpand(const QVList &list, Pattern &pattern)
+{
+    QSet<QString> present;
+    present.reserve(qsizetype(list.columns().size()));
+    for (const QVColumnPtr &column : list.columns())
+        present.insert(column->identifier());
+    using Entry = typename std::decay_t<decltype(pattern.columns())>::value_type;
+    std::vector<Entry> kept;
+    kept.reserve(list.columns().size());
+    QSet<QString> seen;
+    for (const Entry &entry : pattern.columns())
+        if (entry && present.contains(entry->identifier()) && !seen.contains(entry->identifier())) {
+            seen.insert(entry->identifier());
+            kept.push_back(entry);
+        }
+    pattern.setColumns(std::move(kept));
+    for (const QVColumnPtr &column : list.columns())
+        if (!seen.contains(column->identifier()))
+            pattern.addColumnWithIdentifier(column->identifier());
+}
 
 } // namespace
 
@@ -318,7 +344,8 @@ void QVEditor_Task::reloadCurrentSort()
         selected = mDocumentSortPattern->identifierOfColumnAtIndex(quint32(row));
     std::shared_ptr<QVSortPattern> copy =
         list.currentSort() ? list.currentSort()->mutableCopy() : std::make_shared<QVSortPattern>();
-    list.expandSortPattern(*copy);
+    taskSSExpand(list, *copy);
+    copy->adjustColumnsSortedNumber();
     setSortPattern(std::move(copy));
     reloadColumnsTable();
     const quint32 index =
@@ -332,7 +359,7 @@ void QVEditor_Task::reloadCurrentSearch()
     const QVList &list = *mDocumentList;
     std::shared_ptr<QVSearchPattern> copy =
         list.currentSearch() ? list.currentSearch()->mutableCopy() : std::make_shared<QVSearchPattern>();
-    list.expandSearchPattern(*copy);
+    taskSSExpand(list, *copy);
     setSearchPattern(std::move(copy));
     reloadColumnsTable();
 }

@@ -202,8 +202,8 @@ TEST(QVEditorTask, ShowsAtTheStoredTabAndStoresEveryChange)
 
 TEST(QVEditorTask, NewEditorShowsNoColumnPaneUntilARowIsChosen)
 {
-    RegisteredFactory<QVEditor_Task_Column_Facette> one(1, [] { return std::make_unique<ColumnPane>(1); });
     EditorWindow window(20);
+    RegisteredFactory<QVEditor_Task_Column_Facette> one(1, [] { return std::make_unique<ColumnPane>(1); });
     QVEditor_Task &task = window.task();
     EXPECT_EQ(task.columnFacetteEditor(), nullptr);
     task.loadColumnFacetteEditor(-1);
@@ -220,8 +220,8 @@ TEST(QVEditorTask, NewEditorShowsNoColumnPaneUntilARowIsChosen)
 
 TEST(QVEditorTask, AHeldBackTabSwitchWaitsThenHappensOnce)
 {
-    RegisteredFactory<QVEditor_Task_Column_Facette> one(1, [] { return std::make_unique<ColumnPane>(1); });
     EditorWindow window(20);
+    RegisteredFactory<QVEditor_Task_Column_Facette> one(1, [] { return std::make_unique<ColumnPane>(1); });
     QVEditor_Task &task = window.task();
     task.columnFacetteTableView().selectRow(0);
     auto *pane = static_cast<ColumnPane *>(task.columnFacetteEditor());
@@ -250,9 +250,9 @@ TEST(QVEditorTask, AHeldBackTabSwitchWaitsThenHappensOnce)
 
 TEST(QVEditorTask, AHeldBackPaneSwitchResumesWithTheRowAsked)
 {
+    EditorWindow window(20);
     RegisteredFactory<QVEditor_Task_Column_Facette> one(1, [] { return std::make_unique<ColumnPane>(1); });
     RegisteredFactory<QVEditor_Task_Column_Facette> two(2, [] { return std::make_unique<ColumnPane>(2); });
-    EditorWindow window(20);
     QVEditor_Task &task = window.task();
     task.columnFacetteTableView().selectRow(0);
     auto *pane = static_cast<ColumnPane *>(task.columnFacetteEditor());

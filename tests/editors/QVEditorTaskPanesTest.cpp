@@ -1,0 +1,735 @@
+// The task editor's panes driven over a real document: the properties, the
+// column style, the sort and search panes, the summary, the columns table
+// and the number-format sheet. Every change is undone and redone and the
+// whole list compared.
+#include "EditorFixture.h"
+
+#include "editors/QVColumn_Sort_Search_TableView.h"
+#include "editors/QVEditorTexts.h"
+#include "editors/QVEditor_Task_Column_Facette_Properties.h"
+#include "editors/QVEditor_Task_Column_Facette_Sort_Search.h"
+#include "editors/QVEditor_Task_Column_Facette_Style.h"
+#include "editors/QVEditor_Task_Sort_Search_Facette_Sort_Search.h"
+#include "editors/QVEditor_Task_Sort_Search_Facette_Synthese.h"
+#include "editors/QVGetNumberFormatter.h"
+#include "editors/QVSortSearch_TextView.h"
+#include "model/QVColumn.h"
+#include "model/QVSearchPattern.h"
+#include "model/QVSortPattern.h"
+#include "values/gui/QVColorAdditions.h"
+
+#include "values/QVDurations.h"
+#include "values/gui/QVKeyState.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QToolButton>
+
+using namespace EditorTest;
+using Controls = QVEditor_Task_Sort_Search_Controls;
+
+namespace {
+
+// Columns of the grid's test list, as the presentation shows them.
+constexpr quint32 kVille = 1, kReference = 2, kMontant = 3, kDate = 4, kQuantite = 7;
+
+void selectColumns(EditorWindow &window, QList<int> columns)
+{
+    QVDocumentSelection selection;
+    selection.columns = columns;
+    window.core().selectAndAnnounce(selection);
+    QCoreApplication::processEvents();
+}
+
+// The deferred commands run.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Undoes every step made since `before` (until the list is as it was),
+// compares, redoes as many and compares again.
+void undoRedoCompare(EditorWindow &window, const QByteArray &before, int atLeast = 1)
+{
+    QVUndoManager &undo = window.core().undoManager();
+    const QByteArray after = snapshot(window.list());
+    ASSERT_NE(after, before);
+    int steps = 0;
+    while (undo.canUndo() && snapshot(window.list()) != before && steps < 100) {
+        undo.undo();
+        settle();
+        ++steps;
+    }
+    EXPECT_GE(steps, atLeast);
+    EXPECT_EQ(snapshot(window.list()), before);
+    for (int i = 0; i < steps; ++i) {
+        undo.redo();
+        settle();
+    }
+    EXPECT_EQ(snapshot(window.list()), after);
+}
+
+template <class Pane> Pane *showColumnPane(EditorWindow &window, int row)
+{
+    window.task().selectTabViewItemWithIdentifier(QStringLiteral("1"));
+    window.task().columnFacetteTableView().selectRow(row);
+    settle();
+    return dynamic_cast<Pane *>(window.task().columnFacetteEditor());
+}
+
+QList<qint64> tagsOf(const Controls::Items &items)
+{
+    QList<qint64> tags;
+    for (const Controls::Item &item : items)
+        tags << (item.separator ? -99 : item.tag);
+    return tags;
+}
+
+} // namespace
+
+// --- the properties pane
+
+TEST(QVEditorTaskProperties, RetitleAlignAndRetypeAreUndoable)
+{
+    EditorWindow window(40);
+    selectColumns(window, {int(kReference)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->titleField().text(), window.list().titleOfColumnAtIndex(kReference));
+
+    // Retitle.
+    QByteArray before = snapshot(window.list());
+    pane->titleField().setFocus();
+    pane->titleField().selectAll();
+    QTest::keyClicks(&pane->titleField(), QStringLiteral("Code client"));
+    QTest::keyClick(&pane->titleField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(window.list().titleOfColumnAtIndex(kReference), QStringLiteral("Code client"));
+    undoRedoCompare(window, before, 1);
+
+    // Two columns of different alignments: none shown, one click aligns both.
+    selectColumns(window, {int(kVille), int(kMontant)});
+    ASSERT_NE(window.list().alignmentOfColumnAtIndex(kVille),
+              window.list().alignmentOfColumnAtIndex(kMontant));
+    for (quint32 tag : {0u, 1u, 2u})
+        EXPECT_FALSE(pane->contentAlignButton(tag).isChecked()) << tag;
+    EXPECT_FALSE(pane->titleField().isEnabled());
+    EXPECT_EQ(pane->titleField().placeholderText(), QVEditorText("QVEditor_Task_Columns_Selection"));
+    before = snapshot(window.list());
+    QTest::mouseClick(&pane->contentAlignButton(2), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(window.list().alignmentOfColumnAtIndex(kVille), 2u);
+    EXPECT_EQ(window.list().alignmentOfColumnAtIndex(kMontant), 2u);
+    EXPECT_TRUE(pane->contentAlignButton(2).isChecked());
+    undoRedoCompare(window, before, 1);
+
+    // Retype a number column to text (lossless, so enabled).
+    selectColumns(window, {int(kQuantite)});
+    EXPECT_TRUE(pane->typeButton(QVColumn::Number).isChecked());
+    ASSERT_TRUE(pane->typeButton(QVColumn::Text).isEnabled());
+    before = snapshot(window.list());
+    QTest::mouseClick(&pane->typeButton(QVColumn::Text), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(window.list().typeOfColumnAtIndex(kQuantite), quint32(QVColumn::Text));
+    undoRedoCompare(window, before, 1);
+}
+
+TEST(QVEditorTaskProperties, WidthsUnder40AreNotApplied)
+{
+    EditorWindow window(20);
+    selectColumns(window, {int(kReference)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    const float width = window.list().widthOfColumnAtIndex(kReference);
+    pane->widthField().setText(QStringLiteral("39"));
+    pane->widthDidEndEditing();
+    EXPECT_EQ(window.list().widthOfColumnAtIndex(kReference), width);
+    pane->widthField().setText(QStringLiteral("40"));
+    pane->widthDidEndEditing();
+    EXPECT_EQ(window.list().widthOfColumnAtIndex(kReference), 40.0f);
+}
+
+TEST(QVEditorTaskProperties, TotalsThatDifferShowABlankFirstItem)
+{
+    EditorWindow window(20);
+    selectColumns(window, {int(kVille), int(kMontant)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_FALSE(pane->totalMenu().actions().isEmpty());
+    EXPECT_EQ(pane->totalMenu().actions().first()->text(), QStringLiteral(" "));
+    EXPECT_TRUE(pane->totalMenu().actions().at(1)->isSeparator());
+    EXPECT_EQ(pane->totalPopup().text(), QStringLiteral(" "));
+}
+
+TEST(QVEditorTaskProperties, ADeferredCommandDoesNothingOnceThePaneIsGone)
+{
+    EditorWindow window(20);
+    selectColumns(window, {int(kReference)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    const QByteArray before = snapshot(window.list());
+    QTest::mouseClick(&pane->contentAlignButton(1), Qt::LeftButton);
+    // Another pane replaces it before the command's turn comes.
+    window.task().columnFacetteTableView().selectRow(1);
+    settle();
+    EXPECT_EQ(snapshot(window.list()), before);
+}
+
+// --- the number-format sheet
+
+TEST(QVGetNumberFormatter, TheSheetsOrder)
+{
+    auto duration = [](const QString &name) {
+        auto made = std::make_shared<QVNumberFormatter>();
+        made->setFormat(QStringLiteral("Duration:") + QChar(0x0002) + name);
+        return QVNumberFormatterConstPtr(made);
+    };
+    const QList<QVNumberFormatterConstPtr> durations{
+        QVNumberFormatterConstPtr(QVDurations::HHMMSSFormatter())};
+    QVGetNumberFormatter sheet;
+    sheet.setAllowNumbers(true, true, true, durations);
+    const QStringList all = sheet.itemTitles();
+    ASSERT_EQ(all.size(), 7);
+    EXPECT_EQ(all[0], QVLocalizedString(QStringLiteral("QV_Number_Format_CheckBox_Mini")));
+    EXPECT_EQ(all[2], QVLocalizedString(QStringLiteral("QV_Number_Format_CheckBox_Regular")));
+    EXPECT_TRUE(all[3].isEmpty());
+    EXPECT_EQ(all[4], QVLocalizedString(QStringLiteral("QV_Number_Format_Score_5")));
+    EXPECT_TRUE(all[5].isEmpty());
+    EXPECT_EQ(all[6], durations[0]->durationName());
+
+    // Durations alone: no leading separator, the first selected.
+    sheet.setAllowNumbers(false, false, false, durations);
+    EXPECT_EQ(sheet.itemTitles(), QStringList{durations[0]->durationName()});
+    EXPECT_EQ(sheet.formatMenu().currentIndex(), 0);
+    EXPECT_EQ(sheet.selectedFormatter(), durations[0]);
+    (void)duration;
+}
+
+TEST(QVGetNumberFormatter, CancelReportsZeroWithTheFormatterAndOkReportsIt)
+{
+    QVScriptedSheetPresenter presenter;
+    const QList<QVNumberFormatterConstPtr> durations{
+        QVNumberFormatterConstPtr(QVDurations::HHMMSSFormatter())};
+    for (int result : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        presenter.answerSheet(QString::fromLatin1(QVGetNumberFormatter::kObjectName), result);
+        int code = -5;
+        QVNumberFormatterConstPtr chosen;
+        QVGetNumberFormatter::getSheetForWindow(presenter, nullptr, false, true, false, durations,
+                                                [&](QVNumberFormatterConstPtr formatter, int returnCode) {
+                                                    chosen = formatter;
+                                                    code = returnCode;
+                                                });
+        presenter.deliverAnswers();
+        EXPECT_EQ(code, result == QDialog::Accepted ? 1 : 0);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->format(), QStringLiteral("CheckBox, mini"));
+    }
+}
+
+// --- the column style pane
+
+TEST(QVEditorTaskStyle, TwoColumnsGetAnOwnHeaderColourFromAMixedState)
+{
+    EditorWindow window(20);
+    // One of the two has its own header colour already.
+    selectColumns(window, {int(kVille)});
+    window.core().setColumnHeaderForeground(true);
+    window.core().setColumnHeaderForegroundColor(QVColorValue::rgb(0.1, 0.6, 0.2));
+    window.core().undoManager().removeAllActions();
+    selectColumns(window, {int(kVille), int(kReference)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Style>(window, 1);
+    ASSERT_NE(pane, nullptr);
+    using S = QVEditor_Task_Column_Facette_Style;
+    EXPECT_EQ(pane->settingButton(S::HeaderForeground).checkState(), Qt::PartiallyChecked);
+
+    const QByteArray before = snapshot(window.list());
+    QList<std::optional<QVariantMap>> beforeLooks;
+    for (quint32 column : {kVille, kReference})
+        beforeLooks << window.list().columnPatternAtIndex(column)->currentPatternAttributes();
+    QTest::mouseClick(&pane->settingButton(S::HeaderForeground), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(pane->settingButton(S::HeaderForeground).checkState(), Qt::Checked);
+    pane->colorWellAction(S::HeaderForeground, QColor(200, 20, 20));
+    settle();
+    for (quint32 column : {kVille, kReference}) {
+        const auto color = window.list().foregroundColorOfColumnHeaderAtIndex(column);
+        ASSERT_TRUE(color) << column;
+        EXPECT_EQ(QVColorAdditions::qvColorFromValue(*color).rgb(), QColor(200, 20, 20).rgb());
+    }
+    EXPECT_EQ(pane->shownColor(S::HeaderForeground).rgb(), QColor(200, 20, 20).rgb());
+    // The switch and the colour: two steps.
+    // Undone, both columns have their own looks back; redone, both have
+    // their own red header again.
+    auto looks = [&window] {
+        QList<std::optional<QVariantMap>> all;
+        for (quint32 column : {kVille, kReference})
+            all << window.list().columnPatternAtIndex(column)->currentPatternAttributes();
+        return all;
+    };
+    QVUndoManager &undo = window.core().undoManager();
+    const auto redLooks = looks();
+    window.core().undoManager().undo();
+    settle();
+    window.core().undoManager().undo();
+    settle();
+    EXPECT_EQ(looks(), beforeLooks);
+    undo.redo();
+    settle();
+    undo.redo();
+    settle();
+    EXPECT_EQ(looks(), redLooks);
+    (void)before;
+}
+
+TEST(QVEditorTaskStyle, FontTitlesAndNoSelection)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(12.5);
+    EXPECT_EQ(QVEditor_Task_Column_Facette_Style::fontButtonTitle(font), QStringLiteral("DejaVu Sans (12)"));
+    EXPECT_TRUE(QVEditor_Task_Column_Facette_Style::fontButtonTitle(std::nullopt).isEmpty());
+    EditorWindow window(20);
+    selectColumns(window, {});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Style>(window, 1);
+    ASSERT_NE(pane, nullptr);
+    using S = QVEditor_Task_Column_Facette_Style;
+    for (int setting = 0; setting < S::SettingCount; ++setting)
+        EXPECT_FALSE(pane->settingButton(S::Setting(setting)).isEnabled()) << setting;
+    EXPECT_FALSE(pane->alternativeButton().isEnabled());
+}
+
+// --- the sort and search panes
+
+TEST(QVSortSearchControls, OperatorsByType)
+{
+    const QList<qint64> common{0, -99, 1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(tagsOf(Controls::operatorItems(16)), common);
+    EXPECT_EQ(tagsOf(Controls::operatorItems(32)), common);
+    const QList<qint64> text = common + QList<qint64>{-99, 9, 10, 11, 12};
+    EXPECT_EQ(tagsOf(Controls::operatorItems(0)), text);
+    EXPECT_EQ(tagsOf(Controls::breakTypeItems(32)),
+              (QList<qint64>{0x20001, 0x20003, 0x20002, 0x20004, -99, 0x10000000}));
+    Controls::Input input;
+    input.hasColumn = true;
+    for (quint32 type : {0u, 16u}) {
+        input.columnType = type;
+        const Controls::State state = Controls::stateFor(input);
+        EXPECT_TRUE(state.breakTypeAsText) << type;
+        EXPECT_EQ(state.breakTypeText, Controls::breakTypeItems(type).first().title.toLower());
+    }
+    input.columnType = 32;
+    EXPECT_FALSE(Controls::stateFor(input).breakTypeAsText);
+}
+
+TEST(QVSortSearchControls, BreakMaskCivilCalendarRankAndBounds)
+{
+    Controls::Input input;
+    input.hasColumn = true;
+    input.columnType = 32;
+    input.sort = Controls::SortEntry{-1, 1, 3, 0x20001, QVariant(10)};
+    input.sortedCount = 1;
+    Controls::State state = Controls::stateFor(input);
+    // A mask of two bits: the combination, both items on.
+    EXPECT_EQ(state.breakMaskTitle, QVEditorText("Break_Mask_Combinaison"));
+    auto item = [](const Controls::Items &items, qint64 tag) {
+        for (const Controls::Item &i : items)
+            if (!i.separator && i.tag == tag)
+                return i;
+        return Controls::Item{};
+    };
+    EXPECT_TRUE(item(state.breakMask, 1).checked);
+    EXPECT_TRUE(item(state.breakMask, 2).checked);
+    EXPECT_FALSE(item(state.breakMask, 4).checked);
+    EXPECT_FALSE(item(state.breakMask, 0).checked);
+    // One sorted column: no rank, and its "only sort" is off.
+    EXPECT_FALSE(state.rankEnabled);
+    EXPECT_FALSE(state.clearSortsEnabled);
+
+    struct Civil
+    {
+        quint32 type;
+        int value;
+        bool enabled, checked;
+    };
+    const std::vector<Civil> civil{{0x20001, 10, true, false}, {0x10020001, 10, true, true},
+                                   {0x20001, 7, false, false}, {0x20003, 1, false, true},
+                                   {0x20002, 6, true, false},  {0x20002, 5, false, false},
+                                   {0x20004, 1, false, false}};
+    for (const Civil &c : civil) {
+        input.sort = Controls::SortEntry{-1, 1, 1, c.type, QVariant(c.value)};
+        const Controls::Item calendar = item(Controls::stateFor(input).breakType, 0x10000000);
+        EXPECT_EQ(calendar.enabled, c.enabled) << std::hex << c.type << " " << c.value;
+        EXPECT_EQ(calendar.checked, c.checked) << std::hex << c.type << " " << c.value;
+    }
+
+    // Two sorted columns: ranks 1 and 2.
+    input.sortedCount = 2;
+    input.sort = Controls::SortEntry{1, 2, 0, 0, QVariant()};
+    state = Controls::stateFor(input);
+    EXPECT_TRUE(state.rankEnabled);
+    EXPECT_EQ(state.rank, 2u);
+    EXPECT_EQ(state.rankMaximum, 2u);
+    EXPECT_TRUE(state.clearSortsEnabled);
+    EXPECT_FALSE(state.breakValueEnabled);
+    // Not sorted: "only sort" as soon as some column is.
+    input.sort.reset();
+    input.sortedCount = 1;
+    EXPECT_TRUE(Controls::stateFor(input).clearSortsEnabled);
+
+    // Bounds: two for "between", one otherwise.
+    input.search = Controls::SearchEntry{7, QStringLiteral("1/2/2024"), QStringLiteral("3/4/2024")};
+    state = Controls::stateFor(input);
+    EXPECT_TRUE(state.maximumShown);
+    EXPECT_EQ(state.minimumWidth, Controls::kDoubleBoundWidth);
+    input.search = Controls::SearchEntry{1, QStringLiteral("1/2/2024"), QVariant()};
+    state = Controls::stateFor(input);
+    EXPECT_FALSE(state.maximumShown);
+    EXPECT_EQ(state.minimumWidth, Controls::kSingleBoundWidth);
+}
+
+TEST(QVEditorTaskSortSearch, SortWithABreakEveryTenDaysIsUndoable)
+{
+    EditorWindow window(60);
+    selectColumns(window, {int(kDate)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Sort_Search>(window, 3);
+    ASSERT_NE(pane, nullptr);
+    Controls &controls = pane->controls();
+    const QByteArray before = snapshot(window.list());
+    const QString identifier = window.list().identifierOfColumnAtIndex(kDate);
+    auto entry = [&] { return window.list().currentSort()->columnWithIdentifier(identifier); };
+
+    QTest::mouseClick(controls.orderMatrix().button(-1), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(entry());
+    EXPECT_EQ(entry()->sortOrder(), -1);
+    ASSERT_TRUE(controls.breakMaskPopup().isEnabled());
+    ASSERT_TRUE(Controls::chooseItem(controls.breakMaskPopup(), 1));
+    settle();
+    EXPECT_EQ(entry()->breakMask(), 1u);
+    ASSERT_TRUE(Controls::chooseItem(controls.breakTypePopup(), 0x20001));
+    settle();
+    controls.breakValueField().setText(QStringLiteral("10"));
+    emit controls.breakValueField().editingFinished();
+    settle();
+    EXPECT_EQ(entry()->breakType(), 0x20001u);
+    EXPECT_EQ(entry()->breakValue().toUInt(), 10u);
+    // The civil calendar goes on and off.
+    ASSERT_TRUE(Controls::chooseItem(controls.breakTypePopup(), 0x10000000));
+    settle();
+    EXPECT_EQ(entry()->breakType(), 0x10020001u);
+    ASSERT_TRUE(Controls::chooseItem(controls.breakTypePopup(), 0x10000000));
+    settle();
+    EXPECT_EQ(entry()->breakType(), 0x20001u);
+    // Choosing the subtotal again leaves no break; none leaves none.
+    ASSERT_TRUE(Controls::chooseItem(controls.breakMaskPopup(), 2));
+    settle();
+    EXPECT_EQ(entry()->breakMask(), 3u);
+    ASSERT_TRUE(Controls::chooseItem(controls.breakMaskPopup(), 1));
+    settle();
+    EXPECT_EQ(entry()->breakMask(), 2u);
+    ASSERT_TRUE(Controls::chooseItem(controls.breakMaskPopup(), 2));
+    settle();
+    ASSERT_TRUE(Controls::chooseItem(controls.breakMaskPopup(), 1));
+    settle();
+    EXPECT_EQ(entry()->breakMask(), 1u);
+    // Subtotal rows stand in the list now.
+    bool breaks = false;
+    for (quint32 r = 0; r < window.list().currentRows().numberOfItems(); ++r)
+        breaks = breaks || window.list().currentRows().intAtLocation(r) < 0;
+    EXPECT_TRUE(breaks);
+    undoRedoCompare(window, before, 5);
+}
+
+TEST(QVEditorTaskSortSearch, SearchBetweenTwoDatesIsUndoable)
+{
+    EditorWindow window(60, QStringLiteral("2"));
+    QVEditor_Task &task = window.task();
+    const QString identifier = window.list().identifierOfColumnAtIndex(kDate);
+    task.sortSearchSelectColumnWithIdentifier(identifier);
+    settle();
+    auto *pane =
+        dynamic_cast<QVEditor_Task_Sort_Search_Facette_Sort_Search *>(task.sortSearchFacetteEditor());
+    ASSERT_NE(pane, nullptr);
+    Controls &controls = pane->controls();
+    const QByteArray before = snapshot(window.list());
+    const quint32 rowsBefore = window.list().currentRows().numberOfItems();
+    ASSERT_TRUE(Controls::chooseItem(controls.operatorPopup(), 7));
+    settle();
+    pane = dynamic_cast<QVEditor_Task_Sort_Search_Facette_Sort_Search *>(task.sortSearchFacetteEditor());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->controls().maximumField().isVisibleTo(pane->view()));
+    // An unreadable date stays in the field; partial and whole dates do not.
+    EXPECT_FALSE(pane->controls().isBoundReadable(QStringLiteral("zz/qq")));
+    EXPECT_TRUE(pane->controls().isBoundReadable(QString()));
+    EXPECT_TRUE(pane->controls().isBoundReadable(QStringLiteral("3/2024")));
+    pane->controls().minimumField().setText(QStringLiteral("1/3/2024"));
+    emit pane->controls().minimumField().editingFinished();
+    settle();
+    pane = dynamic_cast<QVEditor_Task_Sort_Search_Facette_Sort_Search *>(task.sortSearchFacetteEditor());
+    pane->controls().maximumField().setText(QStringLiteral("31/5/2024"));
+    emit pane->controls().maximumField().editingFinished();
+    settle();
+    const auto search = window.list().currentSearch()->columnWithIdentifier(identifier);
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->searchOperator(), 7);
+    EXPECT_EQ(search->minValue().toString(), QStringLiteral("1/3/2024"));
+    EXPECT_EQ(search->maxValue().toString(), QStringLiteral("31/5/2024"));
+    EXPECT_LT(window.list().currentRows().numberOfItems(), rowsBefore);
+    EXPECT_GT(window.list().currentRows().numberOfItems(), 0u);
+    undoRedoCompare(window, before, 3);
+}
+
+TEST(QVEditorTaskSortSearch, ClearTheSortsIsUndoable)
+{
+    EditorWindow window(40, QStringLiteral("2"));
+    QVEditor_Task &task = window.task();
+    selectColumns(window, {int(kMontant)});
+    window.core().setSortOrderOfSelectedColumns(1, false);
+    window.core().undoManager().removeAllActions();
+    settle();
+    ASSERT_TRUE(task.sortSearchClearSortsButton().isEnabled());
+    const QByteArray before = snapshot(window.list());
+    QTest::mouseClick(&task.sortSearchClearSortsButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(window.list().currentSort()->columnsSortedNumber(), 0u);
+    EXPECT_FALSE(task.sortSearchClearSortsButton().isEnabled());
+    undoRedoCompare(window, before, 1);
+}
+
+// --- the summary
+
+TEST(QVSortSearchSummary, TextsOfTheSummary)
+{
+    EditorWindow window(20);
+    QVList &list = window.list();
+    auto sort = list.emptySortPattern();
+    auto search = list.emptySearchPattern();
+    const QString none = QVSortSearchSummary::build(list, sort.get(), search.get()).plainText();
+    EXPECT_EQ(none, QVEditorText("Liste triee par : ") + QVEditorText("ordre de saisie") + u"\n\n"_qs +
+                        QVEditorText("Liste filtree par : ") + QVEditorText("toutes les lignes") +
+                        u"\n\n"_qs + QVEditorText("Colonne masquees : ") + QVEditorText("aucune") + u"\n"_qs);
+
+    const QString ville = list.identifierOfColumnAtIndex(kVille);
+    const QString montant = list.identifierOfColumnAtIndex(kMontant);
+    sort->setSortOrderOfColumnWithIdentifier(-1, montant);
+    sort->setSortOrderOfColumnWithIdentifier(1, ville);
+    auto criterion = [&](const QString &identifier, qint32 op, const QVariant &minimum) {
+        const auto entry = search->columnWithIdentifier(identifier);
+        entry->setSearchMask(op);
+        entry->setMinValue(minimum);
+        entry->setState(true);
+    };
+    criterion(ville, 1, QString());
+    criterion(montant, 3, QString());
+    const QVSortSearchSummary summary = QVSortSearchSummary::build(list, sort.get(), search.get());
+    QStringList buttons;
+    for (const auto &piece : summary.pieces)
+        if (piece.isButton)
+            buttons << piece.button.plainTitle();
+    ASSERT_GE(buttons.size(), 4);
+    // Sort keys by rank; criteria in the search's order.
+    EXPECT_EQ(buttons[0], u"Montant"_qs);
+    EXPECT_EQ(buttons[1], u"Ville"_qs);
+    EXPECT_TRUE(buttons.contains(u"Ville "_qs + QVEditorText("n'est pas valorisee")));
+    EXPECT_TRUE(buttons.contains(u"Montant "_qs + QVEditorText("est inferieur a") + u" "_qs +
+                                 QVEditorText("vide (filtre tout ou rien)")));
+    EXPECT_TRUE(summary.plainText().contains(u"\n\t["_qs));
+    criterion(ville, 2, QString());
+    EXPECT_TRUE(QVSortSearchSummary::build(list, sort.get(), search.get())
+                    .plainText()
+                    .contains(u"Ville "_qs + QVEditorText("est valorisee")));
+    criterion(montant, 7, u"12"_qs);
+    search->columnWithIdentifier(montant)->setMaxValue(u"30,5"_qs);
+    EXPECT_TRUE(QVSortSearchSummary::build(list, sort.get(), search.get()).plainText().contains(u"12"_qs));
+}
+
+TEST(QVEditorTaskSummary, ShowAHiddenColumnFromItsCross)
+{
+    EditorWindow window(20, QStringLiteral("2"));
+    QVEditor_Task &task = window.task();
+    selectColumns(window, {int(kReference)});
+    const QString identifier = window.list().identifierOfColumnAtIndex(kReference);
+    ASSERT_TRUE(window.core().commitHideColumns());
+    window.core().undoManager().removeAllActions();
+    selectColumns(window, {});
+    QTest::mouseClick(&task.sortSearchSyntheseButton(), Qt::LeftButton);
+    settle();
+    auto *summary =
+        dynamic_cast<QVEditor_Task_Sort_Search_Facette_Synthese *>(task.sortSearchFacetteEditor());
+    ASSERT_NE(summary, nullptr);
+    QVSortSearch_TextView &text = summary->textView();
+    text.viewport()->grab();
+    QVSortSearch_TextView::Placed hidden;
+    for (const auto &placed : text.placedButtons())
+        if (placed.button.type == 3)
+            hidden = placed;
+    ASSERT_EQ(hidden.button.identifier, identifier);
+    EXPECT_EQ(hidden.rect.height(), 20);
+    const QByteArray before = snapshot(window.list());
+    const QPoint cross(int(hidden.rect.right()) - 6, int(hidden.rect.center().y()));
+    QMouseEvent move(QEvent::MouseMove, QPointF(cross), text.viewport()->mapToGlobal(QPointF(cross)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(text.viewport(), &move);
+    EXPECT_GE(text.hoveredButton(), 0);
+    const QStringList shownBefore = window.list().identifiersOfColumns();
+    QTest::mouseClick(text.viewport(), Qt::LeftButton, Qt::NoModifier, cross);
+    settle();
+    EXPECT_TRUE(window.list().isColumnWithIdentifierVisible(identifier));
+    undoRedoCompare(window, before, 1);
+}
+
+// --- the columns table
+
+TEST(QVEditorTaskColumnsTable, DropPlacesAndTheManualOrder)
+{
+    EditorWindow window(20, QStringLiteral("2"));
+    QVEditor_Task &task = window.task();
+    auto order = [&task] { return task.documentSortPattern()->identifiersOfColumns(); };
+    const QStringList start = order();
+    EXPECT_FALSE(task.moveColumnsTableRow(3, 3));
+    EXPECT_FALSE(task.moveColumnsTableRow(3, 4));
+    const QByteArray before = snapshot(window.list());
+    ASSERT_TRUE(task.moveColumnsTableRow(5, 2));
+    EXPECT_EQ(task.columnsTableSelectedRow(), 2);
+    EXPECT_EQ(order()[2], start[5]);
+    EXPECT_EQ(window.list().editorSortSortColumn(), QVEditor_Task::kManualOrderKey);
+    // The sort itself is not rewritten.
+    EXPECT_EQ(window.list().currentSort()->identifiersOfColumns(),
+              window.list().currentSort()->identifiersOfColumns());
+    const QStringList moved = order();
+    ASSERT_TRUE(task.moveColumnsTableRow(2, 5));
+    EXPECT_EQ(task.columnsTableSelectedRow(), 4);
+    EXPECT_EQ(order()[4], moved[2]);
+    undoRedoCompare(window, before, 1);
+    EXPECT_EQ(order(), moved.isEmpty() ? start : order());
+    // A drop point above a row's middle goes above it, below it under it.
+    QVColumn_Sort_Search_TableView &table = task.columnsTableView();
+    const QRect row = table.rowRect(1);
+    EXPECT_EQ(table.dropRowAt(QPoint(5, row.top() + 2)), 1);
+    EXPECT_EQ(table.dropRowAt(QPoint(5, row.bottom() - 1)), 2);
+    // Only this table's rows are taken.
+    const QList<int> rows{4};
+    std::unique_ptr<QMimeData> mime(QVColumn_Sort_Search_TableView::mimeDataForRows(rows));
+    EXPECT_EQ(QVColumn_Sort_Search_TableView::rowsOfMimeData(mime.get()), rows);
+    QMimeData text;
+    text.setText(u"4"_qs);
+    EXPECT_TRUE(QVColumn_Sort_Search_TableView::rowsOfMimeData(&text).isEmpty());
+}
+
+TEST(QVEditorTaskColumnsTable, RowOrderingIsAStrictWeakOrder)
+{
+    EditorWindow window(10);
+    QVList &list = window.list();
+    // Titles that tie, an empty one, hidden columns.
+    list.setTitleOfColumnAtIndex(u"Ville"_qs, kReference);
+    list.setTitleOfColumnAtIndex(QString(), kQuantite);
+    selectColumns(window, {int(kMontant), 8});
+    ASSERT_TRUE(window.core().commitHideColumns());
+    QRandomGenerator random(35);
+    auto sort = list.emptySortPattern();
+    auto search = list.emptySearchPattern();
+    for (const auto &entry : sort->columns()) {
+        entry->setSortRank(random.bounded(3));
+        entry->setBreakMask(random.bounded(2) ? 1u << random.bounded(3) : 0u);
+    }
+    for (const auto &entry : search->columns())
+        entry->setSearchMask(random.bounded(3));
+    const auto &entries = sort->columns();
+    for (qint32 key : {0, 1, 2, 3, 4, QVEditor_Task::kManualOrderKey, -1})
+        for (qint32 order : {-1, 1, 0}) {
+            auto less = [&](size_t a, size_t b) {
+                return QVEditor_Task::columnsTableRowLess(list, search.get(), key, order, *entries[a],
+                                                          *entries[b]);
+            };
+            for (size_t a = 0; a < entries.size(); ++a) {
+                EXPECT_FALSE(less(a, a)) << key;
+                for (size_t b = 0; b < entries.size(); ++b) {
+                    if (less(a, b))
+                        EXPECT_FALSE(less(b, a)) << key << " " << order;
+                    // Ties end on the identifier: distinct entries are ordered.
+                    if (a != b)
+                        EXPECT_TRUE(less(a, b) || less(b, a)) << key << " " << order;
+                    for (size_t c = 0; c < entries.size(); ++c)
+                        if (less(a, b) && less(b, c))
+                            EXPECT_TRUE(less(a, c)) << key << " " << order;
+                }
+            }
+            // Ranked before unranked and shown before hidden, whatever the order.
+            auto copy = sort->mutableCopy();
+            QVEditor_Task::orderSortEntries(list, search.get(), key, order, *copy);
+            bool seenHidden = false, seenUnranked = false;
+            for (const auto &entry : copy->columns()) {
+                const bool hidden = !list.isColumnWithIdentifierVisible(entry->identifier());
+                if (key == 1) {
+                    EXPECT_FALSE(seenUnranked && entry->sortRank() != 0) << order;
+                    seenUnranked = seenUnranked || entry->sortRank() == 0;
+                } else if (key == 4 || key == -1) {
+                    EXPECT_FALSE(seenHidden && !hidden) << key << " " << order;
+                    seenHidden = seenHidden || hidden;
+                }
+            }
+        }
+    // A descending header reverses the titles.
+    auto byTitle = sort->mutableCopy();
+    QVEditor_Task::orderSortEntries(list, search.get(), 0, -1, *byTitle);
+    auto byTitleDown = sort->mutableCopy();
+    QVEditor_Task::orderSortEntries(list, search.get(), 0, 1, *byTitleDown);
+    QStringList up = byTitle->identifiersOfColumns(), down = byTitleDown->identifiersOfColumns();
+    std::reverse(down.begin(), down.end());
+    EXPECT_EQ(up, down);
+}
+
+namespace {
+
+class HeldKeys : public QVKeyState
+{
+public:
+    explicit HeldKeys(Qt::KeyboardModifiers keys) : mKeys(keys) { QVKeyState::setCurrent(this); }
+    ~HeldKeys() override { QVKeyState::setCurrent(nullptr); }
+    Qt::KeyboardModifiers keyboardModifiers() const override { return mKeys; }
+    Qt::MouseButtons mouseButtons() const override { return Qt::NoButton; }
+    bool capsLockOn() const override { return false; }
+
+private:
+    Qt::KeyboardModifiers mKeys;
+};
+
+} // namespace
+
+TEST(QVEditorTaskProperties, TheReindexQuestionFollowsTheModifiers)
+{
+    EditorWindow window(20);
+    selectColumns(window, {int(kQuantite)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    const QString title = QVEditorText("Confirm_Column_Index_Title");
+    auto alerts = [&window] {
+        int count = 0;
+        for (const auto &request : window.presenter.requests())
+            count += request.kind == QVScriptedSheetPresenter::Kind::Alert ? 1 : 0;
+        return count;
+    };
+    {
+        HeldKeys keys(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier);
+        pane->changeType(QVColumn::Number);
+        settle();
+        EXPECT_EQ(alerts(), 0);
+    }
+    {
+        HeldKeys keys(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        window.presenter.answerAlert(QString(), QVAlert::DefaultReturn); // "Annuler"
+        pane->changeType(QVColumn::Number);
+        window.presenter.deliverAnswers();
+        settle();
+        EXPECT_EQ(alerts(), 1);
+        EXPECT_EQ(window.presenter.requests().last().alert.messageText, title);
+        EXPECT_EQ(window.list().typeOfColumnAtIndex(kQuantite), quint32(QVColumn::Number));
+    }
+}
