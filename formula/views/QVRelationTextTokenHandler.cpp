@@ -1,0 +1,27 @@
+#include "formula/views/QVRelationTextTokenHandler.h"
+
+#include "formula/views/QVRelationTextAttachmentCell.h"
+#include "formula/views/QVRelation_TextView.h"
+
+#include <QPainter>
+
+QVRelationTextTokenHandler::QVRelationTextTokenHandler(QVRelation_TextView *view) : QObject(view), mView(view)
+{
+}
+
+QSizeF QVRelationTextTokenHandler::intrinsicSize(QTextDocument *, int, const QTextFormat &format)
+{
+    return QVRelationTextAttachmentCell::cellSize(QVRelationTextAttachmentCell::titleOfFormat(format));
+}
+
+void QVRelationTextTokenHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *,
+                                            int position, const QTextFormat &format)
+{
+    const bool hovered = mView && mView->hoveredTokenPosition() == position;
+    // The object's rectangle spans the line's baseline less its height to
+    // the baseline plus the reach below it: the cell's frame.
+    const QRectF frame(rect.x(), rect.bottom() - QVRelationTextAttachmentCell::kHeight, rect.width(),
+                       QVRelationTextAttachmentCell::kHeight);
+    QVRelationTextAttachmentCell::drawWithFrame(*painter, frame,
+                                                QVRelationTextAttachmentCell::titleOfFormat(format), hovered);
+}
