@@ -12,27 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
-// The layout sets an inline object on the baseline with the descent of its
-// format's font below it. A font whose descent is the token's reach below
-// the baseline makes the capsule hang 6 points under the line's baseline,
-// as the text around it.
-QFont reachFont()
-{
-    static const QFont font = [] {
-        QFont candidate = QApplication::font();
-        for (int size = 8; size < 60; ++size) {
-            candidate.setPixelSize(size);
-            if (QFontMetricsF(candidate).descent() >= QVRelationTextAttachmentCell::kBelowBaseline - 0.5)
-                break;
-        }
-        return candidate;
-    }();
-    return font;
-}
-
-} // namespace
+#include <cmath>
 
 QTextCharFormat QVRelationTextAttachmentCell::tokenFormat(const QString &identifier, const QString &title,
                                                           const QString &sourceText)
@@ -43,8 +23,9 @@ QTextCharFormat QVRelationTextAttachmentCell::tokenFormat(const QString &identif
     format.setProperty(kTitleProperty, title);
     if (identifier.isEmpty())
         format.setProperty(kSourceTextProperty, sourceText);
-    format.setVerticalAlignment(QTextCharFormat::AlignBaseline);
-    format.setFont(reachFont(), QTextCharFormat::FontPropertiesSpecifiedOnly);
+    // Centred on the middle of the text's small letters, so that the capsule
+    // stands across the line as the text does and stays inside its line.
+    format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     return format;
 }
 
@@ -69,6 +50,13 @@ QFont QVRelationTextAttachmentCell::titleFont()
     if (font.pointSizeF() > 0)
         font.setPointSizeF(std::max<qreal>(7, font.pointSizeF() - 1));
     return font;
+}
+
+qreal QVRelationTextAttachmentCell::ascentInLine(const QTextFormat &format)
+{
+    // As the document layout places an inline object of middle alignment.
+    const qreal halfX = QFontMetricsF(format.toCharFormat().font()).xHeight() / 2;
+    return (kHeight + halfX) / 2;
 }
 
 QSizeF QVRelationTextAttachmentCell::cellSize(const QString &title)
@@ -100,9 +88,9 @@ void QVRelationTextAttachmentCell::drawWithFrame(QPainter &painter, const QRectF
     const QFont font = titleFont();
     painter.setFont(font);
     const QFontMetricsF metrics(font);
-    // The title's top at 3 points, its line centred in the capsule.
-    const qreal baseline = y + 2 + (2 * r - metrics.height()) / 2 + metrics.ascent();
-    painter.drawText(QPointF(x + 7, std::max(baseline, y + 3 + metrics.ascent() - 1)), title);
+    // The title's line centred in the capsule.
+    const qreal baseline = y + (h - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(QPointF(x + 7, std::round(baseline)), title);
     if (mouseEntered) {
         const QImage arrow = QVImageCache::sharedCache().imageWithName(QStringLiteral("i_arrwUp.tiff"));
         if (!arrow.isNull())

@@ -39,7 +39,6 @@ public:
     // Geometry, in points.
     static constexpr qreal kHeight = 20;
     static constexpr qreal kExtraWidth = 28;
-    static constexpr qreal kBelowBaseline = 6;
 
     // The character format of a token; an empty identifier makes a token
     // that names no column, written back as `sourceText`.
@@ -52,6 +51,8 @@ public:
 
     // The font of token titles: the interface font, a point smaller.
     static QFont titleFont();
+    // How far a token of that format reaches above its line's baseline.
+    static qreal ascentInLine(const QTextFormat &format);
     // Width of the title + 28 by 20.
     static QSizeF cellSize(const QString &title);
     // Draws a token in its frame (top-left at the capsule's cell origin).

@@ -18,10 +18,6 @@ void QVRelationTextTokenHandler::drawObject(QPainter *painter, const QRectF &rec
                                             int position, const QTextFormat &format)
 {
     const bool hovered = mView && mView->hoveredTokenPosition() == position;
-    // The object's rectangle spans the line's baseline less its height to
-    // the baseline plus the reach below it: the cell's frame.
-    const QRectF frame(rect.x(), rect.bottom() - QVRelationTextAttachmentCell::kHeight, rect.width(),
-                       QVRelationTextAttachmentCell::kHeight);
-    QVRelationTextAttachmentCell::drawWithFrame(*painter, frame,
+    QVRelationTextAttachmentCell::drawWithFrame(*painter, rect,
                                                 QVRelationTextAttachmentCell::titleOfFormat(format), hovered);
 }

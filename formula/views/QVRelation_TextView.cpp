@@ -339,10 +339,11 @@ QRect QVRelation_TextView::tokenRect(int position) const
     const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft();
     const qreal x = origin.x() + line.cursorToX(inBlock);
     const qreal baseline = origin.y() + line.y() + line.ascent();
-    const QRectF inDocument(x, baseline + QVRelationTextAttachmentCell::kBelowBaseline - size.height(),
-                            size.width(), size.height());
-    return inDocument.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
-        .toAlignedRect();
+    const QRectF inDocument(x, baseline - QVRelationTextAttachmentCell::ascentInLine(format), size.width(),
+                            size.height());
+    const QPointF at =
+        inDocument.topLeft() - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return QRect(QPoint(qRound(at.x()), qRound(at.y())), size.toSize());
 }
 
 QList<int> QVRelation_TextView::visibleTokenPositions() const

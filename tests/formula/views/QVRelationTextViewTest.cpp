@@ -91,12 +91,16 @@ TEST(QVRelationTextView, TokenIsACapsuleThatShowsItsHoverAndMenu)
     EXPECT_EQ(rect.size(), size.toSize());
     EXPECT_EQ(size.height(), 20);
     EXPECT_EQ(h.view->visibleTokenPositions(), (QList<int>{0}));
-    // The token reaches 6 points below the baseline of its line.
+    // The token stands across its line's baseline, inside the line.
     const QTextBlock block = h.view->document()->begin();
     const QTextLine line = block.layout()->lineAt(0);
-    const qreal baseline = line.y() + line.ascent() - h.view->verticalScrollBar()->value() +
-                           h.view->document()->documentLayout()->blockBoundingRect(block).top();
-    EXPECT_NEAR(rect.bottom() + 1, baseline + 6, 1.5);
+    const qreal top = h.view->document()->documentLayout()->blockBoundingRect(block).top() -
+                      h.view->verticalScrollBar()->value();
+    const qreal baseline = top + line.y() + line.ascent();
+    EXPECT_LT(rect.top(), baseline);
+    EXPECT_GT(rect.bottom(), baseline);
+    EXPECT_GE(rect.top(), top + line.y() - 0.5);
+    EXPECT_LE(rect.bottom(), top + line.y() + line.height() + 0.5);
 
     const QPoint inside(rect.left() + 10, rect.center().y());
     const auto fillAt = [&] {
