@@ -5,6 +5,7 @@
 #include "document/QVListDocument.h"
 #include "editors/QVColumn_Sort_Search_TableView.h"
 #include "editors/QVEditorTexts.h"
+#include "editors/QVEditor_Task_Column_Facette_Formule.h"
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
@@ -99,6 +100,8 @@ void QVEditor_Task::installFactory()
     QVEditor::setFactory(kTaskEditor, [](QVDocument &document) -> std::unique_ptr<QVEditor> {
         return std::make_unique<QVEditor_Task>(document);
     });
+    // The column panes built so far.
+    QVEditor_Task_Column_Facette_Formule::installFactory();
 }
 
 // ---- the view

@@ -116,6 +116,34 @@ QString displayedText(const QList<Piece> &pieces)
     return result;
 }
 
+QVStringAdditions::Range displayedRangeOfStoredRange(const QList<Piece> &pieces,
+                                                     QVStringAdditions::Range stored)
+{
+    // Each stored position's displayed position, and that of the end.
+    const auto displayedPosition = [&pieces](qsizetype position, bool end) {
+        qsizetype storedAt = 0;
+        qsizetype shownAt = 0;
+        for (const Piece &piece : pieces) {
+            const qsizetype length =
+                piece.isToken ? (piece.isUnmatched() ? piece.sourceText.size() : piece.identifier.size() + 2)
+                              : piece.text.size();
+            if (position < storedAt + length || (position == storedAt + length && !end && !piece.isToken)) {
+                if (!piece.isToken)
+                    return shownAt + (position - storedAt);
+                return end && position > storedAt ? shownAt + 1 : shownAt;
+            }
+            storedAt += length;
+            shownAt += piece.isToken ? 1 : piece.text.size();
+        }
+        return shownAt;
+    };
+    if (stored.location < 0)
+        return stored;
+    const qsizetype from = displayedPosition(stored.location, false);
+    const qsizetype to = stored.length > 0 ? displayedPosition(stored.end(), true) : from;
+    return QVStringAdditions::Range{from, std::max<qsizetype>(0, to - from)};
+}
+
 // ---- Colouring
 
 bool isWordCharacter(QChar c)

@@ -90,6 +90,12 @@ QString untokenizedString(const QList<Piece> &pieces, quint32 format,
 // The displayed text of pieces: plain text, and one token character per token.
 QString displayedText(const QList<Piece> &pieces);
 
+// Where a range of the stored form (a compile error's place) lies in the
+// displayed text: plain characters map one to one, and any part of a
+// reference maps to its token. Clipped to the displayed text.
+QVStringAdditions::Range displayedRangeOfStoredRange(const QList<Piece> &pieces,
+                                                     QVStringAdditions::Range stored);
+
 // ---- Colouring
 
 enum class ColourKind

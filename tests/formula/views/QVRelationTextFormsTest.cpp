@@ -282,3 +282,28 @@ TEST(QVRelationTextForms, CompletionCandidates)
     for (const Case &c : cases)
         EXPECT_EQ(index.candidates(QString::fromUtf8(c.word)), c.items) << c.word;
 }
+
+TEST(QVRelationTextForms, StoredRangesMapOntoTheDisplayedText)
+{
+    // "[Rang 1]*+[Rang 2]" shows as T*+T.
+    const QList<Piece> pieces = {T("Rang 1", "Prix"), P("*+"), T("Rang 2", "Qte")};
+    using R = Range;
+    struct Case
+    {
+        R stored;
+        R displayed;
+    };
+    const QList<Case> cases = {
+        {R{8, 1}, R{1, 1}},   // the "*"
+        {R{9, 1}, R{2, 1}},   // the "+"
+        {R{0, 8}, R{0, 1}},   // the whole first reference
+        {R{10, 6}, R{3, 1}},  // inside the second reference
+        {R{8, 10}, R{1, 3}},  // from "*" to the end
+        {R{18, 0}, R{4, 0}},  // the end
+        {R{30, 2}, R{4, 0}},  // past the end: clipped
+        {R{-1, 0}, R{-1, 0}}, // before any token
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(displayedRangeOfStoredRange(pieces, c.stored), c.displayed)
+            << c.stored.location << "," << c.stored.length;
+}
