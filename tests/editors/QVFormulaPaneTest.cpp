@@ -15,6 +15,7 @@
 #include "values/QVDoubleArray.h"
 #include "values/gui/QVTimers.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -376,4 +377,37 @@ TEST(QVFormulaPane, AFormulaShowsItsTokensAndTheColumnsMenuInsertsOne)
     EXPECT_TRUE(w.text(pane).isOriginalText());
     EXPECT_FALSE(pane.applyButton().isEnabled());
     EXPECT_EQ(pane.columnRelationType(), QVColumnFormula::kCompiled);
+}
+
+// Pictures for a person to look at, written only when QUIREL_GALLERY names
+// a folder: the pane over a formula, over a data column, and the function
+// window.
+TEST(QVFormulaPaneGallery, ThePaneAndTheFunctionWindow)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_GALLERY");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIREL_GALLERY not set";
+    QDir().mkpath(folder);
+    PaneWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::qWait(50);
+    EXPECT_TRUE(w.doc().mainWindow().grab().save(folder + QStringLiteral("/formula-pane-locked.png")));
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    const QString prix = w.list().identifierOfColumnAtIndex(kAmount);
+    const QString quantity = w.list().identifierOfColumnAtIndex(kQuantity);
+    w.text(pane).setFormule(
+        QStringLiteral("ArrondiDécimales([%1] * [%2] / 20;2) + Min([%2];3)").arg(prix, quantity));
+    const bool applied = pane.applyRelationAction();
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    w.presenter.deliverAnswers();
+    ASSERT_TRUE(applied) << w.presenter.requests().last().alert.informativeText.toStdString() << " "
+                         << w.text(pane).storedText().toStdString() << " "
+                         << w.text(pane).selectedRange().location;
+    QTest::qWait(50);
+    EXPECT_TRUE(w.doc().mainWindow().grab().save(folder + QStringLiteral("/formula-pane.png")));
+    QVFunctionSelectionWindow window(&w.doc().mainWindow());
+    window.show();
+    QTest::qWait(50);
+    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/function-window.png")));
 }
