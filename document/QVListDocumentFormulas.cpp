@@ -173,17 +173,19 @@ void QVListDocument::applyRelationChange(const std::shared_ptr<RelationChange> &
     const QVColumnPtr column = mList->columnWithIdentifier(change->identifier);
     if (!column)
         return;
+    // Null when the column had no formula object: undoing gives it none
+    // again, so the list is the one from before.
     const QVRelationPtr installed = change->relation;
-    compileRelation(*installed, *mList, column);
-    QVRelationPtr present = std::dynamic_pointer_cast<QVRelation>(column->relation());
-    if (!present)
-        present = std::make_shared<QVRelation>();
-    const bool computes = installed->type() != QVColumnFormula::kNoFormula;
+    if (installed)
+        compileRelation(*installed, *mList, column);
+    const QVRelationPtr present = std::dynamic_pointer_cast<QVRelation>(column->relation());
+    const bool presentNone = !present || present->type() == QVColumnFormula::kNoFormula;
+    const bool computes = installed && installed->type() != QVColumnFormula::kNoFormula;
 
     // A data column's cells go with its lack of formula, to come back when
     // the formula goes.
     std::shared_ptr<QVContaining> presentContent;
-    if (present->type() == QVColumnFormula::kNoFormula && computes && column->contenu())
+    if (presentNone && computes && column->contenu())
         presentContent = std::shared_ptr<QVContaining>(column->contenu()->mutableCopy());
     column->setRelation(installed); // without a formula every stored value stays
     if (change->content)
@@ -198,7 +200,7 @@ void QVListDocument::applyRelationChange(const std::shared_ptr<RelationChange> &
     // values, then those of the formulas reading it, before sorting and
     // searching read them.
     withDisplayedRows(mList->sortListUsingPattern(nullptr), [&] {
-        if (installed->type() == QVColumnFormula::kCompileError) {
+        if (installed && installed->type() == QVColumnFormula::kCompileError) {
             // A formula that does not compile leaves its cells empty.
             const QVariant empty = column->emptyValue();
             column->beginAppendingRows();

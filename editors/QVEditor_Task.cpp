@@ -11,6 +11,7 @@
 #include "editors/QVEditor_Task_Column_Facette_Style.h"
 #include "editors/QVEditor_Task_Sort_Search_Facette_Sort_Search.h"
 #include "editors/QVEditor_Task_Sort_Search_Facette_Synthese.h"
+#include "editors/QVEditor_Task_Column_Facette_Formule.h"
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
@@ -109,6 +110,7 @@ void QVEditor_Task::installFactory()
     QVEditor_Task_Column_Facette_Sort_Search::registerPane();
     QVEditor_Task_Sort_Search_Facette_Sort_Search::registerPane();
     QVEditor_Task_Sort_Search_Facette_Synthese::registerPane();
+    QVEditor_Task_Column_Facette_Formule::installFactory();
     QVEditor::setFactory(kTaskEditor, [](QVDocument &document) -> std::unique_ptr<QVEditor> {
         return std::make_unique<QVEditor_Task>(document);
     });

@@ -1,0 +1,505 @@
+#include "editors/QVEditor_Task_Column_Facette_Formule.h"
+
+#include "document/QVListDocument.h"
+#include "formula/QVExpression_Compiler.h"
+#include "formula/QVExpression_Error.h"
+#include "formula/QVFunctions.h"
+#include "formula/QVRelation.h"
+#include "model/QVColumnPattern.h"
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "values/QVTextFolding.h"
+#include "values/gui/QVAlert.h"
+#include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVTimers.h"
+#include "window/QVDocument.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using QVRelationTextForms::Range;
+
+namespace {
+
+QString text(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+} // namespace
+
+QVEditor_Task_Column_Facette_Formule::QVEditor_Task_Column_Facette_Formule()
+{
+    buildView();
+}
+
+QVEditor_Task_Column_Facette_Formule::~QVEditor_Task_Column_Facette_Formule()
+{
+    // The text view goes with the view; it must not call back into a pane
+    // being destroyed.
+    if (mColumnRelationText)
+        mColumnRelationText->setOwnDelegate(nullptr);
+}
+
+void QVEditor_Task_Column_Facette_Formule::installFactory()
+{
+    Registry::setFactory(kFormule, [] { return std::make_unique<QVEditor_Task_Column_Facette_Formule>(); });
+}
+
+void QVEditor_Task_Column_Facette_Formule::buildView()
+{
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("QVEditor_Task_Column_Facette_Formule"));
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+
+    // The text, or a message in its place.
+    mTextArea = new QWidget(root);
+    mTextStack = new QStackedLayout(mTextArea);
+    mColumnRelationText = new QVRelation_TextView(mTextArea);
+    mColumnRelationText->setObjectName(QStringLiteral("mColumnRelationText"));
+    mMessage = new QLabel(mTextArea);
+    mMessage->setObjectName(QStringLiteral("mColumnRelationMessage"));
+    mMessage->setAlignment(Qt::AlignCenter);
+    mMessage->setWordWrap(true);
+    mMessage->setAutoFillBackground(true);
+    mMessage->setFrameShape(QFrame::StyledPanel);
+    mMessage->setMargin(12);
+    QPalette grey = mMessage->palette();
+    grey.setColor(QPalette::WindowText, QColor(150, 150, 150));
+    grey.setColor(QPalette::Window, grey.color(QPalette::Base));
+    mMessage->setPalette(grey);
+    mTextStack->addWidget(mColumnRelationText);
+    mTextStack->addWidget(mMessage);
+    layout->addWidget(mTextArea, 1);
+
+    // The controls under the text.
+    auto *controls = new QHBoxLayout;
+    controls->setSpacing(6);
+    mColumnRelationColumnsButton = new QToolButton(root);
+    mColumnRelationColumnsButton->setObjectName(QStringLiteral("mColumnRelationColumnsButton"));
+    mColumnRelationColumnsButton->setText(text("Colonne"));
+    mColumnRelationColumnsButton->setPopupMode(QToolButton::InstantPopup);
+    mColumnsMenu = new QMenu(mColumnRelationColumnsButton);
+    mColumnRelationColumnsButton->setMenu(mColumnsMenu);
+    mColumnRelationFunctionsButton = new QToolButton(root);
+    mColumnRelationFunctionsButton->setObjectName(QStringLiteral("mColumnRelationFunctionsButton"));
+    mColumnRelationFunctionsButton->setText(text("Fonction"));
+    mColumnRelationFunctionsButton->setPopupMode(QToolButton::InstantPopup);
+    mFunctionsMenu = new QMenu(mColumnRelationFunctionsButton);
+    mColumnRelationFunctionsButton->setMenu(mFunctionsMenu);
+    mFunctionSelectionButton = new QToolButton(root);
+    mFunctionSelectionButton->setObjectName(QStringLiteral("mFunctionSelectionButton"));
+    mFunctionSelectionButton->setText(text("QVColumn_Formule_Functions_Window"));
+    mLockButton = new QToolButton(root);
+    mLockButton->setObjectName(QStringLiteral("mLockButton"));
+    mLockButton->setIcon(QIcon::fromTheme(QStringLiteral("object-locked"),
+                                          root->style()->standardIcon(QStyle::SP_MessageBoxWarning)));
+    mLockButton->setToolTip(text("QVColumn_Formule_Unlock"));
+    mLockText = new QLabel(text("QVColumn_Formule_Unlock"), root);
+    mLockText->setObjectName(QStringLiteral("mLockText"));
+    mApplyButton = new QPushButton(text("QVColumn_Formule_Apply"), root);
+    mApplyButton->setObjectName(QStringLiteral("mApplyButton"));
+    mRevertButton = new QPushButton(text("QVColumn_Formule_Revert"), root);
+    mRevertButton->setObjectName(QStringLiteral("mRevertButton"));
+    controls->addWidget(mColumnRelationColumnsButton);
+    controls->addWidget(mColumnRelationFunctionsButton);
+    controls->addWidget(mFunctionSelectionButton);
+    controls->addSpacing(12);
+    controls->addWidget(mLockButton);
+    controls->addWidget(mLockText);
+    controls->addStretch(1);
+    controls->addWidget(mRevertButton);
+    controls->addWidget(mApplyButton);
+    layout->addLayout(controls);
+
+    connect(mApplyButton, &QPushButton::clicked, this, [this] { applyRelationAction(); });
+    connect(mRevertButton, &QPushButton::clicked, this,
+            &QVEditor_Task_Column_Facette_Formule::revertRelation);
+    connect(mFunctionSelectionButton, &QToolButton::clicked, this,
+            &QVEditor_Task_Column_Facette_Formule::functionSelectionButtonAction);
+    connect(mLockButton, &QToolButton::clicked, this,
+            &QVEditor_Task_Column_Facette_Formule::lockButtonAction);
+    mLockButton->hide();
+    mLockText->hide();
+    QWidget::setTabOrder(mColumnRelationText, mColumnRelationColumnsButton);
+    QWidget::setTabOrder(mColumnRelationColumnsButton, mColumnRelationFunctionsButton);
+    QWidget::setTabOrder(mColumnRelationFunctionsButton, mFunctionSelectionButton);
+    QWidget::setTabOrder(mFunctionSelectionButton, mRevertButton);
+    QWidget::setTabOrder(mRevertButton, mApplyButton);
+    setView(root);
+    nothingToEdit();
+}
+
+QWidget *QVEditor_Task_Column_Facette_Formule::firstKeyView() const
+{
+    return mColumnRelationText;
+}
+
+QWidget *QVEditor_Task_Column_Facette_Formule::lastKeyView() const
+{
+    return mApplyButton;
+}
+
+QVListDocument *QVEditor_Task_Column_Facette_Formule::listDocument() const
+{
+    QVDocument *document = qvDocument();
+    return document ? &document->listDocument() : nullptr;
+}
+
+void QVEditor_Task_Column_Facette_Formule::show(QWidget *host)
+{
+    QVEditor_Task_Column_Facette::show(host);
+    // The catalogue is loaded before the text colours or completes names.
+    QVFunctions::sharedManager().loadFunctions();
+    buildFunctionsMenu();
+    mColumnRelationText->setOwnDelegate(this);
+    refreshUI();
+    viewFrameDidChangeNotification();
+}
+
+void QVEditor_Task_Column_Facette_Formule::hide()
+{
+    mColumnRelationText->removeTextUndoActions();
+    mColumnRelationText->removeCursorRects();
+    mColumnRelationText->setString(QString());
+    QVEditor_Task_Column_Facette::hide();
+}
+
+void QVEditor_Task_Column_Facette_Formule::buildFunctionsMenu()
+{
+    mFunctionsMenu->clear();
+    for (const QVFunctions::Family &family : QVFunctions::sharedManager().menuFamilies()) {
+        QMenu *submenu = mFunctionsMenu->addMenu(family.name);
+        for (const QVFunctions::Entry &entry : family.functions) {
+            QAction *item = submenu->addAction(entry.menuTitle());
+            item->setData(entry.name);
+            const QString name = entry.name;
+            connect(item, &QAction::triggered, this, [this, name] { insertFormulaFunction(name); });
+        }
+    }
+}
+
+void QVEditor_Task_Column_Facette_Formule::buildColumnsMenu()
+{
+    mColumnsMenu->clear();
+    const QVListDocument *core = listDocument();
+    if (!core)
+        return;
+    int tag = 0;
+    for (const QVColumnPtr &column : core->list().columns()) {
+        if (column->identifier() == mColumnRelationText->listSelectedColumnIdentifier())
+            continue;
+        QAction *item = mColumnsMenu->addAction(QVStringAdditions::qvFlattenedColumnName(column->titre()));
+        item->setData(column->identifier());
+        item->setProperty("tag", ++tag);
+        const QString identifier = column->identifier();
+        connect(item, &QAction::triggered, this, [this, identifier] { insertFormulaColumn(identifier); });
+    }
+}
+
+// ---- loading
+
+void QVEditor_Task_Column_Facette_Formule::setControlsEnabled(bool enabled)
+{
+    mColumnRelationFunctionsButton->setEnabled(enabled && !mFunctionsMenu->isEmpty());
+    mColumnRelationColumnsButton->setEnabled(enabled);
+    mApplyButton->setEnabled(enabled);
+    mRevertButton->setEnabled(enabled);
+    mFunctionSelectionButton->setEnabled(enabled);
+}
+
+void QVEditor_Task_Column_Facette_Formule::showMessage(const QString &message)
+{
+    mColumnRelationText->setString(QString());
+    mColumnRelationText->setReadOnly(true);
+    mMessage->setText(message);
+    mTextStack->setCurrentWidget(mMessage);
+}
+
+void QVEditor_Task_Column_Facette_Formule::showText()
+{
+    mMessage->clear();
+    mTextStack->setCurrentWidget(mColumnRelationText);
+}
+
+QString QVEditor_Task_Column_Facette_Formule::shownMessage() const
+{
+    return mTextStack->currentWidget() == mMessage ? mMessage->text() : QString();
+}
+
+void QVEditor_Task_Column_Facette_Formule::nothingToEdit()
+{
+    mColumnRelationText->setList(nullptr);
+    mColumnRelationText->setListSelectedColumnIdentifier(QString());
+    mColumnRelationText->setString(QString());
+    mColumnRelationText->setReadOnly(true);
+    showText();
+    setControlsEnabled(false);
+}
+
+void QVEditor_Task_Column_Facette_Formule::refreshUI()
+{
+    mLockButton->hide();
+    mLockText->hide();
+    QVListDocument *core = listDocument();
+    if (!core) {
+        nothingToEdit();
+        return;
+    }
+    const QVList &list = core->list();
+    const QList<int> selected = core->selection().columns;
+    if (list.numberOfColumns() == 0 || selected.isEmpty()) {
+        nothingToEdit();
+        return;
+    }
+    mColumnRelationText->removeTextUndoActions();
+    if (selected.size() > 1) {
+        mColumnRelationText->setList(nullptr);
+        showMessage(text("QVColumn_Formule_Multiple_Selection"));
+        setControlsEnabled(false);
+        return;
+    }
+    const QString identifier = list.identifierOfColumnAtIndex(quint32(selected.first()));
+    const QVColumnPtr column = list.columnWithIdentifier(identifier);
+    if (!column) {
+        nothingToEdit();
+        return;
+    }
+    mColumnRelationText->setList(&list);
+    mColumnRelationText->setListSelectedColumnIdentifier(identifier);
+    mColumnRelationText->setString(QString());
+    showText();
+    buildColumnsMenu();
+
+    const QVColumnFormulaPtr relation = list.relationOfColumnWithIdentifier(identifier);
+    mColumnRelationType = relation ? relation->relationType() : QVColumnFormula::kNoFormula;
+    if (mColumnRelationType == QVColumnFormula::kNoFormula && column->containsData()) {
+        showMessage(text("QVColumn_Formule_Data_Loss_Message"));
+        setControlsEnabled(false);
+        mLockButton->show();
+        mLockText->show();
+        return;
+    }
+    const QString formule = relation ? relation->formule() : QString();
+    if (!formule.isEmpty())
+        mColumnRelationText->setFormule(formule);
+    mColumnRelationText->removeTextUndoActions();
+    mColumnRelationText->setReadOnly(false);
+    setControlsEnabled(true);
+    refreshUIItemColumnRelationButtons();
+}
+
+void QVEditor_Task_Column_Facette_Formule::refreshUIItemColumnRelationButtons()
+{
+    if (mColumnRelationText->isReadOnly())
+        return;
+    if (mColumnRelationText->isOriginalText()) {
+        // A formula in error, imported or absent can be applied again unchanged.
+        mApplyButton->setEnabled(mColumnRelationType != QVColumnFormula::kCompiled);
+        mRevertButton->setEnabled(false);
+    } else {
+        mApplyButton->setEnabled(true);
+        mRevertButton->setEnabled(true);
+    }
+}
+
+void QVEditor_Task_Column_Facette_Formule::qvRelationTextDidChange(QVRelation_TextView &)
+{
+    refreshUIItemColumnRelationButtons();
+}
+
+void QVEditor_Task_Column_Facette_Formule::viewFrameDidChangeNotification()
+{
+    if (!view())
+        return;
+    mTextArea->setVisible(view()->height() - kControlsHeight > 0);
+}
+
+// ---- actions
+
+bool QVEditor_Task_Column_Facette_Formule::applyRelationAction(bool forced)
+{
+    QVListDocument *core = listDocument();
+    if (!core || core->selectedColumn() < 0)
+        return false;
+    const QVList &list = core->list();
+    const quint32 location = quint32(core->selectedColumn());
+    const QVColumnPtr column = list.columnAtIndex(location);
+    if (!column)
+        return false;
+    QVSheetPresenter &presenter = qvDocument()->sheetPresenter();
+    QPointer<QVEditor_Task_Column_Facette_Formule> self(this);
+    const auto warn = [&](const QString &message) {
+        mAsking = true;
+        presenter.beginAlert(QVAlert::withButtons(QVAlert::Style::Critical, QString(kSheetTitle), message,
+                                                  QVAlert::okButtonTitle(), text("Ignorer")),
+                             [self](int returnCode) {
+                                 if (self)
+                                     self->applyRelationErrorSheetDidEnd(returnCode);
+                             });
+    };
+
+    const QString written = mColumnRelationText->storedText();
+    auto relation = std::make_shared<QVRelation>();
+    if (QVStringAdditions::trimBlanks(written).isEmpty()) {
+        bool formulaTotals = true;
+        for (int index :
+             core->selection().columns.isEmpty() ? QList<int>{int(location)} : core->selection().columns)
+            formulaTotals = formulaTotals &&
+                            list.totalTypeOfColumnAtIndex(quint32(index)) == QVColumnPattern::TotalFormula;
+        if (formulaTotals && !forced) {
+            warn(text("Le total de la colonne utilise la formule."));
+            return false;
+        }
+    } else {
+        const QVExpressionPtr compiled =
+            QVExpression_Compiler::compileExpressionInListInColumn(written, list, *column);
+        if (compiled && compiled->isError() && !forced) {
+            const auto *error = dynamic_cast<const QVExpression_Error *>(compiled.get());
+            warn(error ? error->errorDescription() : QString());
+            // The faulty characters, as the text shows them.
+            const Range stored = error ? error->errorRange() : Range{};
+            const Range shown = QVRelationTextForms::displayedRangeOfStoredRange(
+                mColumnRelationText->tokenizedString(written, QVRelationTextForms::StoredFormat), stored);
+            const qsizetype length = mColumnRelationText->displayedText().size();
+            if (shown.location >= 0 && (shown.length > 0 || shown.location <= length))
+                mColumnRelationText->setSelectedRange(shown);
+            return false;
+        }
+        relation->setFormule(written);
+    }
+    core->commitUseColumnRelation(location, relation);
+    return true;
+}
+
+void QVEditor_Task_Column_Facette_Formule::applyRelationErrorSheetDidEnd(int returnCode)
+{
+    mAsking = false;
+    if (returnCode != QVAlert::AlternateReturn)
+        return;
+    // "Ignorer": applied without the warnings once the sheet is gone, and
+    // only while the pane (and so its window and document) still exists.
+    QVTimerFactory::current().singleShot(0, this, [this] {
+        if (qvDocument())
+            applyRelationAction(true);
+    });
+}
+
+void QVEditor_Task_Column_Facette_Formule::revertRelation()
+{
+    if (!qvDocument())
+        return;
+    mColumnRelationText->setFormule(mColumnRelationText->originalText());
+    refreshUIItemColumnRelationButtons();
+}
+
+void QVEditor_Task_Column_Facette_Formule::insertFormulaColumn(const QString &identifier)
+{
+    if (mColumnRelationText->isReadOnly())
+        return;
+    const Range selection = mColumnRelationText->selectedRange();
+    mColumnRelationText->addTokenInRange(identifier, int(selection.location), int(selection.length));
+}
+
+void QVEditor_Task_Column_Facette_Formule::insertFormulaFunction(const QString &name)
+{
+    mColumnRelationText->insertFunctionTemplate(name);
+}
+
+void QVEditor_Task_Column_Facette_Formule::insertFormulaFunctionWithName(const QString &name)
+{
+    mColumnRelationText->insertFunctionTemplate(name);
+    mColumnRelationText->setFocus();
+}
+
+void QVEditor_Task_Column_Facette_Formule::functionSelectionButtonAction()
+{
+    QVDocument *document = qvDocument();
+    if (!document)
+        return;
+    QVFunctions::sharedManager().loadFunctions();
+    QVFunctionSelectionWindow::showFunctionSelectionWindow(&document->mainWindow(),
+                                                           document->sheetPresenter(), this);
+}
+
+void QVEditor_Task_Column_Facette_Formule::lockButtonAction()
+{
+    mColumnRelationText->setString(QString());
+    showText();
+    mLockButton->hide();
+    mLockText->hide();
+    mColumnRelationText->setReadOnly(false);
+    setControlsEnabled(true);
+    refreshUIItemColumnRelationButtons();
+    mColumnRelationText->setFocus();
+}
+
+// ---- leaving with an unapplied change
+
+bool QVEditor_Task_Column_Facette_Formule::holdForAnswer(std::function<void()> resume)
+{
+    if (mColumnRelationText->isReadOnly() || mColumnRelationText->isOriginalText()) {
+        mColumnRelationText->removeTextUndoActions();
+        return true;
+    }
+    holdBack(std::move(resume));
+    if (mAsking)
+        return false; // the question is up already
+    QVDocument *document = qvDocument();
+    if (!document) {
+        dropHeldCommand();
+        return true;
+    }
+    mAsking = true;
+    QPointer<QVEditor_Task_Column_Facette_Formule> self(this);
+    document->sheetPresenter().beginAlert(
+        QVAlert::saveConfirmation(text("QVColumn_Formule_Save_Relation_Title"),
+                                  text("QVColumn_Formule_Save_Relation_Message")),
+        [self](int returnCode) {
+            if (self)
+                self->shouldReleaseSheetDidDismiss(returnCode);
+        });
+    return false;
+}
+
+bool QVEditor_Task_Column_Facette_Formule::shouldRelease(std::function<void()> resume)
+{
+    return holdForAnswer(std::move(resume));
+}
+
+bool QVEditor_Task_Column_Facette_Formule::shouldHide(std::function<void()> resume)
+{
+    return holdForAnswer(std::move(resume));
+}
+
+void QVEditor_Task_Column_Facette_Formule::shouldReleaseSheetDidDismiss(int returnCode)
+{
+    mAsking = false;
+    if (returnCode == QVAlert::DefaultReturn) {
+        // "Enregistrer": the held command goes on only when the formula was
+        // committed; a warning sheet keeps the pane.
+        if (applyRelationAction()) {
+            mColumnRelationText->removeTextUndoActions();
+            mColumnRelationText->setOriginalText(mColumnRelationText->storedText());
+            goOn();
+        } else {
+            dropHeldCommand();
+        }
+    } else if (returnCode == QVAlert::AlternateReturn) {
+        // "Ne pas enregistrer": the loaded text comes back, then the command.
+        mColumnRelationText->setFormule(mColumnRelationText->originalText());
+        mColumnRelationText->removeTextUndoActions();
+        goOn();
+    } else {
+        dropHeldCommand();
+    }
+}

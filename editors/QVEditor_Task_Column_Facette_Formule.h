@@ -1,0 +1,117 @@
+#pragma once
+// The formula pane of the task editor's columns tab (column pane 3): the
+// formula of the one selected column in the formula text view, with column
+// references as tokens; menus that insert a column or a function, and the
+// function selection window; apply and revert.
+//
+// Applying compiles the text: an error is reported in a sheet with the
+// faulty characters selected ("Ignorer" applies the formula in error
+// anyway); a good formula, or an empty one that removes the formula, goes to
+// the document's undoable formula command. A column that holds data is
+// locked until the user unlocks it, so that no formula replaces it by
+// accident. Leaving the pane (another pane, another tab, another editor)
+// with an unapplied change asks whether to apply it, holding the request
+// back until the answer.
+//
+// The pane's typing undo lives in the text view; the document's undo only
+// ever sees applied formulas.
+
+#include "editors/QVEditor_Task_Column_Facette.h"
+#include "editors/QVFunctionSelectionWindow.h"
+#include "formula/views/QVRelation_TextView.h"
+
+#include <QPointer>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStackedLayout;
+class QToolButton;
+class QVListDocument;
+
+class QVEditor_Task_Column_Facette_Formule : public QVEditor_Task_Column_Facette,
+                                             public QVRelationTextViewOwner,
+                                             public QVFunctionSelectionDelegate
+{
+    Q_OBJECT
+public:
+    // The height the pane's controls take under the text.
+    static constexpr int kControlsHeight = 53;
+    static constexpr QLatin1StringView kSheetTitle{"Quirel"};
+
+    QVEditor_Task_Column_Facette_Formule();
+    ~QVEditor_Task_Column_Facette_Formule() override;
+
+    // Registers the pane as column pane 3.
+    static void installFactory();
+
+    quint32 identification() const override { return kFormule; }
+    QWidget *firstKeyView() const override;
+    QWidget *lastKeyView() const override;
+    void show(QWidget *host) override;
+    void hide() override;
+    void refreshUI() override;
+    using QVEditor_Task_Column_Facette::shouldHide;
+    using QVEditor_Task_Column_Facette::shouldRelease;
+    bool shouldRelease(std::function<void()> resume) override;
+    bool shouldHide(std::function<void()> resume) override;
+    void viewFrameDidChangeNotification() override;
+
+    // ---- actions
+    // Compiles and commits; false when nothing was committed (no column, a
+    // warning sheet opened). `forced` skips the warnings.
+    bool applyRelationAction(bool forced = false);
+    void revertRelation();
+    void insertFormulaColumn(const QString &identifier);
+    void insertFormulaFunction(const QString &name);
+    void insertFormulaFunctionWithName(const QString &name) override;
+    void functionSelectionButtonAction();
+    void lockButtonAction();
+
+    // QVRelationTextViewOwner
+    void qvRelationTextDidChange(QVRelation_TextView &view) override;
+
+    // ---- what tests and the editor see
+    QVRelation_TextView &relationText() const { return *mColumnRelationText; }
+    QPushButton &applyButton() const { return *mApplyButton; }
+    QPushButton &revertButton() const { return *mRevertButton; }
+    QToolButton &columnsButton() const { return *mColumnRelationColumnsButton; }
+    QToolButton &functionsButton() const { return *mColumnRelationFunctionsButton; }
+    QToolButton &functionSelectionButton() const { return *mFunctionSelectionButton; }
+    QToolButton &lockButton() const { return *mLockButton; }
+    QLabel &lockText() const { return *mLockText; }
+    // The message shown in place of the text (data loss, several columns);
+    // empty while the text is shown.
+    QString shownMessage() const;
+    qint32 columnRelationType() const { return mColumnRelationType; }
+
+private:
+    void buildView();
+    QVListDocument *listDocument() const;
+    void nothingToEdit();
+    void showMessage(const QString &message);
+    void showText();
+    void setControlsEnabled(bool enabled);
+    void refreshUIItemColumnRelationButtons();
+    void buildColumnsMenu();
+    void buildFunctionsMenu();
+    void applyRelationErrorSheetDidEnd(int returnCode);
+    void shouldReleaseSheetDidDismiss(int returnCode);
+    bool holdForAnswer(std::function<void()> resume);
+
+    QVRelation_TextView *mColumnRelationText = nullptr;
+    QLabel *mMessage = nullptr;
+    QStackedLayout *mTextStack = nullptr;
+    QWidget *mTextArea = nullptr;
+    QPushButton *mApplyButton = nullptr;
+    QPushButton *mRevertButton = nullptr;
+    QToolButton *mColumnRelationColumnsButton = nullptr;
+    QToolButton *mColumnRelationFunctionsButton = nullptr;
+    QMenu *mColumnsMenu = nullptr;
+    QMenu *mFunctionsMenu = nullptr;
+    QToolButton *mFunctionSelectionButton = nullptr;
+    QToolButton *mLockButton = nullptr;
+    QLabel *mLockText = nullptr;
+    qint32 mColumnRelationType = 0;
+    bool mAsking = false;
+};

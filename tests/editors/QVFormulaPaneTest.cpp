@@ -1,0 +1,413 @@
+// The formula pane of the columns tab, driven in the real task editor over a
+// real document: the lock over a data column, completion, functions and
+// their placeholders, applying with undo and redo over the whole list,
+// compile errors in a sheet, blank formulas, and the save prompt when the
+// columns tab is left.
+#include "EditorFixture.h"
+
+#include "editors/QVEditor_Task_Column_Facette_Formule.h"
+#include "editors/QVFunctionOutlineView.h"
+#include "editors/QVFunctionSelectionWindow.h"
+#include "formula/QVFunctions.h"
+#include "formula/QVRelation.h"
+#include "formula/views/QVRelation_TextView_Chooser.h"
+#include "model/QVColumnPattern.h"
+#include "values/QVDoubleArray.h"
+#include "values/gui/QVTimers.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace EditorTest;
+using Pane = QVEditor_Task_Column_Facette_Formule;
+using Range = QVRelationTextForms::Range;
+
+namespace {
+
+// Visible indexes of the test list's columns.
+constexpr int kAmount = 3;   // "Montant", retitled "Prix" here
+constexpr int kQuantity = 7; // "Quantité"
+constexpr int kDiscount = 8; // "Remise"
+
+struct PaneWindow : EditorWindow
+{
+    PaneWindow()
+    {
+        QVFunctions::sharedManager().loadFunctions();
+        list().columnAtIndex(kAmount)->setTitre(QStringLiteral("Prix"));
+        Pane::installFactory();
+    }
+    void selectColumns(const QList<int> &columns)
+    {
+        QVDocumentSelection selection;
+        selection.columns = columns;
+        core().selectAndAnnounce(selection);
+        QCoreApplication::processEvents();
+    }
+    Pane &showPane()
+    {
+        task().columnFacetteTableView().selectRow(int(QVEditor_Task_Column_Facette::kFormule) - 1);
+        auto *pane = dynamic_cast<Pane *>(task().columnFacetteEditor());
+        EXPECT_NE(pane, nullptr);
+        return *pane;
+    }
+    double cell(int visibleIndex, quint32 row)
+    {
+        const auto *values =
+            dynamic_cast<const QVDoubleArray *>(list().columnAtIndex(visibleIndex)->contenu());
+        return values ? values->doubleAtLocation(row) : std::nan("");
+    }
+    QVRelation_TextView &text(Pane &pane) { return pane.relationText(); }
+    void focusText(Pane &pane)
+    {
+        doc().mainWindow().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&doc().mainWindow()));
+        text(pane).setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return text(pane).hasFocus(); }));
+    }
+};
+
+} // namespace
+
+TEST(QVFormulaPane, DataColumnIsLockedThenTypedCompletedAppliedUndoneAndRedone)
+{
+    PaneWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    EXPECT_EQ(pane.shownMessage(), QVLocalizedString(QStringLiteral("QVColumn_Formule_Data_Loss_Message")));
+    EXPECT_FALSE(pane.lockButton().isHidden());
+    EXPECT_FALSE(pane.lockText().isHidden());
+    EXPECT_FALSE(pane.applyButton().isEnabled());
+    EXPECT_FALSE(pane.columnsButton().isEnabled());
+    EXPECT_TRUE(w.text(pane).isReadOnly());
+    const QByteArray before = snapshot(w.list());
+
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    EXPECT_TRUE(pane.shownMessage().isEmpty());
+    EXPECT_TRUE(pane.lockButton().isHidden());
+    EXPECT_FALSE(w.text(pane).isReadOnly());
+    w.focusText(pane);
+
+    // "pr", a pause: the chooser offers Prix; Return makes a token.
+    QVManualTimerFactory clock;
+    QTest::keyClicks(&w.text(pane), QStringLiteral("pr"));
+    clock.advance(250);
+    QVRelation_TextView_Chooser *chooser = w.text(pane).completionChooser();
+    ASSERT_NE(chooser, nullptr);
+    int prix = -1;
+    for (int row = 0; row < chooser->numberOfRows(); ++row)
+        if (chooser->items()[row].title() == QStringLiteral("Prix"))
+            prix = row;
+    ASSERT_GE(prix, 0);
+    for (int row = 0; row < prix; ++row)
+        QTest::keyClick(&w.text(pane), Qt::Key_Down);
+    QTest::keyClick(&w.text(pane), Qt::Key_Return);
+    const QString prixIdentifier = w.list().identifierOfColumnAtIndex(kAmount);
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("[%1]").arg(prixIdentifier));
+    EXPECT_TRUE(pane.applyButton().isEnabled());
+    EXPECT_TRUE(pane.revertButton().isEnabled());
+
+    // A function from the menu; Next selects its next placeholder.
+    QTest::keyClicks(&w.text(pane), QStringLiteral("*"));
+    QAction *min = nullptr;
+    for (QAction *family : pane.functionsButton().menu()->actions())
+        if (family->menu())
+            for (QAction *item : family->menu()->actions())
+                if (item->data().toString() == QStringLiteral("Min"))
+                    min = item;
+    ASSERT_NE(min, nullptr);
+    min->trigger();
+    const QString shown = w.text(pane).displayedText();
+    const Range first = w.text(pane).selectedRange();
+    EXPECT_TRUE(shown.mid(first.location, first.length).startsWith(QStringLiteral("<#")));
+    EXPECT_TRUE(shown.mid(first.location, first.length).endsWith(QStringLiteral("valeur1#>")));
+    QTest::keyClicks(&w.text(pane), QStringLiteral("2"));
+    w.text(pane).qvFormuleParameterNext();
+    const Range second = w.text(pane).selectedRange();
+    EXPECT_TRUE(w.text(pane)
+                    .displayedText()
+                    .mid(second.location, second.length)
+                    .endsWith(QStringLiteral("valeur2#>")));
+    QTest::keyClicks(&w.text(pane), QStringLiteral("3"));
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("[%1]*Min(2;3)").arg(prixIdentifier));
+
+    // Apply: the column is recomputed.
+    QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+    const quint32 rows = w.list().numberOfRecordedRows();
+    for (quint32 row = 0; row < rows; ++row)
+        EXPECT_DOUBLE_EQ(w.cell(kDiscount, row), w.cell(kAmount, row) * 2) << row;
+    const QByteArray after = snapshot(w.list());
+    // The pane shows the applied formula, unchanged: nothing to apply.
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("[%1]*Min(2;3)").arg(prixIdentifier));
+    EXPECT_FALSE(pane.applyButton().isEnabled());
+    EXPECT_FALSE(pane.revertButton().isEnabled());
+
+    // Undo gives the values back, the whole list compared; redo again.
+    w.core().undoManager().undo();
+    EXPECT_EQ(snapshot(w.list()), before);
+    w.core().undoManager().redo();
+    EXPECT_EQ(snapshot(w.list()), after);
+}
+
+TEST(QVFormulaPane, TypingUndoStaysInTheTextView)
+{
+    PaneWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    w.text(pane).setFormule(QStringLiteral("4"));
+    ASSERT_TRUE(pane.applyRelationAction());
+    w.focusText(pane);
+    QTextCursor end(w.text(pane).document());
+    end.movePosition(QTextCursor::End);
+    w.text(pane).setTextCursor(end);
+    QTest::keyClicks(&w.text(pane), QStringLiteral("+1"));
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("4+1"));
+    // Ctrl+Z while the text has the focus undoes the typing, not the
+    // applied formula.
+    QTest::keyClick(&w.text(pane), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("4"));
+    EXPECT_EQ(w.cell(kDiscount, 0), 4);
+    EXPECT_TRUE(w.core().undoManager().canUndo());
+    // A refresh from the document clears the typing undo.
+    QTest::keyClicks(&w.text(pane), QStringLiteral("2"));
+    w.selectColumns({kDiscount});
+    EXPECT_FALSE(w.text(pane).document()->isUndoAvailable());
+}
+
+TEST(QVFormulaPane, CompileErrorsAreReportedWithTheFaultySelected)
+{
+    PaneWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    const QByteArray before = snapshot(w.list());
+    const QString prix = w.list().identifierOfColumnAtIndex(kAmount);
+    w.text(pane).setFormule(QStringLiteral("[%1]*)+2").arg(prix));
+    w.text(pane).setOriginalText(QString());
+
+    // "D'accord": nothing changes; the faulty characters are selected.
+    w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+    EXPECT_FALSE(pane.applyRelationAction());
+    w.presenter.deliverAnswers();
+    ASSERT_EQ(w.presenter.requests().size(), 1);
+    EXPECT_FALSE(w.presenter.requests().first().alert.informativeText.isEmpty());
+    const Range selection = w.text(pane).selectedRange();
+    EXPECT_EQ(w.text(pane).displayedText().mid(selection.location, selection.length), QStringLiteral(")"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snapshot(w.list()), before);
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("[%1]*)+2").arg(prix));
+
+    // "Ignorer": the formula is committed in error.
+    w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::AlternateReturn);
+    EXPECT_FALSE(pane.applyRelationAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto relation =
+            w.list().relationOfColumnWithIdentifier(w.list().identifierOfColumnAtIndex(kDiscount));
+        return relation && relation->relationType() == QVColumnFormula::kCompileError;
+    }));
+    EXPECT_EQ(
+        w.list().relationOfColumnWithIdentifier(w.list().identifierOfColumnAtIndex(kDiscount))->formule(),
+        QStringLiteral("[%1]*)+2").arg(prix));
+    // Unchanged and in error, it may be applied again.
+    EXPECT_TRUE(pane.applyButton().isEnabled());
+    EXPECT_FALSE(pane.revertButton().isEnabled());
+    w.core().undoManager().undo();
+    EXPECT_EQ(snapshot(w.list()), before);
+}
+
+TEST(QVFormulaPane, ForcedApplyIsDroppedWithTheWindow)
+{
+    PaneWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    w.text(pane).setFormule(QStringLiteral("1+"));
+    w.text(pane).setOriginalText(QString());
+    w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::AlternateReturn);
+    pane.applyRelationAction();
+    w.presenter.deliverAnswers();
+    // The window closes before the event loop runs the forced apply: it
+    // never runs on a pane or document that is gone.
+    w.document.reset();
+    QTest::qWait(20);
+    SUCCEED();
+}
+
+TEST(QVFormulaPane, BlankTextLeavesADataColumnAndWarnsOfAFormulaTotal)
+{
+    PaneWindow w;
+    w.selectColumns({kQuantity});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    const QByteArray before = snapshot(w.list());
+    EXPECT_TRUE(pane.applyRelationAction());
+    EXPECT_EQ(snapshot(w.list()), before);
+    EXPECT_EQ(w.cell(kQuantity, 0), 1);
+
+    // A formula column whose total is a formula total: removing asks first.
+    w.text(pane).setFormule(QStringLiteral("7"));
+    ASSERT_TRUE(pane.applyRelationAction());
+    w.list().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalFormula, kQuantity);
+    w.selectColumns({kQuantity});
+    w.text(pane).setString(QStringLiteral("  "));
+    w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+    EXPECT_FALSE(pane.applyRelationAction());
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.presenter.requests().last().alert.informativeText,
+              QVLocalizedString(QStringLiteral("Le total de la colonne utilise la formule.")));
+    EXPECT_EQ(w.cell(kQuantity, 0), 7);
+}
+
+TEST(QVFormulaPane, SeveralColumnsShowAMessageAndDisableEverything)
+{
+    PaneWindow w;
+    w.selectColumns({kAmount, kDiscount});
+    Pane &pane = w.showPane();
+    EXPECT_EQ(pane.shownMessage(), QVLocalizedString(QStringLiteral("QVColumn_Formule_Multiple_Selection")));
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{&pane.applyButton(), &pane.revertButton(), &pane.columnsButton(),
+                                          &pane.functionsButton(), &pane.functionSelectionButton()})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_TRUE(pane.lockButton().isHidden());
+    // One column again: its (empty) formula, and a columns menu without it.
+    w.selectColumns({kAmount});
+    EXPECT_TRUE(pane.shownMessage().isEmpty() || !pane.lockButton().isHidden());
+}
+
+TEST(QVFormulaPane, LeavingTheTabWithAChangeAsksToSave)
+{
+    PaneWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    w.focusText(pane);
+    QTest::keyClicks(&w.text(pane), QStringLiteral("1+1"));
+
+    // "Annuler": the pane stays with its text.
+    w.presenter.answerAlert(QString(), QVAlert::OtherReturn);
+    w.task().taskSegmentedControlAction(1);
+    w.presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.task().selectedTabViewItemIdentifier(), QStringLiteral("1"));
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("1+1"));
+    EXPECT_EQ(w.presenter.requests().size(), 1);
+
+    // "Ne pas enregistrer": the loaded text comes back and the tab switches once.
+    int switches = 0;
+    QObject::connect(&w.task().tabView(), &QVTabView::currentChanged, [&](int) { ++switches; });
+    w.presenter.answerAlert(QString(), QVAlert::AlternateReturn);
+    w.task().taskSegmentedControlAction(1);
+    w.presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.task().selectedTabViewItemIdentifier(), QStringLiteral("2"));
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(w.presenter.requests().size(), 2);
+    const auto relation =
+        w.list().relationOfColumnWithIdentifier(w.list().identifierOfColumnAtIndex(kDiscount));
+    EXPECT_TRUE(!relation || relation->relationType() == QVColumnFormula::kNoFormula);
+}
+
+TEST(QVFormulaPane, SavingOnLeavingAppliesThenGoesOn)
+{
+    PaneWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    w.focusText(pane);
+    QTest::keyClicks(&w.text(pane), QStringLiteral("5"));
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    w.task().taskSegmentedControlAction(1);
+    w.presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.task().selectedTabViewItemIdentifier(), QStringLiteral("2"));
+    EXPECT_EQ(w.cell(kDiscount, 3), 5);
+}
+
+TEST(QVFormulaPane, FunctionWindowInsertsTheChosenFunction)
+{
+    PaneWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    w.presenter.answerSheet(QStringLiteral("QVFunctionSelectionWindow"), [](QDialog &dialog) {
+        auto &window = static_cast<QVFunctionSelectionWindow &>(dialog);
+        window.searchField()->setText(QStringLiteral("racine"));
+        window.select();
+        return int(QDialog::Accepted);
+    });
+    pane.functionSelectionButtonAction();
+    w.presenter.deliverAnswers();
+    EXPECT_TRUE(w.text(pane).displayedText().startsWith(QStringLiteral("Racine(<#")))
+        << w.text(pane).displayedText().toStdString();
+}
+
+TEST(QVFormulaPane, AFormulaShowsItsTokensAndTheColumnsMenuInsertsOne)
+{
+    PaneWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    const QString prix = w.list().identifierOfColumnAtIndex(kAmount);
+    const QString quantity = w.list().identifierOfColumnAtIndex(kQuantity);
+    w.text(pane).setFormule(QStringLiteral("[%1]*").arg(prix));
+    QTextCursor end(w.text(pane).document());
+    end.movePosition(QTextCursor::End);
+    w.text(pane).setTextCursor(end);
+    QStringList titles;
+    QAction *quantityItem = nullptr;
+    for (QAction *item : pane.columnsButton().menu()->actions()) {
+        titles.append(item->text());
+        if (item->data().toString() == quantity)
+            quantityItem = item;
+    }
+    EXPECT_FALSE(titles.contains(QStringLiteral("Remise")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Prix")));
+    ASSERT_NE(quantityItem, nullptr);
+    quantityItem->trigger();
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("[%1]*[%2]").arg(prix, quantity));
+    ASSERT_TRUE(pane.applyRelationAction());
+    // Loaded again from the document: the tokens come back.
+    w.selectColumns({kDiscount});
+    EXPECT_EQ(w.text(pane).displayedText(), QStringLiteral("\uFFFC*\uFFFC"));
+    EXPECT_TRUE(w.text(pane).isOriginalText());
+    EXPECT_FALSE(pane.applyButton().isEnabled());
+    EXPECT_EQ(pane.columnRelationType(), QVColumnFormula::kCompiled);
+}
+
+// Pictures for a person to look at, written only when QUIREL_GALLERY names
+// a folder: the pane over a formula, over a data column, and the function
+// window.
+TEST(QVFormulaPaneGallery, ThePaneAndTheFunctionWindow)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_GALLERY");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIREL_GALLERY not set";
+    QDir().mkpath(folder);
+    PaneWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::qWait(50);
+    EXPECT_TRUE(w.doc().mainWindow().grab().save(folder + QStringLiteral("/formula-pane-locked.png")));
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    const QString prix = w.list().identifierOfColumnAtIndex(kAmount);
+    const QString quantity = w.list().identifierOfColumnAtIndex(kQuantity);
+    w.text(pane).setFormule(
+        QStringLiteral("ArrondiDécimales([%1] * [%2] / 20;2) + Min([%2];3)").arg(prix, quantity));
+    const bool applied = pane.applyRelationAction();
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    w.presenter.deliverAnswers();
+    ASSERT_TRUE(applied) << w.presenter.requests().last().alert.informativeText.toStdString() << " "
+                         << w.text(pane).storedText().toStdString() << " "
+                         << w.text(pane).selectedRange().location;
+    QTest::qWait(50);
+    EXPECT_TRUE(w.doc().mainWindow().grab().save(folder + QStringLiteral("/formula-pane.png")));
+    QVFunctionSelectionWindow window(&w.doc().mainWindow());
+    window.show();
+    QTest::qWait(50);
+    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/function-window.png")));
+}
