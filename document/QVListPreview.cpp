@@ -46,8 +46,8 @@ double numberAt(const QVDoubleArray *numbers, qint32 storedRow)
 
 std::shared_ptr<QVList> QVListPreview::specimenList(QVError *error)
 {
-    const QString path =
-        QVBundle::mainBundle().pathForResourceOfType(QStringLiteral("QVList_Specimen"), QStringLiteral("quirel"));
+    const QString path = QVBundle::mainBundle().pathForResourceOfType(QStringLiteral("QVList_Specimen"),
+                                                                      QStringLiteral("quirel"));
     if (path.isEmpty())
         return nullptr;
     QFile file(path);
@@ -321,8 +321,8 @@ void QVListPreview::adjustBreakColumn(QVColumn &column)
             }
             const quint32 level = levelOf(*line);
             if (line->showsValues()) {
-                lastTitle =
-                    breakTitle(columnType, firsts[level], lasts[level], line->breakType(), line->breakValue());
+                lastTitle = breakTitle(columnType, firsts[level], lasts[level], line->breakType(),
+                                       line->breakValue());
                 lastTitledValue = lasts[level];
                 line->setBreakValueForColumn(lastTitle, identifier);
             }
@@ -370,7 +370,8 @@ QVariant QVListPreview::breakTitle(quint32 columnType, const QVariant &first, co
             return first;
         const qsizetype n = qsizetype(breakValue);
         if (n != 0 && n < a.size())
-            return QStringLiteral("%1...").arg(QVStringAdditions::qvGreatestPrefixWithStringFromIndex(a, b, n));
+            return QStringLiteral("%1...").arg(
+                QVStringAdditions::qvGreatestPrefixWithStringFromIndex(a, b, n));
         return first;
     }
     default:

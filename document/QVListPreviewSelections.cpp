@@ -152,8 +152,9 @@ std::vector<RowKind> kindsOfRows(const QVList &list, bool hasRowTotal, const QLi
             add(RowKind::Data);
             continue;
         }
-        const QVBreakLinePtr line =
-            list.currentBreaks() ? list.currentBreaks()->breakLineAtPosition(quint32(-qint64(entry))) : nullptr;
+        const QVBreakLinePtr line = list.currentBreaks()
+                                        ? list.currentBreaks()->breakLineAtPosition(quint32(-qint64(entry)))
+                                        : nullptr;
         if (line && line->breakMask() == QVBreakLine::Subtotal)
             add(RowKind::Subtotal);
         else if (line && line->breakMask() == QVBreakLine::RunningSum)

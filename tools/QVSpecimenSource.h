@@ -104,7 +104,8 @@ inline std::shared_ptr<QVList> makeSpecimen()
         totals->appendDouble(0);
     }
 
-    const auto add = [&](quint32 type, const QString &title, std::unique_ptr<QVContaining> cells, float width) {
+    const auto add = [&](quint32 type, const QString &title, std::unique_ptr<QVContaining> cells,
+                         float width) {
         QVList::ColumnRecord record;
         record.columnType = type;
         list->addColumnFromDictionary(record);

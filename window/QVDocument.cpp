@@ -3,6 +3,7 @@
 #include "appearance/QVRelief.h"
 #include "controls/QVSplitView.h"
 #include "document/QVListDocument.h"
+#include "document/QVListPreview.h"
 #include "editors/QVEditor.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -22,6 +23,7 @@
 #include "window/QVDocumentEventRouting.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVDocumentWindow.h"
+#include "window/QVListEditorDataSource.h"
 #include "window/QVQuickSearch.h"
 #include "window/QVUndoActions.h"
 
@@ -324,6 +326,7 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     }
     if (mSourceLists)
         mSourceLists->documentDidChange(change);
+    listEditorDocumentDidChange(change);
     synchronizeWindowTitle();
 }
 

@@ -40,4 +40,8 @@ struct QVDocumentPage
     std::function<void(const QFont &font)> setColumnTextFont;
     std::function<void(const QFont &font)> setSelectedRowsFont;
     std::function<void()> updateFontPanel;
+
+    // The label and sheet views (3 to 6): the contour item shows or hides
+    // their contour (each view keeps its own setting).
+    std::function<void()> toggleBorder;
 };

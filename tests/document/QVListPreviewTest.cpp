@@ -1,8 +1,8 @@
 // The list-style editor's preview list, headless: its rows, formulas,
 // totals and break values, its selections in global columns, and the
 // bundle's specimen.
-#include "../model/QVListFixtures.h"
 #include "document/QVListPreview.h"
+#include "../model/QVListFixtures.h"
 #include "document/QVListPreviewSelections.h"
 #include "formula/QVRelation.h"
 #include "model/QVList.h"
@@ -170,12 +170,12 @@ TEST(ListPreviewDates, MonthAndYearTitles)
         QDate title;
     };
     const Case cases[] = {
-        {0x20002, {2024, 2, 3}, {2024, 2, 20}, {2024, 2, 29}},                 // months: the month's last day
-        {0x20002, {2023, 11, 30}, {2023, 11, 2}, {2023, 11, 30}},              // the later date's month
-        {0x20004, {2024, 3, 1}, {2024, 10, 9}, {2024, 12, 31}},                // years: 31 December
-        {0x20001, {2024, 3, 1}, {2024, 3, 4}, {2024, 3, 4}},                   // days and weeks: the later date
-        {0x10000000 | 0x20002, {2024, 3, 1}, {2024, 3, 4}, {2024, 3, 4}},      // the civil flag: another type
-        {0x20004, {2024, 5, 5}, {2024, 5, 5}, {2024, 5, 5}},                   // one date: itself
+        {0x20002, {2024, 2, 3}, {2024, 2, 20}, {2024, 2, 29}},            // months: the month's last day
+        {0x20002, {2023, 11, 30}, {2023, 11, 2}, {2023, 11, 30}},         // the later date's month
+        {0x20004, {2024, 3, 1}, {2024, 10, 9}, {2024, 12, 31}},           // years: 31 December
+        {0x20001, {2024, 3, 1}, {2024, 3, 4}, {2024, 3, 4}},              // days and weeks: the later date
+        {0x10000000 | 0x20002, {2024, 3, 1}, {2024, 3, 4}, {2024, 3, 4}}, // the civil flag: another type
+        {0x20004, {2024, 5, 5}, {2024, 5, 5}, {2024, 5, 5}},              // one date: itself
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title.toString(Qt::ISODate).toStdString());
@@ -219,7 +219,8 @@ TEST(QVListPreview, AnotherColumnsBreakTakesTheNextTitle)
     sort->setBreakMaskOfColumnAtIndex(1, 1);
     sort->adjustColumnsSortedNumber();
     list->setCurrentSort(sort);
-    list->setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalTitle, list->indexOfColumnWithIdentifier(b->identifier()));
+    list->setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalTitle,
+                                      list->indexOfColumnWithIdentifier(b->identifier()));
     QVListPreview preview;
     preview.setList(list);
     preview.updateRows(true);
@@ -294,7 +295,8 @@ TEST(QVListPreview, TheSpecimenShowsEveryKindOfRow)
     const QVIntegerArray &rows = specimen->currentRows();
     for (quint32 i = 0; i < rows.numberOfItems(); ++i)
         if (rows.intAtLocation(i) < 0)
-            masks.insert(specimen->currentBreaks()->breakLineAtPosition(quint32(-rows.intAtLocation(i)))->breakMask());
+            masks.insert(
+                specimen->currentBreaks()->breakLineAtPosition(quint32(-rows.intAtLocation(i)))->breakMask());
     EXPECT_EQ(masks, (std::set<quint32>{1, 2, 4}));
     std::set<quint32> types;
     for (const QVColumnPtr &column : specimen->columns())
@@ -304,8 +306,8 @@ TEST(QVListPreview, TheSpecimenShowsEveryKindOfRow)
     const QVColumnPtr amount = specimen->columnAtIndex(4);
     const QVColumnPtr withTax = specimen->columnAtIndex(5);
     EXPECT_EQ(withTax->relationType(), QVColumnFormula::kCompiled);
-    EXPECT_NEAR(withTax->objectValueAtLocation(0).toDouble(), amount->objectValueAtLocation(0).toDouble() * 1.2,
-                1e-9);
+    EXPECT_NEAR(withTax->objectValueAtLocation(0).toDouble(),
+                amount->objectValueAtLocation(0).toDouble() * 1.2, 1e-9);
 }
 
 TEST(QVListPreview, TheBundleSpecimenIsWhatTheGeneratorMakes)
