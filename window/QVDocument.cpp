@@ -5,6 +5,7 @@
 #include "document/QVListDocument.h"
 #include "document/QVListPreview.h"
 #include "editors/QVEditor.h"
+#include "editors/QVEditor_Style.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
@@ -82,6 +83,7 @@ QVDocument::~QVDocument()
     // goes with it.
     mReleasing = true;
     mEditor.reset();
+    mListEditorStyleEditor.reset();
     // The commands leave first: they work on the window's views.
     delete std::exchange(mCommands, nullptr);
     delete std::exchange(mEventRouting, nullptr);

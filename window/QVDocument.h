@@ -74,6 +74,7 @@ class QVDocumentEditing;
 class QVDocumentEventRouting;
 class QVDocumentSourceLists;
 class QVEditor;
+class QVEditor_Style;
 class QVListEditorDataSource;
 class QVListPreview;
 class QVTableSelections;
@@ -260,8 +261,10 @@ public:
     const QVListTableLayout &listEditorLayout() const { return *mListEditorLayout; }
     QToolButton *listEditorListButton() const { return mListEditorListButton; }
     QToolButton *listEditorSpecimenButton() const { return mListEditorSpecimenButton; }
-    // Where the style editor panel goes.
+    // Where the style editor panel goes, and the panel (made the first
+    // time the list-style editor shows).
     QWidget *listEditorStyleArea() const { return mListEditorSubView1; }
+    QVEditor_Style *listEditorStyleEditor() const { return mListEditorStyleEditor.get(); }
     // The contour item: the specimen's contour (type 2), else the label or
     // sheet view's.
     void toggleBorder();
@@ -589,6 +592,7 @@ private:
     std::shared_ptr<QVList> mListEditorEmptyList;
     std::unique_ptr<QVListTableLayout> mListEditorLayout;
     std::unique_ptr<QVListEditorDataSource> mListEditorSource;
+    std::unique_ptr<QVEditor_Style> mListEditorStyleEditor;
     bool mListEditorSpecimen = true;
     bool mListEditorInited = false;
     bool mListEditorCopyStale = true;

@@ -17,6 +17,7 @@
 #include "document/QVListDocument.h"
 #include "document/QVListPreview.h"
 #include "document/QVListPreviewSelections.h"
+#include "editors/QVEditor_Style.h"
 #include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
@@ -270,6 +271,13 @@ void QVDocument::listEditorInit()
                                                     QString::fromLatin1(kListEditorContourKey), true);
     if (listEditorTableView().borderDraw() != contour)
         listEditorTableView().setBorderDraw(contour);
+    // The style editor panel, once: it lives as long as the document.
+    if (!mListEditorStyleEditor) {
+        mListEditorStyleEditor = std::make_unique<QVEditor_Style>();
+        mListEditorStyleEditor->setDocument(this);
+        mListEditorStyleEditor->loadEditors();
+        mListEditorStyleEditor->show(mListEditorSubView1);
+    }
 }
 
 void QVDocument::listEditorLoad()
@@ -298,6 +306,8 @@ void QVDocument::listEditorLoad()
 
     listEditorSetTableSelections(selections, true);
     listEditorTableViewScrollRectToVisible(visible);
+    if (mListEditorStyleEditor)
+        mListEditorStyleEditor->update();
 }
 
 void QVDocument::listEditorBuildTableViewColumns()

@@ -450,3 +450,132 @@ TEST(QVListEditorLayout, AMissingSpecimenLeavesEmptyTables)
     // The style commands still work, and the preview still follows.
     EXPECT_TRUE(w.core().changeCurrentPatternAttribute(QString(A::kTextEase), qint64(3)));
 }
+
+// ---- the style editor panel
+
+#include "editors/QVEditor_Style.h"
+
+#include <QToolButton>
+
+namespace {
+
+// A layout pane that counts its refreshes and may refuse to go.
+class CountingPane : public QVEditor_Task_Pattern_Facette
+{
+public:
+    CountingPane(quint32 number, int *refreshes, bool *stays)
+        : mNumber(number), mRefreshes(refreshes), mStays(stays)
+    {
+        setView(new QWidget);
+    }
+    quint32 identification() const override { return mNumber; }
+    void refreshUI() override { ++*mRefreshes; }
+    bool shouldHide() override { return !*mStays; }
+
+private:
+    quint32 mNumber;
+    int *mRefreshes;
+    bool *mStays;
+};
+
+struct TestPanes
+{
+    int refreshes = 0;
+    bool stays = false;
+    TestPanes()
+    {
+        for (quint32 number : {3u, 8u})
+            QVEditor_Task_Pattern_Facette::Registry::setFactory(number, [this, number] {
+                return std::make_unique<CountingPane>(number, &refreshes, &stays);
+            });
+    }
+    ~TestPanes()
+    {
+        for (quint32 number : {3u, 8u})
+            QVEditor_Task_Pattern_Facette::Registry::setFactory(number, {});
+    }
+};
+
+} // namespace
+
+TEST(QVEditorStyle, TheComponentsAndTheirPanes)
+{
+    TestPanes panes;
+    EditorWindow w;
+    QVEditor_Style *panel = w.doc().listEditorStyleEditor();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isInSuperView());
+    ASSERT_EQ(panel->editors().size(), 10);
+    EXPECT_EQ(panel->editors()[7].value(QStringLiteral("Identifier")).toString(), QStringLiteral("8"));
+    EXPECT_EQ(panel->editors()[7].value(QStringLiteral("Title")).toString(), QStringLiteral("Grille"));
+    EXPECT_EQ(panel->editors()[9].value(QStringLiteral("Identifier")).toString(), QStringLiteral("11"));
+    // No pane until a component is chosen.
+    EXPECT_EQ(panel->editor(), nullptr);
+    panel->editorsTableView()->selectRow(7);
+    ASSERT_TRUE(panel->editor());
+    EXPECT_EQ(panel->editor()->identification(), 8u);
+    QVEditor_Task_Pattern_Facette *grid = panel->editor();
+    const int before = panes.refreshes;
+    panel->loadEditor(7);
+    EXPECT_EQ(panel->editor(), grid);
+    EXPECT_EQ(panes.refreshes, before + 1);
+    // A style change refreshes the shown pane.
+    ASSERT_TRUE(w.core().changeCurrentPatternAttribute(QString(A::kTextEase), qint64(2)));
+    EXPECT_GT(panes.refreshes, before + 1);
+    // A pane that will not go stays while the selection moves.
+    panes.stays = true;
+    panel->editorsTableView()->selectRow(2);
+    EXPECT_EQ(panel->editor(), grid);
+    panes.stays = false;
+    panel->loadEditor(2);
+    EXPECT_EQ(panel->editor()->identification(), 3u);
+    // A component without a pane leaves the area empty.
+    panel->editorsTableView()->selectRow(0);
+    EXPECT_EQ(panel->editor(), nullptr);
+}
+
+TEST(QVEditorStyle, RecordRevertAndDeleteShowWhenTheyApply)
+{
+    EditorWindow w;
+    QVEditor_Style *panel = w.doc().listEditorStyleEditor();
+    ASSERT_TRUE(panel);
+    // A named style of the list, unchanged: it can be deleted, there is
+    // nothing to record or revert.
+    ASSERT_TRUE(w.core().commitSaveStyle(QStringLiteral("Bleu nuit"), 0));
+    w.doc().listEditorLoad();
+    EXPECT_FALSE(w.core().list().isCurrentStyleDirty());
+    EXPECT_EQ(panel->deleteButton()->isEnabled(), w.core().canDeleteCurrentStyle());
+    EXPECT_TRUE(panel->deleteButton()->isEnabled());
+    EXPECT_TRUE(panel->recordButton()->isHidden());
+    EXPECT_TRUE(panel->revertButton()->isHidden());
+    EXPECT_TRUE(panel->saveButton()->isEnabled());
+    // Changed: no delete, record shows, revert shows since the style can be found again.
+    ASSERT_TRUE(w.core().changeCurrentPatternAttribute(QString(A::kTextEase), qint64(7)));
+    EXPECT_TRUE(w.core().list().isCurrentStyleDirty());
+    EXPECT_FALSE(panel->deleteButton()->isEnabled());
+    EXPECT_FALSE(panel->recordButton()->isHidden());
+    EXPECT_EQ(!panel->revertButton()->isHidden(), w.core().canRevertCurrentStyle());
+    EXPECT_TRUE(w.core().canRevertCurrentStyle());
+}
+
+TEST(QVEditorStyle, TheTwoHeightRules)
+{
+    EditorWindow w;
+    QVEditor_Style *panel = w.doc().listEditorStyleEditor();
+    ASSERT_TRUE(panel);
+    panel->view()->resize(panel->view()->width(), 200);
+    panel->viewFrameDidChange();
+    EXPECT_EQ(panel->editorsTableScrollView()->height(), 171);
+    EXPECT_EQ(panel->editorView()->height(), 137);
+    panel->view()->resize(panel->view()->width(), 50);
+    panel->viewFrameDidChange();
+    EXPECT_EQ(panel->editorsTableScrollView()->height(), 21);
+    EXPECT_EQ(panel->editorView()->height(), 137);
+}
+
+TEST(QVEditorStyle, ATitleCannotBeEdited)
+{
+    EditorWindow w;
+    QVPattern_TableView &table = *w.doc().listEditorStyleEditor()->editorsTableView();
+    EXPECT_EQ(table.editTriggers(), QAbstractItemView::NoEditTriggers);
+}
