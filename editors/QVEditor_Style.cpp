@@ -10,6 +10,8 @@
 #include "window/QVDocumentSourceLists.h"
 
 #include <QEvent>
+
+#include <algorithm>
 #include <QMenu>
 #include <QToolButton>
 

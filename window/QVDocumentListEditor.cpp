@@ -13,17 +13,20 @@
 // the kinds of the selected rows.
 #include "window/QVDocument.h"
 
+#include "appearance/QVLabelToolViewH.h"
 #include "controls/QVSplitView.h"
 #include "document/QVListDocument.h"
 #include "document/QVListPreview.h"
 #include "document/QVListPreviewSelections.h"
 #include "editors/QVEditor_Style.h"
 #include "model/QVList.h"
+#include "model/QVSortPattern.h"
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
 #include "table/QVListTableLayout.h"
+#include "table/QVTableColumn.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
@@ -107,8 +110,8 @@ QVDocumentPage QVDocument::buildListEditorPage()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // The strip above the tables: the document's list or the specimen.
-    mListEditorStrip = new QWidget;
+    // The tool strip above the tables: the document's list or the specimen.
+    mListEditorStrip = new QVLabelToolViewH;
     mListEditorStrip->setObjectName(QStringLiteral("mListEditorStrip"));
     mListEditorStrip->setFixedHeight(30);
     auto *strip = new QHBoxLayout(mListEditorStrip);
