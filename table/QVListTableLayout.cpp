@@ -266,6 +266,24 @@ double QVListTableLayout::withEase(const SpecialRow &row) const
     return height + row.ease;
 }
 
+bool QVListTableLayout::storeSpecialRowEases(QVList &list)
+{
+    if (&list != &mList)
+        return false;
+    bool stored = false;
+    for (const char *kind : {"Total", "SousTotal", "Cumul"}) {
+        const QString easeKey = key(kind, "TextEase");
+        if (mList.currentStyleAttribute(easeKey).isValid())
+            continue;
+        const SpecialRow row = specialRow(kind);
+        const double height = computedHeight(row);
+        const double ease = row.height && *row.height > height ? std::round(*row.height - height) : 0.0;
+        list.setCurrentStyleAttribute(easeKey, qint64(ease));
+        stored = true;
+    }
+    return stored;
+}
+
 double QVListTableLayout::computedTotalHeight() const
 {
     return computedHeight(specialRow("Total"));

@@ -35,6 +35,13 @@ public:
     void updateTableViewColumns(QVTableView &main, QVTableView &locked, bool reload);
     // The rows' geometry from the list's displayed rows (and the total row).
     void computeRowsHeight();
+    // For a preview that keeps its own copy of the style: the total,
+    // subtotal and running-sum kinds without an extra height get one
+    // stored in `list` (the list laid out): what an older absolute height
+    // adds to the computed height, else 0. The rows are then as high as
+    // before. Call after the columns are built; true when something was
+    // stored (the columns' baselines then need updateTableViewColumns).
+    bool storeSpecialRowEases(QVList &list);
 
     // The height of one displayed row (the total row after the last), in
     // whole pixels.

@@ -3,7 +3,9 @@
 #include "appearance/QVRelief.h"
 #include "controls/QVSplitView.h"
 #include "document/QVListDocument.h"
+#include "document/QVListPreview.h"
 #include "editors/QVEditor.h"
+#include "editors/QVEditor_Style.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
@@ -22,6 +24,7 @@
 #include "window/QVDocumentEventRouting.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVDocumentWindow.h"
+#include "window/QVListEditorDataSource.h"
 #include "window/QVQuickSearch.h"
 #include "window/QVUndoActions.h"
 
@@ -80,6 +83,7 @@ QVDocument::~QVDocument()
     // goes with it.
     mReleasing = true;
     mEditor.reset();
+    mListEditorStyleEditor.reset();
     // The commands leave first: they work on the window's views.
     delete std::exchange(mCommands, nullptr);
     delete std::exchange(mEventRouting, nullptr);
@@ -324,6 +328,7 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     }
     if (mSourceLists)
         mSourceLists->documentDidChange(change);
+    listEditorDocumentDidChange(change);
     synchronizeWindowTitle();
 }
 

@@ -52,6 +52,7 @@
 #include "window/QVDesignFamily.h"
 #include "window/QVDocumentPage.h"
 
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -61,6 +62,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMainWindow;
@@ -73,6 +75,10 @@ class QVDocumentEditing;
 class QVDocumentEventRouting;
 class QVDocumentSourceLists;
 class QVEditor;
+class QVEditor_Style;
+class QVListEditorDataSource;
+class QVListPreview;
+class QVTableSelections;
 struct QVClipboardContents;
 struct QVFindOptions;
 struct QVMenuState;
@@ -244,6 +250,61 @@ public:
     void setDesignController(quint32 family, QVDesignController *controller);
     QVDesignController *labelController() const { return designController(3); }
 
+    // --- the list-style editor, display type 2 (QVDocumentListEditor.cpp)
+    // Whether the specimen shows its contour and watermark (absent: yes).
+    static constexpr const char *kListEditorContourKey = "QVTableViewEditor - Contour";
+    // The style editor panel's fixed height under the preview.
+    static constexpr int kListEditorPaneHeight = 202;
+    // The preview follows the document (only while type 2 shows): a copy of
+    // the list made again when its data changed, else the new style.
+    void listEditorUpdate();
+    void listEditorLoad();
+    // The strip's buttons: the specimen, or the document's list.
+    void listEditorToggleList(bool specimen);
+    bool listEditorSpecimen() const { return mListEditorSpecimen; }
+    bool listEditorInited() const { return mListEditorInited; }
+    // The preview list (null when it could not be made).
+    QVList *listEditorList() const;
+    std::shared_ptr<QVList> listEditorSharedList() const;
+    QVTablePair &listEditorTables() const { return *mListEditorTables; }
+    QVTableView &listEditorTableView() const;
+    QVTableView &listEditorTableViewLocked() const;
+    const QVListTableLayout &listEditorLayout() const { return *mListEditorLayout; }
+    QToolButton *listEditorListButton() const { return mListEditorListButton; }
+    QToolButton *listEditorSpecimenButton() const { return mListEditorSpecimenButton; }
+    // Where the style editor panel goes, and the panel (made the first
+    // time the list-style editor shows).
+    QWidget *listEditorStyleArea() const { return mListEditorSubView1; }
+    QVEditor_Style *listEditorStyleEditor() const { return mListEditorStyleEditor.get(); }
+    // The contour item: the specimen's contour (type 2), else the label or
+    // sheet view's.
+    void toggleBorder();
+    // The other preview table follows the vertical position of `source`.
+    void listEditorSynchronizeTableScrollViews(QVTableView *source);
+    QRectF listEditorTableViewScrollRect() const;
+    void listEditorTableViewScrollRectToVisible(const QRectF &rect);
+    // Every style change is committed at once: nothing to save.
+    void listEditorSave() {}
+    // Selections in global column coordinates (the locked table's first).
+    QVTableSelections listEditorTableSelections() const;
+    void listEditorSetTableSelections(const QVTableSelections &selections, bool display = true);
+    void listEditorTableSelectionsMoveDown(int n);
+    void listEditorTableSelectionsMoveRight(int n);
+    std::optional<QList<qint32>> listEditorTableSelectionsSelectedRowsIndexes() const;
+    int listEditorTableSelectionsNumberOfSelectedRows() const;
+    QList<qint32> listEditorSelectedColumnIndexes() const;
+    void listEditorSetSelectedColumnIndexes(const QList<qint32> &indexes, int shift);
+    int listEditorNumberOfSelectedColumns() const;
+    bool listEditorIsColumnSelected(int column) const;
+    void listEditorTableDeselectAll(bool display);
+    void listEditorTableSelectionsScrollToVisible();
+    // The font of the kinds of the selected rows (several when they differ).
+    std::optional<QFont> listEditorSelectedRowsFont(bool *multiple = nullptr) const;
+    // One undoable step per kind of the selected rows.
+    void listEditorSetSelectedRowsFont(const QFont &font);
+    void listEditorSetColumnTextFont(const QFont &font);
+    void listEditorUpdateFontPanel();
+
     // --- the docked editor (QVDocumentEditor.cpp)
     QVEditor *qvEditor() const { return mEditor.get(); }
     QWidget &editorView() const { return *mEditorView; }
@@ -409,6 +470,15 @@ private:
     void buildPanes();
     QWidget *buildSourcePane();
     void installDisplayPages();
+    QVDocumentPage buildListEditorPage();
+    void installListEditorSource();
+    void listEditorDocumentDidChange(const QVDocumentChange &change);
+    void listEditorCreateList();
+    void listEditorInit();
+    void listEditorBuildTableViewColumns();
+    void listEditorReloadRows();
+    void listEditorSelectionDidChange();
+    QFont listEditorFontOfKind(int kind) const;
     void applyStoredDisplay();
     // What the document's Display announcement asks: the type's page and
     // the mode's panes.
@@ -523,4 +593,19 @@ private:
     QVListDocument::ImportReport mLastImportReport;
     QPointer<QVProgressSheet> mProgressSheet;
     std::function<std::shared_ptr<QVProgress>()> mLongJobProgress;
+
+    // The list-style editor (display type 2).
+    QWidget *mListEditorStrip = nullptr;
+    QToolButton *mListEditorListButton = nullptr;
+    QToolButton *mListEditorSpecimenButton = nullptr;
+    QVTablePair *mListEditorTables = nullptr;
+    QWidget *mListEditorSubView1 = nullptr;
+    std::unique_ptr<QVListPreview> mListEditorPreview;
+    std::shared_ptr<QVList> mListEditorEmptyList;
+    std::unique_ptr<QVListTableLayout> mListEditorLayout;
+    std::unique_ptr<QVListEditorDataSource> mListEditorSource;
+    std::unique_ptr<QVEditor_Style> mListEditorStyleEditor;
+    bool mListEditorSpecimen = true;
+    bool mListEditorInited = false;
+    bool mListEditorCopyStale = true;
 };

@@ -235,6 +235,10 @@ void QVDocumentCommands::selectAll()
 
 void QVDocumentCommands::deselectAll()
 {
+    if (mDocument.qvDisplayType() == 2) {
+        mDocument.listEditorTableDeselectAll(true);
+        return;
+    }
     for (QVTableView *table : {&mDocument.tableViewLocked(), &mDocument.tableView()}) {
         table->deselectAll();
         table->removeAllSelections();

@@ -55,6 +55,7 @@ void QVDocumentCommands::buildDisplayMenu()
         menu, "Display_Type_Label", C::SetDisplayType, 3, [this] { mDocument.qvSetDisplayType(3); },
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_3));
     addCommand(menu, "QVToolbar_Item_Edit_Label", C::ToggleEdit, 0, [this] { mDocument.qvToggleEdit(); });
+    addCommand(menu, "Afficher le contour", C::ToggleBorder, 0, [this] { mDocument.toggleBorder(); });
     menu->addSeparator();
     addCommand(
         menu, "Polices…", C::Other, 0, [this] { mDocument.orderFrontFontPanel(); },

@@ -266,6 +266,10 @@ void QVDocument::setDesignFamilyFactory(quint32 family, FamilyFactory factory)
 
 void QVDocument::installDisplayPages()
 {
+    // The list-style editor is the window's own page, unless a factory
+    // gives another.
+    if (!pageFactories().count(2))
+        registerDisplayPage(2, buildListEditorPage());
     for (const auto &[type, factory] : pageFactories())
         registerDisplayPage(type, factory(*this));
     for (const auto &[family, factory] : familyFactories())
@@ -723,6 +727,11 @@ void QVDocument::fillMenuState(QVMenuState &state) const
     state.editorPaneShown = mDisplayMode & kDisplayModeEditorPane;
     state.editorsAvailable =
         mEditor || QVEditor::hasFactory(QVEditor::kTaskEditor) || QVEditor::hasFactory(QVEditor::kNoteEditor);
+    if (mDisplayType == 2 && mListEditorTables) {
+        state.listEditorSpecimen = mListEditorSpecimen;
+        state.borderDrawn = listEditorTableView().borderDraw();
+        state.listEditorHasSelection = !listEditorTableSelections().isEmpty();
+    }
     if (const auto page = mPages.find(mDisplayType); page != mPages.end() && page->second.fillMenuState)
         page->second.fillMenuState(state);
 }

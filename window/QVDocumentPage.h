@@ -49,4 +49,7 @@ struct QVDocumentPage
     // page, print).
     std::function<void(QVMenuState &state)> fillMenuState;
     std::function<bool(QVMenuCommand command)> perform;
+    // The label and sheet views (3 to 6): the contour item shows or hides
+    // their contour (each view keeps its own setting).
+    std::function<void()> toggleBorder;
 };
