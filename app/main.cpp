@@ -8,6 +8,7 @@
 #include "app/QVAppDelegate.h"
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
+#include "editors/QVEditor_Task.h"
 #include "labels/QVDocumentLabel.h"
 #include "services/QVCrashHandler.h"
 #include "services/QVPersonalModels.h"
@@ -48,6 +49,9 @@ int main(int argc, char **argv)
 
     // The preferences, release notes and reports of the menus.
     QVServices::installApplicationCommands();
+
+    // The task editor docked under the list.
+    QVEditor_Task::installFactory();
 
     // The label viewer and editor of every document window.
     QVDocumentLabel::installPages();
