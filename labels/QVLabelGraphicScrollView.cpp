@@ -31,6 +31,9 @@ QVLabelGraphicScrollView::QVLabelGraphicScrollView(QWidget *canvas, QWidget *par
     small.setPointSizeF(std::max(7.0, small.pointSizeF() - 1));
     mScaleMenu->setFont(small);
     selectScale(100);
+    // As wide as its longest item: the scroll bar keeps the rest.
+    mScaleMenu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    mScaleMenu->setFixedWidth(mScaleMenu->sizeHint().width());
     connect(mScaleMenu, &QComboBox::activated, this,
             [this](int index) { emit scaleChosen(mScaleMenu->itemData(index).toInt()); });
     addScrollBarWidget(mScaleMenu, Qt::AlignLeft);

@@ -144,7 +144,7 @@ QList<QVLabelViewerGraphicLabelView> QVLabelViewerGraphicView::cellsForPage(qint
     const QVLabelPageFormat format = QVLabelPageFormat::fromFormat(*mLabelFormat);
     const QList<QVLabelCell> layout = QVLabelViewerLayout::layoutPage(format, mPagination, page);
     const QVLabel *label = design();
-    QVList *list = document() ? &document()->listDocument().editableList() : nullptr;
+    QVList *list = mList ? mList : (document() ? &document()->listDocument().editableList() : nullptr);
     cells.reserve(layout.size());
     for (const QVLabelCell &place : layout) {
         QVLabelViewerGraphicLabelView cell;

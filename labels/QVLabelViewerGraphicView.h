@@ -24,6 +24,7 @@
 class QVDesign;
 class QVLabelGraphicScrollView;
 class QVLabel;
+class QVList;
 
 // One label position of a page: where it lies, which row it shows and the
 // design's graphics merged with that row. An empty cell has no graphics.
@@ -75,6 +76,8 @@ public:
     void setPoseStart(quint32 start) { mLabelPoseStart = start ? start : 1; }
     // The rows to print; by default the document's rowsForLabels.
     void setRowsSource(std::function<QVIntegerArray()> source) { mRowsSource = std::move(source); }
+    // The list the tokens read; by default the document's.
+    void setList(QVList *list) { mList = list; }
 
     // --- loading and paging
     // Reads the rows again, paginates, brings `page` into range, lays it out.
@@ -141,6 +144,7 @@ private:
 
     std::function<const QVLabel *()> mDesignSource;
     std::function<QVIntegerArray()> mRowsSource;
+    QVList *mList = nullptr; // not owned
     std::optional<QVariantMap> mLabelFormat;
     quint32 mLabelOrientation = 0;
     quint32 mLabelPoseNumber = 1;

@@ -1,0 +1,226 @@
+// The label viewer and editor at scale, each measure set side by side:
+// - Page/rows: a page of 30 labels (10 graphics, 4 tokens) of a list of
+//   rows laid out and painted; 1,000,000 rows should take at most 1.5
+//   times 1,000 (a page change re-sorts nothing: the rows are read once).
+// - Print/pages: pages printed to PDF; the time per page at 1,000 pages
+//   should be at most 1.5 times that at 10.
+// - DragStep against PaintOnce: one mouse move of a drag over 500
+//   graphics (snapping and the repaint), against painting them once; at
+//   most 2 times.
+//
+// Run with: quirel_labels_bench (offscreen), in a Release build.
+#include "../BenchRatio.h"
+#include "../../tests/table/GridTestList.h"
+
+#include "graphics/QVLabelRectangle.h"
+#include "graphics/QVLabelText.h"
+#include "graphics/QVLabelTextAttachmentCell.h"
+#include "labels/QVLabelGraphicView.h"
+#include "labels/QVLabelViewerGraphicView.h"
+#include "labels/QVPrintOperation.h"
+#include "model/QVColumn.h"
+#include "model/QVFormats.h"
+#include "model/QVLabel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+namespace {
+
+QVariantMap threeByTen()
+{
+    return {{QString(QVFormats::kPageSizeHKey), 595.0},  {QString(QVFormats::kPageSizeVKey), 842.0},
+            {QString(QVFormats::kMarginSizeHKey), 10.0}, {QString(QVFormats::kMarginSizeVKey), 21.0},
+            {QString(QVFormats::kLabelSizeHKey), 190.0}, {QString(QVFormats::kLabelSizeVKey), 80.0},
+            {QString(QVFormats::kSpaceSizeHKey), 2.0},   {QString(QVFormats::kSpaceSizeVKey), 0.0},
+            {QString(QVFormats::kLabelNumberHKey), 3},   {QString(QVFormats::kLabelNumberVKey), 10},
+            {QString(QVFormats::kLabelNumberKey), 30},   {QString(QVFormats::kLabelFormKey), 0x20300}};
+}
+
+// 10 graphics: 6 shapes and 4 texts of one token each.
+std::shared_ptr<QVLabel> design(const QVList &list)
+{
+    auto label = std::make_shared<QVLabel>();
+    label->setLabelFormat(threeByTen());
+    QVDesign::Graphics graphics;
+    for (int i = 0; i < 4; ++i) {
+        auto text = std::make_shared<QVLabelText>();
+        text->setBounds(QRectF(8, 4 + i * 18, 170, 16));
+        auto cell = std::make_shared<QVLabelTextAttachmentCell>();
+        cell->setColumnIdentifier(list.columns()[size_t(i)]->identifier());
+        QVAttributedString contents;
+        contents.string = QStringLiteral("\uFFFC");
+        QVAttributedRun run{.length = 1};
+        run.hasFont = true;
+        run.font = QVFontValue{QStringLiteral("DejaVu Sans"), 10, 0};
+        run.hasAttachment = true;
+        run.attachment.cell = cell;
+        contents.runs = {run};
+        text->setContents(contents);
+        graphics.append(text);
+    }
+    for (int i = 0; i < 6; ++i) {
+        auto r = std::make_shared<QVLabelRectangle>();
+        r->setBounds(QRectF(150 + i * 5, 5 + i * 10, 30, 8));
+        r->setFill(QVLabelGraphic::kFillColor);
+        r->setFillColor(QColor(200, 220, 255));
+        graphics.append(r);
+    }
+    label->setLabelGraphics(graphics);
+    return label;
+}
+
+struct Pages
+{
+    std::unique_ptr<QVListDocument> document;
+    std::shared_ptr<QVLabel> label;
+    std::unique_ptr<QVLabelViewerGraphicView> viewer;
+    explicit Pages(quint32 rows)
+    {
+        document = GridTest::makeDocument({.rows = rows});
+        label = design(document->list());
+        viewer = std::make_unique<QVLabelViewerGraphicView>();
+        viewer->setList(&document->editableList());
+        viewer->setDesignSource([this] { return label.get(); });
+        viewer->setRowsSource([this] { return document->rowsForLabels(); });
+        viewer->setLabelFormatInLabelOrientation(label->labelFormat(), 0);
+        viewer->load(1);
+    }
+};
+
+Pages &pages(quint32 rows)
+{
+    static std::map<quint32, std::unique_ptr<Pages>> cache;
+    auto &slot = cache[rows];
+    if (!slot)
+        slot = std::make_unique<Pages>(rows);
+    return *slot;
+}
+
+void paintPage(Pages &p, qint64 page, QImage &image)
+{
+    p.viewer->setPageIndex(page);
+    p.viewer->loadPage();
+    QPainter painter(&image);
+    QVLabelViewerGraphicView::paintPage(painter, p.viewer->pageSize(), p.viewer->labelViews(), p.label.get(), {});
+}
+
+void BM_PageOfRows(benchmark::State &state)
+{
+    Pages &small = pages(1000);
+    Pages &large = pages(1000000);
+    QImage image(595, 842, QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer timer;
+    double a = 0, b = 0;
+    qint64 page = 1;
+    for (auto _ : state) {
+        page = page % 30 + 1;
+        timer.start();
+        paintPage(large, large.viewer->pageNumber() / 2 + page, image);
+        a += seconds(timer);
+        timer.start();
+        paintPage(small, page, image);
+        b += seconds(timer);
+    }
+    report(state, a, b); // ratio: 1,000,000 rows against 1,000
+}
+BENCHMARK(BM_PageOfRows)->Unit(benchmark::kMillisecond);
+
+double printPages(qint64 count)
+{
+    Pages &p = pages(quint32(count * 30));
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("labels.pdf")));
+    QVPrintOperation::configureLabelPrinter(printer, *p.viewer);
+    QElapsedTimer timer;
+    timer.start();
+    QVPrintOperation::printLabelPages(*p.viewer, printer, 1, count);
+    return seconds(timer) / double(count);
+}
+
+void BM_PrintPerPage(benchmark::State &state)
+{
+    double many = 0, few = 0;
+    for (auto _ : state) {
+        many += printPages(1000);
+        few += printPages(10);
+    }
+    report(state, many, few); // ratio: time per page at 1,000 pages against 10
+}
+BENCHMARK(BM_PrintPerPage)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The canvas over a plain list of graphics, without a document.
+class BenchCanvas : public QVLabelGraphicView
+{
+public:
+    QList<QVLabelGraphicPtr> mList;
+    QList<QVLabelGraphicPtr> graphics() const override { return mList; }
+};
+
+void BM_DragStepAgainstPaintOnce(benchmark::State &state)
+{
+    BenchCanvas canvas;
+    canvas.resize(900, 1200);
+    canvas.setLabelFormatInLabelOrientation(QVariantMap{{QString(QVFormats::kLabelSizeHKey), 500.0},
+                                                        {QString(QVFormats::kLabelSizeVKey), 700.0}},
+                                            0);
+    canvas.setGuides(true, true, true, 1);
+    for (int i = 0; i < 500; ++i) {
+        auto r = std::make_shared<QVLabelRectangle>();
+        r->setBounds(QRectF((i % 25) * 20, (i / 25) * 30, 15, 20));
+        r->setGraphicView(&canvas);
+        canvas.mList.append(r);
+    }
+    const QVLabelGraphicPtr moved = canvas.mList.first();
+    canvas.setSelectedGraphics({moved});
+    QImage image(900, 1200, QImage::Format_ARGB32_Premultiplied);
+    const auto send = [&](QEvent::Type type, QPointF p, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, p, p, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &event);
+    };
+    send(QEvent::MouseButtonPress, {7, 10}, Qt::LeftButton);
+    send(QEvent::MouseMove, {30, 30}, Qt::LeftButton);
+    QElapsedTimer timer;
+    double drag = 0, paint = 0;
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        timer.start();
+        send(QEvent::MouseMove, QPointF(30 + step % 400, 30 + (step * 7) % 500), Qt::LeftButton);
+        {
+            QPainter painter(&image);
+            canvas.paintCanvas(painter, QRectF(0, 0, 900, 1200));
+        }
+        drag += seconds(timer);
+        timer.start();
+        {
+            QPainter painter(&image);
+            canvas.paintCanvas(painter, QRectF(0, 0, 900, 1200));
+        }
+        paint += seconds(timer);
+    }
+    send(QEvent::MouseButtonRelease, QPointF(30, 30), Qt::NoButton);
+    report(state, drag, paint); // ratio: a drag step against painting once
+}
+BENCHMARK(BM_DragStepAgainstPaintOnce)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    GridTest::loadTestFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
