@@ -143,13 +143,13 @@ void QVGraphicViewInspector::loadInspectors()
     if (mKind == Kind::Label) {
         mRows.push_back({textInspector("Graphic_View_Inspector_Label_Properties"),
                          QVGraphicViewInspectorFacette::kLabelProperties});
-        mRows.push_back(
-            {textInspector("Graphic_View_Inspector_Graphic_Properties"), QVGraphicViewInspectorFacette::kGraphic});
+        mRows.push_back({textInspector("Graphic_View_Inspector_Graphic_Properties"),
+                         QVGraphicViewInspectorFacette::kGraphic});
     } else {
         mRows.push_back({textInspector("Graphic_View_Inspector_Sheet_Properties"),
                          QVGraphicViewInspectorFacette::kSheetProperties});
-        mRows.push_back(
-            {textInspector("Graphic_View_Inspector_Graphic_Properties"), QVGraphicViewInspectorFacette::kGraphic});
+        mRows.push_back({textInspector("Graphic_View_Inspector_Graphic_Properties"),
+                         QVGraphicViewInspectorFacette::kGraphic});
         mRows.push_back(
             {textInspector("Graphic_View_Inspector_List_Properties"), QVGraphicViewInspectorFacette::kList});
     }

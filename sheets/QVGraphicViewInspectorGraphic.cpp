@@ -155,7 +155,7 @@ void QVGraphicViewInspectorGraphic::build()
     mProportions->setObjectName(QStringLiteral("mProportionsButton"));
     mProportions->setCheckable(true);
     mProportions->setToolTip(textGraphic("Graphic_Inspector_Proportions"));
-    mProportions->setText(QStringLiteral("⛓"));
+    mProportions->setText(QStringLiteral("1:1"));
     size->addWidget(mProportions);
     form->addRow(textGraphic("Graphic_Inspector_Size"), size);
     for (QDoubleSpinBox *box : {mX, mY, mWidth, mHeight})

@@ -181,3 +181,27 @@ TEST(GraphicViewInspector, SheetPropertiesDescribeThePaper)
     EXPECT_EQ(P::formatDescriptionOf({595, 842}, 1.25, 0x10001), QStringLiteral("595 x 842 pt, 125%"));
     QLocale::setDefault(QLocale::c());
 }
+
+// The inspector's facettes as PNG files, to look at (only when
+// QUIREL_SHEET_GALLERY names a folder).
+TEST(GraphicViewInspector, Gallery)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_SHEET_GALLERY");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIREL_SHEET_GALLERY names no folder";
+    InspectorOnCanvas on;
+    auto block = on.canvas->add(std::make_shared<QVLabelList>());
+    block->setBounds(QRectF(20, 80, 300, 200));
+    on.rectangle->setFill(2);
+    on.rectangle->setFillColor(QColor(250, 200, 120));
+    on.rectangle->setShadow(1);
+    on.canvas->select(on.rectangle);
+    on.container.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&on.container));
+    for (int row = 0; row < 3; ++row) {
+        on.inspector.loadInspectorRow(row);
+        on.inspector.inspectorsTableView()->setCurrentRow(row);
+        QTest::qWait(20);
+        on.container.grab().save(folder + QStringLiteral("/inspector-%1.png").arg(row));
+    }
+}
