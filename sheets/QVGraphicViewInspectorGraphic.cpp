@@ -11,6 +11,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -192,7 +193,19 @@ void QVGraphicViewInspectorGraphic::build()
     gradient->addWidget(mFillAngle, 1);
     form->addRow(QString(), mGradientControls);
     connect(mFillMenu, &QComboBox::activated, this, [this](int index) {
-        const quint32 code = mFillMenu->itemData(index).toUInt();
+        const int kind = mFillMenu->itemData(index, kKindRole).toInt();
+        if (kind == ChooserKind) {
+            fillImageChooseImage();
+            return;
+        }
+        if (kind == PictureKind) {
+            fillImageSelectImage(mFillMenu->itemData(index, kOriginRole).toUInt(),
+                                 mFillMenu->itemData(index, kNameRole).toString());
+            return;
+        }
+        if (kind < 0)
+            return;
+        const quint32 code = quint32(kind);
         apply(
             &QVLabelGraphic::canFill, "Label_Editor_Undo_Set_Fill",
             [code](QVLabelGraphic &g) {
@@ -240,7 +253,20 @@ void QVGraphicViewInspectorGraphic::build()
     strokeRow->addWidget(mStrokeMenu, 1);
     strokeRow->addWidget(mStrokeColor);
     strokeRow->addWidget(mStrokeWidth);
+    mFramePopUp = new QComboBox;
+    mFramePopUp->setObjectName(QStringLiteral("mStrokeImagePopUpButton"));
+    strokeRow->addWidget(mFramePopUp, 1);
     form->addRow(textGraphic("Graphic_Inspector_Stroke"), strokeRow);
+    connect(mFramePopUp, &QComboBox::activated, this, [this](int index) {
+        const int kind = mFramePopUp->itemData(index, kKindRole).toInt();
+        if (kind == ChooserKind)
+            strokeImageChooseImage();
+        else if (kind == PictureKind)
+            strokeImageSelectImage(mFramePopUp->itemData(index, kOriginRole).toUInt(),
+                                   mFramePopUp->itemData(index, kNameRole).toString());
+        else if (kind == 0)
+            strokeImageSelectImage(0, QString());
+    });
     connect(mStrokeMenu, &QComboBox::activated, this, [this](int index) {
         const quint32 code = mStrokeMenu->itemData(index).toUInt();
         apply(&QVLabelGraphic::canStroke, "Label_Editor_Undo_Set_Stroke", [code](QVLabelGraphic &g) {
@@ -451,8 +477,37 @@ void QVGraphicViewInspectorGraphic::refreshUI()
         color2Mixed = s.fill.color2.isMixed();
         angle = s.fill.angle.valueOr(0);
     }
+    QString imageName;
+    quint32 imageOrigin = 0;
+    bool namesMixed = false;
+    if (nothing) {
+        imageName = view->fillImageName();
+        imageOrigin = view->fillImageOrigin();
+    } else {
+        imageName = s.fill.imageName.valueOr(QString());
+        imageOrigin = s.fill.imageOrigin.valueOr(0);
+        namesMixed = s.fill.imageName.isMixed();
+    }
+    const int pictureIndex = fillBuildPopUpMenu(fill, imageName, imageOrigin);
     mFillMenu->setEnabled(fillEnabled);
-    mFillMenu->setCurrentIndex(fillMixed ? -1 : std::max(0, mFillMenu->findData(fill)));
+    const bool picture = fill == QVLabelGraphic::kFillImage || fill == QVLabelGraphic::kFillColorImage;
+    if (fillMixed) {
+        mFillMenu->setCurrentIndex(-1);
+    } else if (picture) {
+        int index = pictureIndex;
+        if (index < 0) {
+            // A picture no catalogue lists: named after its file.
+            const QString title = namesMixed            ? textGraphic("Images multiples")
+                                  : imageName.isEmpty() ? textGraphic("Image sans nom")
+                                                        : QFileInfo(imageName).completeBaseName();
+            mFillMenu->insertItem(4, title);
+            mFillMenu->setItemData(4, PlaceholderKind, kKindRole);
+            index = 4;
+        }
+        mFillMenu->setCurrentIndex(index);
+    } else {
+        mFillMenu->setCurrentIndex(std::max(0, mFillMenu->findData(int(fill), kKindRole)));
+    }
     mFillColor->setVisible(!fillMixed && (fill == 1 || fill == 2));
     mFillColor->setColor(color.isValid() ? color : QColor(Qt::white), colorMixed);
     mGradientControls->setVisible(!fillMixed && fill == 2);
@@ -461,7 +516,22 @@ void QVGraphicViewInspectorGraphic::refreshUI()
     for (QWidget *w : {static_cast<QWidget *>(mFillColor), static_cast<QWidget *>(mGradientControls)})
         w->setEnabled(fillEnabled);
 
-    // Outline.
+    // The design's frame picture when nothing is selected, else the outline.
+    const bool frame = nothing && view->canStroke();
+    mFramePopUp->setVisible(frame);
+    mStrokeMenu->setVisible(!nothing);
+    if (frame) {
+        int index =
+            strokeImageBuildPopUpMenu(view->stroke(), view->strokeImageName(), view->strokeImageOrigin());
+        if (view->stroke() == QVLabelGraphic::kStrokeFrameImage && index < 0) {
+            const QString name = view->strokeImageName();
+            mFramePopUp->insertItem(2, name.isEmpty() ? textGraphic("Image sans nom")
+                                                      : QFileInfo(name).completeBaseName());
+            mFramePopUp->setItemData(2, PlaceholderKind, kKindRole);
+            index = 2;
+        }
+        mFramePopUp->setCurrentIndex(view->stroke() == QVLabelGraphic::kStrokeFrameImage ? index : 0);
+    }
     const bool strokeShown = !nothing && s.stroke.family.valueOr(0) == QVLabelGraphic::kStrokeSolid;
     mStrokeMenu->setEnabled(s.strokeEnabled());
     if (s.stroke.family.isMixed())

@@ -52,9 +52,38 @@ public:
     QDoubleSpinBox *opacityField() const { return mOpacity; }
     const QVGraphicFacetteState &state() const { return mState; }
 
+    QComboBox *framePopUp() const { return mFramePopUp; }
+
     // What the position and size fields send: the four values typed, with
     // the one that changed.
     void dimensionChanged(QDoubleSpinBox *sender);
+
+    // --- pictures (QVGraphicViewInspectorGraphicImages.cpp)
+    // Item data of the fill and frame pop-ups: the kind of item, the
+    // picture's origin and file name.
+    static constexpr int kKindRole = 0x0100;
+    static constexpr int kOriginRole = 0x0101;
+    static constexpr int kNameRole = 0x0102;
+    enum ItemKind
+    {
+        FillKind = 1, // kKindRole - 1 is the fill code of a fixed item
+        ChooserKind = -1,
+        PictureKind = -2,
+        PlaceholderKind = -3
+    };
+    // Rebuilds the pictures of the fill pop-up after its fixed items;
+    // answers the index of the picture in use, or -1.
+    int fillBuildPopUpMenu(quint32 fill, const QString &name, quint32 origin);
+    // The same for the frame pop-up of the design.
+    int strokeImageBuildPopUpMenu(quint32 stroke, const QString &name, quint32 origin);
+    // The open panel with its copy box, then the picture applied: to the
+    // selected graphics (fill) or to the design (fill when nothing is
+    // selected, frame).
+    void fillImageChooseImage();
+    void strokeImageChooseImage();
+    // Applies a listed picture.
+    void fillImageSelectImage(quint32 origin, const QString &name);
+    void strokeImageSelectImage(quint32 origin, const QString &name);
 
 private:
     void build();
@@ -65,6 +94,8 @@ private:
     void apply(bool (QVLabelGraphic::*check)() const, const char *key,
                const std::function<void(QVLabelGraphic &)> &change,
                const std::function<void(QVGraphicView &)> &design = {});
+    void chooseImage(bool frame);
+    void applyChosenImage(bool frame, const QImage &image, quint32 origin, const QString &name);
     double toUnit(double points) const;
     double fromUnit(double value) const;
 
@@ -76,6 +107,7 @@ private:
     QDoubleSpinBox *mHeight = nullptr;
     QToolButton *mProportions = nullptr;
     QComboBox *mFillMenu = nullptr;
+    QComboBox *mFramePopUp = nullptr;
     QVInspectorColorButton *mFillColor = nullptr;
     QVInspectorColorButton *mFillColor2 = nullptr;
     QVSliderAngle *mFillAngle = nullptr;

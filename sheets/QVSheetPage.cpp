@@ -1,5 +1,6 @@
 #include "sheets/QVSheetPage.h"
 
+#include "appearance/QVFrameImageManager.h"
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelList.h"
@@ -171,8 +172,11 @@ void QVSheetPagePainter::drawFrame(QPainter &painter, const QVSheet &sheet, cons
         origin = QVDesign::kImageOriginPersonal;
     QImage image;
     if (origin == QVDesign::kImageOriginBuiltIn || origin == QVDesign::kImageOriginPersonal) {
-        if (gFramePictures && !sheet.strokeImageName().isEmpty())
-            image = gFramePictures->image(origin, sheet.strokeImageName(), bounds.size());
+        const QString name = sheet.strokeImageName();
+        if (gFramePictures && !name.isEmpty())
+            image = gFramePictures->image(origin, name, bounds.size());
+        else if (!name.isEmpty())
+            image = QVFrameImageManager::sharedManager().imageInNameInSize(origin, name, bounds.size());
     } else {
         image = imageOf(sheet.strokeImage());
     }

@@ -97,7 +97,8 @@ void drawPage(QPainter &painter, const QVSheet &sheet, const QVSheetPageGeometry
 // The background alone (fill colour, gradient or picture) over `bounds`.
 void drawBackground(QPainter &painter, const QVSheet &sheet, const QRectF &bounds);
 // The frame picture alone over `bounds`: the sheet's own, or a named one
-// from the frame pictures' source (none until one is installed).
+// of the frame pictures (from the source a test installs, else the frame
+// picture manager's catalogues).
 void drawFrame(QPainter &painter, const QVSheet &sheet, const QRectF &bounds);
 void setFramePictureSource(QVNamedPictureSource *source);
 

@@ -3,6 +3,7 @@
 // facettes changing graphics in one undo step each.
 #include "../graphics/GraphicsTestSupport.h"
 
+#include "appearance/QVPersonalBackImages.h"
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelRectangle.h"
 #include "model/QVList.h"
@@ -12,12 +13,16 @@
 #include "sheets/QVGraphicViewInspectorList.h"
 #include "sheets/QVGraphicViewInspectorSheetProperties.h"
 
+#include "values/gui/QVScriptedSheetPresenter.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -204,4 +209,80 @@ TEST(GraphicViewInspector, Gallery)
         QTest::qWait(20);
         on.container.grab().save(folder + QStringLiteral("/inspector-%1.png").arg(row));
     }
+}
+
+TEST(GraphicViewInspector, ImageChooserCopiesReplacesAndCancels)
+{
+    InspectorOnCanvas on;
+    QVScriptedSheetPresenter presenter;
+    on.document->setSheetPresenter(&presenter);
+    on.canvas->select(on.rectangle);
+    on.inspector.loadInspectorGraphic();
+    auto *facette = on.graphicFacette();
+    ASSERT_NE(facette, nullptr);
+    QTemporaryDir outside;
+    const QString path = outside.filePath(QStringLiteral("Rouge.png"));
+    QImage red(12, 12, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path));
+    QVError error;
+    const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+    ASSERT_FALSE(personal.isEmpty());
+    const QString copied = personal + QStringLiteral("/Rouge.png");
+    QFile::remove(copied);
+
+    const quint32 fillBefore = on.rectangle->fill();
+    // Copied into the user's pictures, named by its file name.
+    presenter.answerOpenPanelWithCheckBox({path}, true);
+    facette->fillImageChooseImage();
+    presenter.deliverAnswers();
+    on.endEvent();
+    EXPECT_TRUE(QFileInfo::exists(copied));
+    EXPECT_EQ(on.rectangle->fill(), QVLabelGraphic::kFillImage);
+    EXPECT_EQ(on.rectangle->fillImageOrigin(), QVLabelGraphic::kOriginPersonal);
+    EXPECT_EQ(on.rectangle->fillImageName(), QStringLiteral("Rouge.png"));
+    // One step undoes the whole choice.
+    on.undo().undo();
+    EXPECT_EQ(on.rectangle->fill(), fillBefore);
+    EXPECT_TRUE(on.rectangle->fillImageName().isEmpty());
+
+    // The same name again: asked; Cancel changes nothing.
+    presenter.answerOpenPanelWithCheckBox({path}, true);
+    presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::OtherReturn);
+    facette->fillImageChooseImage();
+    presenter.deliverAnswers();
+    on.endEvent();
+    EXPECT_EQ(on.rectangle->fill(), fillBefore);
+    // Do not replace: the file is used from where it lies.
+    presenter.answerOpenPanelWithCheckBox({path}, true);
+    presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::AlternateReturn);
+    facette->fillImageChooseImage();
+    presenter.deliverAnswers();
+    on.endEvent();
+    EXPECT_EQ(on.rectangle->fillImageOrigin(), 0u);
+    EXPECT_EQ(on.rectangle->fillImageName(), path);
+    // Replace: the new file takes the old one's place.
+    QImage blue(12, 12, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(path));
+    presenter.answerOpenPanelWithCheckBox({path}, true);
+    presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+    facette->fillImageChooseImage();
+    presenter.deliverAnswers();
+    on.endEvent();
+    EXPECT_EQ(on.rectangle->fillImageOrigin(), QVLabelGraphic::kOriginPersonal);
+    EXPECT_EQ(QImage(copied).pixelColor(1, 1), QColor(Qt::blue));
+    // Without the copy box: the full path, origin 0; a cancelled panel
+    // changes nothing.
+    presenter.answerOpenPanelWithCheckBox({path}, false);
+    facette->fillImageChooseImage();
+    presenter.deliverAnswers();
+    EXPECT_EQ(on.rectangle->fillImageName(), path);
+    presenter.answerOpenPanelWithCheckBox({}, true);
+    facette->fillImageChooseImage();
+    presenter.deliverAnswers();
+    EXPECT_EQ(on.rectangle->fillImageName(), path);
+    EXPECT_EQ(presenter.unansweredCount(), 0);
+    QFile::remove(copied);
+    on.document->setSheetPresenter(nullptr);
 }

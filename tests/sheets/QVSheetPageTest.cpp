@@ -451,3 +451,16 @@ TEST(SheetPrinting, ListParametersAndPrintSettingsThroughASavedDocument)
     EXPECT_EQ(sheet.sheetPrintInfo().orientation(), QVPrintInfo::Landscape);
     EXPECT_DOUBLE_EQ(sheet.sheetPrintInfo().scalingFactor(), 0.75);
 }
+
+// A document of the grid's list with the test sheet, written where
+// QUIREL_SHEET_GALLERY says, to open in the program and print.
+TEST(SheetPrinting, GalleryDocument)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_SHEET_GALLERY");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIREL_SHEET_GALLERY names no folder";
+    SheetOnDocument on(120);
+    QFile file(folder + QStringLiteral("/Commandes.quirel"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(archivedDataWithList(on.list()));
+}
