@@ -9,6 +9,7 @@
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
 #include "editors/QVEditor_Task.h"
+#include "labels/QVDocumentLabel.h"
 #include "services/QVCrashHandler.h"
 #include "services/QVPersonalModels.h"
 #include "services/QVServices.h"
@@ -51,6 +52,8 @@ int main(int argc, char **argv)
 
     // The task editor docked under the list.
     QVEditor_Task::installFactory();
+    // The label viewer and editor of every document window.
+    QVDocumentLabel::installPages();
 
     QVAppDelegate delegate;
     delegate.documentController().setDocumentFactory([&delegate](QVDocumentController::Opening opening) {

@@ -923,6 +923,10 @@ public:
     // The rows of the current task again: data rows and break rows shown,
     // the rows rebuilt (no step: nothing of the list changes).
     void applyCurrentTask();
+    // The stored rows labels are printed for: the data rows in the order
+    // shown, filtered as shown, without break rows
+    // (QVListDocumentLabels.cpp).
+    QVIntegerArray rowsForLabels() const;
 
     // --- the edit in progress
     // What cancels the edit in progress in a window (the window installs it).

@@ -194,6 +194,17 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
 {
     const quint32 type = s.displayType;
     const bool work = isWorkType(type);
+    // The design editors copy and paste graphics.
+    if (isDesignEditor(type)) {
+        if (command == C::Copy)
+            return answer(s.graphicCanCopy);
+        if (command == C::Paste)
+            return answer(s.graphicCanPaste);
+        if (command == C::SelectAll)
+            return answer(s.graphicHasGraphics);
+        if (command == C::DeselectAll)
+            return answer(s.graphicCanCopy);
+    }
     if (command == C::Copy || isTableEdit(command))
         return answer(!work && editAnswer(s, command));
     switch (command) {

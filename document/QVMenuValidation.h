@@ -128,6 +128,9 @@ struct QVMenuState
     qint32 viewerPageCount = 0;
     bool graphicCanCut = false; // the label editor view (4)
     bool graphicCanDelete = false;
+    bool graphicCanCopy = false;   // a graphic is selected
+    bool graphicCanPaste = false;  // the clipboard holds graphics or a picture
+    bool graphicHasGraphics = false;
     bool firstRowVisible = true;
     bool lastRowVisible = true;
     bool textEditorHasSelection = false; // a title or cell editor with selected text

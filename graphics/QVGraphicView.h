@@ -9,8 +9,9 @@
 //
 // Coordinates: the canvas works in points, y growing downwards, the
 // design's top-left corner at the origin. It draws them at `scale()`
-// percent: a point (x, y) lies at (x, y) × scale / 100 in the widget, before
-// any scrolling of an enclosing scroll area (which moves the widget).
+// percent: a point (x, y) lies at (x, y) × scale / 100 in the widget, less
+// the scrolled offset when the canvas scrolls its own contents
+// (pointsToWidget).
 
 #include <QColor>
 #include <QImage>
@@ -72,8 +73,9 @@ public:
     virtual void setEditorDirty(bool dirty) { Q_UNUSED(dirty); }
     // The zoom in percent (100: actual size).
     virtual qint16 scale() const { return 100; }
-    // Points to the widget's pixels.
-    QTransform pointsToWidget() const;
+    // Points to the widget's pixels: the zoom, and the scrolled offset of a
+    // canvas that scrolls its contents itself.
+    virtual QTransform pointsToWidget() const;
     // The part of the design the widget shows, in points.
     virtual QRectF visibleRect() const;
     // The size of the page the design lies on, margins removed: a text may

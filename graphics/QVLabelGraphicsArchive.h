@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace QVLabelGraphicsArchive {
 
 inline constexpr const char *kPboardType = "QVLabelPboardType";
@@ -18,5 +20,14 @@ QByteArray archivedDataWithGraphics(const QList<QVLabelGraphicPtr> &graphics);
 // The graphics of an archive, in order; nothing and the reason when it
 // cannot be read.
 QList<QVLabelGraphicPtr> graphicsWithData(const QByteArray &data, QString *error = nullptr);
+
+// The clipboard's form: a keyed archive of a dictionary whose one key
+// "Graphics" holds the array of graphics, front to back.
+QByteArray pasteboardDataWithGraphics(const QList<QVLabelGraphicPtr> &graphics);
+// The graphics of the clipboard's form; an archive without the key gives
+// none. Nothing (and the reason) when the bytes are not such an archive
+// or name any class but graphics and plain values: a paste refuses them.
+std::optional<QList<QVLabelGraphicPtr>> graphicsWithPasteboardData(const QByteArray &data,
+                                                                   QString *error = nullptr);
 
 } // namespace QVLabelGraphicsArchive

@@ -3,7 +3,9 @@
 #include "graphics/QVLabelTextAttachmentCell.h"
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextLayout.h"
+#include "graphics/QVLabelTextViewChooser.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -27,9 +29,40 @@ QVLabelTextView::QVLabelTextView(QWidget *parent) : QTextEdit(parent)
     setLineWrapColumnOrWidth(int(mContainerWidth));
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QTextEdit::textChanged, this, &QVLabelTextView::textDidChange);
+    mCompletionTimer.setSingleShot(true);
+    mCompletionTimer.setInterval(kAutoCompletionDelay);
+    connect(&mCompletionTimer, &QTimer::timeout, this, [this] {
+        if (mCompletionChooser)
+            return;
+        int position = 0, length = 0;
+        const QString word = completionWord(&position, &length);
+        if (!word.isEmpty())
+            QVLabelTextViewChooser::lookupItemByTitle(word, position, length, this, true);
+    });
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        // Typing narrows the offers; nothing left closes the chooser.
+        if (!mCompletionChooser)
+            return;
+        if (!mCompletionChooser->searchWithString(completionWord()))
+            mCompletionChooser->close(false);
+    });
+    mBraceFlash.setSingleShot(true);
+    mBraceFlash.setInterval(125);
+    connect(&mBraceFlash, &QTimer::timeout, this, [this] {
+        if (mBraceFlashReturn < 0)
+            return;
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(std::min(mBraceFlashReturn, document()->characterCount() - 1));
+        setTextCursor(cursor);
+        mBraceFlashReturn = -1;
+    });
 }
 
-QVLabelTextView::~QVLabelTextView() = default;
+QVLabelTextView::~QVLabelTextView()
+{
+    mCompletionTimer.stop();
+    closeChooser();
+}
 
 void QVLabelTextView::setContainerWidth(qreal width)
 {
@@ -79,15 +112,71 @@ void QVLabelTextView::insertToken(const QVCodingPtr &cell, int position, int len
 
 void QVLabelTextView::keyPressEvent(QKeyEvent *event)
 {
+    const int key = event->key();
+    // The open chooser takes the moves, Return, Tab and Escape.
+    if (mCompletionChooser) {
+        switch (key) {
+        case Qt::Key_Up:
+            mCompletionChooser->moveSelection(-1);
+            return;
+        case Qt::Key_Down:
+            mCompletionChooser->moveSelection(1);
+            return;
+        case Qt::Key_PageUp:
+            mCompletionChooser->moveSelection(-8);
+            return;
+        case Qt::Key_PageDown:
+            mCompletionChooser->moveSelection(8);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            mCompletionChooser->close(true);
+            return;
+        case Qt::Key_Escape:
+            mCompletionTimer.stop();
+            mCompletionChooser->close(false);
+            return;
+        default:
+            break;
+        }
+    }
+    if (key == Qt::Key_Escape || (key == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier))) {
+        complete();
+        return;
+    }
     // Ctrl+Return ends editing; Return alone breaks the line.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & Qt::ControlModifier)) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (event->modifiers() & Qt::ControlModifier)) {
+        mCompletionTimer.stop();
         if (mOwnDelegate)
             mOwnDelegate->qvLabelTextEndEditing(this);
         event->accept();
         return;
     }
     QTextEdit::keyPressEvent(event);
+    if (!event->text().isEmpty() && event->text().at(0).isLetterOrNumber() && !mCompletionChooser)
+        mCompletionTimer.start();
+    // A closing bracket just typed shows its match for a moment, without
+    // holding the program up.
+    const QString typed = event->text();
+    if (typed.size() == 1 && (typed == u')' || typed == u']' || typed == u'}')) {
+        const int at = textCursor().position();
+        const QString text = toPlainText();
+        if (at > 0 && text.at(at - 1) == typed.at(0)) {
+            if (const std::optional<int> match = findMatchingBrace(text, at - 1)) {
+                QTextCursor flash = textCursor();
+                flash.setPosition(*match);
+                flash.setPosition(*match + 1, QTextCursor::KeepAnchor);
+                setTextCursor(flash);
+                ensureCursorVisible();
+                mBraceFlashReturn = at;
+                mBraceFlash.start();
+            } else {
+                QApplication::beep();
+            }
+        }
+    }
 }
 
 void QVLabelTextView::textDidChange()

@@ -6,15 +6,20 @@
 // ends editing from the keyboard (Ctrl+Return). Token menus and completion
 // come with the label editor.
 
+#include "graphics/QVLabelTextViewChooser.h"
 #include "platform/QVCoding.h"
 
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QVList;
 class QVLabelTextView;
+class QVLabelTextViewChooser;
+struct QVLabelTextCompletionItem;
 
 // What the owner of a token text view hears.
 class QVLabelTextViewOwner
@@ -60,8 +65,69 @@ public:
     void addColumnTokenInRange(const QString &identifier, const QString &title, int position, int length);
     void addFunctionTokenInRange(const QString &name, quint32 code, int position, int length);
 
+    // --- token strings (QVLabelTextTokenStrings.cpp): tokens as text in
+    // brackets, for the clipboard and drags. Form 3 writes a column token
+    // "[name;identifier]" (the column's one-line title) and a function
+    // token "[;function name]"; form 1 writes "[identifier]" and
+    // "[function name]". Text between tokens is written unchanged.
+    static constexpr const char *kPboardType = "QVLabelTextViewPboardType";
+    static constexpr int kNameForm = 3;
+    static constexpr int kIdentifierForm = 1;
+    // One piece of a token string read back: plain text, or a token's text
+    // split into its name and identifier parts (form 3: "name;identifier",
+    // both parts present; form 1: the identifier alone).
+    struct TokenPiece
+    {
+        bool token = false;
+        QString text;       // plain text
+        QString name;       // form 3's first part
+        QString identifier; // form 3's second part, form 1's whole text
+        bool twoParts = false;
+    };
+    static QList<TokenPiece> parseTokenString(const QString &string, int form);
+    // The token string of characters [from, to) of the text.
+    QString untokenizedString(int form, int from, int to) const;
+    // Reads a token string back in place of the selection, as one change
+    // that undo takes back. A form-3 token that names a column of the list
+    // by its one-line title becomes that column's token (the later of two
+    // of the same name); "[;name]" naming a label-text function becomes
+    // that function's token; anything else a token of no column, shown as
+    // "Colonne inconnue".
+    void insertTokenizedString(const QString &string, int form);
+    // The matching bracket of the bracket at `position`: scanning forward
+    // from an opening one, backward from a closing one, at most 100 open at
+    // once; nothing for another character, a mismatch, the limit or no
+    // match.
+    static std::optional<int> findMatchingBrace(const QString &text, int position);
+    // --- completion (QVLabelTextViewChooser.h): after a pause of 0.25 s
+    // in typing, or at once on Ctrl+Space
+    static constexpr int kAutoCompletionDelay = 250;
+    // The word at the insertion point (or the selection up to its line's
+    // end) and its range; empty when there is none.
+    QString completionWord(int *position = nullptr, int *length = nullptr) const;
+    // The columns and functions offered for a word, by title.
+    QList<QVLabelTextCompletionItem> completionItemsForString(const QString &word) const;
+    // The word replaced by the item's token.
+    void handleCompletionItem(const QVLabelTextCompletionItem &item);
+    // Explicit completion: the chooser opens even with nothing to offer.
+    void complete();
+    QVLabelTextViewChooser *completionChooser() const { return mCompletionChooser; }
+    void setCompletionChooser(QVLabelTextViewChooser *chooser) { mCompletionChooser = chooser; }
+    bool isAutoCompletionPending() const { return mCompletionTimer.isActive(); }
+    void closeChooser();
+
+    // Whether the last bracket typed flashed its match (tests).
+    bool isFlashingBrace() const { return mBraceFlash.isActive(); }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void insertToken(const QVCodingPtr &cell, int position, int length);
@@ -72,4 +138,10 @@ private:
     bool mCompletionColumn = false;
     bool mCompletionFunction = false;
     qreal mContainerWidth = 1000000;
+    // The bracket flash: the match is selected for an eighth of a second,
+    // then the insertion point goes back after the bracket typed.
+    QTimer mBraceFlash;
+    QTimer mCompletionTimer;
+    QPointer<QVLabelTextViewChooser> mCompletionChooser;
+    int mBraceFlashReturn = -1;
 };

@@ -68,6 +68,7 @@ class QMainWindow;
 class QMenu;
 class QMenuBar;
 class QVDocumentCommands;
+class QVDesignController;
 class QVDocumentDataSource;
 class QVDocumentEditing;
 class QVDocumentEventRouting;
@@ -233,6 +234,16 @@ public:
     QToolButton *stylesPopUpButton(quint32 family) const;
     // What the window adds to menu validation.
     void fillMenuState(QVMenuState &state) const;
+    // A command the shown page performs itself; false when it does not.
+    bool performPageCommand(QVMenuCommand command);
+
+    // --- the designs of labels (family 3) and record sheets (5): the
+    // controller of each family's design is one code over both kinds
+    // (labels/QVDesignController); the family's pages make it with the
+    // window and own it (labels/QVDocumentDesigns.cpp). Null before.
+    QVDesignController *designController(quint32 family) const;
+    void setDesignController(quint32 family, QVDesignController *controller);
+    QVDesignController *labelController() const { return designController(3); }
 
     // --- the docked editor (QVDocumentEditor.cpp)
     QVEditor *qvEditor() const { return mEditor.get(); }
@@ -523,6 +534,7 @@ private:
     double mSplitViewSourceSBC = 0;
     std::map<quint32, QVDocumentPage> mPages;
     std::map<quint32, QVDesignFamily> mFamilies;
+    std::map<quint32, QPointer<QObject>> mDesignControllers;
     quint32 mDisplayModeBeforeFullScreen = 0;
     // Whether the type left next keeps its work (a change that asked not to
     // save says so just before it is made).

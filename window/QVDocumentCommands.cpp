@@ -146,6 +146,8 @@ bool QVDocumentCommands::perform(QVCommandAction &action)
             }))
             return false;
     }
+    if (mDocument.performPageCommand(action.command()))
+        return true;
     action.run();
     return true;
 }

@@ -723,4 +723,12 @@ void QVDocument::fillMenuState(QVMenuState &state) const
     state.editorPaneShown = mDisplayMode & kDisplayModeEditorPane;
     state.editorsAvailable =
         mEditor || QVEditor::hasFactory(QVEditor::kTaskEditor) || QVEditor::hasFactory(QVEditor::kNoteEditor);
+    if (const auto page = mPages.find(mDisplayType); page != mPages.end() && page->second.fillMenuState)
+        page->second.fillMenuState(state);
+}
+
+bool QVDocument::performPageCommand(QVMenuCommand command)
+{
+    const auto page = mPages.find(mDisplayType);
+    return page != mPages.end() && page->second.perform && page->second.perform(command);
 }

@@ -11,6 +11,8 @@
 // (2, 4, 6) has a lower pane of a fixed height in `lowerSplit`, shown while
 // the display mode shows the editor pane.
 
+#include "document/QVMenuValidation.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -40,4 +42,11 @@ struct QVDocumentPage
     std::function<void(const QFont &font)> setColumnTextFont;
     std::function<void(const QFont &font)> setSelectedRowsFont;
     std::function<void()> updateFontPanel;
+
+    // The page's share of the menus: what it adds to the state they are
+    // validated with, and the commands it performs itself (true when it
+    // did: the label and sheet pages cut, copy and paste graphics, move by
+    // page, print).
+    std::function<void(QVMenuState &state)> fillMenuState;
+    std::function<bool(QVMenuCommand command)> perform;
 };

@@ -1,0 +1,259 @@
+#include "labels/QVDesignController.h"
+
+#include "document/QVListDocument.h"
+#include "graphics/QVGraphicView.h"
+#include "labels/QVLabelGraphicView.h"
+#include "model/QVLabel.h"
+#include "model/QVList.h"
+#include "model/QVSheet.h"
+#include "platform/QVBundle.h"
+#include "platform/QVUndoManager.h"
+#include "window/QVDocument.h"
+
+QVDesignController::QVDesignController(QVDocument &document, Kind kind, QObject *parent)
+    : QObject(parent), mDocument(document), mKind(kind)
+{
+}
+
+QVDesignController::~QVDesignController()
+{
+    for (const QVLabelGraphicPtr &graphic : std::as_const(mGraphics))
+        graphic->hideHUDView();
+}
+
+QVList *QVDesignController::list() const
+{
+    return &mDocument.listDocument().editableList();
+}
+
+QVDesign *QVDesignController::currentDesign() const
+{
+    QVList *l = list();
+    if (!l)
+        return nullptr;
+    if (mKind == Kind::Label)
+        return l->currentLabel().get();
+    return l->currentSheet().get();
+}
+
+QVUndoManager *QVDesignController::undoManager() const
+{
+    return &mDocument.listDocument().undoManager();
+}
+
+void QVDesignController::setActionName(const char *key) const
+{
+    if (QVUndoManager *undo = undoManager())
+        undo->setActionName(QVLocalized::text(key));
+}
+
+// --- load, save, record
+
+void QVDesignController::editorLoad()
+{
+    for (const QVLabelGraphicPtr &graphic : std::as_const(mGraphics))
+        graphic->hideHUDView();
+    mGraphics.clear();
+    if (QVDesign *design = currentDesign()) {
+        if (design->designGraphics()) {
+            for (const QVCodingPtr &item : *design->designGraphics()) {
+                const auto graphic = std::dynamic_pointer_cast<QVLabelGraphic>(item);
+                if (!graphic)
+                    continue;
+                QVLabelGraphicPtr copy = graphic->mutableCopyGraphic();
+                copy->setGraphicView(mCanvas);
+                mGraphics.append(copy);
+            }
+        }
+    }
+    mLoaded = true;
+    emit graphicsDidChange();
+    emit selectionDidChange();
+}
+
+namespace {
+// Copies for the design, which must share nothing with the editor.
+QVDesign::Graphics controllerDesignCopies(const QList<QVLabelGraphicPtr> &graphics)
+{
+    QVDesign::Graphics copies;
+    copies.reserve(graphics.size());
+    for (const QVLabelGraphicPtr &graphic : graphics)
+        copies.append(std::static_pointer_cast<QVCoding>(graphic->mutableCopyGraphic()));
+    return copies;
+}
+} // namespace
+
+void QVDesignController::editorSave()
+{
+    if (!mLoaded)
+        return;
+    if (auto *canvas = qobject_cast<QVLabelGraphicView *>(mCanvas.data())) {
+        canvas->endEditing();
+        canvas->clearSelectionWithoutUndo();
+    }
+    if (QVDesign *design = currentDesign())
+        design->setDesignGraphics(controllerDesignCopies(mGraphics));
+}
+
+void QVDesignController::editorRecord()
+{
+    if (!mLoaded)
+        return;
+    if (mCanvas && mCanvas->editingGraphic())
+        mCanvas->editingGraphic()->saveEditingInView(mCanvas);
+    if (QVDesign *design = currentDesign())
+        design->setDesignGraphics(controllerDesignCopies(mGraphics));
+}
+
+void QVDesignController::editorRelease()
+{
+    for (const QVLabelGraphicPtr &graphic : std::as_const(mGraphics))
+        graphic->hideHUDView();
+    if (auto *canvas = qobject_cast<QVLabelGraphicView *>(mCanvas.data())) {
+        canvas->endEditing();
+        canvas->clearSelectionWithoutUndo();
+    }
+    mGraphics.clear();
+    mLoaded = false;
+    emit graphicsDidChange();
+}
+
+// --- the changed flag
+
+bool QVDesignController::isEditorDirty() const
+{
+    QVList *l = list();
+    if (!l)
+        return false;
+    return mKind == Kind::Label ? l->isCurrentLabelDirty() : l->isCurrentSheetDirty();
+}
+
+void QVDesignController::setEditorDirty(bool dirty)
+{
+    QVList *l = list();
+    if (!l || dirty == isEditorDirty())
+        return;
+    if (mKind == Kind::Label)
+        l->setCurrentLabelDirty(dirty);
+    else
+        l->setCurrentSheetDirty(dirty);
+    emit dirtyDidChange(dirty);
+}
+
+// --- steps
+
+void QVDesignController::registerStep(std::function<void(bool oldDirty)> inverse)
+{
+    QVUndoManager *undo = undoManager();
+    if (!undo)
+        return;
+    const bool oldDirty = isEditorDirty();
+    QPointer<QVDesignController> self(this);
+    undo->registerUndo(
+        [self, inverse = std::move(inverse), oldDirty] {
+            if (self)
+                inverse(oldDirty);
+        },
+        this);
+}
+
+void QVDesignController::registerRefresh()
+{
+    QVUndoManager *undo = undoManager();
+    if (!undo)
+        return;
+    QPointer<QVDesignController> self(this);
+    undo->registerUndo(
+        [self] {
+            if (!self)
+                return;
+            self->registerRefresh();
+            emit self->selectionDidChange();
+        },
+        this);
+}
+
+void QVDesignController::invalidate(QVLabelGraphic *graphic)
+{
+    if (mCanvas)
+        mCanvas->invalidateGraphic(graphic);
+    emit graphicsDidChange();
+}
+
+qsizetype QVDesignController::indexOfGraphic(const QVLabelGraphic *graphic) const
+{
+    for (qsizetype i = 0; i < mGraphics.size(); ++i)
+        if (mGraphics[i].get() == graphic)
+            return i;
+    return -1;
+}
+
+void QVDesignController::insertGraphicAtIndex(const QVLabelGraphicPtr &graphic, qsizetype index, bool dirty)
+{
+    if (!graphic)
+        return;
+    index = std::clamp<qsizetype>(index, 0, mGraphics.size());
+    registerStep([this, index](bool oldDirty) { removeGraphicAtIndex(index, oldDirty); });
+    mGraphics.insert(index, graphic);
+    graphic->setGraphicView(mCanvas);
+    invalidate(graphic.get());
+    setEditorDirty(dirty);
+}
+
+void QVDesignController::removeGraphicAtIndex(qsizetype index, bool dirty)
+{
+    if (index < 0 || index >= mGraphics.size())
+        return;
+    const QVLabelGraphicPtr graphic = mGraphics.takeAt(index);
+    invalidate(graphic.get());
+    registerStep([this, graphic, index](bool oldDirty) { insertGraphicAtIndex(graphic, index, oldDirty); });
+    if (mCanvas && mCanvas->editingGraphic() == graphic.get())
+        graphic->endEditingInView(mCanvas);
+    graphic->hideHUDView();
+    setEditorDirty(dirty);
+}
+
+void QVDesignController::removeGraphic(const QVLabelGraphic *graphic)
+{
+    const qsizetype index = indexOfGraphic(graphic);
+    if (index >= 0)
+        removeGraphicAtIndex(index, true);
+}
+
+void QVDesignController::moveGraphicToIndex(const QVLabelGraphicPtr &graphic, qsizetype index, bool dirty)
+{
+    const qsizetype current = indexOfGraphic(graphic.get());
+    if (current < 0 || index == current)
+        return;
+    index = std::clamp<qsizetype>(index, 0, mGraphics.size());
+    const qsizetype back = current < index ? current : current + 1;
+    registerStep([this, graphic, back](bool oldDirty) { moveGraphicToIndex(graphic, back, oldDirty); });
+    mGraphics.removeAt(current);
+    mGraphics.insert(current < index ? index - 1 : index, graphic);
+    invalidate(graphic.get());
+    setEditorDirty(dirty);
+}
+
+// --- geometry
+
+QRectF QVDesignController::boundsForGraphics(const QList<QVLabelGraphicPtr> &graphics)
+{
+    QRectF united;
+    bool first = true;
+    for (const QVLabelGraphicPtr &graphic : graphics) {
+        united = first ? graphic->bounds() : united.united(graphic->bounds());
+        first = false;
+    }
+    return united;
+}
+
+QRectF QVDesignController::drawingBoundsForGraphics(const QList<QVLabelGraphicPtr> &graphics)
+{
+    QRectF united;
+    bool first = true;
+    for (const QVLabelGraphicPtr &graphic : graphics) {
+        united = first ? graphic->drawingBounds() : united.united(graphic->drawingBounds());
+        first = false;
+    }
+    return united;
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The document's controller of a design being edited: the label design
+// (display types 3 and 4) or the record-sheet design (5 and 6). It is the
+// document's label and sheet sides of one code: what differs between the
+// two kinds is only which current design of the list it reads and which
+// changed flag it keeps (Kind).
+//
+// - The editor never edits the stored design: load copies the design's
+//   graphics into a working list, which the canvas shows; save and record
+//   give the design copies of the working graphics back.
+// - Every change of the working list or of the design's page is undoable on
+//   the document's undo manager: a step registers its inverse with the
+//   changed flag it found and sets the flag it is given, so that undo
+//   restores both the graphics and the earlier flag.
+// - The canvas hears of each change through the signals; it registers
+//   nothing of its own but its selection steps.
+//
+// Source files: QVDesignController.cpp (the working list and its steps),
+// QVDesignControllerCommands.cpp (group, lock, mask, alignment, page),
+// QVDesignControllerPictures.cpp (PNG and PDF of graphics).
+
+#include "graphics/QVGraphicView.h"
+#include "graphics/QVLabelGraphic.h"
+#include "platform/QVError.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QVDesign;
+class QVDocument;
+class QVList;
+class QVUndoManager;
+
+class QVDesignController : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind
+    {
+        Label,
+        Sheet
+    };
+    // The error of a picture of graphics that would be empty.
+    static constexpr qint64 kEmptyPictureError = 0xA0001;
+
+    QVDesignController(QVDocument &document, Kind kind, QObject *parent = nullptr);
+    ~QVDesignController() override;
+
+    Kind kind() const { return mKind; }
+    QVDocument &document() const { return mDocument; }
+    QVList *list() const;
+    // The list's current design of the kind; null without one.
+    QVDesign *currentDesign() const;
+    QVUndoManager *undoManager() const;
+
+    // The canvas that shows the working list (not owned).
+    void setCanvas(QVGraphicView *canvas) { mCanvas = canvas; }
+    QVGraphicView *canvas() const { return mCanvas; }
+
+    // --- the working list, front to back (index 0 is drawn last, on top)
+    const QList<QVLabelGraphicPtr> &graphics() const { return mGraphics; }
+    bool isLoaded() const { return mLoaded; }
+    // The current design's graphics copied in, for the canvas.
+    void editorLoad();
+    // Copies of the working graphics into the design, in-place editing
+    // ended and the selection cleared (leaving the editor, saving as,
+    // closing).
+    void editorSave();
+    // The same while the editor stays (saving the document): the text being
+    // edited is stored and stays edited, the selection stays.
+    void editorRecord();
+    // Empties the working list (the editor is left or the window closes).
+    void editorRelease();
+
+    // --- the design's changed flag
+    bool isEditorDirty() const;
+    void setEditorDirty(bool dirty);
+
+    // --- undoable steps on the working list
+    void insertGraphicAtIndex(const QVLabelGraphicPtr &graphic, qsizetype index, bool dirty = true);
+    void removeGraphicAtIndex(qsizetype index, bool dirty = true);
+    // Nothing for a graphic not in the list.
+    void removeGraphic(const QVLabelGraphic *graphic);
+    // The graphic lands before the one at `index` before the move (at the
+    // end for the count); its inverse brings it back.
+    void moveGraphicToIndex(const QVLabelGraphicPtr &graphic, qsizetype index, bool dirty);
+    qsizetype indexOfGraphic(const QVLabelGraphic *graphic) const;
+
+    // --- commands on the canvas's selection (one named step each)
+    void lockSelection(bool lock);
+    void groupSelection();
+    void ungroupSelection();
+    void verticalAlignSelection(quint32 alignment);
+    void maskGraphic(const QVLabelGraphicPtr &graphic, const QVLabelGraphicPtr &mask, bool dirty);
+    void unmaskGraphic(const QVLabelGraphicPtr &graphic, bool dirty);
+
+    // --- the design's page
+    void changeFormat(const std::optional<QVariantMap> &format, bool dirty);
+    void changeOrientation(quint32 orientation, bool dirty);
+
+    // --- geometry and pictures of graphics
+    static QRectF boundsForGraphics(const QList<QVLabelGraphicPtr> &graphics);
+    static QRectF drawingBoundsForGraphics(const QList<QVLabelGraphicPtr> &graphics);
+    // A PNG of the graphics on white at their drawing bounds; nothing and
+    // the error 0xA0001 when they would be empty.
+    static QByteArray pngRepresentationForGraphics(const QList<QVLabelGraphicPtr> &graphics,
+                                                   QVError *error = nullptr);
+    static QByteArray pdfRepresentationForGraphics(const QList<QVLabelGraphicPtr> &graphics);
+
+    // Sets the undo step's name from the default string table.
+    void setActionName(const char *key) const;
+
+signals:
+    // The working list or a graphic of it changed: the canvas redraws.
+    void graphicsDidChange();
+    // The buttons that follow the selection refresh.
+    void selectionDidChange();
+    // The design's format or orientation changed.
+    void pageDidChange();
+    // The changed flag turned.
+    void dirtyDidChange(bool dirty);
+
+private:
+    // Registers `inverse`, which runs with the flag found now; nothing
+    // without an undo manager.
+    void registerStep(std::function<void(bool oldDirty)> inverse);
+    // Registers the buttons' refresh, at both ends of an undo or redo.
+    void registerRefresh();
+    void invalidate(QVLabelGraphic *graphic);
+
+    QVDocument &mDocument;
+    Kind mKind;
+    QPointer<QVGraphicView> mCanvas;
+    QList<QVLabelGraphicPtr> mGraphics;
+    bool mLoaded = false;
+};

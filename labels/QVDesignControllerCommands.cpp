@@ -1,0 +1,173 @@
+// The commands of the editor's buttons on the selection (lock, group,
+// ungroup, vertical alignment, mask) and the changes of the design's page.
+// Each is one named undo step whose both ends refresh the buttons.
+#include "labels/QVDesignController.h"
+
+#include "graphics/QVLabelGroup.h"
+#include "labels/QVLabelGraphicView.h"
+#include "model/QVDesign.h"
+#include "platform/QVBundle.h"
+#include "platform/QVUndoManager.h"
+
+#include <algorithm>
+
+namespace {
+class ControllerStepGroup
+{
+public:
+    explicit ControllerStepGroup(QVUndoManager *undo) : mUndo(undo)
+    {
+        if (mUndo)
+            mUndo->beginUndoGrouping();
+    }
+    ~ControllerStepGroup()
+    {
+        if (mUndo)
+            mUndo->endUndoGrouping();
+    }
+
+private:
+    QVUndoManager *mUndo;
+};
+} // namespace
+
+void QVDesignController::lockSelection(bool lock)
+{
+    if (!mCanvas || mCanvas->selectedGraphics().isEmpty())
+        return;
+    {
+        ControllerStepGroup group(undoManager());
+        registerRefresh();
+        for (const QVLabelGraphicPtr &graphic : mCanvas->selectedGraphics())
+            graphic->changeLock(lock ? 1 : 0, true);
+        emit selectionDidChange();
+        registerRefresh();
+        setActionName(lock ? "Label_Editor_Undo_Lock" : "Label_Editor_Undo_Unlock");
+    }
+}
+
+void QVDesignController::groupSelection()
+{
+    auto *canvas = qobject_cast<QVLabelGraphicView *>(mCanvas.data());
+    if (!canvas || canvas->selectedGraphics().size() < 2)
+        return;
+    ControllerStepGroup step(undoManager());
+    registerRefresh();
+    QList<QVLabelGraphicPtr> members = canvas->selectedGraphics();
+    std::stable_sort(members.begin(), members.end(), [this](const auto &a, const auto &b) {
+        return indexOfGraphic(a.get()) < indexOfGraphic(b.get());
+    });
+    canvas->clearSelection();
+    auto group = std::make_shared<QVLabelGroup>();
+    QRectF rect;
+    for (const QVLabelGraphicPtr &graphic : members) {
+        rect = rect.isNull() ? graphic->bounds() : rect.united(graphic->bounds());
+        group->graphics().append(graphic);
+        removeGraphic(graphic.get());
+    }
+    group->setBoundsGroup(rect);
+    insertGraphicAtIndex(group, 0);
+    canvas->selectGraphic(group);
+    emit selectionDidChange();
+    registerRefresh();
+    setActionName("Label_Editor_Undo_Group");
+}
+
+void QVDesignController::ungroupSelection()
+{
+    auto *canvas = qobject_cast<QVLabelGraphicView *>(mCanvas.data());
+    if (!canvas || canvas->selectedGraphics().size() != 1)
+        return;
+    const auto group = std::dynamic_pointer_cast<QVLabelGroup>(canvas->selectedGraphics().first());
+    if (!group)
+        return;
+    ControllerStepGroup step(undoManager());
+    registerRefresh();
+    canvas->clearSelection();
+    qsizetype at = std::max<qsizetype>(indexOfGraphic(group.get()), 0);
+    const QList<QVLabelGraphicPtr> children = group->graphics();
+    for (const QVLabelGraphicPtr &child : children) {
+        insertGraphicAtIndex(child, at++);
+        canvas->selectGraphic(child);
+    }
+    removeGraphic(group.get());
+    emit selectionDidChange();
+    registerRefresh();
+    setActionName("Label_Editor_Undo_Ungroup");
+}
+
+void QVDesignController::verticalAlignSelection(quint32 alignment)
+{
+    if (!mCanvas || mCanvas->selectedGraphics().isEmpty())
+        return;
+    ControllerStepGroup step(undoManager());
+    registerRefresh();
+    for (const QVLabelGraphicPtr &graphic : mCanvas->selectedGraphics())
+        if (!graphic->isLocked() && graphic->canVerticalAlign())
+            graphic->changeVerticalAlign(alignment, true);
+    emit selectionDidChange();
+    registerRefresh();
+    if (QVUndoManager *undo = undoManager())
+        undo->setActionName(
+            QVLocalizedString(QStringLiteral("Label_Editor_Undo_Center_Vertical_%1").arg(alignment)));
+}
+
+void QVDesignController::maskGraphic(const QVLabelGraphicPtr &graphic, const QVLabelGraphicPtr &mask,
+                                     bool dirty)
+{
+    if (!graphic || !mask)
+        return;
+    registerStep([this, graphic](bool oldDirty) { unmaskGraphic(graphic, oldDirty); });
+    setActionName("Label_Editor_Undo_Mask");
+    graphic->maskWithGraphic(mask);
+    if (mCanvas)
+        graphic->showHUDView(mCanvas);
+    invalidate(graphic.get());
+    emit selectionDidChange();
+    setEditorDirty(dirty);
+}
+
+void QVDesignController::unmaskGraphic(const QVLabelGraphicPtr &graphic, bool dirty)
+{
+    if (!graphic || !graphic->isMasked())
+        return;
+    const QVLabelGraphicPtr mask = graphic->maskGraphic();
+    registerStep([this, graphic, mask](bool oldDirty) { maskGraphic(graphic, mask, oldDirty); });
+    setActionName("Label_Editor_Undo_Unmask");
+    if (mCanvas)
+        mCanvas->endEditing();
+    graphic->maskWithGraphic(nullptr);
+    invalidate(graphic.get());
+    emit selectionDidChange();
+    setEditorDirty(dirty);
+}
+
+void QVDesignController::changeFormat(const std::optional<QVariantMap> &format, bool dirty)
+{
+    QVDesign *design = currentDesign();
+    if (!design || design->designFormat() == format)
+        return;
+    const std::optional<QVariantMap> old = design->designFormat();
+    registerStep([this, old](bool oldDirty) { changeFormat(old, oldDirty); });
+    setActionName("Label_Editor_Undo_Set_Format");
+    design->setDesignFormat(format);
+    setEditorDirty(dirty);
+    emit pageDidChange();
+    if (mCanvas)
+        mCanvas->updateInspector();
+}
+
+void QVDesignController::changeOrientation(quint32 orientation, bool dirty)
+{
+    QVDesign *design = currentDesign();
+    if (!design || design->designOrientation() == orientation)
+        return;
+    const quint32 old = design->designOrientation();
+    registerStep([this, old](bool oldDirty) { changeOrientation(old, oldDirty); });
+    setActionName("Label_Editor_Undo_Set_Orientation");
+    design->setDesignOrientation(orientation);
+    setEditorDirty(dirty);
+    emit pageDidChange();
+    if (mCanvas)
+        mCanvas->updateInspector();
+}

@@ -1,0 +1,182 @@
+#pragma once
+// The document's label side: the label viewer (display type 3) and the
+// label editor (type 4) of one document window, their pages built in code
+// with the controls of each page, and the controller of the label design
+// (QVDesignController, kind Label), which it makes and gives the window.
+// installPages() makes every document window made afterwards get them.
+//
+// - Entering type 4 loads the current label into the editor; leaving it
+//   saves the editor into the design (when the switch keeps work) and
+//   empties the working list.
+// - Entering type 3 lays the current page out again; the page controls
+//   ("Page 2 sur 5", previous, next, the go-to-page field) and the pose
+//   controls drive the viewer; Print prints its pages.
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QVDesign;
+class QVDesignController;
+class QVLabel;
+using QVLabelPtr = std::shared_ptr<QVLabel>;
+class QVDocument;
+class QVDocumentChange;
+class QVLabelGraphicScrollView;
+class QVLabelGraphicView;
+class QVLabelViewerGraphicView;
+class QVSplitView;
+class QWidget;
+
+class QVDocumentLabel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QVDocumentLabel(QVDocument &document);
+    ~QVDocumentLabel() override;
+
+    // Installs the factories of display types 3 and 4.
+    static void installPages();
+    // The label side of a document window; null before its pages exist.
+    static QVDocumentLabel *of(const QVDocument &document);
+
+    QVDocument &document() const { return mDocument; }
+    QVDesignController &controller() const { return *mController; }
+    QVLabelGraphicView &labelGraphicView() const { return *mLabelGraphicView; }
+    QVLabelGraphicScrollView &labelGraphicScrollView() const { return *mLabelGraphicScrollView; }
+    QVLabelViewerGraphicView &labelViewerGraphicView() const { return *mLabelViewerGraphicView; }
+    QVLabelGraphicScrollView &labelViewerGraphicScrollView() const { return *mLabelViewerGraphicScrollView; }
+    QWidget *editorPage() const { return mEditorPage; }
+    QWidget *viewerPage() const { return mViewerPage; }
+    // The place of the inspector under the editor (empty until the
+    // inspector comes).
+    QWidget *labelEditorSubView1() const { return mLabelEditorSubView1; }
+
+    // --- life cycle (the display switch sends them)
+    void labelEditorLoad();
+    void labelEditorSave();
+    void labelEditorRecord();
+    void labelEditorRelease();
+    void labelViewerLoad();
+    // The viewer laid out again at its page, when shown.
+    void labelViewerUpdate();
+    void labelViewerAdjustGraphicViewFromFormat();
+
+    // --- controls of the editor
+    void updateLabelFormatPopUpButton();
+    void adjustLabelGraphicViewFromFormat();
+    void updateLabelOrientationButton();
+    void labelGrapicViewSelectionDidChange();
+    void labelEditorUpdateTokenMenu(QMenu *menu);
+    // The creation menu's items: "rect", "recr", "circ", "tria", "trir",
+    // "poly", "line", "text", "imag".
+    void labelCreateGraphic(const QString &tag);
+
+    // --- the viewer's page and pose controls
+    void labelViewerUpdatePageItems(qint64 pageCount, qint64 pageIndex);
+    void labelViewerPageNextButtonAction();
+    void labelViewerPagePreviousButtonAction();
+    void labelViewerGoToPage(qint64 page);
+    void setPoseStartPos(quint32 position);
+    void setPoseNumberAndStart(quint32 number, quint32 start);
+    void labelViewerRepeatButtonAction();
+    bool isRepeatOn() const;
+    // Print in display type 3.
+    void printDocument(std::function<void(bool printed)> done = {});
+
+    // --- using, saving and deleting designs (QVDocumentLabelDesigns.cpp);
+    // each change is one undo step whose state serves do, undo and redo
+    // Makes a copy of the design current, asking first about a changed one.
+    void useLabel(const QVLabelPtr &design);
+    // A new empty design, shown in the editor.
+    void newLabel();
+    // The stored version of the current design.
+    void revertLabel();
+    bool canRevertCurrentLabel() const;
+    // Asks a name, then saves under it; recordLabel saves under the current
+    // name when there is one.
+    void saveLabel();
+    void recordLabel();
+    // Saves the current design under the name: into the list, the
+    // favourites (0x10000000) or the built-in store (0x20000000). False,
+    // after an alert, when a store could not be written.
+    bool commitSaveLabel(const QString &name, quint32 flags);
+    void deleteLabel(const QVLabelPtr &design);
+    void deleteCurrentLabel();
+    bool canDeleteCurrentLabel() const;
+    // The untitled name and whether a design has it.
+    static QString untitledName();
+    static bool isUntitled(const QVDesign *design);
+
+    QComboBox *labelFormatPopUpButton() const { return mLabelFormatPopUpButton; }
+    QToolButton *labelOrientationButton() const { return mLabelOrientationButton; }
+    QPushButton *pageNumberButton() const { return mPageNumberButton; }
+    QToolButton *pagePreviousButton() const { return mPagePreviousButton; }
+    QToolButton *pageNextButton() const { return mPageNextButton; }
+    QToolButton *repeatButton() const { return mRepeatButton; }
+    QToolButton *printButton() const { return mPrintButton; }
+    QToolButton *bringToFrontButton() const { return mBringToFrontButton; }
+    QToolButton *sendToBackButton() const { return mSendToBackButton; }
+    QToolButton *alignButton() const { return mAlignButton; }
+    QToolButton *groupButton() const { return mGroupButton; }
+    QToolButton *ungroupButton() const { return mUngroupButton; }
+    QToolButton *lockButton() const { return mLockButton; }
+    QToolButton *unlockButton() const { return mUnlockButton; }
+    QToolButton *tokenButton() const { return mTokenButton; }
+
+private:
+    struct UseStep;
+    struct SaveStep;
+    struct DeleteStep;
+    void commitUseLabel(const std::shared_ptr<UseStep> &step);
+    void applySave(const std::shared_ptr<SaveStep> &step, bool forward);
+    void applyDelete(const std::shared_ptr<DeleteStep> &step, bool forward);
+    void designsDidChange();
+    void buildEditorPage();
+    void buildViewerPage();
+    void documentDidChange(const QVDocumentChange &change);
+    void editorPreferencesDidChange();
+
+    QVDocument &mDocument;
+    QVDesignController *mController = nullptr; // a child
+    QPointer<QWidget> mEditorPage;
+    QPointer<QWidget> mViewerPage;
+    QVSplitView *mEditorSplit = nullptr;
+    QVLabelGraphicView *mLabelGraphicView = nullptr;
+    QVLabelGraphicScrollView *mLabelGraphicScrollView = nullptr;
+    QWidget *mLabelEditorSubView1 = nullptr;
+    QVLabelViewerGraphicView *mLabelViewerGraphicView = nullptr;
+    QVLabelGraphicScrollView *mLabelViewerGraphicScrollView = nullptr;
+    QComboBox *mLabelFormatPopUpButton = nullptr;
+    QToolButton *mLabelOrientationButton = nullptr;
+    QToolButton *mGraphicButton = nullptr;
+    QToolButton *mTokenButton = nullptr;
+    QToolButton *mAlignButton = nullptr;
+    QToolButton *mVerticalAlignButton = nullptr;
+    QToolButton *mBringToFrontButton = nullptr;
+    QToolButton *mSendToBackButton = nullptr;
+    QToolButton *mGroupButton = nullptr;
+    QToolButton *mUngroupButton = nullptr;
+    QToolButton *mLockButton = nullptr;
+    QToolButton *mUnlockButton = nullptr;
+    QToolButton *mPagePreviousButton = nullptr;
+    QToolButton *mPageNextButton = nullptr;
+    QPushButton *mPageNumberButton = nullptr;
+    QLineEdit *mPageIndexText = nullptr;
+    QToolButton *mRepeatButton = nullptr;
+    QToolButton *mPrintButton = nullptr;
+    bool mEditorInited = false;
+    bool mViewerInited = false;
+    bool mEditorLoaded = false;
+    bool mFormatUpdating = false;
+    quint64 mPreferencesObserver = 0;
+};

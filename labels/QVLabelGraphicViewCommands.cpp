@@ -1,0 +1,542 @@
+// The canvas's commands on the selection as a whole: alignment, equal
+// sizes, natural size, rounding to the grid, order, deletion, the
+// clipboard ("QVLabelPboardType" with PNG and PDF pictures) and drops of
+// colours, image files and images; and the enabling of its menu items.
+// Each command is one undo step named after it.
+#include "labels/QVLabelGraphicView.h"
+
+#include "graphics/QVLabelGraphicsArchive.h"
+#include "graphics/QVLabelImage.h"
+#include "graphics/QVPicture.h"
+#include "labels/QVDesignController.h"
+#include "platform/QVBundle.h"
+#include "platform/QVKeyedArchiver.h"
+#include "platform/QVKeyedUnarchiver.h"
+#include "platform/QVUndoManager.h"
+#include "values/gui/QVAlert.h"
+#include "values/gui/QVBeep.h"
+#include "values/gui/QVKeyState.h"
+#include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocument.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeData>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+// Marks what this program put on the clipboard, so that a paste knows
+// whether the clipboard still holds this canvas's copy.
+constexpr const char *kCanvasCopySerialType = "application/x-quirel-copy-serial";
+qint64 gCanvasCopySerial = 0;
+
+void canvasNameStep(QVUndoManager *undo, const char *key, const char *table = nullptr)
+{
+    if (!undo)
+        return;
+    const QString k = QString::fromLatin1(key);
+    undo->setActionName(
+        table ? QVBundle::mainBundle().localizedStringForKeyValueTable(k, k, QString::fromLatin1(table))
+              : QVLocalizedString(k));
+}
+} // namespace
+
+void QVLabelGraphicView::setBoundsForAlign(
+    const std::function<std::optional<QRectF>(const QVLabelGraphicPtr &)> &newBounds, const char *actionKey,
+    const char *table)
+{
+    bool changed = false;
+    for (const QVLabelGraphicPtr &graphic : selectedGraphics())
+        if (const std::optional<QRectF> bounds = newBounds(graphic); bounds && *bounds != graphic->bounds()) {
+            graphic->changeBounds(*bounds, true);
+            changed = true;
+        }
+    if (changed)
+        canvasNameStep(undoManager(), actionKey, table);
+}
+
+void QVLabelGraphicView::alignLeftEdges()
+{
+    if (selectedGraphics().size() < 2)
+        return;
+    const QRectF u = QVDesignController::boundsForGraphics(selectedGraphics());
+    setBoundsForAlign(
+        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
+            if (g->isLocked())
+                return std::nullopt;
+            QRectF b = g->bounds();
+            b.moveLeft(u.left());
+            return b;
+        },
+        "Label_Editor_Undo_Set_Bounds_Align_Left");
+}
+
+void QVLabelGraphicView::alignRightEdges()
+{
+    if (selectedGraphics().size() < 2)
+        return;
+    const QRectF u = QVDesignController::boundsForGraphics(selectedGraphics());
+    setBoundsForAlign(
+        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
+            if (g->isLocked())
+                return std::nullopt;
+            QRectF b = g->bounds();
+            b.moveLeft(u.right() - b.width());
+            return b;
+        },
+        "Label_Editor_Undo_Set_Bounds_Align_Right");
+}
+
+void QVLabelGraphicView::alignTopEdges()
+{
+    if (selectedGraphics().size() < 2)
+        return;
+    const QRectF u = QVDesignController::boundsForGraphics(selectedGraphics());
+    setBoundsForAlign(
+        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
+            if (g->isLocked())
+                return std::nullopt;
+            QRectF b = g->bounds();
+            b.moveTop(u.top());
+            return b;
+        },
+        "Label_Editor_Undo_Set_Bounds_Align_Top");
+}
+
+void QVLabelGraphicView::alignBottomEdges()
+{
+    if (selectedGraphics().size() < 2)
+        return;
+    const QRectF u = QVDesignController::boundsForGraphics(selectedGraphics());
+    setBoundsForAlign(
+        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
+            if (g->isLocked())
+                return std::nullopt;
+            QRectF b = g->bounds();
+            b.moveTop(u.bottom() - b.height());
+            return b;
+        },
+        "Label_Editor_Undo_Set_Bounds_Align_Bottom");
+}
+
+void QVLabelGraphicView::alignHorizontalCenters()
+{
+    if (selectedGraphics().size() < 2)
+        return;
+    const QVLabelGraphicPtr reference = selectedGraphics().first();
+    const qreal centre = reference->bounds().center().x();
+    setBoundsForAlign(
+        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
+            if (g == reference || g->isLocked())
+                return std::nullopt;
+            QRectF b = g->bounds();
+            b.moveLeft(centre - b.width() / 2);
+            return b;
+        },
+        "Label_Editor_Undo_Set_Bounds_Align_Horizontal");
+}
+
+void QVLabelGraphicView::alignVerticalCenters()
+{
+    if (selectedGraphics().size() < 2)
+        return;
+    const QVLabelGraphicPtr reference = selectedGraphics().first();
+    const qreal centre = reference->bounds().center().y();
+    setBoundsForAlign(
+        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
+            if (g == reference || g->isLocked())
+                return std::nullopt;
+            QRectF b = g->bounds();
+            b.moveTop(centre - b.height() / 2);
+            return b;
+        },
+        "Label_Editor_Undo_Set_Bounds_Align_Vertical");
+}
+
+void QVLabelGraphicView::makeSameWidth()
+{
+    if (selectedGraphics().size() < 2)
+        return;
+    const qreal width = selectedGraphics().first()->bounds().width();
+    setBoundsForAlign(
+        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
+            QRectF b = g->bounds();
+            b.setWidth(width);
+            return b;
+        },
+        "Make Same Width", "UndoStrings");
+}
+
+void QVLabelGraphicView::makeSameHeight()
+{
+    if (selectedGraphics().size() < 2)
+        return;
+    const qreal height = selectedGraphics().first()->bounds().height();
+    setBoundsForAlign(
+        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
+            QRectF b = g->bounds();
+            b.setHeight(height);
+            return b;
+        },
+        "Make Same Height", "UndoStrings");
+}
+
+void QVLabelGraphicView::makeNaturalSize()
+{
+    if (selectedGraphics().isEmpty())
+        return;
+    for (const QVLabelGraphicPtr &graphic : selectedGraphics())
+        graphic->makeNaturalSize();
+    canvasNameStep(undoManager(), "Make Natural Size", "UndoStrings");
+}
+
+void QVLabelGraphicView::gridSelectedGraphics()
+{
+    const qreal s = gridSpacing();
+    if (selectedGraphics().isEmpty() || s <= 0)
+        return;
+    setBoundsForAlign(
+        [s](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
+            const QRectF b = g->bounds();
+            const qreal x = s * std::floor(b.left() / s + 0.5), y = s * std::floor(b.top() / s + 0.5);
+            const qreal r = s * std::floor(b.right() / s + 0.5),
+                        bottom = s * std::floor(b.bottom() / s + 0.5);
+            return QRectF(x, y, r - x, bottom - y);
+        },
+        "Grid Selected Graphics", "UndoStrings");
+}
+
+void QVLabelGraphicView::bringToFront()
+{
+    const QList<QVLabelGraphicPtr> ordered = orderedSelectedGraphics();
+    if (ordered.isEmpty() || !mController)
+        return;
+    if (QVKeyState::current().keyboardModifiers() & Qt::AltModifier) {
+        for (const QVLabelGraphicPtr &graphic : ordered)
+            if (const qsizetype i = mController->indexOfGraphic(graphic.get()); i > 0)
+                mController->moveGraphicToIndex(graphic, i - 1, true);
+    } else {
+        for (qsizetype i = ordered.size() - 1; i >= 0; --i)
+            mController->moveGraphicToIndex(ordered[i], 0, true);
+    }
+    mController->setActionName("Label_Editor_Undo_Bring_To_Font");
+}
+
+void QVLabelGraphicView::sendToBack()
+{
+    const QList<QVLabelGraphicPtr> ordered = orderedSelectedGraphics();
+    if (ordered.isEmpty() || !mController)
+        return;
+    if (QVKeyState::current().keyboardModifiers() & Qt::AltModifier) {
+        for (qsizetype k = ordered.size() - 1; k >= 0; --k) {
+            const qsizetype i = mController->indexOfGraphic(ordered[k].get());
+            if (i >= 0 && i < mController->graphics().size() - 1)
+                mController->moveGraphicToIndex(ordered[k], i + 2, true);
+        }
+    } else {
+        for (const QVLabelGraphicPtr &graphic : ordered)
+            mController->moveGraphicToIndex(graphic, mController->graphics().size(), true);
+    }
+    mController->setActionName("Label_Editor_Undo_Send_To_Back");
+}
+
+bool QVLabelGraphicView::canDelete() const
+{
+    return std::any_of(selectedGraphics().begin(), selectedGraphics().end(),
+                       [](const QVLabelGraphicPtr &g) { return g->canDelete(); });
+}
+
+void QVLabelGraphicView::deleteSelection()
+{
+    QList<QVLabelGraphicPtr> doomed = selectedGraphics();
+    doomed.removeIf([](const QVLabelGraphicPtr &g) { return !g->canDelete(); });
+    if (doomed.isEmpty() || !mController) {
+        QVBeep();
+        return;
+    }
+    for (const QVLabelGraphicPtr &graphic : doomed)
+        mController->removeGraphic(graphic.get());
+    mController->setActionName("Label_Editor_Undo_Delete");
+}
+
+// --- clipboard
+
+QMimeData *QVLabelGraphicView::mimeDataForGraphics(const QList<QVLabelGraphicPtr> &graphics) const
+{
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(kPboardType),
+                  QVLabelGraphicsArchive::pasteboardDataWithGraphics(graphics));
+    const QByteArray png = QVDesignController::pngRepresentationForGraphics(graphics);
+    if (!png.isEmpty())
+        data->setData(QStringLiteral("image/png"), png);
+    const QByteArray pdf = QVDesignController::pdfRepresentationForGraphics(graphics);
+    if (!pdf.isEmpty())
+        data->setData(QStringLiteral("application/pdf"), pdf);
+    return data;
+}
+
+void QVLabelGraphicView::copy()
+{
+    const QList<QVLabelGraphicPtr> ordered = orderedSelectedGraphics();
+    if (ordered.isEmpty())
+        return;
+    QMimeData *data = mimeDataForGraphics(ordered);
+    mClipboardSerial = ++gCanvasCopySerial;
+    data->setData(QString::fromLatin1(kCanvasCopySerialType), QByteArray::number(mClipboardSerial));
+    QApplication::clipboard()->setMimeData(data);
+    mPasteboardChangeCount = mClipboardSerial;
+    mPasteCascadeNumber = 1;
+    mPasteCascadeDelta = {10, 10};
+}
+
+void QVLabelGraphicView::cut()
+{
+    copy();
+    deleteSelection();
+    canvasNameStep(undoManager(), "Label_Editor_Undo_Cut");
+}
+
+void QVLabelGraphicView::paste()
+{
+    if (pasteMimeData(QApplication::clipboard()->mimeData()))
+        canvasNameStep(undoManager(), "Label_Editor_Undo_Paste");
+}
+
+void QVLabelGraphicView::duplicate()
+{
+    copy();
+    paste();
+    canvasNameStep(undoManager(), "Label_Editor_Undo_Duplicate");
+}
+
+namespace {
+QStringList canvasImageSuffixes()
+{
+    QStringList suffixes;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        suffixes.append(QString::fromLatin1(format).toLower());
+    return suffixes;
+}
+QStringList canvasLocalFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    return files;
+}
+bool canvasIsImageFile(const QString &path)
+{
+    return canvasImageSuffixes().contains(QFileInfo(path).suffix().toLower());
+}
+} // namespace
+
+bool QVLabelGraphicView::canPasteMimeData(const QMimeData *data) const
+{
+    if (!data)
+        return false;
+    if (data->hasFormat(QString::fromLatin1(kPboardType)))
+        return true;
+    if (data->hasUrls()) {
+        const QStringList files = canvasLocalFiles(data);
+        return files.size() == 1 && canvasIsImageFile(files.first());
+    }
+    return data->hasImage() || data->hasFormat(QStringLiteral("image/png"));
+}
+
+bool QVLabelGraphicView::canPaste() const
+{
+    return canPasteMimeData(QApplication::clipboard()->mimeData());
+}
+
+bool QVLabelGraphicView::pasteMimeData(const QMimeData *data)
+{
+    if (!data || !mController)
+        return false;
+    if (data->hasFormat(QString::fromLatin1(kPboardType))) {
+        const QByteArray bytes = data->data(QString::fromLatin1(kPboardType));
+        QString reason;
+        const std::optional<QList<QVLabelGraphicPtr>> pasted =
+            bytes.size() > kMaxPasteBytes
+                ? std::nullopt
+                : QVLabelGraphicsArchive::graphicsWithPasteboardData(bytes, &reason);
+        if (!pasted) {
+            if (QVDocument *doc = document()) {
+                QVAlert alert;
+                alert.style = QVAlert::Style::Warning;
+                alert.messageText = QVLocalized::text("Label_Editor_Paste_Error_Title");
+                alert.informativeText = QVLocalized::text("Label_Editor_Paste_Error_Text");
+                alert.buttons = {{QVLocalized::text("OK"), QVAlert::DefaultReturn}};
+                doc->sheetPresenter().beginAlert(alert, [](int) {});
+            }
+            return false;
+        }
+        const qint64 serial = data->data(QString::fromLatin1(kCanvasCopySerialType)).toLongLong();
+        if (serial == 0 || serial != mPasteboardChangeCount) {
+            mPasteboardChangeCount = serial;
+            mPasteCascadeNumber = 0;
+            mPasteCascadeDelta = {10, 10};
+        }
+        if (pasted->isEmpty())
+            return false;
+        const QPointF delta = mPasteCascadeDelta;
+        clearSelection();
+        for (qsizetype i = pasted->size() - 1; i >= 0; --i) {
+            const QVLabelGraphicPtr &graphic = pasted->at(i);
+            if (mPasteCascadeNumber > 0)
+                graphic->setBounds(graphic->bounds().translated(mPasteCascadeNumber * delta));
+            mController->insertGraphicAtIndex(graphic, 0);
+            selectGraphic(graphic);
+        }
+        ++mPasteCascadeNumber;
+        mPasteCascadeDelta = delta;
+        return true;
+    }
+    if (data->hasUrls()) {
+        const QStringList files = canvasLocalFiles(data);
+        return files.size() == 1 && makeNewImageFromContentsOfFile(files.first(), {50, 50});
+    }
+    QImage image;
+    if (data->hasFormat(QStringLiteral("image/png")))
+        image = QVPicture::imageFromData(data->data(QStringLiteral("image/png")));
+    else if (data->hasImage())
+        image = qvariant_cast<QImage>(data->imageData());
+    return makeNewImage(image, std::nullopt);
+}
+
+bool QVLabelGraphicView::makeNewImage(const QImage &picture, std::optional<QPointF> at)
+{
+    if (picture.isNull() || !mController)
+        return false;
+    const QSizeF size = QVPicture::pointSize(picture);
+    if (!(size.width() > 0 && size.height() > 0))
+        return false;
+    QPointF origin;
+    if (at) {
+        origin = *at;
+    } else {
+        const QRectF visible = visibleRect();
+        origin = {std::max<qreal>(0, visible.center().x() - size.width() / 2),
+                  std::max<qreal>(0, visible.center().y() - size.height() / 2)};
+    }
+    auto image = std::make_shared<QVLabelImage>();
+    image->setBounds(QRectF(origin, size));
+    image->setImage(picture);
+    mController->insertGraphicAtIndex(image, 0);
+    clearSelection();
+    scrollRectToVisible(image->bounds());
+    selectGraphic(image);
+    return true;
+}
+
+bool QVLabelGraphicView::makeNewImageFromContentsOfFile(const QString &path, const QPointF &at)
+{
+    if (!canvasIsImageFile(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPasteBytes)
+        return false;
+    const QImage picture = QVPicture::imageFromData(file.readAll());
+    return makeNewImage(picture, at);
+}
+
+// --- drops
+
+Qt::DropAction QVLabelGraphicView::dropActionFor(const QMimeData *data, const QPointF &at) const
+{
+    if (!data)
+        return Qt::IgnoreAction;
+    if (data->hasColor())
+        return graphicUnderPoint(at) ? Qt::LinkAction : Qt::IgnoreAction;
+    if (data->hasUrls())
+        return Qt::CopyAction;
+    if (data->hasImage() || data->hasFormat(QStringLiteral("image/png")))
+        return Qt::CopyAction;
+    return Qt::IgnoreAction;
+}
+
+void QVLabelGraphicView::dragEnterEvent(QDragEnterEvent *event)
+{
+    const Qt::DropAction action = dropActionFor(event->mimeData(), pointFromWidget(event->position()));
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void QVLabelGraphicView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const Qt::DropAction action = dropActionFor(event->mimeData(), pointFromWidget(event->position()));
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void QVLabelGraphicView::dropEvent(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    const QPointF at = pointFromWidget(event->position());
+    if (data->hasColor()) {
+        if (const QVLabelGraphicPtr graphic = graphicUnderPoint(at)) {
+            QColor color = qvariant_cast<QColor>(data->colorData());
+            color.setAlphaF(1.0);
+            graphic->changeFillColor(color, true);
+            canvasNameStep(undoManager(), "Label_Editor_Undo_Set_Fill_Color");
+        }
+    } else if (data->hasUrls()) {
+        const QStringList files = canvasLocalFiles(data);
+        if (files.size() == 1)
+            makeNewImageFromContentsOfFile(files.first(), at);
+    } else {
+        QImage image;
+        if (data->hasFormat(QStringLiteral("image/png")))
+            image = QVPicture::imageFromData(data->data(QStringLiteral("image/png")));
+        else if (data->hasImage())
+            image = qvariant_cast<QImage>(data->imageData());
+        makeNewImage(image, std::nullopt);
+    }
+    event->acceptProposedAction();
+}
+
+// --- menu enabling
+
+bool QVLabelGraphicView::validateAction(const QString &action) const
+{
+    const qsizetype selected = selectedGraphics().size();
+    if (action == QLatin1String("cut:"))
+        return canCut();
+    if (action == QLatin1String("paste:"))
+        return canPaste();
+    if (action == QLatin1String("delete:"))
+        return canDelete();
+    if (action == QLatin1String("selectAll:"))
+        return !graphics().isEmpty();
+    if (action == QLatin1String("qvDeselectAll:") || action == QLatin1String("duplicate:") ||
+        action == QLatin1String("gridSelectedGraphicsAction:") || action == QLatin1String("bringToFront:") ||
+        action == QLatin1String("sendToBack:") || action == QLatin1String("copy:"))
+        return selected > 0;
+    if (action == QLatin1String("makeNaturalSize:"))
+        return std::any_of(selectedGraphics().begin(), selectedGraphics().end(),
+                           [](const QVLabelGraphicPtr &g) { return g->hasNaturalSize(); });
+    static const QStringList twoOrMore = {
+        QStringLiteral("alignLeftEdges:"),         QStringLiteral("alignRightEdges:"),
+        QStringLiteral("alignTopEdges:"),          QStringLiteral("alignBottomEdges:"),
+        QStringLiteral("alignHorizontalCenters:"), QStringLiteral("alignVerticalCenters:"),
+        QStringLiteral("makeSameWidth:"),          QStringLiteral("makeSameHeight:")};
+    if (twoOrMore.contains(action))
+        return selected >= 2;
+    return true;
+}

@@ -1,0 +1,113 @@
+// Completion of the token text view: the word, the offers, the chooser
+// after a pause in typing, and a token put in place of the word.
+#include "graphics/QVLabelTextAttachmentCell.h"
+#include "graphics/QVLabelTextFunctions.h"
+#include "graphics/QVLabelTextLayout.h"
+#include "graphics/QVLabelTextView.h"
+#include "graphics/QVLabelTextViewChooser.h"
+#include "model/QVColumn.h"
+#include "model/QVList.h"
+
+#include <QListWidget>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+namespace {
+std::shared_ptr<QVList> listWithColumns(const QStringList &titles)
+{
+    auto list = std::make_shared<QVList>();
+    for (const QString &title : titles) {
+        QVList::ColumnRecord record;
+        record.columnType = QVColumn::Text;
+        list->addColumnFromDictionary(record);
+        record.column->setTitre(title);
+    }
+    return list;
+}
+} // namespace
+
+TEST(QVLabelTextCompletion, TheWordAndTheOffers)
+{
+    auto list = listWithColumns({QStringLiteral("Ville"), QStringLiteral("Vêtement"), QStringLiteral("Nom")});
+    QVLabelTextView view;
+    view.setList(list);
+    view.setCompletionColumn(true);
+    view.setPlainText(QStringLiteral("Cher ve"));
+    QTextCursor cursor = view.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    view.setTextCursor(cursor);
+    int position = -1, length = -1;
+    EXPECT_EQ(view.completionWord(&position, &length), QStringLiteral("ve"));
+    EXPECT_EQ(position, 5);
+    EXPECT_EQ(length, 2);
+    // Accents and case ignored; by title.
+    QStringList titles;
+    for (const auto &item : view.completionItemsForString(QStringLiteral("ve")))
+        titles << item.title;
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Vêtement")}));
+    titles.clear();
+    for (const auto &item : view.completionItemsForString(QStringLiteral("V")))
+        titles << item.title;
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Vêtement"), QStringLiteral("Ville")}));
+    // Functions only when offered.
+    view.setCompletionFunction(true);
+    const QString page = QVLabelTextFunctions::sharedManager().functionName(QVLabelTextFunctions::kPageIndex);
+    bool found = false;
+    for (const auto &item : view.completionItemsForString(page.left(2)))
+        found = found || (item.type == QVLabelTextCompletionItem::kFunction && item.title == page);
+    EXPECT_TRUE(found);
+    // After a space there is no word.
+    view.setPlainText(QStringLiteral("Cher "));
+    cursor = view.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    view.setTextCursor(cursor);
+    EXPECT_TRUE(view.completionWord().isEmpty());
+}
+
+TEST(QVLabelTextCompletion, CompletionInsertsAToken)
+{
+    auto list = listWithColumns({QStringLiteral("Ville"), QStringLiteral("Nom")});
+    QWidget window;
+    window.resize(300, 200);
+    auto *view = new QVLabelTextView(&window);
+    view->setGeometry(10, 10, 250, 60);
+    view->setList(list);
+    view->setCompletionColumn(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->setFocus();
+    QTest::keyClicks(view, QStringLiteral("Bonjour vi"));
+    // The pause opens the chooser under the word.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->completionChooser() != nullptr; }, 3000));
+    QVLabelTextViewChooser *chooser = view->completionChooser();
+    EXPECT_EQ(chooser->items().size(), 1);
+    EXPECT_FALSE(chooser->isActiveWindow());
+    // Return inserts the token in place of the word, and no line break.
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->completionChooser(), nullptr);
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("Bonjour \uFFFC"));
+    QTextCursor cursor(view->document());
+    cursor.setPosition(8);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    const auto cell = std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(
+        cursor.charFormat().property(QVLabelTextLayout::kTokenCellProperty).value<QVCodingPtr>());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->columnIdentifier(), list->columns()[1]->titre() == QLatin1String("Ville")
+                                            ? list->columns()[1]->identifier()
+                                            : list->columns()[0]->identifier());
+
+    // Typing on narrows; nothing left closes the chooser; Escape closes it.
+    QTest::keyClicks(view, QStringLiteral(" n"));
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("Bonjour \uFFFC n"));
+    EXPECT_EQ(view->completionWord(), QStringLiteral("n"));
+    EXPECT_TRUE(view->isAutoCompletionPending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->completionChooser() != nullptr; }, 3000));
+    QTest::keyClicks(view, QStringLiteral("x"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->completionChooser() == nullptr; }, 1000));
+    view->complete();
+    ASSERT_NE(view->completionChooser(), nullptr); // asked: opens even empty
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(view->completionChooser(), nullptr);
+}

@@ -1,0 +1,310 @@
+// The label editor on the real window and its headless document: drags,
+// the Alt constraint, groups, order, the clipboard and pixels of the
+// canvas, each checked with the undo manager the document uses.
+#include "LabelWindowFixture.h"
+
+#include "graphics/QVLabelGraphicsArchive.h"
+#include "graphics/QVLabelGroup.h"
+#include "platform/QVKeyedArchiver.h"
+#include "values/QVIntegerArray.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QPainter>
+
+using namespace LabelTest;
+
+TEST(QVLabelEditor, ADragIsOneUndoStepAndUnderTwoPointsNone)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto r = rectangle({50, 50, 100, 60});
+    w.add({r});
+
+    // A press that selects, and a move of one point: no drag.
+    w.drag({{100, 80}, {101, 80.5}});
+    EXPECT_EQ(r->bounds(), QRectF(50, 50, 100, 60));
+    EXPECT_TRUE(w.canvas().graphicIsSelected(r.get()));
+    EXPECT_EQ(w.undo().undoActionName(),
+              QVLocalizedString(QStringLiteral("Label_Editor_Undo_Selection_Change")));
+    EXPECT_FALSE(w.list().isCurrentLabelDirty());
+
+    // A drag in several moves: one step, the design changed.
+    w.drag({{100, 80}, {110, 85}, {140, 100}, {160, 120}});
+    EXPECT_EQ(r->bounds(), QRectF(110, 90, 100, 60));
+    EXPECT_TRUE(w.list().isCurrentLabelDirty());
+    EXPECT_EQ(w.undo().undoActionName(),
+              QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Bounds_Move")));
+    w.undo().undo();
+    EXPECT_EQ(r->bounds(), QRectF(50, 50, 100, 60));
+    EXPECT_FALSE(w.list().isCurrentLabelDirty());
+    // What remains is the selection step.
+    EXPECT_EQ(w.undo().undoActionName(),
+              QVLocalizedString(QStringLiteral("Label_Editor_Undo_Selection_Change")));
+    w.undo().redo();
+    EXPECT_EQ(r->bounds(), QRectF(110, 90, 100, 60));
+    EXPECT_TRUE(w.list().isCurrentLabelDirty());
+}
+
+TEST(QVLabelEditor, AltKeepsTheDragOnItsFirstAxis)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto r = rectangle({50, 50, 100, 60});
+    w.add({r});
+    // More sideways than down at first: horizontal only, however it goes on.
+    w.drag({{100, 80}, {130, 85}, {160, 180}, {170, 200}}, Qt::AltModifier);
+    EXPECT_EQ(r->bounds(), QRectF(120, 50, 100, 60));
+    // More down than sideways: vertical only.
+    w.drag({{170, 80}, {172, 100}, {260, 120}}, Qt::AltModifier);
+    EXPECT_EQ(r->bounds(), QRectF(120, 90, 100, 60));
+}
+
+TEST(QVLabelEditor, ADragSnapsToTheGridAndShowsItsGuide)
+{
+    LabelWindow w;
+    w.showEditor();
+    w.canvas().setGuides(false, false, false, 1);
+    w.canvas().setGridSpacing(25);
+    const auto r = rectangle({0, 0, 40, 40});
+    w.add({r});
+    // Left edge brought to 48 (2 from 50) and top to 73 (2 from 75).
+    w.press({20, 20});
+    w.move({50, 60});
+    w.move({68, 93});
+    EXPECT_EQ(r->bounds().topLeft(), QPointF(50, 75));
+    EXPECT_TRUE(w.canvas().isMoving());
+    w.release({68, 93});
+    EXPECT_FALSE(w.canvas().isMoving());
+}
+
+TEST(QVLabelEditor, GroupAndUndo)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto a = rectangle({10, 10, 30, 30}), b = rectangle({60, 20, 30, 30}),
+               c = rectangle({20, 70, 40, 20});
+    w.add({a, b, c});
+    w.canvas().selectAll();
+    w.settle();
+    w.controller().groupSelection();
+    w.settle();
+    ASSERT_EQ(w.controller().graphics().size(), 1);
+    auto group = std::dynamic_pointer_cast<QVLabelGroup>(w.controller().graphics().first());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->bounds(), QRectF(10, 10, 80, 80));
+    EXPECT_EQ(group->graphics(), (QList<QVLabelGraphicPtr>{a, b, c}));
+    EXPECT_TRUE(w.canvas().graphicIsSelected(group.get()));
+    EXPECT_EQ(w.undo().undoActionName(), QVLocalizedString(QStringLiteral("Label_Editor_Undo_Group")));
+    EXPECT_TRUE(w.list().isCurrentLabelDirty());
+
+    w.undo().undo();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{a, b, c}));
+    EXPECT_TRUE(w.canvas().graphicIsSelected(a.get()));
+    EXPECT_TRUE(w.canvas().graphicIsSelected(c.get()));
+    EXPECT_FALSE(w.list().isCurrentLabelDirty());
+    // The buttons follow the selection at both ends.
+    EXPECT_TRUE(w.side().groupButton()->isEnabled());
+
+    w.undo().redo();
+    ASSERT_EQ(w.controller().graphics().size(), 1);
+    w.controller().ungroupSelection();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{a, b, c}));
+}
+
+TEST(QVLabelEditor, MovingInTheOrderLandsBeforeTheTarget)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto g0 = rectangle({0, 0, 10, 10}), g1 = rectangle({0, 0, 10, 10}), g2 = rectangle({0, 0, 10, 10}),
+               g3 = rectangle({0, 0, 10, 10});
+    w.add({g0, g1, g2, g3});
+    w.controller().moveGraphicToIndex(g0, 3, true);
+    w.settle();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{g1, g2, g0, g3}));
+    w.undo().undo();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{g0, g1, g2, g3}));
+    w.controller().moveGraphicToIndex(g3, 0, true);
+    w.settle();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{g3, g0, g1, g2}));
+    w.undo().undo();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{g0, g1, g2, g3}));
+    // Bring to front keeps the selection's order.
+    w.canvas().selectGraphic(g2);
+    w.canvas().selectGraphic(g3);
+    w.canvas().bringToFront();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{g2, g3, g0, g1}));
+}
+
+TEST(QVLabelEditor, PastesCascadeAndAForeignCopyLandsInPlace)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto a = rectangle({10, 10, 30, 30}), b = rectangle({60, 20, 30, 30}),
+               c = rectangle({20, 70, 40, 20});
+    w.add({a, b, c});
+    w.canvas().selectAll();
+    w.canvas().copy();
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->hasFormat(QStringLiteral("QVLabelPboardType")));
+    EXPECT_TRUE(copied->hasFormat(QStringLiteral("image/png")));
+    EXPECT_TRUE(copied->hasFormat(QStringLiteral("application/pdf")));
+
+    w.canvas().paste();
+    w.settle();
+    ASSERT_EQ(w.controller().graphics().size(), 6);
+    // The copies at the front, in their order, 10 points right and down.
+    EXPECT_EQ(w.controller().graphics()[0]->bounds(), QRectF(20, 20, 30, 30));
+    EXPECT_EQ(w.controller().graphics()[1]->bounds(), QRectF(70, 30, 30, 30));
+    EXPECT_EQ(w.controller().graphics()[2]->bounds(), QRectF(30, 80, 40, 20));
+    EXPECT_EQ(w.canvas().selectedGraphics().size(), 3);
+    EXPECT_EQ(w.undo().undoActionName(), QVLocalizedString(QStringLiteral("Label_Editor_Undo_Paste")));
+    w.canvas().paste();
+    w.settle();
+    ASSERT_EQ(w.controller().graphics().size(), 9);
+    EXPECT_EQ(w.controller().graphics()[0]->bounds(), QRectF(30, 30, 30, 30));
+    // One undo takes the second paste away.
+    w.undo().undo();
+    EXPECT_EQ(w.controller().graphics().size(), 6);
+
+    // Graphics put on the clipboard by anyone else land where they were.
+    auto *foreign = new QMimeData;
+    foreign->setData(QStringLiteral("QVLabelPboardType"),
+                     QVLabelGraphicsArchive::pasteboardDataWithGraphics({rectangle({5, 6, 7, 8})}));
+    QApplication::clipboard()->setMimeData(foreign);
+    w.canvas().paste();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics()[0]->bounds(), QRectF(5, 6, 7, 8));
+}
+
+TEST(QVLabelEditor, AForeignArchiveIsRefusedWithAnAlert)
+{
+    LabelWindow w;
+    w.showEditor();
+    w.add({rectangle({10, 10, 30, 30})});
+    w.presenter().answerAlert(QString(), QVAlert::DefaultReturn);
+    // An archive of something that is not a graphic, and bytes that are no
+    // archive at all.
+    const QByteArray notGraphics = QVKeyedArchiver::archivedDataWithRootObject(QVariant(QVariantMap{
+        {QStringLiteral("Graphics"), QVariantList{QVariant::fromValue(std::static_pointer_cast<QVCoding>(
+                                         std::make_shared<QVIntegerArray>(3)))}}}));
+    for (const QByteArray &bytes : {notGraphics, QByteArray("bplist00 garbage")}) {
+        QMimeData data;
+        data.setData(QStringLiteral("QVLabelPboardType"), bytes);
+        EXPECT_FALSE(w.canvas().pasteMimeData(&data));
+        EXPECT_EQ(w.controller().graphics().size(), 1);
+    }
+    int alerts = 0;
+    for (const auto &request : w.presenter().requests())
+        alerts += request.kind == QVScriptedSheetPresenter::Kind::Alert;
+    EXPECT_EQ(alerts, 2);
+    EXPECT_FALSE(w.undo().canUndo());
+}
+
+TEST(QVLabelEditor, ClipboardArchiveRoundTrip)
+{
+    const auto a = rectangle({10, 10, 30, 30}, Qt::red);
+    a->setRotation(30);
+    const QByteArray bytes = QVLabelGraphicsArchive::pasteboardDataWithGraphics({a, rectangle({1, 2, 3, 4})});
+    QString error;
+    const auto back = QVLabelGraphicsArchive::graphicsWithPasteboardData(bytes, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    ASSERT_EQ(back->size(), 2);
+    EXPECT_EQ(back->at(0)->bounds(), a->bounds());
+    EXPECT_EQ(back->at(0)->fillColor(), QColor(Qt::red));
+    EXPECT_EQ(QVLabelGraphicsArchive::pasteboardDataWithGraphics(*back), bytes);
+    // A dictionary without the key pastes nothing, and is no error.
+    const auto none = QVLabelGraphicsArchive::graphicsWithPasteboardData(
+        QVKeyedArchiver::archivedDataWithRootObject(QVariant(QVariantMap{{QStringLiteral("Other"), 1}})));
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isEmpty());
+}
+
+TEST(QVLabelEditor, AlignAndSizesLeaveLockedGraphicsInPlace)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto locked = rectangle({10, 10, 30, 30}), free = rectangle({60, 50, 50, 20});
+    locked->setLock(1);
+    w.add({locked, free});
+    w.canvas().selectGraphic(free);
+    w.canvas().selectGraphic(locked);
+    w.canvas().alignLeftEdges();
+    w.settle();
+    EXPECT_EQ(free->bounds(), QRectF(10, 50, 50, 20));
+    EXPECT_EQ(locked->bounds(), QRectF(10, 10, 30, 30));
+    w.canvas().makeSameHeight();
+    w.settle();
+    EXPECT_EQ(locked->bounds(), QRectF(10, 10, 30, 20));
+    EXPECT_EQ(w.undo().undoActionName(),
+              QVBundle::mainBundle().localizedStringForKeyValueTable(QStringLiteral("Make Same Height"),
+                                                                     QStringLiteral("Make Same Height"),
+                                                                     QStringLiteral("UndoStrings")));
+    // Deleting keeps the locked one.
+    w.canvas().deleteSelection();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{locked}));
+}
+
+TEST(QVLabelEditor, ARulerMarkerDragIsOneStepThatChangesTheDesign)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto r = rectangle({50, 50, 100, 60});
+    w.add({r});
+    w.canvas().selectGraphic(r);
+    w.settle();
+    w.canvas().rulerDidBeginMarkerDrag();
+    w.canvas().rulerWillMoveMarker(QStringLiteral("Left Edge"), 70, false);
+    // Past the right edge it stops 5 points short.
+    EXPECT_EQ(w.canvas().rulerWillMoveMarker(QStringLiteral("Left Edge"), 400, false), 145);
+    w.canvas().rulerDidEndMarkerDrag();
+    w.settle();
+    EXPECT_EQ(r->bounds(), QRectF(145, 50, 5, 60));
+    EXPECT_TRUE(w.list().isCurrentLabelDirty());
+    w.undo().undo();
+    EXPECT_EQ(r->bounds(), QRectF(50, 50, 100, 60));
+    EXPECT_FALSE(w.list().isCurrentLabelDirty());
+}
+
+TEST(QVLabelEditor, AReloadDuringADragWaitsForTheRelease)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto r = rectangle({50, 50, 100, 60});
+    w.add({r});
+    w.press({100, 80});
+    w.move({130, 90});
+    bool reloaded = false;
+    w.canvas().runAfterTracking([&] { reloaded = true; });
+    EXPECT_FALSE(reloaded);
+    w.release({140, 100});
+    EXPECT_TRUE(reloaded);
+}
+
+TEST(QVLabelEditor, PixelsOfTheCanvas)
+{
+    // An oval label with a blue background: its corners stay white; the
+    // contour shows on screen.
+    LabelWindow w(12, pageFormat(QVFormats::kFormOval));
+    w.list().currentLabel()->setFill(QVDesign::kFillColor);
+    w.list().currentLabel()->setFillColor(QVColorValue::rgb(0, 0, 1));
+    w.showEditor();
+    w.canvas().setBorderDraw(true);
+    w.canvas().setBorderColor(Qt::red);
+    const QSizeF size = w.canvas().labelSize();
+    ASSERT_EQ(size, QSizeF(250, 150));
+    QImage image(QSize(300, 200), QImage::Format_ARGB32);
+    QPainter painter(&image);
+    w.canvas().paintCanvas(painter, QRectF(0, 0, 300, 200));
+    painter.end();
+    EXPECT_EQ(image.pixel(3, 3), qRgb(255, 255, 255));                          // a corner of the label
+    EXPECT_EQ(image.pixel(125, 75), qRgb(0, 0, 255));                           // the middle of the oval
+    EXPECT_EQ(image.pixel(280, 180), QColor::fromRgbF(0.98, 0.98, 0.98).rgb()); // the sheet
+    const QColor contour = image.pixelColor(125, 0);                            // the contour at the top
+    EXPECT_GT(contour.red(), 200);
+    EXPECT_LT(contour.green(), 80);
+}
