@@ -9,7 +9,7 @@
 #include "model/QVSheet.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
-#include "sheets/QVPrintOperation.h"
+#include "labels/QVPrintOperation.h"
 #include "values/gui/QVPrintInfoAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentCommands.h"

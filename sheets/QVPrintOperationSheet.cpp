@@ -1,4 +1,4 @@
-#include "sheets/QVPrintOperation.h"
+#include "labels/QVPrintOperation.h"
 
 #include "document/QVListDocument.h"
 #include "graphics/QVGraphicView.h"

@@ -19,7 +19,7 @@
 #include "graphics/QVLabelListLayout.h"
 #include "model/QVList.h"
 #include "model/QVSheet.h"
-#include "sheets/QVPrintOperation.h"
+#include "labels/QVPrintOperation.h"
 #include "sheets/QVSheetPage.h"
 #include "sheets/QVSheetPagination.h"
 #include "table/QVTableRowGeometry.h"

@@ -16,7 +16,7 @@
 #include "model/QVListArchive.h"
 #include "model/QVSheet.h"
 #include "platform/QVUndoManager.h"
-#include "sheets/QVPrintOperation.h"
+#include "labels/QVPrintOperation.h"
 #include "sheets/QVSheetPage.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVKeyState.h"
