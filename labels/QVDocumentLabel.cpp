@@ -74,6 +74,14 @@ QVDocumentLabel::QVDocumentLabel(QVDocument &document) : QObject(&document), mDo
     document.setDesignController(3, mController);
     buildEditorPage();
     buildViewerPage();
+    // The document's Print command prints the label viewer's pages in type 3.
+    QPointer<QVDocumentLabel> printing(this);
+    document.registerPrinter(3, [printing](std::function<void(bool)> done) {
+        if (printing)
+            printing->printDocument(std::move(done));
+        else if (done)
+            done(false);
+    });
     connect(&document.listDocument(), &QVListDocument::changed, this, &QVDocumentLabel::documentDidChange);
     QPointer<QVDocumentLabel> self(this);
     mPreferencesObserver = QVNotificationCenter::defaultCenter().addObserver(

@@ -10,7 +10,10 @@
 #include <functional>
 
 class QPrinter;
+class QVDocument;
 class QVLabelViewerGraphicView;
+class QVPrintInfo;
+class QVSheet;
 class QVList;
 class QWidget;
 
@@ -31,4 +34,25 @@ public:
     // the pages. `done` learns whether pages were printed.
     static void print_op_labelgraphicview(QVLabelViewerGraphicView *view, QVList *list, QWidget *window,
                                           std::function<void(bool printed)> done = {});
+
+    // --- record sheets (sheets/QVPrintOperationSheet.cpp): the list laid
+    // out over the current sheet, one sheet page per paper page, painted by
+    // the sheet page painter at the sheet's scaling factor. The pages are
+    // cut once per job; the dialog's page range is respected; a printing
+    // page never reports to the viewer's page controls and draws no
+    // contour.
+    // Prints the document's list over its current sheet. `done` learns
+    // whether pages were printed (false when there was no page or the
+    // dialog was cancelled).
+    static void print_op_sheetgraphicview(QVDocument &document, QWidget *window,
+                                          std::function<void(bool printed)> done = {});
+    // Paints the pages of the printer's range into it, no dialog; answers
+    // how many were printed.
+    static int printSheetPages(QVDocument &document, const QVSheet &sheet, QPrinter &printer);
+    // The printer set from a design's print information: paper,
+    // orientation, margins, full page.
+    static void setUpPrinter(QPrinter &printer, const QVPrintInfo &info);
+    // What is done to every printer of a sheet operation once it is set up
+    // (tests send the pages to a PDF file); none restores the default.
+    static void setPrinterDestination(std::function<void(QPrinter &printer)> destination);
 };

@@ -250,6 +250,26 @@ QSizeF QVPrintInfo::imageablePageSize() const
     return {width, height};
 }
 
+double QVPrintInfo::roundHalfUp(double value)
+{
+    return std::floor(value + 0.5);
+}
+
+QRectF QVPrintInfo::pageRect() const
+{
+    const QSizeF paper = orientedPaperSize();
+    const double left = roundHalfUp(leftMargin());
+    const double top = roundHalfUp(topMargin());
+    return QRectF(left, top, roundHalfUp(paper.width() - left - rightMargin()),
+                  roundHalfUp(paper.height() - top - bottomMargin()));
+}
+
+QRectF QVPrintInfo::paperRect() const
+{
+    const QSizeF paper = orientedPaperSize();
+    return QRectF(0, 0, roundHalfUp(paper.width()), roundHalfUp(paper.height()));
+}
+
 QString QVPrintInfo::stringFromSize(const QSizeF &size)
 {
     return QStringLiteral("{%1, %2}").arg(size.width(), 0, 'g', 12).arg(size.height(), 0, 'g', 12);

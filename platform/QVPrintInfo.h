@@ -11,6 +11,7 @@
 
 #include "platform/QVCoding.h"
 
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QVariantMap>
@@ -105,6 +106,14 @@ public:
     // What lies inside the margins of the oriented paper, from its top-left
     // corner; empty when the margins leave nothing.
     QSizeF imageablePageSize() const;
+    // The same in whole points, each number rounded to the nearest with
+    // halves up: from the rounded top-left margins, the paper less the
+    // rounded left (top) margin and the right (bottom) one.
+    QRectF pageRect() const;
+    // The oriented paper in whole points, from (0, 0), halves up.
+    QRectF paperRect() const;
+    // Rounding to the nearest whole number, halves up (-0.5 gives 0).
+    static double roundHalfUp(double value);
 
     bool operator==(const QVPrintInfo &other) const { return mAttributes == other.mAttributes; }
 

@@ -13,6 +13,12 @@ size_t QVTableRowGeometry::ownHeightsBefore(quint32 row) const
     return size_t(std::lower_bound(mRows.begin(), mRows.end(), row) - mRows.begin());
 }
 
+quint32 QVTableRowGeometry::nextOwnHeightRow(quint32 row) const
+{
+    const size_t e = ownHeightsBefore(row);
+    return e < mRows.size() ? mRows[e] : mCount;
+}
+
 void QVTableRowGeometry::setHeightOfRow(quint32 row, double height)
 {
     const bool inOrder = row < mCount && (mRows.empty() || row > mRows.back());

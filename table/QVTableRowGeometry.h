@@ -50,6 +50,11 @@ public:
 
     // The rows that differ.
     quint32 numberOfOwnHeights() const { return quint32(mRows.size()); }
+    // The first row at or after `row` that has a height of its own;
+    // numberOfRows() when none does. Between two such rows every row is as
+    // tall as the table's row height, so a walk over the rows can cross
+    // the run in one step.
+    quint32 nextOwnHeightRow(quint32 row) const;
     // Bytes held, for the memory benchmark.
     size_t memoryBytes() const;
 

@@ -117,6 +117,7 @@ void QVDocument::setUpWindow()
     connectHeaders();
     mCommands = new QVDocumentCommands(*this);
     mCommands->install();
+    installPrintCommands();
     // The pages of the other display types, then the display the list
     // stores (the list with both panes when it stores none).
     installDisplayPages();

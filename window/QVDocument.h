@@ -48,6 +48,7 @@
 #include "io/QVExportOptions.h"
 #include "io/QVHTMLExport.h"
 #include "io/sheets/QVProgressSheet.h"
+#include "platform/QVPrintInfo.h"
 #include "values/gui/QVFontManager.h"
 #include "window/QVDesignFamily.h"
 #include "window/QVDocumentPage.h"
@@ -455,6 +456,45 @@ public:
     // any (tests and benchmarks wait on it).
     QVProgressSheet *progressSheet() const { return mProgressSheet; }
 
+    // --- printing (sheets/QVDocumentPrint.cpp)
+    // By display type: the label viewer (3) through the printer the labels
+    // register for it, the sheet viewer (5) and the list (0 to 2, and above
+    // 6) laid out over the current sheet; nothing in the editors (2 is the
+    // list-style editor's preview, which prints the list too; 4 and 6
+    // print nothing). `done` learns whether pages were printed.
+    using Printer = std::function<void(std::function<void(bool printed)> done)>;
+    void printDocument(std::function<void(bool printed)> done = {});
+    void registerPrinter(quint32 type, Printer printer);
+    // What printing and the page layout use: the current label's print
+    // information in type 3, the current sheet's otherwise.
+    QVPrintInfo printInfo() const;
+    // Stored without undo: on the current label in type 3, nowhere in type
+    // 4, on the current sheet otherwise.
+    void setPrintInfo(const QVPrintInfo &info);
+    // The page layout's change: in types 0 to 2 and from 6 on, an undoable
+    // change of the current sheet's print information that marks it
+    // modified; nothing in types 3 to 5.
+    void changePrintInfo(const QVPrintInfo &info);
+    // The undoable change itself, restoring the modified flag on undo.
+    void changeSheetPrintInfoInDirty(const QVPrintInfo &info, bool dirty);
+    // The page layout on a copy of printInfo, as a sheet of the window;
+    // an accepted layout is stored by the type's rule. Nothing in type 4.
+    void runPageLayout(std::function<void(bool accepted)> done = {});
+    // --- the list block's options (sheets/QVDocumentSheetListOptions.cpp)
+    // Sets one option (QVSheetListOptions::Option, as an int) of the list
+    // parameters of every unlocked graphic of `graphics` that has them, in
+    // one undo step that marks the sheet changed; nothing for no graphic.
+    void sheetListOptionInGraphics(int option, quint32 value,
+                                   const QList<std::shared_ptr<class QVLabelGraphic>> &graphics);
+    // What the sheet editor's selection refresh is (its buttons and menus);
+    // the option commands run it, and again when undone.
+    void setSheetSelectionDidChange(std::function<void()> handler)
+    {
+        mSheetSelectionDidChange = std::move(handler);
+    }
+    // Tells the sheet displays that the current sheet's page changed.
+    void setSheetPageDidChange(std::function<void()> handler) { mSheetPageDidChange = std::move(handler); }
+
 signals:
     // The title or the modified mark changed.
     void titleDidChange();
@@ -608,4 +648,8 @@ private:
     bool mListEditorSpecimen = true;
     bool mListEditorInited = false;
     bool mListEditorCopyStale = true;
+    std::map<quint32, Printer> mPrinters;
+    std::function<void()> mSheetPageDidChange;
+    std::function<void()> mSheetSelectionDidChange;
+    void installPrintCommands();
 };

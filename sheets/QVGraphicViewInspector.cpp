@@ -1,0 +1,264 @@
+#include "sheets/QVGraphicViewInspector.h"
+
+#include "graphics/QVGraphicView.h"
+#include "platform/QVBundle.h"
+#include "sheets/QVGraphicViewInspectorGraphic.h"
+#include "sheets/QVGraphicViewInspectorList.h"
+#include "sheets/QVGraphicViewInspectorSheetProperties.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString textInspector(const char *key)
+{
+    return QVLocalizedString(QString::fromLatin1(key));
+}
+
+} // namespace
+
+// --- facette base
+
+QVGraphicViewInspectorFacette::QVGraphicViewInspectorFacette() = default;
+
+QVGraphicViewInspectorFacette::~QVGraphicViewInspectorFacette()
+{
+    hide();
+}
+
+void QVGraphicViewInspectorFacette::show(QWidget *container)
+{
+    if (mInSuperView || !mView || !container)
+        return;
+    if (container->layout())
+        container->layout()->addWidget(mView.get());
+    else
+        mView->setParent(container);
+    mView->setGeometry(0, 0, container->width(), container->height());
+    mView->show();
+    mInSuperView = true;
+}
+
+void QVGraphicViewInspectorFacette::hide()
+{
+    if (!mInSuperView || !mView)
+        return;
+    mView->hide();
+    mView->setParent(nullptr);
+    mInSuperView = false;
+}
+
+// --- inspector
+
+QVGraphicViewInspector::QVGraphicViewInspector(Kind kind) : mKind(kind)
+{
+    buildView();
+}
+
+QVGraphicViewInspector::~QVGraphicViewInspector()
+{
+    mInspector.reset();
+    hide();
+}
+
+void QVGraphicViewInspector::buildView()
+{
+    mView = std::make_unique<QWidget>();
+    mView->setObjectName(mKind == Kind::Sheet ? QStringLiteral("QVGraphicViewInspectorSheet")
+                                              : QStringLiteral("QVGraphicViewInspectorLabel"));
+    auto *layout = new QVBoxLayout(mView.get());
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+
+    auto *designRow = new QHBoxLayout;
+    mFormatPopUpButton = new QComboBox;
+    mFormatPopUpButton->setObjectName(QStringLiteral("mFormatPopUpButton"));
+    mFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mFormatPopUpButton->setMinimumContentsLength(8);
+    designRow->addWidget(mFormatPopUpButton, 1);
+    mDeleteButton = new QToolButton;
+    mDeleteButton->setObjectName(QStringLiteral("mDeleteButton"));
+    mDeleteButton->setText(QStringLiteral("−"));
+    mDeleteButton->setToolTip(textInspector("Graphic_View_Inspector_Delete"));
+    mSaveButton = new QToolButton;
+    mSaveButton->setObjectName(QStringLiteral("mSaveButton"));
+    mSaveButton->setText(QStringLiteral("+"));
+    mSaveButton->setToolTip(textInspector("Graphic_View_Inspector_Save"));
+    designRow->addWidget(mDeleteButton);
+    designRow->addWidget(mSaveButton);
+    layout->addLayout(designRow);
+
+    auto *recordRow = new QHBoxLayout;
+    mRecordButton = new QPushButton(textInspector("Graphic_View_Inspector_Record"));
+    mRecordButton->setObjectName(QStringLiteral("mFormatRecordButton"));
+    mRevertButton = new QPushButton(textInspector("Graphic_View_Inspector_Revert"));
+    mRevertButton->setObjectName(QStringLiteral("mFormatRevertButton"));
+    recordRow->addWidget(mRecordButton);
+    recordRow->addWidget(mRevertButton);
+    recordRow->addStretch(1);
+    layout->addLayout(recordRow);
+
+    mInspectorsTableView = new QListWidget;
+    mInspectorsTableView->setObjectName(QStringLiteral("mInspectorsTableView"));
+    mInspectorsTableView->setMaximumHeight(64);
+    mInspectorsTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(mInspectorsTableView);
+
+    mInspectorView = new QWidget;
+    mInspectorView->setObjectName(QStringLiteral("mInspectorView"));
+    auto *facetteLayout = new QVBoxLayout(mInspectorView);
+    facetteLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mInspectorView, 1);
+
+    const auto send = [this](std::function<void()> Design::*hook) {
+        return [this, hook] {
+            if (mDesign.*hook)
+                (mDesign.*hook)();
+        };
+    };
+    connect(mRecordButton, &QPushButton::clicked, this, send(&Design::record));
+    connect(mRevertButton, &QPushButton::clicked, this, send(&Design::revert));
+    connect(mDeleteButton, &QToolButton::clicked, this, send(&Design::deleteDesign));
+    connect(mSaveButton, &QToolButton::clicked, this, send(&Design::save));
+    connect(mInspectorsTableView, &QListWidget::currentRowChanged, this, [this] {
+        if (!mLoadingRows)
+            loadInspector();
+    });
+}
+
+void QVGraphicViewInspector::setGraphicView(QVGraphicView *view)
+{
+    mGraphicView = view;
+}
+
+void QVGraphicViewInspector::loadInspectors()
+{
+    mRows.clear();
+    if (mKind == Kind::Label) {
+        mRows.push_back({textInspector("Graphic_View_Inspector_Label_Properties"),
+                         QVGraphicViewInspectorFacette::kLabelProperties});
+        mRows.push_back({textInspector("Graphic_View_Inspector_Graphic_Properties"),
+                         QVGraphicViewInspectorFacette::kGraphic});
+    } else {
+        mRows.push_back({textInspector("Graphic_View_Inspector_Sheet_Properties"),
+                         QVGraphicViewInspectorFacette::kSheetProperties});
+        mRows.push_back({textInspector("Graphic_View_Inspector_Graphic_Properties"),
+                         QVGraphicViewInspectorFacette::kGraphic});
+        mRows.push_back(
+            {textInspector("Graphic_View_Inspector_List_Properties"), QVGraphicViewInspectorFacette::kList});
+    }
+    mLoadingRows = true;
+    mInspectorsTableView->clear();
+    for (const Row &row : mRows)
+        mInspectorsTableView->addItem(row.title);
+    mLoadingRows = false;
+}
+
+void QVGraphicViewInspector::show(QWidget *container)
+{
+    if (mInSuperView || !container)
+        return;
+    if (container->layout())
+        container->layout()->addWidget(mView.get());
+    else
+        mView->setParent(container);
+    mView->show();
+    mInSuperView = true;
+}
+
+void QVGraphicViewInspector::hide()
+{
+    if (!mInSuperView)
+        return;
+    mView->hide();
+    mView->setParent(nullptr);
+    mInSuperView = false;
+}
+
+std::unique_ptr<QVGraphicViewInspectorFacette> QVGraphicViewInspector::makeFacette(int identifier) const
+{
+    switch (identifier) {
+    case QVGraphicViewInspectorFacette::kSheetProperties:
+        return std::make_unique<QVGraphicViewInspectorSheetProperties>();
+    case QVGraphicViewInspectorFacette::kGraphic:
+        return std::make_unique<QVGraphicViewInspectorGraphic>();
+    case QVGraphicViewInspectorFacette::kList:
+        return std::make_unique<QVGraphicViewInspectorList>();
+    default:
+        // The label's properties come with the label editor's controller.
+        return nullptr;
+    }
+}
+
+void QVGraphicViewInspector::loadInspector()
+{
+    loadInspectorRow(mInspectorsTableView->currentRow());
+}
+
+void QVGraphicViewInspector::loadInspectorRow(int row)
+{
+    if (row < 0 || row >= int(mRows.size()))
+        return;
+    const int identifier = mRows[size_t(row)].identifier;
+    if (mInspector && mInspector->identification() == identifier) {
+        mInspector->refreshUI();
+        return;
+    }
+    std::unique_ptr<QVGraphicViewInspectorFacette> facette = makeFacette(identifier);
+    if (!facette)
+        return;
+    if (mInspector) {
+        if (!mInspector->shouldHide())
+            return;
+        mInspector.reset();
+    }
+    facette->setDocument(mGraphicView ? mGraphicView->document() : nullptr);
+    facette->setGraphicView(mGraphicView);
+    facette->setInspector(this);
+    facette->load();
+    facette->show(mInspectorView);
+    if (QWidget *first = facette->firstKeyView())
+        QWidget::setTabOrder(mInspectorsTableView, first);
+    mInspector = std::move(facette);
+}
+
+void QVGraphicViewInspector::loadInspectorGraphic()
+{
+    mLoadingRows = true;
+    mInspectorsTableView->setCurrentRow(1);
+    mLoadingRows = false;
+    loadInspectorRow(1);
+}
+
+void QVGraphicViewInspector::updateFormatMenu()
+{
+    int index = -1;
+    if (mDesign.fillMenu)
+        index = mDesign.fillMenu(*mFormatPopUpButton);
+    const bool canDelete = mDesign.canDelete && mDesign.canDelete();
+    if (index >= 0) {
+        mFormatPopUpButton->setCurrentIndex(index);
+        // Tag 0 marks the item the document puts on top for a changed or
+        // unlisted design: that one cannot be deleted from here.
+        const QVariant tag = mFormatPopUpButton->itemData(index, Qt::UserRole + 1);
+        mDeleteButton->setEnabled(tag.toInt() != 0 && canDelete);
+    } else {
+        mDeleteButton->setEnabled(canDelete);
+    }
+    mSaveButton->setEnabled(true);
+    mRecordButton->setVisible(mDesign.isDirty && mDesign.isDirty());
+    mRevertButton->setVisible(mDesign.canRevert && mDesign.canRevert());
+}
+
+void QVGraphicViewInspector::update()
+{
+    updateFormatMenu();
+    if (mInspector)
+        mInspector->refreshUI();
+}
