@@ -40,7 +40,6 @@ void QVDocument::buildMenus()
             QVAppCommands::qvNewDocumentFromModel(*made);
     });
     newFromModel->setObjectName(QStringLiteral("actionNewFromModel"));
-    newFromModel->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     QAction *open = file->addAction(text("Ouvrir…"), this, [controller] {
         if (controller)
             controller->openDocumentFromPanel();
