@@ -60,4 +60,21 @@ bool applicationShouldTerminate()
     return !commands().applicationShouldTerminate || commands().applicationShouldTerminate();
 }
 
+void qvNewDocumentFromModel(QVControlledDocument &document)
+{
+    if (commands().newDocumentFromModel)
+        commands().newDocumentFromModel(document);
+}
+
+void qvSaveDocumentAsModel(QVControlledDocument &document)
+{
+    if (commands().saveDocumentAsModel)
+        commands().saveDocumentAsModel(document);
+}
+
+bool canChooseModels()
+{
+    return bool(commands().newDocumentFromModel);
+}
+
 } // namespace QVAppCommands

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QVControlledDocument;
+
 namespace QVAppCommands {
 
 struct Commands
@@ -20,6 +22,10 @@ struct Commands
     // Asked first when the program quits: false keeps it running (a
     // preferences pane refused to let go, its window now in front).
     std::function<bool()> applicationShouldTerminate;
+    // The template chooser on a new untitled document, and the save of a
+    // document as a template.
+    std::function<void(QVControlledDocument &document)> newDocumentFromModel;
+    std::function<void(QVControlledDocument &document)> saveDocumentAsModel;
 };
 
 void install(Commands commands);
@@ -33,5 +39,9 @@ void qvSendCrashReport();
 // with Alt held down.
 bool validateSendCrashReport();
 bool applicationShouldTerminate();
+// Nothing before the templates are installed.
+void qvNewDocumentFromModel(QVControlledDocument &document);
+void qvSaveDocumentAsModel(QVControlledDocument &document);
+bool canChooseModels();
 
 } // namespace QVAppCommands

@@ -1,5 +1,7 @@
 #include "app/QVDocumentController.h"
 
+#include "app/QVAppCommands.h"
+
 #include "document/QVDocumentFiles.h"
 #include "document/QVListDocument.h"
 #include "io/QVConvertFiles.h"
@@ -251,6 +253,13 @@ QVControlledDocument *QVDocumentController::openUntitledDocumentAndDisplay(bool 
     // 0 an empty list; 1 the template chooser, which comes with the templates
     // and until then gives the empty list; 2 a copy of a template file. Any
     // other stored value gives the empty list rather than no document.
+    if (type == 1) {
+        // An empty document on which the template chooser opens.
+        QVControlledDocument *made = qvOpenUntitledDocumentAndDisplay(display, error);
+        if (made && display)
+            QVAppCommands::qvNewDocumentFromModel(*made);
+        return made;
+    }
     if (type != 2 || model.isEmpty())
         return qvOpenUntitledDocumentAndDisplay(display, error);
 

@@ -388,6 +388,27 @@ public:
     // Writes a copy (a template, an export of the archive) without
     // changing the document's file or edited state.
     QVError saveCopyToFile(const QString &path, QVListArchiveKind kind) const;
+    // What a list saved as a template carries besides itself.
+    struct ModelOptions
+    {
+        bool keepRows = false;
+        // The template's own password, from the template comment sheet;
+        // the document's password never goes into a template.
+        QString modelPassword;
+        // The task outline's sort order, so that a document made from the
+        // template shows its tasks alike.
+        int taskSortOrder = -1;
+    };
+    static constexpr const char *kTaskSortOrderPreference = "OutlineView Sort Order Task";
+    // Writes the list as a template file (atomically): its comment becomes
+    // the template's comment, the options are stored in it (and stay in the
+    // list), without rows unless kept. The document's file, edited state and
+    // undo are untouched.
+    QVError saveAsModel(const QString &path, const ModelOptions &options);
+    // A list read from a template becomes this document's: without its rows
+    // unless kept, its comment the template's, no password of any kind; the
+    // document is changed and keeps no file.
+    void adoptModelList(std::shared_ptr<QVList> list, bool keepRows);
     // Replaces the list by another (the file read again): undo forgotten,
     // the document not edited, the rows rebuilt as when opening, the
     // selection emptied; announces List.

@@ -59,6 +59,36 @@ QVError QVListDocument::saveCopyToFile(const QString &path, QVListArchiveKind ki
     return QVDocumentFiles::writeList(*mList, path, kind);
 }
 
+QVError QVListDocument::saveAsModel(const QString &path, const ModelOptions &options)
+{
+    mList->setModelComment(mList->comment());
+    mList->setModelPassword(options.modelPassword);
+    mList->setIntPreferencesForKey(options.taskSortOrder, QString::fromLatin1(kTaskSortOrderPreference));
+    // The document's own password stays out of the template file.
+    const QString password = mList->password();
+    mList->setPassword(QString());
+    const QVError error = QVDocumentFiles::writeList(
+        *mList, path,
+        options.keepRows ? QVListArchiveKind::Template : QVListArchiveKind::TemplateWithoutData);
+    mList->setPassword(password);
+    return error;
+}
+
+void QVListDocument::adoptModelList(std::shared_ptr<QVList> list, bool keepRows)
+{
+    if (!list)
+        return;
+    if (!keepRows)
+        list->removeAllRows();
+    list->setComment(list->modelComment());
+    list->setPassword(QString());
+    list->setModelPassword(QString());
+    list->setListDirty(false);
+    mFilePath.clear();
+    revertToList(std::move(list));
+    mUndoManager->updateChangeCount(QVUndoManager::ChangeDone);
+}
+
 void QVListDocument::revertToList(std::shared_ptr<QVList> list)
 {
     if (!list)

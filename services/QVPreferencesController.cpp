@@ -4,10 +4,18 @@
 #include "platform/QVFormat.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVPreferencePane.h"
+#include "services/QVPreferencePaneDates.h"
+#include "services/QVPreferencePaneDurations.h"
+#include "services/QVPreferencePaneEditor.h"
+#include "services/QVPreferencePaneFormats.h"
+#include "services/QVPreferencePaneGeneral.h"
 #include "services/QVPreferencePaneInternetUpdate.h"
+#include "services/QVPreferencePaneNumbers.h"
+#include "services/QVPreferencePaneQuickSearch.h"
 #include "services/QVPreferencePaneReliefs.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 #include "window/QVUndoActions.h"
 
 #include <QAction>
@@ -29,8 +37,16 @@ QVPreferencesController *gQVPreferencesController = nullptr;
 
 std::map<int, QVPreferencesController::PaneFactory> &paneFactories()
 {
+    using C = QVPreferencesController;
     static std::map<int, QVPreferencesController::PaneFactory> factories = {
         {QVPreferencesController::ReliefsRank, [] { return std::make_unique<QVPreferencePaneReliefs>(); }},
+        {C::GeneralRank, [] { return std::make_unique<QVPreferencePaneGeneral>(); }},
+        {C::QuickSearchRank, [] { return std::make_unique<QVPreferencePaneQuickSearch>(); }},
+        {C::DatesRank, [] { return std::make_unique<QVPreferencePaneDates>(); }},
+        {C::DurationsRank, [] { return std::make_unique<QVPreferencePaneDurations>(); }},
+        {C::NumbersRank, [] { return std::make_unique<QVPreferencePaneNumbers>(); }},
+        {C::FormatsRank, [] { return std::make_unique<QVPreferencePaneFormats>(); }},
+        {C::EditorRank, [] { return std::make_unique<QVPreferencePaneEditor>(); }},
         {QVPreferencesController::InternetUpdateRank,
          [] { return std::make_unique<QVPreferencePaneInternetUpdate>(); }}};
     return factories;
@@ -142,8 +158,20 @@ QVPreferencesController::~QVPreferencesController()
     if (gQVPreferencesController == this)
         gQVPreferencesController = nullptr;
     mUndoActions.reset();
+    mPresenter.reset();
     mPrefsWindow.reset();
     mPanes.clear();
+}
+
+QVSheetPresenter &QVPreferencesController::sheetPresenter()
+{
+    if (mTestPresenter)
+        return *mTestPresenter;
+    if (!mPrefsWindow)
+        return QVSheetPresenter::application();
+    if (!mPresenter)
+        mPresenter = std::make_unique<QVWindowSheetPresenter>(mPrefsWindow.get());
+    return *mPresenter;
 }
 
 QMainWindow *QVPreferencesController::preferencesWindow() const
@@ -187,6 +215,7 @@ void QVPreferencesController::destroyPreferencesWindow()
         mCurrentPreferencePane->paneView()->setParent(nullptr);
     mCurrentPreferencePane = nullptr;
     mUndoActions.reset();
+    mPresenter.reset();
     mPrefsWindow.reset();
     mPrefsToolbar = nullptr;
     mToolbarGroup = nullptr;

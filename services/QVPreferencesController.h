@@ -29,6 +29,7 @@ class QMainWindow;
 class QToolBar;
 class QVPreferencePane;
 class QVUndoActions;
+class QVSheetPresenter;
 
 class QVPreferencesController : public QObject
 {
@@ -115,6 +116,11 @@ public:
     QAction *undoAction() const;
     QAction *redoAction() const;
 
+    // Sheets and alerts of the panes go through the window's presenter; a
+    // test sets its own (not owned; null restores the window's).
+    QVSheetPresenter &sheetPresenter();
+    void setSheetPresenter(QVSheetPresenter *presenter) { mTestPresenter = presenter; }
+
     bool alwaysShowsToolbar() const { return mAlwaysShowsToolbar; }
     void setAlwaysShowsToolbar(bool value) { mAlwaysShowsToolbar = value; }
     bool alwaysOpensCentered() const { return mAlwaysOpensCentered; }
@@ -142,6 +148,8 @@ private:
     QAction *mRevertAction = nullptr;
     std::unique_ptr<QVUndoActions> mUndoActions;
     QVUndoManager mUndoManager;
+    std::unique_ptr<QVSheetPresenter> mPresenter;
+    QVSheetPresenter *mTestPresenter = nullptr;
     float mMinimalWindowWidth = 0;
     bool mAlwaysShowsToolbar = true;
     bool mAlwaysOpensCentered = false;

@@ -4,6 +4,7 @@
 #include "platform/QVUserDefaults.h"
 #include "services/QVCommentPanel.h"
 #include "services/QVCrashReportPanel.h"
+#include "services/QVDocumentModel.h"
 #include "services/QVInternetUpdate.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVReleaseNotesWindow.h"
@@ -37,6 +38,7 @@ void installApplicationCommands()
         return true;
     };
     QVAppCommands::install(std::move(commands));
+    QVDocumentModel::installApplicationCommands();
 }
 
 void applicationDidFinishLaunching()

@@ -126,7 +126,33 @@ void QVDocument::setUpWindow()
     QVNotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(QVRelief::kDidChangeNotification), nullptr,
         [this](const QVNotification &) { reliefsDidChange(); });
+    observePreferences();
     connectDataSource();
+}
+
+void QVDocument::observePreferences()
+{
+    QVNotificationCenter &center = QVNotificationCenter::defaultCenter();
+    // The contrast of selected rows and the other list settings: the
+    // tables draw again with the style as it now reads.
+    center.addObserver(this, QStringLiteral("QVListPreferencesDidChangeNotification"), nullptr,
+                       [this](const QVNotification &) {
+                           mDataSource->styleDidChange();
+                           reloadColumns();
+                       });
+    // Weekly breaks start on the new first day.
+    center.addObserver(this, QStringLiteral("QVDateWeekFirstDidChangeNotification"), nullptr,
+                       [this](const QVNotification &) { mDocument->updateTableViewRows(false); });
+    // The quick search keeps no more recent searches than the new maximum.
+    center.addObserver(this, QString::fromLatin1(QVQuickSearch::kMaxRecentsKey), nullptr,
+                       [this](const QVNotification &) {
+                           if (mCommands && mCommands->quickSearch())
+                               mCommands->quickSearch()->applyMaximumOfRecentSearches();
+                       });
+    // Date and number formats: the cells show their formats anew.
+    for (const char *name : {"QVDatesDidChangeNotification", "QVNumbersDidChangeNotification"})
+        center.addObserver(this, QString::fromLatin1(name), nullptr,
+                           [this](const QVNotification &) { reloadRows(); });
 }
 
 void QVDocument::connectDataSource()

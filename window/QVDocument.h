@@ -186,6 +186,12 @@ public:
     bool isDisplayTypeAvailable(quint32 type) const;
     // The design family of types 0 to 2 (1), 3 and 4 (3), 5 and 6 (5).
     void registerDesignFamily(quint32 family, QVDesignFamily designs);
+    // The family registered under that number; null without one.
+    const QVDesignFamily *designFamily(quint32 family) const
+    {
+        const auto found = mFamilies.find(family);
+        return found == mFamilies.end() ? nullptr : &found->second;
+    }
     using FamilyFactory = std::function<QVDesignFamily(QVDocument &document)>;
     static void setDesignFamilyFactory(quint32 family, FamilyFactory factory);
 
@@ -539,6 +545,8 @@ private:
     void buildMenus();
     void updateRecentMenu();
     void connectDocument();
+    // Open documents follow the preferences panes' changes.
+    void observePreferences();
     void documentDidChange(const QVDocumentChange &change);
     void reloadColumns();
     void reloadRows();

@@ -33,6 +33,13 @@ void QVDocument::buildMenus()
             controller->qvOpenUntitledDocumentAndDisplay(true);
     });
     newDocument->setShortcut(QKeySequence::New);
+    QAction *newFromModel = file->addAction(text("Nouveau d'après un modèle…"), this, [controller] {
+        if (!controller)
+            return;
+        if (QVControlledDocument *made = controller->qvOpenUntitledDocumentAndDisplay(true))
+            QVAppCommands::qvNewDocumentFromModel(*made);
+    });
+    newFromModel->setObjectName(QStringLiteral("actionNewFromModel"));
     QAction *open = file->addAction(text("Ouvrir…"), this, [controller] {
         if (controller)
             controller->openDocumentFromPanel();
@@ -60,12 +67,20 @@ void QVDocument::buildMenus()
     if (!saveAsKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)))
         saveAsKeys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     saveAs->setShortcuts(saveAsKeys);
+    QAction *saveAsModel =
+        file->addAction(text("Enregistrer comme modèle…"), this, [this] { QVAppCommands::qvSaveDocumentAsModel(*this); });
+    saveAsModel->setObjectName(QStringLiteral("actionSaveAsModel"));
     QAction *revert =
         file->addAction(text("Revenir à la version enregistrée"), this, [this] { revertDocumentToSaved(); });
     revert->setObjectName(QStringLiteral("actionRevert"));
     // Revert is offered only when there is a saved version to go back to.
     connect(file, &QMenu::aboutToShow, this,
             [this, revert] { revert->setEnabled(!filePath().isEmpty() && isDocumentEdited()); });
+    // A template needs a column.
+    connect(file, &QMenu::aboutToShow, this, [this, saveAsModel, newFromModel] {
+        saveAsModel->setEnabled(QVAppCommands::canChooseModels() && mDocument->list().numberOfColumns() > 0);
+        newFromModel->setEnabled(QVAppCommands::canChooseModels());
+    });
     file->addSeparator();
     file->addAction(text("Importer…"), this, [this] { qvImport(); })
         ->setObjectName(QStringLiteral("actionImport"));

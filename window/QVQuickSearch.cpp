@@ -138,6 +138,17 @@ void QVQuickSearch::recordRecent(const QString &now)
     mLastRecorded = now;
 }
 
+void QVQuickSearch::applyMaximumOfRecentSearches()
+{
+    QStringList recents = recentSearches();
+    const int maximum = QVUserDefaults::intValueForKeyInDefaultValue(QLatin1String(kMaxRecentsKey), 20);
+    if (recents.size() <= std::max(maximum, 0))
+        return;
+    while (recents.size() > std::max(maximum, 0))
+        recents.removeLast();
+    setRecentSearches(recents);
+}
+
 void QVQuickSearch::clearRecentSearches()
 {
     setRecentSearches({});

@@ -50,6 +50,8 @@ public:
     // (kListRecentsKey other than 1).
     QStringList recentSearches() const;
     void clearRecentSearches();
+    // Drops the oldest recent searches beyond the preferred maximum.
+    void applyMaximumOfRecentSearches();
 
     void timerStart();
     void timerStop();

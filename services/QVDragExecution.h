@@ -1,0 +1,19 @@
+#pragma once
+// Runs a drag started by the preferences' lists and token fields. Tests
+// replace the runner: the offscreen platform has no drag loop of its own,
+// so a test's runner carries the drag's data to the target as the window
+// system would, enter, move and drop.
+
+#include <QDrag>
+
+#include <functional>
+
+namespace QVDragExecution {
+
+using Runner =
+    std::function<Qt::DropAction(QDrag &drag, Qt::DropActions actions, Qt::DropAction defaultAction)>;
+// Null restores QDrag's own loop.
+void setRunner(Runner runner);
+Qt::DropAction exec(QDrag &drag, Qt::DropActions actions, Qt::DropAction defaultAction);
+
+} // namespace QVDragExecution

@@ -1,0 +1,281 @@
+#include "services/QVModelSelectionWindow.h"
+
+#include "controls/QVSplitView.h"
+#include "controls/QVTabView.h"
+#include "document/QVListDocument.h"
+#include "graphics/QVLabelTextLayout.h"
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "platform/QVError.h"
+#include "services/QVBuiltInModels.h"
+#include "services/QVModelOutlines.h"
+#include "services/QVModelSelectionDelegate.h"
+#include "services/QVPersonalModels.h"
+#include "table/QVListTableLayout.h"
+#include "table/QVTablePair.h"
+#include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocument.h"
+#include "window/QVDocumentDataSource.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using QVLocalized::text;
+
+QVModelSelectionWindow *QVModelSelectionWindow::showModelSelectionWindowInDocument(QVDocument &document)
+{
+    auto *chooser = new QVModelSelectionWindow(document.window());
+    chooser->mDocument = &document;
+    chooser->begin(document.sheetPresenter());
+    return chooser;
+}
+
+QVModelSelectionWindow *
+QVModelSelectionWindow::showModelSelectionWindowInDelegate(QWidget *parent, QVSheetPresenter &presenter,
+                                                           QVModelSelectionDelegate *delegate)
+{
+    auto *chooser = new QVModelSelectionWindow(parent);
+    chooser->mDelegate = delegate;
+    chooser->begin(presenter);
+    return chooser;
+}
+
+QVModelSelectionWindow::QVModelSelectionWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("QVModelSelectionWindow"));
+    setWindowTitle(text("QVModelSelection_Title"));
+    setWindowModality(Qt::WindowModal);
+    resize(640, 520);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+
+    mModelFamilyOutlineView = new QVModelFamilyOutlineView;
+    mModelOutlineView = new QVModelOutlineView;
+    mSplitViewHorizontal = new QVSplitView(Qt::Horizontal);
+    mSplitViewHorizontal->addWidget(mModelFamilyOutlineView);
+    mSplitViewHorizontal->addWidget(mModelOutlineView);
+
+    auto *commentPreview = new QWidget;
+    auto *commentLayout = new QVBoxLayout(commentPreview);
+    commentLayout->setContentsMargins(0, 6, 0, 0);
+    commentLayout->setSpacing(4);
+    mCommentPreviewSegmentedControl = new QTabBar;
+    mCommentPreviewSegmentedControl->setObjectName(QStringLiteral("commentPreview"));
+    mCommentPreviewSegmentedControl->addTab(text("QVModelSelection_Comment"));
+    mCommentPreviewSegmentedControl->addTab(text("QVModelSelection_Preview"));
+    mCommentPreviewSegmentedControl->setDrawBase(false);
+    mCommentPreviewSegmentedControl->setExpanding(false);
+    auto *segmentRow = new QHBoxLayout;
+    segmentRow->addStretch(1);
+    segmentRow->addWidget(mCommentPreviewSegmentedControl);
+    segmentRow->addStretch(1);
+    commentLayout->addLayout(segmentRow);
+    mCommentPreviewTabView = new QVTabView;
+    mCommentPreviewTabView->setTabless(true);
+    // The comment: the rich text view until the HTML text view takes its place.
+    mModelCommentTextView = new QTextBrowser;
+    mModelCommentTextView->setObjectName(QStringLiteral("modelComment"));
+    mModelCommentTextView->setReadOnly(true);
+    mModelCommentTextView->setOpenLinks(false);
+    mCommentPreviewTabView->addTabViewItem(mModelCommentTextView, QStringLiteral("comment"));
+    mPreviewTables = new QVTablePair;
+    mPreviewTables->setObjectName(QStringLiteral("preview"));
+    mCommentPreviewTabView->addTabViewItem(mPreviewTables, QStringLiteral("preview"));
+    commentLayout->addWidget(mCommentPreviewTabView, 1);
+
+    mSplitViewVertical = new QVSplitView(Qt::Vertical);
+    mSplitViewVertical->addWidget(mSplitViewHorizontal);
+    mSplitViewVertical->addWidget(commentPreview);
+    layout->addWidget(mSplitViewVertical, 1);
+
+    mErrorLabel = new QLabel;
+    mErrorLabel->setObjectName(QStringLiteral("error"));
+    mErrorLabel->setWordWrap(true);
+    QPalette red = mErrorLabel->palette();
+    red.setColor(QPalette::WindowText, QColor(0xb0, 0x1c, 0x1c));
+    mErrorLabel->setPalette(red);
+    mErrorLabel->hide();
+    layout->addWidget(mErrorLabel);
+
+    auto *buttons = new QHBoxLayout;
+    mImportModelDataButton = new QCheckBox(text("QVModelSelection_Import_Data"));
+    mImportModelDataButton->setObjectName(QStringLiteral("importModelData"));
+    buttons->addWidget(mImportModelDataButton);
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(text("Annuler"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    mSelectButton = new QPushButton(text("QVModelSelection_Select"));
+    mSelectButton->setObjectName(QStringLiteral("select"));
+    mSelectButton->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(mSelectButton);
+    layout->addLayout(buttons);
+
+    // Set-up: the split views and their remembered sizes.
+    mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, 150, 0);
+    mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 0, 100, 0);
+    mSplitViewVertical->qvSetStartReductionAtEnd(true);
+    mSplitViewVertical->qvRestoreSubviewsSizeWithKeyInStartAtEnd(QString::fromLatin1(kSplitVerticalKey),
+                                                                 false);
+    mSplitViewHorizontal->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, 100, 0);
+    mSplitViewHorizontal->qvSetStartReductionAtEnd(false);
+    mSplitViewHorizontal->qvRestoreSubviewsSizeWithKeyInStartAtEnd(QString::fromLatin1(kSplitHorizontalKey),
+                                                                   false);
+    mSelectButton->setEnabled(false);
+    mCommentPreviewSegmentedControl->setCurrentIndex(0);
+    mCommentPreviewTabView->selectTabViewItemAtIndexInTransitionStyle(0, 0);
+
+    connect(mCommentPreviewSegmentedControl, &QTabBar::currentChanged, this, [this](int index) {
+        mCommentPreviewTabView->selectTabViewItemAtIndexInTransitionStyle(index, 3);
+    });
+    connect(cancel, &QPushButton::clicked, this, &QVModelSelectionWindow::close);
+    connect(mSelectButton, &QPushButton::clicked, this, &QVModelSelectionWindow::select);
+    mModelOutlineView->selectionDidChange = [this](const QVModelPtr &model) { showModel(model); };
+    mModelOutlineView->didDoubleClickItem = [this](const QVModelPtr &) { select(); };
+    mModelOutlineView->leftKeyPressed = [this] { mModelFamilyOutlineView->setFocus(Qt::OtherFocusReason); };
+    mModelFamilyOutlineView->selectionDidChange = [this](quint32 type, const QString &family) {
+        mModelOutlineView->loadDataSourceWithFamily(type, family);
+    };
+    mModelFamilyOutlineView->rightKeyPressed = [this] { mModelOutlineView->setFocus(Qt::OtherFocusReason); };
+
+    QVBuiltInModels::sharedManager().load();
+    QVPersonalModels::sharedManager().load();
+    mModelOutlineView->load();
+    mModelFamilyOutlineView->load();
+    mModelOutlineView->setFocus(Qt::OtherFocusReason);
+}
+
+QVModelSelectionWindow::~QVModelSelectionWindow()
+{
+    dropModel();
+}
+
+void QVModelSelectionWindow::begin(QVSheetPresenter &presenter)
+{
+    QPointer<QVModelSelectionWindow> self(this);
+    presenter.beginSheet(this, [self](int code) {
+        if (self)
+            self->sheetDidEnd(code);
+    });
+}
+
+void QVModelSelectionWindow::dropModel()
+{
+    mPreviewTables->setDataSource(nullptr);
+    mPreviewTables->setDelegate(nullptr);
+    mDataSource.reset();
+    mLayout.reset();
+    mModelDocument.reset();
+    if (mModel)
+        mModel->releaseData();
+    mModel.reset();
+}
+
+void QVModelSelectionWindow::showError(const QString &message)
+{
+    mErrorLabel->setText(message);
+    mErrorLabel->setVisible(!message.isEmpty());
+}
+
+void QVModelSelectionWindow::showModel(const QVModelPtr &model)
+{
+    dropModel();
+    showError(QString());
+    QVError error;
+    std::shared_ptr<QVList> list = model ? model->loadData(&error) : nullptr;
+    if (!list) {
+        mSelectButton->setEnabled(false);
+        mImportModelDataButton->setChecked(false);
+        mImportModelDataButton->setEnabled(false);
+        mModelCommentTextView->setPlainText(model ? error.localizedDescription() : QString());
+        mCommentPreviewTabView->selectTabViewItemAtIndexInTransitionStyle(0, 0);
+        mCommentPreviewSegmentedControl->setCurrentIndex(0);
+        mCommentPreviewSegmentedControl->setTabEnabled(1, false);
+        return;
+    }
+    mModel = model;
+    mSelectButton->setEnabled(true);
+    const bool hasRows = list->currentRows().numberOfPositiveValues() > 0;
+    mImportModelDataButton->setChecked(hasRows);
+    mImportModelDataButton->setEnabled(hasRows);
+    if (list->modelComment()) {
+        QTextDocument *document = mModelCommentTextView->document();
+        QVLabelTextLayout::setDocumentText(*document, *list->modelComment());
+    } else {
+        mModelCommentTextView->setPlainText(QString());
+    }
+    // The preview reads the kept copy: what it changes (no search, sample
+    // rows) never reaches a new document, which decodes a fresh copy.
+    list->setCurrentSearch(list->emptySearchPattern());
+    if (!hasRows)
+        list->populateWithTypeInLines(1, kSampleRows);
+    mModelDocument = std::make_unique<QVListDocument>(list);
+    mLayout = std::make_unique<QVListTableLayout>(mModelDocument->list());
+    mDataSource = std::make_unique<QVDocumentDataSource>(
+        *mModelDocument, *mLayout, mPreviewTables->mainTable(), mPreviewTables->lockedTable());
+    mPreviewTables->setDataSource(mDataSource.get());
+    mPreviewTables->setDelegate(mDataSource.get());
+    mLayout->buildTableViewColumns(mPreviewTables->mainTable(), mPreviewTables->lockedTable());
+    mLayout->computeRowsHeight();
+    mDataSource->reloadData();
+    mPreviewTables->setLockedWidth(mLayout->lockedWidth());
+    mPreviewTables->reloadData();
+    mPreviewTables->updateLineCount(int(mModelDocument->list().currentRows().numberOfPositiveValues()),
+                                    int(mModelDocument->list().numberOfRecordedRows()));
+    mCommentPreviewSegmentedControl->setTabEnabled(1, true);
+}
+
+void QVModelSelectionWindow::select()
+{
+    if (mEnded)
+        return;
+    if (!mModel) {
+        showError(text("QVModelSelection_No_Template"));
+        return;
+    }
+    QVError error;
+    std::shared_ptr<QVList> list = mModel->loadDataOriginal(&error);
+    if (!list) {
+        // The sheet stays: nothing was chosen.
+        showError(error.isNull() ? text("QVModelSelection_Unreadable") : error.localizedDescription());
+        mSelectButton->setEnabled(false);
+        return;
+    }
+    mChosenList = std::move(list);
+    if (mDelegate)
+        mDelegate->qvModelSelectionWindowSelected(mModel);
+    done(QDialog::Accepted);
+}
+
+void QVModelSelectionWindow::close()
+{
+    done(QDialog::Rejected);
+}
+
+void QVModelSelectionWindow::sheetDidEnd(int code)
+{
+    if (mEnded)
+        return;
+    mEnded = true;
+    mSplitViewVertical->qvSaveSubviewsSizeWithKey();
+    mSplitViewHorizontal->qvSaveSubviewsSizeWithKey();
+    if (code == QDialog::Accepted) {
+        if (mDocument && mChosenList)
+            mDocument->listDocument().adoptModelList(std::move(mChosenList),
+                                                     mImportModelDataButton->isChecked());
+    } else {
+        if (mDocument)
+            mDocument->performClose();
+        if (mDelegate)
+            mDelegate->qvModelSelectionWindowCanceled();
+    }
+    deleteLater();
+}

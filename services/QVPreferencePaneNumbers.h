@@ -1,0 +1,105 @@
+#pragma once
+// The number formats of number columns and fields: each built from its
+// decimals, separators, grouping, masked zero, negative style and colour,
+// and a prefix or suffix; every change rebuilds the whole format of the
+// selected entry, and the controls are refilled from what was stored.
+
+#include "services/QVPreferencePaneFormatList.h"
+#include "values/QVNumberFormatter.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QVColorWellButton;
+
+class QVPreferencePaneNumbers : public QVPreferencePaneFormatList
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kDragType = "QVPreferencePaneDragNumbersTableView";
+    static constexpr const char *kDidChangeNotification = "QVNumbersDidChangeNotification";
+    static constexpr double kReference = -1000.0;
+
+    enum NegativeStyle
+    {
+        MinusSign = 0,
+        Parentheses = 1,
+        NoSign = 2
+    };
+
+    // The format of the controls' values: positive, zero and negative
+    // patterns joined by ";". `affixIsSuffix` places a non-empty affix after
+    // the digits, else before.
+    static QString buildNumberFormat(int decimals, const QString &affix, bool affixIsSuffix, bool grouping,
+                                     bool maskZero, int negativeStyle);
+    // What a positive pattern reads back as.
+    struct PatternParts
+    {
+        QString prefix;
+        QString suffix;
+        int decimals = 0;
+    };
+    static PatternParts readPositivePattern(const QString &pattern);
+    // Whether a prefix or suffix may be left: no digit, no punctuation but "%".
+    static bool isValidAffix(const QString &affix);
+
+    QVPreferencePaneNumbers();
+    QString paneName() const override;
+    QString paneClassName() const override { return QStringLiteral("QVPreferencePaneNumbers"); }
+    QVariant rowValue(const QVariantMap &entry) const override;
+    QString typeKey() const override;
+    QString dragType() const override { return QString::fromLatin1(kDragType); }
+
+    // A new formatter built from the controls.
+    QVNumberFormatterPtr numberFormatter() const;
+    void adjustNumber();
+
+    QLineEdit *decimalNumberText() const { return mDecimalNumberText; }
+    QSpinBox *decimalNumberStepper() const { return mDecimalNumberStepper; }
+    QComboBox *decimalSeparatorPopUpButton() const { return mDecimalSeparatorPopUpButton; }
+    QCheckBox *thousandSeparator() const { return mThousandSeparator; }
+    QComboBox *thousandSeparatorPopUpButton() const { return mThousandSeparatorPopUpButton; }
+    QCheckBox *maskZeroButton() const { return mMaskZeroButton; }
+    QLabel *positiveValue() const { return mPositiveValue; }
+    QLabel *nullValue() const { return mNullValue; }
+    QComboBox *negativeValue() const { return mNegativeValue; }
+    QVColorWellButton *negativeColorWell() const { return mNegativeColorWell; }
+    QComboBox *suffixComboBox() const { return mSuffixComboBox; }
+    QRadioButton *prefixCell() const { return mPrefixCell; }
+    QRadioButton *suffixCell() const { return mSuffixCell; }
+
+protected:
+    QWidget *makeEditor() override;
+    QVariantList storeEntries() const override;
+    void saveEntriesToStore(const QVariantList &entries) override;
+    QString notificationName() const override { return QString::fromLatin1(kDidChangeNotification); }
+    QVariantMap newEntry() const override;
+    QString deleteMessage(const QVariantMap &entry) const override;
+    void refreshEditor() override;
+    bool endEditing() override;
+
+private:
+    void fillAffixes();
+    void emptyEditor();
+    QString affixText() const;
+
+    QLineEdit *mDecimalNumberText = nullptr;
+    QSpinBox *mDecimalNumberStepper = nullptr;
+    QComboBox *mDecimalSeparatorPopUpButton = nullptr;
+    QCheckBox *mThousandSeparator = nullptr;
+    QComboBox *mThousandSeparatorPopUpButton = nullptr;
+    QCheckBox *mMaskZeroButton = nullptr;
+    QLabel *mPositiveValue = nullptr;
+    QLabel *mNullValue = nullptr;
+    QComboBox *mNegativeValue = nullptr;
+    QVColorWellButton *mNegativeColorWell = nullptr;
+    QComboBox *mSuffixComboBox = nullptr;
+    QRadioButton *mPrefixCell = nullptr;
+    QRadioButton *mSuffixCell = nullptr;
+    QButtonGroup *mPrefixSuffixMatrix = nullptr;
+    bool mRefreshing = false;
+};

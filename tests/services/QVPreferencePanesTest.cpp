@@ -1,0 +1,814 @@
+// The seven panes of the preferences window on the real window, offscreen,
+// driven by QTest: each stores a change that a fresh read of the user
+// defaults finds; General's undo and redo; the quick search's refusals;
+// the format panes' list rules (delete, drag), the date token field and its
+// menus, the number pattern builder and reader, duration names, and the
+// label page preview.
+#include "services/QVDateTokenField.h"
+#include "services/QVDragExecution.h"
+#include "services/QVFormatView.h"
+#include "services/QVInternetUpdate.h"
+#include "services/QVPreferencePaneDates.h"
+#include "services/QVPreferencePaneDurations.h"
+#include "services/QVPreferencePaneEditor.h"
+#include "services/QVPreferencePaneFormatList.h"
+#include "services/QVPreferencePaneFormats.h"
+#include "services/QVPreferencePaneGeneral.h"
+#include "services/QVPreferencePaneNumbers.h"
+#include "services/QVPreferencePaneQuickSearch.h"
+#include "services/QVPreferencesController.h"
+
+#include "model/QVFormats.h"
+#include "platform/QVBundle.h"
+#include "platform/QVCoding.h"
+#include "platform/QVFormat.h"
+#include "platform/QVNotificationCenter.h"
+#include "platform/QVUndoManager.h"
+#include "platform/QVUserDefaults.h"
+#include "values/QVDates.h"
+#include "values/QVDurations.h"
+#include "values/QVNumbers.h"
+#include "values/gui/QVKeyState.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
+#include "values/gui/QVTimers.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+using QVLocalized::text;
+
+namespace {
+
+// What a new read of the settings file finds under a key.
+QVariant freshValue(const char *key)
+{
+    QVUserDefaults::standardUserDefaults().sync();
+    QSettings fresh(QVUserDefaults::standardUserDefaults().fileName(),
+                    QVUserDefaults::standardUserDefaults().format());
+    return fresh.value(QString::fromLatin1(key));
+}
+
+int freshInt(const char *key)
+{
+    return QVUserDefaults::intValueOf(freshValue(key));
+}
+
+bool freshBool(const char *key)
+{
+    return QVUserDefaults::boolValueOf(freshValue(key));
+}
+
+QVariantMap dateEntry(const char *format)
+{
+    QVariantMap entry = QVDates::emptyDate();
+    entry.insert(QString(QVDates::kFormatKey), QString::fromLatin1(format));
+    return entry;
+}
+
+QVariantMap pageFormat(const char *name, int count)
+{
+    return {{QString(QVFormats::kNameKey), QString::fromLatin1(name)},
+            {QString(QVFormats::kPageSizeHKey), 600.0},
+            {QString(QVFormats::kPageSizeVKey), 800.0},
+            {QString(QVFormats::kLabelSizeHKey), 190.0},
+            {QString(QVFormats::kLabelSizeVKey), 95.0},
+            {QString(QVFormats::kLabelNumberKey), count},
+            {QString(QVFormats::kLabelNumberHKey), 3},
+            {QString(QVFormats::kLabelNumberVKey), 8},
+            {QString(QVFormats::kMarginSizeHKey), 15.0},
+            {QString(QVFormats::kMarginSizeVKey), 20.0},
+            {QString(QVFormats::kLabelFormKey), int(QVFormats::kFormRectangle)}};
+}
+
+const char *kResetKeys[] = {QVPreferencePaneGeneral::kCreateDocumentKey,
+                            QVPreferencePaneGeneral::kCreateDocumentTypeKey,
+                            QVPreferencePaneGeneral::kCreateDocumentModelKey,
+                            QVPreferencePaneGeneral::kLastUsedDocumentsOpenKey,
+                            QVPreferencePaneGeneral::kSaveTaskKey,
+                            QVPreferencePaneGeneral::kSaveDecorKey,
+                            QVPreferencePaneGeneral::kDeleteTaskKey,
+                            QVPreferencePaneGeneral::kDeleteDecorKey,
+                            QVPreferencePaneGeneral::kContrastSelectionKey,
+                            QVPreferencePaneQuickSearch::kMaxRecentSearchesKey,
+                            QVPreferencePaneQuickSearch::kListRecentSearchesKey,
+                            QVPreferencePaneEditor::kGuidColorKey,
+                            QVPreferencePaneEditor::kGuidCenterKey,
+                            QVPreferencePaneEditor::kGuidBorderKey,
+                            QVPreferencePaneEditor::kGuidEditorKey,
+                            QVPreferencePaneEditor::kGridColorKey,
+                            QVPreferencePaneEditor::kGridShowKey,
+                            QVPreferencePaneEditor::kMeasureUnitKey,
+                            QVPreferencePaneDates::kWeekFirstDayKey};
+
+struct PanesTest : ::testing::Test
+{
+    QVManualTimerFactory timers;
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVPreferencesController> controller;
+    QVFixedKeyState keys;
+
+    void SetUp() override
+    {
+        QVUserDefaults::registerDefaults({{QLatin1String(QVInternetUpdate::kFeedUrlKey), QString()}});
+        QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+        for (const char *key : kResetKeys)
+            QVUserDefaults::removeObjectForKey(QString::fromLatin1(key));
+        QVUserDefaults::removeObjectForKey(QVPreferencesController::lastPaneKey());
+        QVDates::sharedManager().saveDates(QVariantList{dateEntry("%d/%m/%Y"), dateEntry("%A %e %B %Y"),
+                                                        dateEntry("%d/%m/%y"), dateEntry("%e %b %Y"),
+                                                        dateEntry("%Y-%m-%d")});
+        QVNumbers::sharedManager().saveNumbers(std::nullopt);
+        QVDurations::sharedManager().saveDurations(std::nullopt);
+        QVFormats::sharedManager().saveFormats(QVariantList{pageFormat("A", 24), pageFormat("B", 24)});
+        QVKeyState::setCurrent(&keys);
+        controller = std::make_unique<QVPreferencesController>();
+        controller->setSheetPresenter(&presenter);
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        QVKeyState::setCurrent(nullptr);
+        for (const char *key : kResetKeys)
+            QVUserDefaults::removeObjectForKey(QString::fromLatin1(key));
+        QVUserDefaults::removeObjectForKey(QVPreferencesController::lastPaneKey());
+        QVDates::sharedManager().saveDates(std::nullopt);
+        QVNumbers::sharedManager().saveNumbers(std::nullopt);
+        QVDurations::sharedManager().saveDurations(std::nullopt);
+        QVFormats::sharedManager().reset();
+        QVBundle::mainBundle().setLanguageFolder(QString());
+    }
+    template <typename Pane> Pane *show(const char *nameKey)
+    {
+        controller->showPreferencesWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(controller->preferencesWindow()));
+        EXPECT_TRUE(controller->loadPreferencePaneNamed(text(nameKey)));
+        auto *pane = dynamic_cast<Pane *>(controller->currentPreferencePane());
+        EXPECT_NE(pane, nullptr);
+        return pane;
+    }
+    QMainWindow *window() const { return controller->preferencesWindow(); }
+    bool edited() const { return window()->isWindowModified(); }
+    // The event loop turns: the last change is a step of its own.
+    void settle()
+    {
+        controller->undoManager().closeImplicitGroup();
+        QCoreApplication::processEvents();
+    }
+    void undo()
+    {
+        settle();
+        controller->undoAction()->trigger();
+    }
+    void redo()
+    {
+        settle();
+        controller->redoAction()->trigger();
+    }
+};
+
+// A click on a check box's own box, which takes clicks.
+void clickBox(QAbstractButton *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+// Mouse events sent as the window system sends them, so that a drag's own
+// loop sees them.
+QPoint inWindow(QWidget *widget, const QPoint &point)
+{
+    return widget->mapTo(widget->window(), point);
+}
+void pressAt(QWidget *widget, const QPoint &point)
+{
+    QTest::mousePress(widget->window()->windowHandle(), Qt::LeftButton, {}, inWindow(widget, point));
+}
+void moveTo(QWidget *widget, const QPoint &point)
+{
+    QTest::mouseMove(widget->window()->windowHandle(), inWindow(widget, point));
+}
+void releaseAt(QWidget *widget, const QPoint &point)
+{
+    QTest::mouseRelease(widget->window()->windowHandle(), Qt::LeftButton, {}, inWindow(widget, point));
+}
+
+} // namespace
+
+TEST_F(PanesTest, TheSevenPanesComeInTheirOrder)
+{
+    const QStringList expected = {text("QV_Preference_Pane_General"), text("QV_Preference_Pane_Quick_Search"),
+                                  text("QV_Preference_Pane_Dates"),   text("QV_Preference_Pane_Durations"),
+                                  text("QV_Preference_Pane_Numbers"), text("QV_Preference_Pane_Formats"),
+                                  text("QV_Preference_Pane_Editor")};
+    EXPECT_EQ(controller->panesOrder().mid(0, 7), expected);
+    // Each shows, and each view fits its window.
+    for (const QString &name : expected) {
+        controller->showPreferencesWindow();
+        ASSERT_TRUE(controller->loadPreferencePaneNamed(name)) << name.toStdString();
+        EXPECT_EQ(window()->windowTitle(), name + QStringLiteral("[*]"));
+        QWidget *view = controller->currentPreferencePane()->paneView();
+        EXPECT_GE(window()->width(), view->minimumSizeHint().width()) << name.toStdString();
+    }
+}
+
+TEST_F(PanesTest, GeneralStoresItsSettingsWithUndoAndRedo)
+{
+    auto *pane = show<QVPreferencePaneGeneral>("QV_Preference_Pane_General");
+    ASSERT_TRUE(pane);
+    EXPECT_FALSE(pane->saveTask());
+    clickBox(pane->saveTaskButton());
+    EXPECT_TRUE(pane->saveTask());
+    EXPECT_TRUE(edited());
+    settle();
+    // Turning the create-document box off disables the kind; undo brings both back.
+    clickBox(pane->createDocumentButton());
+    EXPECT_FALSE(pane->createDocument());
+    EXPECT_FALSE(pane->createDocumentMenu()->isEnabled());
+    undo();
+    EXPECT_TRUE(pane->createDocument());
+    EXPECT_TRUE(pane->createDocumentButton()->isChecked());
+    EXPECT_TRUE(pane->createDocumentMenu()->isEnabled());
+    EXPECT_TRUE(edited());
+    redo();
+    EXPECT_FALSE(pane->createDocument());
+    undo();
+
+    // Choosing the kind already shown is still a step.
+    pane->createDocumentMenu()->setCurrentIndex(pane->createDocumentMenu()->findData(1));
+    pane->createDocumentMenuAction();
+    EXPECT_EQ(pane->createDocumentType(), 1);
+    EXPECT_TRUE(controller->undoManager().canUndo());
+
+    int posted = 0;
+    const auto token = QVNotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(QVPreferencePaneGeneral::kListPreferencesDidChangeNotification), nullptr,
+        [&](const QVNotification &) { ++posted; });
+    controller->saveAction()->trigger();
+    EXPECT_FALSE(edited());
+    EXPECT_EQ(posted, 1);
+    EXPECT_TRUE(freshBool(QVPreferencePaneGeneral::kSaveTaskKey));
+    EXPECT_TRUE(freshBool(QVPreferencePaneGeneral::kCreateDocumentKey));
+    EXPECT_EQ(freshInt(QVPreferencePaneGeneral::kCreateDocumentTypeKey), 1);
+}
+
+TEST_F(PanesTest, GeneralKindTwoTakesTheChosenTemplatesNameAndQuittingKeepsPendingChanges)
+{
+    QVPreferencePaneGeneral *pane = show<QVPreferencePaneGeneral>("QV_Preference_Pane_General");
+    ASSERT_TRUE(pane);
+    pane->createDocumentTypeActionInCreateDocumentModelInDirty(
+        2, QStringLiteral("/tmp/Modèles/Carnet.quirelmodel"), true);
+    EXPECT_EQ(pane->createDocumentMenu()->currentData().toInt(), 2);
+    EXPECT_EQ(pane->createDocumentMenu()->currentText(),
+              qvFormat(text("avec le modele '%@'"), {QStringLiteral("Carnet")}));
+    undo();
+    EXPECT_EQ(pane->createDocumentType(), 1);
+    EXPECT_EQ(pane->createDocumentMenu()->currentData().toInt(), 1);
+    // The chooser cancelled puts the pop-up back on the current kind.
+    pane->createDocumentMenu()->setCurrentIndex(2);
+    pane->qvModelSelectionWindowCanceled();
+    EXPECT_EQ(pane->createDocumentMenu()->currentData().toInt(), 1);
+
+    clickBox(pane->deleteDecorButton());
+    EXPECT_TRUE(edited());
+    EXPECT_TRUE(controller->shouldRelease());
+    EXPECT_FALSE(freshBool(QVPreferencePaneGeneral::kDeleteDecorKey));
+}
+
+TEST_F(PanesTest, QuickSearchRefusesAMaximumOutsideOneToNinetyNine)
+{
+    auto *pane = show<QVPreferencePaneQuickSearch>("QV_Preference_Pane_Quick_Search");
+    ASSERT_TRUE(pane);
+    QLineEdit *field = pane->maxRecentSearchesText();
+    EXPECT_EQ(field->text(), QStringLiteral("20"));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("0"));
+    // Neither the stepper nor the edited mark move.
+    EXPECT_EQ(pane->maxRecentSearchesStepper()->value(), 20);
+    EXPECT_FALSE(edited());
+    EXPECT_FALSE(controller->loadPreferencePaneNamed(text("QV_Preference_Pane_General")));
+    EXPECT_EQ(controller->currentPreferencePane(), pane);
+    EXPECT_FALSE(controller->shouldRelease());
+    EXPECT_FALSE(window()->close());
+
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("30"));
+    EXPECT_EQ(pane->maxRecentSearchesStepper()->value(), 30);
+    EXPECT_TRUE(edited());
+    QStringList posted;
+    for (const char *name : {QVPreferencePaneQuickSearch::kMaxRecentSearchesKey,
+                             QVPreferencePaneQuickSearch::kListRecentSearchesKey})
+        QVNotificationCenter::defaultCenter().addObserver(
+            pane, QString::fromLatin1(name), nullptr,
+            [&posted](const QVNotification &n) { posted << n.name; });
+    controller->saveAction()->trigger();
+    EXPECT_EQ(freshInt(QVPreferencePaneQuickSearch::kMaxRecentSearchesKey), 30);
+    EXPECT_EQ(posted, QStringList{QString::fromLatin1(QVPreferencePaneQuickSearch::kMaxRecentSearchesKey)});
+
+    // Quitting with only the switch changed stores it and posts nothing.
+    posted.clear();
+    clickBox(pane->listRecentSearchesButton());
+    EXPECT_TRUE(edited());
+    EXPECT_TRUE(controller->shouldRelease());
+    EXPECT_EQ(freshInt(QVPreferencePaneQuickSearch::kListRecentSearchesKey), 0);
+    EXPECT_TRUE(posted.isEmpty());
+    QVNotificationCenter::defaultCenter().removeObserver(pane);
+}
+
+TEST_F(PanesTest, EditorStoresUnderTheCrossedKeysAndComparesColoursByValue)
+{
+    auto *pane = show<QVPreferencePaneEditor>("QV_Preference_Pane_Editor");
+    ASSERT_TRUE(pane);
+    // The unit pop-up offers no points.
+    EXPECT_EQ(pane->measureUnitPopUpButton()->findData(0x10001), -1);
+    clickBox(pane->guidCenterButton());
+    EXPECT_FALSE(pane->guidCenter());
+    settle();
+    // The same colour as another object is no change.
+    pane->changeGuidColorWellActionInDirty(QColor(255, 0, 0), true);
+    EXPECT_FALSE(controller->undoManager().canRedo());
+    const int steps = controller->undoManager().undoActionName().isEmpty() ? 0 : 1;
+    EXPECT_EQ(steps, 1);
+    pane->changeGridColorWellActionInDirty(QColor(0, 128, 0), true);
+    settle();
+    clickBox(pane->gridShowButton());
+    EXPECT_EQ(pane->gridShow(), 0);
+    EXPECT_FALSE(pane->gridShowPopUpButton()->isEnabled());
+    undo();
+    EXPECT_EQ(pane->gridShow(), 2);
+    EXPECT_TRUE(pane->gridShowPopUpButton()->isEnabled());
+    controller->saveAction()->trigger();
+    EXPECT_FALSE(freshBool(QVPreferencePaneEditor::kGuidCenterKey));
+    EXPECT_EQ(QString::fromLatin1(QVPreferencePaneEditor::kGuidCenterKey),
+              QStringLiteral("QVPreference_Editeur_Guid_Border"));
+    EXPECT_TRUE(freshBool(QVPreferencePaneEditor::kGuidBorderKey));
+    EXPECT_EQ(freshInt(QVPreferencePaneEditor::kGridShowKey), 2);
+    pane->load();
+    EXPECT_EQ(pane->gridColor(), QColor(0, 128, 0));
+}
+
+TEST_F(PanesTest, DatesEditAFormatThroughItsTokensAndStoreTheFirstWeekday)
+{
+    auto *pane = show<QVPreferencePaneDates>("QV_Preference_Pane_Dates");
+    ASSERT_TRUE(pane);
+    ASSERT_EQ(pane->entries().size(), 5);
+    pane->selectRow(1);
+    QVDateTokenField *field = pane->dateTokenField();
+    EXPECT_EQ(field->objectValue().size(), 7);
+    // Pick the month token's menu with the mouse: the short month name.
+    const QRect month = field->elementRect(4);
+    pressAt(field, month.center());
+    releaseAt(field, month.center());
+    ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->monthMenu()->isVisible(); }));
+    QMenu *menu = pane->monthMenu();
+    QAction *shortMonth = menu->actions().at(0);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(shortMonth).center());
+    EXPECT_EQ(pane->entries().at(1).toMap().value(QStringLiteral("QVDateFormat")).toString(),
+              QStringLiteral("%A %e %b %Y"));
+    EXPECT_TRUE(edited());
+    // Typing text goes in as text.
+    field->setFocus();
+    field->setCaretPosition(0);
+    QTest::keyClicks(field, QStringLiteral("Le "));
+    EXPECT_TRUE(QTest::qWaitFor([pane] {
+        return pane->entries().at(1).toMap().value(QStringLiteral("QVDateFormat")).toString() ==
+               QStringLiteral("Le %A %e %b %Y");
+    }));
+    EXPECT_TRUE(pane->dateSample()->text().startsWith(QStringLiteral("Le lundi")) ||
+                pane->dateSample()->text().startsWith(QStringLiteral("Le ")));
+
+    // The first weekday, undoable; undo keeps the window edited.
+    const int sunday = pane->weekFirstDayPopUpButton()->findData(0);
+    pane->weekFirstDayPopUpButton()->setCurrentIndex(sunday);
+    emit pane->weekFirstDayPopUpButton()->activated(sunday);
+    EXPECT_EQ(pane->weekFirstDay(), 0);
+    undo();
+    EXPECT_EQ(pane->weekFirstDay(), 1);
+    EXPECT_TRUE(edited());
+    redo();
+
+    int weekPosted = 0;
+    const auto token = QVNotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(QVPreferencePaneDates::kWeekFirstDidChangeNotification), nullptr,
+        [&](const QVNotification &) { ++weekPosted; });
+    controller->saveAction()->trigger();
+    EXPECT_EQ(weekPosted, 1);
+    EXPECT_EQ(freshInt(QVPreferencePaneDates::kWeekFirstDayKey), 0);
+    EXPECT_EQ(QVDates::sharedManager().dates().at(1).toMap().value(QStringLiteral("QVDateFormat")).toString(),
+              QStringLiteral("Le %A %e %b %Y"));
+}
+
+TEST_F(PanesTest, DeletingFollowsTheFamilysRules)
+{
+    auto *pane = show<QVPreferencePaneDates>("QV_Preference_Pane_Dates");
+    ASSERT_TRUE(pane);
+    // With five entries and the fourth selected, deleting selects the third.
+    pane->selectRow(3);
+    presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+    QTest::mouseClick(pane->moinsButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([pane] { return pane->entries().size() == 4; }));
+    EXPECT_EQ(pane->selectedRow(), 2);
+    // Cancel keeps the entry.
+    presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::AlternateReturn);
+    QTest::mouseClick(pane->moinsButton(), Qt::LeftButton);
+    presenter.deliverAnswers();
+    EXPECT_EQ(pane->entries().size(), 4);
+    // Alt deletes at once, without asking.
+    const int asked = int(presenter.requests().size());
+    keys.modifiers = Qt::AltModifier;
+    pane->selectRow(3);
+    QTest::mouseClick(pane->moinsButton(), Qt::LeftButton);
+    EXPECT_EQ(pane->entries().size(), 3);
+    EXPECT_EQ(pane->selectedRow(), 2);
+    pane->selectRow(0);
+    QTest::mouseClick(pane->moinsButton(), Qt::LeftButton);
+    EXPECT_EQ(pane->selectedRow(), 0);
+    QTest::mouseClick(pane->moinsButton(), Qt::LeftButton);
+    EXPECT_EQ(pane->entries().size(), 1);
+    // The last entry cannot be deleted.
+    EXPECT_FALSE(pane->moinsButton()->isEnabled());
+    EXPECT_EQ(int(presenter.requests().size()), asked);
+    keys.modifiers = {};
+
+    const struct
+    {
+        int removed, count, selected;
+    } cases[] = {{3, 4, 2}, {4, 4, 3}, {0, 4, 0}, {1, 4, 1}, {0, 1, 0}, {1, 1, 0}, {0, 0, -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(QVPreferencePaneFormatList::selectionAfterDelete(c.removed, c.count), c.selected)
+            << c.removed << " of " << c.count;
+}
+
+TEST(QVPreferencePaneFormatList, MovingAnEntryByDrag)
+{
+    const struct
+    {
+        int source, target;
+        const char *order;
+        int row;
+    } cases[] = {
+        {2, 3, "abcde", -1},                     // onto the position above the next row: nothing
+        {2, 2, "abcde", -1}, {0, 5, "bcdea", 4}, // after the last row: to the end
+        {4, 0, "eabcd", 0},  {1, 3, "acbde", 2}, {3, 1, "adbce", 1},
+    };
+    for (const auto &c : cases) {
+        QVariantList entries;
+        for (const char *n = "abcde"; *n; ++n)
+            entries.append(QString(QChar(*n)));
+        EXPECT_EQ(QVPreferencePaneFormatList::moveEntry(entries, c.source, c.target), c.row);
+        QString order;
+        for (const QVariant &v : entries)
+            order += v.toString();
+        EXPECT_EQ(order, QString::fromLatin1(c.order)) << c.source << "->" << c.target;
+    }
+}
+
+TEST_F(PanesTest, RealMouseDragsReorderTheListAndDropPaletteTokensInTheField)
+{
+    auto *pane = show<QVPreferencePaneDates>("QV_Preference_Pane_Dates");
+    ASSERT_TRUE(pane);
+    QListView *list = pane->tableView();
+    QWidget *viewport = list->viewport();
+    // The drag starts from the mouse; the offscreen platform has no drag
+    // loop, so the runner carries its data to the target as the window
+    // system would: enter, move, drop.
+    QWidget *target = nullptr;
+    QPoint targetPoint;
+    int drops = 0;
+    QVDragExecution::setRunner([&](QDrag &drag, Qt::DropActions actions, Qt::DropAction) {
+        const Qt::DropAction action = actions & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction;
+        QDragEnterEvent enter(targetPoint, actions, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(targetPoint, actions, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        if (!move.isAccepted())
+            return Qt::IgnoreAction;
+        QDropEvent dropped(targetPoint, actions, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        ++drops;
+        return dropped.isAccepted() ? action : Qt::IgnoreAction;
+    });
+    const QString first = pane->entries().at(0).toMap().value(QStringLiteral("QVDateFormat")).toString();
+    const QPoint from = list->visualRect(list->model()->index(0, 0)).center();
+    const QRect last = list->visualRect(list->model()->index(4, 0));
+    target = viewport;
+    targetPoint = QPoint(last.center().x(), last.bottom() - 1);
+    pressAt(viewport, from);
+    moveTo(viewport, from + QPoint(0, 12));
+    moveTo(viewport, from + QPoint(0, 24));
+    // The drag's own loop takes the button's release: the view gets none.
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(pane->entries().last().toMap().value(QStringLiteral("QVDateFormat")).toString(), first);
+    EXPECT_EQ(pane->selectedRow(), 4);
+    EXPECT_TRUE(edited());
+    // A drag from another list is refused.
+    QMimeData foreign;
+    foreign.setData(QString::fromLatin1(QVPreferencePaneDates::kDragType), QByteArray());
+    QDragEnterEvent enter(targetPoint, Qt::MoveAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+
+    // A palette token dropped in the field with no format selected makes a new one.
+    pane->deselectAll();
+    QVDateTokenField *palette = pane->dayTokenField();
+    QVDateTokenField *field = pane->dateTokenField();
+    const QPoint grab = palette->elementRect(2).center(); // the year
+    target = field;
+    targetPoint = field->rect().center();
+    pressAt(palette, grab);
+    moveTo(palette, grab + QPoint(12, 0));
+    moveTo(palette, grab + QPoint(24, 0));
+    EXPECT_EQ(drops, 2);
+    EXPECT_TRUE(QTest::qWaitFor([pane] {
+        return pane->entries().size() == 6 &&
+               pane->entries().last().toMap().value(QStringLiteral("QVDateFormat")).toString() ==
+                   QStringLiteral("%Y");
+    }));
+    QVDragExecution::setRunner({});
+    EXPECT_EQ(pane->selectedRow(), 5);
+    ASSERT_EQ(field->objectValue().size(), 1);
+    EXPECT_TRUE(field->objectValue().first().hasMenu);
+}
+
+TEST_F(PanesTest, TokensCopyAndPasteUnderTheirOwnType)
+{
+    auto *pane = show<QVPreferencePaneDates>("QV_Preference_Pane_Dates");
+    ASSERT_TRUE(pane);
+    pane->selectRow(0); // "%d/%m/%Y"
+    QVDateTokenField *field = pane->dateTokenField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    field->setCaretPosition(5);
+    QTest::keyClicks(field, QStringLiteral(" "));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([pane] {
+        return pane->entries().at(0).toMap().value(QStringLiteral("QVDateFormat")).toString() ==
+               QStringLiteral("%d/%m/%Y %d/%m/%Y");
+    }));
+    // Damaged bytes under the type give nothing.
+    QMimeData bad;
+    bad.setData(QLatin1String(QVDateTokenField::kPasteboardType), QByteArray("\x00\x00\x00\x01\xff", 5));
+    EXPECT_TRUE(QVDateTokenField::elementsFromMimeData(&bad).isEmpty());
+}
+
+TEST(QVPreferencePaneNumbers, BuildsAndReadsBackThePattern)
+{
+    const struct
+    {
+        int decimals;
+        const char *affix;
+        bool suffix, grouping, maskZero;
+        int style;
+        const char *format;
+    } cases[] = {
+        {2, "", false, true, false, 0, ",0.00;0.00;-,0.00"},
+        {2, " €", true, true, false, 1, ",0.00 €;0.00 €;(,0.00 €)"},
+        {0, "", false, false, false, 2, "0;0;0"},
+        {1, "$", false, true, true, 0, "$,0.0;;-$,0.0"},
+        {3, "%", true, false, false, 0, "0.000%;0.000%;-0.000%"},
+    };
+    for (const auto &c : cases) {
+        const QString format = QVPreferencePaneNumbers::buildNumberFormat(
+            c.decimals, QString::fromUtf8(c.affix), c.suffix, c.grouping, c.maskZero, c.style);
+        EXPECT_EQ(format, QString::fromUtf8(c.format));
+        const auto parts = QVPreferencePaneNumbers::readPositivePattern(format.section(u';', 0, 0));
+        EXPECT_EQ(parts.decimals, c.decimals) << c.format;
+        EXPECT_EQ(c.suffix ? parts.suffix : parts.prefix, QString::fromUtf8(c.affix)) << c.format;
+    }
+    // Patterns not in the program's own layout.
+    const auto hashes = QVPreferencePaneNumbers::readPositivePattern(QStringLiteral("#,##0.00"));
+    EXPECT_EQ(hashes.prefix, QStringLiteral("#,##"));
+    EXPECT_EQ(hashes.decimals, 2);
+    EXPECT_TRUE(QVPreferencePaneNumbers::isValidAffix(QStringLiteral("%")));
+    EXPECT_TRUE(QVPreferencePaneNumbers::isValidAffix(QStringLiteral(" kg")));
+    EXPECT_FALSE(QVPreferencePaneNumbers::isValidAffix(QStringLiteral("m2")));
+    EXPECT_FALSE(QVPreferencePaneNumbers::isValidAffix(QStringLiteral("a.b")));
+}
+
+TEST_F(PanesTest, NumbersRebuildTheSelectedFormatFromTheControls)
+{
+    auto *pane = show<QVPreferencePaneNumbers>("QV_Preference_Pane_Numbers");
+    ASSERT_TRUE(pane);
+    ASSERT_GE(pane->entries().size(), 1);
+    pane->selectRow(0);
+    QLineEdit *decimals = pane->decimalNumberText();
+    decimals->setFocus();
+    decimals->selectAll();
+    QTest::keyClicks(decimals, QStringLiteral("3"));
+    EXPECT_EQ(pane->decimalNumberText()->text(), QStringLiteral("3"));
+    EXPECT_TRUE(edited());
+    controller->saveAction()->trigger();
+    const auto stored = QVNumbers::sharedManager().numbers().at(0).formatter;
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->positiveFormat().endsWith(QStringLiteral("0.000")));
+    // A fresh read of the archived store finds it too.
+    QVNumbers::sharedManager().reloadNumbers();
+    EXPECT_TRUE(QVNumbers::sharedManager().numbers().at(0).formatter->positiveFormat().endsWith(
+        QStringLiteral("0.000")));
+}
+
+TEST(QVPreferencePaneDurations, NamesAndTheFormatText)
+{
+    EXPECT_TRUE(QVPreferencePaneDurations::isAcceptableName(QStringLiteral("Chrono")));
+    EXPECT_FALSE(QVPreferencePaneDurations::isAcceptableName(QStringLiteral("  ")));
+    EXPECT_FALSE(QVPreferencePaneDurations::isAcceptableName(QStringLiteral("a\u0001b")));
+    EXPECT_FALSE(QVPreferencePaneDurations::isAcceptableName(QStringLiteral("a\u0002")));
+    EXPECT_FALSE(QVPreferencePaneDurations::isAcceptableName(QStringLiteral("a\nb")));
+    EXPECT_EQ(QVPreferencePaneDurations::uniqueName(QStringLiteral("Sans nom"), {}),
+              QStringLiteral("Sans nom"));
+    EXPECT_EQ(QVPreferencePaneDurations::uniqueName(QStringLiteral("Sans nom"), {QStringLiteral("Sans nom")}),
+              QStringLiteral("Sans nom - 1"));
+    EXPECT_EQ(QVPreferencePaneDurations::uniqueName(
+                  QStringLiteral("Sans nom"), {QStringLiteral("Sans nom"), QStringLiteral("Sans nom - 1")}),
+              QStringLiteral("Sans nom - 2"));
+
+    QVPreferencePaneDurations::Values values;
+    values.name = QStringLiteral("Chrono");
+    values.baseUnit = 3;
+    values.decimals = 2;
+    values.separatorCode = 44;
+    values.completeDay = 48;
+    const QString format = QVPreferencePaneDurations::durationFormatText(values);
+    QVNumberFormatter formatter;
+    formatter.setFormat(format);
+    EXPECT_EQ(formatter.type(), QVNumberFormatter::Duration);
+    EXPECT_EQ(formatter.durationName(), QStringLiteral("Chrono"));
+    EXPECT_EQ(formatter.durationBaseUnit(), 3);
+    EXPECT_EQ(formatter.durationDecimalNumber(), 2);
+    EXPECT_EQ(formatter.durationDecimalSeparator(), QChar(u','));
+    EXPECT_EQ(formatter.durationShowCompleteDay(), 48);
+    EXPECT_EQ(formatter.durationShowFractionDay(), 0);
+    EXPECT_EQ(formatter.durationDayDuration(), 24);
+}
+
+TEST_F(PanesTest, DurationsAddNamedFormatsAndRefuseATakenName)
+{
+    auto *pane = show<QVPreferencePaneDurations>("QV_Preference_Pane_Durations");
+    ASSERT_TRUE(pane);
+    const int count = int(pane->entries().size());
+    QTest::mouseClick(pane->plusButton(), Qt::LeftButton);
+    QTest::mouseClick(pane->plusButton(), Qt::LeftButton);
+    ASSERT_EQ(pane->entries().size(), count + 2);
+    const QString plain = text("Sans nom");
+    EXPECT_EQ(pane->rowValue(pane->entries().at(count).toMap()).toString(), plain);
+    EXPECT_EQ(pane->rowValue(pane->entries().at(count + 1).toMap()).toString(),
+              plain + QStringLiteral(" - 1"));
+
+    // The complete-day box on with no threshold sets 24 hours.
+    clickBox(pane->showCompleteDayButton());
+    EXPECT_EQ(pane->showCompleteDayText()->text(), QStringLiteral("24"));
+    // Another entry's name is refused with the message.
+    presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+    pane->durationNameTextField()->setText(plain);
+    EXPECT_FALSE(pane->nameShouldEndEditing());
+    presenter.deliverAnswers();
+    EXPECT_EQ(presenter.requests().size(), 1);
+    pane->durationNameTextField()->setText(QStringLiteral("Chronomètre"));
+    EXPECT_TRUE(pane->nameShouldEndEditing());
+    pane->adjustDuration();
+    controller->saveAction()->trigger();
+    const auto &stored = QVDurations::sharedManager().durations();
+    ASSERT_EQ(stored.size(), count + 2);
+    EXPECT_EQ(stored.last().formatter->durationName(), QStringLiteral("Chronomètre"));
+    EXPECT_EQ(stored.last().formatter->durationShowCompleteDay(), 24);
+}
+
+TEST_F(PanesTest, FormatsRecomputeATypedCountAndStoreIt)
+{
+    QVUserDefaults::setIntValueForKey(0x10001, QLatin1String(QVPreferencePaneEditor::kMeasureUnitKey));
+    auto *pane = show<QVPreferencePaneFormats>("QV_Preference_Pane_Formats");
+    ASSERT_TRUE(pane);
+    ASSERT_EQ(pane->selectedRow(), 0);
+    EXPECT_TRUE(pane->formatView()->isFormatValid());
+    QLineEdit *count = pane->field(QVPreferencePaneFormats::LabelNumber);
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("7"));
+    QTest::keyClick(count, Qt::Key_Return);
+    const QVariantMap entry = pane->entries().at(0).toMap();
+    EXPECT_EQ(entry.value(QString(QVFormats::kLabelNumberHKey)).toInt(), 1);
+    EXPECT_EQ(entry.value(QString(QVFormats::kLabelNumberVKey)).toInt(), 7);
+    EXPECT_EQ(pane->formatView()->labelsRects().size(), 7);
+    // A count outside 1 to 10,000 is not taken.
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("20000"));
+    QTest::keyClick(count, Qt::Key_Return);
+    EXPECT_EQ(pane->entries().at(0).toMap().value(QString(QVFormats::kLabelNumberKey)).toInt(), 7);
+    // A name taken by another format is refused.
+    presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+    pane->field(QVPreferencePaneFormats::Name)->setText(QStringLiteral("B"));
+    EXPECT_FALSE(pane->nameShouldEndEditing());
+    presenter.deliverAnswers();
+    pane->field(QVPreferencePaneFormats::Name)->setText(QStringLiteral("A"));
+    controller->saveAction()->trigger();
+    ASSERT_TRUE(QVFormats::sharedManager().formats());
+    EXPECT_EQ(QVFormats::sharedManager()
+                  .formats()
+                  ->at(0)
+                  .toMap()
+                  .value(QString(QVFormats::kLabelNumberKey))
+                  .toInt(),
+              7);
+    QVFormats::sharedManager().reset();
+    QVFormats::sharedManager().loadFormats();
+    EXPECT_EQ(QVFormats::sharedManager()
+                  .formats()
+                  ->at(0)
+                  .toMap()
+                  .value(QString(QVFormats::kLabelNumberVKey))
+                  .toInt(),
+              7);
+}
+
+TEST(QVFormatView, ScalesThePageIntoTheViewAndColoursTheFit)
+{
+    QVariantMap format = pageFormat("A", 24);
+    const auto wide = QVFormatView::layoutFormat(format, QSizeF(200, 200));
+    EXPECT_DOUBLE_EQ(wide.scale, 0.25);
+    EXPECT_EQ(wide.page, QRectF(0, 0, 150, 200));
+    const auto flat = QVFormatView::layoutFormat(format, QSizeF(400, 100));
+    EXPECT_DOUBLE_EQ(flat.scale, 0.125);
+    EXPECT_EQ(flat.page, QRectF(0, 0, 75, 100));
+    EXPECT_TRUE(wide.valid);
+    ASSERT_EQ(wide.labels.size(), 24);
+    // Down each column first.
+    EXPECT_LT(wide.labels.at(1).left(), wide.labels.at(8).left());
+    EXPECT_NEAR(wide.labels.at(1).top(), (20 + 95) * 0.25, 1e-9);
+
+    QVFormatView view;
+    view.resize(200, 200);
+    view.setFormat(format);
+    EXPECT_TRUE(view.isFormatValid());
+    EXPECT_EQ(view.color(), QColor(Qt::blue));
+    format.insert(QString(QVFormats::kSpaceSizeHKey), 20.0);
+    view.setFormat(format);
+    EXPECT_FALSE(view.isFormatValid());
+    EXPECT_EQ(view.color(), QColor(Qt::red));
+    // No rows and columns: the last page stays, the answer too.
+    QVariantMap none = format;
+    none.insert(QString(QVFormats::kLabelNumberHKey), 0);
+    view.setFormat(none);
+    EXPECT_FALSE(view.isFormatValid());
+    EXPECT_TRUE(view.labelsRects().isEmpty());
+    EXPECT_EQ(view.pageRect(), QRectF(0, 0, 150, 200));
+
+    // The preview lays out no more than columns × rows labels.
+    QVariantMap more = pageFormat("A", 5000);
+    EXPECT_EQ(QVFormatView::layoutFormat(more, QSizeF(200, 200)).labels.size(), 24);
+
+    // Drawn: the outline black, the labels in the colour of the fit.
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QVFormatView::drawFormat(painter, wide.page, wide.labels, 0, Qt::blue);
+    }
+    EXPECT_EQ(image.pixelColor(0, 100), QColor(Qt::black));
+    const QRectF label = wide.labels.at(0);
+    EXPECT_EQ(image.pixelColor(int(label.left()) + 3, int(label.top())), QColor(Qt::blue));
+}
+
+// Pictures of every pane in French and English, for a developer to look
+// at; skipped unless QUIREL_GALLERY names a folder to write them into.
+TEST_F(PanesTest, GalleryOfThePanes)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_GALLERY");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIREL_GALLERY not set";
+    QDir().mkpath(folder);
+    for (const char *language : {"French", "English"}) {
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language));
+        controller = std::make_unique<QVPreferencesController>();
+        controller->setSheetPresenter(&presenter);
+        controller->showPreferencesWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        int index = 0;
+        for (const QString &name : controller->panesOrder()) {
+            controller->loadPreferencePaneNamed(name);
+            if (auto *dates = dynamic_cast<QVPreferencePaneDates *>(controller->currentPreferencePane()))
+                dates->selectRow(1);
+            QTest::qWait(100);
+            EXPECT_TRUE(window()->grab().save(
+                folder + QStringLiteral("/pane-%1-%2.png").arg(index++).arg(QString::fromLatin1(language))));
+        }
+    }
+}

@@ -1,0 +1,414 @@
+// Saving a document as a template and making a document from one, on real
+// windows offscreen with scripted sheets: the save sheet's names, the
+// template written with and without its rows, found by the outlines and
+// chosen with the import box on and off, a damaged template, passwords
+// that never travel, and the outlines' remembered choices.
+#include "../window/DocumentFixture.h"
+
+#include "graphics/QVLabelTextLayout.h"
+#include "model/QVListArchive.h"
+#include "platform/QVFileManager.h"
+#include "platform/QVUserDefaults.h"
+#include "services/QVBuiltInModels.h"
+#include "services/QVDocumentModel.h"
+#include "services/QVModelOutlines.h"
+#include "services/QVModelSaveWindow.h"
+#include "services/QVModelSelectionWindow.h"
+#include "services/QVPersonalModels.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+using DocumentTest::OpenedWindow;
+
+namespace {
+
+const char *kOutlineKeys[] = {
+    QVModelFamilyOutlineView::kFamilyTypeKey,    QVModelFamilyOutlineView::kFamilyNameKey,
+    QVModelFamilyOutlineView::kExpandBuiltInKey, QVModelFamilyOutlineView::kExpandPersonalKey,
+    QVModelOutlineView::kModelTypeKey,           QVModelOutlineView::kModelNameKey};
+
+struct TemplatesTest : ::testing::Test
+{
+    QTemporaryDir builtIn;
+    QString personal;
+
+    void SetUp() override
+    {
+        QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+        QVBuiltInModels::sharedManager().setFolderPath(builtIn.path());
+        QVBuiltInModels::sharedManager().loadModels();
+        personal = QVFileManager::sharedManager().personalModelFolderPath(0x10);
+        ASSERT_FALSE(personal.isEmpty());
+        QDir(personal).removeRecursively();
+        personal = QVFileManager::sharedManager().personalModelFolderPath(0x10);
+        for (const char *key : kOutlineKeys)
+            QVUserDefaults::removeObjectForKey(QString::fromLatin1(key));
+    }
+    void TearDown() override
+    {
+        QDir(personal).removeRecursively();
+        QVBuiltInModels::sharedManager().setFolderPath(QString());
+        QVBuiltInModels::sharedManager().loadModels();
+        QVPersonalModels::sharedManager().load();
+        for (const char *key : kOutlineKeys)
+            QVUserDefaults::removeObjectForKey(QString::fromLatin1(key));
+        QVBundle::mainBundle().setLanguageFolder(QString());
+    }
+
+    // Saves the window's document as a template through the save sheet.
+    QString saveAsTemplate(OpenedWindow &window, const QString &name, bool keepRows)
+    {
+        window.presenter.answerSheet(QStringLiteral("QVModelSaveWindow"), [&](QDialog &dialog) {
+            auto &sheet = static_cast<QVModelSaveWindow &>(dialog);
+            sheet.nameField()->setText(name);
+            EXPECT_TRUE(sheet.dataButton()->isEnabled());
+            EXPECT_FALSE(sheet.dataButton()->isChecked());
+            sheet.dataButton()->setChecked(keepRows);
+            return int(QDialog::Accepted);
+        });
+        QVDocumentModel::qvSaveDocumentAsModel(window.doc());
+        const QString path = QDir(personal).filePath(name + QStringLiteral(".quirelmodel"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }));
+        return path;
+    }
+
+    // A new untitled document on which the chooser opens.
+    std::unique_ptr<QVDocument> newDocument(QVScriptedSheetPresenter &presenter)
+    {
+        QVDocumentController::Opening opening;
+        opening.document = std::make_unique<QVListDocument>();
+        auto document = std::make_unique<QVDocument>(std::move(opening));
+        document->setSheetPresenter(&presenter);
+        document->showWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
+        return document;
+    }
+};
+
+} // namespace
+
+TEST(TemplateNames, TheSaveSheetTakesOnePathComponentInsideThePersonalFolder)
+{
+    const QString folder = QStringLiteral("/tmp/Modèles");
+    const struct
+    {
+        const char *name;
+        const char *family;
+        const char *path;
+    } cases[] = {
+        {"Ventes", " ", "/tmp/Modèles/Ventes.quirelmodel"},
+        {"  Ventes  ", " ", "/tmp/Modèles/Ventes.quirelmodel"},
+        {"Ventes", "Maison", "/tmp/Modèles/Maison/Ventes.quirelmodel"},
+        {"", " ", ""},
+        {"   ", " ", ""},
+        {"a/b", " ", ""},
+        {"..", " ", ""},
+        {".", " ", ""},
+        {"Ventes", "..", ""},
+        {"Ventes", "a/b", ""},
+        {"x\u0001y", " ", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(
+            QVModelSaveWindow::modelPath(folder, QString::fromUtf8(c.family), QString::fromUtf8(c.name)),
+            QString::fromUtf8(c.path))
+            << c.name << " in " << c.family;
+}
+
+TEST_F(TemplatesTest, TheSaveSheetWarnsOfATemplateOfTheSameNameInItsFamilyOnly)
+{
+    OpenedWindow window(5);
+    const QString saved = saveAsTemplate(window, QStringLiteral("Ventes"), false);
+    ASSERT_TRUE(QFile::exists(saved));
+    ASSERT_TRUE(QVFileManager::sharedManager().personalModelCreateFamily(QStringLiteral("Maison")));
+
+    QVModelSaveInfo info;
+    info.modelName = QStringLiteral("Ventes");
+    QVModelSaveWindow *sheet =
+        QVModelSaveWindow::showModelSaveWindow(window.doc().window(), window.presenter, info, {});
+    EXPECT_EQ(sheet->errorTextField()->text(), QVLocalizedString(QStringLiteral("Ce modele existe deja.")));
+    EXPECT_EQ(sheet->saveButton()->text(), QVLocalizedString(QStringLiteral("Remplacer")));
+    EXPECT_TRUE(sheet->saveButton()->isEnabled());
+    // The same name in another family is free.
+    sheet->modelUpdateFolderPopUpButton(QStringLiteral("Maison"));
+    EXPECT_EQ(sheet->chosenFamily(), QStringLiteral("Maison"));
+    sheet->validateModelSaveButton();
+    EXPECT_TRUE(sheet->errorTextField()->text().isEmpty());
+    EXPECT_EQ(sheet->saveButton()->text(), QVLocalizedString(QStringLiteral("Enregistrer")));
+    for (const char *bad : {"", "   ", "a/b", ".."}) {
+        sheet->nameField()->setText(QString::fromUtf8(bad));
+        EXPECT_FALSE(sheet->saveButton()->isEnabled()) << bad;
+    }
+    // A family that cannot be made shows why and keeps the choice.
+    sheet->nameField()->setText(QStringLiteral("Ventes"));
+    sheet->createModelFamily(QStringLiteral("../dehors"));
+    EXPECT_EQ(sheet->chosenFamily(), QStringLiteral("Maison"));
+    EXPECT_FALSE(sheet->errorTextField()->text().isEmpty());
+    EXPECT_FALSE(QDir(personal).exists(QStringLiteral("../dehors")));
+    sheet->createModelFamily(QStringLiteral("Bureau"));
+    EXPECT_EQ(sheet->chosenFamily(), QStringLiteral("Bureau"));
+    EXPECT_TRUE(QDir(personal).exists(QStringLiteral("Bureau")));
+    window.presenter.answerSheet(QStringLiteral("QVModelSaveWindow"), int(QDialog::Rejected));
+    window.presenter.deliverAnswers();
+}
+
+TEST_F(TemplatesTest, ADocumentSavedAsTemplateIsFoundAndChosenWithAndWithoutItsRows)
+{
+    OpenedWindow window(12);
+    QVList &list = window.list();
+    list.setComment(QVLabelTextLayout::plainText(QStringLiteral("Les ventes du mois")));
+    const quint32 columns = list.numberOfColumns();
+    const size_t tasks = list.tasks().size();
+    const qsizetype styles = list.styles().size();
+    const quint32 rows = list.numberOfRecordedRows();
+    ASSERT_GT(rows, 0u);
+    const QString withRows = saveAsTemplate(window, QStringLiteral("Ventes"), true);
+    const QString withoutRows = saveAsTemplate(window, QStringLiteral("Ventes vides"), false);
+    // The document itself is neither saved nor marked.
+    EXPECT_TRUE(window.doc().filePath().isEmpty());
+
+    for (const bool importRows : {true, false}) {
+        for (const QString &name : {QStringLiteral("Ventes"), QStringLiteral("Ventes vides")}) {
+            QVScriptedSheetPresenter presenter;
+            std::unique_ptr<QVDocument> made = newDocument(presenter);
+            bool checkedBox = false;
+            presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), [&](QDialog &dialog) {
+                auto &chooser = static_cast<QVModelSelectionWindow &>(dialog);
+                QVModelFamilyOutlineView *families = chooser.familyOutlineView();
+                families->selectItem(families->itemWithType(QVModelFamilyOutlineView::PersonalRoot));
+                QVModelOutlineView *models = chooser.modelOutlineView();
+                EXPECT_EQ(models->outlineModel().rowCount(), 2);
+                models->selectItem(models->itemWithName(name));
+                EXPECT_TRUE(chooser.selectButton()->isEnabled());
+                EXPECT_EQ(chooser.commentTextView()->toPlainText(), QStringLiteral("Les ventes du mois"));
+                checkedBox = chooser.importModelDataButton()->isChecked();
+                if (chooser.importModelDataButton()->isEnabled())
+                    chooser.importModelDataButton()->setChecked(importRows);
+                chooser.select();
+                return int(QDialog::Accepted);
+            });
+            QVDocumentModel::qvNewDocumentFromModel(*made);
+            presenter.deliverAnswers();
+            const QVList &chosen = made->listDocument().list();
+            const bool hadRows = name == QStringLiteral("Ventes");
+            EXPECT_EQ(checkedBox, hadRows);
+            EXPECT_EQ(chosen.numberOfColumns(), columns) << name.toStdString();
+            EXPECT_EQ(chosen.tasks().size(), tasks);
+            EXPECT_EQ(chosen.styles().size(), styles);
+            EXPECT_EQ(chosen.numberOfRecordedRows(), hadRows && importRows ? rows : 0u) << name.toStdString();
+            ASSERT_TRUE(chosen.comment());
+            EXPECT_EQ(chosen.comment()->string, QStringLiteral("Les ventes du mois"));
+            EXPECT_TRUE(made->isDocumentEdited());
+            EXPECT_TRUE(made->filePath().isEmpty());
+        }
+    }
+    Q_UNUSED(withRows);
+    Q_UNUSED(withoutRows);
+}
+
+TEST_F(TemplatesTest, CancelClosesTheNewDocument)
+{
+    OpenedWindow window(3);
+    saveAsTemplate(window, QStringLiteral("Ventes"), false);
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVDocument> made = newDocument(presenter);
+    QSignalSpy closed(made.get(), &QVDocument::documentDidClose);
+    presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), int(QDialog::Rejected));
+    QVDocumentModel::qvNewDocumentFromModel(*made);
+    presenter.deliverAnswers();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }));
+    EXPECT_EQ(made->listDocument().list().numberOfColumns(), 0u);
+}
+
+TEST_F(TemplatesTest, ADamagedTemplateShowsItsErrorAndCannotBeChosen)
+{
+    QFile damaged(QDir(personal).filePath(QStringLiteral("Abîmé.quirelmodel")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("bplist00 not a list at all");
+    damaged.close();
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVDocument> made = newDocument(presenter);
+    bool stayedOpen = false;
+    presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), [&](QDialog &dialog) {
+        auto &chooser = static_cast<QVModelSelectionWindow &>(dialog);
+        chooser.familyOutlineView()->selectItem(
+            chooser.familyOutlineView()->itemWithType(QVModelFamilyOutlineView::PersonalRoot));
+        EXPECT_EQ(chooser.modelOutlineView()->outlineModel().rowCount(), 1);
+        EXPECT_FALSE(chooser.selectButton()->isEnabled());
+        EXPECT_FALSE(chooser.importModelDataButton()->isEnabled());
+        EXPECT_FALSE(chooser.commentTextView()->toPlainText().isEmpty());
+        chooser.select();
+        stayedOpen = chooser.result() != QDialog::Accepted;
+        return int(QDialog::Rejected);
+    });
+    QVDocumentModel::qvNewDocumentFromModel(*made);
+    presenter.deliverAnswers();
+    EXPECT_TRUE(stayedOpen);
+}
+
+TEST_F(TemplatesTest, PasswordsNeverTravelFromADocumentToATemplateOrBack)
+{
+    OpenedWindow window(4);
+    window.list().setPassword(QStringLiteral("secret du document"));
+    const QString path = saveAsTemplate(window, QStringLiteral("Protégé"), true);
+    // The document keeps its own password; the file holds none of it.
+    EXPECT_EQ(window.list().password(), QStringLiteral("secret du document"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::shared_ptr<QVList> stored = listWithArchivedData(file.readAll());
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->password().isEmpty());
+    EXPECT_TRUE(stored->modelPassword().isEmpty());
+
+    // A template password from the comment sheet is stored hashed.
+    QVModelSaveInfo info;
+    info.filePath = QDir(personal).filePath(QStringLiteral("Avec mot de passe.quirelmodel"));
+    info.password = QStringLiteral("clé du modèle");
+    window.presenter.answerSheet(QStringLiteral("QVModelCommentWindow"), [](QDialog &dialog) {
+        auto &sheet = static_cast<QVModelCommentWindow &>(dialog);
+        sheet.passwordButton()->click();
+        EXPECT_FALSE(sheet.okButton()->isEnabled());
+        sheet.passwordTextField()->setText(QStringLiteral("clé du modèle"));
+        EXPECT_TRUE(sheet.okButton()->isEnabled());
+        return int(QDialog::Accepted);
+    });
+    QVDocumentModel::qvSaveDocumentAsModelGetComment(window.doc(), info);
+    window.presenter.deliverAnswers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(info.filePath); }));
+    QFile second(info.filePath);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    const std::shared_ptr<QVList> hashed = listWithArchivedData(second.readAll());
+    ASSERT_TRUE(hashed);
+    EXPECT_TRUE(QVList::isHashedPassword(hashed->modelPassword()));
+    EXPECT_TRUE(QVList::passwordMatches(hashed->modelPassword(), QStringLiteral("clé du modèle")));
+    EXPECT_TRUE(hashed->password().isEmpty());
+
+    // A document made from it holds no password at all.
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVDocument> made = newDocument(presenter);
+    presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), [&](QDialog &dialog) {
+        auto &chooser = static_cast<QVModelSelectionWindow &>(dialog);
+        chooser.familyOutlineView()->selectItem(
+            chooser.familyOutlineView()->itemWithType(QVModelFamilyOutlineView::PersonalRoot));
+        chooser.modelOutlineView()->selectItem(
+            chooser.modelOutlineView()->itemWithName(QStringLiteral("Avec mot de passe")));
+        chooser.select();
+        return int(QDialog::Accepted);
+    });
+    QVDocumentModel::qvNewDocumentFromModel(*made);
+    presenter.deliverAnswers();
+    EXPECT_GT(made->listDocument().list().numberOfColumns(), 0u);
+    EXPECT_TRUE(made->listDocument().list().password().isEmpty());
+    EXPECT_TRUE(made->listDocument().list().modelPassword().isEmpty());
+}
+
+TEST_F(TemplatesTest, TheOutlinesRestoreTheRememberedFamilyAndTemplate)
+{
+    ASSERT_TRUE(QVFileManager::sharedManager().personalModelCreateFamily(QStringLiteral("Maison")));
+    for (const char *name : {"Maison/Recettes.quirelmodel", "Maison/achats.quirelmodel",
+                             "Maison/Bricolage.quirelmodel", "Budget.quirelmodel"})
+        ASSERT_TRUE(DocumentTest::writeFixture(QDir(personal).filePath(QString::fromUtf8(name)), 2));
+    ASSERT_TRUE(DocumentTest::writeFixture(builtIn.filePath(QStringLiteral("Adresses.quirelmodel")), 2));
+    QVBuiltInModels::sharedManager().loadModels();
+    QVPersonalModels::sharedManager().load();
+
+    const struct
+    {
+        const char *name;
+        int familyType;
+        const char *familyName;
+        int modelType;
+        const char *modelName;
+        QString expectFamily;
+        const char *expectModel;
+    } cases[] = {
+        {"nothing remembered", 0, nullptr, 0, nullptr, QVLocalizedString(QStringLiteral("Tous les modeles")),
+         "achats"},
+        {"a personal family", 0x3001, "Maison", 0x3001, "Recettes", QStringLiteral("Maison"), "Recettes"},
+        {"a family gone", 0x3001, "Jardin", 0, nullptr, QVLocalizedString(QStringLiteral("Personnels")),
+         "achats"},
+        {"another family's template", 0x2001, "Quirel", 0x3001, "Recettes", QStringLiteral("Quirel"),
+         "Adresses"},
+        {"the top level", 0x3001, "Mes modèles", 0x3001, "Budget",
+         QVLocalizedString(QStringLiteral("Mes modeles")), "Budget"},
+        {"an unknown code", 0x4000, nullptr, 0, nullptr,
+         QVLocalizedString(QStringLiteral("Tous les modeles")), "achats"},
+    };
+    for (const auto &c : cases) {
+        QVUserDefaults::setIntValueForKey(c.familyType,
+                                          QString::fromLatin1(QVModelFamilyOutlineView::kFamilyTypeKey));
+        if (c.familyName)
+            QVUserDefaults::setStringValueForKey(
+                QString::fromUtf8(c.familyName),
+                QString::fromLatin1(QVModelFamilyOutlineView::kFamilyNameKey));
+        else
+            QVUserDefaults::removeObjectForKey(QString::fromLatin1(QVModelFamilyOutlineView::kFamilyNameKey));
+        QVUserDefaults::setIntValueForKey(c.modelType,
+                                          QString::fromLatin1(QVModelOutlineView::kModelTypeKey));
+        if (c.modelName)
+            QVUserDefaults::setStringValueForKey(QString::fromUtf8(c.modelName),
+                                                 QString::fromLatin1(QVModelOutlineView::kModelNameKey));
+        QVModelFamilyOutlineView families;
+        QVModelOutlineView models;
+        families.selectionDidChange = [&](quint32 type, const QString &family) {
+            models.loadDataSourceWithFamily(type, family);
+        };
+        models.load();
+        families.load();
+        ASSERT_TRUE(families.selectedItem()) << c.name;
+        EXPECT_EQ(families.selectedItem()->text(), c.expectFamily) << c.name;
+        ASSERT_TRUE(models.selectedItem()) << c.name;
+        EXPECT_EQ(models.selectedItem()->text(), QString::fromUtf8(c.expectModel)) << c.name;
+    }
+
+    // Sorted by name without regard to case, strictly; a header click flips
+    // the order and keeps the template chosen.
+    QVModelFamilyOutlineView families;
+    QVModelOutlineView models;
+    families.selectionDidChange = [&](quint32 type, const QString &family) {
+        models.loadDataSourceWithFamily(type, family);
+    };
+    QVModelPtr reported;
+    models.selectionDidChange = [&](const QVModelPtr &model) { reported = model; };
+    models.load();
+    families.load();
+    families.selectItem(families.itemWithType(QVModelFamilyOutlineView::PersonalRoot)->child(1));
+    QStringList order;
+    for (int i = 0; i < models.outlineModel().rowCount(); ++i)
+        order << models.outlineModel().item(i)->text();
+    EXPECT_EQ(order, (QStringList{"achats", "Bricolage", "Recettes"}));
+    models.selectItem(models.itemWithName(QStringLiteral("Bricolage")));
+    models.setSortOrder(1);
+    EXPECT_EQ(models.outlineModel().item(0)->text(), QStringLiteral("Recettes"));
+    EXPECT_EQ(models.selectedItem()->text(), QStringLiteral("Bricolage"));
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(reported->modelName(), QStringLiteral("Bricolage.quirelmodel"));
+    EXPECT_FALSE(QVModelOutlineView::lessByName(QStringLiteral("a"), QStringLiteral("a")));
+    EXPECT_NE(QVModelOutlineView::lessByName(QStringLiteral("A"), QStringLiteral("a")),
+              QVModelOutlineView::lessByName(QStringLiteral("a"), QStringLiteral("A")));
+
+    // Left and Right move the keyboard; Return chooses.
+    bool left = false, right = false;
+    QVModelPtr chosen;
+    models.leftKeyPressed = [&] { left = true; };
+    models.didDoubleClickItem = [&](const QVModelPtr &model) { chosen = model; };
+    families.rightKeyPressed = [&] { right = true; };
+    QTest::keyClick(&models, Qt::Key_Left);
+    QTest::keyClick(&families, Qt::Key_Right);
+    QTest::keyClick(&models, Qt::Key_Return);
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->modelName(), QStringLiteral("Bricolage.quirelmodel"));
+}
