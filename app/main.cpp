@@ -8,6 +8,7 @@
 #include "app/QVAppDelegate.h"
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
+#include "editors/QVEditor_Task.h"
 #include "services/QVCrashHandler.h"
 #include "services/QVPersonalModels.h"
 #include "services/QVServices.h"
@@ -47,6 +48,9 @@ int main(int argc, char **argv)
 
     // The preferences, release notes and reports of the menus.
     QVServices::installApplicationCommands();
+
+    // The task editor docked under the list.
+    QVEditor_Task::installFactory();
 
     QVAppDelegate delegate;
     delegate.documentController().setDocumentFactory([&delegate](QVDocumentController::Opening opening) {

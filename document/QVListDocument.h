@@ -783,6 +783,10 @@ public:
     bool commitHideColumns();
     bool commitShowColumns(const QStringList &identifiers);
     bool commitShowAllColumns();
+    // One column by identifier: hidden where it shows, or shown at a place
+    // (past the end: last) with its best known look.
+    bool commitHideColumnWithIdentifier(const QString &identifier);
+    bool commitShowColumnWithIdentifierAtIndex(const QString &identifier, quint32 place);
     // Locks the selected columns at the end of the locked run, or frees
     // them when they are all locked.
     bool commitFixColumns();
@@ -1058,6 +1062,10 @@ public:
         "QVEditorSearchSortColumnDidChangeNotification";
     void setEditorSortSortColumn(qint32 code, qint32 order, std::optional<QVariantList> columns = {});
     void setEditorSearchSortColumn(qint32 code, qint32 order, std::optional<QVariantList> columns = {});
+    // The sort palette's key chosen from its menu: the order and the
+    // hand-made columns stay. Not a step of the Edit menu, but the
+    // document is changed.
+    void setEditorSortKey(qint32 code);
 
 private:
     struct LookStep;

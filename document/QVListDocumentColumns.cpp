@@ -434,6 +434,32 @@ bool QVListDocument::commitShowColumns(const QStringList &identifiers)
                           [this, shownIdentifiers] { return columnsOf(*mList, shownIdentifiers); });
 }
 
+bool QVListDocument::commitHideColumnWithIdentifier(const QString &identifier)
+{
+    if (!endEditing())
+        return false;
+    const quint32 at = placeOf(*mList, identifier);
+    if (at == kQVNotFound)
+        return false;
+    auto shown = std::make_shared<ShownColumns>();
+    shown->entries.push_back({identifier, at, nullptr});
+    return runColumnSteps("masquer colonne", {showChange(*this, shown, false)}, RefreshValues,
+                          [] { return QVDocumentSelection(); });
+}
+
+bool QVListDocument::commitShowColumnWithIdentifierAtIndex(const QString &identifier, quint32 place)
+{
+    if (!endEditing())
+        return false;
+    if (!mList->columnWithIdentifier(identifier) || placeOf(*mList, identifier) != kQVNotFound)
+        return false;
+    auto shown = std::make_shared<ShownColumns>();
+    shown->entries.push_back({identifier, std::min(place, mList->numberOfVisibleColumns()),
+                              mList->defaultPatternForColumnWithIdentifier(identifier)});
+    return runColumnSteps("montrer la colonne", {showChange(*this, shown, true)}, RefreshValues,
+                          [this, identifier] { return columnsOf(*mList, {identifier}); });
+}
+
 bool QVListDocument::commitShowAllColumns()
 {
     QStringList identifiers;

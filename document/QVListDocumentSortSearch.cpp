@@ -120,6 +120,14 @@ void QVListDocument::setEditorSearchSortColumn(qint32 code, qint32 order, std::o
     setPaletteOrder(false, code, order, std::move(columns));
 }
 
+void QVListDocument::setEditorSortKey(qint32 code)
+{
+    if (mList->editorSortSortColumn() == code)
+        return;
+    mList->setEditorSortSortColumn(code);
+    markEdited();
+}
+
 void QVListDocument::setPaletteOrder(bool sort, qint32 code, qint32 order,
                                      std::optional<QVariantList> columns)
 {

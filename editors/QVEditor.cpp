@@ -75,6 +75,9 @@ void QVEditor::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::Style:
         currentStyleDidChange();
         break;
+    case QVDocumentChange::Task:
+        currentTaskDidChange();
+        break;
     case QVDocumentChange::List:
         currentTaskDidChange();
         columnsDidChange();

@@ -1,6 +1,6 @@
 #include "io/QVCorvanel3File.h"
 
-#include "io/QVMacRoman.h"
+#include "values/QVMacRoman.h"
 
 #include <QtEndian>
 

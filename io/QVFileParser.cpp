@@ -2,11 +2,11 @@
 
 #include "io/QVConvertFiles.h"
 #include "io/QVFileLineIndex.h"
-#include "io/QVMacRoman.h"
 #include "io/QVTextCodec.h"
 #include "io/QVTextPatterns.h"
 #include "platform/QVLargePages.h"
 #include "platform/QVParallel.h"
+#include "values/QVMacRoman.h"
 #include "values/QVStringEncodingSniffer.h"
 #include "values/QVTextFolding.h"
 

@@ -1,7 +1,7 @@
 #include "io/QVTextCodec.h"
 
-#include "io/QVMacRoman.h"
 #include "platform/QVParallel.h"
+#include "values/QVMacRoman.h"
 #include "values/QVStringEncodingSniffer.h"
 
 #include <QStringDecoder>

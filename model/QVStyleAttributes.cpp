@@ -1,5 +1,7 @@
 #include "model/QVStyleAttributes.h"
 
+#include "platform/QVFileManager.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -290,6 +292,5 @@ bool QVStyleAttributes::valuesEqual(const QVariant &a, const QVariant &b)
 
 bool QVStyleAttributes::isBareFileName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1StringView(".") && name != QLatin1StringView("..") &&
-           !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+    return QVFileManager::isBareFileName(name);
 }

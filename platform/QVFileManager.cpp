@@ -279,3 +279,9 @@ bool QVFileManager::personalModelCreateFamily(const QString &name, QVError *erro
     }
     return true;
 }
+
+bool QVFileManager::isBareFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1StringView(".") && name != QLatin1StringView("..") &&
+           !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+}

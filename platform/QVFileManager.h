@@ -79,6 +79,12 @@ public:
     // when nothing was there or it could not be moved.
     static QString moveItemAside(const QString &path);
 
+    // Whether a name read from outside (a document, a template, the
+    // clipboard) is one file name and nothing more: not empty, not "." or
+    // "..", without a separator or a NUL. Only such names are looked up in
+    // the program's folders, so that outside input never reaches other files.
+    static bool isBareFileName(const QString &name);
+
     static constexpr const char *documentsFolderPathKey = "QVDocumentsFolderPath";
 
 private:

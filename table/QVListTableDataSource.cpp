@@ -1,5 +1,6 @@
 #include "table/QVListTableDataSource.h"
 
+#include "appearance/QVBackImageManager.h"
 #include "model/QVColumnFormula.h"
 #include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
@@ -39,11 +40,22 @@ void QVListTableDataSource::loadBackgroundImage()
 {
     mScaledImages.clear();
     mBackImage = QImage();
+    mBackImageOrigin = 0;
+    mBackImageName.clear();
     const std::optional<QVStyleBackgroundImage> &image = list().currentStyleBackgroundImage();
-    // The style's own image; the built-in and personal pictures come with
-    // their catalogues.
-    if (image && image->kind == QVStyleAttributes::OwnBackImage && !image->data.isEmpty())
+    if (!image)
+        return;
+    if (image->kind == QVStyleAttributes::OwnBackImage && !image->data.isEmpty()) {
         mBackImage = QImage::fromData(image->data);
+    } else if (image->kind == QVStyleAttributes::BuiltInBackImage ||
+               image->kind == QVStyleAttributes::PersonalBackImage) {
+        // A picture of the catalogues, by its bare name (a missing one draws nothing).
+        mBackImage = QVBackImageManager::sharedManager().backgroundImageInName(image->kind, image->name);
+        if (!mBackImage.isNull()) {
+            mBackImageOrigin = image->kind;
+            mBackImageName = image->name;
+        }
+    }
 }
 
 size_t QVListTableDataSource::memoryBytes() const
@@ -168,6 +180,12 @@ QImage QVListTableDataSource::backgroundImageOfTableViewWithSize(const QVTableVi
         return QImage();
     if (!QVStyleImageCache<QImage>::isScalableSize(size.width(), size.height()))
         return mBackImage;
+    if (mBackImageOrigin != 0) {
+        const QImage sized = QVBackImageManager::sharedManager().backgroundImageInNameInSize(
+            mBackImageOrigin, mBackImageName, size);
+        if (!sized.isNull())
+            return sized;
+    }
     if (const QImage *found = mScaledImages.find(size.width(), size.height()))
         return *found;
     return mScaledImages.insert(size.width(), size.height(),

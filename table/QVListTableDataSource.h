@@ -59,5 +59,9 @@ private:
     QVTableStyle mStyle;
     std::vector<quint32> mBreakRows; // displayed positions of the break rows, increasing
     QImage mBackImage;
+    // A built-in or personal picture (kinds 1 and 2): its origin and bare
+    // name; its sized copies are the picture manager's.
+    quint32 mBackImageOrigin = 0;
+    QString mBackImageName;
     mutable QVStyleImageCache<QImage> mScaledImages;
 };

@@ -28,11 +28,12 @@ using QVLocalized::text;
 
 } // namespace
 
-QVFindBar::QVFindBar(QVDocument &document, QWidget *parent) : QWidget(parent), mDocument(document)
+QVFindBar::QVFindBar(QVDocument &document, QWidget *parent) : QVGradientView(parent), mDocument(document)
 {
     setObjectName(QStringLiteral("mFindView"));
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
+    // A light bar, slightly darker at its bottom, over the tables.
+    setColorBegin(QColor(248, 248, 248));
+    setColorEnd(QColor(222, 222, 222));
 
     mFindField = new QLineEdit;
     mFindField->setObjectName(QStringLiteral("mFindText"));

@@ -4,6 +4,7 @@
 // choice), the replace button with its target (the selected cells or every
 // displayed cell) and a close button. The headless document finds, selects
 // and replaces; the bar holds the settings and shows the result.
+#include "appearance/QVGradientView.h"
 #include "document/QVFindOptions.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ class QRadioButton;
 class QToolButton;
 class QVDocument;
 
-class QVFindBar : public QWidget
+class QVFindBar : public QVGradientView
 {
     Q_OBJECT
 public:

@@ -11,4 +11,10 @@ struct QVOpenPanel
     QStringList nameFilters;
     bool allowsMultipleSelection = false;
     bool choosesDirectories = false;
+    // An optional check box under the file list (the picture choosers'
+    // "copy into my pictures"): shown when its title is not empty, starting
+    // checked or not; its state at the end returns with the paths
+    // (QVSheetPresenter::beginOpenPanelWithCheckBox).
+    QString checkBoxTitle;
+    bool checkBoxState = false;
 };

@@ -39,6 +39,15 @@ void QVScriptedSheetPresenter::answerOpenPanel(const QStringList &paths, const Q
     addScript({Kind::OpenPanel, title, answer});
 }
 
+void QVScriptedSheetPresenter::answerOpenPanelWithCheckBox(const QStringList &paths, bool checked,
+                                                           const QString &title)
+{
+    Answer answer;
+    answer.paths = paths;
+    answer.checked = checked;
+    addScript({Kind::OpenPanel, title, answer});
+}
+
 void QVScriptedSheetPresenter::answerSheet(const QString &objectName, std::function<int(QDialog &)> fill)
 {
     Answer answer;
@@ -75,6 +84,17 @@ void QVScriptedSheetPresenter::beginOpenPanel(const QVOpenPanel &panel, OpenPane
     addRequest(request, [ended = std::move(ended)](const Answer &answer) {
         if (ended)
             ended(answer.paths);
+    });
+}
+
+void QVScriptedSheetPresenter::beginOpenPanelWithCheckBox(const QVOpenPanel &panel,
+                                                          OpenPanelWithCheckBoxEnded ended)
+{
+    Request request{Kind::OpenPanel, panel.title, {}, {}, panel, {}};
+    const bool startState = panel.checkBoxState;
+    addRequest(request, [startState, ended = std::move(ended)](const Answer &answer) {
+        if (ended)
+            ended(answer.paths, answer.checked.value_or(startState));
     });
 }
 

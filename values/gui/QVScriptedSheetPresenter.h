@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <deque>
+#include <optional>
 
 class QVScriptedSheetPresenter : public QObject, public QVSheetPresenter
 {
@@ -50,6 +51,9 @@ public:
     void answerAlert(const QString &title, int returnCode);
     void answerSavePanel(const QString &path, const QString &title = QString());      // empty path: cancelled
     void answerOpenPanel(const QStringList &paths, const QString &title = QString()); // empty: cancelled
+    // The same, the panel's check box left in the state given.
+    void answerOpenPanelWithCheckBox(const QStringList &paths, bool checked,
+                                     const QString &title = QString());
     // `fill` sets the sheet's fields as a user would and returns its result.
     void answerSheet(const QString &objectName, std::function<int(QDialog &)> fill);
     void answerSheet(const QString &objectName, int result);
@@ -60,6 +64,7 @@ public:
     void beginAlert(const QVAlert &alert, AlertEnded ended) override;
     void beginSavePanel(const QVSavePanel &panel, SavePanelEnded ended) override;
     void beginOpenPanel(const QVOpenPanel &panel, OpenPanelEnded ended) override;
+    void beginOpenPanelWithCheckBox(const QVOpenPanel &panel, OpenPanelWithCheckBoxEnded ended) override;
     void beginSheet(QDialog *sheet, SheetEnded ended) override;
     bool hasSheet() const override;
 
@@ -79,6 +84,7 @@ private:
         int code = 0;
         QString path;
         QStringList paths;
+        std::optional<bool> checked;
         std::function<int(QDialog &)> fill;
     };
     struct Script

@@ -29,6 +29,9 @@ public:
     using SavePanelEnded = std::function<void(const QString &path)>;
     // The chosen paths; empty when the panel was cancelled.
     using OpenPanelEnded = std::function<void(const QStringList &paths)>;
+    // The chosen paths (empty when cancelled) and the state of the panel's
+    // check box when it ended.
+    using OpenPanelWithCheckBoxEnded = std::function<void(const QStringList &paths, bool checked)>;
     // The dialog's result (QDialog::Accepted, Rejected, or what done() was given).
     using SheetEnded = std::function<void(int result)>;
 
@@ -37,6 +40,16 @@ public:
     virtual void beginAlert(const QVAlert &alert, AlertEnded ended) = 0;
     virtual void beginSavePanel(const QVSavePanel &panel, SavePanelEnded ended) = 0;
     virtual void beginOpenPanel(const QVOpenPanel &panel, OpenPanelEnded ended) = 0;
+    // An open panel showing its check box. A presenter that shows none
+    // answers the state the panel started with.
+    virtual void beginOpenPanelWithCheckBox(const QVOpenPanel &panel, OpenPanelWithCheckBoxEnded ended)
+    {
+        const bool state = panel.checkBoxState;
+        beginOpenPanel(panel, [state, ended = std::move(ended)](const QStringList &paths) {
+            if (ended)
+                ended(paths, state);
+        });
+    }
     // A sheet of the program's own (a name entry, an options sheet). The
     // caller keeps the dialog, reads it in the continuation and may show it
     // again later; the scripted presenter finds it by its objectName.

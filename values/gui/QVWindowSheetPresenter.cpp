@@ -2,8 +2,10 @@
 
 #include "platform/QVBundle.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
@@ -161,15 +163,38 @@ void QVWindowSheetPresenter::beginSavePanel(const QVSavePanel &panel, SavePanelE
 
 void QVWindowSheetPresenter::beginOpenPanel(const QVOpenPanel &panel, OpenPanelEnded ended)
 {
+    beginOpenPanelWithCheckBox(panel, [ended = std::move(ended)](const QStringList &paths, bool) {
+        if (ended)
+            ended(paths);
+    });
+}
+
+void QVWindowSheetPresenter::beginOpenPanelWithCheckBox(const QVOpenPanel &panel,
+                                                        OpenPanelWithCheckBoxEnded ended)
+{
     enqueue([this, panel, ended = std::move(ended)]() -> QDialog * {
         QFileDialog *dialog = fileDialog(panel.title, panel.directory, panel.nameFilters);
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(panel.choosesDirectories        ? QFileDialog::Directory
                             : panel.allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                             : QFileDialog::ExistingFile);
-        whenEnded(dialog, true, [dialog, ended](int result) {
+        QPointer<QCheckBox> checkBox;
+        if (!panel.checkBoxTitle.isEmpty()) {
+            // The desktop's own panel takes no extra controls: ours does.
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            checkBox = new QCheckBox(panel.checkBoxTitle, dialog);
+            checkBox->setObjectName(QStringLiteral("QVOpenPanelCheckBox"));
+            checkBox->setChecked(panel.checkBoxState);
+            if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
+                grid->addWidget(checkBox, grid->rowCount(), 0, 1, grid->columnCount());
+            else if (dialog->layout())
+                dialog->layout()->addWidget(checkBox);
+        }
+        const bool startState = panel.checkBoxState;
+        whenEnded(dialog, true, [dialog, checkBox, startState, ended](int result) {
             if (ended)
-                ended(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
+                ended(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList(),
+                      checkBox ? checkBox->isChecked() : startState);
         });
         return dialog;
     });

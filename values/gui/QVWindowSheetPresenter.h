@@ -25,6 +25,7 @@ public:
     void beginAlert(const QVAlert &alert, AlertEnded ended) override;
     void beginSavePanel(const QVSavePanel &panel, SavePanelEnded ended) override;
     void beginOpenPanel(const QVOpenPanel &panel, OpenPanelEnded ended) override;
+    void beginOpenPanelWithCheckBox(const QVOpenPanel &panel, OpenPanelWithCheckBoxEnded ended) override;
     void beginSheet(QDialog *sheet, SheetEnded ended) override;
     bool hasSheet() const override { return mShown || !mWaiting.empty(); }
 

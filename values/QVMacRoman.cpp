@@ -1,4 +1,4 @@
-#include "io/QVMacRoman.h"
+#include "values/QVMacRoman.h"
 
 #include <algorithm>
 #include <utility>
