@@ -145,8 +145,14 @@ run_sqlite() {
     local kind=$1 input=$2 out="$work/sqlite-out.csv" clock="cast((julianday('now') - 2440587.5) * 86400000 as integer)"
     local text=${contains[$kind]#*=} textTitle=${contains[$kind]%%=*} range=${between[$kind]#*=}
     local numberTitle=${between[$kind]%%=*} order="" key
+    # sqlite3 keeps a number written with a decimal comma as text: it is
+    # read as a number where the search and the sort compare it.
+    local number=$numberTitle
+    if [ "${decimal[$kind]}" != . ]; then number="cast(replace($numberTitle, '${decimal[$kind]}', '.') as real)"; fi
     for key in ${sorting[$kind]//,/ }; do
-        if [[ $key == -* ]]; then order+="${key#-} desc, "; else order+="$key, "; fi
+        local expression=${key#-}
+        if [ "$expression" = "$numberTitle" ]; then expression=$number; fi
+        if [[ $key == -* ]]; then order+="$expression desc, "; else order+="$expression, "; fi
     done
     cat >"$work/sqlite.sql" <<SQL
 create table t (${table[$kind]});
@@ -158,13 +164,13 @@ select 'start ' || $clock;
 .mode list
 select 'imported ' || $clock;
 create temp table kept as select rowid - 1 as r from t
-    where $textTitle like '%$text%' and $numberTitle between ${range%%:*} and ${range#*:};
+    where $textTitle like '%$text%' and $number between ${range%%:*} and ${range#*:};
 select 'searched ' || $clock;
 create temp table sorted as select rowid - 1 as r from t order by $order rowid;
 select 'sorted ' || $clock;
 select 'search_kept ' || count(*) from kept;
 select 'search_row_sum ' || coalesce(sum(r), 0) from kept;
-select 'search_value_sum ' || printf('%.2f', coalesce(sum($numberTitle), 0)) from t where rowid - 1 in (select r from kept);
+select 'search_value_sum ' || printf('%.2f', coalesce(sum($number), 0)) from t where rowid - 1 in (select r from kept);
 select 'sort_hash ' || sum(rowid * r) from sorted;
 select 'query_end ' || $clock;
 .mode csv
