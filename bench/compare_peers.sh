@@ -16,6 +16,12 @@
 # so that all find it cached, and the tools taking turns in each round.
 # Ours syncs its output (fdatasync, as a safe save does); the peers do not,
 # so their output is synced afterwards and that time shown beside.
+# Between the import and the export, each tool also searches the list (a
+# text column contains a few letters, case ignored, and a number column lies
+# between two bounds) and sorts it by two columns, each timed on its first
+# run and, ours and DuckDB, as the median of four more runs (sqlite3 once:
+# its clock counts milliseconds); the rows kept and their order are checked
+# alike across tools by their sums.
 # Ours also reports the memory of its import and of the loaded list; each
 # file's row counts must agree across tools. Then a document saved from the
 # import of the comma file is opened, against reading its bytes plainly.
@@ -80,6 +86,10 @@ declare -A table=(
     [comma]="Nom TEXT, Prenom TEXT, Ville TEXT, Code INTEGER, Montant REAL, Date TEXT, Quantite INTEGER, Ref TEXT"
     [semicolon]="Nom TEXT, Adresse TEXT, Ville TEXT, Montant REAL, Date TEXT, Quantite INTEGER, Taux REAL, Remarque TEXT")
 kinds=(comma semicolon)
+# The search and the sort: TITLE=TEXT, TITLE=LOW:HIGH, TITLE,-TITLE.
+declare -A contains=([comma]="Nom=ar" [semicolon]="Nom=ez")
+declare -A between=([comma]="Montant=20000:60000" [semicolon]="Montant=1000:5000")
+declare -A sorting=([comma]="Ville,-Montant" [semicolon]="Ville,-Montant")
 
 # Runs a command as every measured process runs: a clean environment, the
 # work folder as current folder, timed by /usr/bin/time. Its output goes to
@@ -118,8 +128,10 @@ run_ours() {
     local program=$driver
     if [ "$tool" = before ]; then program=$BASELINE; fi
     measured "$program" run "$input" "$out" --types "${types[$kind]}" --decimal "${decimal[$kind]}" \
-        --dates "${dates[$kind]}" --separator "${separator[$kind]}"
-    for metric in import import_cpu export export_cpu raw peak_import list heap peak_import_over_raw list_over_raw; do
+        --dates "${dates[$kind]}" --separator "${separator[$kind]}" \
+        --contains "${contains[$kind]}" --between "${between[$kind]}" --sort "${sorting[$kind]}"
+    for metric in import import_cpu export export_cpu raw peak_import list heap peak_import_over_raw list_over_raw \
+        $query_metrics; do
         record "$tool" "$kind" "$metric" "$(field "$metric")"
     done
     process_records "$tool" "$kind"
@@ -131,6 +143,17 @@ run_ours() {
 # sqlite3 has no clock command: its SQL clock (milliseconds) marks the phases.
 run_sqlite() {
     local kind=$1 input=$2 out="$work/sqlite-out.csv" clock="cast((julianday('now') - 2440587.5) * 86400000 as integer)"
+    local text=${contains[$kind]#*=} textTitle=${contains[$kind]%%=*} range=${between[$kind]#*=}
+    local numberTitle=${between[$kind]%%=*} order="" key
+    # sqlite3 keeps a number written with a decimal comma as text: it is
+    # read as a number where the search and the sort compare it.
+    local number=$numberTitle
+    if [ "${decimal[$kind]}" != . ]; then number="cast(replace($numberTitle, '${decimal[$kind]}', '.') as real)"; fi
+    for key in ${sorting[$kind]//,/ }; do
+        local expression=${key#-}
+        if [ "$expression" = "$numberTitle" ]; then expression=$number; fi
+        if [[ $key == -* ]]; then order+="$expression desc, "; else order+="$expression, "; fi
+    done
     cat >"$work/sqlite.sql" <<SQL
 create table t (${table[$kind]});
 .mode list
@@ -140,6 +163,16 @@ select 'start ' || $clock;
 .import --skip 1 '$input' t
 .mode list
 select 'imported ' || $clock;
+create temp table kept as select rowid - 1 as r from t
+    where $textTitle like '%$text%' and $number between ${range%%:*} and ${range#*:};
+select 'searched ' || $clock;
+create temp table sorted as select rowid - 1 as r from t order by $order rowid;
+select 'sorted ' || $clock;
+select 'search_kept ' || count(*) from kept;
+select 'search_row_sum ' || coalesce(sum(r), 0) from kept;
+select 'search_value_sum ' || printf('%.2f', coalesce(sum($number), 0)) from t where rowid - 1 in (select r from kept);
+select 'sort_hash ' || sum(rowid * r) from sorted;
+select 'query_end ' || $clock;
 .mode csv
 .separator "${separator[$kind]}"
 .headers on
@@ -152,7 +185,12 @@ select 'rows ' || count(*) from t;
 SQL
     measured sqlite3 :memory: <"$work/sqlite.sql"
     record sqlite3 "$kind" import "$(awk '$1 == "start" { s = $2 } $1 == "imported" { printf "%.3f", ($2 - s) / 1000 }' "$work/out")"
-    record sqlite3 "$kind" export "$(awk '$1 == "imported" { s = $2 } $1 == "exported" { printf "%.3f", ($2 - s) / 1000 }' "$work/out")"
+    record sqlite3 "$kind" export "$(awk '$1 == "query_end" { s = $2 } $1 == "exported" { printf "%.3f", ($2 - s) / 1000 }' "$work/out")"
+    record sqlite3 "$kind" search_first "$(awk '$1 == "imported" { s = $2 } $1 == "searched" { printf "%.3f", ($2 - s) / 1000 }' "$work/out")"
+    record sqlite3 "$kind" sort_first "$(awk '$1 == "searched" { s = $2 } $1 == "sorted" { printf "%.3f", ($2 - s) / 1000 }' "$work/out")"
+    for metric in search_kept search_row_sum search_value_sum sort_hash; do
+        record sqlite3 "$kind" "$metric" "$(field "$metric")"
+    done
     process_records sqlite3 "$kind"
     record sqlite3 "$kind" rows "$(field rows)"
     record sqlite3 "$kind" output_rows "$(output_rows "$out")"
@@ -163,8 +201,8 @@ SQL
 run_duckdb() {
     local kind=$1 input=$2 out="$work/duckdb-out.csv"
     measured node "$here/duckdb_import_export.cjs" "$duckdb_api" "$input" "$out" "${separator[$kind]}" \
-        "${dates[$kind]}" "${decimal[$kind]}"
-    for metric in import import_cpu export export_cpu; do
+        "${dates[$kind]}" "${decimal[$kind]}" "${contains[$kind]}" "${between[$kind]}" "${sorting[$kind]}"
+    for metric in import import_cpu export export_cpu $query_metrics; do
         record duckdb "$kind" "$metric" "$(field "$metric")"
     done
     process_records duckdb "$kind"
@@ -177,6 +215,8 @@ run_duckdb() {
     fi
     rm -f "$out"
 }
+
+query_metrics="search_first search search_kept search_row_sum search_value_sum sort_first sort sort_hash"
 
 # --- the runs
 tools=(ours sqlite3)
@@ -229,7 +269,8 @@ summary() {
 status=0
 for kind in "${kinds[@]}"; do
     summary "$kind file, $repeats rounds: median (lowest-highest); seconds, MB" "$kind" \
-        import import_cpu export export_cpu fdatasync_s process_s cpu_s peak_MB rows output_rows
+        import import_cpu search_first search sort_first sort export export_cpu fdatasync_s process_s cpu_s \
+        peak_MB rows output_rows
     summary "$kind file: the memory of our import (MB; ratios to the raw cell bytes, above the start RSS)" \
         "$kind" raw peak_import list heap peak_import_over_raw list_over_raw
     counts=$(awk -v k="$kind" '$2 == k && ($3 == "rows" || $3 == "output_rows") { print $4 }' "$records" | sort -u)
@@ -239,6 +280,15 @@ for kind in "${kinds[@]}"; do
     else
         echo "row counts agree: $counts in every table and every written file"
     fi
+    for metric in search_kept search_row_sum search_value_sum sort_hash; do
+        values=$(awk -v k="$kind" -v m="$metric" '$2 == k && $3 == m { print $4 }' "$records" | sort -u)
+        if [ "$(echo "$values" | wc -l)" -ne 1 ] || [ -z "$values" ]; then
+            echo "THE SEARCH OR SORT DIFFERS for the $kind file: $metric $(echo $values)" >&2
+            status=1
+        else
+            echo "$metric agrees across tools: $values"
+        fi
+    done
 done
 
 # --- a document saved from the import, opened against a plain read

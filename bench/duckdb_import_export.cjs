@@ -4,16 +4,65 @@
 // line ("name value") like quirel_import_export.
 //
 //   node duckdb_import_export.cjs NODE_API_DIR IN OUT SEPARATOR DATE_FORMAT DECIMAL
+//       [CONTAINS BETWEEN SORT]
 // NODE_API_DIR is the installed @duckdb/node-api package. DuckDB writes
-// numbers with a decimal point whatever DECIMAL reads.
+// numbers with a decimal point whatever DECIMAL reads. CONTAINS (TITLE=TEXT),
+// BETWEEN (TITLE=LOW:HIGH) and SORT (TITLE,-TITLE...) ask, between the import
+// and the export, for the search and the sort quirel_import_export makes:
+// the numbers of the rows kept, or of all the rows sorted (equal ones in
+// the file's order), written to a table, each timed on its first run and as
+// the median of four more, with the same sums to check them.
 'use strict';
 const path = require('node:path');
 const { performance } = require('node:perf_hooks');
 
-const [moduleDir, input, output, separator, dateFormat, decimal] = process.argv.slice(2);
+const [moduleDir, input, output, separator, dateFormat, decimal, contains, between, sort] =
+    process.argv.slice(2);
 const { DuckDBInstance } = require(path.resolve(moduleDir));
 
 const quoted = (text) => `'${String(text).replaceAll("'", "''")}'`;
+const name = (text) => `"${String(text).replaceAll('"', '""')}"`;
+
+// The first run, then the median of four more.
+async function timedRuns(label, connection, sql) {
+    let start = performance.now();
+    await connection.run(sql);
+    const first = (performance.now() - start) / 1000;
+    const again = [];
+    for (let k = 0; k < 4; ++k) {
+        start = performance.now();
+        await connection.run(sql);
+        again.push((performance.now() - start) / 1000);
+    }
+    again.sort((a, b) => a - b);
+    console.log(`${label}_first ${first.toFixed(4)} s`);
+    console.log(`${label} ${((again[1] + again[2]) / 2).toFixed(4)} s (median of 4 more)`);
+}
+
+async function searchAndSort(connection) {
+    const [textTitle, text] = contains.split('=');
+    const [numberTitle, range] = between.split('=');
+    const [low, high] = range.split(':');
+    const where = `${name(textTitle)} ilike ${quoted('%' + text + '%')} and ` +
+        `${name(numberTitle)} between ${Number(low)} and ${Number(high)}`;
+    await timedRuns('search', connection, `create or replace temp table kept as select rowid as r from t where ${where}`);
+    const [count, rowSum] = (await connection.runAndReadAll('select count(*), coalesce(sum(r), 0) from kept')).getRows()[0];
+    const valueSum = (await connection.runAndReadAll(
+        `select coalesce(sum(${name(numberTitle)}), 0) from t where rowid in (select r from kept)`)).getRows()[0][0];
+    console.log(`search_kept ${count}`);
+    console.log(`search_row_sum ${rowSum}`);
+    console.log(`search_value_sum ${Number(valueSum).toFixed(2)}`);
+    if (!sort)
+        return;
+    const keys = sort.split(',').filter((key) => key).map((key) =>
+        key.startsWith('-') ? `${name(key.slice(1))} desc` : name(key));
+    await timedRuns('sort', connection,
+        `create or replace temp table sorted as select rowid as r from t order by ${keys.join(', ')}, rowid`);
+    const [rows, hash] = (await connection.runAndReadAll(
+        'select count(*), sum((rowid + 1) * r) from sorted')).getRows()[0];
+    console.log(`sort_rows ${rows}`);
+    console.log(`sort_hash ${hash}`);
+}
 
 (async () => {
     const instance = await DuckDBInstance.create(':memory:');
@@ -32,6 +81,8 @@ const quoted = (text) => `'${String(text).replaceAll("'", "''")}'`;
         `decimal_separator = ${quoted(decimal)}, dateformat = ${quoted(dateFormat)})`);
     const imported = (performance.now() - start) / 1000;
     const importCpu = cpu() - cpuStart;
+    if (contains && between)
+        await searchAndSort(connection);
 
     start = performance.now();
     cpuStart = cpu();

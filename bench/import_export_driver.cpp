@@ -33,6 +33,17 @@
 //   --decimal C      the decimal separator of numbers (default ".")
 //   --dates FORMAT   the date format (default "%d/%m/%Y")
 //   --separator S    the exported file's separator (default ",")
+// and of run alone, a search and a sort of the imported list between the
+// import and the export, each timed on its first run (the search's first
+// run makes what it reads of the column) and as the median of four more:
+//   --contains TITLE=TEXT     the column titled TITLE contains TEXT (case
+//                             ignored), and
+//   --between TITLE=LOW:HIGH  the column's number lies from LOW to HIGH;
+//   --sort TITLE,-TITLE...    by these columns, "-" descending.
+// The search prints the rows kept, the sum of their numbers (from 0, in the
+// file's order) and of their values in the searched number column; the
+// sort, the sum of (position + 1) x row number over the sorted rows: a
+// peer that kept or ordered the rows otherwise prints other sums.
 //
 // Memory figures are resident set sizes (RSS) in MB of 10^6 bytes: start,
 // before the file is read; peak_import, the highest up to the end of the
@@ -53,6 +64,8 @@
 #include "io/QVImportMapping.h"
 #include "model/QVList.h"
 #include "model/QVListArchive.h"
+#include "model/QVSearchPattern.h"
+#include "model/QVSortPattern.h"
 #include "platform/QVLargePages.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
@@ -82,7 +95,8 @@ int usage()
                          "       quirel_import_export import IN [options]\n"
                          "       quirel_import_export save IN DOC [options]\n"
                          "       quirel_import_export open DOC [--repeat N]\n"
-                         "options: --types TNDT... --decimal C --dates FORMAT --separator S\n");
+                         "options: --types TNDT... --decimal C --dates FORMAT --separator S\n"
+                         "         --contains TITLE=TEXT --between TITLE=LOW:HIGH --sort TITLE,-TITLE...\n");
     return 2;
 }
 
@@ -286,6 +300,9 @@ struct Options
     QString dates = QStringLiteral("%d/%m/%Y");
     QString separator = QStringLiteral(",");
     int repeat = 5;
+    QString contains; // TITLE=TEXT
+    QString between;  // TITLE=LOW:HIGH
+    QString sort;     // TITLE,-TITLE...
 };
 
 // The mapping a user would accept: titles from the first line, each
@@ -405,7 +422,8 @@ void printImport(const Imported &imported)
         if (smaps.open(QIODevice::ReadOnly)) {
             QByteArray head;
             for (const QByteArray &line : smaps.readAll().split('\n')) {
-                if (!line.isEmpty() && !line.startsWith("Rss") && std::isupper(uchar(line[0])) && line.contains(':'))
+                if (!line.isEmpty() && !line.startsWith("Rss") && std::isupper(uchar(line[0])) &&
+                    line.contains(':'))
                     continue;
                 if (line.startsWith("Rss:")) {
                     const long kb = line.mid(4).trimmed().split(' ').value(0).toLong();
@@ -422,6 +440,100 @@ void printImport(const Imported &imported)
     std::printf("list_over_raw %.2f (above start; %.2f whole)\n", (resident - start) / raw, resident / raw);
 }
 
+// --- search and sort
+
+QVColumnPtr columnTitled(const QVList &list, const QString &title)
+{
+    for (const QVColumnPtr &column : list.columns())
+        if (column->titre() == title)
+            return column;
+    std::fprintf(stderr, "no column titled %s\n", qPrintable(title));
+    return nullptr;
+}
+
+// The first run, then the median of four more; `job` answers its result.
+template <typename Job> auto timedRuns(const char *name, Job job)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto result = job();
+    const double first = seconds(timer);
+    std::vector<double> again;
+    for (int k = 0; k < 4; ++k) {
+        timer.restart();
+        result = job();
+        again.push_back(seconds(timer));
+    }
+    std::printf("%s_first %.4f s\n%s %.4f s (median of 4 more)\n", name, first, name, median(again));
+    return result;
+}
+
+bool searchList(const QVList &list, const Options &options)
+{
+    const qsizetype equal = options.contains.indexOf(u'=');
+    const qsizetype equal2 = options.between.indexOf(u'=');
+    const QStringList bounds = options.between.mid(equal2 + 1).split(u':');
+    if (equal < 0 || equal2 < 0 || bounds.size() != 2) {
+        std::fprintf(stderr, "--contains TITLE=TEXT and --between TITLE=LOW:HIGH go together\n");
+        return false;
+    }
+    const QVColumnPtr text = columnTitled(list, options.contains.left(equal));
+    const QVColumnPtr number = columnTitled(list, options.between.left(equal2));
+    if (!text || !number)
+        return false;
+    auto search = QVSearchPattern::searchPatternWithName(QStringLiteral("bench"));
+    search->addColumnWithIdentifier(text->identifier());
+    search->setSearchMaskOfColumnAtIndex(QVSearchColumnPattern::Contains, 0);
+    search->setMinValueOfColumnAtIndex(options.contains.mid(equal + 1), 0);
+    search->addColumnWithIdentifier(number->identifier());
+    search->setSearchMaskOfColumnAtIndex(QVSearchColumnPattern::Between, 1);
+    search->setMinValueOfColumnAtIndex(bounds[0], 1);
+    search->setMaxValueOfColumnAtIndex(bounds[1], 1);
+    const quint32 n = list.numberOfRecordedRows();
+    const QVIntegerArray kept = timedRuns("search", [&] {
+        QVIntegerArray rows(n);
+        auto *entries = static_cast<qint32 *>(rows.pointerToLocation(0));
+        for (quint32 r = 0; r < n; ++r)
+            entries[r] = qint32(r);
+        list.searchInRowsUsingSearchPattern(rows, search.get());
+        return rows;
+    });
+    qint64 rowSum = 0;
+    double valueSum = 0;
+    for (quint32 k = 0; k < kept.numberOfItems(); ++k) {
+        const qint32 row = kept.intAtLocation(k);
+        rowSum += row;
+        valueSum += number->objectValueAtLocation(quint32(row)).toDouble();
+    }
+    std::printf("search_kept %u\nsearch_row_sum %lld\nsearch_value_sum %.2f\n", kept.numberOfItems(), rowSum,
+                valueSum);
+    return true;
+}
+
+bool sortList(const QVList &list, const Options &options)
+{
+    auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("bench"));
+    quint32 rank = 0;
+    for (QString title : options.sort.split(u',', Qt::SkipEmptyParts)) {
+        const bool descending = title.startsWith(u'-');
+        if (descending)
+            title.remove(0, 1);
+        const QVColumnPtr column = columnTitled(list, title);
+        if (!column)
+            return false;
+        sort->addColumnWithIdentifierInSortOrderInSortRank(
+            column->identifier(),
+            descending ? QVSortColumnPattern::Descending : QVSortColumnPattern::Ascending, ++rank);
+    }
+    sort->adjustColumnsSortedNumber();
+    const QVIntegerArray sorted = timedRuns("sort", [&] { return list.sortListUsingPattern(sort.get()); });
+    qint64 hash = 0;
+    for (quint32 k = 0; k < sorted.numberOfItems(); ++k)
+        hash += qint64(k + 1) * sorted.intAtLocation(k);
+    std::printf("sort_rows %u\nsort_hash %lld\n", sorted.numberOfItems(), hash);
+    return true;
+}
+
 int run(const QString &in, const QString &out, const Options &options)
 {
     QElapsedTimer total;
@@ -430,6 +542,10 @@ int run(const QString &in, const QString &out, const Options &options)
     if (!imported.list)
         return 1;
     printImport(imported);
+    if (!options.contains.isEmpty() && !searchList(*imported.list, options))
+        return 1;
+    if (!options.sort.isEmpty() && !sortList(*imported.list, options))
+        return 1;
     if (out.isEmpty()) {
         std::printf("total %.3f s\n", double(total.nsecsElapsed()) / 1e9);
         return 0;
@@ -574,6 +690,12 @@ int main(int argc, char **argv)
             options.repeat = std::max(1, value.toInt());
         else if (name == u"--kind")
             kind = value;
+        else if (name == u"--contains")
+            options.contains = value;
+        else if (name == u"--between")
+            options.between = value;
+        else if (name == u"--sort")
+            options.sort = value;
         else
             return usage();
         arguments.remove(k, 2);

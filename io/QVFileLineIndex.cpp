@@ -20,7 +20,8 @@ constexpr int kMaxUnclosedQuoteRetries = 16;
 // Texts from this size on are indexed in slices side by side.
 constexpr qsizetype kParallelIndexBytes = 4 << 20;
 
-// The lines of one slice of the text.
+// The lines of one slice of the text, written straight into its room in
+// the index's own arrays; lines past the room go to vectors of its own.
 struct Slice
 {
     qsizetype from = 0;    // where its first line begins (or where it found none)
@@ -28,9 +29,30 @@ struct Slice
     bool unclosed = false; // met a quote never closed (slices read side by side stop there)
     bool fieldCR = false;
     quint8 openers = 0;
-    std::vector<quint32> starts;
-    std::vector<quint32> ends;
-    std::vector<char> tidied;
+    // Its room: `room` lines from `first` in the arrays.
+    size_t first = 0;
+    size_t room = 0;
+    size_t count = 0; // lines, in the room and past it
+    std::vector<quint32> moreStarts;
+    std::vector<quint32> moreEnds;
+    std::vector<char> moreTidied;
+
+    void restart()
+    {
+        const size_t keepFirst = first;
+        const size_t keepRoom = room;
+        *this = Slice();
+        first = keepFirst;
+        room = keepRoom;
+    }
+};
+
+// The arrays the slices write their lines into.
+struct Rooms
+{
+    quint32 *starts;
+    quint32 *ends;
+    char *tidied;
 };
 
 class LineScanner
@@ -59,12 +81,12 @@ public:
     // `retries`, a quote never closed has its record read again with the
     // quote as plain text, as a whole text's index does; without, the slice
     // stops there, marked.
-    void scan(Slice &slice, qsizetype from, qsizetype stopAt, bool retries, qsizetype expectedLines) const
+    void scan(Slice &slice, const Rooms &rooms, qsizetype from, qsizetype stopAt, bool retries) const
     {
         slice.from = from;
-        slice.starts.reserve(size_t(expectedLines));
-        slice.ends.reserve(size_t(expectedLines));
-        slice.tidied.reserve(size_t(expectedLines));
+        quint32 *roomStarts = rooms.starts + slice.first;
+        quint32 *roomEnds = rooms.ends + slice.first;
+        char *roomTidied = rooms.tidied + slice.first;
         const auto *bytes = reinterpret_cast<const uchar *>(mData);
         const char *end = mData + mSize;
         const qsizetype n = mSize;
@@ -77,9 +99,16 @@ public:
         quint8 opener = 0; // what began the current field: a line start (0) or a separator's bit
         bool tidied = mZeroInPatterns;
         const auto endLine = [&](qsizetype at) {
-            slice.starts.push_back(quint32(lineStart));
-            slice.ends.push_back(quint32(at));
-            slice.tidied.push_back(char(tidied));
+            if (slice.count < slice.room) {
+                roomStarts[slice.count] = quint32(lineStart);
+                roomEnds[slice.count] = quint32(at);
+                roomTidied[slice.count] = char(tidied);
+            } else {
+                slice.moreStarts.push_back(quint32(lineStart));
+                slice.moreEnds.push_back(quint32(at));
+                slice.moreTidied.push_back(char(tidied));
+            }
+            ++slice.count;
         };
         while (i < n) {
             const uchar c = bytes[i];
@@ -207,6 +236,24 @@ void QVFileLineIndex::build(const Settings &settings, int slices)
     const qsizetype length = size - offset;
     std::vector<Slice> parts(size_t(std::max(1, slices)));
     bool whole = slices <= 1 || length < 2;
+    // The arrays, with room for the lines each slice is thought to hold
+    // (for a whole pass, all of it for its one slice).
+    const auto makeRooms = [&](const std::vector<qsizetype> &lines) {
+        size_t total = 0;
+        for (size_t k = 0; k < parts.size(); ++k) {
+            // A text holds at most one line more than its line breaks.
+            parts[k].first = total;
+            parts[k].room =
+                std::min(size_t(lines[k]) + 1, size_t(std::numeric_limits<quint32>::max() / 2) - total);
+            total += parts[k].room;
+        }
+        starts.setLength(quint32(std::max<size_t>(total, 1)));
+        ends.setLength(quint32(std::max<size_t>(total, 1)));
+        tidied.resize(qsizetype(std::max<size_t>(total, 1)));
+        return Rooms{static_cast<quint32 *>(starts.pointerToLocation(0)),
+                     static_cast<quint32 *>(ends.pointerToLocation(0)), tidied.data()};
+    };
+    Rooms rooms{};
     if (!whole) {
         // Where each slice is thought to begin, in order.
         std::vector<qsizetype> begins(parts.size() + 1, size);
@@ -214,19 +261,19 @@ void QVFileLineIndex::build(const Settings &settings, int slices)
         for (size_t k = 1; k < parts.size(); ++k)
             begins[k] = lineStartFrom(
                 data, size, std::max({begins[k - 1], offset + 1, offset + length * qsizetype(k) / slices}));
+        std::vector<qsizetype> lines(parts.size());
+        for (size_t k = 0; k < parts.size(); ++k)
+            lines[k] = expectedLinesOf(data, size, offset, begins[k + 1] - begins[k]);
+        rooms = makeRooms(lines);
         QVParallel::forEach(slices, [&](int k) {
-            const qsizetype from = begins[size_t(k)];
-            const qsizetype to = begins[size_t(k) + 1];
-            scanner.scan(parts[size_t(k)], from, to, false, expectedLinesOf(data, size, offset, to - from));
+            scanner.scan(parts[size_t(k)], rooms, begins[size_t(k)], begins[size_t(k) + 1], false);
         });
         // Each slice must begin where the one before it ended.
         qsizetype expected = offset;
         for (size_t k = 0; k < parts.size() && !whole; ++k) {
             if (parts[k].from != expected) {
-                Slice again;
-                scanner.scan(again, expected, begins[k + 1], false,
-                             expectedLinesOf(data, size, offset, begins[k + 1] - expected));
-                parts[k] = std::move(again);
+                parts[k].restart();
+                scanner.scan(parts[k], rooms, expected, begins[k + 1], false);
             }
             whole = parts[k].unclosed;
             expected = parts[k].next;
@@ -234,28 +281,59 @@ void QVFileLineIndex::build(const Settings &settings, int slices)
     }
     if (whole) {
         parts.assign(1, Slice());
-        scanner.scan(parts[0], offset, size, true, expectedLinesOf(data, size, offset, length));
+        rooms = makeRooms({expectedLinesOf(data, size, offset, length)});
+        scanner.scan(parts[0], rooms, offset, size, true);
     }
 
+    // The slices' lines brought together, in order.
     size_t total = 0;
     fieldCR = false;
     quoteOpeners = 0;
     for (const Slice &part : parts) {
-        total += part.starts.size();
+        total += part.count;
         fieldCR = fieldCR || part.fieldCR;
         quoteOpeners |= part.openers;
+    }
+    const bool overflowed =
+        std::any_of(parts.begin(), parts.end(), [](const Slice &part) { return part.count > part.room; });
+    if (overflowed) {
+        // Some slice held more lines than its room (a guess too low): the
+        // rooms cannot all move down in place, so the lines are gathered first.
+        std::vector<quint32> allStarts, allEnds;
+        std::vector<char> allTidied;
+        allStarts.reserve(total);
+        allEnds.reserve(total);
+        allTidied.reserve(total);
+        for (const Slice &part : parts) {
+            const size_t inRoom = std::min(part.count, part.room);
+            allStarts.insert(allStarts.end(), rooms.starts + part.first, rooms.starts + part.first + inRoom);
+            allEnds.insert(allEnds.end(), rooms.ends + part.first, rooms.ends + part.first + inRoom);
+            allTidied.insert(allTidied.end(), rooms.tidied + part.first, rooms.tidied + part.first + inRoom);
+            allStarts.insert(allStarts.end(), part.moreStarts.begin(), part.moreStarts.end());
+            allEnds.insert(allEnds.end(), part.moreEnds.begin(), part.moreEnds.end());
+            allTidied.insert(allTidied.end(), part.moreTidied.begin(), part.moreTidied.end());
+        }
+        starts.setLength(quint32(total));
+        ends.setLength(quint32(total));
+        tidied.resize(qsizetype(total));
+        if (total > 0) {
+            std::memcpy(starts.pointerToLocation(0), allStarts.data(), total * sizeof(quint32));
+            std::memcpy(ends.pointerToLocation(0), allEnds.data(), total * sizeof(quint32));
+            std::memcpy(tidied.data(), allTidied.data(), total);
+        }
+        return;
+    }
+    // Each slice's lines moved down after the lines before it.
+    size_t at = 0;
+    for (const Slice &part : parts) {
+        if (part.count > 0 && at != part.first) {
+            std::memmove(rooms.starts + at, rooms.starts + part.first, part.count * sizeof(quint32));
+            std::memmove(rooms.ends + at, rooms.ends + part.first, part.count * sizeof(quint32));
+            std::memmove(rooms.tidied + at, rooms.tidied + part.first, part.count);
+        }
+        at += part.count;
     }
     starts.setLength(quint32(total));
     ends.setLength(quint32(total));
     tidied.resize(qsizetype(total));
-    size_t at = 0;
-    for (const Slice &part : parts) {
-        const size_t count = part.starts.size();
-        if (count > 0) {
-            std::memcpy(starts.pointerToLocation(quint32(at)), part.starts.data(), count * sizeof(quint32));
-            std::memcpy(ends.pointerToLocation(quint32(at)), part.ends.data(), count * sizeof(quint32));
-            std::memcpy(tidied.data() + at, part.tidied.data(), count);
-        }
-        at += count;
-    }
 }

@@ -484,6 +484,7 @@ QByteArray QVFileParser::encodedForWorkingBytes(const QString &text, bool *ok) c
 
 bool QVFileParser::loadLines()
 {
+    releaseFieldStarts();
     QVFileLineIndex::Settings settings;
     settings.data = QByteArrayView(mData);
     settings.offset = mDataOffset;
@@ -665,6 +666,23 @@ std::optional<QVFileParser::FieldRange> QVFileParser::utf8FieldRange(quint32 ind
     } sink{range, field};
     const char *from = begin;
     const char *end = begin + length;
+    if (mFieldStartsPerLine > 0 && field > 0) {
+        const quint8 *steps = mFieldStarts.get() + size_t(index) * size_t(mFieldStartsPerLine);
+        if (steps[0] != kLineUnmapped) {
+            if (field > mFieldStartsPerLine)
+                return range;
+            qsizetype at = 0;
+            for (qsizetype k = 0; k < field; ++k) {
+                if (steps[k] == kFieldAbsent)
+                    return range;
+                at += steps[k];
+            }
+            sink.wanted = 0;
+            splitFields(begin + at, end, Pattern<char>{mSepBytes.data(), 1},
+                        Pattern<char>{mQuoteBytes.data(), mFieldsDelimiter.size()}, mSkipsSpaces, sink);
+            return range;
+        }
+    }
     if (mFieldsSeparator.size() == 1 && mFieldsDelimiter.size() <= 1 && field > 0) {
         // From the last checkpoint before the field, if the line has one.
         qsizetype skip = field;
@@ -847,6 +865,7 @@ void QVFileParser::prepareAsciiPatterns()
 bool QVFileParser::computeFieldsCount()
 {
     prepareAsciiPatterns();
+    releaseFieldStarts();
     mFieldsCount = 0;
     mFieldCheckpoints = {};
     mCheckpointsPerLine = 0;
@@ -914,6 +933,60 @@ void QVFileParser::prepareFieldCheckpoints()
                    quint32(quint64(mDataLinesCount) * quint64(k + 1) / quint64(slices)));
     });
     mCheckpointsPerLine = per;
+}
+
+bool QVFileParser::prepareFieldStarts() const
+{
+    releaseFieldStarts();
+    const auto same = [](const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    // Only where utf8FieldRange reads fields off the bytes, one-byte
+    // separator and quote.
+    if (mWorkingEncoding != QVTextCodec::UTF8 || !mAllLinesDecode || !mAsciiPatternsOk ||
+        !same(mAsciiPatternsFor.first, mFieldsSeparator) ||
+        !same(mAsciiPatternsFor.second, mFieldsDelimiter) || mFieldsSeparator.size() != 1 ||
+        mFieldsDelimiter.size() > 1 || mFieldsCount < 2 || mDataLinesCount == 0)
+        return false;
+    if (qsizetype(mFieldsCount) > kMostMappedFields)
+        return false;
+    const qsizetype per = qsizetype(mFieldsCount) - 1;
+    const size_t cells = size_t(mDataLinesCount) * size_t(per);
+    mFieldStarts = std::shared_ptr<quint8[]>(static_cast<quint8 *>(QVLargePages::allocate(cells)),
+                                             [](quint8 *steps) { QVLargePages::release(steps); });
+    const char *data = mData.constData();
+    const char *quote = mFieldsDelimiter.isEmpty() ? nullptr : mQuoteBytes.data();
+    const char sep = mSepBytes[0];
+    const auto mapLines = [&](quint32 from, quint32 to) {
+        for (quint32 line = from; line < to; ++line) {
+            const char *begin = data + mDataLinesStarts.intAtLocation(line);
+            const char *end = data + mDataLinesEnds.intAtLocation(line);
+            quint8 *steps = mFieldStarts.get() + size_t(line) * size_t(per);
+            const char *pos = begin;
+            for (qsizetype k = 0; k < per; ++k) {
+                const char *next = pos ? skipFields(pos, end, sep, quote, mSkipsSpaces, 1) : nullptr;
+                if (next && next - pos >= kFieldAbsent) {
+                    steps[0] = kLineUnmapped;
+                    break;
+                }
+                steps[k] = next ? quint8(next - pos) : kFieldAbsent;
+                pos = next;
+            }
+        }
+    };
+    const int slices = QVParallel::piecesFor(quint64(mData.size()), kParallelBytes, 8);
+    QVParallel::forEach(slices, [&](int k) {
+        mapLines(quint32(quint64(mDataLinesCount) * quint64(k) / quint64(slices)),
+                 quint32(quint64(mDataLinesCount) * quint64(k + 1) / quint64(slices)));
+    });
+    mFieldStartsPerLine = per;
+    return true;
+}
+
+void QVFileParser::releaseFieldStarts() const
+{
+    mFieldStarts.reset();
+    mFieldStartsPerLine = 0;
 }
 
 void QVFileParser::setFileEncoding(quint32 encoding)

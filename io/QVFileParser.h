@@ -27,6 +27,7 @@
 
 #include <array>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -104,6 +105,17 @@ public:
         Found
     };
     FieldBytes fieldBytesAtLine(quint32 index, qsizetype field, QByteArrayView *bytes) const;
+    // Where every field of every line begins, found in one pass over the
+    // lines, for a reader about to take every field of a large file:
+    // fieldAtLine and fieldBytesAtLine then go straight to a field instead
+    // of passing over the fields before it on each call. Made only where
+    // those read fields off the bytes with a one-byte separator and quote,
+    // for lines of up to a hundred and twenty-eight fields (wider ones are
+    // read from checkpoints); false when not made. Not to be called while
+    // fields are being read.
+    // The table goes with releaseFieldStarts(), or with any setter.
+    bool prepareFieldStarts() const;
+    void releaseFieldStarts() const;
     // The largest number of fields of any line.
     quint32 fieldsCount() const { return mFieldsCount; }
 
@@ -202,4 +214,15 @@ private:
     void prepareFieldCheckpoints();
     std::vector<quint32> mFieldCheckpoints; // mCheckpointsPerLine a line
     qsizetype mCheckpointsPerLine = 0;
+    // Made by prepareFieldStarts, for lines of at most kMostMappedFields
+    // fields: per line, mFieldsCount - 1 bytes, each how far field k + 1
+    // begins after field k (a field and its separator hold at least a byte);
+    // kFieldAbsent past the line's fields; first kLineUnmapped for a line
+    // with a field too long to tell so (read as without the table). A byte
+    // a field keeps the table under a ninth of the cells' own bytes.
+    static constexpr qsizetype kMostMappedFields = 128;
+    static constexpr quint8 kFieldAbsent = 0xFF;
+    static constexpr quint8 kLineUnmapped = 0;
+    mutable std::shared_ptr<quint8[]> mFieldStarts; // shared by copies: never changed once made
+    mutable qsizetype mFieldStartsPerLine = 0;
 };

@@ -294,9 +294,22 @@ bool fillFromFileParser(QVList &list, const QVFileParser &parser, const QVImport
     const int indexesAtOnce =
         release ? int(std::max<quint64>(2, std::min<quint64>(quint64(parser.workingSize()) / perIndex, 64)))
                 : 2;
-    return fillRows(list, targets, mapping, count, makeSource, progress, pieces, readBytes, release,
-                    indexesAtOnce) &&
-           !QVProgress::isCancelled(progress);
+    // Threads filling a column each would otherwise each pass over the
+    // fields before theirs on every line: the lines are split once for all.
+    if (pieces > 1)
+        parser.prepareFieldStarts();
+    bool released = false;
+    const auto filled = [&] {
+        parser.releaseFieldStarts();
+        released = true;
+        if (release)
+            release(); // the parser may be gone after this
+    };
+    const bool done = fillRows(list, targets, mapping, count, makeSource, progress, pieces, readBytes, filled,
+                               indexesAtOnce);
+    if (!released)
+        parser.releaseFieldStarts();
+    return done && !QVProgress::isCancelled(progress);
 }
 
 std::unique_ptr<QVList> listFromFileParser(const QVFileParser &parser, const QVImportMapping &mapping,

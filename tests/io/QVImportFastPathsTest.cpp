@@ -148,6 +148,59 @@ TEST(QVImportFastPaths, FieldsOfWideLinesReadAsTheFieldsDo)
     EXPECT_GT(found, 1000);
 }
 
+// What fieldAtLine and fieldBytesAtLine answer for every field of every line.
+std::vector<std::string> everyFieldAnswer(const QVFileParser &parser)
+{
+    std::vector<std::string> answers;
+    for (quint32 line = 0; line < parser.lineCount(); ++line) {
+        for (qsizetype field = 0; field <= qsizetype(parser.fieldsCount()); ++field) {
+            const std::optional<QString> text = parser.fieldAtLine(line, field);
+            QByteArrayView bytes;
+            const auto kind = parser.fieldBytesAtLine(line, field, &bytes);
+            answers.push_back(
+                (text ? "text " + text->toStdString() : std::string("none")) + " | " +
+                std::to_string(int(kind)) + " " +
+                (kind == QVFileParser::FieldBytes::Found ? bytes.toByteArray().toStdString() : ""));
+        }
+    }
+    return answers;
+}
+
+// Once every field's start is found in one pass for an import, fields read
+// from there as they read without it, in every shape of line: quoted,
+// doubled, tidied, short, wide, and with a field too long for the table.
+TEST(QVImportFastPaths, FieldsReadTheSameFromTheirStarts)
+{
+    QByteArray wide;
+    for (const char *line : kTrickyLines) {
+        QByteArray bytes = line == kTrickyLines[10] ? QByteArray(line, 13) : QByteArray(line);
+        QByteArrayList repeated;
+        for (int k = 0; k < 7; ++k)
+            repeated.append(bytes);
+        wide += repeated.join(',') + "\n";
+    }
+    QByteArray longLine = trickyFile(',');
+    longLine += "\"" + QByteArray(300, 'x') + "\",b,c\n" + QByteArray(300, 'y') + ",after,\"q\"\nz," +
+                QByteArray(300, 'w') + "\n";
+    int made = 0;
+    for (const QByteArray &data : {trickyFile(','), trickyFile(';'), trickyFile('\t'), wide, longLine}) {
+        const QVFileParser parser = fastPathParser(data);
+        const std::vector<std::string> before = everyFieldAnswer(parser);
+        made += parser.prepareFieldStarts() ? 1 : 0;
+        EXPECT_EQ(everyFieldAnswer(parser), before);
+        parser.releaseFieldStarts();
+        EXPECT_EQ(everyFieldAnswer(parser), before);
+    }
+    EXPECT_GE(made, 3);
+    // Not made where fields are not read off the bytes, nor for lines so wide
+    // that they are read from checkpoints.
+    EXPECT_FALSE(fastPathParser("a,b,c\n\x8E"
+                                "t\xE9,b,c\nx,y,z\n")
+                     .prepareFieldStarts());
+    EXPECT_FALSE(
+        fastPathParser(QByteArray(200, ',') + "\n" + QByteArray(200, ',') + "\n").prepareFieldStarts());
+}
+
 TEST(QVImportFastPaths, FieldBytesNeedUTF8)
 {
     // Mac OS Roman: the fields must be decoded by the general path.

@@ -372,4 +372,66 @@ TEST(Search, AgreesWithARowByRowFilterOnRandomListsAndCriteria)
     }
 }
 
+// A long list is searched in chunks side by side: the rows kept, in their
+// order, are still those of a row-by-row filter, at the chunks' seams too.
+TEST(Search, ChunksOfALongListKeepWhatARowByRowFilterKeeps)
+{
+    QRandomGenerator random(20251215);
+    const QStringList words{u"a"_qs, u"Ab"_qs, u"abc"_qs, u"b"_qs, u"ba"_qs, u"é"_qs, u"É"_qs, u""_qs};
+    const quint32 rows = 100003;
+    auto list = listWithRows(rows);
+    QVariantList texts, numbers;
+    for (quint32 r = 0; r < rows; ++r) {
+        // Two words, so that "contains" tells more than "begins with".
+        texts.append(words[random.bounded(words.size())] + words[random.bounded(words.size())]);
+        numbers.append(random.bounded(8) == 0 ? kEmpty : double(random.bounded(-40, 41)) / 4);
+    }
+    const QVColumnPtr text = addColumn(*list, QVColumn::Text, texts);
+    const QVColumnPtr number = addColumn(*list, QVColumn::Number, numbers);
+    QVIntegerArray shuffled = allRows(*list);
+    for (quint32 i = rows; i > 1; --i) {
+        const quint32 j = random.bounded(i);
+        const qint32 t = shuffled.intAtLocation(i - 1);
+        shuffled.setIntAtLocation(shuffled.intAtLocation(j), i - 1);
+        shuffled.setIntAtLocation(t, j);
+    }
+    struct Criterion
+    {
+        bool isText;
+        qint32 op;
+        QVariant a, b;
+    };
+    const std::vector<std::vector<Criterion>> searches = {
+        {{false, 7, 1.5, -2.0}, {true, 11, u"b"_qs, {}}},
+        {{false, 8, 0.0, 5.0}, {true, 12, u"AB"_qs, {}}, {true, 9, u"a"_qs, {}}},
+        {{true, 11, u"ée"_qs, {}}},
+        {{false, 2, 0.0, {}}, {false, 3, 2.25, {}}},
+        {{true, 5, u"b"_qs, {}}, {false, 6, -1.0, {}}, {true, 11, u"ab"_qs, {}}},
+        {{false, 1, 9.75, {}}},
+        {{true, 1, u"aba"_qs, {}}, {true, 11, u""_qs, {}}},
+    };
+    for (size_t k = 0; k < searches.size(); ++k) {
+        auto search = QVSearchPattern::searchPatternWithName(u"r"_qs);
+        quint32 e = 0;
+        for (const Criterion &c : searches[k]) {
+            search->addColumnWithIdentifier((c.isText ? text : number)->identifier());
+            search->setSearchMaskOfColumnAtIndex(c.op, e);
+            search->setMinValueOfColumnAtIndex(c.isText ? c.a : QVariant(QString::number(c.a.toDouble())), e);
+            search->setMaxValueOfColumnAtIndex(c.isText ? c.b : QVariant(QString::number(c.b.toDouble())), e);
+            ++e;
+        }
+        Rows expected;
+        for (qint32 r : toVector(shuffled)) {
+            bool keep = true;
+            for (const Criterion &c : searches[k])
+                keep = keep && naiveKeeps(c.isText ? *text : *number, quint32(r), c.op, c.a, c.b);
+            if (keep)
+                expected.push_back(r);
+        }
+        QVIntegerArray kept = shuffled;
+        list->searchInRowsUsingSearchPattern(kept, search.get());
+        ASSERT_EQ(toVector(kept), expected) << "search " << k << "\n" << search->description().toStdString();
+    }
+}
+
 } // namespace
