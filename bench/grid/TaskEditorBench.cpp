@@ -26,11 +26,11 @@
 
 namespace {
 
-struct EditorWindow
+struct TaskEditorWindow
 {
     std::unique_ptr<QVDocument> window;
 
-    EditorWindow(quint32 rows, quint32 columns)
+    TaskEditorWindow(quint32 rows, quint32 columns)
     {
         QVEditor_Task::installFactory();
         QVDocumentController::Opening opening;
@@ -58,23 +58,23 @@ struct EditorWindow
     }
 };
 
-EditorWindow &editorWindow(quint32 rows, quint32 columns)
+TaskEditorWindow &taskEditorWindow(quint32 rows, quint32 columns)
 {
-    static std::map<std::pair<quint32, quint32>, std::unique_ptr<EditorWindow>> windows;
+    static std::map<std::pair<quint32, quint32>, std::unique_ptr<TaskEditorWindow>> windows;
     static const bool cleanup = [] {
         qAddPostRoutine([] { windows.clear(); });
         return true;
     }();
     Q_UNUSED(cleanup);
-    std::unique_ptr<EditorWindow> &made = windows[{rows, columns}];
+    std::unique_ptr<TaskEditorWindow> &made = windows[{rows, columns}];
     if (!made)
-        made = std::make_unique<EditorWindow>(rows, columns);
+        made = std::make_unique<TaskEditorWindow>(rows, columns);
     return *made;
 }
 
 // Times `work` on the large window, then on the small one, each iteration.
 template <class Work>
-void sideBySide(benchmark::State &state, EditorWindow &large, EditorWindow &small, Work work)
+void sideBySide(benchmark::State &state, TaskEditorWindow &large, TaskEditorWindow &small, Work work)
 {
     double first = 0, second = 0;
     for (auto _ : state) {
@@ -91,9 +91,9 @@ void sideBySide(benchmark::State &state, EditorWindow &large, EditorWindow &smal
 
 void BM_TaskEditorShow(benchmark::State &state)
 {
-    EditorWindow &large = editorWindow(1000000, 20);
-    EditorWindow &small = editorWindow(1000, 20);
-    sideBySide(state, large, small, [](EditorWindow &w) {
+    TaskEditorWindow &large = taskEditorWindow(1000000, 20);
+    TaskEditorWindow &small = taskEditorWindow(1000, 20);
+    sideBySide(state, large, small, [](TaskEditorWindow &w) {
         w.window->releaseCurrentEditor();
         w.window->showTaskEditor(QStringLiteral("2"));
     });
@@ -102,9 +102,9 @@ BENCHMARK(BM_TaskEditorShow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_TaskEditorSwitchTabs(benchmark::State &state)
 {
-    EditorWindow &large = editorWindow(1000000, 20);
-    EditorWindow &small = editorWindow(1000, 20);
-    sideBySide(state, large, small, [](EditorWindow &w) {
+    TaskEditorWindow &large = taskEditorWindow(1000000, 20);
+    TaskEditorWindow &small = taskEditorWindow(1000, 20);
+    sideBySide(state, large, small, [](TaskEditorWindow &w) {
         w.task().selectTabViewItemWithIdentifier(QStringLiteral("2"));
         w.task().selectTabViewItemWithIdentifier(QStringLiteral("3"));
         w.task().selectTabViewItemWithIdentifier(QStringLiteral("1"));
@@ -114,11 +114,11 @@ BENCHMARK(BM_TaskEditorSwitchTabs)->Unit(benchmark::kMillisecond)->Iterations(20
 
 void BM_TaskEditorRefreshAfterSort(benchmark::State &state)
 {
-    EditorWindow &large = editorWindow(1000000, 20);
-    EditorWindow &small = editorWindow(1000, 20);
+    TaskEditorWindow &large = taskEditorWindow(1000000, 20);
+    TaskEditorWindow &small = taskEditorWindow(1000, 20);
     large.task().selectTabViewItemWithIdentifier(QStringLiteral("2"));
     small.task().selectTabViewItemWithIdentifier(QStringLiteral("2"));
-    sideBySide(state, large, small, [](EditorWindow &w) {
+    sideBySide(state, large, small, [](TaskEditorWindow &w) {
         w.task().currentSortDidChange();
         w.task().currentSearchDidChange();
     });
@@ -129,7 +129,7 @@ BENCHMARK(BM_TaskEditorRefreshAfterSort)->Unit(benchmark::kMillisecond)->Iterati
 // commitUseSort directly; each undone after.
 void BM_TaskEditorSortFromPane(benchmark::State &state)
 {
-    EditorWindow &w = editorWindow(1000000, 20);
+    TaskEditorWindow &w = taskEditorWindow(1000000, 20);
     QVEditor_Task &task = w.task();
     task.selectTabViewItemWithIdentifier(QStringLiteral("2"));
     const int row = 3;
@@ -152,9 +152,9 @@ BENCHMARK(BM_TaskEditorSortFromPane)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_TaskEditorColumnsTable(benchmark::State &state)
 {
-    EditorWindow &large = editorWindow(10, 2000);
-    EditorWindow &small = editorWindow(10, 100);
-    sideBySide(state, large, small, [](EditorWindow &w) {
+    TaskEditorWindow &large = taskEditorWindow(10, 2000);
+    TaskEditorWindow &small = taskEditorWindow(10, 100);
+    sideBySide(state, large, small, [](TaskEditorWindow &w) {
         QVEditor_Task &task = w.task();
         task.reloadCurrentSort();
         task.reloadCurrentSearch();
