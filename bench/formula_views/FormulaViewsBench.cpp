@@ -3,6 +3,7 @@
 // 2,000 columns against 20. Both sides run in the same iterations
 // (BenchRatio.h) and do the same work.
 #include "../BenchRatio.h"
+#include "../BenchWindowMain.h"
 
 #include "formula/QVFunctions.h"
 #include "formula/views/QVRelation_TextView.h"
@@ -171,15 +172,5 @@ BENCHMARK(BM_CandidatesProportional2000Vs20)->Unit(benchmark::kMillisecond)->Use
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quirel"));
-    QCoreApplication::setApplicationName(QStringLiteral("QuirelBench"));
-    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

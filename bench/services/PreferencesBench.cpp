@@ -18,6 +18,7 @@
 #include "services/QVPreferencesController.h"
 
 #include "../BenchRatio.h"
+#include "../BenchWindowMain.h"
 
 #include "document/QVListDocument.h"
 #include "model/QVFormats.h"
@@ -197,16 +198,5 @@ BENCHMARK(BM_ChooserThousandTemplatesAgainstTen)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quirel"));
-    QCoreApplication::setApplicationName(QStringLiteral("QuirelBench"));
-    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -16,6 +16,7 @@
 // (counter same_result). The archive is made once in the temporary folder.
 //
 // Run with: quirel_services_bench (a Release build; see the README).
+#include "../BenchWindowMain.h"
 #include "services/QVCrashReportPanel.h"
 #include "services/QVInternetUpdate.h"
 #include "services/QVSystemManager.h"
@@ -337,15 +338,5 @@ BENCHMARK(BM_BarePlainTextEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quirel"));
-    QCoreApplication::setApplicationName(QStringLiteral("QuirelBench"));
-    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }
