@@ -4,6 +4,7 @@
 #include "platform/QVUndoManager.h"
 #include "services/QVPreferencesController.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QWidget>
@@ -88,4 +89,24 @@ void QVPreferencePane::setEdited(bool edited)
 {
     if (QMainWindow *window = mController ? mController->preferencesWindow() : nullptr)
         window->setWindowModified(edited);
+}
+
+void QVPreferencePane::changeSwitch(bool &field, QCheckBox *button, bool value, bool dirty,
+                                    const QString &undoName, std::function<void(bool old)> restore)
+{
+    if (value == field) {
+        if (button)
+            button->setChecked(field);
+        return;
+    }
+    const bool old = field;
+    if (QVUndoManager *undo = undoManager()) {
+        undo->registerUndo([restore = std::move(restore), old] { restore(old); }, this);
+        undo->setActionName(undoName);
+    }
+    field = value;
+    if (button)
+        button->setChecked(value);
+    if (dirty)
+        setEdited(true);
 }

@@ -18,6 +18,10 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
+class QCheckBox;
+
 class QVPreferencesController;
 class QVUndoManager;
 class QWidget;
@@ -71,6 +75,12 @@ public:
     void setController(QVPreferencesController *controller) { mController = controller; }
 
 protected:
+    // Gives a switch setting its new value as one undoable step named
+    // undoName, the box following; undoing calls restore with the old value.
+    // The same value only puts the box back, which a click may have changed.
+    void changeSwitch(bool &field, QCheckBox *button, bool value, bool dirty, const QString &undoName,
+                      std::function<void(bool old)> restore);
+
     // Builds the pane's view; null when it cannot.
     virtual QWidget *makeView() { return nullptr; }
 

@@ -237,21 +237,8 @@ void QVPreferencePaneEditor::changeBool(bool &field, QCheckBox *button, bool val
                                         const char *undoKey,
                                         void (QVPreferencePaneEditor::*operation)(bool, bool))
 {
-    if (value == field) {
-        if (button)
-            button->setChecked(field);
-        return;
-    }
-    const bool old = field;
-    if (QVUndoManager *undo = undoManager()) {
-        undo->registerUndo([this, operation, old] { (this->*operation)(old, true); }, this);
-        undo->setActionName(text(undoKey));
-    }
-    field = value;
-    if (button)
-        button->setChecked(value);
-    if (dirty)
-        setEdited(true);
+    changeSwitch(field, button, value, dirty, text(undoKey),
+                 [this, operation](bool old) { (this->*operation)(old, true); });
 }
 
 void QVPreferencePaneEditor::changeGuidColorWellActionInDirty(const QColor &color, bool dirty)

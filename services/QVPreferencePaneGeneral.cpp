@@ -244,22 +244,8 @@ void QVPreferencePaneGeneral::changeBool(bool &field, QCheckBox *button, bool va
                                          const char *undoKey,
                                          void (QVPreferencePaneGeneral::*operation)(bool, bool))
 {
-    if (value == field) {
-        // The box may show what the click made of it; the field holds.
-        if (button)
-            button->setChecked(field);
-        return;
-    }
-    const bool old = field;
-    if (QVUndoManager *undo = undoManager()) {
-        undo->registerUndo([this, operation, old] { (this->*operation)(old, true); }, this);
-        undo->setActionName(text(undoKey));
-    }
-    field = value;
-    if (button)
-        button->setChecked(value);
-    if (dirty)
-        setEdited(true);
+    changeSwitch(field, button, value, dirty, text(undoKey),
+                 [this, operation](bool old) { (this->*operation)(old, true); });
 }
 
 void QVPreferencePaneGeneral::createDocumentActionInDirty(bool value, bool dirty)
