@@ -165,8 +165,16 @@ void BM_CandidatesProportional2000Vs20(benchmark::State &state)
 {
     candidates(state, QStringLiteral("m"));
 }
+// No column title starts with "a", so both lists offer the same functions:
+// what is left is the cost of the lookup itself, which the number of columns
+// must not change.
+void BM_CandidatesSameMatches2000Vs20(benchmark::State &state)
+{
+    candidates(state, QStringLiteral("a"));
+}
 BENCHMARK(BM_CandidatesFewMatches2000Vs20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CandidatesProportional2000Vs20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CandidatesSameMatches2000Vs20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
