@@ -62,10 +62,15 @@ void QVColumnPattern::setCurrentPatternAttribute(const QString &key, const QVari
 {
     if (!mCurrentPatternAttributes)
         mCurrentPatternAttributes = QVariantMap();
-    if (value.isValid())
+    if (value.isValid()) {
         mCurrentPatternAttributes->insert(key, value);
-    else
-        mCurrentPatternAttributes->remove(key);
+        return;
+    }
+    // A column whose last own look is taken has none again, not an empty
+    // set, so that undoing a first look gives the column back as it was.
+    mCurrentPatternAttributes->remove(key);
+    if (mCurrentPatternAttributes->isEmpty())
+        mCurrentPatternAttributes.reset();
 }
 
 quint32 QVColumnPattern::type(const QVList &list) const

@@ -276,17 +276,19 @@ TEST(QVEditorTaskStyle, TwoColumnsGetAnOwnHeaderColourFromAMixedState)
     };
     QVUndoManager &undo = window.core().undoManager();
     const auto redLooks = looks();
+    const QByteArray red = snapshot(window.list());
     window.core().undoManager().undo();
     settle();
     window.core().undoManager().undo();
     settle();
     EXPECT_EQ(looks(), beforeLooks);
+    EXPECT_EQ(snapshot(window.list()), before);
     undo.redo();
     settle();
     undo.redo();
     settle();
     EXPECT_EQ(looks(), redLooks);
-    (void)before;
+    EXPECT_EQ(snapshot(window.list()), red);
 }
 
 TEST(QVEditorTaskStyle, FontTitlesAndNoSelection)
