@@ -288,7 +288,7 @@ void QVDocument::listEditorLoad()
     if (!mListEditorTables)
         return;
     mListEditorSpecimenButton->setIcon(listEditorButtonIcon(
-        mListEditorSpecimen ? "QVLabelDecorSpecimen_a.tiff" : "QVLabelDecorSpecimen.tiff"));
+        mListEditorSpecimen ? "QVLabelDecorSample_a.tiff" : "QVLabelDecorSample.tiff"));
     mListEditorListButton->setIcon(
         listEditorButtonIcon(mListEditorSpecimen ? "QVLabelDecorList.tiff" : "QVLabelDecorList_a.tiff"));
     mListEditorSpecimenButton->setChecked(mListEditorSpecimen);
