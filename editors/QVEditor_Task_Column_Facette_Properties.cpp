@@ -155,7 +155,8 @@ void QVEditor_Task_Column_Facette_Properties::buildView()
                                  TypeCell{QVColumn::Date, "QVEditor_Task_Type_Date"}}) {
         auto *button = propertiesCell(view, mColumnTypeMatrix, int(cell.type), QVEditorText(cell.key));
         button->setText(QVEditorText(cell.key));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // The type's picture beside its name (the name alone when the theme has none).
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setMinimumWidth(0);
         button->setMaximumWidth(QWIDGETSIZE_MAX);
         button->setFixedHeight(24);
@@ -267,6 +268,10 @@ void QVEditor_Task_Column_Facette_Properties::ambianceDidChange()
     }
     for (int number = 1; number <= 4; ++number)
         setButtonImage(*mColumnAlternativeMatrix->button(number), QString::number(number), digit(number));
+    const std::pair<quint32, const char *> types[] = {
+        {QVColumn::Text, "Texte"}, {QVColumn::Number, "Nombres"}, {QVColumn::Date, "Dates"}};
+    for (const auto &[type, image] : types)
+        setButtonImage(*mColumnTypeMatrix->button(int(type)), QString::fromLatin1(image), nullptr);
 }
 
 QWidget *QVEditor_Task_Column_Facette_Properties::firstKeyView() const
