@@ -78,8 +78,10 @@ TEST(QVEditorImages, TheTaskEditorsButtonsShowTheBundlesPictures)
         {QVColumn::Text, "Texte"}, {QVColumn::Number, "Nombres"}, {QVColumn::Date, "Dates"}};
     for (const auto &[type, name] : types) {
         expectShowsPicture(properties->typeButton(type), QString::fromLatin1(name));
-        // The type keeps its name beside its picture.
-        EXPECT_FALSE(properties->typeButton(type).text().isEmpty());
+        // The picture alone, the type named by the tooltip.
+        auto &button = static_cast<QToolButton &>(properties->typeButton(type));
+        EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_FALSE(button.toolTip().isEmpty());
     }
     for (int number = 1; number <= 4; ++number)
         expectShowsPicture(properties->alternativeCell(number), QString::number(number));
