@@ -245,9 +245,8 @@ def panes():
             '  <path d="M3 12.5H29M3 19.5H29M11.5 6V26M20.5 6V26" stroke="#c3c9d1"/>\n'
             '  <rect x="10.5" y="11.5" width="15" height="9" fill="url(#cell)" stroke="#3a78e6" '
             'stroke-width="1.6"/>\n'
-            '  <path d="M13.5 16H18" stroke="#3d4450" stroke-width="1.6" stroke-linecap="round"/>\n'
-            '  <path d="M20.5 13V19M19.2 13H21.8M19.2 19H21.8" stroke="#1f4fa8" stroke-width="1.1" '
-            'stroke-linecap="round"/>\n')
+            '  <path d="M13 14.6H19.5M13 17.4H17" stroke="#3d4450" stroke-width="1.4" stroke-linecap="round"/>\n'
+            '  <path d="M21.6 13.4V18.6" stroke="#1f4fa8" stroke-width="1.4" stroke-linecap="round"/>\n')
     pane("Editor", "The cell editor.", defs, body)
 
     # Dates: a calendar page showing 31.
