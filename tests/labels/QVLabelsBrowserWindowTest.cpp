@@ -10,6 +10,7 @@
 #include "values/gui/QVKeyState.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVLabels_OutlineView.h"
+#include "window/QVSheets_OutlineView.h"
 #include "window/sheets/QVGetALabelName.h"
 
 #include <QCheckBox>
@@ -178,4 +179,56 @@ TEST(QVLabelsBrowserWindow, ATaskBringingAnotherDesignReloadsTheEditorAndResetsT
     w.settle();
     EXPECT_EQ(w.list().currentLabel()->labelName(), QStringLiteral("Adresse"));
     EXPECT_EQ(w.controller().graphics().size(), 1);
+}
+
+TEST(QVLabelsBrowserWindow, ADesignDroppedOnATaskIsGivenToItAfterTheQuestion)
+{
+    BrowserWindow w;
+    QVListDocument &core = w.opened->core();
+    ASSERT_TRUE(core.commitSaveTask(QStringLiteral("Envois"), QVTask::PresentationFlag));
+    ASSERT_TRUE(core.commitUseTask(core.allRowsTask()));
+    w.settle();
+    w.undo().removeAllActions();
+    QString asked;
+    w.presenter().answerAlert(QString(), QVAlert::DefaultReturn);
+    w.doc().sourceLists().applyLabel(named(QStringLiteral("Colis"), QStringLiteral("COL")),
+                                     QStringLiteral("Envois"));
+    w.settle();
+    for (const auto &request : w.presenter().requests())
+        asked += request.alert.messageText + request.alert.informativeText;
+    EXPECT_TRUE(asked.contains(QStringLiteral("Colis"))) << asked.toStdString();
+    const QVTaskPtr envois = w.list().taskWithName(QStringLiteral("Envois"));
+    ASSERT_TRUE(envois && envois->taskLabel());
+    EXPECT_EQ(envois->taskLabel()->labelName(), QStringLiteral("Colis"));
+    EXPECT_TRUE(envois->taskFlags() & QVTask::LabelFlag);
+    w.undo().undo();
+    EXPECT_FALSE(w.list().taskWithName(QStringLiteral("Envois"))->taskFlags() & QVTask::LabelFlag);
+    // A name that no longer names a task: nothing is asked or given.
+    const auto before = w.presenter().requests().size();
+    w.doc().sourceLists().applyLabel(named(QStringLiteral("Colis"), QStringLiteral("COL")),
+                                     QStringLiteral("Partie"));
+    EXPECT_EQ(w.presenter().requests().size(), before);
+}
+
+TEST(QVLabelsBrowserWindow, TheSheetsBrowserChoosesASheetAsOneStep)
+{
+    BrowserWindow w;
+    auto sheet = std::make_shared<QVSheet>();
+    sheet->setSheetName(QStringLiteral("Planning"));
+    sheet->setSheetID(QStringLiteral("PLA"));
+    w.list().addSheet(sheet);
+    QVSheets_OutlineView &sheets = *w.doc().sourceLists().sheetsList();
+    sheets.update(true);
+    const QVSourceListItem *folder = sheets.itemWithType(QVDesigns_OutlineView_Item::ListFolder);
+    ASSERT_TRUE(folder && folder->numberOfChildren() == 1);
+    const QVSheetPtr before = w.list().currentSheet();
+    // What the browser sends for the row chosen: a copy of its design.
+    const auto *row = static_cast<const QVSheets_OutlineView_Item *>(folder->childAtIndex(0));
+    w.doc().sourceLists().useSheetFromSource(row->sheet()->mutableCopy());
+    w.settle();
+    EXPECT_EQ(w.list().currentSheet()->sheetName(), QStringLiteral("Planning"));
+    EXPECT_NE(w.list().currentSheet().get(), sheet.get());
+    w.undo().undo();
+    ASSERT_TRUE(w.list().currentSheet() && before);
+    EXPECT_EQ(w.list().currentSheet()->sheetName(), before->sheetName());
 }
