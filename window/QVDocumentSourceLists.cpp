@@ -1,5 +1,6 @@
 #include "window/QVDocumentSourceLists.h"
 
+#include "appearance/QVAmbianceManager.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "model/QVPreferredLabels.h"
@@ -29,6 +30,15 @@ QVDocumentSourceLists::QVDocumentSourceLists(QVDocument &document) : QObject(&do
         this, QString(QVPreferredSheets::kDidChangeNotification), nullptr, [this](const auto &) {
             if (mSheetsList)
                 mSheetsList->update(true);
+        });
+    // A new theme: the rows' pictures are fetched again.
+    QVNotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(QVAmbianceManager::kDidChangeNotification), nullptr, [this](const auto &) {
+            if (mStylesList)
+                mStylesList->ambianceDidChange();
+            for (QVDesigns_OutlineView *designs : {designsList(3), designsList(5)})
+                if (designs)
+                    designs->ambianceDidChange();
         });
 }
 
