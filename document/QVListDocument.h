@@ -687,6 +687,10 @@ public:
     // ("appliquer le decor"); a task that is the current one is installed
     // again. Unknown names are left out; false when none is known.
     bool commitApplyStyleToTasks(const QVStylePtr &style, const QStringList &names);
+    // The same with a label or record-sheet design, except that the list's
+    // changed flag stays as it was.
+    bool commitApplyLabelToTasks(const QVLabelPtr &label, const QStringList &names);
+    bool commitApplySheetToTasks(const QVSheetPtr &sheet, const QStringList &names);
 
 private:
     struct TaskState;
@@ -705,12 +709,16 @@ private:
     void applyStyleDeleteStep(const std::shared_ptr<StyleDeleteStep> &step);
     // Steps that install components: the state `install` leaves (the task
     // with its components) swapped with the present one, the rows rebuilt.
+    // Installing marks the list's data saved unless told to keep its flag.
     bool runTaskStep(const char *actionKey, const std::function<void()> &install,
-                     std::vector<TaskFields> fields = {});
+                     std::vector<TaskFields> fields = {}, bool clearsListDirty = true);
     // A step that changes the fields of tasks; when the current task is
     // among them, it is used again as saved.
     bool runTaskFieldsStep(const char *actionKey, const QVTaskPtr &currentDestination,
-                           std::vector<TaskFields> fields);
+                           std::vector<TaskFields> fields, bool clearsListDirty = true);
+    // Gives each task named the component `set` fills in, as one step.
+    bool applyComponentToTasks(quint32 component, const std::function<void(TaskFields &)> &set,
+                               const QStringList &names, bool clearsListDirty);
     void announceTaskChange(bool components);
     // The display type a new style opens (the list-style editor).
     void showDisplayTypeForStyle(quint32 type);

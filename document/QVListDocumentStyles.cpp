@@ -398,6 +398,46 @@ bool QVListDocument::commitApplyStyleToTasks(const QVStylePtr &style, const QStr
 {
     if (!style)
         return false;
+    return applyComponentToTasks(
+        QVTask::StyleFlag,
+        [&style](TaskFields &changed) {
+            changed.style = style->mutableCopy();
+            changed.styleDirty = false;
+        },
+        names, true);
+}
+
+bool QVListDocument::commitApplyLabelToTasks(const QVLabelPtr &label, const QStringList &names)
+{
+    if (!label)
+        return false;
+    // The list's data is not saved by giving a task a design: its changed
+    // flag stays as it was.
+    return applyComponentToTasks(
+        QVTask::LabelFlag,
+        [&label](TaskFields &changed) {
+            changed.label = label->mutableCopy();
+            changed.labelDirty = false;
+        },
+        names, false);
+}
+
+bool QVListDocument::commitApplySheetToTasks(const QVSheetPtr &sheet, const QStringList &names)
+{
+    if (!sheet)
+        return false;
+    return applyComponentToTasks(
+        QVTask::SheetFlag,
+        [&sheet](TaskFields &changed) {
+            changed.sheet = sheet->mutableCopy();
+            changed.sheetDirty = false;
+        },
+        names, false);
+}
+
+bool QVListDocument::applyComponentToTasks(quint32 component, const std::function<void(TaskFields &)> &set,
+                                           const QStringList &names, bool clearsListDirty)
+{
     endOrCancelTaskEditing();
     const QVTaskPtr &current = mList->currentTask();
     const QString currentName = current ? current->taskName() : QString();
@@ -405,10 +445,9 @@ bool QVListDocument::commitApplyStyleToTasks(const QVStylePtr &style, const QStr
     fields.reserve(size_t(names.size()));
     QVTaskPtr currentDestination;
     const auto give = [&](const QVTaskPtr &task) {
-        TaskFields changed(task, QVTask::StyleFlag);
-        changed.style = style->mutableCopy();
-        changed.styleDirty = false;
-        changed.flags |= QVTask::StyleFlag;
+        TaskFields changed(task, component);
+        set(changed);
+        changed.flags |= component;
         if (task->taskName() == currentName)
             currentDestination = task;
         fields.push_back(std::move(changed));
@@ -458,5 +497,5 @@ bool QVListDocument::commitApplyStyleToTasks(const QVStylePtr &style, const QStr
     }
     if (fields.empty())
         return false;
-    return runTaskFieldsStep("appliquer le decor", currentDestination, std::move(fields));
+    return runTaskFieldsStep("appliquer le decor", currentDestination, std::move(fields), clearsListDirty);
 }

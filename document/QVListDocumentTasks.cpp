@@ -60,6 +60,9 @@ struct QVListDocument::TaskStep
     std::optional<TaskState> other;
     QVDocumentSelection otherSelection;
     RowsChange rows;
+    // Installing leaves the list's changed flag as it is found, in every
+    // direction (giving a task a design saves no data).
+    bool keepsListDirty = false;
 };
 
 // A step of the task folder alone (save, delete, rename, move): `swap`
@@ -180,7 +183,7 @@ void QVListDocument::announceTaskChange(bool components)
 }
 
 bool QVListDocument::runTaskFieldsStep(const char *actionKey, const QVTaskPtr &currentDestination,
-                                       std::vector<TaskFields> fields)
+                                       std::vector<TaskFields> fields, bool clearsListDirty)
 {
     std::function<void()> install;
     if (currentDestination)
@@ -188,22 +191,24 @@ bool QVListDocument::runTaskFieldsStep(const char *actionKey, const QVTaskPtr &c
             mList->useCurrentTask(currentDestination);
             mList->setCurrentTaskDirty(false);
         };
-    return runTaskStep(actionKey, install, std::move(fields));
+    return runTaskStep(actionKey, install, std::move(fields), clearsListDirty);
 }
 
 bool QVListDocument::runTaskStep(const char *actionKey, const std::function<void()> &install,
-                                 std::vector<TaskFields> fields)
+                                 std::vector<TaskFields> fields, bool clearsListDirty)
 {
     auto step = std::make_shared<TaskStep>();
     step->actionKey = actionKey;
     step->fields = std::move(fields);
+    step->keepsListDirty = !clearsListDirty;
     for (TaskFields &changed : step->fields)
         changed.swap();
     if (install) {
         step->other = currentTaskState();
         step->otherSelection = mSelection;
+        const bool listDirty = mList->isListDirty();
         install();
-        mList->setListDirty(false);
+        mList->setListDirty(clearsListDirty ? false : listDirty);
         mSelection = {};
         // The formulas of the columns the presentation shows.
         updateTableViewColumns();
@@ -223,7 +228,10 @@ void QVListDocument::applyTaskStep(const std::shared_ptr<TaskStep> &step)
         changed.swap();
     if (step->other) {
         TaskState present = currentTaskState();
+        const bool listDirty = mList->isListDirty();
         installTaskState(*step->other);
+        if (step->keepsListDirty)
+            mList->setListDirty(listDirty);
         step->other = std::move(present);
         std::swap(mSelection, step->otherSelection);
         updateTableViewColumns();

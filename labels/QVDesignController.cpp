@@ -105,6 +105,17 @@ void QVDesignController::editorRecord()
         design->setDesignGraphics(controllerDesignCopies(mGraphics));
 }
 
+void QVDesignController::editorSaveInto(QVDesign &design)
+{
+    if (!mLoaded)
+        return;
+    if (auto *canvas = qobject_cast<QVLabelGraphicView *>(mCanvas.data())) {
+        canvas->endEditing();
+        canvas->clearSelectionWithoutUndo();
+    }
+    design.setDesignGraphics(controllerDesignCopies(mGraphics));
+}
+
 void QVDesignController::editorRelease()
 {
     for (const QVLabelGraphicPtr &graphic : std::as_const(mGraphics))

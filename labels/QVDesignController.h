@@ -75,6 +75,10 @@ public:
     // The same while the editor stays (saving the document): the text being
     // edited is stored and stays edited, the selection stays.
     void editorRecord();
+    // Copies of the working graphics into a design that is no longer the
+    // current one (a task replaced it while the editor was shown), so that
+    // its undo brings the work back with it.
+    void editorSaveInto(QVDesign &design);
     // Empties the working list (the editor is left or the window closes).
     void editorRelease();
 

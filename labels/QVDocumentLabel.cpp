@@ -83,6 +83,10 @@ QVDocumentLabel::QVDocumentLabel(QVDocument &document) : QObject(&document), mDo
             done(false);
     });
     connect(&document.listDocument(), &QVListDocument::changed, this, &QVDocumentLabel::documentDidChange);
+    // The labels browser selects the current design's rows only while it
+    // is unchanged.
+    connect(mController, &QVDesignController::dirtyDidChange, this,
+            [this](bool) { mDocument.designListsDidChange(3, false); });
     QPointer<QVDocumentLabel> self(this);
     mPreferencesObserver = QVNotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(QVLabelGraphicView::kEditorPreferencesDidChangeNotification), nullptr,
@@ -267,6 +271,18 @@ void QVDocumentLabel::installPages()
         family.saveEditor = [self] {
             if (self && self->mDocument.qvDisplayType() == QVDisplayType::LabelEditor)
                 self->labelEditorSave();
+        };
+        family.use = [self](const std::shared_ptr<QVDesign> &design) {
+            if (self)
+                self->useLabel(std::dynamic_pointer_cast<QVLabel>(design));
+        };
+        family.newDesign = [self] {
+            if (self)
+                self->newLabel();
+        };
+        family.deleteDesign = [self](const std::shared_ptr<QVDesign> &design) {
+            if (self)
+                self->deleteLabel(std::dynamic_pointer_cast<QVLabel>(design));
         };
         return family;
     });
@@ -545,6 +561,7 @@ void QVDocumentLabel::labelEditorLoad()
         mEditorInited = true;
         mLabelGraphicView->applyUserDefaults();
     }
+    mEditorDesign = mDocument.listDocument().list().currentLabel();
     mController->editorLoad();
     updateLabelFormatPopUpButton();
     updateLabelOrientationButton();
@@ -589,6 +606,7 @@ void QVDocumentLabel::labelViewerLoad()
         mViewerInited = true;
         mLabelViewerGraphicView->applyUserDefaults();
     }
+    mPosesDesign = mDocument.listDocument().list().currentLabel();
     labelViewerAdjustGraphicViewFromFormat();
     mLabelViewerGraphicView->load(std::max<qint64>(1, mLabelViewerGraphicView->pageIndex()));
     mRepeatButton->setChecked(isRepeatOn());
@@ -845,15 +863,42 @@ void QVDocumentLabel::printDocument(std::function<void(bool)> done)
 void QVDocumentLabel::documentDidChange(const QVDocumentChange &change)
 {
     switch (change.kind) {
+    case QVDocumentChange::List:
+    case QVDocumentChange::Task:
+        currentLabelMayHaveChanged();
+        labelViewerUpdate();
+        break;
     case QVDocumentChange::Cells:
     case QVDocumentChange::Rows:
-    case QVDocumentChange::List:
     case QVDocumentChange::SortSearch:
-    case QVDocumentChange::Task:
         labelViewerUpdate();
         break;
     default:
         break;
+    }
+}
+
+void QVDocumentLabel::currentLabelMayHaveChanged()
+{
+    const QVLabelPtr current = mDocument.listDocument().list().currentLabel();
+    // A task (used, applied, undone) brought another design: the editor
+    // leaves its work in the design it was editing, which the task's undo
+    // gives back, and shows the new one; the viewer starts again at the
+    // first pose.
+    if (mEditorLoaded && mEditorDesign != current) {
+        if (mEditorDesign)
+            mController->editorSaveInto(*mEditorDesign);
+        if (mDocument.qvDisplayType() == QVDisplayType::LabelEditor)
+            labelEditorLoad();
+        else
+            mEditorDesign = current;
+    }
+    if (mPosesDesign != current) {
+        mPosesDesign = current;
+        mLabelViewerGraphicView->setPoseNumber(1);
+        mLabelViewerGraphicView->setPoseStart(1);
+        if (mRepeatButton)
+            mRepeatButton->setChecked(isRepeatOn());
     }
 }
 

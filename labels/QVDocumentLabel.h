@@ -144,6 +144,8 @@ private:
     void buildEditorPage();
     void buildViewerPage();
     void documentDidChange(const QVDocumentChange &change);
+    // After a task command: follows a current design the task replaced.
+    void currentLabelMayHaveChanged();
     void editorPreferencesDidChange();
 
     QVDocument &mDocument;
@@ -174,6 +176,10 @@ private:
     QLineEdit *mPageIndexText = nullptr;
     QToolButton *mRepeatButton = nullptr;
     QToolButton *mPrintButton = nullptr;
+    // The design the editor was loaded from, and the one the viewer's
+    // poses were set for: a task that brings another design is noticed.
+    std::shared_ptr<QVLabel> mEditorDesign;
+    std::shared_ptr<QVLabel> mPosesDesign;
     bool mEditorInited = false;
     bool mViewerInited = false;
     bool mEditorLoaded = false;

@@ -21,7 +21,7 @@
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
-#include "window/sheets/QVGetAName.h"
+#include "window/sheets/QVGetALabelName.h"
 
 #include <QMainWindow>
 
@@ -80,6 +80,7 @@ void QVDocumentLabel::designsDidChange()
         labelEditorLoad();
     labelViewerUpdate();
     mController->graphicsDidChange();
+    mDocument.designListsDidChange(3, true);
 }
 
 // --- using
@@ -225,6 +226,7 @@ void QVDocumentLabel::commitUseLabel(const std::shared_ptr<UseStep> &step)
     back->previousTaskDirty = goingTaskDirty;
     labelViewerGraphicView().setPoseNumber(1);
     labelViewerGraphicView().setPoseStart(1);
+    mPosesDesign = list.currentLabel();
     QPointer<QVDocumentLabel> self(this);
     const quint32 shown = mDocument.qvDisplayType();
     back->displayType = step->displayType ? shown : 0;
@@ -310,18 +312,22 @@ void QVDocumentLabel::saveLabel()
     request.message = designText("Nom du decor :", "Nom du décor :");
     request.okButtonLabel = designText("Memoriser", "Mémoriser");
     request.defaultName = name;
-    request.forbiddenNames = list.labelsNames();
-    request.reservedNames = {designText("Personnalise", "Personnalisé"), untitledName()};
-    auto *sheet = new QVGetAName(request, &mDocument.mainWindow());
-    sheet->setObjectName(QStringLiteral("QVGetALabelName"));
+    QVNameValidation::DesignNames names;
+    names.listNames = list.labelsNames();
+    names.favoriteNames = QVPreferredLabels::sharedManager().designsNames();
+    names.builtInNames = QVBuiltInLabels::sharedManager().designsNames();
+    names.reservedNames = {designText("Personnalise", "Personnalisé"), untitledName()};
+    request.reservedNames = names.reservedNames;
+    auto *sheet = new QVGetALabelName(request, flags, names, &mDocument.mainWindow());
     QPointer<QVDocumentLabel> self(this);
-    mDocument.sheetPresenter().beginSheet(sheet, [self, sheet, flags](int code) {
+    mDocument.sheetPresenter().beginSheet(sheet, [self, sheet](int code) {
         const QString chosen = sheet->name();
+        const quint32 chosenFlags = sheet->labelFlags();
         sheet->deleteLater();
         if (!self)
             return;
         if (code == QDialog::Accepted)
-            self->commitSaveLabel(chosen, flags);
+            self->commitSaveLabel(chosen, chosenFlags);
         else
             self->designsDidChange();
     });

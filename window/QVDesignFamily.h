@@ -12,7 +12,11 @@
 
 #include <QString>
 
+#include <memory>
+
 #include <functional>
+
+class QVDesign;
 
 struct QVDesignFamily
 {
@@ -29,4 +33,12 @@ struct QVDesignFamily
     // Writes the design's editor into it first (the list-style editor left
     // from type 2).
     std::function<void()> saveEditor;
+
+    // --- the browser of the family's designs (labels and sheets)
+    // Makes a copy of the design current, asking first about a changed one.
+    std::function<void(const std::shared_ptr<QVDesign> &)> use;
+    // The "+" of the source pane: a new design.
+    std::function<void()> newDesign;
+    // The "-" of the source pane: deletes the design (asking first).
+    std::function<void(const std::shared_ptr<QVDesign> &)> deleteDesign;
 };

@@ -173,21 +173,33 @@ void QVDocument::installSourceLists()
     mSourceLists = new QVDocumentSourceLists(*this);
     QWidget *taskArea = mSourcePane->findChild<QWidget *>(QStringLiteral("mOutlineView"));
     QWidget *stylesArea = mSourcePane->findChild<QWidget *>(QStringLiteral("mStylesOutlineView"));
-    mSourceLists->install(taskArea, stylesArea);
+    QWidget *labelsArea = mSourcePane->findChild<QWidget *>(QStringLiteral("mLabelsOutlineView"));
+    QWidget *sheetsArea = mSourcePane->findChild<QWidget *>(QStringLiteral("mSheetsOutlineView"));
+    mSourceLists->install(taskArea, stylesArea, labelsArea, sheetsArea);
     connect(mSourceLists, &QVDocumentSourceLists::taskMenusNeedUpdate, mCommands,
             &QVDocumentCommands::validateToolbar);
 
-    // The head's "+" saves the current style, its "-" deletes the selected
-    // one (or the current one); "-" follows what can be deleted.
-    connect(mStylesSaveButton, &QToolButton::clicked, mSourceLists, &QVDocumentSourceLists::saveStyle);
-    connect(mStylesDeleteButton, &QToolButton::clicked, mSourceLists,
-            &QVDocumentSourceLists::deleteSelectedStyle);
-    const auto updateStyleButtons = [this] {
-        mStylesSaveButton->setEnabled(true);
-        mStylesDeleteButton->setEnabled(mSourceLists->canDeleteSelectedStyles());
-    };
-    connect(mSourceLists, &QVDocumentSourceLists::styleButtonsNeedUpdate, this, updateStyleButtons);
-    updateStyleButtons();
+    // The head's "+" and "-" act on the designs of the page shown: "+"
+    // saves the current style or makes a new label or sheet design, "-"
+    // deletes the selected designs (or the current style); "-" follows what
+    // can be deleted.
+    connect(mStylesSaveButton, &QToolButton::clicked, this, [this] {
+        const quint32 family = QVListDocument::displayTypeFamily(mDisplayType);
+        if (family == 3 || family == 5)
+            mSourceLists->newDesign(family);
+        else
+            mSourceLists->saveStyle();
+    });
+    connect(mStylesDeleteButton, &QToolButton::clicked, this, [this] {
+        const quint32 family = QVListDocument::displayTypeFamily(mDisplayType);
+        if (family == 3 || family == 5)
+            mSourceLists->deleteSelectedDesigns(family);
+        else
+            mSourceLists->deleteSelectedStyle();
+    });
+    connect(mSourceLists, &QVDocumentSourceLists::styleButtonsNeedUpdate, this,
+            &QVDocument::adjustSourceHeadButtons);
+    adjustSourceHeadButtons();
 
     // Leaving the styles' display types with a changed style asks about it;
     // the answers run the same commands as the lists.
@@ -204,6 +216,23 @@ void QVDocument::installSourceLists()
     // A family registered by a page factory keeps its place.
     if (!mFamilies.count(1))
         registerDesignFamily(1, std::move(styles));
+}
+
+void QVDocument::adjustSourceHeadButtons()
+{
+    if (!mSourceLists || !mStylesSaveButton)
+        return;
+    const quint32 family = QVListDocument::displayTypeFamily(mDisplayType);
+    const bool designs = family == 3 || family == 5;
+    mStylesSaveButton->setEnabled(!designs || designFamily(family));
+    mStylesDeleteButton->setEnabled(designs ? mSourceLists->canDeleteSelectedDesigns(family)
+                                            : mSourceLists->canDeleteSelectedStyles());
+}
+
+void QVDocument::designListsDidChange(quint32 family, bool rebuild)
+{
+    if (mSourceLists)
+        mSourceLists->designsDidChange(family, rebuild);
 }
 
 void QVDocument::installTables()

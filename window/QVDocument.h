@@ -237,6 +237,11 @@ public:
     bool stylesListUnfolded() const;
     // The family's pop-up of the source pane's head, and its "+" and "-".
     void adjustStylesDisplayTypeButtons(bool redraw);
+    // Enables the "+" and "-" for the designs of the page shown.
+    void adjustSourceHeadButtons();
+    // The label (3) or sheet (5) designs changed: their browser rebuilds,
+    // or only marks its rows again when just the changed flag turned.
+    void designListsDidChange(quint32 family, bool rebuild);
     QVTabView &tabView() const { return *mTabView; }
     QVTabView &stylesTabView() const { return *mStylesTabView; }
     QVSplitView &splitViewSource() const { return *mSplitViewSource; }

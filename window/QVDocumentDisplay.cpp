@@ -707,6 +707,7 @@ void QVDocument::adjustStylesDisplayTypeButtons(bool redraw)
     const int y = mStylesStylePopUpMenu->y();
     mStylesSaveButton->move(width - 42, y);
     mStylesDeleteButton->move(width - 21, y);
+    adjustSourceHeadButtons();
     if (redraw)
         mStylesView->update();
 }

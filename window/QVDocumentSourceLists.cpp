@@ -1,7 +1,10 @@
 #include "window/QVDocumentSourceLists.h"
 
+#include "appearance/QVAmbianceManager.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
+#include "model/QVPreferredLabels.h"
+#include "model/QVPreferredSheets.h"
 #include "model/QVPreferredStyles.h"
 #include "platform/QVNotificationCenter.h"
 #include "window/QVDocument.h"
@@ -18,16 +21,44 @@ QVDocumentSourceLists::QVDocumentSourceLists(QVDocument &document) : QObject(&do
     QVNotificationCenter::defaultCenter().addObserver(
         this, QString(QVPreferredStyles::kDidChangeNotification), nullptr,
         [this](const auto &) { preferredStylesDidChange(); });
+    QVNotificationCenter::defaultCenter().addObserver(
+        this, QString(QVPreferredLabels::kDidChangeNotification), nullptr, [this](const auto &) {
+            if (mLabelsList)
+                mLabelsList->update(true);
+        });
+    QVNotificationCenter::defaultCenter().addObserver(
+        this, QString(QVPreferredSheets::kDidChangeNotification), nullptr, [this](const auto &) {
+            if (mSheetsList)
+                mSheetsList->update(true);
+        });
+    // A new theme: the rows' pictures are fetched again.
+    QVNotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(QVAmbianceManager::kDidChangeNotification), nullptr, [this](const auto &) {
+            if (mStylesList)
+                mStylesList->ambianceDidChange();
+            for (QVDesigns_OutlineView *designs : {designsList(3), designsList(5)})
+                if (designs)
+                    designs->ambianceDidChange();
+        });
 }
 
 QVDocumentSourceLists::~QVDocumentSourceLists() = default;
 
-void QVDocumentSourceLists::install(QWidget *taskArea, QWidget *stylesArea)
+void QVDocumentSourceLists::install(QWidget *taskArea, QWidget *stylesArea, QWidget *labelsArea,
+                                    QWidget *sheetsArea)
 {
     mTaskList = new QVOutlineView(*this, taskArea);
     mStylesList = new QVStyles_OutlineView(*this, stylesArea);
-    for (auto [area, list] : {std::pair<QWidget *, QWidget *>{taskArea, mTaskList},
-                              std::pair<QWidget *, QWidget *>{stylesArea, mStylesList}}) {
+    std::vector<std::pair<QWidget *, QWidget *>> areas{{taskArea, mTaskList}, {stylesArea, mStylesList}};
+    if (labelsArea) {
+        mLabelsList = new QVLabels_OutlineView(*this, labelsArea);
+        areas.emplace_back(labelsArea, mLabelsList);
+    }
+    if (sheetsArea) {
+        mSheetsList = new QVSheets_OutlineView(*this, sheetsArea);
+        areas.emplace_back(sheetsArea, mSheetsList);
+    }
+    for (auto [area, list] : areas) {
         auto *layout = qobject_cast<QVBoxLayout *>(area->layout());
         if (!layout) {
             layout = new QVBoxLayout(area);
@@ -42,6 +73,18 @@ void QVDocumentSourceLists::install(QWidget *taskArea, QWidget *stylesArea)
     mTaskList->updateTasksSelection(true);
     mStylesList->load();
     mStylesList->updateSelection(true);
+    for (QVDesigns_OutlineView *designs : {designsList(3), designsList(5)})
+        if (designs) {
+            designs->load();
+            designs->updateSelection(true);
+        }
+}
+
+QVDesigns_OutlineView *QVDocumentSourceLists::designsList(quint32 family) const
+{
+    return family == 3   ? static_cast<QVDesigns_OutlineView *>(mLabelsList.data())
+           : family == 5 ? static_cast<QVDesigns_OutlineView *>(mSheetsList.data())
+                         : nullptr;
 }
 
 qint32 QVDocumentSourceLists::tasksSortOrder() const
@@ -61,7 +104,8 @@ bool QVDocumentSourceLists::endEditing()
 
 bool QVDocumentSourceLists::isSourceListOfWindow(const QObject *list) const
 {
-    return list && (list == mTaskList.data() || list == mStylesList.data());
+    return list && (list == mTaskList.data() || list == mStylesList.data() || list == mLabelsList.data() ||
+                    list == mSheetsList.data());
 }
 
 void QVDocumentSourceLists::remarkLists()
@@ -78,6 +122,12 @@ void QVDocumentSourceLists::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::Task:
         if (mTaskList)
             mTaskList->updateTasks();
+        // A task brings its own designs: their rows are marked again.
+        for (QVDesigns_OutlineView *designs : {designsList(3), designsList(5)})
+            if (designs) {
+                designs->updatePreferred(true);
+                designs->updateSelection(true);
+            }
         emit taskMenusNeedUpdate();
         break;
     case QVDocumentChange::Style:
@@ -113,6 +163,11 @@ void QVDocumentSourceLists::listDidChange()
         mStylesList->update(true);
         mStylesList->expandFirstItem(false);
     }
+    for (QVDesigns_OutlineView *designs : {designsList(3), designsList(5)})
+        if (designs) {
+            designs->update(true);
+            designs->expandFirstItem(false);
+        }
     emit taskMenusNeedUpdate();
 }
 

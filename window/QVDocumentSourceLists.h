@@ -11,7 +11,9 @@
 // reactions), QVDocumentSourceListsTasks.cpp (the task commands),
 // QVDocumentSourceListsStyles.cpp (the style commands).
 #include "document/QVDocumentChange.h"
+#include "window/QVLabels_OutlineView.h"
 #include "window/QVOutlineView.h"
+#include "window/QVSheets_OutlineView.h"
 #include "window/QVSourceListsOwner.h"
 #include "window/QVStyles_OutlineView.h"
 
@@ -31,9 +33,15 @@ public:
 
     // Makes the two lists (the task list's order from the list's
     // preference "OutlineView Sort Order Task") and loads them.
-    void install(QWidget *taskArea, QWidget *stylesArea);
+    // The labels and sheets browsers go in their own areas when given.
+    void install(QWidget *taskArea, QWidget *stylesArea, QWidget *labelsArea = nullptr,
+                 QWidget *sheetsArea = nullptr);
     QVOutlineView *taskList() const { return mTaskList; }
     QVStyles_OutlineView *stylesList() const { return mStylesList; }
+    QVLabels_OutlineView *labelsList() const { return mLabelsList; }
+    QVSheets_OutlineView *sheetsList() const { return mSheetsList; }
+    // The browser of a design family: 3 labels, 5 sheets; null for others.
+    QVDesigns_OutlineView *designsList(quint32 family) const;
     // The order of the task menus: the task list's.
     qint32 tasksSortOrder() const;
 
@@ -56,6 +64,18 @@ public:
     // The task editor's record: under the present name without asking.
     void recordTask();
     void revertTask();
+
+    // --- label and sheet designs (QVDocumentSourceListsDesigns.cpp)
+    // The family's designs changed (used, saved, deleted, reverted): its
+    // browser rebuilds; only the changed flag turned: it marks its rows.
+    void designsDidChange(quint32 family, bool rebuild);
+    // The source pane's "+" on a family's page: a new design, or with Alt
+    // the current one saved under a name.
+    void newDesign(quint32 family);
+    // The source pane's "-": the designs of the selected rows, else the
+    // current design.
+    void deleteSelectedDesigns(quint32 family);
+    bool canDeleteSelectedDesigns(quint32 family) const;
 
     // --- styles (QVDocumentSourceListsStyles.cpp)
     void useStyle(const QVStylePtr &style);
@@ -84,6 +104,10 @@ public:
     void moveTaskFolder(const QVTaskFolderPtr &node, quint32 index) override;
     void applyTaskNameComponent(const QString &source, const QString &destination) override;
     void applyStyle(const QVStylePtr &style, const QString &taskName) override;
+    void applyLabel(const QVLabelPtr &label, const QString &taskName) override;
+    void applySheet(const QVSheetPtr &sheet, const QString &taskName) override;
+    void useLabelFromSource(const QVLabelPtr &label) override;
+    void useSheetFromSource(const QVSheetPtr &sheet) override;
     void useStyleFromSource(const QVStylePtr &style) override;
     void adjustStylesListSaveDeleteButton() override;
     void stylesUpdateStyleMenu() override;
@@ -102,10 +126,15 @@ private:
     // first (when the preference asks), then `resume` runs again.
     bool confirmTaskDesign(const std::function<void()> &resume);
     void saveTaskWithName();
+    // A design given to a task (or to several through the components sheet).
+    void applyDesign(quint32 component, const QVDesignPtr &design, const QString &taskName);
+    void useDesignFromSource(quint32 family, const QVDesignPtr &design);
     // The save confirmation of a changed current style before `use`.
     void confirmStyleThen(const std::function<void()> &use);
 
     QVDocument &mDocument;
     QPointer<QVOutlineView> mTaskList;
     QPointer<QVStyles_OutlineView> mStylesList;
+    QPointer<QVLabels_OutlineView> mLabelsList;
+    QPointer<QVSheets_OutlineView> mSheetsList;
 };

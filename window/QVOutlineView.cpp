@@ -3,8 +3,12 @@
 #include "appearance/QVAmbianceManager.h"
 #include "controls/QVSourceListModel.h"
 #include "document/QVListDocument.h"
+#include "model/QVBuiltInLabels.h"
+#include "model/QVBuiltInSheets.h"
 #include "model/QVBuiltInStyles.h"
 #include "model/QVList.h"
+#include "model/QVPreferredLabels.h"
+#include "model/QVPreferredSheets.h"
 #include "model/QVPreferredStyles.h"
 #include "platform/QVBundle.h"
 #include "window/QVSourceListMimeData.h"
@@ -431,5 +435,34 @@ void QVOutlineView::acceptDrop(const QMimeData *data, QVSourceListItem *item, in
             mOwner.applyStyle(style, target);
         }
     }
-    // Label and sheet designs join when their lists exist.
+    const bool labels = drag->typeName() == QLatin1String(QVSourceListMimeData::kLabelsListType);
+    if (labels || drag->typeName() == QLatin1String(QVSourceListMimeData::kSheetsListType)) {
+        // The last of the dragged designs, found again where it came from.
+        const QVSourceListMimeData::Entry &entry = entries.back();
+        if (labels) {
+            QVLabelPtr label =
+                entry.type == 0x2001
+                    ? QVPreferredLabels::sharedManager().labelWithNameInLabelID(entry.name, entry.identifier)
+                : entry.type == 0x3001
+                    ? QVBuiltInLabels::sharedManager().labelWithNameInLabelID(entry.name, entry.identifier)
+                    : list.labelWithNameInLabelID(entry.name, entry.identifier);
+            if (label) {
+                label = label->mutableCopy();
+                label->setLabelWorkingFlags(entry.origin);
+                mOwner.applyLabel(label, target);
+            }
+        } else {
+            QVSheetPtr sheet =
+                entry.type == 0x2001
+                    ? QVPreferredSheets::sharedManager().sheetWithNameInSheetID(entry.name, entry.identifier)
+                : entry.type == 0x3001
+                    ? QVBuiltInSheets::sharedManager().sheetWithNameInSheetID(entry.name, entry.identifier)
+                    : list.sheetWithNameInSheetID(entry.name, entry.identifier);
+            if (sheet) {
+                sheet = sheet->mutableCopy();
+                sheet->setSheetWorkingFlags(entry.origin);
+                mOwner.applySheet(sheet, target);
+            }
+        }
+    }
 }

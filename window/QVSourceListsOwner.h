@@ -3,6 +3,8 @@
 // document: the window part implements it (QVDocumentSourceLists), tests
 // give the lists a recorder. Every command goes through here; the lists
 // read the document through listDocument() and change nothing themselves.
+#include "model/QVLabel.h"
+#include "model/QVSheet.h"
 #include "model/QVStyle.h"
 #include "model/QVTask.h"
 #include "model/QVTaskFolder.h"
@@ -39,6 +41,14 @@ public:
     virtual void applyTaskNameComponent(const QString &, const QString &) {}
     // A style to a task (name empty: to several).
     virtual void applyStyle(const QVStylePtr &, const QString &) {}
+
+    // A label or record-sheet design to a task (name empty: to several).
+    virtual void applyLabel(const QVLabelPtr &, const QString &) {}
+    virtual void applySheet(const QVSheetPtr &, const QString &) {}
+
+    // --- the labels and sheets browsers: a copy of the design chosen
+    virtual void useLabelFromSource(const QVLabelPtr &) {}
+    virtual void useSheetFromSource(const QVSheetPtr &) {}
 
     // --- the styles list
     virtual void useStyleFromSource(const QVStylePtr &) {}
