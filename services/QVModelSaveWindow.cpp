@@ -1,5 +1,6 @@
 #include "services/QVModelSaveWindow.h"
 
+#include "controls/QVTextViewHTML.h"
 #include "graphics/QVLabelTextLayout.h"
 #include "platform/QVBundle.h"
 #include "platform/QVError.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 using QVLocalized::text;
@@ -334,9 +334,19 @@ QVModelCommentWindow::QVModelCommentWindow(QWidget *parent, const QVModelSaveInf
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(text("QVModelComment_Comment")));
-    // The rich text view until the HTML text view takes its place.
-    mCommentTextView = new QTextEdit;
+    // The comment is rich text the user types; its links stay clickable.
+    mCommentTextView = new QVTextViewHTML;
     mCommentTextView->setObjectName(QStringLiteral("comment"));
+    mCommentTextView->setReadOnly(false);
+    mCommentTextView->setUndoRedoEnabled(true);
+    mCommentTextView->setTextInteractionFlags(Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse);
+    if (mInfo.comment && !mInfo.comment->string.isEmpty()) {
+        QTextDocument rich;
+        rich.setDefaultFont(mCommentTextView->document()->defaultFont());
+        QVLabelTextLayout::setDocumentText(rich, *mInfo.comment);
+        mCommentTextView->setContentWithAttributedString(rich);
+        mCommentTextView->document()->clearUndoRedoStacks();
+    }
     mCommentTextView->setMinimumSize(360, 140);
     layout->addWidget(mCommentTextView, 1);
     auto *passwordRow = new QHBoxLayout;

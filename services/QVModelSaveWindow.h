@@ -18,8 +18,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTextEdit;
 class QVSheetPresenter;
+class QVTextViewHTML;
 
 // What the flow carries from one step to the next.
 struct QVModelSaveInfo
@@ -97,7 +97,7 @@ public:
     static QVModelCommentWindow *showModelCommentWindow(QWidget *parent, QVSheetPresenter &presenter,
                                                         const QVModelSaveInfo &info, Ended ended);
 
-    QTextEdit *commentTextView() const { return mCommentTextView; }
+    QVTextViewHTML *commentTextView() const { return mCommentTextView; }
     QCheckBox *passwordButton() const { return mPasswordButton; }
     QLineEdit *passwordTextField() const { return mPasswordTextField; }
     QPushButton *okButton() const { return mOKButton; }
@@ -110,7 +110,7 @@ private:
 
     QVModelSaveInfo mInfo;
     Ended mEnded;
-    QTextEdit *mCommentTextView = nullptr;
+    QVTextViewHTML *mCommentTextView = nullptr;
     QCheckBox *mPasswordButton = nullptr;
     QLineEdit *mPasswordTextField = nullptr;
     QPushButton *mOKButton = nullptr;
