@@ -9,6 +9,7 @@
 #include "services/QVPersonalModels.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,6 +142,17 @@ QVModelSaveWindow::QVModelSaveWindow(QWidget *parent, QVSheetPresenter &presente
     mModelDataButton->setChecked(mInfo.dataSavable && mInfo.dataSave);
 }
 
+QVModelSaveWindow::~QVModelSaveWindow() = default;
+
+QVSheetPresenter &QVModelSaveWindow::folderPresenter()
+{
+    if (!dynamic_cast<QVWindowSheetPresenter *>(&mPresenter))
+        return mPresenter;
+    if (!mOwnPresenter)
+        mOwnPresenter = std::make_unique<QVWindowSheetPresenter>(this);
+    return *mOwnPresenter;
+}
+
 QString QVModelSaveWindow::chosenFamily() const
 {
     if (mModelFolderPopUpButton->count() == 0)
@@ -189,7 +201,7 @@ void QVModelSaveWindow::modelUpdateFolderPopUpButton(const QString &family)
     const QString folder = modelSavePersonalFolder();
     QFileIconProvider icons;
     const QIcon folderIcon = icons.icon(QFileIconProvider::Folder);
-    const QString topTitle = folder.isEmpty() ? QString() : QDir(folder).dirName();
+    const QString topTitle = folder.isEmpty() ? QString() : QVFileManager::displayNameAtPath(folder);
     if (!folder.isEmpty())
         mModelFolderPopUpButton->addItem(folderIcon, topTitle, QVModel::kTopFamily);
     const std::optional<QStringList> families = QVPersonalModels::sharedManager().familiesFolders();
@@ -274,7 +286,7 @@ void QVModelSaveWindow::showCreateFolderWindow()
     mFolderName->selectAll();
     const QString before = chosenFamily();
     QPointer<QVModelSaveWindow> self(this);
-    mPresenter.beginSheet(mFolderWindow, [self, before](int result) {
+    folderPresenter().beginSheet(mFolderWindow, [self, before](int result) {
         if (!self)
             return;
         if (result == QDialog::Accepted)

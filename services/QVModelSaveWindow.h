@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -72,9 +73,15 @@ public:
 
 private:
     QVModelSaveWindow(QWidget *parent, QVSheetPresenter &presenter, const QVModelSaveInfo &info, Ended ended);
+    ~QVModelSaveWindow() override;
     void sheetDidEnd(int code);
+    // The presenter of the sheets over this one: the document window's
+    // shows one sheet at a time and would keep them waiting until this one
+    // ends, so a real presenter of this sheet's own takes them.
+    QVSheetPresenter &folderPresenter();
 
     QVSheetPresenter &mPresenter;
+    std::unique_ptr<QVSheetPresenter> mOwnPresenter;
     QVModelSaveInfo mInfo;
     Ended mEnded;
     QLineEdit *mModelName = nullptr;

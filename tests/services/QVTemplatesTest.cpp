@@ -18,6 +18,7 @@
 #include "services/QVModelSaveWindow.h"
 #include "services/QVModelSelectionWindow.h"
 #include "services/QVPersonalModels.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVOutlineView.h"
 
@@ -167,6 +168,8 @@ TEST_F(TemplatesTest, TheSaveSheetWarnsOfATemplateOfTheSameNameInItsFamilyOnly)
     EXPECT_EQ(sheet->errorTextField()->text(), QVLocalizedString(QStringLiteral("Ce modele existe deja.")));
     EXPECT_EQ(sheet->saveButton()->text(), QVLocalizedString(QStringLiteral("Remplacer")));
     EXPECT_TRUE(sheet->saveButton()->isEnabled());
+    // The top level shows the folder's name in the running language.
+    EXPECT_EQ(sheet->folderPopUpButton()->itemText(0), QStringLiteral("Modèles"));
     // The same name in another family is free.
     sheet->modelUpdateFolderPopUpButton(QStringLiteral("Maison"));
     EXPECT_EQ(sheet->chosenFamily(), QStringLiteral("Maison"));
@@ -565,4 +568,46 @@ TEST_F(TemplatesTest, TheTaskListOrderSurvivesATemplateRoundTrip)
         EXPECT_EQ(made->sourceLists().taskList()->sortOrder(), order) << clicks;
         EXPECT_EQ(made->sourceLists().tasksSortOrder(), order) << clicks;
     }
+}
+
+TEST_F(TemplatesTest, TheNewFolderSheetShowsOverTheRealSaveSheet)
+{
+    // The window's presenter shows one sheet at a time: the new-folder
+    // sheet must not wait for the save sheet it belongs to.
+    QWidget window;
+    window.resize(700, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QVWindowSheetPresenter presenter(&window);
+    std::optional<int> ended;
+    QVModelSaveInfo info;
+    info.modelName = QStringLiteral("Ventes");
+    QVModelSaveWindow *sheet = QVModelSaveWindow::showModelSaveWindow(
+        &window, presenter, info, [&](int code, const QVModelSaveInfo &) { ended = code; });
+    ASSERT_EQ(presenter.shownDialog(), sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    // "Nouveau..." is the pop-up's last item.
+    QComboBox *folders = sheet->folderPopUpButton();
+    folders->setCurrentIndex(folders->count() - 1);
+    emit folders->activated(folders->count() - 1);
+    QDialog *panel = sheet->folderWindow();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 2000));
+    EXPECT_TRUE(sheet->isVisible());
+    auto *name = panel->findChild<QLineEdit *>(QStringLiteral("folderName"));
+    ASSERT_TRUE(name);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Bureau"));
+    auto *create = panel->findChild<QPushButton *>(QStringLiteral("folderCreate"));
+    ASSERT_TRUE(create);
+    ASSERT_TRUE(create->isEnabled());
+    QTest::mouseClick(create, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 2000));
+    EXPECT_EQ(sheet->chosenFamily(), QStringLiteral("Bureau"));
+    EXPECT_TRUE(QDir(personal).exists(QStringLiteral("Bureau")));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(ended);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 2000));
+    EXPECT_EQ(*ended, 1);
 }
