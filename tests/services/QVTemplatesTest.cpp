@@ -611,3 +611,29 @@ TEST_F(TemplatesTest, TheNewFolderSheetShowsOverTheRealSaveSheet)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 2000));
     EXPECT_EQ(*ended, 1);
 }
+
+TEST_F(TemplatesTest, GalleryOfTheTemplateSheets)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_GALLERY");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIREL_GALLERY not set";
+    QDir().mkpath(folder);
+    OpenedWindow window(3);
+    QVModelSaveInfo info;
+    info.comment =
+        QVLabelTextLayout::plainText(QStringLiteral("Les ventes du mois, par région et par ville."));
+    QVModelCommentWindow *comment =
+        QVModelCommentWindow::showModelCommentWindow(window.doc().window(), window.presenter, info, {});
+    comment->passwordButton()->click();
+    comment->passwordTextField()->setText(QStringLiteral("secret"));
+    comment->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(comment));
+    EXPECT_TRUE(comment->grab().save(folder + QStringLiteral("/template-comment.png")));
+    info.modelName = QStringLiteral("Ventes");
+    info.dataSavable = true;
+    QVModelSaveWindow *save =
+        QVModelSaveWindow::showModelSaveWindow(window.doc().window(), window.presenter, info, {});
+    save->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(save));
+    EXPECT_TRUE(save->grab().save(folder + QStringLiteral("/template-save.png")));
+}
