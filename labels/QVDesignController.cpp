@@ -287,6 +287,10 @@ QVDesignFamily QVDesignController::designFamily(QVDesignController *controller, 
     family.save = std::move(commands.save);
     family.askName = std::move(commands.askName);
     family.revert = std::move(commands.revert);
+    family.recordEditor = [self] {
+        if (self && self->isLoaded() && self->document().qvDisplayType() == editorTypeOfKind(self->kind()))
+            self->editorRecord();
+    };
     family.saveEditor = [self] {
         // Only an editor on show holds work the design lacks.
         if (self && self->isLoaded() && self->document().qvDisplayType() == editorTypeOfKind(self->kind()))

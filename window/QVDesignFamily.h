@@ -29,4 +29,7 @@ struct QVDesignFamily
     // Writes the design's editor into it first (the list-style editor left
     // from type 2).
     std::function<void()> saveEditor;
+    // Writes the work of the design's editor on show into the design while
+    // the editor stays as it is (the document is being saved).
+    std::function<void()> recordEditor;
 };

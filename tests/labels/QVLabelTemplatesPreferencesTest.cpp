@@ -1,7 +1,8 @@
 // The label and sheet designs around the document's services: saving the
 // list as a template asks first about a changed label or sheet design, in
-// that order, and the editor preferences saved in the preferences window
-// reach the label views of an open document.
+// that order; the editor preferences saved in the preferences window reach
+// the label views of an open document; saving the document keeps the label
+// editor's work.
 #include "LabelWindowFixture.h"
 
 #include "labels/QVLabelGraphicScrollView.h"
@@ -285,4 +286,27 @@ TEST(LabelPreferences, TheEditorPaneReachesTheLabelViewsOfAnOpenDocument)
                             QVPreferencePaneEditor::kMeasureUnitKey, QVPreferencePaneEditor::kGridShowKey})
         QVUserDefaults::removeObjectForKey(QString::fromLatin1(key));
     QVBundle::mainBundle().setLanguageFolder(QString());
+}
+
+TEST(LabelSaving, SavingTheDocumentInTheEditorKeepsItsWork)
+{
+    LabelWindow w;
+    w.showEditor();
+    w.controller().insertGraphicAtIndex(rectangle(QRectF(10, 10, 80, 40)), 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Probe.quirel"));
+    w.presenter().answerSavePanel(path);
+    bool saved = false;
+    w.doc().qvSaveDocument([&](bool ok) { saved = ok; });
+    w.presenter().deliverAnswers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved; }, 2000));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::shared_ptr<QVList> stored = listWithArchivedData(file.readAll());
+    ASSERT_TRUE(stored && stored->currentLabel());
+    ASSERT_TRUE(stored->currentLabel()->designGraphics());
+    EXPECT_EQ(stored->currentLabel()->designGraphics()->size(), 1);
+    // The editor goes on as it was.
+    EXPECT_EQ(w.controller().graphics().size(), 1);
+    EXPECT_EQ(w.doc().qvDisplayType(), QVDisplayType::LabelEditor);
 }
