@@ -268,3 +268,44 @@ QRectF QVDesignController::drawingBoundsForGraphics(const QList<QVLabelGraphicPt
     }
     return united;
 }
+
+// --- the family of designs the window protects
+
+QString QVDesignController::untitledName()
+{
+    return QVBundle::mainBundle().localizedStringForKeyValueTable(
+        QStringLiteral("Decor sans titre"), QStringLiteral("#"), QStringLiteral("Unlocalizable"));
+}
+
+bool QVDesignController::isUntitled(const QVDesign *design)
+{
+    return !design || design->designName().isEmpty() || design->designName() == untitledName();
+}
+
+QVDesignFamily QVDesignController::designFamily(QVDesignController *controller, FamilyCommands commands)
+{
+    QPointer<QVDesignController> self(controller);
+    QVDesignFamily family;
+    family.isModified = [self] { return self && self->isEditorDirty(); };
+    family.name = [self] {
+        const QVDesign *design = self ? self->currentDesign() : nullptr;
+        return isUntitled(design) ? QString() : design->designName();
+    };
+    family.isFavorite = [self] {
+        const QVDesign *design = self ? self->currentDesign() : nullptr;
+        return design && design->origin() == QVDesign::FavoriteOrigin;
+    };
+    family.save = std::move(commands.save);
+    family.askName = std::move(commands.askName);
+    family.revert = std::move(commands.revert);
+    family.recordEditor = [self] {
+        if (self && self->isLoaded() && self->document().qvDisplayType() == editorTypeOfKind(self->kind()))
+            self->editorRecord();
+    };
+    family.saveEditor = [self] {
+        // Only an editor on show holds work the design lacks.
+        if (self && self->isLoaded() && self->document().qvDisplayType() == editorTypeOfKind(self->kind()))
+            self->editorSave();
+    };
+    return family;
+}

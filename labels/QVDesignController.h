@@ -22,6 +22,7 @@
 #include "graphics/QVGraphicView.h"
 #include "graphics/QVLabelGraphic.h"
 #include "platform/QVError.h"
+#include "window/QVDesignFamily.h"
 
 #include <QList>
 #include <QObject>
@@ -116,6 +117,27 @@ public:
     static QByteArray pngRepresentationForGraphics(const QList<QVLabelGraphicPtr> &graphics,
                                                    QVError *error = nullptr);
     static QByteArray pdfRepresentationForGraphics(const QList<QVLabelGraphicPtr> &graphics);
+
+    // --- the family of designs the window protects
+    // What the window asks about when a command leaves or writes a changed
+    // design of this kind (family 3 for labels, 5 for sheets): the changed
+    // flag, the design's name (empty while untitled), whether it is a
+    // favourite, and the editor written into the design when the document
+    // shows it (type 4 or 6). The side that owns the designs' commands gives
+    // saving under a name, asking a name, and reverting.
+    struct FamilyCommands
+    {
+        std::function<void(const QString &name, quint32 flags)> save;
+        std::function<void()> askName;
+        std::function<void()> revert;
+    };
+    static QVDesignFamily designFamily(QVDesignController *controller, FamilyCommands commands);
+    static quint32 familyOfKind(Kind kind) { return kind == Kind::Label ? 3 : 5; }
+    static quint32 editorTypeOfKind(Kind kind) { return kind == Kind::Label ? 4 : 6; }
+    // The name of a design not yet named ("Decor sans titre" of the
+    // "Unlocalizable" table), and whether a design has no name of its own.
+    static QString untitledName();
+    static bool isUntitled(const QVDesign *design);
 
     // Sets the undo step's name from the default string table.
     void setActionName(const char *key) const;

@@ -244,34 +244,20 @@ void QVDocumentLabel::installPages()
         if (!side)
             side = new QVDocumentLabel(document);
         QPointer<QVDocumentLabel> self(side);
-        QVDesignFamily family;
-        family.isModified = [self] {
-            return self && self->mDocument.listDocument().list().isCurrentLabelDirty();
-        };
-        family.name = [self] {
-            const QVDesign *d = self ? self->mController->currentDesign() : nullptr;
-            return isUntitled(d) ? QString() : d->designName();
-        };
-        family.isFavorite = [self] {
-            const QVDesign *d = self ? self->mController->currentDesign() : nullptr;
-            return d && d->origin() == QVDesign::FavoriteOrigin;
-        };
-        family.save = [self](const QString &name, quint32 flags) {
+        QVDesignController::FamilyCommands commands;
+        commands.save = [self](const QString &name, quint32 flags) {
             if (self)
                 self->commitSaveLabel(name, flags);
         };
-        family.askName = [self] {
+        commands.askName = [self] {
             if (self)
                 self->saveLabel();
         };
-        family.revert = [self] {
+        commands.revert = [self] {
             if (self)
                 self->revertLabel();
         };
-        family.saveEditor = [self] {
-            if (self && self->mDocument.qvDisplayType() == QVDisplayType::LabelEditor)
-                self->labelEditorSave();
-        };
+        QVDesignFamily family = QVDesignController::designFamily(side->mController, std::move(commands));
         family.use = [self](const std::shared_ptr<QVDesign> &design) {
             if (self)
                 self->useLabel(std::dynamic_pointer_cast<QVLabel>(design));

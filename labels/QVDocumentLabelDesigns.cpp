@@ -63,13 +63,12 @@ QString designText(const char *key, const char *french)
 
 QString QVDocumentLabel::untitledName()
 {
-    return QVBundle::mainBundle().localizedStringForKeyValueTable(
-        QStringLiteral("Decor sans titre"), QStringLiteral("#"), QStringLiteral("Unlocalizable"));
+    return QVDesignController::untitledName();
 }
 
 bool QVDocumentLabel::isUntitled(const QVDesign *design)
 {
-    return !design || design->designName().isEmpty() || design->designName() == untitledName();
+    return QVDesignController::isUntitled(design);
 }
 
 void QVDocumentLabel::designsDidChange()

@@ -210,6 +210,24 @@ QString QVFileManager::personalBackImagesFolderPath(unsigned flags, QVError *err
     return personalFolderPath(BackImages, flags, error);
 }
 
+QString QVFileManager::displayNameAtPath(const QString &path)
+{
+    const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
+    const QLatin1StringView suffix(".localized");
+    if (!name.endsWith(suffix) || name.size() == suffix.size())
+        return name;
+    static const char *const codes[] = {"", "en", "fr", "es", "de"};
+    const int language = int(QVBundle::mainBundle().language());
+    if (language > 0 && language < int(std::size(codes))) {
+        const QString shown = QVBundle::mainBundle().localizedStringForKeyValueTable(
+            name + QLatin1Char('.') + QLatin1String(codes[language]), QStringLiteral("#"),
+            QStringLiteral("Unlocalizable"));
+        if (!shown.isEmpty() && shown != QLatin1String("#"))
+            return shown;
+    }
+    return name.chopped(suffix.size());
+}
+
 QString QVFileManager::personalModelFolderPath(unsigned flags, QVError *error)
 {
     return personalFolderPath(Templates, flags, error);

@@ -72,6 +72,10 @@ public:
     // characters, not "." or ".."). An existing family folder is fine.
     bool personalModelCreateFamily(const QString &name, QVError *error = nullptr);
     static bool isValidFamilyName(const QString &name);
+    // The name a folder shows: for a folder named "Name.localized", its name
+    // in the running language (the "Name.localized.<code>" keys of the
+    // "Unlocalizable" table), else "Name"; for any other, its own name.
+    static QString displayNameAtPath(const QString &path);
     void adjustAfterSaveModel() {}
 
     // Renames a user's item that stands where a folder must go, adding

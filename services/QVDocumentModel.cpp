@@ -1,6 +1,7 @@
 #include "services/QVDocumentModel.h"
 
 #include "app/QVAppCommands.h"
+#include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -12,6 +13,7 @@
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDesignFamily.h"
 #include "window/QVDocument.h"
+#include "window/QVDocumentSourceLists.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -94,6 +96,14 @@ void qvSaveDocumentAsModel(QVDocument &document)
 {
     if (!document.endEditing() || !document.shouldReleaseCurrentEditor())
         return;
+    // The label or sheet editor on show writes its work into the design, so
+    // that the question below and the template see it.
+    const quint32 shown = document.qvDisplayType();
+    if (shown == QVDisplayType::LabelEditor || shown == QVDisplayType::SheetEditor)
+        if (const QVDesignFamily *designs =
+                document.designFamily(shown == QVDisplayType::LabelEditor ? 3 : 5);
+            designs && designs->saveEditor)
+            designs->saveEditor();
     QVError error;
     const QString folder =
         QVFileManager::sharedManager().personalModelFolderPath(kModelFolderWritable, &error);
@@ -139,6 +149,8 @@ void qvSaveDocumentAsModelWithInfoComment(QVDocument &document, const QVModelSav
         QVListDocument::ModelOptions options;
         options.keepRows = info.dataSave;
         options.modelPassword = info.password;
+        // A document made from the template lists its tasks in this order.
+        options.taskSortOrder = self->sourceLists().tasksSortOrder();
         const QVError written = self->listDocument().saveAsModel(info.filePath, options);
         if (!written.isNull())
             modelAlert(*self, written.localizedDescription());

@@ -1,5 +1,6 @@
 #include "services/QVModelSaveWindow.h"
 
+#include "controls/QVTextViewHTML.h"
 #include "graphics/QVLabelTextLayout.h"
 #include "platform/QVBundle.h"
 #include "platform/QVError.h"
@@ -8,6 +9,7 @@
 #include "services/QVPersonalModels.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +22,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 using QVLocalized::text;
@@ -141,6 +142,17 @@ QVModelSaveWindow::QVModelSaveWindow(QWidget *parent, QVSheetPresenter &presente
     mModelDataButton->setChecked(mInfo.dataSavable && mInfo.dataSave);
 }
 
+QVModelSaveWindow::~QVModelSaveWindow() = default;
+
+QVSheetPresenter &QVModelSaveWindow::folderPresenter()
+{
+    if (!dynamic_cast<QVWindowSheetPresenter *>(&mPresenter))
+        return mPresenter;
+    if (!mOwnPresenter)
+        mOwnPresenter = std::make_unique<QVWindowSheetPresenter>(this);
+    return *mOwnPresenter;
+}
+
 QString QVModelSaveWindow::chosenFamily() const
 {
     if (mModelFolderPopUpButton->count() == 0)
@@ -189,7 +201,7 @@ void QVModelSaveWindow::modelUpdateFolderPopUpButton(const QString &family)
     const QString folder = modelSavePersonalFolder();
     QFileIconProvider icons;
     const QIcon folderIcon = icons.icon(QFileIconProvider::Folder);
-    const QString topTitle = folder.isEmpty() ? QString() : QDir(folder).dirName();
+    const QString topTitle = folder.isEmpty() ? QString() : QVFileManager::displayNameAtPath(folder);
     if (!folder.isEmpty())
         mModelFolderPopUpButton->addItem(folderIcon, topTitle, QVModel::kTopFamily);
     const std::optional<QStringList> families = QVPersonalModels::sharedManager().familiesFolders();
@@ -274,7 +286,7 @@ void QVModelSaveWindow::showCreateFolderWindow()
     mFolderName->selectAll();
     const QString before = chosenFamily();
     QPointer<QVModelSaveWindow> self(this);
-    mPresenter.beginSheet(mFolderWindow, [self, before](int result) {
+    folderPresenter().beginSheet(mFolderWindow, [self, before](int result) {
         if (!self)
             return;
         if (result == QDialog::Accepted)
@@ -334,9 +346,19 @@ QVModelCommentWindow::QVModelCommentWindow(QWidget *parent, const QVModelSaveInf
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(text("QVModelComment_Comment")));
-    // The rich text view until the HTML text view takes its place.
-    mCommentTextView = new QTextEdit;
+    // The comment is rich text the user types; its links stay clickable.
+    mCommentTextView = new QVTextViewHTML;
     mCommentTextView->setObjectName(QStringLiteral("comment"));
+    mCommentTextView->setReadOnly(false);
+    mCommentTextView->setUndoRedoEnabled(true);
+    mCommentTextView->setTextInteractionFlags(Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse);
+    if (mInfo.comment && !mInfo.comment->string.isEmpty()) {
+        QTextDocument rich;
+        rich.setDefaultFont(mCommentTextView->document()->defaultFont());
+        QVLabelTextLayout::setDocumentText(rich, *mInfo.comment);
+        mCommentTextView->setContentWithAttributedString(rich);
+        mCommentTextView->document()->clearUndoRedoStacks();
+    }
     mCommentTextView->setMinimumSize(360, 140);
     layout->addWidget(mCommentTextView, 1);
     auto *passwordRow = new QHBoxLayout;

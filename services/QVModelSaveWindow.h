@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -18,8 +19,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTextEdit;
 class QVSheetPresenter;
+class QVTextViewHTML;
 
 // What the flow carries from one step to the next.
 struct QVModelSaveInfo
@@ -72,9 +73,15 @@ public:
 
 private:
     QVModelSaveWindow(QWidget *parent, QVSheetPresenter &presenter, const QVModelSaveInfo &info, Ended ended);
+    ~QVModelSaveWindow() override;
     void sheetDidEnd(int code);
+    // The presenter of the sheets over this one: the document window's
+    // shows one sheet at a time and would keep them waiting until this one
+    // ends, so a real presenter of this sheet's own takes them.
+    QVSheetPresenter &folderPresenter();
 
     QVSheetPresenter &mPresenter;
+    std::unique_ptr<QVSheetPresenter> mOwnPresenter;
     QVModelSaveInfo mInfo;
     Ended mEnded;
     QLineEdit *mModelName = nullptr;
@@ -97,7 +104,7 @@ public:
     static QVModelCommentWindow *showModelCommentWindow(QWidget *parent, QVSheetPresenter &presenter,
                                                         const QVModelSaveInfo &info, Ended ended);
 
-    QTextEdit *commentTextView() const { return mCommentTextView; }
+    QVTextViewHTML *commentTextView() const { return mCommentTextView; }
     QCheckBox *passwordButton() const { return mPasswordButton; }
     QLineEdit *passwordTextField() const { return mPasswordTextField; }
     QPushButton *okButton() const { return mOKButton; }
@@ -110,7 +117,7 @@ private:
 
     QVModelSaveInfo mInfo;
     Ended mEnded;
-    QTextEdit *mCommentTextView = nullptr;
+    QVTextViewHTML *mCommentTextView = nullptr;
     QCheckBox *mPasswordButton = nullptr;
     QLineEdit *mPasswordTextField = nullptr;
     QPushButton *mOKButton = nullptr;

@@ -2,6 +2,7 @@
 
 #include "controls/QVSplitView.h"
 #include "controls/QVTabView.h"
+#include "controls/QVTextViewHTML.h"
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelTextLayout.h"
 #include "model/QVList.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,10 +80,8 @@ QVModelSelectionWindow::QVModelSelectionWindow(QWidget *parent) : QDialog(parent
     mCommentPreviewTabView = new QVTabView;
     mCommentPreviewTabView->setTabless(true);
     // The comment: the rich text view until the HTML text view takes its place.
-    mModelCommentTextView = new QTextBrowser;
+    mModelCommentTextView = new QVTextViewHTML;
     mModelCommentTextView->setObjectName(QStringLiteral("modelComment"));
-    mModelCommentTextView->setReadOnly(true);
-    mModelCommentTextView->setOpenLinks(false);
     mCommentPreviewTabView->addTabViewItem(mModelCommentTextView, QStringLiteral("comment"));
     mPreviewTables = new QVTablePair;
     mPreviewTables->setObjectName(QStringLiteral("preview"));
@@ -195,7 +193,7 @@ void QVModelSelectionWindow::showModel(const QVModelPtr &model)
         mSelectButton->setEnabled(false);
         mImportModelDataButton->setChecked(false);
         mImportModelDataButton->setEnabled(false);
-        mModelCommentTextView->setPlainText(model ? error.localizedDescription() : QString());
+        mModelCommentTextView->setContentWithString(model ? error.localizedDescription() : QString());
         mCommentPreviewTabView->selectTabViewItemAtIndexInTransitionStyle(0, 0);
         mCommentPreviewSegmentedControl->setCurrentIndex(0);
         mCommentPreviewSegmentedControl->setTabEnabled(1, false);
@@ -206,11 +204,13 @@ void QVModelSelectionWindow::showModel(const QVModelPtr &model)
     const bool hasRows = list->currentRows().numberOfPositiveValues() > 0;
     mImportModelDataButton->setChecked(hasRows);
     mImportModelDataButton->setEnabled(hasRows);
-    if (list->modelComment()) {
-        QTextDocument *document = mModelCommentTextView->document();
-        QVLabelTextLayout::setDocumentText(*document, *list->modelComment());
+    if (list->modelComment() && !list->modelComment()->string.isEmpty()) {
+        QTextDocument rich;
+        rich.setDefaultFont(mModelCommentTextView->document()->defaultFont());
+        QVLabelTextLayout::setDocumentText(rich, *list->modelComment());
+        mModelCommentTextView->setContentWithAttributedString(rich);
     } else {
-        mModelCommentTextView->setPlainText(QString());
+        mModelCommentTextView->setContentWithString(QString());
     }
     // The preview reads the kept copy: what it changes (no search, sample
     // rows) never reaches a new document, which decodes a fresh copy.

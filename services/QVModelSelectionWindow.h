@@ -18,7 +18,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTabBar;
-class QTextBrowser;
+class QVTextViewHTML;
 class QVDocument;
 class QVDocumentDataSource;
 class QVList;
@@ -55,7 +55,7 @@ public:
     QVModelOutlineView *modelOutlineView() const { return mModelOutlineView; }
     QPushButton *selectButton() const { return mSelectButton; }
     QCheckBox *importModelDataButton() const { return mImportModelDataButton; }
-    QTextBrowser *commentTextView() const { return mModelCommentTextView; }
+    QVTextViewHTML *commentTextView() const { return mModelCommentTextView; }
     QTabBar *commentPreviewSegmentedControl() const { return mCommentPreviewSegmentedControl; }
     QVTabView *commentPreviewTabView() const { return mCommentPreviewTabView; }
     QVTablePair *previewTables() const { return mPreviewTables; }
@@ -93,7 +93,7 @@ private:
     QVModelOutlineView *mModelOutlineView = nullptr;
     QTabBar *mCommentPreviewSegmentedControl = nullptr;
     QVTabView *mCommentPreviewTabView = nullptr;
-    QTextBrowser *mModelCommentTextView = nullptr;
+    QVTextViewHTML *mModelCommentTextView = nullptr;
     QVTablePair *mPreviewTables = nullptr;
     QCheckBox *mImportModelDataButton = nullptr;
     QPushButton *mSelectButton = nullptr;

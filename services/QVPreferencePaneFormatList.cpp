@@ -106,13 +106,14 @@ QVariant QVFormatListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= mPane.mEntries.size())
         return QVariant();
     const QVariantMap entry = mPane.mEntries.at(index.row()).toMap();
-    if (role == Qt::DisplayRole || role == Qt::ForegroundRole) {
+    if (role == Qt::DisplayRole || role == Qt::ForegroundRole || role == Qt::ToolTipRole) {
         if (mPane.isEmptyRow(entry))
             return QVariant();
         const QVariant value = mPane.rowValue(entry);
         if (role == Qt::ForegroundRole)
             return value.typeId() == QMetaType::QVariantMap ? value.toMap().value(QStringLiteral("color"))
                                                             : QVariant();
+        // The tool tip shows a name the list's width cuts short.
         return value.typeId() == QMetaType::QVariantMap ? value.toMap().value(QStringLiteral("text")) : value;
     }
     return QVariant();

@@ -263,6 +263,8 @@ void QVPreferencePaneFormats::refreshEditor()
         if (!isEmptyRow(entry)) {
             mFormatNameValue = entry.value(QString(QVFormats::kNameKey)).toString();
             mFields[Name]->setText(mFormatNameValue);
+            // A long name shows from its beginning.
+            mFields[Name]->setCursorPosition(0);
             for (int i = 1; i < 10; ++i) {
                 const Field which = Field(i);
                 if (which == LabelNumber)

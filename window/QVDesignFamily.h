@@ -33,7 +33,6 @@ struct QVDesignFamily
     // Writes the design's editor into it first (the list-style editor left
     // from type 2).
     std::function<void()> saveEditor;
-
     // --- the browser of the family's designs (labels and sheets)
     // Makes a copy of the design current, asking first about a changed one.
     std::function<void(const std::shared_ptr<QVDesign> &)> use;
@@ -41,4 +40,7 @@ struct QVDesignFamily
     std::function<void()> newDesign;
     // The "-" of the source pane: deletes the design (asking first).
     std::function<void(const std::shared_ptr<QVDesign> &)> deleteDesign;
+    // Writes the work of the design's editor on show into the design while
+    // the editor stays as it is (the document is being saved).
+    std::function<void()> recordEditor;
 };

@@ -101,6 +101,11 @@ void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
 
 void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)> done)
 {
+    // The label or sheet editor on show keeps its work apart from the
+    // design until it is left: the file must hold it.
+    for (const quint32 family : {3u, 5u})
+        if (const QVDesignFamily *designs = designFamily(family); designs && designs->recordEditor)
+            designs->recordEditor();
     // The archive goes straight onto a temporary file beside the document,
     // which replaces the document only when it is whole.
     const QVError error = mDocument->saveToFile(QFileInfo(path).absoluteFilePath());

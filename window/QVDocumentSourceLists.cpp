@@ -157,8 +157,13 @@ void QVDocumentSourceLists::documentDidChange(const QVDocumentChange &change)
 
 void QVDocumentSourceLists::listDidChange()
 {
-    if (mTaskList)
-        mTaskList->reload(false);
+    if (mTaskList) {
+        // A new list (a revert, a template chosen) shows its tasks in the
+        // order it was stored with.
+        mTaskList->setSortOrderDefault(listDocument().list().intPreferencesForKeyInDefaultValue(
+            QString(QVList::kOutlineViewSortOrderTaskKey), -1));
+        mTaskList->load();
+    }
     if (mStylesList) {
         mStylesList->update(true);
         mStylesList->expandFirstItem(false);

@@ -347,3 +347,27 @@ TEST_F(QVFileManagerTest, OpenAndSaveDialogsStartInTheDocumentsFolder)
     manager.prepareToSaveDocument(untouched);
     EXPECT_TRUE(untouched.directories.isEmpty());
 }
+
+TEST_F(QVFileManagerTest, AFolderShowsItsNameInTheRunningLanguage)
+{
+    const struct
+    {
+        const char *language;
+        const char *path;
+        const char *shown;
+    } cases[] = {
+        {"French", "/x/Template.localized", "Modèles"},
+        {"English", "/x/Template.localized/", "Templates"},
+        {"German", "/x/Template.localized", "Vorlagen"},
+        {"Spanish", "/x/Fill.localized", "Imágenes de fondo"},
+        {"French", "/x/Inconnu.localized", "Inconnu"},
+        {"French", "/x/Maison", "Maison"},
+        {"French", "/x/.localized", ".localized"},
+    };
+    for (const auto &c : cases) {
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.language));
+        EXPECT_EQ(QVFileManager::displayNameAtPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.shown))
+            << c.language << " " << c.path;
+    }
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+}

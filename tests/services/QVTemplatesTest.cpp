@@ -5,16 +5,22 @@
 // that never travel, and the outlines' remembered choices.
 #include "../window/DocumentFixture.h"
 
+#include "controls/QVTextViewHTML.h"
+
 #include "graphics/QVLabelTextLayout.h"
 #include "model/QVListArchive.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVBuiltInModels.h"
 #include "services/QVDocumentModel.h"
+#include "services/QVGetSaveAsModelFile.h"
 #include "services/QVModelOutlines.h"
 #include "services/QVModelSaveWindow.h"
 #include "services/QVModelSelectionWindow.h"
 #include "services/QVPersonalModels.h"
+#include "values/gui/QVWindowSheetPresenter.h"
+#include "window/QVDocumentSourceLists.h"
+#include "window/QVOutlineView.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +33,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 using DocumentTest::OpenedWindow;
 
@@ -81,6 +89,26 @@ struct TemplatesTest : ::testing::Test
         const QString path = QDir(personal).filePath(name + QStringLiteral(".quirelmodel"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }));
         return path;
+    }
+
+    // Chooses the personal template of that name in a new document.
+    std::unique_ptr<QVDocument> chooseTemplate(QVScriptedSheetPresenter &presenter, const QString &name,
+                                               const std::function<void(QVModelSelectionWindow &)> &look = {})
+    {
+        std::unique_ptr<QVDocument> made = newDocument(presenter);
+        presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), [&](QDialog &dialog) {
+            auto &chooser = static_cast<QVModelSelectionWindow &>(dialog);
+            chooser.familyOutlineView()->selectItem(
+                chooser.familyOutlineView()->itemWithType(QVModelFamilyOutlineView::PersonalRoot));
+            chooser.modelOutlineView()->selectItem(chooser.modelOutlineView()->itemWithName(name));
+            if (look)
+                look(chooser);
+            chooser.select();
+            return int(QDialog::Accepted);
+        });
+        QVDocumentModel::qvNewDocumentFromModel(*made);
+        presenter.deliverAnswers();
+        return made;
     }
 
     // A new untitled document on which the chooser opens.
@@ -140,6 +168,8 @@ TEST_F(TemplatesTest, TheSaveSheetWarnsOfATemplateOfTheSameNameInItsFamilyOnly)
     EXPECT_EQ(sheet->errorTextField()->text(), QVLocalizedString(QStringLiteral("Ce modele existe deja.")));
     EXPECT_EQ(sheet->saveButton()->text(), QVLocalizedString(QStringLiteral("Remplacer")));
     EXPECT_TRUE(sheet->saveButton()->isEnabled());
+    // The top level shows the folder's name in the running language.
+    EXPECT_EQ(sheet->folderPopUpButton()->itemText(0), QStringLiteral("Modèles"));
     // The same name in another family is free.
     sheet->modelUpdateFolderPopUpButton(QStringLiteral("Maison"));
     EXPECT_EQ(sheet->chosenFamily(), QStringLiteral("Maison"));
@@ -411,4 +441,199 @@ TEST_F(TemplatesTest, TheOutlinesRestoreTheRememberedFamilyAndTemplate)
     EXPECT_TRUE(right);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->modelName(), QStringLiteral("Bricolage.quirelmodel"));
+}
+
+TEST_F(TemplatesTest, TheCommentSheetEditsRichTextThatTheChooserShowsReadOnly)
+{
+    OpenedWindow window(3);
+    // The sheet's view takes typed text and its formatting.
+    std::optional<QVModelSaveInfo> ended;
+    QVModelSaveInfo info;
+    QVModelCommentWindow *sheet = QVModelCommentWindow::showModelCommentWindow(
+        window.doc().window(), window.presenter, info, [&](int code, const QVModelSaveInfo &result) {
+            if (code == 1)
+                ended = result;
+        });
+    QVTextViewHTML *view = sheet->commentTextView();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->isReadOnly());
+    view->setFocus();
+    QTest::keyClicks(view, QStringLiteral("Budget de la maison"));
+    QTextCursor cursor(view->document());
+    cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    // As a paste of rich text brings it: a whole font, here bold.
+    QFont font = view->font();
+    font.setBold(true);
+    QTextCharFormat bold;
+    bold.setFont(font);
+    cursor.mergeCharFormat(bold);
+    window.presenter.answerSheet(QStringLiteral("QVModelCommentWindow"), int(QDialog::Accepted));
+    window.presenter.deliverAnswers();
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(ended->comment);
+    EXPECT_EQ(ended->comment->string, QStringLiteral("Budget de la maison"));
+    EXPECT_TRUE(ended->password.isEmpty());
+
+    // The list's comment, with its bold word, travels with the template and
+    // shows in the chooser's reading view.
+    window.list().setComment(*ended->comment);
+    saveAsTemplate(window, QStringLiteral("Budget"), true);
+    QVScriptedSheetPresenter presenter;
+    bool looked = false;
+    chooseTemplate(presenter, QStringLiteral("Budget"), [&](QVModelSelectionWindow &chooser) {
+        QVTextViewHTML *shown = chooser.commentTextView();
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->isReadOnly());
+        EXPECT_EQ(shown->toPlainText(), QStringLiteral("Budget de la maison"));
+        QTextCursor first(shown->document());
+        first.setPosition(1);
+        EXPECT_EQ(first.charFormat().fontWeight(), QFont::Bold);
+        QTextCursor last(shown->document());
+        last.setPosition(shown->document()->characterCount() - 1);
+        EXPECT_NE(last.charFormat().fontWeight(), QFont::Bold);
+        // A page just set is no edit.
+        EXPECT_FALSE(shown->document()->isModified());
+        looked = true;
+    });
+    EXPECT_TRUE(looked);
+}
+
+TEST_F(TemplatesTest, TheTemplateFilePanelEndsWithThePathAndTheKeepRowsBox)
+{
+    OpenedWindow window(3);
+    const struct
+    {
+        const char *answer; // empty: cancelled
+        bool keepRows;
+        int code;
+        const char *path;
+    } cases[] = {
+        {"Ventes", true, 1, "Ventes.quirelmodel"},
+        {"Ventes.quirelmodel", false, 1, "Ventes.quirelmodel"},
+        {"Ventes.QUIRELMODEL", true, 1, "Ventes.QUIRELMODEL"},
+        {"Ventes.txt", false, 1, "Ventes.txt.quirelmodel"},
+        {"", true, 0, ""},
+    };
+    for (const auto &c : cases) {
+        const QString answer = c.answer[0] ? QDir(personal).filePath(QString::fromUtf8(c.answer)) : QString();
+        window.presenter.answerSavePanelWithCheckBox(answer, c.keepRows);
+        QVariantMap info;
+        int code = -1;
+        QVGetSaveAsModelFile::getSheetForWindow(window.doc().window(), window.presenter,
+                                                QStringLiteral("Ma liste"), [&](const QVariantMap &i, int k) {
+                                                    info = i;
+                                                    code = k;
+                                                });
+        window.presenter.deliverAnswers();
+        const QVScriptedSheetPresenter::Request &asked = window.presenter.requests().last();
+        EXPECT_EQ(asked.kind, QVScriptedSheetPresenter::Kind::SavePanel);
+        EXPECT_EQ(QDir(asked.savePanel.directory).absolutePath(), QDir(personal).absolutePath());
+        EXPECT_EQ(asked.savePanel.fileName, QStringLiteral("Ma liste"));
+        EXPECT_EQ(asked.savePanel.defaultSuffix, QStringLiteral("quirelmodel"));
+        EXPECT_FALSE(asked.savePanel.checkBoxTitle.isEmpty());
+        EXPECT_FALSE(asked.savePanel.checkBoxState);
+        EXPECT_EQ(code, c.code) << c.answer;
+        if (c.code == 0) {
+            EXPECT_TRUE(info.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(info.value(QStringLiteral("QVFilePath")).toString(),
+                  QDir(personal).filePath(QString::fromUtf8(c.path)))
+            << c.answer;
+        EXPECT_EQ(info.value(QStringLiteral("QVSaveData")).toInt(), c.keepRows ? 1 : 0) << c.answer;
+    }
+}
+
+TEST_F(TemplatesTest, TheTaskListOrderSurvivesATemplateRoundTrip)
+{
+    // A header click goes ascending, descending, then the list's own order.
+    for (const int clicks : {0, 1, 2}) {
+        OpenedWindow window(4);
+        QVOutlineView *tasks = window.doc().sourceLists().taskList();
+        ASSERT_TRUE(tasks);
+        EXPECT_EQ(tasks->sortOrder(), -1);
+        for (int k = 0; k < clicks; ++k)
+            tasks->changeSortColumn(0);
+        const int order = tasks->sortOrder();
+        EXPECT_EQ(order, clicks == 0 ? -1 : clicks == 1 ? 1 : 0);
+        const QString name = QStringLiteral("Ordre %1").arg(clicks);
+        saveAsTemplate(window, name, false);
+
+        QVScriptedSheetPresenter presenter;
+        std::unique_ptr<QVDocument> made = chooseTemplate(presenter, name);
+        EXPECT_EQ(made->listDocument().list().intPreferencesForKeyInDefaultValue(
+                      QString(QVList::kOutlineViewSortOrderTaskKey), 99),
+                  order)
+            << clicks;
+        EXPECT_EQ(made->sourceLists().taskList()->sortOrder(), order) << clicks;
+        EXPECT_EQ(made->sourceLists().tasksSortOrder(), order) << clicks;
+    }
+}
+
+TEST_F(TemplatesTest, TheNewFolderSheetShowsOverTheRealSaveSheet)
+{
+    // The window's presenter shows one sheet at a time: the new-folder
+    // sheet must not wait for the save sheet it belongs to.
+    QWidget window;
+    window.resize(700, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QVWindowSheetPresenter presenter(&window);
+    std::optional<int> ended;
+    QVModelSaveInfo info;
+    info.modelName = QStringLiteral("Ventes");
+    QVModelSaveWindow *sheet = QVModelSaveWindow::showModelSaveWindow(
+        &window, presenter, info, [&](int code, const QVModelSaveInfo &) { ended = code; });
+    ASSERT_EQ(presenter.shownDialog(), sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    // "Nouveau..." is the pop-up's last item.
+    QComboBox *folders = sheet->folderPopUpButton();
+    folders->setCurrentIndex(folders->count() - 1);
+    emit folders->activated(folders->count() - 1);
+    QDialog *panel = sheet->folderWindow();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 2000));
+    EXPECT_TRUE(sheet->isVisible());
+    auto *name = panel->findChild<QLineEdit *>(QStringLiteral("folderName"));
+    ASSERT_TRUE(name);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Bureau"));
+    auto *create = panel->findChild<QPushButton *>(QStringLiteral("folderCreate"));
+    ASSERT_TRUE(create);
+    ASSERT_TRUE(create->isEnabled());
+    QTest::mouseClick(create, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 2000));
+    EXPECT_EQ(sheet->chosenFamily(), QStringLiteral("Bureau"));
+    EXPECT_TRUE(QDir(personal).exists(QStringLiteral("Bureau")));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(ended);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 2000));
+    EXPECT_EQ(*ended, 1);
+}
+
+TEST_F(TemplatesTest, GalleryOfTheTemplateSheets)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_GALLERY");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIREL_GALLERY not set";
+    QDir().mkpath(folder);
+    OpenedWindow window(3);
+    QVModelSaveInfo info;
+    info.comment =
+        QVLabelTextLayout::plainText(QStringLiteral("Les ventes du mois, par région et par ville."));
+    QVModelCommentWindow *comment =
+        QVModelCommentWindow::showModelCommentWindow(window.doc().window(), window.presenter, info, {});
+    comment->passwordButton()->click();
+    comment->passwordTextField()->setText(QStringLiteral("secret"));
+    comment->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(comment));
+    EXPECT_TRUE(comment->grab().save(folder + QStringLiteral("/template-comment.png")));
+    info.modelName = QStringLiteral("Ventes");
+    info.dataSavable = true;
+    QVModelSaveWindow *save =
+        QVModelSaveWindow::showModelSaveWindow(window.doc().window(), window.presenter, info, {});
+    save->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(save));
+    EXPECT_TRUE(save->grab().save(folder + QStringLiteral("/template-save.png")));
 }

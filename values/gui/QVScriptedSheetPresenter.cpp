@@ -32,6 +32,15 @@ void QVScriptedSheetPresenter::answerSavePanel(const QString &path, const QStrin
     addScript({Kind::SavePanel, title, answer});
 }
 
+void QVScriptedSheetPresenter::answerSavePanelWithCheckBox(const QString &path, bool checked,
+                                                           const QString &title)
+{
+    Answer answer;
+    answer.path = path;
+    answer.checked = checked;
+    addScript({Kind::SavePanel, title, answer});
+}
+
 void QVScriptedSheetPresenter::answerOpenPanel(const QStringList &paths, const QString &title)
 {
     Answer answer;
@@ -75,6 +84,17 @@ void QVScriptedSheetPresenter::beginSavePanel(const QVSavePanel &panel, SavePane
     addRequest(request, [ended = std::move(ended)](const Answer &answer) {
         if (ended)
             ended(answer.path);
+    });
+}
+
+void QVScriptedSheetPresenter::beginSavePanelWithCheckBox(const QVSavePanel &panel,
+                                                          SavePanelWithCheckBoxEnded ended)
+{
+    Request request{Kind::SavePanel, panel.title, {}, panel, {}, {}};
+    const bool startState = panel.checkBoxState;
+    addRequest(request, [startState, ended = std::move(ended)](const Answer &answer) {
+        if (ended)
+            ended(answer.path, answer.checked.value_or(startState));
     });
 }
 

@@ -49,7 +49,9 @@ public:
 
     // Scripts. A null title fits any request of the kind.
     void answerAlert(const QString &title, int returnCode);
-    void answerSavePanel(const QString &path, const QString &title = QString());      // empty path: cancelled
+    void answerSavePanel(const QString &path, const QString &title = QString()); // empty path: cancelled
+    // The same, the panel's check box left in the state given.
+    void answerSavePanelWithCheckBox(const QString &path, bool checked, const QString &title = QString());
     void answerOpenPanel(const QStringList &paths, const QString &title = QString()); // empty: cancelled
     // The same, the panel's check box left in the state given.
     void answerOpenPanelWithCheckBox(const QStringList &paths, bool checked,
@@ -63,6 +65,7 @@ public:
 
     void beginAlert(const QVAlert &alert, AlertEnded ended) override;
     void beginSavePanel(const QVSavePanel &panel, SavePanelEnded ended) override;
+    void beginSavePanelWithCheckBox(const QVSavePanel &panel, SavePanelWithCheckBoxEnded ended) override;
     void beginOpenPanel(const QVOpenPanel &panel, OpenPanelEnded ended) override;
     void beginOpenPanelWithCheckBox(const QVOpenPanel &panel, OpenPanelWithCheckBoxEnded ended) override;
     void beginSheet(QDialog *sheet, SheetEnded ended) override;

@@ -27,6 +27,9 @@ public:
     using AlertEnded = std::function<void(int returnCode)>;
     // The chosen path; empty when the panel was cancelled.
     using SavePanelEnded = std::function<void(const QString &path)>;
+    // The chosen path (empty when cancelled) and the state of the panel's
+    // check box when it ended.
+    using SavePanelWithCheckBoxEnded = std::function<void(const QString &path, bool checked)>;
     // The chosen paths; empty when the panel was cancelled.
     using OpenPanelEnded = std::function<void(const QStringList &paths)>;
     // The chosen paths (empty when cancelled) and the state of the panel's
@@ -40,6 +43,16 @@ public:
     virtual void beginAlert(const QVAlert &alert, AlertEnded ended) = 0;
     virtual void beginSavePanel(const QVSavePanel &panel, SavePanelEnded ended) = 0;
     virtual void beginOpenPanel(const QVOpenPanel &panel, OpenPanelEnded ended) = 0;
+    // A save panel showing its check box. A presenter that shows none
+    // answers the state the panel started with.
+    virtual void beginSavePanelWithCheckBox(const QVSavePanel &panel, SavePanelWithCheckBoxEnded ended)
+    {
+        const bool state = panel.checkBoxState;
+        beginSavePanel(panel, [state, ended = std::move(ended)](const QString &path) {
+            if (ended)
+                ended(path, state);
+        });
+    }
     // An open panel showing its check box. A presenter that shows none
     // answers the state the panel started with.
     virtual void beginOpenPanelWithCheckBox(const QVOpenPanel &panel, OpenPanelWithCheckBoxEnded ended)

@@ -145,6 +145,15 @@ void QVWindowSheetPresenter::beginAlert(const QVAlert &alert, AlertEnded ended)
 
 void QVWindowSheetPresenter::beginSavePanel(const QVSavePanel &panel, SavePanelEnded ended)
 {
+    beginSavePanelWithCheckBox(panel, [ended = std::move(ended)](const QString &path, bool) {
+        if (ended)
+            ended(path);
+    });
+}
+
+void QVWindowSheetPresenter::beginSavePanelWithCheckBox(const QVSavePanel &panel,
+                                                        SavePanelWithCheckBoxEnded ended)
+{
     enqueue([this, panel, ended = std::move(ended)]() -> QDialog * {
         QFileDialog *dialog = fileDialog(panel.title, panel.directory, panel.nameFilters);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -152,13 +161,33 @@ void QVWindowSheetPresenter::beginSavePanel(const QVSavePanel &panel, SavePanelE
         dialog->setDefaultSuffix(panel.defaultSuffix);
         if (!panel.fileName.isEmpty())
             dialog->selectFile(panel.fileName);
-        whenEnded(dialog, true, [dialog, ended](int result) {
+        QPointer<QCheckBox> checkBox;
+        if (!panel.checkBoxTitle.isEmpty())
+            checkBox = addCheckBox(dialog, panel.checkBoxTitle, panel.checkBoxState,
+                                   QStringLiteral("QVSavePanelCheckBox"));
+        const bool startState = panel.checkBoxState;
+        whenEnded(dialog, true, [dialog, checkBox, startState, ended](int result) {
             const QStringList files = dialog->selectedFiles();
             if (ended)
-                ended(result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString());
+                ended(result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString(),
+                      checkBox ? checkBox->isChecked() : startState);
         });
         return dialog;
     });
+}
+
+QCheckBox *QVWindowSheetPresenter::addCheckBox(QFileDialog *dialog, const QString &title, bool state,
+                                               const QString &objectName)
+{
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    auto *checkBox = new QCheckBox(title, dialog);
+    checkBox->setObjectName(objectName);
+    checkBox->setChecked(state);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
+        grid->addWidget(checkBox, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (dialog->layout())
+        dialog->layout()->addWidget(checkBox);
+    return checkBox;
 }
 
 void QVWindowSheetPresenter::beginOpenPanel(const QVOpenPanel &panel, OpenPanelEnded ended)
@@ -179,17 +208,9 @@ void QVWindowSheetPresenter::beginOpenPanelWithCheckBox(const QVOpenPanel &panel
                             : panel.allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                             : QFileDialog::ExistingFile);
         QPointer<QCheckBox> checkBox;
-        if (!panel.checkBoxTitle.isEmpty()) {
-            // The desktop's own panel takes no extra controls: ours does.
-            dialog->setOption(QFileDialog::DontUseNativeDialog);
-            checkBox = new QCheckBox(panel.checkBoxTitle, dialog);
-            checkBox->setObjectName(QStringLiteral("QVOpenPanelCheckBox"));
-            checkBox->setChecked(panel.checkBoxState);
-            if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
-                grid->addWidget(checkBox, grid->rowCount(), 0, 1, grid->columnCount());
-            else if (dialog->layout())
-                dialog->layout()->addWidget(checkBox);
-        }
+        if (!panel.checkBoxTitle.isEmpty())
+            checkBox = addCheckBox(dialog, panel.checkBoxTitle, panel.checkBoxState,
+                                   QStringLiteral("QVOpenPanelCheckBox"));
         const bool startState = panel.checkBoxState;
         whenEnded(dialog, true, [dialog, checkBox, startState, ended](int result) {
             if (ended)

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 
+class QCheckBox;
 class QFileDialog;
 class QWidget;
 
@@ -24,6 +25,7 @@ public:
 
     void beginAlert(const QVAlert &alert, AlertEnded ended) override;
     void beginSavePanel(const QVSavePanel &panel, SavePanelEnded ended) override;
+    void beginSavePanelWithCheckBox(const QVSavePanel &panel, SavePanelWithCheckBoxEnded ended) override;
     void beginOpenPanel(const QVOpenPanel &panel, OpenPanelEnded ended) override;
     void beginOpenPanelWithCheckBox(const QVOpenPanel &panel, OpenPanelWithCheckBoxEnded ended) override;
     void beginSheet(QDialog *sheet, SheetEnded ended) override;
@@ -44,6 +46,10 @@ private:
     // Connects the end of a dialog about to show: the presenter lets it go,
     // `deliver` gives the continuation its answer, the next sheet shows.
     void whenEnded(QDialog *dialog, bool owned, std::function<void(int result)> deliver);
+    // Adds the panel's check box under the file list (the desktop's own
+    // panel takes no extra controls: ours is used then).
+    static QCheckBox *addCheckBox(QFileDialog *dialog, const QString &title, bool state,
+                                  const QString &objectName);
     QFileDialog *fileDialog(const QString &title, const QString &directory,
                             const QStringList &nameFilters) const;
 

@@ -233,6 +233,34 @@ TEST_F(QVWindowSheetPresenterTest, FilePanelsAnswerThePathsOrNothingWhenCancelle
     static_cast<QDialog *>(panel)->accept();
     ASSERT_TRUE(chosen);
     EXPECT_FALSE(chosen->second);
+
+    // A save panel with its check box: the box's state comes back with the
+    // path, and with nothing when the panel is cancelled.
+    QVSavePanel keep = save;
+    keep.checkBoxTitle = QStringLiteral("Garder les lignes");
+    for (const bool accept : {true, false}) {
+        std::optional<std::pair<QString, bool>> ended;
+        presenter.beginSavePanelWithCheckBox(keep, [&](const QString &chosenPath, bool checked) {
+            ended = std::make_pair(chosenPath, checked);
+        });
+        panel = qobject_cast<QFileDialog *>(presenter.shownDialog());
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptSave);
+        auto *keepBox = panel->findChild<QCheckBox *>(QStringLiteral("QVSavePanelCheckBox"));
+        ASSERT_TRUE(keepBox);
+        EXPECT_EQ(keepBox->text(), QStringLiteral("Garder les lignes"));
+        EXPECT_FALSE(keepBox->isChecked());
+        keepBox->click();
+        EXPECT_TRUE(keepBox->isChecked());
+        panel->selectFile(path);
+        if (accept)
+            static_cast<QDialog *>(panel)->accept();
+        else
+            panel->reject();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(ended->first, accept ? path : QString());
+        EXPECT_TRUE(ended->second);
+    }
 }
 
 TEST_F(QVWindowSheetPresenterTest, DestroyingThePresenterDismissesItsSheetWithoutAnswer)
