@@ -262,7 +262,8 @@ void QVDocumentLabel::buildEditorPage()
     row->setSpacing(4);
     mLabelFormatPopUpButton = new QComboBox(bar);
     mLabelFormatPopUpButton->setToolTip(labelText("Label_Editor_Format_Tip", "Format des étiquettes"));
-    mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mLabelFormatPopUpButton->setMinimumContentsLength(16);
     mLabelFormatPopUpButton->setFocusPolicy(Qt::NoFocus);
     mLabelOrientationButton =
         labelToolButton(bar, labelText("Label_Editor_Orientation", "Orientation"),

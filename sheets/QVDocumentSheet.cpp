@@ -149,15 +149,6 @@ void QVDocumentSheet::buildEditorPage()
     mSheetGraphicView = new QVSheetEditorGraphicView;
     mSheetGraphicView->setDocument(&mDocument);
     mSheetGraphicView->setController(mController);
-    // The page comes from the print settings: the page layout is its
-    // format and orientation.
-    mPageLayoutButton =
-        B::toolButton(bar, B::text("Sheet_Editor_Page_Layout", "Format d'impression…"),
-                      B::text("Sheet_Editor_Page_Layout_Tip", "Papier, orientation et échelle"),
-                      QStringLiteral("document-page-setup"));
-    mPageLayoutButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    row->addWidget(mPageLayoutButton);
-    row->addSpacing(8);
     mBar = new QVDesignEditorBar(mDocument, *mController, *mSheetGraphicView, B::Tokens::Functions, bar);
     mBar->addButtons(row);
     row->addStretch(1);
@@ -184,7 +175,6 @@ void QVDocumentSheet::buildEditorPage()
         if (QVLabelGraphic *editing = mSheetGraphicView->editingGraphic())
             editing->setBounds(editing->bounds());
     });
-    connect(mPageLayoutButton, &QToolButton::clicked, this, [this] { mDocument.runPageLayout(); });
     connect(mController, &QVDesignController::graphicsDidChange, mSheetGraphicView,
             qOverload<>(&QWidget::update));
     connect(mController, &QVDesignController::selectionDidChange, this,

@@ -95,7 +95,6 @@ private:
     QVSheetEditorGraphicScrollView *mSheetGraphicScrollView = nullptr;
     QWidget *mSheetEditorSubView1 = nullptr;
     QVDesignEditorBar *mBar = nullptr;
-    QToolButton *mPageLayoutButton = nullptr;
     QVSheetViewerGraphicView *mSheetViewerGraphicView = nullptr;
     QVSheetViewerGraphicScrollView *mSheetViewerGraphicScrollView = nullptr;
     QVViewerPageControls *mPageControls = nullptr;

@@ -123,6 +123,8 @@ void QVGraphicViewInspector::buildView()
 
     mInspectorView = new QWidget;
     mInspectorView->setObjectName(QStringLiteral("mInspectorView"));
+    // A form as wide as a wide window reads badly.
+    mInspectorView->setMaximumWidth(560);
     auto *facetteLayout = new QVBoxLayout(mInspectorView);
     facetteLayout->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
