@@ -248,16 +248,14 @@ void QVDocumentSheet::sheetEditorInit()
                           popUp, QVComponentMenus::sheetMenu(self->mDocument.listDocument().list(), 0))
                     : -1;
     };
-    design.isDirty = [self] { return self && self->mDocument.listDocument().list().isCurrentSheetDirty(); };
+    // The sheet's design stays the list's current one and is saved with
+    // the document; storing it under a name is the sheets browser's.
     design.canRevert = [] { return false; };
     design.canDelete = [] { return false; };
-    design.record = [self] {
-        if (self)
-            self->sheetEditorRecord();
-    };
     mInspector->setDesign(design);
     mInspector->loadInspectors();
     mInspector->show(mSheetEditorSubView1);
+    mInspector->formatPopUpButton()->setEnabled(false);
     mSheetGraphicView->setInspectorHooks(
         [self] {
             if (self && self->mInspector)

@@ -270,7 +270,7 @@ void QVGraphicViewInspector::updateFormatMenu()
     } else {
         mDeleteButton->setEnabled(canDelete);
     }
-    mSaveButton->setEnabled(true);
+    mSaveButton->setEnabled(bool(mDesign.save));
     mRecordButton->setVisible(mDesign.isDirty && mDesign.isDirty());
     mRevertButton->setVisible(mDesign.canRevert && mDesign.canRevert());
 }

@@ -400,12 +400,10 @@ TEST(SheetEditor, InspectorUnderTheEditorEditsAWidthInOneStep)
     auto *facette = dynamic_cast<QVGraphicViewInspectorGraphic *>(inspector->currentFacette());
     ASSERT_TRUE(facette);
     w.undo().removeAllActions();
-    EXPECT_FALSE(inspector->recordButton()->isVisibleTo(inspector->view()));
     facette->widthField()->setValue(150);
     w.settle();
     EXPECT_DOUBLE_EQ(w.controller().graphics().at(1)->bounds().width(), 150);
     EXPECT_TRUE(w.list().isCurrentSheetDirty());
-    EXPECT_TRUE(inspector->recordButton()->isVisibleTo(inspector->view()));
     ASSERT_TRUE(w.undo().canUndo());
     w.undo().undo();
     EXPECT_DOUBLE_EQ(w.controller().graphics().at(1)->bounds().width(), 100);
@@ -431,6 +429,7 @@ TEST(LabelEditor, InspectorUnderTheEditorWithTheLabelFacette)
     inspector->loadInspectorRow(0);
     auto *facette = dynamic_cast<QVGraphicViewInspectorLabelProperties *>(inspector->currentFacette());
     ASSERT_TRUE(facette);
+    EXPECT_FALSE(inspector->recordButton()->isVisibleTo(inspector->view()));
     // The label's format first, a separator, then the store's.
     QComboBox *popUp = facette->formatPopUpButton();
     ASSERT_EQ(popUp->count(), 3);
@@ -451,6 +450,8 @@ TEST(LabelEditor, InspectorUnderTheEditorWithTheLabelFacette)
                                                         QLocale().toString(3.7, 'f', 2) + u' ' +
                                                         QVLocalizedString(QStringLiteral("Measure_Unit_cm")));
     EXPECT_TRUE(w.undo().canUndo());
+    // The changed design can be recorded.
+    EXPECT_TRUE(inspector->recordButton()->isVisibleTo(inspector->view()));
     // Either orientation button turns the label.
     facette->portraitButton()->click();
     w.settle();
