@@ -14,6 +14,7 @@
 #include "services/QVCrashHandler.h"
 #include "services/QVPersonalModels.h"
 #include "services/QVServices.h"
+#include "sheets/QVDocumentSheet.h"
 #include "window/QVDocument.h"
 
 #include <QCommandLineParser>
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
     QVEditor_Note::installFactory();
     // The label viewer and editor of every document window.
     QVDocumentLabel::installPages();
+    // The record-sheet viewer and editor.
+    QVDocumentSheet::installPages();
 
     QVAppDelegate delegate;
     delegate.documentController().setDocumentFactory([&delegate](QVDocumentController::Opening opening) {

@@ -102,6 +102,8 @@ public:
     void groupSelection();
     void ungroupSelection();
     void verticalAlignSelection(quint32 alignment);
+    // The texts' horizontal alignment (record sheets).
+    void horizontalAlignSelection(quint32 alignment);
     void maskGraphic(const QVLabelGraphicPtr &graphic, const QVLabelGraphicPtr &mask, bool dirty);
     void unmaskGraphic(const QVLabelGraphicPtr &graphic, bool dirty);
 
@@ -159,6 +161,7 @@ private:
     // Registers the buttons' refresh, at both ends of an undo or redo.
     void registerRefresh();
     void invalidate(QVLabelGraphic *graphic);
+    void textAlignSelection(bool horizontal, quint32 alignment);
 
     QVDocument &mDocument;
     Kind mKind;

@@ -98,18 +98,35 @@ void QVDesignController::ungroupSelection()
 
 void QVDesignController::verticalAlignSelection(quint32 alignment)
 {
+    textAlignSelection(false, alignment);
+}
+
+void QVDesignController::horizontalAlignSelection(quint32 alignment)
+{
+    textAlignSelection(true, alignment);
+}
+
+void QVDesignController::textAlignSelection(bool horizontal, quint32 alignment)
+{
     if (!mCanvas || mCanvas->selectedGraphics().isEmpty())
         return;
     ControllerStepGroup step(undoManager());
     registerRefresh();
-    for (const QVLabelGraphicPtr &graphic : mCanvas->selectedGraphics())
-        if (!graphic->isLocked() && graphic->canVerticalAlign())
+    for (const QVLabelGraphicPtr &graphic : mCanvas->selectedGraphics()) {
+        if (graphic->isLocked())
+            continue;
+        if (horizontal && graphic->canHorizontalAlign())
+            graphic->changeHorizontalAlign(alignment, true);
+        else if (!horizontal && graphic->canVerticalAlign())
             graphic->changeVerticalAlign(alignment, true);
+    }
     emit selectionDidChange();
     registerRefresh();
     if (QVUndoManager *undo = undoManager())
         undo->setActionName(
-            QVLocalizedString(QStringLiteral("Label_Editor_Undo_Center_Vertical_%1").arg(alignment)));
+            QVLocalizedString((horizontal ? QStringLiteral("Label_Editor_Undo_Center_Horizontal_%1")
+                                          : QStringLiteral("Label_Editor_Undo_Center_Vertical_%1"))
+                                  .arg(alignment)));
 }
 
 void QVDesignController::maskGraphic(const QVLabelGraphicPtr &graphic, const QVLabelGraphicPtr &mask,

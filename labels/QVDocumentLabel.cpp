@@ -1,6 +1,7 @@
 #include "labels/QVDocumentLabel.h"
 
 #include "controls/QVSplitView.h"
+#include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelCircle.h"
@@ -13,17 +14,22 @@
 #include "graphics/QVLabelTriangle.h"
 #include "graphics/QVLabelTriangleRight.h"
 #include "labels/QVDesignController.h"
+#include "labels/QVDesignEditorBar.h"
+#include "labels/QVDesignPages.h"
 #include "labels/QVGetPoseNumber.h"
 #include "labels/QVLabelGraphicScrollView.h"
 #include "labels/QVLabelGraphicView.h"
 #include "labels/QVLabelViewerGraphicView.h"
 #include "labels/QVPrintOperation.h"
+#include "labels/QVViewerPageControls.h"
+#include "model/QVBuiltInLabels.h"
 #include "model/QVColumn.h"
 #include "model/QVFormats.h"
 #include "model/QVLabel.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
+#include "sheets/QVGraphicViewInspector.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVKeyState.h"
 #include "window/QVDocument.h"
@@ -36,6 +42,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -45,23 +52,13 @@
 namespace {
 QString labelText(const char *key, const char *french)
 {
-    return QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromUtf8(key),
-                                                                  QString::fromUtf8(french));
+    return QVDesignEditorBar::text(key, french);
 }
 
 QToolButton *labelToolButton(QWidget *parent, const QString &text, const QString &tip,
                              const QString &icon = {})
 {
-    auto *button = new QToolButton(parent);
-    button->setText(text);
-    button->setToolTip(tip);
-    button->setAutoRaise(true);
-    if (!icon.isEmpty())
-        button->setIcon(QIcon::fromTheme(icon));
-    button->setToolButtonStyle(icon.isEmpty() || QIcon::fromTheme(icon).isNull() ? Qt::ToolButtonTextOnly
-                                                                                 : Qt::ToolButtonIconOnly);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
+    return QVDesignEditorBar::toolButton(parent, text, tip, icon);
 }
 
 const char *kLabelSideProperty = "QVDocumentLabel";
@@ -96,7 +93,60 @@ QVDocumentLabel::QVDocumentLabel(QVDocument &document) : QObject(&document), mDo
         });
 }
 
-QVDocumentLabel::~QVDocumentLabel() = default;
+QVDocumentLabel::~QVDocumentLabel()
+{
+    if (mInspector)
+        mInspector->hide();
+}
+
+QToolButton *QVDocumentLabel::bringToFrontButton() const
+{
+    return mBar->bringToFrontButton();
+}
+QToolButton *QVDocumentLabel::sendToBackButton() const
+{
+    return mBar->sendToBackButton();
+}
+QToolButton *QVDocumentLabel::alignButton() const
+{
+    return mBar->alignButton();
+}
+QToolButton *QVDocumentLabel::groupButton() const
+{
+    return mBar->groupButton();
+}
+QToolButton *QVDocumentLabel::ungroupButton() const
+{
+    return mBar->ungroupButton();
+}
+QToolButton *QVDocumentLabel::lockButton() const
+{
+    return mBar->lockButton();
+}
+QToolButton *QVDocumentLabel::unlockButton() const
+{
+    return mBar->unlockButton();
+}
+QToolButton *QVDocumentLabel::tokenButton() const
+{
+    return mBar->tokenButton();
+}
+QPushButton *QVDocumentLabel::pageNumberButton() const
+{
+    return mPageControls->pageNumberButton();
+}
+QToolButton *QVDocumentLabel::pagePreviousButton() const
+{
+    return mPageControls->previousButton();
+}
+QToolButton *QVDocumentLabel::pageNextButton() const
+{
+    return mPageControls->nextButton();
+}
+QToolButton *QVDocumentLabel::printButton() const
+{
+    return mPageControls->printButton();
+}
 
 QVDocumentLabel *QVDocumentLabel::of(const QVDocument &document)
 {
@@ -118,45 +168,24 @@ void QVDocumentLabel::installPages()
                 self->labelViewerLoad();
         };
         page.leave = [](bool) {};
-        page.fillMenuState = [self](QVMenuState &state) {
-            if (!self)
-                return;
-            const QVLabelViewerGraphicView &viewer = self->labelViewerGraphicView();
-            state.viewerPage = qint32(std::min<qint64>(viewer.pageIndex(), INT_MAX));
-            state.viewerPageCount = qint32(std::min<qint64>(viewer.pageNumber(), INT_MAX));
-            state.rulersVisible = viewer.rulersVisible();
-            state.borderDrawn = viewer.borderDraw();
-        };
-        page.perform = [self](QVMenuCommand command) {
-            if (!self)
-                return false;
-            QVLabelViewerGraphicView &viewer = self->labelViewerGraphicView();
-            switch (command) {
-            case QVMenuCommand::MoveToNextPage:
-                self->labelViewerGoToPage(viewer.pageIndex() + 1);
-                return true;
-            case QVMenuCommand::MoveToPreviousPage:
-                self->labelViewerGoToPage(viewer.pageIndex() - 1);
-                return true;
-            case QVMenuCommand::MoveToBeginningOfDocument:
-                self->labelViewerGoToPage(1);
-                return true;
-            case QVMenuCommand::MoveToEndOfDocument:
-                self->labelViewerGoToPage(viewer.pageNumber());
-                return true;
-            case QVMenuCommand::PrintDocument:
+        QVDesignPages::Viewer viewer;
+        viewer.view = &side->labelViewerGraphicView();
+        viewer.controls = side->mPageControls;
+        viewer.pageIndex = [self] { return self ? self->labelViewerGraphicView().pageIndex() : 0; };
+        viewer.pageCount = [self] { return self ? self->labelViewerGraphicView().pageNumber() : 0; };
+        viewer.print = [self] {
+            if (self)
                 self->printDocument();
-                return true;
-            case QVMenuCommand::ToggleRuler:
-                viewer.toggleRuler();
-                return true;
-            case QVMenuCommand::ToggleBorder:
-                viewer.toggleBorder();
-                return true;
-            default:
-                return false;
-            }
         };
+        viewer.toggleRuler = [self] {
+            if (self)
+                self->labelViewerGraphicView().toggleRuler();
+        };
+        viewer.toggleBorder = [self] {
+            if (self)
+                self->labelViewerGraphicView().toggleBorder();
+        };
+        QVDesignPages::setUpViewerPage(page, viewer);
         return page;
     });
     QVDocument::setDisplayPageFactory(4, [](QVDocument &document) {
@@ -181,61 +210,7 @@ void QVDocumentLabel::installPages()
                 self->labelEditorSave();
             self->labelEditorRelease();
         };
-        page.fillMenuState = [self](QVMenuState &state) {
-            if (!self)
-                return;
-            const QVLabelGraphicView &canvas = self->labelGraphicView();
-            state.graphicCanCut = canvas.canCut();
-            state.graphicCanDelete = canvas.canDelete();
-            state.graphicCanCopy = !canvas.selectedGraphics().isEmpty();
-            state.graphicCanPaste = canvas.canPaste();
-            state.graphicHasGraphics = !canvas.graphics().isEmpty();
-            state.rulersVisible = canvas.rulersVisible();
-            state.gridShown = canvas.gridShow();
-            state.borderDrawn = canvas.borderDraw();
-        };
-        page.perform = [self](QVMenuCommand command) {
-            if (!self)
-                return false;
-            QVLabelGraphicView &canvas = self->labelGraphicView();
-            // Text being edited in place takes the clipboard's commands.
-            if (canvas.editingGraphic() && canvas.editorView() && canvas.editorView()->hasFocus() &&
-                (command == QVMenuCommand::Cut || command == QVMenuCommand::Copy ||
-                 command == QVMenuCommand::Paste || command == QVMenuCommand::SelectAll))
-                return false;
-            switch (command) {
-            case QVMenuCommand::Cut:
-                canvas.cut();
-                return true;
-            case QVMenuCommand::Copy:
-                canvas.copy();
-                return true;
-            case QVMenuCommand::Paste:
-                canvas.paste();
-                return true;
-            case QVMenuCommand::Delete:
-            case QVMenuCommand::Clear:
-                canvas.deleteSelection();
-                return true;
-            case QVMenuCommand::SelectAll:
-                canvas.selectAll();
-                return true;
-            case QVMenuCommand::DeselectAll:
-                canvas.clearSelection();
-                return true;
-            case QVMenuCommand::ToggleRuler:
-                canvas.toggleRuler();
-                return true;
-            case QVMenuCommand::ToggleGrid:
-                canvas.toggleGrid();
-                return true;
-            case QVMenuCommand::ToggleBorder:
-                canvas.toggleBorder();
-                return true;
-            default:
-                return false;
-            }
-        };
+        QVDesignPages::setUpEditorPage(page, &side->labelGraphicView());
         return page;
     });
     // Leaving the labels with a changed design asks to keep it.
@@ -289,7 +264,8 @@ void QVDocumentLabel::buildEditorPage()
     row->setSpacing(4);
     mLabelFormatPopUpButton = new QComboBox(bar);
     mLabelFormatPopUpButton->setToolTip(labelText("Label_Editor_Format_Tip", "Format des étiquettes"));
-    mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mLabelFormatPopUpButton->setMinimumContentsLength(16);
     mLabelFormatPopUpButton->setFocusPolicy(Qt::NoFocus);
     mLabelOrientationButton =
         labelToolButton(bar, labelText("Label_Editor_Orientation", "Orientation"),
@@ -297,126 +273,28 @@ void QVDocumentLabel::buildEditorPage()
                         QStringLiteral("object-rotate-right"));
     mLabelOrientationButton->setCheckable(true);
 
-    mGraphicButton = labelToolButton(bar, labelText("Label_Editor_New_Graphic", "Nouvel objet"),
-                                     labelText("Label_Editor_New_Graphic_Tip", "Ajouter un objet"),
-                                     QStringLiteral("list-add"));
-    mGraphicButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mGraphicButton->setPopupMode(QToolButton::InstantPopup);
-    auto *graphicMenu = new QMenu(mGraphicButton);
-    const std::pair<const char *, const char *> kinds[] = {
-        {"text", "Texte"},    {"rect", "Rectangle"}, {"recr", "Rectangle arrondi"},
-        {"circ", "Ovale"},    {"tria", "Triangle"},  {"trir", "Triangle rectangle"},
-        {"poly", "Polygone"}, {"line", "Ligne"},     {"imag", "Image…"}};
-    for (const auto &[tag, french] : kinds) {
-        QAction *action = graphicMenu->addAction(labelText(
-            QStringLiteral("Label_Editor_Graphic_%1").arg(QString::fromLatin1(tag)).toUtf8().constData(),
-            french));
-        action->setData(QString::fromLatin1(tag));
-        connect(action, &QAction::triggered, this,
-                [this, tag = QString::fromLatin1(tag)] { labelCreateGraphic(tag); });
-    }
-    mGraphicButton->setMenu(graphicMenu);
-
-    mTokenButton = labelToolButton(bar, labelText("Label_Editor_Columns", "Rubriques"),
-                                   labelText("Label_Editor_Columns_Tip", "Insérer une rubrique de la liste"));
-    mTokenButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    mTokenButton->setPopupMode(QToolButton::InstantPopup);
-    auto *tokenMenu = new QMenu(mTokenButton);
-    connect(tokenMenu, &QMenu::aboutToShow, this,
-            [this, tokenMenu] { labelEditorUpdateTokenMenu(tokenMenu); });
-    mTokenButton->setMenu(tokenMenu);
-
-    mAlignButton = labelToolButton(bar, labelText("Label_Editor_Align", "Aligner"),
-                                   labelText("Label_Editor_Align_Tip", "Aligner les objets"));
-    mAlignButton->setPopupMode(QToolButton::InstantPopup);
-    auto *alignMenu = new QMenu(mAlignButton);
-    const std::pair<const char *, const char *> aligns[] = {
-        {"alignLeftEdges:", "Bords gauches"},
-        {"alignRightEdges:", "Bords droits"},
-        {"alignTopEdges:", "Bords supérieurs"},
-        {"alignBottomEdges:", "Bords inférieurs"},
-        {"alignHorizontalCenters:", "Centres horizontaux"},
-        {"alignVerticalCenters:", "Centres verticaux"},
-        {"makeSameWidth:", "Même largeur"},
-        {"makeSameHeight:", "Même hauteur"}};
-    for (const auto &[action, french] : aligns) {
-        QAction *item = alignMenu->addAction(labelText(action, french));
-        const QString name = QString::fromLatin1(action);
-        connect(item, &QAction::triggered, this, [this, name] {
-            QVLabelGraphicView &c = *mLabelGraphicView;
-            if (name == QLatin1String("alignLeftEdges:"))
-                c.alignLeftEdges();
-            else if (name == QLatin1String("alignRightEdges:"))
-                c.alignRightEdges();
-            else if (name == QLatin1String("alignTopEdges:"))
-                c.alignTopEdges();
-            else if (name == QLatin1String("alignBottomEdges:"))
-                c.alignBottomEdges();
-            else if (name == QLatin1String("alignHorizontalCenters:"))
-                c.alignHorizontalCenters();
-            else if (name == QLatin1String("alignVerticalCenters:"))
-                c.alignVerticalCenters();
-            else if (name == QLatin1String("makeSameWidth:"))
-                c.makeSameWidth();
-            else if (name == QLatin1String("makeSameHeight:"))
-                c.makeSameHeight();
-        });
-    }
-    mAlignButton->setMenu(alignMenu);
-
-    mVerticalAlignButton =
-        labelToolButton(bar, labelText("Label_Editor_Vertical_Align", "Position du texte"),
-                        labelText("Label_Editor_Vertical_Align_Tip", "Position verticale du texte"));
-    mVerticalAlignButton->setPopupMode(QToolButton::InstantPopup);
-    auto *verticalMenu = new QMenu(mVerticalAlignButton);
-    const std::pair<quint32, const char *> verticals[] = {{0, "En haut"}, {2, "Au milieu"}, {1, "En bas"}};
-    for (const auto &[code, french] : verticals) {
-        QAction *item = verticalMenu->addAction(labelText(
-            QStringLiteral("Label_Editor_Vertical_Align_%1").arg(code).toUtf8().constData(), french));
-        item->setCheckable(true);
-        item->setData(code);
-        connect(item, &QAction::triggered, this, [this, code] { mController->verticalAlignSelection(code); });
-    }
-    mVerticalAlignButton->setMenu(verticalMenu);
-
-    mBringToFrontButton = labelToolButton(bar, labelText("Label_Editor_Front", "Devant"),
-                                          labelText("Label_Editor_Front_Tip", "Mettre au premier plan"));
-    mSendToBackButton = labelToolButton(bar, labelText("Label_Editor_Back", "Derrière"),
-                                        labelText("Label_Editor_Back_Tip", "Mettre à l'arrière-plan"));
-    mGroupButton = labelToolButton(bar, labelText("Label_Editor_Group", "Grouper"),
-                                   labelText("Label_Editor_Group_Tip", "Grouper les objets"));
-    mUngroupButton = labelToolButton(bar, labelText("Label_Editor_Ungroup", "Dégrouper"),
-                                     labelText("Label_Editor_Ungroup_Tip", "Dégrouper"));
-    mLockButton = labelToolButton(bar, labelText("Label_Editor_Lock", "Verrouiller"),
-                                  labelText("Label_Editor_Lock_Tip", "Verrouiller les objets"));
-    mUnlockButton = labelToolButton(bar, labelText("Label_Editor_Unlock", "Déverrouiller"),
-                                    labelText("Label_Editor_Unlock_Tip", "Déverrouiller les objets"));
-
     row->addWidget(mLabelFormatPopUpButton);
     row->addWidget(mLabelOrientationButton);
     row->addSpacing(8);
-    row->addWidget(mGraphicButton);
-    row->addWidget(mTokenButton);
-    row->addSpacing(8);
-    row->addWidget(mAlignButton);
-    row->addWidget(mVerticalAlignButton);
-    row->addWidget(mBringToFrontButton);
-    row->addWidget(mSendToBackButton);
-    row->addWidget(mGroupButton);
-    row->addWidget(mUngroupButton);
-    row->addWidget(mLockButton);
-    row->addWidget(mUnlockButton);
-    row->addStretch(1);
-    column->addWidget(bar);
-
     mLabelGraphicView = new QVLabelGraphicView;
     mLabelGraphicView->setDocument(&mDocument);
     mLabelGraphicView->setController(mController);
+    mBar = new QVDesignEditorBar(mDocument, *mController, *mLabelGraphicView,
+                                 QVDesignEditorBar::Tokens::Columns, bar);
+    mBar->addButtons(row);
+    row->addStretch(1);
+    column->addWidget(bar);
     mLabelGraphicScrollView = new QVLabelGraphicScrollView(mLabelGraphicView);
     mEditorSplit = new QVSplitView(Qt::Vertical, mEditorPage);
     mEditorSplit->addWidget(mLabelGraphicScrollView);
     mLabelEditorSubView1 = new QWidget(mEditorSplit);
     mLabelEditorSubView1->setObjectName(QStringLiteral("mLabelEditorSubView1"));
+    // The inspector's panel leaves its place before the place goes.
+    connect(mLabelEditorSubView1, &QObject::destroyed, this, [this] {
+        if (mInspector)
+            mInspector->hide();
+    });
+    (new QVBoxLayout(mLabelEditorSubView1))->setContentsMargins(0, 0, 0, 0);
     mEditorSplit->addWidget(mLabelEditorSubView1);
     column->addWidget(mEditorSplit, 1);
 
@@ -438,14 +316,6 @@ void QVDocumentLabel::buildEditorPage()
         if (design)
             mController->changeOrientation(design->designOrientation() == 0 ? 1 : 0, true);
     });
-    connect(mBringToFrontButton, &QToolButton::clicked, mLabelGraphicView, &QVLabelGraphicView::bringToFront);
-    connect(mSendToBackButton, &QToolButton::clicked, mLabelGraphicView, &QVLabelGraphicView::sendToBack);
-    connect(mGroupButton, &QToolButton::clicked, mController, &QVDesignController::groupSelection);
-    connect(mUngroupButton, &QToolButton::clicked, mController, &QVDesignController::ungroupSelection);
-    connect(mLockButton, &QToolButton::clicked, this, [this] { mController->lockSelection(true); });
-    connect(mUnlockButton, &QToolButton::clicked, this, [this] { mController->lockSelection(false); });
-    connect(mController, &QVDesignController::selectionDidChange, this,
-            &QVDocumentLabel::labelGrapicViewSelectionDidChange);
     connect(mController, &QVDesignController::graphicsDidChange, mLabelGraphicView,
             qOverload<>(&QWidget::update));
     connect(mController, &QVDesignController::pageDidChange, this, [this] {
@@ -467,35 +337,33 @@ void QVDocumentLabel::buildViewerPage()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 3, 6, 3);
     row->setSpacing(4);
-    mPagePreviousButton =
-        labelToolButton(bar, QStringLiteral("◀"), labelText("Label_Viewer_Previous_Tip", "Page précédente"),
-                        QStringLiteral("go-previous"));
-    mPageNumberButton = new QPushButton(bar);
-    mPageNumberButton->setFlat(true);
-    mPageNumberButton->setFocusPolicy(Qt::NoFocus);
-    mPageIndexText = new QLineEdit(bar);
-    mPageIndexText->setFixedWidth(60);
-    mPageIndexText->setValidator(new QIntValidator(mPageIndexText));
-    mPageIndexText->hide();
-    mPageNextButton =
-        labelToolButton(bar, QStringLiteral("▶"), labelText("Label_Viewer_Next_Tip", "Page suivante"),
-                        QStringLiteral("go-next"));
+    QPointer<QVDocumentLabel> self(this);
+    QVViewerPageControls::Viewer viewer;
+    viewer.pageIndex = [self] { return self ? self->mLabelViewerGraphicView->pageIndex() : 0; };
+    viewer.pageCount = [self] { return self ? self->mLabelViewerGraphicView->pageNumber() : 0; };
+    viewer.showPage = [self](qint64 page) {
+        if (!self)
+            return;
+        self->mLabelViewerGraphicView->setPageIndex(page);
+        self->mLabelViewerGraphicView->loadPage();
+    };
+    viewer.reload = [self] {
+        if (self)
+            self->mLabelViewerGraphicView->loadPage();
+    };
+    viewer.print = [self] {
+        if (self)
+            self->printDocument();
+    };
+    mPageControls =
+        new QVViewerPageControls(bar, viewer, labelText("Label_Viewer_Print_Tip", "Imprimer les étiquettes"));
     mRepeatButton =
         labelToolButton(bar, labelText("Label_Viewer_Repeat", "Répétitions…"),
                         labelText("Label_Viewer_Repeat_Tip", "Nombre de répétitions et première position"));
     mRepeatButton->setCheckable(true);
-    mPrintButton = labelToolButton(bar, labelText("Label_Viewer_Print", "Imprimer…"),
-                                   labelText("Label_Viewer_Print_Tip", "Imprimer les étiquettes"),
-                                   QStringLiteral("document-print"));
-    mPrintButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    row->addStretch(1);
-    row->addWidget(mPagePreviousButton);
-    row->addWidget(mPageNumberButton);
-    row->addWidget(mPageIndexText);
-    row->addWidget(mPageNextButton);
-    row->addStretch(1);
+    mPageControls->addPageControls(row);
     row->addWidget(mRepeatButton);
-    row->addWidget(mPrintButton);
+    row->addWidget(mPageControls->printButton());
     column->addWidget(bar);
 
     mLabelViewerGraphicView = new QVLabelViewerGraphicView;
@@ -509,30 +377,7 @@ void QVDocumentLabel::buildViewerPage()
             &QVDocumentLabel::labelViewerUpdatePageItems);
     connect(mLabelViewerGraphicView, &QVLabelViewerGraphicView::poseStartRequested, this,
             &QVDocumentLabel::setPoseStartPos);
-    connect(mPageNextButton, &QToolButton::clicked, this, &QVDocumentLabel::labelViewerPageNextButtonAction);
-    connect(mPagePreviousButton, &QToolButton::clicked, this,
-            &QVDocumentLabel::labelViewerPagePreviousButtonAction);
-    connect(mPageNumberButton, &QPushButton::clicked, this, [this] {
-        if (mPageIndexText->isVisible()) {
-            mLabelViewerGraphicView->loadPage();
-            return;
-        }
-        mPageNumberButton->setText(labelText("Aller a la page :", "Aller à la page :"));
-        mPagePreviousButton->hide();
-        mPageNextButton->hide();
-        mPageIndexText->setText(QString::number(mLabelViewerGraphicView->pageIndex()));
-        mPageIndexText->show();
-        mPageIndexText->setFocus();
-        mPageIndexText->selectAll();
-    });
-    connect(mPageIndexText, &QLineEdit::returnPressed, this, [this] {
-        const qint64 v = mPageIndexText->text().toLongLong();
-        // 0 goes to the first page, a negative number or one past the end
-        // to the last.
-        labelViewerGoToPage(v == 0 ? 1 : (v < 0 ? mLabelViewerGraphicView->pageNumber() : v));
-    });
     connect(mRepeatButton, &QToolButton::clicked, this, &QVDocumentLabel::labelViewerRepeatButtonAction);
-    connect(mPrintButton, &QToolButton::clicked, this, [this] { printDocument(); });
     mLabelViewerGraphicView->displayRowForLabel = [this](qint32 row) {
         Q_UNUSED(row);
         mDocument.qvSetDisplayType(QVDisplayType::List);
@@ -541,12 +386,76 @@ void QVDocumentLabel::buildViewerPage()
 
 // --- life cycle
 
+void QVDocumentLabel::labelEditorInit()
+{
+    if (mEditorInited)
+        return;
+    mEditorInited = true;
+    mLabelGraphicView->applyUserDefaults();
+    // The inspector under the editor: the label's page, the graphics.
+    mInspector = std::make_unique<QVGraphicViewInspector>(QVGraphicViewInspector::Kind::Label);
+    mInspector->setGraphicView(mLabelGraphicView);
+    QPointer<QVDocumentLabel> self(this);
+    QVGraphicViewInspector::Design design;
+    design.fillMenu = [self](QComboBox &popUp) {
+        return self ? QVDesignEditorBar::fillDesignPopUp(
+                          popUp, QVComponentMenus::labelMenu(self->mDocument.listDocument().list(), 0))
+                    : -1;
+    };
+    design.isDirty = [self] { return self && self->mDocument.listDocument().list().isCurrentLabelDirty(); };
+    design.canRevert = [self] { return self && self->canRevertCurrentLabel(); };
+    design.canDelete = [self] { return self && self->canDeleteCurrentLabel(); };
+    design.revert = [self] {
+        if (self)
+            self->revertLabel();
+    };
+    design.record = [self] {
+        if (self)
+            self->recordLabel();
+    };
+    design.deleteDesign = [self] {
+        if (self)
+            self->deleteCurrentLabel();
+    };
+    design.save = [self] {
+        if (self)
+            self->saveLabel();
+    };
+    mInspector->setDesign(design);
+    mInspector->loadInspectors();
+    mInspector->show(mLabelEditorSubView1);
+    QComboBox *popUp = mInspector->formatPopUpButton();
+    connect(popUp, &QComboBox::activated, this, [this, popUp](int index) {
+        if (popUp->itemData(index, QVDesignEditorBar::kDesignTagRole).toInt() == 0)
+            return;
+        const QString name = popUp->itemData(index).toString();
+        const QString identifier =
+            popUp->itemData(index, QVDesignEditorBar::kDesignIdentifierRole).toString();
+        QVLabelPtr design = mDocument.listDocument().list().labelWithNameInLabelID(name, identifier);
+        if (!design)
+            design = QVBuiltInLabels::sharedManager().designWithNameInID(name, identifier);
+        if (design)
+            useLabel(design);
+    });
+    mLabelGraphicView->setInspectorHooks(
+        [self] {
+            if (self && self->mInspector)
+                self->mInspector->update();
+        },
+        [self] {
+            if (self && self->mInspector)
+                self->mInspector->loadInspectorGraphic();
+        });
+    mInspector->inspectorsTableView()->setCurrentRow(0);
+    connect(mController, &QVDesignController::dirtyDidChange, this, [this] {
+        if (mInspector)
+            mInspector->updateFormatMenu();
+    });
+}
+
 void QVDocumentLabel::labelEditorLoad()
 {
-    if (!mEditorInited) {
-        mEditorInited = true;
-        mLabelGraphicView->applyUserDefaults();
-    }
+    labelEditorInit();
     mEditorDesign = mDocument.listDocument().list().currentLabel();
     mController->editorLoad();
     updateLabelFormatPopUpButton();
@@ -555,6 +464,7 @@ void QVDocumentLabel::labelEditorLoad()
     labelGrapicViewSelectionDidChange();
     mLabelGraphicView->cursorTimerStart();
     mEditorLoaded = true;
+    mLabelGraphicView->updateInspector();
 }
 
 void QVDocumentLabel::labelEditorSave()
@@ -656,159 +566,39 @@ void QVDocumentLabel::updateLabelOrientationButton()
 
 void QVDocumentLabel::labelGrapicViewSelectionDidChange()
 {
-    const QList<QVLabelGraphicPtr> &selection = mLabelGraphicView->selectedGraphics();
-    const qsizetype n = mController->graphics().size();
-    const qsizetype k = selection.size();
-    mSendToBackButton->setEnabled(n > 1 && k >= 1 && k < n);
-    mBringToFrontButton->setEnabled(n > 1 && k >= 1 && k < n);
-    mAlignButton->setEnabled(n > 1 && k >= 2);
-    bool vertical = false;
-    std::optional<quint32> current;
-    bool mixed = false;
-    for (const QVLabelGraphicPtr &g : selection) {
-        if (g->isLocked() || !g->canVerticalAlign())
-            continue;
-        vertical = true;
-        if (current && *current != g->verticalAlign())
-            mixed = true;
-        current = g->verticalAlign();
-    }
-    mVerticalAlignButton->setEnabled(vertical);
-    for (QAction *item : mVerticalAlignButton->menu()->actions())
-        item->setChecked(vertical && !mixed && current && item->data().toUInt() == *current);
-    const bool anyUnlocked =
-        std::any_of(selection.begin(), selection.end(), [](const auto &g) { return !g->isLocked(); });
-    const bool anyLocked =
-        std::any_of(selection.begin(), selection.end(), [](const auto &g) { return g->isLocked(); });
-    if (k == 1) {
-        const QVLabelGraphicPtr &g = selection.first();
-        mLockButton->setEnabled(g->canLock() && !g->isLocked());
-        mUnlockButton->setEnabled(g->canLock() && g->isLocked());
-        mGroupButton->setEnabled(false);
-        mUngroupButton->setEnabled(g->isGrouped() && !g->isLocked());
-    } else {
-        mLockButton->setEnabled(k >= 2 && anyUnlocked);
-        mUnlockButton->setEnabled(k >= 2 && anyLocked);
-        mGroupButton->setEnabled(k >= 2 && std::all_of(selection.begin(), selection.end(), [](const auto &g) {
-                                     return !g->isLocked() && g->canGroup();
-                                 }));
-        mUngroupButton->setEnabled(false);
-    }
+    mBar->selectionDidChange();
 }
 
 void QVDocumentLabel::labelEditorUpdateTokenMenu(QMenu *menu)
 {
-    menu->clear();
-    const QVList &list = mDocument.listDocument().list();
-    std::vector<QVColumnPtr> columns = list.columns();
-    std::stable_sort(columns.begin(), columns.end(), [](const QVColumnPtr &a, const QVColumnPtr &b) {
-        return QString::localeAwareCompare(a->titre(), b->titre()) < 0;
-    });
-    for (const QVColumnPtr &column : columns) {
-        const QString title = QVStringAdditions::qvFlattenedColumnName(column->titre());
-        QAction *item = menu->addAction(title);
-        const QString identifier = column->identifier();
-        connect(item, &QAction::triggered, this,
-                [this, identifier, title] { mLabelGraphicView->createTextTokenColumn(identifier, title); });
-    }
+    mBar->updateTokenMenu(menu);
 }
 
 void QVDocumentLabel::labelCreateGraphic(const QString &tag)
 {
-    mLabelGraphicView->clearSelection();
-    QVLabelGraphicPtr graphic;
-    if (tag == QLatin1String("rect"))
-        graphic = std::make_shared<QVLabelRectangle>();
-    else if (tag == QLatin1String("recr"))
-        graphic = std::make_shared<QVLabelRectangleRounded>();
-    else if (tag == QLatin1String("circ"))
-        graphic = std::make_shared<QVLabelCircle>();
-    else if (tag == QLatin1String("tria"))
-        graphic = std::make_shared<QVLabelTriangle>();
-    else if (tag == QLatin1String("trir"))
-        graphic = std::make_shared<QVLabelTriangleRight>();
-    else if (tag == QLatin1String("poly"))
-        graphic = std::make_shared<QVLabelPolygon>();
-    else if (tag == QLatin1String("line"))
-        graphic = std::make_shared<QVLabelLine>();
-    else if (tag == QLatin1String("text"))
-        graphic = std::make_shared<QVLabelText>();
-    if (tag == QLatin1String("imag")) {
-        QStringList patterns;
-        for (const QByteArray &format : QImageReader::supportedImageFormats())
-            patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-        auto *dialog = new QFileDialog(&mDocument.mainWindow(),
-                                       labelText("Label_Editor_Choose_Image", "Choisir une image"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setNameFilter(labelText("Label_Editor_Images", "Images") + QStringLiteral(" (") +
-                              patterns.join(u' ') + u')');
-        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
-            const QRectF visible = mLabelGraphicView->visibleRect();
-            mLabelGraphicView->makeNewImageFromContentsOfFile(path, visible.topLeft() + QPointF(20, 20));
-        });
-        dialog->open();
-        return;
-    }
-    if (!graphic)
-        return;
-    mLabelGraphicView->createGraphic(graphic);
-    if (auto *text = dynamic_cast<QVLabelText *>(graphic.get());
-        text && text->editor() && text->editor()->document()->isEmpty()) {
-        text->editor()->insertPlainText(labelText("Label_Editor_New_Text", "Texte"));
-        text->editor()->selectAll();
-    }
+    mBar->createGraphic(tag);
 }
 
 // --- viewer controls
 
 void QVDocumentLabel::labelViewerUpdatePageItems(qint64 count, qint64 index)
 {
-    mPageIndexText->hide();
-    if (count > 0) {
-        QString title = labelText("Page %d sur %d", "Page %d sur %d");
-        const qsizetype first = title.indexOf(QLatin1String("%d"));
-        if (first >= 0)
-            title.replace(first, 2, QString::number(index));
-        const qsizetype second = title.indexOf(QLatin1String("%d"));
-        if (second >= 0)
-            title.replace(second, 2, QString::number(count));
-        mPageNumberButton->setText(title);
-        mPageNumberButton->setEnabled(count > 1);
-        mPagePreviousButton->show();
-        mPageNextButton->show();
-        mPagePreviousButton->setEnabled(index > 1);
-        mPageNextButton->setEnabled(index < count);
-    } else {
-        mPageNumberButton->setText(labelText("Aucune page", "Aucune page"));
-        mPageNumberButton->setEnabled(false);
-        mPagePreviousButton->setEnabled(false);
-        mPageNextButton->setEnabled(false);
-    }
-    mPrintButton->setEnabled(count > 0);
+    mPageControls->updatePageItems(count, index);
 }
 
 void QVDocumentLabel::labelViewerGoToPage(qint64 page)
 {
-    QVLabelViewerGraphicView &viewer = *mLabelViewerGraphicView;
-    if (viewer.pageNumber() == 0)
-        return;
-    viewer.setPageIndex(std::clamp<qint64>(page, 1, viewer.pageNumber()));
-    viewer.loadPage();
+    mPageControls->goToPage(page);
 }
 
 void QVDocumentLabel::labelViewerPageNextButtonAction()
 {
-    QVLabelViewerGraphicView &viewer = *mLabelViewerGraphicView;
-    const bool alt = QVKeyState::current().keyboardModifiers() & Qt::AltModifier;
-    labelViewerGoToPage(alt ? viewer.pageNumber() : viewer.pageIndex() + 1);
+    mPageControls->next();
 }
 
 void QVDocumentLabel::labelViewerPagePreviousButtonAction()
 {
-    QVLabelViewerGraphicView &viewer = *mLabelViewerGraphicView;
-    const bool alt = QVKeyState::current().keyboardModifiers() & Qt::AltModifier;
-    labelViewerGoToPage(alt ? 1 : viewer.pageIndex() - 1);
+    mPageControls->previous();
 }
 
 bool QVDocumentLabel::isRepeatOn() const

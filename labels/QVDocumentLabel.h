@@ -27,10 +27,13 @@ class QPushButton;
 class QToolButton;
 class QVDesign;
 class QVDesignController;
+class QVDesignEditorBar;
+class QVViewerPageControls;
 class QVLabel;
 using QVLabelPtr = std::shared_ptr<QVLabel>;
 class QVDocument;
 class QVDocumentChange;
+class QVGraphicViewInspector;
 class QVLabelGraphicScrollView;
 class QVLabelGraphicView;
 class QVLabelViewerGraphicView;
@@ -60,6 +63,8 @@ public:
     // The place of the inspector under the editor (empty until the
     // inspector comes).
     QWidget *labelEditorSubView1() const { return mLabelEditorSubView1; }
+    // The inspector there; null before the editor was shown.
+    QVGraphicViewInspector *inspector() const { return mInspector.get(); }
 
     // --- life cycle (the display switch sends them)
     void labelEditorLoad();
@@ -119,19 +124,19 @@ public:
 
     QComboBox *labelFormatPopUpButton() const { return mLabelFormatPopUpButton; }
     QToolButton *labelOrientationButton() const { return mLabelOrientationButton; }
-    QPushButton *pageNumberButton() const { return mPageNumberButton; }
-    QToolButton *pagePreviousButton() const { return mPagePreviousButton; }
-    QToolButton *pageNextButton() const { return mPageNextButton; }
+    QPushButton *pageNumberButton() const;
+    QToolButton *pagePreviousButton() const;
+    QToolButton *pageNextButton() const;
     QToolButton *repeatButton() const { return mRepeatButton; }
-    QToolButton *printButton() const { return mPrintButton; }
-    QToolButton *bringToFrontButton() const { return mBringToFrontButton; }
-    QToolButton *sendToBackButton() const { return mSendToBackButton; }
-    QToolButton *alignButton() const { return mAlignButton; }
-    QToolButton *groupButton() const { return mGroupButton; }
-    QToolButton *ungroupButton() const { return mUngroupButton; }
-    QToolButton *lockButton() const { return mLockButton; }
-    QToolButton *unlockButton() const { return mUnlockButton; }
-    QToolButton *tokenButton() const { return mTokenButton; }
+    QToolButton *printButton() const;
+    QToolButton *bringToFrontButton() const;
+    QToolButton *sendToBackButton() const;
+    QToolButton *alignButton() const;
+    QToolButton *groupButton() const;
+    QToolButton *ungroupButton() const;
+    QToolButton *lockButton() const;
+    QToolButton *unlockButton() const;
+    QToolButton *tokenButton() const;
 
 private:
     struct UseStep;
@@ -142,6 +147,7 @@ private:
     void applyDelete(const std::shared_ptr<DeleteStep> &step, bool forward);
     void designsDidChange();
     void buildEditorPage();
+    void labelEditorInit();
     void buildViewerPage();
     void documentDidChange(const QVDocumentChange &change);
     // After a task command: follows a current design the task replaced.
@@ -160,22 +166,10 @@ private:
     QVLabelGraphicScrollView *mLabelViewerGraphicScrollView = nullptr;
     QComboBox *mLabelFormatPopUpButton = nullptr;
     QToolButton *mLabelOrientationButton = nullptr;
-    QToolButton *mGraphicButton = nullptr;
-    QToolButton *mTokenButton = nullptr;
-    QToolButton *mAlignButton = nullptr;
-    QToolButton *mVerticalAlignButton = nullptr;
-    QToolButton *mBringToFrontButton = nullptr;
-    QToolButton *mSendToBackButton = nullptr;
-    QToolButton *mGroupButton = nullptr;
-    QToolButton *mUngroupButton = nullptr;
-    QToolButton *mLockButton = nullptr;
-    QToolButton *mUnlockButton = nullptr;
-    QToolButton *mPagePreviousButton = nullptr;
-    QToolButton *mPageNextButton = nullptr;
-    QPushButton *mPageNumberButton = nullptr;
-    QLineEdit *mPageIndexText = nullptr;
+    QVDesignEditorBar *mBar = nullptr; // a child of the bar
     QToolButton *mRepeatButton = nullptr;
-    QToolButton *mPrintButton = nullptr;
+    QVViewerPageControls *mPageControls = nullptr; // a child of the bar
+    std::unique_ptr<QVGraphicViewInspector> mInspector;
     // The design the editor was loaded from, and the one the viewer's
     // poses were set for: a task that brings another design is noticed.
     std::shared_ptr<QVLabel> mEditorDesign;

@@ -39,6 +39,7 @@
 class QMimeData;
 class QVDesign;
 class QVLabelGraphicScrollView;
+class QVLabelText;
 
 class QVLabelGraphicView : public QVGraphicView
 {
@@ -120,6 +121,11 @@ public:
     // The size of the sheet the canvas shows, points.
     virtual QSizeF contentSize() const;
     virtual void adjustViewSize();
+    // The paper the design lies on: white under the background, the
+    // outline its background and frame fill, the edges the editor guides
+    // snap to. The label's outline here; a sheet's whole page.
+    virtual QPainterPath paperPath() const { return mLabelFormatPath; }
+    QRectF paperRect() const { return paperPath().boundingRect(); }
 
     // --- zoom and scrolling
     qint16 scale() const override { return qint16(mScale); }
@@ -244,6 +250,9 @@ public:
     QVLabelGraphicPtr createGraphic(const QVLabelGraphicPtr &graphic);
     // A column token into the text edited, the selected text or a new text.
     void createTextTokenColumn(const QString &identifier, const QString &title);
+    // A function token (a page number, the date, ...) into the text edited,
+    // the selected text or a new text, the selection kept.
+    void createTextTokenFunction(const QString &name, quint32 code);
 
     // --- commands on the selection
     void alignLeftEdges();
@@ -275,6 +284,15 @@ public:
     bool pasteMimeData(const QMimeData *data);
     bool makeNewImageFromContentsOfFile(const QString &path, const QPointF &at);
     bool makeNewImage(const QImage &image, std::optional<QPointF> at);
+    // Whether a pasted graphic goes in (a sheet's list block does not).
+    virtual bool acceptsPastedGraphic(const QVLabelGraphic &graphic) const
+    {
+        Q_UNUSED(graphic);
+        return true;
+    }
+    // How far from a point, in whole points, a graphic's origin counts as
+    // standing there when a new graphic is placed.
+    virtual qreal originTolerance() const { return 9; }
     // Whether a command of the canvas can run now ("alignLeftEdges:", ...).
     bool validateAction(const QString &action) const;
 
@@ -300,6 +318,20 @@ protected:
     Qt::DropAction dropActionFor(const QMimeData *data, const QPointF &at) const;
     void undoableBackground(std::function<void(QVDesign &)> set, std::function<void()> inverse, bool dirty);
     void selectionStep(const char *unused = nullptr);
+    // The text a token goes into: the one edited, the one selected (then
+    // edited), else a new one.
+    QVLabelText *textForToken(bool keepSelection);
+    // The contour's path (the label's outline; a sheet's printable area).
+    void setLabelFormatPath(const QPainterPath &path) { mLabelFormatPath = path; }
+    // A page of that size whose contour is the printable area (the record
+    // sheet's editor and viewer).
+    void setPageWithPrintableArea(const QSizeF &page, const QRectF &printable)
+    {
+        QPainterPath path;
+        path.addRect(printable);
+        mLabelFormatPath = path;
+        setLabelSize(page);
+    }
 
 private:
     // The drag of the selection running: the graphics, their union at the

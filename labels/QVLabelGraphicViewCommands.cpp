@@ -391,6 +391,8 @@ bool QVLabelGraphicView::pasteMimeData(const QMimeData *data)
         clearSelection();
         for (qsizetype i = pasted->size() - 1; i >= 0; --i) {
             const QVLabelGraphicPtr &graphic = pasted->at(i);
+            if (!acceptsPastedGraphic(*graphic))
+                continue;
             if (mPasteCascadeNumber > 0)
                 graphic->setBounds(graphic->bounds().translated(mPasteCascadeNumber * delta));
             mController->insertGraphicAtIndex(graphic, 0);

@@ -185,11 +185,12 @@ void QVLabelGraphicView::paintGrid(QPainter &painter, const QRectF &area, qreal 
 void QVLabelGraphicView::paintCanvas(QPainter &painter, const QRectF &area)
 {
     painter.fillRect(area, QColor::fromRgbF(0.98, 0.98, 0.98));
-    const QRectF label = mLabelFormatPath.boundingRect();
+    const QPainterPath paper = paperPath();
+    const QRectF label = paper.boundingRect();
     painter.fillRect(label, Qt::white);
     QVDesign *d = design();
     if (d)
-        paintDesignBackground(painter, *d, mLabelFormatPath, label);
+        paintDesignBackground(painter, *d, paper, label);
     if (gridShow())
         paintGrid(painter, area, gridSpacing(), gridColor());
 
@@ -214,7 +215,7 @@ void QVLabelGraphicView::paintCanvas(QPainter &painter, const QRectF &area)
         painter.restore();
     }
     if (d)
-        paintDesignFrame(painter, *d, mLabelFormatPath, label);
+        paintDesignFrame(painter, *d, paper, label);
 
     // Knobs, the last selected first.
     const QList<QVLabelGraphicPtr> &selection = selectedGraphics();

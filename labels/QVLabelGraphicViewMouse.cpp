@@ -67,8 +67,8 @@ QVLabelGraphicPtr QVLabelGraphicView::graphicWithBoundsOrigin(const QPointF &poi
 {
     for (const QVLabelGraphicPtr &graphic : graphics()) {
         const QPointF o = graphic->bounds().topLeft();
-        if (QVLabelSnapping::distance(o.x(), point.x()) <= 9 &&
-            QVLabelSnapping::distance(o.y(), point.y()) <= 9)
+        if (QVLabelSnapping::distance(o.x(), point.x()) <= originTolerance() &&
+            QVLabelSnapping::distance(o.y(), point.y()) <= originTolerance())
             return graphic;
     }
     return nullptr;
@@ -354,7 +354,7 @@ void QVLabelGraphicView::dragMove(const QPointF &p)
     const QList<QVLabelGraphicPtr> others = snapOthers(m.graphics);
     const bool gridOn = mGridGuidShow == 1 || (mGridGuidShow == 2 && gridShow());
     const bool anyGuide = mGuidCenter || mGuidBorder || mGuidEditor;
-    const QRectF label = mLabelFormatPath.boundingRect();
+    const QRectF label = paperRect();
     QVLabelSnapping::MoveAxis ax, ay;
     ax.position = t.x();
     ax.length = u.width();
@@ -459,7 +459,7 @@ void QVLabelGraphicView::dragKnob(const QPointF &pointer, Qt::KeyboardModifiers 
     const bool snapX = k.knob != 2 && k.knob != 7;
     const bool snapY = k.knob != 4 && k.knob != 5;
     const bool gridOn = mGridGuidShow == 1 || (mGridGuidShow == 2 && gridShow());
-    const QRectF label = mLabelFormatPath.boundingRect();
+    const QRectF label = paperRect();
     QList<QVLabelGraphicPtr> others;
     for (const QVLabelGraphicPtr &graphic : graphics())
         if (graphic != k.graphic)
@@ -659,31 +659,48 @@ QVLabelGraphicPtr QVLabelGraphicView::createGraphic(const QVLabelGraphicPtr &gra
     return graphic;
 }
 
-void QVLabelGraphicView::createTextTokenColumn(const QString &identifier, const QString &title)
+QVLabelText *QVLabelGraphicView::textForToken(bool keepSelection)
 {
     auto *text = dynamic_cast<QVLabelText *>(editingGraphic());
-    if (!text) {
-        const QList<QVLabelGraphicPtr> &selection = selectedGraphics();
-        if (selection.size() == 1 && std::dynamic_pointer_cast<QVLabelText>(selection.first()) &&
-            selection.first()->isEditable()) {
-            startEditingGraphic(selection.first());
-            text = dynamic_cast<QVLabelText *>(editingGraphic());
-            if (text && text->editor()) {
-                QTextCursor cursor = text->editor()->textCursor();
-                cursor.movePosition(QTextCursor::End);
-                text->editor()->setTextCursor(cursor);
-            }
-        } else {
-            clearSelection();
-            createGraphic(std::make_shared<QVLabelText>());
-            text = dynamic_cast<QVLabelText *>(editingGraphic());
+    if (text)
+        return text;
+    const QList<QVLabelGraphicPtr> &selection = selectedGraphics();
+    if (selection.size() == 1 && std::dynamic_pointer_cast<QVLabelText>(selection.first()) &&
+        selection.first()->isEditable()) {
+        startEditingGraphic(selection.first());
+        text = dynamic_cast<QVLabelText *>(editingGraphic());
+        if (text && text->editor()) {
+            QTextCursor cursor = text->editor()->textCursor();
+            cursor.movePosition(QTextCursor::End);
+            text->editor()->setTextCursor(cursor);
         }
+        return text;
     }
+    if (!keepSelection)
+        clearSelection();
+    createGraphic(std::make_shared<QVLabelText>());
+    return dynamic_cast<QVLabelText *>(editingGraphic());
+}
+
+void QVLabelGraphicView::createTextTokenColumn(const QString &identifier, const QString &title)
+{
+    QVLabelText *text = textForToken(false);
     if (!text || !text->editor())
         return;
     const QTextCursor cursor = text->editor()->textCursor();
     text->editor()->addColumnTokenInRange(identifier, title, cursor.selectionStart(),
                                           cursor.selectionEnd() - cursor.selectionStart());
+}
+
+void QVLabelGraphicView::createTextTokenFunction(const QString &name, quint32 code)
+{
+    // The graphics selected before stay selected beside a new text.
+    QVLabelText *text = textForToken(true);
+    if (!text || !text->editor())
+        return;
+    const QTextCursor cursor = text->editor()->textCursor();
+    text->editor()->addFunctionTokenInRange(name, code, cursor.selectionStart(),
+                                            cursor.selectionEnd() - cursor.selectionStart());
 }
 
 void QVLabelGraphicView::cursorTick()

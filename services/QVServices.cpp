@@ -1,6 +1,7 @@
 #include "services/QVServices.h"
 
 #include "app/QVAppCommands.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVCommentPanel.h"
 #include "services/QVCrashReportPanel.h"
@@ -8,6 +9,7 @@
 #include "services/QVInternetUpdate.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVReleaseNotesWindow.h"
+#include "sheets/QVGraphicViewInspectorLabelProperties.h"
 
 #include <QMainWindow>
 
@@ -39,6 +41,12 @@ void installApplicationCommands()
     };
     QVAppCommands::install(std::move(commands));
     QVDocumentModel::installApplicationCommands();
+    // The label inspector's Formats button opens the formats' pane.
+    QVGraphicViewInspectorLabelProperties::setShowFormatsPane([] {
+        QVPreferencesController &controller = QVPreferencesController::sharedController();
+        controller.showPreferencesWindow();
+        controller.loadPreferencePaneNamed(QVLocalizedString(QStringLiteral("QV_Preference_Pane_Formats")));
+    });
 }
 
 void applicationDidFinishLaunching()

@@ -3,6 +3,7 @@
 #include "graphics/QVGraphicView.h"
 #include "platform/QVBundle.h"
 #include "sheets/QVGraphicViewInspectorGraphic.h"
+#include "sheets/QVGraphicViewInspectorLabelProperties.h"
 #include "sheets/QVGraphicViewInspectorList.h"
 #include "sheets/QVGraphicViewInspectorSheetProperties.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -72,9 +74,14 @@ void QVGraphicViewInspector::buildView()
     mView = std::make_unique<QWidget>();
     mView->setObjectName(mKind == Kind::Sheet ? QStringLiteral("QVGraphicViewInspectorSheet")
                                               : QStringLiteral("QVGraphicViewInspectorLabel"));
-    auto *layout = new QVBoxLayout(mView.get());
+    // The panel lies under the editor, wide and low: the design's controls
+    // and the facette list on the left, the facette shown on the right,
+    // scrolled when it is taller than the pane.
+    auto *layout = new QHBoxLayout(mView.get());
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(4);
+    layout->setSpacing(8);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(4);
 
     auto *designRow = new QHBoxLayout;
     mFormatPopUpButton = new QComboBox;
@@ -92,7 +99,7 @@ void QVGraphicViewInspector::buildView()
     mSaveButton->setToolTip(textInspector("Graphic_View_Inspector_Save"));
     designRow->addWidget(mDeleteButton);
     designRow->addWidget(mSaveButton);
-    layout->addLayout(designRow);
+    left->addLayout(designRow);
 
     auto *recordRow = new QHBoxLayout;
     mRecordButton = new QPushButton(textInspector("Graphic_View_Inspector_Record"));
@@ -102,19 +109,30 @@ void QVGraphicViewInspector::buildView()
     recordRow->addWidget(mRecordButton);
     recordRow->addWidget(mRevertButton);
     recordRow->addStretch(1);
-    layout->addLayout(recordRow);
+    left->addLayout(recordRow);
 
     mInspectorsTableView = new QListWidget;
     mInspectorsTableView->setObjectName(QStringLiteral("mInspectorsTableView"));
-    mInspectorsTableView->setMaximumHeight(64);
     mInspectorsTableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    layout->addWidget(mInspectorsTableView);
+    left->addWidget(mInspectorsTableView, 1);
+    auto *leftColumn = new QWidget;
+    leftColumn->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setFixedWidth(230);
+    layout->addWidget(leftColumn);
 
     mInspectorView = new QWidget;
     mInspectorView->setObjectName(QStringLiteral("mInspectorView"));
+    // A form as wide as a wide window reads badly.
+    mInspectorView->setMaximumWidth(560);
     auto *facetteLayout = new QVBoxLayout(mInspectorView);
     facetteLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mInspectorView, 1);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("mInspectorScrollView"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(mInspectorView);
+    layout->addWidget(scroll, 1);
 
     const auto send = [this](std::function<void()> Design::*hook) {
         return [this, hook] {
@@ -190,8 +208,9 @@ std::unique_ptr<QVGraphicViewInspectorFacette> QVGraphicViewInspector::makeFacet
         return std::make_unique<QVGraphicViewInspectorGraphic>();
     case QVGraphicViewInspectorFacette::kList:
         return std::make_unique<QVGraphicViewInspectorList>();
+    case QVGraphicViewInspectorFacette::kLabelProperties:
+        return std::make_unique<QVGraphicViewInspectorLabelProperties>();
     default:
-        // The label's properties come with the label editor's controller.
         return nullptr;
     }
 }
@@ -251,7 +270,7 @@ void QVGraphicViewInspector::updateFormatMenu()
     } else {
         mDeleteButton->setEnabled(canDelete);
     }
-    mSaveButton->setEnabled(true);
+    mSaveButton->setEnabled(bool(mDesign.save));
     mRecordButton->setVisible(mDesign.isDirty && mDesign.isDirty());
     mRevertButton->setVisible(mDesign.canRevert && mDesign.canRevert());
 }

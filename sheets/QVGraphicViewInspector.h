@@ -13,6 +13,8 @@
 // The design controls reach the document's label or sheet controller
 // through the Design hooks that controller gives the inspector.
 
+#include "graphics/QVGraphicView.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>

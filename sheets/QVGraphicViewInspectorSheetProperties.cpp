@@ -44,43 +44,11 @@ QVGraphicViewInspectorSheetProperties::QVGraphicViewInspectorSheetProperties()
     form->addRow(textSheet("Sheet_Inspector_Paper"), mFormatDescription);
     form->addRow(textSheet("Sheet_Inspector_Orientation"), mOrientationDescription);
     form->addRow(QString(), mFormatButton);
-    mGridButton = new QCheckBox(textSheet("Sheet_Inspector_Grid"));
-    mGridButton->setObjectName(QStringLiteral("mGridButton"));
-    mGridStep = new QDoubleSpinBox;
-    mGridStep->setObjectName(QStringLiteral("mGridStepText"));
-    mGridStep->setRange(1, 1000);
-    mGridStep->setKeyboardTracking(false);
-    form->addRow(mGridButton, mGridStep);
-    mBorderButton = new QCheckBox(textSheet("Sheet_Inspector_Contour"));
-    mBorderButton->setObjectName(QStringLiteral("mBorderButton"));
-    form->addRow(mBorderButton);
+    addGridAndBorderRows(form);
 
     connect(mFormatButton, &QPushButton::clicked, this, [this] {
         if (document())
             document()->runPageLayout();
-    });
-    connect(mGridButton, &QCheckBox::clicked, this, [this](bool on) {
-        if (!graphicView())
-            return;
-        graphicView()->setGridShow(on);
-        QVUserDefaults::setBoolValueForKey(on, QString::fromLatin1(kGridKey));
-        preferencesDidChange();
-    });
-    connect(mGridStep, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        if (!graphicView())
-            return;
-        const float points = QVMeasure::sharedManager().convertValueFromUnitToUnit(
-            float(value), int(graphicView()->measureUnit()), QVGraphicView::kUnitPoints);
-        graphicView()->setGridSpacing(points);
-        QVUserDefaults::setObjectValueForKey(double(points), QString::fromLatin1(kGridSpacingKey));
-        preferencesDidChange();
-    });
-    connect(mBorderButton, &QCheckBox::clicked, this, [this](bool on) {
-        if (!graphicView())
-            return;
-        graphicView()->setBorderDraw(on);
-        QVUserDefaults::setBoolValueForKey(on, QString::fromLatin1(kContourKey));
-        preferencesDidChange();
     });
 }
 
@@ -94,14 +62,6 @@ QWidget *QVGraphicViewInspectorSheetProperties::firstKeyView() const
 QWidget *QVGraphicViewInspectorSheetProperties::lastKeyView() const
 {
     return mBorderButton;
-}
-
-void QVGraphicViewInspectorSheetProperties::preferencesDidChange()
-{
-    QVUserDefaults::standardUserDefaults().sync();
-    QVNotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kPreferencesDidChange),
-                                                               document());
-    refreshUI();
 }
 
 QString QVGraphicViewInspectorSheetProperties::formatDescriptionOf(const QSizeF &paper, double scaling,
@@ -142,12 +102,5 @@ void QVGraphicViewInspectorSheetProperties::refreshUI()
         mOrientationDescription->setText(
             textSheet(info.orientation() == QVPrintInfo::Landscape ? "Paysage" : "Portrait"));
     }
-    if (!view)
-        return;
-    const QSignalBlocker block(mGridStep);
-    mGridButton->setChecked(view->gridShow());
-    mGridStep->setEnabled(view->gridShow());
-    mGridStep->setValue(QVMeasure::sharedManager().convertValueFromUnitToUnit(
-        view->gridSpacing(), QVGraphicView::kUnitPoints, int(view->measureUnit())));
-    mBorderButton->setChecked(view->borderDraw());
+    refreshGridAndBorder();
 }

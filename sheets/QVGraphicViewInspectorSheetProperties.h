@@ -4,14 +4,14 @@
 // the page layout, and the editor's grid and contour, which are settings
 // of the user kept in the user defaults for every sheet editor.
 
-#include "sheets/QVGraphicViewInspector.h"
+#include "sheets/QVGraphicViewInspectorDesignFacette.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 
-class QVGraphicViewInspectorSheetProperties : public QVGraphicViewInspectorFacette
+class QVGraphicViewInspectorSheetProperties : public QVGraphicViewInspectorDesignFacette
 {
     Q_OBJECT
 public:
@@ -19,7 +19,6 @@ public:
     static constexpr const char *kGridKey = "QVGraphicViewSheetEditor - Grid";
     static constexpr const char *kGridSpacingKey = "QVGraphicViewSheetEditor - Grid - Spacing";
     static constexpr const char *kContourKey = "QVGraphicViewSheetEditor - Contour";
-    static constexpr const char *kPreferencesDidChange = "QVEditorPreferencesDidChangeNotification";
 
     QVGraphicViewInspectorSheetProperties();
     ~QVGraphicViewInspectorSheetProperties() override;
@@ -37,12 +36,7 @@ public:
     static QString formatDescriptionOf(const QSizeF &paper, double scaling, quint32 unit);
 
 private:
-    void preferencesDidChange();
-
     QLabel *mFormatDescription = nullptr;
     QLabel *mOrientationDescription = nullptr;
     QPushButton *mFormatButton = nullptr;
-    QCheckBox *mGridButton = nullptr;
-    QDoubleSpinBox *mGridStep = nullptr;
-    QCheckBox *mBorderButton = nullptr;
 };

@@ -1,0 +1,393 @@
+#include "sheets/QVDocumentSheet.h"
+
+#include "controls/QVSplitView.h"
+#include "document/QVComponentMenus.h"
+#include "document/QVDisplayType.h"
+#include "document/QVListDocument.h"
+#include "graphics/QVLabelList.h"
+#include "labels/QVDesignController.h"
+#include "labels/QVDesignEditorBar.h"
+#include "labels/QVDesignPages.h"
+#include "labels/QVPrintOperation.h"
+#include "labels/QVViewerPageControls.h"
+#include "model/QVList.h"
+#include "model/QVSheet.h"
+#include "platform/QVNotificationCenter.h"
+#include "platform/QVUndoManager.h"
+#include "sheets/QVGraphicViewInspector.h"
+#include "sheets/QVSheetEditorGraphicView.h"
+#include "sheets/QVSheetPage.h"
+#include "sheets/QVSheetViewerGraphicView.h"
+#include "window/QVDocument.h"
+#include "window/QVDocumentPage.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char *kSheetSideProperty = "QVDocumentSheet";
+// The editor's lower pane, where the inspector stands.
+constexpr int kSheetEditorPaneHeight = 178;
+} // namespace
+
+QVDocumentSheet::QVDocumentSheet(QVDocument &document) : QObject(&document), mDocument(document)
+{
+    document.setProperty(kSheetSideProperty, QVariant::fromValue(static_cast<QObject *>(this)));
+    mController = new QVDesignController(document, QVDesignController::Kind::Sheet, this);
+    document.setDesignController(5, mController);
+    buildEditorPage();
+    buildViewerPage();
+    QPointer<QVDocumentSheet> self(this);
+    document.setSheetSelectionDidChange([self] {
+        if (self)
+            self->sheetGrapicViewSelectionDidChange();
+    });
+    document.setSheetPageDidChange([self] {
+        if (self)
+            self->adjustSheetGraphicViewFromFormat();
+    });
+    connect(&document.listDocument(), &QVListDocument::changed, this, &QVDocumentSheet::documentDidChange);
+    mPreferencesObserver = QVNotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(QVLabelGraphicView::kEditorPreferencesDidChangeNotification), nullptr,
+        [self](const QVNotification &) {
+            if (self)
+                self->editorPreferencesDidChange();
+        });
+}
+
+QVDocumentSheet::~QVDocumentSheet()
+{
+    if (mInspector)
+        mInspector->hide();
+}
+
+QVDocumentSheet *QVDocumentSheet::of(const QVDocument &document)
+{
+    return qobject_cast<QVDocumentSheet *>(document.property(kSheetSideProperty).value<QObject *>());
+}
+
+void QVDocumentSheet::installPages()
+{
+    const auto sideOf = [](QVDocument &document) {
+        QVDocumentSheet *side = of(document);
+        return side ? side : new QVDocumentSheet(document);
+    };
+    QVDocument::setDisplayPageFactory(5, [sideOf](QVDocument &document) {
+        QVDocumentSheet *side = sideOf(document);
+        QVDocumentPage page;
+        page.widget = side->viewerPage();
+        page.focusView = &side->sheetViewerGraphicView();
+        QPointer<QVDocumentSheet> self(side);
+        page.enter = [self] {
+            if (self)
+                self->sheetViewerLoad();
+        };
+        page.leave = [](bool) {};
+        QVDesignPages::Viewer viewer;
+        viewer.view = &side->sheetViewerGraphicView();
+        viewer.controls = side->mPageControls;
+        viewer.pageIndex = [self] { return self ? qint64(self->sheetViewerGraphicView().pageIndex()) : 0; };
+        viewer.pageCount = [self] { return self ? qint64(self->sheetViewerGraphicView().pageNumber()) : 0; };
+        viewer.print = [self] {
+            if (self)
+                self->printDocument();
+        };
+        viewer.toggleRuler = [self] {
+            if (self)
+                self->sheetViewerGraphicView().toggleRuler();
+        };
+        viewer.toggleBorder = [self] {
+            if (self)
+                self->sheetViewerGraphicView().toggleBorder();
+        };
+        QVDesignPages::setUpViewerPage(page, viewer);
+        return page;
+    });
+    QVDocument::setDisplayPageFactory(6, [sideOf](QVDocument &document) {
+        QVDocumentSheet *side = sideOf(document);
+        QVDocumentPage page;
+        page.widget = side->editorPage();
+        page.lowerSplit = side->mEditorSplit;
+        page.lowerPaneHeight = kSheetEditorPaneHeight;
+        page.focusView = &side->sheetGraphicView();
+        QPointer<QVDocumentSheet> self(side);
+        page.enter = [self] {
+            if (self)
+                self->sheetEditorLoad();
+        };
+        page.leave = [self](bool save) {
+            if (!self)
+                return;
+            self->sheetGraphicView().cursorTimerStop();
+            if (save)
+                self->sheetEditorSave();
+            self->sheetEditorRelease();
+        };
+        QVDesignPages::setUpEditorPage(page, &side->sheetGraphicView());
+        return page;
+    });
+}
+
+// --- pages
+
+void QVDocumentSheet::buildEditorPage()
+{
+    using B = QVDesignEditorBar;
+    mEditorPage = new QWidget;
+    auto *column = new QVBoxLayout(mEditorPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new QWidget(mEditorPage);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 3, 6, 3);
+    row->setSpacing(4);
+
+    mSheetGraphicView = new QVSheetEditorGraphicView;
+    mSheetGraphicView->setDocument(&mDocument);
+    mSheetGraphicView->setController(mController);
+    mBar = new QVDesignEditorBar(mDocument, *mController, *mSheetGraphicView, B::Tokens::Functions, bar);
+    mBar->addButtons(row);
+    row->addStretch(1);
+    column->addWidget(bar);
+
+    mSheetGraphicScrollView = new QVSheetEditorGraphicScrollView(mSheetGraphicView);
+    mEditorSplit = new QVSplitView(Qt::Vertical, mEditorPage);
+    mEditorSplit->addWidget(mSheetGraphicScrollView);
+    mSheetEditorSubView1 = new QWidget(mEditorSplit);
+    mSheetEditorSubView1->setObjectName(QStringLiteral("mSheetEditorSubView1"));
+    // The inspector's panel leaves its place before the place goes.
+    connect(mSheetEditorSubView1, &QObject::destroyed, this, [this] {
+        if (mInspector)
+            mInspector->hide();
+    });
+    auto *inspectorPlace = new QVBoxLayout(mSheetEditorSubView1);
+    inspectorPlace->setContentsMargins(0, 0, 0, 0);
+    mEditorSplit->addWidget(mSheetEditorSubView1);
+    column->addWidget(mEditorSplit, 1);
+
+    connect(mSheetGraphicScrollView, &QVLabelGraphicScrollView::scaleChosen, mSheetGraphicView,
+            &QVLabelGraphicView::setScale);
+    connect(mSheetGraphicScrollView, &QVLabelGraphicScrollView::didScroll, mSheetGraphicView, [this] {
+        if (QVLabelGraphic *editing = mSheetGraphicView->editingGraphic())
+            editing->setBounds(editing->bounds());
+    });
+    connect(mController, &QVDesignController::graphicsDidChange, mSheetGraphicView,
+            qOverload<>(&QWidget::update));
+    connect(mController, &QVDesignController::selectionDidChange, this,
+            &QVDocumentSheet::sheetGrapicViewSelectionDidChange);
+    connect(mController, &QVDesignController::dirtyDidChange, this, [this] {
+        if (mInspector)
+            mInspector->updateFormatMenu();
+    });
+}
+
+void QVDocumentSheet::buildViewerPage()
+{
+    using B = QVDesignEditorBar;
+    mViewerPage = new QWidget;
+    auto *column = new QVBoxLayout(mViewerPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new QWidget(mViewerPage);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 3, 6, 3);
+    row->setSpacing(4);
+
+    QPointer<QVDocumentSheet> self(this);
+    QVViewerPageControls::Viewer viewer;
+    viewer.pageIndex = [self] { return self ? qint64(self->mSheetViewerGraphicView->pageIndex()) : 0; };
+    viewer.pageCount = [self] { return self ? qint64(self->mSheetViewerGraphicView->pageNumber()) : 0; };
+    viewer.showPage = [self](qint64 page) {
+        if (!self)
+            return;
+        self->mSheetViewerGraphicView->setPageIndex(quint32(page));
+        self->mSheetViewerGraphicView->loadPage();
+    };
+    viewer.reload = [self] {
+        if (self)
+            self->mSheetViewerGraphicView->loadPage();
+    };
+    viewer.print = [self] {
+        if (self)
+            self->printDocument();
+    };
+    mPageControls =
+        new QVViewerPageControls(bar, viewer, B::text("Sheet_Viewer_Print_Tip", "Imprimer les fiches"));
+    mPageControls->addPageControls(row);
+    row->addWidget(mPageControls->printButton());
+    column->addWidget(bar);
+
+    mSheetViewerGraphicView = new QVSheetViewerGraphicView;
+    mSheetViewerGraphicView->setDocument(&mDocument);
+    mSheetViewerGraphicScrollView = new QVSheetViewerGraphicScrollView(mSheetViewerGraphicView);
+    column->addWidget(mSheetViewerGraphicScrollView, 1);
+    connect(mSheetViewerGraphicScrollView, &QVLabelGraphicScrollView::scaleChosen, mSheetViewerGraphicView,
+            &QVLabelGraphicView::setScale);
+    connect(mSheetViewerGraphicView, &QVSheetViewerGraphicView::pageItemsDidChange, mPageControls,
+            &QVViewerPageControls::updatePageItems);
+}
+
+// --- the editor
+
+void QVDocumentSheet::sheetEditorInit()
+{
+    if (mSheetEditorInited)
+        return;
+    mSheetEditorInited = true;
+    mSheetGraphicView->applyUserDefaults();
+    mInspector = std::make_unique<QVGraphicViewInspector>(QVGraphicViewInspector::Kind::Sheet);
+    mInspector->setGraphicView(mSheetGraphicView);
+    QPointer<QVDocumentSheet> self(this);
+    QVGraphicViewInspector::Design design;
+    design.fillMenu = [self](QComboBox &popUp) {
+        return self ? QVDesignEditorBar::fillDesignPopUp(
+                          popUp, QVComponentMenus::sheetMenu(self->mDocument.listDocument().list(), 0))
+                    : -1;
+    };
+    // The sheet's design stays the list's current one and is saved with
+    // the document; storing it under a name is the sheets browser's.
+    design.canRevert = [] { return false; };
+    design.canDelete = [] { return false; };
+    mInspector->setDesign(design);
+    mInspector->loadInspectors();
+    mInspector->show(mSheetEditorSubView1);
+    mInspector->formatPopUpButton()->setEnabled(false);
+    mSheetGraphicView->setInspectorHooks(
+        [self] {
+            if (self && self->mInspector)
+                self->mInspector->update();
+        },
+        [self] {
+            if (self && self->mInspector)
+                self->mInspector->loadInspectorGraphic();
+        });
+    mInspector->inspectorsTableView()->setCurrentRow(0);
+}
+
+void QVDocumentSheet::sheetEditorLoad()
+{
+    sheetEditorInit();
+    adjustSheetGraphicViewFromFormat();
+    mSheetGraphicView->clearSelectionWithoutUndo();
+    mController->editorLoad();
+    // The editor always holds a list block: a sheet without one gets one
+    // over the printable area, which makes the design changed but is no
+    // step of the user's to undo.
+    std::shared_ptr<QVLabelList> block = mSheetGraphicView->listGraphic();
+    if (!block) {
+        block = QVSheetPage::defaultListBlock(mSheetGraphicView->labelBounds());
+        block->setGraphicView(mSheetGraphicView);
+        QVUndoManager &undo = mDocument.listDocument().undoManager();
+        undo.disableUndoRegistration();
+        mController->insertGraphicAtIndex(block, 0, true);
+        undo.enableUndoRegistration();
+        mController->setEditorDirty(true);
+    }
+    block->loadTableView();
+    sheetGrapicViewSelectionDidChange();
+    mSheetGraphicView->cursorTimerStart();
+    mSheetEditorLoaded = true;
+    if (mInspector)
+        mInspector->update();
+}
+
+void QVDocumentSheet::sheetEditorSave()
+{
+    if (mSheetEditorLoaded)
+        mController->editorSave();
+}
+
+void QVDocumentSheet::sheetEditorRecord()
+{
+    if (mSheetEditorLoaded)
+        mController->editorRecord();
+    if (mInspector)
+        mInspector->update();
+}
+
+void QVDocumentSheet::sheetEditorRelease()
+{
+    mController->editorRelease();
+    mSheetGraphicView->cursorTimerStop();
+    mSheetEditorLoaded = false;
+}
+
+void QVDocumentSheet::sheetEditorUpdate()
+{
+    if (mDocument.qvDisplayType() != QVDisplayType::SheetEditor)
+        return;
+    if (const std::shared_ptr<QVLabelList> block = mSheetGraphicView->listGraphic())
+        block->loadTableView();
+    mSheetGraphicView->update();
+}
+
+void QVDocumentSheet::adjustSheetGraphicViewFromFormat()
+{
+    const QVSheetPtr &sheet = mDocument.listDocument().list().currentSheet();
+    const std::optional<QVariantMap> format = sheet ? sheet->designFormat() : std::nullopt;
+    const quint32 orientation = sheet ? sheet->designOrientation() : 0;
+    mSheetGraphicView->setLabelFormatInLabelOrientation(format, orientation);
+    mSheetGraphicView->updateInspector();
+    sheetViewerUpdate();
+}
+
+void QVDocumentSheet::sheetGrapicViewSelectionDidChange()
+{
+    mBar->selectionDidChange();
+    mSheetGraphicView->updateInspector();
+}
+
+// --- the viewer
+
+void QVDocumentSheet::sheetViewerLoad()
+{
+    if (!mSheetViewerInited) {
+        mSheetViewerInited = true;
+        mSheetViewerGraphicView->applyViewerDefaults();
+    }
+    mSheetViewerGraphicView->load(std::max<quint32>(1, mSheetViewerGraphicView->pageIndex()));
+}
+
+void QVDocumentSheet::sheetViewerUpdate()
+{
+    if (mDocument.qvDisplayType() == QVDisplayType::SheetViewer)
+        sheetViewerLoad();
+}
+
+void QVDocumentSheet::printDocument()
+{
+    QVPrintOperation::print_op_sheetgraphicview(mDocument, &mDocument.mainWindow());
+}
+
+void QVDocumentSheet::documentDidChange(const QVDocumentChange &change)
+{
+    switch (change.kind) {
+    case QVDocumentChange::Cells:
+    case QVDocumentChange::Rows:
+    case QVDocumentChange::Columns:
+    case QVDocumentChange::List:
+    case QVDocumentChange::SortSearch:
+    case QVDocumentChange::Task:
+    case QVDocumentChange::Style:
+    case QVDocumentChange::Presentation:
+        sheetViewerUpdate();
+        sheetEditorUpdate();
+        break;
+    default:
+        break;
+    }
+}
+
+void QVDocumentSheet::editorPreferencesDidChange()
+{
+    if (mSheetEditorInited) {
+        mSheetGraphicView->applyUserDefaults();
+        mSheetGraphicView->updateInspector();
+    }
+    if (mSheetViewerInited)
+        mSheetViewerGraphicView->applyViewerDefaults();
+}

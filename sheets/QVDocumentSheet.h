@@ -1,0 +1,106 @@
+#pragma once
+// The document's record-sheet side: the sheet viewer (display type 5) and
+// the sheet editor (type 6) of one document window, their pages built in
+// code, and the controller of the sheet design (QVDesignController, kind
+// Sheet), which it makes and gives the window. The editor's bar, the
+// viewer's page controls and the pages' menu commands are the label
+// side's, over the sheet's views.
+//
+// - Entering type 6 copies the current sheet into the editor; a sheet
+//   without list block gets one over the printable area, marked changed
+//   without an undo step. Leaving it saves the editor into the design
+//   (when the switch keeps work) and empties the working list.
+// - Entering type 5 cuts the list into pages again and shows the page it
+//   showed ("Page 2 sur 5"); Print prints the pages.
+// - The inspector stands under the editor: the sheet's page, the selected
+//   graphics and the list block's options.
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QPushButton;
+class QToolButton;
+class QVDesignController;
+class QVDesignEditorBar;
+class QVDocument;
+class QVDocumentChange;
+class QVGraphicViewInspector;
+class QVSheetEditorGraphicScrollView;
+class QVSheetEditorGraphicView;
+class QVSheetViewerGraphicScrollView;
+class QVSheetViewerGraphicView;
+class QVSplitView;
+class QVViewerPageControls;
+class QWidget;
+
+class QVDocumentSheet : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QVDocumentSheet(QVDocument &document);
+    ~QVDocumentSheet() override;
+
+    // Installs the factories of display types 5 and 6.
+    static void installPages();
+    // The sheet side of a document window; null before its pages exist.
+    static QVDocumentSheet *of(const QVDocument &document);
+
+    QVDocument &document() const { return mDocument; }
+    QVDesignController &controller() const { return *mController; }
+    QVSheetEditorGraphicView &sheetGraphicView() const { return *mSheetGraphicView; }
+    QVSheetEditorGraphicScrollView &sheetGraphicScrollView() const { return *mSheetGraphicScrollView; }
+    QVSheetViewerGraphicView &sheetViewerGraphicView() const { return *mSheetViewerGraphicView; }
+    QVSheetViewerGraphicScrollView &sheetViewerGraphicScrollView() const
+    {
+        return *mSheetViewerGraphicScrollView;
+    }
+    QWidget *editorPage() const { return mEditorPage; }
+    QWidget *viewerPage() const { return mViewerPage; }
+    QWidget *sheetEditorSubView1() const { return mSheetEditorSubView1; }
+    QVDesignEditorBar &editorBar() const { return *mBar; }
+    QVViewerPageControls &pageControls() const { return *mPageControls; }
+    // The inspector under the editor; null before the editor was shown.
+    QVGraphicViewInspector *inspector() const { return mInspector.get(); }
+
+    // --- life cycle (the display switch sends them)
+    void sheetEditorLoad();
+    void sheetEditorSave();
+    void sheetEditorRecord();
+    void sheetEditorRelease();
+    // The list block reloaded and the canvas redrawn, in type 6.
+    void sheetEditorUpdate();
+    void sheetViewerLoad();
+    // The viewer cut again at its page, when shown.
+    void sheetViewerUpdate();
+    // Both views take the page of the sheet's print settings again.
+    void adjustSheetGraphicViewFromFormat();
+    void sheetGrapicViewSelectionDidChange();
+    void printDocument();
+
+private:
+    void buildEditorPage();
+    void buildViewerPage();
+    void sheetEditorInit();
+    void documentDidChange(const QVDocumentChange &change);
+    void editorPreferencesDidChange();
+
+    QVDocument &mDocument;
+    QVDesignController *mController = nullptr; // a child
+    QPointer<QWidget> mEditorPage;
+    QPointer<QWidget> mViewerPage;
+    QVSplitView *mEditorSplit = nullptr;
+    QVSheetEditorGraphicView *mSheetGraphicView = nullptr;
+    QVSheetEditorGraphicScrollView *mSheetGraphicScrollView = nullptr;
+    QWidget *mSheetEditorSubView1 = nullptr;
+    QVDesignEditorBar *mBar = nullptr;
+    QVSheetViewerGraphicView *mSheetViewerGraphicView = nullptr;
+    QVSheetViewerGraphicScrollView *mSheetViewerGraphicScrollView = nullptr;
+    QVViewerPageControls *mPageControls = nullptr;
+    std::unique_ptr<QVGraphicViewInspector> mInspector;
+    bool mSheetEditorInited = false;
+    bool mSheetViewerInited = false;
+    bool mSheetEditorLoaded = false;
+    quint64 mPreferencesObserver = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// What the label and sheet property facettes share: the editor's grid (shown,
+// spacing in the editor's unit) and contour controls. They are settings of
+// the user, kept under the editor view's own user-defaults keys; every
+// change is stored at once and every open document is told.
+
+#include "sheets/QVGraphicViewInspector.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QFormLayout;
+
+class QVGraphicViewInspectorDesignFacette : public QVGraphicViewInspectorFacette
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kPreferencesDidChange = "QVEditorPreferencesDidChangeNotification";
+
+    QCheckBox *gridButton() const { return mGridButton; }
+    QDoubleSpinBox *gridStepText() const { return mGridStep; }
+    QCheckBox *borderButton() const { return mBorderButton; }
+
+protected:
+    // The keys of the inspected editor (the sheet editor's when it names
+    // none).
+    QString gridKey() const;
+    QString gridSpacingKey() const;
+    QString contourKey() const;
+    // Adds the grid and contour rows to the facette's form.
+    void addGridAndBorderRows(QFormLayout *form);
+    void refreshGridAndBorder();
+    // The setting stored: the other documents read it again.
+    void preferencesDidChange();
+
+    QCheckBox *mGridButton = nullptr;
+    QDoubleSpinBox *mGridStep = nullptr;
+    QCheckBox *mBorderButton = nullptr;
+};

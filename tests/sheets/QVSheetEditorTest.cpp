@@ -1,0 +1,484 @@
+// The record-sheet editor and viewer in a real document window: the page
+// from the print settings, the list block the editor adds and keeps, its
+// contextual menu, function tokens, the inspector under the editor, the
+// viewer's pages and controls, and the pixels of both views.
+#include "../labels/LabelWindowFixture.h"
+
+#include "graphics/QVLabelGraphicsArchive.h"
+#include "graphics/QVLabelGroup.h"
+#include "graphics/QVLabelList.h"
+#include "graphics/QVLabelText.h"
+#include "graphics/QVLabelTextFunctions.h"
+#include "graphics/QVLabelTextView.h"
+#include "graphics/QVPicture.h"
+#include "labels/QVDesignEditorBar.h"
+#include "labels/QVViewerPageControls.h"
+#include "model/QVSheet.h"
+#include "platform/QVUndoManager.h"
+#include "sheets/QVDocumentSheet.h"
+#include "sheets/QVGraphicViewInspector.h"
+#include "sheets/QVGraphicViewInspectorGraphic.h"
+#include "sheets/QVGraphicViewInspectorLabelProperties.h"
+#include "sheets/QVSheetEditorGraphicView.h"
+#include "sheets/QVSheetViewerGraphicView.h"
+#include "values/gui/QVBeep.h"
+#include "values/gui/QVColorAdditions.h"
+#include "values/gui/QVMenuAdditions.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CountingBeeper : QVBeeper
+{
+    int beeps = 0;
+    void beep() override { ++beeps; }
+};
+
+struct BeeperScope
+{
+    CountingBeeper beeper;
+    BeeperScope() { QVBeeper::setCurrent(&beeper); }
+    ~BeeperScope() { QVBeeper::setCurrent(nullptr); }
+};
+
+QVPrintInfo a4(double scaling = 1, double margin = 36)
+{
+    QVPrintInfo info;
+    info.setPaperSize(QVPrintInfo::a4Size());
+    info.setOrientation(QVPrintInfo::Portrait);
+    info.setScalingFactor(scaling);
+    info.setLeftMargin(margin);
+    info.setRightMargin(margin);
+    info.setTopMargin(margin);
+    info.setBottomMargin(margin);
+    return info;
+}
+
+struct SheetWindow
+{
+    LabelTest::Settings settings;
+    std::unique_ptr<DocumentTest::OpenedWindow> opened;
+
+    explicit SheetWindow(quint32 rows = 40, QVDesign::Graphics graphics = {}, const QVPrintInfo &info = a4())
+    {
+        QVDocumentSheet::installPages();
+        auto sheet = std::make_shared<QVSheet>();
+        sheet->setSheetName(QStringLiteral("Fiche"));
+        sheet->setSheetPrintInfo(&info);
+        sheet->setSheetGraphics(std::move(graphics));
+        opened = std::make_unique<DocumentTest::OpenedWindow>(rows);
+        list().setCurrentSheet(sheet);
+        list().setCurrentSheetDirty(false);
+    }
+    ~SheetWindow()
+    {
+        opened.reset();
+        QVDocument::setDisplayPageFactory(5, {});
+        QVDocument::setDisplayPageFactory(6, {});
+    }
+    QVDocument &doc() { return opened->doc(); }
+    QVList &list() { return opened->list(); }
+    QVUndoManager &undo() { return opened->core().undoManager(); }
+    QVDocumentSheet &side() { return *QVDocumentSheet::of(doc()); }
+    QVSheetEditorGraphicView &canvas() { return side().sheetGraphicView(); }
+    QVSheetViewerGraphicView &viewer() { return side().sheetViewerGraphicView(); }
+    QVDesignController &controller() { return side().controller(); }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        undo().closeImplicitGroup();
+    }
+    void showEditor()
+    {
+        doc().qvSetDisplayTypeUI32(QVDisplayType::SheetEditor);
+        settle();
+        canvas().setGuides(false, false, false, 0);
+    }
+    void showViewer()
+    {
+        doc().qvSetDisplayTypeUI32(QVDisplayType::SheetViewer);
+        settle();
+    }
+    // The canvas drawn in points into an image of the page's size.
+    QImage render(QVLabelGraphicView &view)
+    {
+        const QSizeF page = view.labelSize();
+        QImage image(page.toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        view.paintCanvas(painter, QRectF(QPointF(0, 0), page));
+        return image;
+    }
+};
+
+std::shared_ptr<QVLabelList> block(const QRectF &bounds, quint32 parameters = 0x1212)
+{
+    auto b = std::make_shared<QVLabelList>();
+    b->setBounds(bounds);
+    b->setListParameters(parameters);
+    return b;
+}
+
+} // namespace
+
+TEST(SheetEditor, PageFromThePrintSettings)
+{
+    struct Case
+    {
+        double scaling;
+        QSizeF page;
+    };
+    const Case cases[] = {{0, {595.2756, 841.8898}},
+                          {1, {595.2756, 841.8898}},
+                          {2, {297.6378, 420.9449}},
+                          {0.5, {1190.5512, 1683.7796}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.scaling);
+        SheetWindow w(5, {}, a4(c.scaling));
+        w.showEditor();
+        const double s = c.scaling == 0 ? 1 : c.scaling;
+        EXPECT_NEAR(w.canvas().labelSize().width(), c.page.width(), 0.01);
+        EXPECT_NEAR(w.canvas().labelSize().height(), c.page.height(), 0.01);
+        EXPECT_EQ(w.canvas().bounds().topLeft(), QPointF(0, 0));
+        // A sheet prints on the whole paper: its printable area is the page.
+        EXPECT_EQ(w.canvas().labelBounds(), w.canvas().bounds());
+        (void)s;
+        // The sheet shown is at least an A4 page, else twice the page.
+        const QSizeF sheet = w.canvas().contentSize();
+        EXPECT_NEAR(sheet.width(), std::max(2 * c.page.width(), 595.2756), 0.01);
+        EXPECT_NEAR(sheet.height(), std::max(2 * c.page.height(), 841.8898), 0.01);
+    }
+    // A 10 × 10 cm page still shows an A4 sheet.
+    QVPrintInfo small = a4();
+    small.setPaperSize(QSizeF(283.46, 283.46));
+    SheetWindow w(5, {}, small);
+    w.showEditor();
+    EXPECT_NEAR(w.canvas().contentSize().width(), 595.2756, 0.01);
+    EXPECT_NEAR(w.canvas().contentSize().height(), 841.8898, 0.01);
+}
+
+TEST(SheetEditor, ADesignWithoutBlockGetsOneChangedWithoutUndo)
+{
+    SheetWindow w(10, {LabelTest::rectangle(QRectF(50, 50, 80, 40))});
+    w.showEditor();
+    const std::shared_ptr<QVLabelList> added = w.canvas().listGraphic();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(w.controller().graphics().first(), added);
+    EXPECT_EQ(added->bounds(), w.canvas().labelBounds());
+    EXPECT_TRUE(w.list().isCurrentSheetDirty());
+    EXPECT_FALSE(w.undo().canUndo());
+    // Leaving the editor stores the block in the design.
+    w.doc().qvSetDisplayTypeUI32(QVDisplayType::List);
+    w.settle();
+    EXPECT_TRUE(QVSheetPage::findListBlock(QVSheetPage::graphicsOfSheet(*w.list().currentSheet())));
+
+    // A block inside a group is found: nothing is added.
+    auto group = std::make_shared<QVLabelGroup>();
+    group->setGraphics({block(QRectF(40, 40, 300, 300)), LabelTest::rectangle(QRectF(10, 10, 20, 20))});
+    SheetWindow grouped(10, {group});
+    grouped.showEditor();
+    EXPECT_EQ(grouped.controller().graphics().size(), 1);
+    EXPECT_FALSE(grouped.list().isCurrentSheetDirty());
+    EXPECT_TRUE(grouped.canvas().listGraphic());
+}
+
+TEST(SheetEditor, TheBlockIsNeitherDeletedNorPastedAlone)
+{
+    BeeperScope beeps;
+    auto rectangle = LabelTest::rectangle(QRectF(400, 700, 80, 40));
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 500)), rectangle});
+    w.showEditor();
+    QVSheetEditorGraphicView &c = w.canvas();
+    const std::shared_ptr<QVLabelList> listBlock = c.listGraphic();
+    c.selectGraphic(listBlock);
+    w.settle();
+    w.undo().removeAllActions();
+    QTest::keyClick(&c, Qt::Key_Delete);
+    EXPECT_EQ(beeps.beeper.beeps, 1);
+    EXPECT_EQ(w.controller().graphics().size(), 2);
+    EXPECT_FALSE(c.canDelete());
+
+    // Cut with the rectangle: the rectangle goes, the clipboard holds both.
+    c.selectGraphic(w.controller().graphics().at(1));
+    c.cut();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics().size(), 1);
+    const QByteArray copied =
+        QApplication::clipboard()->mimeData()->data(QString::fromLatin1(QVLabelGraphicView::kPboardType));
+    const auto onClipboard = QVLabelGraphicsArchive::graphicsWithPasteboardData(copied);
+    ASSERT_TRUE(onClipboard);
+    EXPECT_EQ(onClipboard->size(), 2);
+
+    // A clipboard holding the block alone pastes nothing.
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(QVLabelGraphicView::kPboardType),
+                  QVLabelGraphicsArchive::pasteboardDataWithGraphics({block(QRectF(0, 0, 50, 50))}));
+    QApplication::clipboard()->setMimeData(data);
+    c.paste();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics().size(), 1);
+    EXPECT_TRUE(c.selectedGraphics().isEmpty());
+    // A group holding a block goes in whole; the block in front is the one
+    // that counts.
+    auto group = std::make_shared<QVLabelGroup>();
+    auto inner = block(QRectF(10, 10, 100, 100), 0x0001);
+    group->setGraphics({inner, LabelTest::rectangle(QRectF(0, 0, 20, 20))});
+    auto *groupData = new QMimeData;
+    groupData->setData(QString::fromLatin1(QVLabelGraphicView::kPboardType),
+                       QVLabelGraphicsArchive::pasteboardDataWithGraphics({group}));
+    QApplication::clipboard()->setMimeData(groupData);
+    c.paste();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics().size(), 2);
+    EXPECT_EQ(c.listParameters(), 0x0001u);
+}
+
+TEST(SheetEditor, ContextMenuSetsTheBlockOptionsInOneStep)
+{
+    auto rectangle = LabelTest::rectangle(QRectF(400, 700, 80, 40));
+    auto listBlock = block(QRectF(36, 60, 500, 500), 0x1011);
+    SheetWindow w(10, {listBlock, rectangle});
+    w.showEditor();
+    w.undo().removeAllActions();
+    QVSheetEditorGraphicView &c = w.canvas();
+    std::unique_ptr<QMenu> menu(c.menuForPoint(QPointF(100, 100), nullptr));
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), 15);
+    QAction *allPages = items[3];
+    EXPECT_EQ(allPages->text(), QVLocalizedString(QStringLiteral("Sheet_Editor_Column_Header_All_Pages")));
+    EXPECT_FALSE(allPages->isChecked());
+    allPages->trigger();
+    w.settle();
+    const std::shared_ptr<QVLabelList> working = c.listGraphic();
+    EXPECT_EQ(working->listParameters(), 0x1012u);
+    EXPECT_TRUE(w.list().isCurrentSheetDirty());
+    EXPECT_TRUE(w.undo().canUndo());
+    w.undo().undo();
+    EXPECT_EQ(working->listParameters(), 0x1011u);
+    // Elsewhere, an empty menu.
+    std::unique_ptr<QMenu> away(c.menuForPoint(QPointF(440, 720), nullptr));
+    EXPECT_TRUE(away->isEmpty());
+    std::unique_ptr<QMenu> paper(c.menuForPoint(QPointF(580, 830), nullptr));
+    EXPECT_TRUE(paper->isEmpty());
+}
+
+TEST(SheetEditor, FunctionTokenGoesIntoANewTextBesideTheSelection)
+{
+    auto a = LabelTest::rectangle(QRectF(300, 600, 40, 40));
+    auto b = LabelTest::rectangle(QRectF(400, 600, 40, 40));
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 400)), a, b});
+    w.showEditor();
+    QVSheetEditorGraphicView &c = w.canvas();
+    c.selectGraphic(w.controller().graphics().at(1));
+    c.selectGraphic(w.controller().graphics().at(2));
+    w.settle();
+    ASSERT_EQ(c.selectedGraphics().size(), 2);
+    c.createTextTokenFunction(
+        QVLabelTextFunctions::sharedManager().functionName(QVLabelTextFunctions::kPageIndex),
+        QVLabelTextFunctions::kPageIndex);
+    w.settle();
+    auto *text = dynamic_cast<QVLabelText *>(c.editingGraphic());
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(text->editor());
+    EXPECT_TRUE(text->editor()->toPlainText().contains(QChar::ObjectReplacementCharacter));
+    EXPECT_EQ(c.selectedGraphics().size(), 3);
+    // The bar's token menu offers the functions, not the columns.
+    QMenu menu;
+    w.side().editorBar().updateTokenMenu(&menu);
+    const QList<QAction *> functions = menu.actions();
+    ASSERT_FALSE(functions.isEmpty());
+    EXPECT_TRUE(std::any_of(functions.begin(), functions.end(), [](QAction *item) {
+        return QVMenuAdditions::tag(item) == int(QVLabelTextFunctions::kPageCount);
+    }));
+}
+
+TEST(SheetEditor, PixelsOfThePage)
+{
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 300), 0x0212),
+                       LabelTest::rectangle(QRectF(300, 600, 100, 60), Qt::red)});
+    QVSheet &sheet = *w.list().currentSheet();
+    sheet.setFill(QVDesign::kFillColor);
+    sheet.setFillColor(QVColorAdditions::qvColorValueFromColor(QColor(200, 255, 200)));
+    QImage frame(60, 84, QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    for (int y = 0; y < frame.height(); ++y)
+        frame.setPixelColor(0, y, Qt::blue);
+    sheet.setStroke(QVDesign::kStrokeFrameImage);
+    sheet.setStrokeImage(QVariant::fromValue(QVPicture::valueFromImage(frame)));
+    w.showEditor();
+    w.canvas().setBorderDraw(true);
+    w.canvas().setBorderColor(QColor(255, 0, 255));
+    QImage image = w.render(w.canvas());
+    // The background over the whole paper, the frame along its left edge,
+    // the rectangle, and the contour on the printable area.
+    EXPECT_EQ(image.pixelColor(580, 830), QColor(200, 255, 200));
+    EXPECT_GT(image.pixelColor(5, 400).blue(), 240);
+    EXPECT_EQ(image.pixelColor(350, 630), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(0, 700), QColor(255, 0, 255));
+
+    // The viewer: the same background, the page's rows in the block, no
+    // contour on a printed page.
+    w.showViewer();
+    ASSERT_GT(w.viewer().pageNumber(), 0u);
+    w.viewer().setBorderDraw(true);
+    w.viewer().setBorderColor(QColor(255, 0, 255));
+    image = w.render(w.viewer());
+    EXPECT_EQ(image.pixelColor(580, 830), QColor(200, 255, 200));
+    EXPECT_EQ(image.pixelColor(350, 630), QColor(Qt::red));
+    EXPECT_GT(image.pixelColor(5, 400).blue(), 240);
+    EXPECT_EQ(image.pixelColor(0, 700), QColor(255, 0, 255));
+    int dark = 0;
+    for (int y = 60; y < 360; ++y)
+        for (int x = 36; x < 536; ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                ++dark;
+    EXPECT_GT(dark, 200) << "the block shows the rows' text";
+}
+
+TEST(SheetViewer, PagesControlsAndAReadOnlyView)
+{
+    BeeperScope beeps;
+    SheetWindow w(120, {block(QRectF(36, 60, 500, 300))});
+    w.showViewer();
+    QVSheetViewerGraphicView &v = w.viewer();
+    ASSERT_GT(v.pageNumber(), 2u);
+    EXPECT_EQ(v.pageIndex(), 1u);
+    QVViewerPageControls &controls = w.side().pageControls();
+    EXPECT_EQ(controls.pageNumberButton()->text(), QStringLiteral("Page 1 sur %1").arg(v.pageNumber()));
+    EXPECT_FALSE(controls.previousButton()->isEnabled());
+    controls.next();
+    EXPECT_EQ(v.pageIndex(), 2u);
+    controls.goToPage(9999);
+    EXPECT_EQ(v.pageIndex(), v.pageNumber());
+    EXPECT_FALSE(controls.nextButton()->isEnabled());
+    // Nothing changes from the keyboard or the mouse.
+    w.undo().removeAllActions();
+    QTest::keyClick(&v, Qt::Key_A);
+    QTest::keyClick(&v, Qt::Key_Backspace);
+    EXPECT_EQ(beeps.beeper.beeps, 2);
+    QTest::mouseClick(&v, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_TRUE(v.selectedGraphics().isEmpty());
+    EXPECT_FALSE(w.undo().canUndo());
+    EXPECT_FALSE(v.acceptDrops());
+    // A list without rows: no page, "Aucune page", nothing to print.
+    SheetWindow empty(0, {block(QRectF(36, 60, 500, 300))});
+    empty.showViewer();
+    EXPECT_EQ(empty.viewer().pageNumber(), 0u);
+    EXPECT_EQ(empty.side().pageControls().pageNumberButton()->text(), QStringLiteral("Aucune page"));
+    EXPECT_FALSE(empty.side().pageControls().printButton()->isEnabled());
+}
+
+TEST(SheetEditor, InspectorUnderTheEditorEditsAWidthInOneStep)
+{
+    auto rectangle = LabelTest::rectangle(QRectF(300, 600, 100, 60));
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 300)), rectangle});
+    w.showEditor();
+    QVGraphicViewInspector *inspector = w.side().inspector();
+    ASSERT_TRUE(inspector);
+    EXPECT_TRUE(inspector->view()->isVisibleTo(w.side().sheetEditorSubView1()));
+    EXPECT_EQ(inspector->rows().size(), 3u);
+    w.canvas().selectGraphic(w.controller().graphics().at(1));
+    w.settle();
+    inspector->loadInspectorGraphic();
+    w.canvas().setMeasureUnit(QVGraphicView::kUnitPoints);
+    inspector->update();
+    auto *facette = dynamic_cast<QVGraphicViewInspectorGraphic *>(inspector->currentFacette());
+    ASSERT_TRUE(facette);
+    w.undo().removeAllActions();
+    facette->widthField()->setValue(150);
+    w.settle();
+    EXPECT_DOUBLE_EQ(w.controller().graphics().at(1)->bounds().width(), 150);
+    EXPECT_TRUE(w.list().isCurrentSheetDirty());
+    ASSERT_TRUE(w.undo().canUndo());
+    w.undo().undo();
+    EXPECT_DOUBLE_EQ(w.controller().graphics().at(1)->bounds().width(), 100);
+    EXPECT_FALSE(w.undo().canUndo());
+}
+
+TEST(LabelEditor, InspectorUnderTheEditorWithTheLabelFacette)
+{
+    LabelTest::LabelWindow w(12);
+    QVFormats::sharedManager().reset();
+    // The store: one other format; the label's own is not in it.
+    QVariantMap other = LabelTest::pageFormat(QVFormats::kFormRectangle, 3, 8);
+    other[QString(QVFormats::kNameKey)] = QStringLiteral("Petit");
+    other[QString(QVFormats::kLabelSizeHKey)] = 70 * 72 / 25.4;
+    other[QString(QVFormats::kLabelSizeVKey)] = 37 * 72 / 25.4;
+    ASSERT_TRUE(QVFormats::sharedManager().saveFormats(QVariantList{other}));
+    QVUserDefaults::setObjectValueForKey(int(QVGraphicView::kUnitCentimeters),
+                                         QStringLiteral("QVPreference_Editeur_Measure_Unit"));
+    w.showEditor();
+    QVGraphicViewInspector *inspector = w.side().inspector();
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->rows().size(), 2u);
+    inspector->loadInspectorRow(0);
+    auto *facette = dynamic_cast<QVGraphicViewInspectorLabelProperties *>(inspector->currentFacette());
+    ASSERT_TRUE(facette);
+    EXPECT_FALSE(inspector->recordButton()->isVisibleTo(inspector->view()));
+    // The label's format first, a separator, then the store's.
+    QComboBox *popUp = facette->formatPopUpButton();
+    ASSERT_EQ(popUp->count(), 3);
+    EXPECT_EQ(popUp->itemText(0), QStringLiteral("Essai 2 × 4"));
+    EXPECT_EQ(popUp->itemText(2), QStringLiteral("Petit"));
+    EXPECT_EQ(facette->formatDescription()->text(), QLocale().toString(250 * 2.54 / 72, 'f', 2) +
+                                                        QStringLiteral(" x ") +
+                                                        QLocale().toString(150 * 2.54 / 72, 'f', 2) + u' ' +
+                                                        QVLocalizedString(QStringLiteral("Measure_Unit_cm")));
+    // Choosing the store's format changes the label in one step.
+    w.undo().removeAllActions();
+    popUp->setCurrentIndex(2);
+    emit popUp->activated(2);
+    w.settle();
+    EXPECT_EQ(w.list().currentLabel()->labelFormat()->value(QString(QVFormats::kNameKey)).toString(),
+              QStringLiteral("Petit"));
+    EXPECT_EQ(facette->formatDescription()->text(), QLocale().toString(7.0, 'f', 2) + QStringLiteral(" x ") +
+                                                        QLocale().toString(3.7, 'f', 2) + u' ' +
+                                                        QVLocalizedString(QStringLiteral("Measure_Unit_cm")));
+    EXPECT_TRUE(w.undo().canUndo());
+    // The changed design can be recorded.
+    EXPECT_TRUE(inspector->recordButton()->isVisibleTo(inspector->view()));
+    // Either orientation button turns the label.
+    facette->portraitButton()->click();
+    w.settle();
+    EXPECT_EQ(w.list().currentLabel()->labelOrientation(), 1u);
+    EXPECT_TRUE(facette->landscapeButton()->isChecked());
+    // In points, no description.
+    EXPECT_TRUE(
+        QVGraphicViewInspectorLabelProperties::formatDescriptionOf({100, 50}, QVGraphicView::kUnitPoints)
+            .isEmpty());
+    QVFormats::sharedManager().reset();
+}
+
+TEST(SheetEditor, Gallery)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_SHEET_GALLERY");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUIREL_SHEET_GALLERY names no folder";
+    SheetWindow w(120, {block(QRectF(36, 80, 523, 600)), LabelTest::rectangle(QRectF(36, 700, 200, 60))});
+    w.doc().mainWindow().resize(1300, 900);
+    w.showEditor();
+    w.canvas().selectGraphic(w.controller().graphics().at(1));
+    w.settle();
+    w.doc().mainWindow().grab().save(folder + QStringLiteral("/sheet-editor.png"));
+    w.showViewer();
+    w.doc().mainWindow().grab().save(folder + QStringLiteral("/sheet-viewer.png"));
+    LabelTest::LabelWindow labels(12);
+    labels.doc().mainWindow().resize(1300, 900);
+    labels.showEditor();
+    labels.doc().mainWindow().grab().save(folder + QStringLiteral("/label-editor.png"));
+}
