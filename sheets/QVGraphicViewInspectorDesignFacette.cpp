@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QSettings>
 
 namespace {
 const QVLabelGraphicView *editorOf(QVGraphicView *view)
