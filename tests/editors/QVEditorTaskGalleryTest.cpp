@@ -42,4 +42,9 @@ TEST(QVEditorTaskGallery, GrabsTheTabsForReview)
     shoot(QStringLiteral("summary"));
     task.selectTabViewItemWithIdentifier(QStringLiteral("3"));
     shoot(QStringLiteral("layout"));
+    // Every layout pane.
+    for (int row = 0; row < task.patternTableView().entries().size(); ++row) {
+        task.patternTableView().selectRow(row);
+        shoot(QStringLiteral("layout-%1").arg(row + 1));
+    }
 }
