@@ -115,7 +115,9 @@ QVPatternNumberField::QVPatternNumberField(QWidget *parent) : QDoubleSpinBox(par
     setKeyboardTracking(false);
     setAlignment(Qt::AlignRight);
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    setMinimumWidth(64);
+    // Fields of one width line up under each other in every pane.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedWidth(86);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { mEdited = true; });
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
         // Leaving the field sends what was typed, once.

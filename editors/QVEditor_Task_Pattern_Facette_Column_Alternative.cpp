@@ -33,9 +33,9 @@ void QVEditor_Task_Pattern_Facette_Column_Alternative::buildView()
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("QVEditor_Task_Pattern_Facette_Column_Alternative"));
     auto *grid = new QGridLayout(view);
-    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setContentsMargins(10, 6, 10, 6);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(5);
+    grid->setVerticalSpacing(4);
 
     mColumnAlternativeMatrix = new QButtonGroup(this);
     mColumnAlternativeMatrix->setExclusive(true);
@@ -51,12 +51,8 @@ void QVEditor_Task_Pattern_Facette_Column_Alternative::buildView()
         mColumnAlternativeMatrix->addButton(cell, look);
         cells->addWidget(cell);
     }
-    cells->addStretch(1);
     connect(mColumnAlternativeMatrix, &QButtonGroup::idClicked, this,
             [this](int look) { columnAlternativeButtonAction(look); });
-    grid->addWidget(new QLabel(QVEditorText("QVLayout_Look"), view), 0, 0, Qt::AlignRight);
-    grid->addWidget(matrix, 0, 1, 1, 4);
-
     auto fontButton = [view](const char *name) {
         auto *button = new QToolButton(view);
         button->setObjectName(QString::fromLatin1(name));
@@ -73,33 +69,37 @@ void QVEditor_Task_Pattern_Facette_Column_Alternative::buildView()
         return label;
     };
 
-    // The header on the left, the cells on the right.
-    grid->addWidget(title("QVLayout_Header"), 1, 0, 1, 2);
+    // The looks on the left, then the header's settings, then the cells'.
+    grid->addWidget(title("QVLayout_Look"), 0, 0);
+    grid->addWidget(matrix, 1, 0, 2, 1, Qt::AlignTop);
+
+    grid->addWidget(title("QVLayout_Header"), 0, 2, 1, 2);
     mHeaderForegroundButton = new QCheckBox(QVEditorText("QVLayout_Text_Color"), view);
     mHeaderForegroundColorWell = new QVPatternColorWell(view);
     mHeaderTextButton = new QCheckBox(QVEditorText("QVLayout_Own_Font"), view);
     mHeaderTextFontButton = fontButton("mHeaderTextFontButton");
-    grid->addWidget(mHeaderForegroundButton, 2, 0);
-    grid->addWidget(mHeaderForegroundColorWell, 2, 1, Qt::AlignLeft);
-    grid->addWidget(mHeaderTextButton, 3, 0);
-    grid->addWidget(mHeaderTextFontButton, 3, 1);
+    grid->addWidget(mHeaderForegroundButton, 1, 2);
+    grid->addWidget(mHeaderForegroundColorWell, 1, 3, Qt::AlignLeft);
+    grid->addWidget(mHeaderTextButton, 2, 2);
+    grid->addWidget(mHeaderTextFontButton, 2, 3);
 
-    grid->addWidget(title("QVLayout_Cells"), 1, 3, 1, 2);
+    grid->addWidget(title("QVLayout_Cells"), 0, 5, 1, 2);
     mContentBackgroundButton = new QCheckBox(QVEditorText("QVLayout_Background"), view);
     mContentBackgroundColorWell = new QVPatternColorWell(view);
     mContentForegroundButton = new QCheckBox(QVEditorText("QVLayout_Text_Color"), view);
     mContentForegroundColorWell = new QVPatternColorWell(view);
     mContentTextButton = new QCheckBox(QVEditorText("QVLayout_Own_Font"), view);
     mContentTextFontButton = fontButton("mContentTextFontButton");
-    grid->addWidget(mContentBackgroundButton, 2, 3);
-    grid->addWidget(mContentBackgroundColorWell, 2, 4, Qt::AlignLeft);
-    grid->addWidget(mContentForegroundButton, 3, 3);
-    grid->addWidget(mContentForegroundColorWell, 3, 4, Qt::AlignLeft);
-    grid->addWidget(mContentTextButton, 4, 3);
-    grid->addWidget(mContentTextFontButton, 4, 4);
-    grid->setColumnMinimumWidth(2, 24);
-    grid->setColumnStretch(5, 1);
-    grid->setRowStretch(5, 1);
+    grid->addWidget(mContentBackgroundButton, 1, 5);
+    grid->addWidget(mContentBackgroundColorWell, 1, 6, Qt::AlignLeft);
+    grid->addWidget(mContentForegroundButton, 2, 5);
+    grid->addWidget(mContentForegroundColorWell, 2, 6, Qt::AlignLeft);
+    grid->addWidget(mContentTextButton, 3, 5);
+    grid->addWidget(mContentTextFontButton, 3, 6);
+    grid->setColumnMinimumWidth(1, 20);
+    grid->setColumnMinimumWidth(4, 20);
+    grid->setColumnStretch(7, 1);
+    grid->setRowStretch(4, 1);
 
     const auto pair = [this](QCheckBox *button, QVPatternColorWell *well, QLatin1StringView switchBase,
                              QLatin1StringView colorBase) {

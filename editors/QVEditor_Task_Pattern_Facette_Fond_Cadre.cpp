@@ -58,9 +58,9 @@ void QVEditor_Task_Pattern_Facette_Fond_Cadre::buildView()
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("QVEditor_Task_Pattern_Facette_Fond_Cadre"));
     auto *grid = new QGridLayout(view);
-    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setContentsMargins(10, 6, 10, 6);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(5);
+    grid->setVerticalSpacing(4);
 
     auto caption = [view](const char *key) {
         auto *label = new QLabel(QVEditorText(key), view);

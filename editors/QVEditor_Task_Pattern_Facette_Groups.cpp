@@ -107,9 +107,9 @@ void QVEditor_Task_Pattern_Facette_Groups::buildView()
     auto *view = new QWidget;
     view->setObjectName(QString::fromLatin1(mTable.viewName));
     auto *grid = new QGridLayout(view);
-    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setContentsMargins(10, 6, 10, 6);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(5);
+    grid->setVerticalSpacing(4);
     QWidget *previous = nullptr;
     auto chain = [&previous](QWidget *next) {
         if (previous)

@@ -133,9 +133,9 @@ void QVEditor_Task_Pattern_Facette_Row::buildView()
     auto *view = new QWidget;
     view->setObjectName(QString::fromLatin1(mKeys.viewName));
     auto *grid = new QGridLayout(view);
-    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setContentsMargins(10, 6, 10, 6);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(5);
+    grid->setVerticalSpacing(4);
 
     auto field = [this, view](double minimum, double maximum, double step, const QString &suffix) {
         auto *text = new QVPatternNumberField(view);
@@ -154,7 +154,7 @@ void QVEditor_Task_Pattern_Facette_Row::buildView()
         return label;
     };
 
-    // Left: what fills the row; right: its height, line and relief.
+    // Left: what fills the row and its text; right: its line, height and relief.
     mBackgroundButton = new QCheckBox(QVEditorText("QVLayout_Background"), view);
     mBackgroundColorWell = new QVPatternColorWell(view);
     mBackgroundAlphaTitle = caption("QVLayout_Opacity");
@@ -163,10 +163,9 @@ void QVEditor_Task_Pattern_Facette_Row::buildView()
     connect(mBackgroundColorWell, &QVPatternColorWell::colorChosen, this,
             [this] { backgroundColorWellAction(); });
     grid->addWidget(mBackgroundButton, 0, 0);
-    grid->addWidget(mBackgroundColorWell, 0, 1);
+    grid->addWidget(mBackgroundColorWell, 0, 1, Qt::AlignLeft);
     grid->addWidget(mBackgroundAlphaTitle, 1, 0);
-    grid->addWidget(mBackgroundAlphaText, 1, 1);
-    int row = 2;
+    grid->addWidget(mBackgroundAlphaText, 1, 1, Qt::AlignLeft);
     if (mKeys.hasText()) {
         mForegroundButton = new QCheckBox(QVEditorText("QVLayout_Text_Color"), view);
         mForegroundColorWell = new QVPatternColorWell(view);
@@ -182,18 +181,13 @@ void QVEditor_Task_Pattern_Facette_Row::buildView()
         connect(mTextButton, &QCheckBox::clicked, this, [this] { textButtonAction(); });
         connect(mTextFontButton, &QToolButton::clicked, this, [this] { textFontButtonAction(); });
         grid->addWidget(mForegroundButton, 2, 0);
-        grid->addWidget(mForegroundColorWell, 2, 1);
+        grid->addWidget(mForegroundColorWell, 2, 1, Qt::AlignLeft);
         grid->addWidget(mTextButton, 3, 0);
         grid->addWidget(mTextFontButton, 3, 1);
-        row = 4;
     }
-    grid->setRowStretch(std::max(row, 4), 1);
+    grid->setRowStretch(4, 1);
 
     const int right = 3;
-    mTextHeightText = field(0, 100, 1, QStringLiteral(" pt"));
-    mTextHeightText->setDecimals(mKeys.hasText() ? 2 : 0);
-    grid->addWidget(caption(mKeys.hasText() ? "QVLayout_Extra_Height" : "QVLayout_Height"), 0, right);
-    grid->addWidget(mTextHeightText, 0, right + 1);
     mLineButton = new QCheckBox(QVEditorText("QVLayout_Line"), view);
     mLineColorWell = new QVPatternColorWell(view);
     mLineThicknessTitle = caption("QVLayout_Thickness");
@@ -209,22 +203,22 @@ void QVEditor_Task_Pattern_Facette_Row::buildView()
             sendChange2(key(mKeys.line), true, key(mKeys.lineColor), colorValue(mLineColorWell->color()));
         });
     });
-    auto *lineRow = new QHBoxLayout;
-    lineRow->setSpacing(8);
-    lineRow->addWidget(mLineButton);
-    lineRow->addWidget(mLineColorWell);
-    lineRow->addStretch(1);
-    grid->addLayout(lineRow, 1, right, 1, 2, Qt::AlignRight);
-    grid->addWidget(mLineThicknessTitle, 2, right);
-    grid->addWidget(mLineThicknessText, 2, right + 1);
+    grid->addWidget(mLineButton, 0, right);
+    grid->addWidget(mLineColorWell, 0, right + 1, Qt::AlignLeft);
+    grid->addWidget(mLineThicknessTitle, 1, right);
+    grid->addWidget(mLineThicknessText, 1, right + 1, Qt::AlignLeft);
+    mTextHeightText = field(0, 100, 1, QStringLiteral(" pt"));
+    mTextHeightText->setDecimals(mKeys.hasText() ? 2 : 0);
+    grid->addWidget(caption(mKeys.hasText() ? "QVLayout_Extra_Height" : "QVLayout_Height"), 2, right);
+    grid->addWidget(mTextHeightText, 2, right + 1, Qt::AlignLeft);
     mReliefPopUpButton = new QComboBox(view);
     mReliefPopUpButton->setObjectName(QStringLiteral("mReliefPopUpButton"));
     mReliefPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(mReliefPopUpButton, &QComboBox::activated, this,
             [this](int index) { reliefPopUpButtonAction(index); });
     grid->addWidget(caption("QVLayout_Relief"), 3, right);
-    grid->addWidget(mReliefPopUpButton, 3, right + 1);
-    grid->setColumnMinimumWidth(2, 24);
+    grid->addWidget(mReliefPopUpButton, 3, right + 1, Qt::AlignLeft);
+    grid->setColumnMinimumWidth(2, 28);
     grid->setColumnStretch(5, 1);
 
     QWidget::setTabOrder(mBackgroundButton, mBackgroundColorWell);
