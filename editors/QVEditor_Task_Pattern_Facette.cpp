@@ -22,20 +22,23 @@
 
 void QVEditor_Task_Pattern_Facette::registerPanes()
 {
-    using R = Registry;
-    R::setFactory(kFond_Cadre, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Fond_Cadre>(); });
-    R::setFactory(kFond_Alterne,
-                  [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Fond_Alterne>(); });
-    R::setFactory(kColumn_Header,
-                  [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Column_Header>(); });
-    R::setFactory(kTotal, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Total>(); });
-    R::setFactory(kCumul, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Cumul>(); });
-    R::setFactory(kSous_Total, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Sous_Total>(); });
-    R::setFactory(kLigne_Vide, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Ligne_Vide>(); });
-    R::setFactory(kGrid, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Grid>(); });
-    R::setFactory(kColumn_Alternative,
-                  [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Column_Alternative>(); });
-    R::setFactory(kSelection, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Selection>(); });
+    // A number that has a factory already keeps it (a host may have put
+    // its own pane there first).
+    auto install = [](quint32 number, Registry::Factory factory) {
+        if (!Registry::hasFactory(number))
+            Registry::setFactory(number, std::move(factory));
+    };
+    install(kFond_Cadre, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Fond_Cadre>(); });
+    install(kFond_Alterne, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Fond_Alterne>(); });
+    install(kColumn_Header, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Column_Header>(); });
+    install(kTotal, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Total>(); });
+    install(kCumul, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Cumul>(); });
+    install(kSous_Total, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Sous_Total>(); });
+    install(kLigne_Vide, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Ligne_Vide>(); });
+    install(kGrid, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Grid>(); });
+    install(kColumn_Alternative,
+            [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Column_Alternative>(); });
+    install(kSelection, [] { return std::make_unique<QVEditor_Task_Pattern_Facette_Selection>(); });
 }
 
 QVariant QVEditor_Task_Pattern_Facette::colorValue(const QColor &color)

@@ -42,7 +42,7 @@ public:
     using Registry = QVFacetteRegistry<QVEditor_Task_Pattern_Facette>;
     using Host = QVFacetteHost<QVEditor_Task_Pattern_Facette>;
 
-    // Installs the factories of the ten layout panes.
+    // Installs the factories of the ten layout panes where none is installed.
     static void registerPanes();
 
     // --- the values as the panes keep them in a style
