@@ -11,9 +11,9 @@
 
 #include <QEvent>
 
-#include <algorithm>
 #include <QMenu>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +41,7 @@ QString styleText(const char *key)
 
 QVEditor_Style::QVEditor_Style()
 {
+    QVEditor_Task_Pattern_Facette::registerPanes();
     mView = new QWidget;
     mView->setObjectName(QStringLiteral("QVEditor_Style"));
     mView->setAutoFillBackground(true);

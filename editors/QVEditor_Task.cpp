@@ -6,12 +6,12 @@
 #include "editors/QVColumn_Sort_Search_TableView.h"
 #include "editors/QVEditorImages.h"
 #include "editors/QVEditorTexts.h"
+#include "editors/QVEditor_Task_Column_Facette_Formule.h"
 #include "editors/QVEditor_Task_Column_Facette_Properties.h"
 #include "editors/QVEditor_Task_Column_Facette_Sort_Search.h"
 #include "editors/QVEditor_Task_Column_Facette_Style.h"
 #include "editors/QVEditor_Task_Sort_Search_Facette_Sort_Search.h"
 #include "editors/QVEditor_Task_Sort_Search_Facette_Synthese.h"
-#include "editors/QVEditor_Task_Column_Facette_Formule.h"
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
@@ -104,13 +104,15 @@ QVEditor_Task::~QVEditor_Task()
 void QVEditor_Task::installFactory()
 {
     // The panes this editor brings; the formula and layout panes register
-    // themselves with their own code.
+    // themselves with their own code (the layout panes also serve the style
+    // editor panel).
     QVEditor_Task_Column_Facette_Properties::registerPane();
     QVEditor_Task_Column_Facette_Style::registerPane();
     QVEditor_Task_Column_Facette_Sort_Search::registerPane();
     QVEditor_Task_Sort_Search_Facette_Sort_Search::registerPane();
     QVEditor_Task_Sort_Search_Facette_Synthese::registerPane();
     QVEditor_Task_Column_Facette_Formule::installFactory();
+    QVEditor_Task_Pattern_Facette::registerPanes();
     QVEditor::setFactory(kTaskEditor, [](QVDocument &document) -> std::unique_ptr<QVEditor> {
         return std::make_unique<QVEditor_Task>(document);
     });

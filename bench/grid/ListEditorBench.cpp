@@ -15,6 +15,9 @@
 #include "../BenchRatio.h"
 
 #include "document/QVListPreview.h"
+#include "editors/QVEditor_Style.h"
+#include "editors/QVEditor_Task_Pattern_Controls.h"
+#include "editors/QVEditor_Task_Pattern_Facette_Fond_Cadre.h"
 #include "model/QVStyleAttributes.h"
 #include "table/QVTablePair.h"
 #include "window/QVDocument.h"
@@ -102,14 +105,29 @@ void BM_ListEditorStyleChangeWithTheSpecimen(benchmark::State &state)
     EditorWindow &w = editorWindow(1000, true);
     QVDocument &doc = w.doc();
     QVListDocument &core = doc.listDocument();
+    // The general look's pane of the style editor panel, whose height
+    // stepper makes the change: the document changes, the panel and its
+    // pane refresh and the preview follows.
+    QVEditor_Style *panel = doc.listEditorStyleEditor();
+    if (!panel) {
+        state.SkipWithError("no style editor panel");
+        return;
+    }
+    panel->loadEditor(0);
+    auto *pane = dynamic_cast<QVEditor_Task_Pattern_Facette_Fond_Cadre *>(panel->editor());
+    if (!pane) {
+        state.SkipWithError("no general look pane");
+        return;
+    }
     double preview = 0, display = 0;
-    qint64 ease = 0;
+    int step = 1;
     for (auto _ : state) {
-        ease = (ease + 1) % 6;
+        const double ease = pane->textHeightText()->value();
+        if (ease >= 5 || ease <= 0)
+            step = ease >= 5 ? -1 : 1;
         QElapsedTimer timer;
         timer.start();
-        // The pane's command: the document changes and the preview follows.
-        core.changeCurrentPatternAttribute(QString(A::kTextEase), ease);
+        pane->textHeightText()->stepBy(step);
         benchmark::DoNotOptimize(paintViewport(doc.listEditorTableView()));
         preview += seconds(timer);
         timer.restart();
@@ -144,7 +162,8 @@ void BM_ListEditorStyleChangeAtAMillionRows(benchmark::State &state)
     report(state, preview, display);
     // A style change alone keeps the copy, and both show as many rows.
     state.counters["copy_kept"] = doc.listEditorList() == copy ? 1 : 0;
-    state.counters["same_rows"] = doc.listEditorTableView().numberOfRows() == doc.tableView().numberOfRows() ? 1 : 0;
+    state.counters["same_rows"] =
+        doc.listEditorTableView().numberOfRows() == doc.tableView().numberOfRows() ? 1 : 0;
 }
 BENCHMARK(BM_ListEditorStyleChangeAtAMillionRows)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -42,4 +42,33 @@ TEST(QVEditorTaskGallery, GrabsTheTabsForReview)
     shoot(QStringLiteral("summary"));
     task.selectTabViewItemWithIdentifier(QStringLiteral("3"));
     shoot(QStringLiteral("layout"));
+    // Every layout pane.
+    for (int row = 0; row < task.patternTableView().entries().size(); ++row) {
+        task.patternTableView().selectRow(row);
+        shoot(QStringLiteral("layout-%1").arg(row + 1));
+    }
+}
+
+#include "editors/QVEditor_Style.h"
+
+TEST(QVEditorTaskGallery, GrabsTheStyleEditorPanelForReview)
+{
+    const QString folder = qEnvironmentVariable("QUIREL_EDITOR_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    QDir().mkpath(folder);
+    EditorWindow window(200);
+    window.doc().mainWindow().resize(1300, 800);
+    window.doc().qvSetDisplayTypeUI32(2);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QVEditor_Style *panel = window.doc().listEditorStyleEditor();
+    ASSERT_NE(panel, nullptr);
+    for (int row : {0, 2, 8}) {
+        panel->editorsTableView()->selectRow(row);
+        panel->loadEditor(row);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        window.doc().mainWindow().grab().save(folder + QStringLiteral("/style-panel-%1.png").arg(row + 1));
+    }
 }

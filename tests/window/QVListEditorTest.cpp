@@ -455,6 +455,7 @@ TEST(QVListEditorLayout, AMissingSpecimenLeavesEmptyTables)
 
 #include "editors/QVEditor_Style.h"
 
+#include <QMap>
 #include <QToolButton>
 
 namespace {
@@ -478,21 +479,29 @@ private:
     bool *mStays;
 };
 
+// Counting panes in place of the header and grid panes while the test
+// lasts; the real ones (and the general look's, which the test may take
+// away) come back after.
 struct TestPanes
 {
+    using Registry = QVEditor_Task_Pattern_Facette::Registry;
     int refreshes = 0;
     bool stays = false;
+    QMap<quint32, Registry::Factory> before;
     TestPanes()
     {
+        QVEditor_Task_Pattern_Facette::registerPanes();
+        for (quint32 number : {1u, 3u, 8u})
+            before.insert(number, Registry::factory(number));
         for (quint32 number : {3u, 8u})
-            QVEditor_Task_Pattern_Facette::Registry::setFactory(number, [this, number] {
+            Registry::setFactory(number, [this, number] {
                 return std::make_unique<CountingPane>(number, &refreshes, &stays);
             });
     }
     ~TestPanes()
     {
-        for (quint32 number : {3u, 8u})
-            QVEditor_Task_Pattern_Facette::Registry::setFactory(number, {});
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            Registry::setFactory(it.key(), it.value());
     }
 };
 
@@ -530,6 +539,7 @@ TEST(QVEditorStyle, TheComponentsAndTheirPanes)
     panel->loadEditor(2);
     EXPECT_EQ(panel->editor()->identification(), 3u);
     // A component without a pane leaves the area empty.
+    QVEditor_Task_Pattern_Facette::Registry::setFactory(1, {});
     panel->editorsTableView()->selectRow(0);
     EXPECT_EQ(panel->editor(), nullptr);
 }
