@@ -157,9 +157,10 @@ struct FillTask
 // instead, after the whole columns have been taken, so that the threads end
 // close together rather than waiting on the slowest column. Their indexes
 // are built once every column is filled, after `filled()` (which may let the
-// file's bytes go), a few at a time: each thread building them holds sorting
-// room of some 24 bytes a row, written once and reused by its builds one
-// after another, and at most `indexesAtOnce` such threads run together.
+// file's bytes go), a few at a time: each build holds sorting room of some
+// 24 bytes a row while it runs (the half holding the rows sorted is kept by
+// its thread and written again by the next build there, fresh pages costing
+// more to write), and at most `indexesAtOnce` of them are held together.
 bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
                            const std::function<FieldSource()> &makeSource, QVProgress *progress, int pieces,
                            const FillerSetUp &setUp, const std::function<void()> &filled, int indexesAtOnce)

@@ -150,10 +150,10 @@ public:
     // at the end. For imports and other fills of many rows.
     void beginAppendingRows();
     void endAppendingRows();
-    // Room for the sorts of index builds made one after another on one
-    // thread (an import builds an index per column): the pages of room
-    // already written cost far less to write again than fresh ones. Grows
-    // to the longest column sorted in it; given back when destroyed.
+    // Room for the rows being sorted by index builds made one after another
+    // on one thread (an import builds an index per column): the pages of
+    // room already written cost far less to write again than fresh ones.
+    // Grows to the longest column sorted in it; given back when destroyed.
     class SortingRoom
     {
     public:
@@ -164,10 +164,9 @@ public:
 
     private:
         friend class QVColumn;
-        // Two buffers of `bytes` each, made or grown for `bytes`.
+        // Made or grown for `bytes`.
         void reserve(std::size_t bytes);
         void *mItems = nullptr;
-        void *mScratch = nullptr;
         std::size_t mBytes = 0;
     };
     // endAppendingRows, its sort made in `room`.

@@ -398,7 +398,6 @@ void QVColumn::forgetPositions()
 QVColumn::SortingRoom::~SortingRoom()
 {
     QVLargePages::release(mItems);
-    QVLargePages::release(mScratch);
 }
 
 void QVColumn::SortingRoom::reserve(std::size_t bytes)
@@ -406,11 +405,9 @@ void QVColumn::SortingRoom::reserve(std::size_t bytes)
     if (bytes <= mBytes)
         return;
     QVLargePages::release(mItems);
-    QVLargePages::release(mScratch);
-    mItems = mScratch = nullptr;
+    mItems = nullptr;
     mBytes = 0;
     mItems = QVLargePages::allocate(bytes);
-    mScratch = QVLargePages::allocate(bytes);
     mBytes = bytes;
 }
 
@@ -434,22 +431,21 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
     if (mType == Text && indexByDistinctTexts(*mStrings, n, entriesRoom, room ? room->mItems : nullptr,
                                               room ? room->mBytes : 0))
         return;
-    // The sort's room: the caller's, or its own, given back once the sort is
-    // done so that builds running side by side hold less at once.
+    // The rows and their keys lie in the caller's room, or in room of their
+    // own; the scratch of the sort is its own, given back before the entries
+    // are made, so that builds running side by side hold less at once (a
+    // room kept between builds holds no more than a build holds then).
     LargeRoom<KeyedRow> ownItems;
-    LargeRoom<KeyedRow> ownScratch;
     KeyedRow *itemsRoom = nullptr;
-    KeyedRow *scratchRoom = nullptr;
     if (room) {
         room->reserve(sizeof(KeyedRow) * std::max<quint32>(n, 1));
         itemsRoom = static_cast<KeyedRow *>(room->mItems);
-        scratchRoom = static_cast<KeyedRow *>(room->mScratch);
     } else {
         ownItems = largeRoom<KeyedRow>(n);
-        ownScratch = largeRoom<KeyedRow>(n);
         itemsRoom = ownItems.get();
-        scratchRoom = ownScratch.get();
     }
+    LargeRoom<KeyedRow> ownScratch = largeRoom<KeyedRow>(n);
+    KeyedRow *scratchRoom = ownScratch.get();
     // Indexed as the room's own arrays are.
     struct RoomView
     {
