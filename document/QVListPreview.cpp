@@ -291,19 +291,24 @@ void QVListPreview::adjustBreakColumn(QVColumn &column)
     case QVColumnPattern::TotalTitle: {
         if (columnType != QVColumn::Number && columnType != QVColumn::Date && columnType != QVColumn::Text)
             return;
-        std::vector<QVariant> firsts(std::size_t(deepest) + 1);
-        std::vector<QVariant> lasts(std::size_t(deepest) + 1);
+        // The first and last stored rows of each level's group: a title
+        // reads only those two cells, so a row costs no cell read.
+        constexpr qint32 kNone = -1;
+        std::vector<qint32> firsts(std::size_t(deepest) + 1, kNone);
+        std::vector<qint32> lasts(std::size_t(deepest) + 1, kNone);
+        const auto cell = [&column](qint32 row) {
+            return row == kNone ? QVariant() : column.objectValueAtLocation(quint32(row));
+        };
         std::vector<QVBreakLinePtr> pending;
         QVariant lastTitle;
         QVariant lastTitledValue;
         for (quint32 i = 0; i < count; ++i) {
             const qint32 entry = entries[i];
             if (entry >= 0) {
-                const QVariant value = column.objectValueAtLocation(quint32(entry));
                 for (quint32 l = 0; l <= deepest; ++l) {
-                    if (!firsts[l].isValid())
-                        firsts[l] = value;
-                    lasts[l] = value;
+                    if (firsts[l] == kNone)
+                        firsts[l] = entry;
+                    lasts[l] = entry;
                 }
                 continue;
             }
@@ -321,9 +326,10 @@ void QVListPreview::adjustBreakColumn(QVColumn &column)
             }
             const quint32 level = levelOf(*line);
             if (line->showsValues()) {
-                lastTitle = breakTitle(columnType, firsts[level], lasts[level], line->breakType(),
+                const QVariant last = cell(lasts[level]);
+                lastTitle = breakTitle(columnType, cell(firsts[level]), last, line->breakType(),
                                        line->breakValue());
-                lastTitledValue = lasts[level];
+                lastTitledValue = last;
                 line->setBreakValueForColumn(lastTitle, identifier);
             }
             for (const QVBreakLinePtr &other : pending)
@@ -331,8 +337,8 @@ void QVListPreview::adjustBreakColumn(QVColumn &column)
                     other->setBreakValueForColumn(columnType == QVColumn::Text ? lastTitledValue : lastTitle,
                                                   identifier);
             pending.clear();
-            firsts[level] = QVariant();
-            lasts[level] = QVariant();
+            firsts[level] = kNone;
+            lasts[level] = kNone;
         }
         return;
     }

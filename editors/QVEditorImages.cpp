@@ -29,13 +29,16 @@ QPixmap drawn(const Drawing &drawing, int side, qreal ratio, const QColor &ink)
 QIcon icon(const QString &name, const Drawing &fallback, int side)
 {
     QVAmbianceManager &themes = QVAmbianceManager::sharedManager();
-    const QImage normal = themes.imageWithName(name + QStringLiteral(".tiff"));
+    const QIcon normal = themes.iconWithName(name + QStringLiteral(".tiff"));
     QIcon made;
     if (!normal.isNull()) {
-        made.addPixmap(QPixmap::fromImage(normal), QIcon::Normal, QIcon::Off);
-        const QImage pressed = themes.imageWithName(name + QStringLiteral("_a.tiff"));
-        if (!pressed.isNull())
-            made.addPixmap(QPixmap::fromImage(pressed), QIcon::Normal, QIcon::On);
+        // Both resolutions, so that a window moved to a dense screen stays sharp.
+        const QIcon pressed = themes.iconWithName(name + QStringLiteral("_a.tiff"));
+        for (qreal ratio : {1.0, 2.0}) {
+            made.addPixmap(normal.pixmap(QSize(side, side), ratio), QIcon::Normal, QIcon::Off);
+            if (!pressed.isNull())
+                made.addPixmap(pressed.pixmap(QSize(side, side), ratio), QIcon::Normal, QIcon::On);
+        }
         return made;
     }
     if (!fallback)

@@ -155,11 +155,6 @@ void QVEditor_Task_Column_Facette_Properties::buildView()
                                  TypeCell{QVColumn::Date, "QVEditor_Task_Type_Date"}}) {
         auto *button = propertiesCell(view, mColumnTypeMatrix, int(cell.type), QVEditorText(cell.key));
         button->setText(QVEditorText(cell.key));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setMinimumWidth(0);
-        button->setMaximumWidth(QWIDGETSIZE_MAX);
-        button->setFixedHeight(24);
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         typeCells << button;
     }
     connect(mColumnTypeMatrix, &QButtonGroup::idClicked, this, [this](int tag) { changeType(quint32(tag)); });
@@ -267,6 +262,19 @@ void QVEditor_Task_Column_Facette_Properties::ambianceDidChange()
     }
     for (int number = 1; number <= 4; ++number)
         setButtonImage(*mColumnAlternativeMatrix->button(number), QString::number(number), digit(number));
+    const std::pair<quint32, const char *> types[] = {
+        {QVColumn::Text, "Texte"}, {QVColumn::Number, "Nombres"}, {QVColumn::Date, "Dates"}};
+    for (const auto &[type, image] : types) {
+        auto *button = static_cast<QToolButton *>(mColumnTypeMatrix->button(int(type)));
+        setButtonImage(*button, QString::fromLatin1(image), nullptr);
+        // The type's picture alone, its name in the tooltip, like the other
+        // cells of the pane; the name itself when the theme has no picture.
+        const bool pictured = !button->icon().isNull();
+        button->setToolButtonStyle(pictured ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+        button->setMinimumWidth(pictured ? 28 : 0);
+        button->setMaximumWidth(pictured ? 28 : QWIDGETSIZE_MAX);
+        button->setSizePolicy(pictured ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
 }
 
 QWidget *QVEditor_Task_Column_Facette_Properties::firstKeyView() const

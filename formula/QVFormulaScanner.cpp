@@ -192,7 +192,10 @@ QStringView QVFormulaScanner::scanCharactersFromSet(QStringView characters)
     const qsizetype start = mPosition;
     while (mPosition < mText.size() && characters.contains(mText.at(mPosition)))
         ++mPosition;
-    if (mPosition == start)
+    if (mPosition == start) {
+        // Nothing read: the blanks stay unread too.
         mPosition = saved;
+        return {};
+    }
     return QStringView(mText).mid(start, mPosition - start);
 }

@@ -24,6 +24,9 @@ namespace {
 // printed at a high resolution) is made at a lower resolution, which its
 // blur hides.
 constexpr qreal kMaxShadowPixels = 4'000'000;
+// The finest shadow made, in dots per inch: a printer's 1,200 would cost a
+// label page seconds of blurring for detail the blur takes away again.
+constexpr qreal kMaxShadowDpi = 300;
 
 // Three box blurs of radius r approach a Gaussian whose reach is 3r.
 void boxBlurRows(uchar *bits, int width, int height, qsizetype stride, int r, std::vector<uchar> &line)
@@ -152,7 +155,9 @@ void QVLabelGraphic::drawShadow(QPainter &painter, const Shadow &shadow, const Q
     if (region.isEmpty())
         return;
     const QRect pixels = region.toAlignedRect();
-    const qreal k = std::min(1.0, std::sqrt(kMaxShadowPixels / (qreal(pixels.width()) * pixels.height())));
+    const qreal dpi = std::max(device->logicalDpiX(), device->logicalDpiY());
+    const qreal k = std::min({1.0, std::sqrt(kMaxShadowPixels / (qreal(pixels.width()) * pixels.height())),
+                              dpi > kMaxShadowDpi ? kMaxShadowDpi / dpi : 1.0});
     const QSize size(std::max(1, int(std::ceil(pixels.width() * k))),
                      std::max(1, int(std::ceil(pixels.height() * k))));
 

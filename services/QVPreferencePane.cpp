@@ -1,5 +1,6 @@
 #include "services/QVPreferencePane.h"
 
+#include "appearance/QVAmbianceManager.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "services/QVPreferencesController.h"
@@ -56,6 +57,10 @@ QVUndoManager *QVPreferencePane::undoManager() const
 
 QIcon QVPreferencePane::paneIcon() const
 {
+    // The theme's picture first, at every resolution found beside it.
+    const QIcon themed = QVAmbianceManager::sharedManager().iconWithName(paneClassName());
+    if (!themed.isNull())
+        return themed;
     const QVBundle &bundle = QVBundle::mainBundle();
     QString path = bundle.pathForImageResource(paneClassName());
     if (path.isEmpty())

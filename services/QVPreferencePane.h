@@ -60,7 +60,8 @@ public:
 
     // The window's undo manager; null while the pane is in no window.
     QVUndoManager *undoManager() const;
-    // The bundle's image named after the pane's class (".png" or ".svg").
+    // The image named after the pane's class: the theme's, else the
+    // bundle's (".png", with its "@2x" beside it, or ".svg").
     virtual QIcon paneIcon() const;
     // The class's name, which names the pane's resources.
     virtual QString paneClassName() const;

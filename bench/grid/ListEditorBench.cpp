@@ -173,19 +173,27 @@ BENCHMARK(BM_ListEditorViewportAtAMillionRows)->Iterations(50)->Unit(benchmark::
 
 // A list of `rows` rows in `groups` groups of a number with a sum and a
 // title, broken by group.
-std::shared_ptr<QVList> groupedList(quint32 rows, quint32 groups)
+std::shared_ptr<QVList> groupedList(quint32 rows, quint32 groups, bool runs)
 {
-    std::unique_ptr<QVListDocument> document = GridTest::makeDocument({.rows = rows, .cities = groups});
+    std::unique_ptr<QVListDocument> document =
+        GridTest::makeDocument({.rows = rows, .cities = groups, .cityRuns = runs});
     return QVListPreview::copyOfList(document->list());
 }
 
+// Argument 0: each city's rows spread through the storage, so that a group
+// of 20 rows reads 20 far-apart places where a group of 2,000 reads close
+// ones; 1: each city's rows stored together, which leaves the groups' own
+// cost alone in the ratio.
 void BM_ListEditorBreakValuesPerRow(benchmark::State &state)
 {
     const quint32 rows = 200000;
-    static QVListPreview many, few;
+    const bool runs = state.range(0) != 0;
+    static QVListPreview previews[2][2];
+    QVListPreview &many = previews[runs][0];
+    QVListPreview &few = previews[runs][1];
     if (!many.list()) {
-        many.setList(groupedList(rows, 10000));
-        few.setList(groupedList(rows, 100));
+        many.setList(groupedList(rows, 10000, runs));
+        few.setList(groupedList(rows, 100, runs));
         for (QVListPreview *preview : {&many, &few}) {
             preview->adjustRelationsOrder();
             preview->updateRows(true);
@@ -208,6 +216,6 @@ void BM_ListEditorBreakValuesPerRow(benchmark::State &state)
     state.counters["rows_10000_groups"] = manyRows;
     state.counters["rows_100_groups"] = fewRows;
 }
-BENCHMARK(BM_ListEditorBreakValuesPerRow)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListEditorBreakValuesPerRow)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -342,3 +342,39 @@ TEST(Compiler, EachCompileIsItsOwn)
 }
 
 } // namespace
+
+// Blanks may stand before any argument, after "(" and ";" alike, in either
+// decimal convention: each spaced form gives what its tight form gives.
+TEST(Compiler, BlanksBeforeArguments)
+{
+    TestList &list = errorList();
+    const struct
+    {
+        const char *tight;
+        const char *spaced;
+    } cases[] = {
+        {"Min(1;2)", "Min(1; 2)"},
+        {"Min(1;2)", "Min( 1 ; 2 )"},
+        {"Min([Rang 4];2)", "Min( [Rang 4] ;  2)"},
+        {"Min([Rang 4]/20;2)", "Min([Rang 4] / 20;\t2)"},
+        {"Abs(2)", "Abs( 2)"},
+        {"Min(1;(2))", "Min(1; (2))"},
+        {"Min(1;-2)", "Min(1; -2)"},
+        {"Min(1;--2)", "Min(1; --2)"},
+    };
+    for (const auto &c : cases) {
+        for (const QChar separator : {u',', u'.'}) {
+            const QVExpressionPtr tight = compile(list, Num, QString::fromUtf8(c.tight), separator);
+            const QVExpressionPtr spaced = compile(list, Num, QString::fromUtf8(c.spaced), separator);
+            ASSERT_EQ(tight->isError(), spaced->isError()) << c.spaced;
+            if (tight->isError()) {
+                EXPECT_EQ(asError(tight)->errorKey(), asError(spaced)->errorKey()) << c.spaced;
+                continue;
+            }
+            EXPECT_EQ(tight->evaluateNumberRowInListInColumn(0, list, Num),
+                      spaced->evaluateNumberRowInListInColumn(0, list, Num))
+                << c.spaced;
+        }
+    }
+    EXPECT_FALSE(compile(list, Num, "Min(1; 2)")->isError());
+}

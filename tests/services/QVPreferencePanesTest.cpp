@@ -17,6 +17,7 @@
 #include "services/QVPreferencePaneNumbers.h"
 #include "services/QVPreferencePaneQuickSearch.h"
 #include "services/QVPreferencesController.h"
+#include "support/TestPaths.h"
 
 #include "model/QVFormats.h"
 #include "platform/QVBundle.h"
@@ -226,6 +227,33 @@ TEST_F(PanesTest, TheSevenPanesComeInTheirOrder)
         EXPECT_EQ(window()->windowTitle(), name + QStringLiteral("[*]"));
         QWidget *view = controller->currentPreferencePane()->paneView();
         EXPECT_GE(window()->width(), view->minimumSizeHint().width()) << name.toStdString();
+    }
+}
+
+// Every pane's toolbar item shows the picture named after its class, at 1x
+// and 2x, pixel for pixel as kept in the resources.
+TEST_F(PanesTest, EveryToolbarItemShowsItsPaneIcon)
+{
+    controller->showPreferencesWindow();
+    ASSERT_GE(controller->panesOrder().size(), 7);
+    for (const QString &name : controller->panesOrder()) {
+        const QString file = controller->paneNamed(name)->paneClassName();
+        SCOPED_TRACE(qPrintable(file));
+        QAction *item = controller->toolbarItemNamed(name);
+        ASSERT_NE(item, nullptr);
+        ASSERT_FALSE(item->icon().isNull());
+        for (int scale : {1, 2}) {
+            const QString path =
+                quirelSourceRoot(QStringLiteral("/resources/") + file +
+                                 (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
+            const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            ASSERT_FALSE(expected.isNull()) << qPrintable(path);
+            const QImage shown = item->icon()
+                                     .pixmap(QSize(32, 32), scale)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_TRUE(shown == expected) << scale << "x";
+        }
     }
 }
 

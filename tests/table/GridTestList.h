@@ -70,6 +70,7 @@ struct Options
     bool reliefs = true;    // subtotal and total rows drawn over reliefs
     bool lockedName = true; // the name column is locked
     quint32 cities = 4;     // groups
+    bool cityRuns = false;  // each city's rows stored together rather than spread
 };
 
 // The document, its layout, its data source and the pair of tables.
@@ -167,7 +168,9 @@ inline std::unique_ptr<QVListDocument> makeDocument(const Options &options = {})
         names->appendString(surnames[qsizetype((r * 7) % quint32(surnames.size()))] + QLatin1Char(' ') +
                             QChar(u'A' + char16_t(r % 26)) + QLatin1Char('.'));
         // Rows spread over the cities by a multiplicative hash.
-        towns->appendString(cities[qsizetype(((r * 2654435761u) >> 12) % quint32(cities.size()))]);
+        const quint32 city = options.cityRuns ? quint32(quint64(r) * quint64(cities.size()) / n)
+                                              : ((r * 2654435761u) >> 12) % quint32(cities.size());
+        towns->appendString(cities[qsizetype(city)]);
         references->appendString(QStringLiteral("R-%1").arg(10000 + r * 37 % 90000));
         comments->appendString(notes[qsizetype(r % quint32(notes.size()))]);
         amounts->appendDouble(r % 11 == 3 ? -double((r * 13) % 200) - 0.5 : double((r * 97) % 2500) / 4.0);
