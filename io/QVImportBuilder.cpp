@@ -137,31 +137,75 @@ bool fillRowByRow(std::vector<Target> &targets, const QVImportMapping &mapping, 
 // Lets a filler read its column's cells off the file's bytes.
 using FillerSetUp = std::function<void(QVImportColumnFiller &, const Target &)>;
 
+// Rows of a range of a column filled in ranges: fewer, and each range's
+// own work (a range reads each distinct date once) would outweigh what
+// sharing the column gains.
+constexpr quint32 kLeastRangeRows = 1024;
+
+// The filling of one column, or of a range of its rows.
+struct FillTask
+{
+    size_t target;
+    quint32 from;
+    quint32 to;
+    bool ranged;
+};
+
 // Columns are independent of each other, so each one is read and converted
-// by one thread, several columns at once; a step per cell. Their indexes are
-// built once every column is filled, after `filled()` (which may let the
+// by one thread, several columns at once; a step per cell. Columns that can
+// be (numbers and dates read off the bytes) are filled in ranges of rows
+// instead, after the whole columns have been taken, so that the threads end
+// close together rather than waiting on the slowest column. Their indexes
+// are built once every column is filled, after `filled()` (which may let the
 // file's bytes go), a few at a time: each build holds sorting room of some
-// 24 bytes a row while it runs, and at most `indexesAtOnce` of them are held
-// together.
+// 24 bytes a row while it runs (the half holding the rows sorted is kept by
+// its thread and written again by the next build there, fresh pages costing
+// more to write), and at most `indexesAtOnce` of them are held together.
 bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
                            const std::function<FieldSource()> &makeSource, QVProgress *progress, int pieces,
                            const FillerSetUp &setUp, const std::function<void()> &filled, int indexesAtOnce)
 {
+    // A filler made for a column (or one of its ranges) on the thread that fills it.
+    const auto makeFiller = [&](const Target &target, const FieldSource &fieldText) {
+        QVImportColumnFiller::FieldText text;
+        if (target.field)
+            text = [&fieldText, &field = *target.field](quint32 r) { return fieldText(field, r); };
+        auto filler = std::make_unique<QVImportColumnFiller>(*target.column, mapping, count, std::move(text));
+        if (setUp)
+            setUp(*filler, target);
+        return filler;
+    };
+    // Whole columns first, then the ranges, a column's ranges side by side.
+    std::vector<FillTask> tasks;
+    std::vector<size_t> rangedTargets;
+    {
+        const FieldSource probeSource = makeSource();
+        for (size_t t = 0; t < targets.size(); ++t) {
+            targets[t].column->beginAppendingRows();
+            if (makeFiller(targets[t], probeSource)->fillsInRanges())
+                rangedTargets.push_back(t);
+            else
+                tasks.push_back({t, 0, count, false});
+        }
+    }
+    const quint32 ranges = std::clamp<quint32>(count / kLeastRangeRows, 1, quint32(std::max(pieces, 1)));
+    for (quint32 k = 0; k < ranges; ++k) {
+        for (const size_t t : rangedTargets)
+            tasks.push_back(
+                {t, quint32(quint64(count) * k / ranges), quint32(quint64(count) * (k + 1) / ranges), true});
+    }
+    std::vector<QVImportColumnFiller::SharedValues> shared(targets.size());
     std::atomic<size_t> next{0};
     std::atomic<bool> stopped{false};
     QVParallel::forEach(pieces, [&](int) {
         FieldSource fieldText = makeSource();
         QVProgressSteps steps(progress, strideFor(count));
-        for (size_t t = next++; t < targets.size() && !stopped; t = next++) {
-            const Target &target = targets[t];
-            QVImportColumnFiller::FieldText text;
-            if (target.field)
-                text = [&fieldText, &field = *target.field](quint32 r) { return fieldText(field, r); };
-            QVImportColumnFiller filler(*target.column, mapping, count, std::move(text));
-            if (setUp)
-                setUp(filler, target);
-            target.column->beginAppendingRows();
-            if (!filler.fill(steps)) {
+        for (size_t k = next++; k < tasks.size() && !stopped; k = next++) {
+            const FillTask &task = tasks[k];
+            const auto filler = makeFiller(targets[task.target], fieldText);
+            const bool done = task.ranged ? filler->fillRange(shared[task.target], task.from, task.to, steps)
+                                          : filler->fill(steps);
+            if (!done) {
                 stopped = true;
                 return;
             }
@@ -169,12 +213,18 @@ bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &
     });
     if (stopped)
         return false;
+    {
+        const FieldSource fieldText = makeSource();
+        for (const size_t t : rangedTargets)
+            makeFiller(targets[t], fieldText)->endRanges(shared[t]);
+    }
     if (filled)
         filled();
     next = 0;
     QVParallel::forEach(std::clamp(indexesAtOnce, 1, pieces), [&](int) {
+        QVColumn::SortingRoom room;
         for (size_t t = next++; t < targets.size(); t = next++)
-            targets[t].column->endAppendingRows();
+            targets[t].column->endAppendingRowsInRoom(room);
     });
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -45,7 +46,8 @@ std::unique_ptr<QVStringArray> textsOfRows(quint32 count, size_t expectedUnits, 
             strings->reserve(count, r == 0 ? 0 : units / r * count + units / r * count / 8);
         const QStringView value = textAt(r);
         units += size_t(value.size()) + 1;
-        if (expectedUnits > 0 && strings->bufferSize() + size_t(value.size()) + 1 > strings->bufferCapacity()) {
+        if (expectedUnits > 0 &&
+            strings->bufferSize() + size_t(value.size()) + 1 > strings->bufferCapacity()) {
             const size_t perRow = units / (size_t(r) + 1) + 1;
             strings->reserve(count, units + perRow * (count - r) + perRow * (count - r) / 8);
         }
@@ -176,6 +178,111 @@ private:
 
 } // namespace
 
+// The dates of a column read by any of its ranges, shared by the threads
+// filling them so that each text is read about once for the whole column.
+// Keys are short date texts (at most kSharedDateBytes digits and marks), a
+// code of four bits a byte and their length, so that two texts never share
+// a key; a slot is claimed by writing its key, then given its value, then
+// marked ready: a reader takes only ready slots, and a text whose slot is
+// still being made is read again by whoever meets it. The table is never
+// filled past half: texts beyond that are left to each range's own table.
+class QVImportColumnFiller::SharedDates
+{
+public:
+    explicit SharedDates(quint32 rows)
+    {
+        size_t size = 1024;
+        while (size < kMostSlots && size < 2 * size_t(rows))
+            size *= 2;
+        mSlots = std::make_unique<Slot[]>(size);
+        mMask = size - 1;
+    }
+
+    // The key of a text, or 0 when the text cannot have one.
+    static std::uint64_t keyOf(std::string_view text)
+    {
+        if (text.empty() || text.size() > kSharedDateBytes)
+            return 0;
+        std::uint64_t key = std::uint64_t(text.size()) << (4 * kSharedDateBytes);
+        for (size_t k = 0; k < text.size(); ++k) {
+            const char c = text[k];
+            std::uint64_t code;
+            if (c >= '0' && c <= '9')
+                code = std::uint64_t(c - '0');
+            else if (c == '/')
+                code = 10;
+            else if (c == '.')
+                code = 11;
+            else if (c == '-')
+                code = 12;
+            else if (c == ',')
+                code = 13;
+            else if (c == ' ')
+                code = 14;
+            else if (c == ':')
+                code = 15;
+            else
+                return 0;
+            key |= code << (4 * k);
+        }
+        return key;
+    }
+
+    const double *find(std::uint64_t key) const
+    {
+        for (size_t at = slotOf(key), probes = 0; probes <= mMask; at = (at + 1) & mMask, ++probes) {
+            const Slot &slot = mSlots[at];
+            const std::uint64_t held = slot.key.load(std::memory_order_acquire);
+            if (held == 0)
+                return nullptr;
+            if (held == (key | kReady))
+                return &slot.value;
+            if (held == key)
+                return nullptr; // being made
+        }
+        return nullptr;
+    }
+
+    // False when the table holds its most texts: the caller keeps the text itself.
+    bool add(std::uint64_t key, double value)
+    {
+        if (2 * (mUsed.load(std::memory_order_relaxed) + 1) > mMask + 1)
+            return false;
+        for (size_t at = slotOf(key), probes = 0; probes <= mMask; at = (at + 1) & mMask, ++probes) {
+            Slot &slot = mSlots[at];
+            std::uint64_t held = 0;
+            if (slot.key.compare_exchange_strong(held, key, std::memory_order_relaxed)) {
+                mUsed.fetch_add(1, std::memory_order_relaxed);
+                slot.value = value;
+                slot.key.store(key | kReady, std::memory_order_release);
+                return true;
+            }
+            if ((held & ~kReady) == key)
+                return true; // made, or being made, by another range
+        }
+        return false;
+    }
+
+private:
+    static constexpr size_t kSharedDateBytes = 14;
+    static constexpr std::uint64_t kReady = std::uint64_t(1) << 63;
+    static constexpr size_t kMostSlots = size_t(1) << 17;
+    struct Slot
+    {
+        std::atomic<std::uint64_t> key{0};
+        double value = 0;
+    };
+    size_t slotOf(std::uint64_t key) const
+    {
+        const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
+        return size_t(h ^ (h >> 29)) & mMask;
+    }
+
+    std::unique_ptr<Slot[]> mSlots;
+    size_t mMask = 0;
+    std::atomic<size_t> mUsed{0};
+};
+
 QVImportColumnFiller::QVImportColumnFiller(QVColumn &column, const QVImportMapping &mapping, quint32 count,
                                            FieldText fieldText)
     : mColumn(column), mMapping(mapping), mCount(count), mFieldText(std::move(fieldText))
@@ -199,10 +306,13 @@ bool QVImportColumnFiller::fill(QVProgressSteps &steps)
     if (empty && mParser && mFieldText) {
         if (type == QVColumn::Text && typeid(*contents) == typeid(QVStringArray))
             return fillTextsFromBytes(steps);
-        if (type == QVColumn::Number && typeid(*contents) == typeid(QVDoubleArray))
-            return fillNumbersFromBytes(steps);
-        if (type == QVColumn::Date && typeid(*contents) == typeid(QVDateArray))
-            return fillDatesFromBytes(steps);
+        if (fillsInRanges()) {
+            SharedValues shared;
+            if (!fillRange(shared, 0, mCount, steps))
+                return false;
+            endRanges(shared);
+            return true;
+        }
     }
     if (empty && type == QVColumn::Text && typeid(*contents) == typeid(QVStringArray))
         return fillTexts(steps);
@@ -265,18 +375,54 @@ bool QVImportColumnFiller::fillTextsFromBytes(QVProgressSteps &steps)
     return true;
 }
 
-bool QVImportColumnFiller::fillNumbersFromBytes(QVProgressSteps &steps)
+bool QVImportColumnFiller::fillsInRanges() const
 {
+    const QVContaining *contents = mColumn.contenu();
+    if (!mParser || !mFieldText || !contents || mColumn.nombre() != 0)
+        return false;
+    const quint32 type = mColumn.type();
+    return (type == QVColumn::Number && typeid(*contents) == typeid(QVDoubleArray)) ||
+           (type == QVColumn::Date && typeid(*contents) == typeid(QVDateArray));
+}
+
+bool QVImportColumnFiller::fillRange(SharedValues &shared, quint32 from, quint32 to, QVProgressSteps &steps)
+{
+    const bool numbers = mColumn.type() == QVColumn::Number;
     // Given their full length at once: appending would copy them as they grow.
-    auto values = std::make_unique<QVDoubleArray>();
-    values->setLength(mCount);
-    auto *cells = static_cast<double *>(values->pointerToLocation(0));
+    std::call_once(shared.made, [&] {
+        if (numbers) {
+            auto values = std::make_unique<QVDoubleArray>();
+            values->setLength(mCount);
+            shared.values = std::move(values);
+        } else {
+            auto values = std::make_unique<QVDateArray>();
+            values->setLength(mCount);
+            shared.values = std::move(values);
+            shared.dates = std::make_shared<SharedDates>(mCount);
+        }
+    });
+    to = std::min(to, mCount);
+    if (numbers)
+        return fillNumbersFromBytes(static_cast<double *>(shared.values->pointerToLocation(0)), from, to,
+                                    steps);
+    return fillDatesFromBytes(static_cast<QVDateArray &>(*shared.values), *shared.dates, from, to, steps);
+}
+
+void QVImportColumnFiller::endRanges(SharedValues &shared)
+{
+    if (shared.values)
+        mColumn.setContenu(std::move(shared.values));
+}
+
+bool QVImportColumnFiller::fillNumbersFromBytes(double *cells, quint32 from, quint32 to,
+                                                QVProgressSteps &steps)
+{
     // What QVDoubleArray::appendItem keeps of a value.
     const auto kept = [](const QVariant &value) {
         return QVValueConversion::numberAsDouble(value).value_or(0.0);
     };
     const double empty = kept(QVColumn::defaultValueForType(QVColumn::Number));
-    for (quint32 r = 0; r < mCount; ++r) {
+    for (quint32 r = from; r < to; ++r) {
         if (!steps.step())
             return false;
         QByteArrayView bytes;
@@ -291,35 +437,41 @@ bool QVImportColumnFiller::fillNumbersFromBytes(QVProgressSteps &steps)
             cells[r] = kept(valueAtRow(r));
         }
     }
-    mColumn.setContenu(std::move(values));
     return true;
 }
 
-bool QVImportColumnFiller::fillDatesFromBytes(QVProgressSteps &steps)
+bool QVImportColumnFiller::fillDatesFromBytes(QVDateArray &values, SharedDates &sharedDates, quint32 from,
+                                              quint32 to, QVProgressSteps &steps)
 {
-    // Each text made of digits and punctuation is read once.
-    auto values = std::make_unique<QVDateArray>();
-    values->setLength(mCount);
+    // Each text made of digits and punctuation is read once: short ones
+    // once for the column, in the table the ranges share, others (and short
+    // ones the shared table has no room for) once in each range.
     KnownDates known;
-    for (quint32 r = 0; r < mCount; ++r) {
+    for (quint32 r = from; r < to; ++r) {
         if (!steps.step())
             return false;
         QByteArrayView bytes;
         const auto kind = bytesAtRow(r, &bytes);
         if (kind == QVFileParser::FieldBytes::Found && isCacheableDateText(bytes)) {
-            const std::string_view key(bytes.data(), size_t(bytes.size()));
-            if (const double *found = known.find(key)) {
-                values->setTimeIntervalAtLocation(*found, r);
+            const std::string_view text(bytes.data(), size_t(bytes.size()));
+            const std::uint64_t key = SharedDates::keyOf(text);
+            if (const double *found = key != 0 ? sharedDates.find(key) : nullptr) {
+                values.setTimeIntervalAtLocation(*found, r);
                 continue;
             }
-            values->setObjectValueAtLocation(valueAtRow(r), r);
-            known.add(key, values->timeIntervalAtLocation(r));
+            if (const double *found = known.find(text)) {
+                values.setTimeIntervalAtLocation(*found, r);
+                continue;
+            }
+            values.setObjectValueAtLocation(valueAtRow(r), r);
+            const double value = values.timeIntervalAtLocation(r);
+            if (key == 0 || !sharedDates.add(key, value))
+                known.add(text, value);
         } else {
             // As QVDateArray::appendItem sets the value it appends.
-            values->setObjectValueAtLocation(valueAtRow(r), r);
+            values.setObjectValueAtLocation(valueAtRow(r), r);
         }
     }
-    mColumn.setContenu(std::move(values));
     return true;
 }
 

@@ -14,10 +14,14 @@
 #include "io/QVImportMapping.h"
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
 class QVColumn;
+class QVContaining;
+class QVDateArray;
 class QVProgressSteps;
 
 class QVImportColumnFiller
@@ -41,13 +45,32 @@ public:
     // the job was cancelled: the column is then left part filled.
     bool fill(QVProgressSteps &steps);
 
+    // Numbers and dates read off the bytes may be filled in ranges of rows
+    // side by side, each range by a filler of its own (made alike on the
+    // thread that fills it): the longest columns then no longer hold the
+    // import back while the threads of shorter ones have ended. The ranges
+    // write into values that the first of them makes at the column's full
+    // length; once every range is filled, endRanges() hands them over.
+    class SharedDates;
+    struct SharedValues
+    {
+        std::once_flag made;
+        std::unique_ptr<QVContaining> values;
+        std::shared_ptr<SharedDates> dates; // the dates already read, for date columns
+    };
+    bool fillsInRanges() const;
+    // Fills rows [from, to); a step per row. False when the job was cancelled.
+    bool fillRange(SharedValues &shared, quint32 from, quint32 to, QVProgressSteps &steps);
+    void endRanges(SharedValues &shared);
+
 private:
     bool fillTextsFromBytes(QVProgressSteps &steps);
     // The characters the column's texts are thought to hold in all, from a
     // sample of its rows read off the bytes.
     size_t expectedTextUnits(std::vector<char16_t> &buffer) const;
-    bool fillNumbersFromBytes(QVProgressSteps &steps);
-    bool fillDatesFromBytes(QVProgressSteps &steps);
+    bool fillNumbersFromBytes(double *cells, quint32 from, quint32 to, QVProgressSteps &steps);
+    bool fillDatesFromBytes(QVDateArray &values, SharedDates &sharedDates, quint32 from, quint32 to,
+                            QVProgressSteps &steps);
     bool fillTexts(QVProgressSteps &steps);
     bool fillValues(QVProgressSteps &steps);
     // The cell as valueOfField makes it, as the column keeps it.

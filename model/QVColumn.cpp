@@ -279,6 +279,14 @@ void QVColumn::endAppendingRows()
     rebuildIndex();
 }
 
+void QVColumn::endAppendingRowsInRoom(SortingRoom &room)
+{
+    if (!mAppending)
+        return;
+    mAppending = false;
+    rebuildIndex(&room);
+}
+
 double *QVColumn::mutableNumbersForBulkWrite()
 {
     if (!mAppending || mType != Number || !mDoubles || mNombre == 0)

@@ -150,6 +150,27 @@ public:
     // at the end. For imports and other fills of many rows.
     void beginAppendingRows();
     void endAppendingRows();
+    // Room for the rows being sorted by index builds made one after another
+    // on one thread (an import builds an index per column): the pages of
+    // room already written cost far less to write again than fresh ones.
+    // Grows to the longest column sorted in it; given back when destroyed.
+    class SortingRoom
+    {
+    public:
+        SortingRoom() = default;
+        ~SortingRoom();
+        SortingRoom(const SortingRoom &) = delete;
+        SortingRoom &operator=(const SortingRoom &) = delete;
+
+    private:
+        friend class QVColumn;
+        // Made or grown for `bytes`.
+        void reserve(std::size_t bytes);
+        void *mItems = nullptr;
+        std::size_t mBytes = 0;
+    };
+    // endAppendingRows, its sort made in `room`.
+    void endAppendingRowsInRoom(SortingRoom &room);
     // Ends the fill without sorting: the index is made when first read.
     // Changes of rows and cells until then only change the cells.
     void endAppendingRowsDeferringIndex();
@@ -275,8 +296,8 @@ private:
     // while appending, nor while the index waits to be made from the cells.
     bool indexFollowsCells() const { return !mAppending && !mIndexDeferred.load(std::memory_order_relaxed); }
     void placeRowInIndex(quint32 row, qint32 b);
-    void rebuildIndex();
-    void sortIndexEntries();
+    void rebuildIndex(SortingRoom *room = nullptr);
+    void sortIndexEntries(SortingRoom *room);
     // The inverse table, made from the index when it is not at hand. Const
     // readers may ask from several threads at once.
     const std::vector<qint32> &readyPositions() const;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -162,7 +163,7 @@ std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 offset)
 // column or one of many distinct texts, which the general build takes.
 // `entriesRoom()` gives the entries to write, once the rows are ranked.
 bool indexByDistinctTexts(const QVStringArray &strings, quint32 n,
-                          const std::function<qint32 *()> &entriesRoom)
+                          const std::function<qint32 *()> &entriesRoom, void *room, std::size_t roomBytes)
 {
     constexpr quint32 kMinimumRows = 4096;
     if (n < kMinimumRows)
@@ -170,7 +171,13 @@ bool indexByDistinctTexts(const QVStringArray &strings, quint32 n,
     const size_t limit = std::max<size_t>(256, n / 16);
     std::unordered_map<std::u16string_view, quint32> ids;
     std::vector<std::u16string_view> texts;
-    const LargeRoom<quint32> idOfRow = largeRoom<quint32>(n);
+    // In the room of the sorts when it has some already, else in room of its own.
+    LargeRoom<quint32> ownIds;
+    quint32 *idOfRow = static_cast<quint32 *>(room);
+    if (!room || roomBytes < sizeof(quint32) * std::size_t(n)) {
+        ownIds = largeRoom<quint32>(n);
+        idOfRow = ownIds.get();
+    }
     for (quint32 row = 0; row < n; ++row) {
         quint32 length = 0;
         const char16_t *text = strings.charactersAtLocationIoLength(row, &length);
@@ -388,15 +395,31 @@ void QVColumn::forgetPositions()
 // order-preserving keys. Texts: a radix sort by their first folded units,
 // then each run of equal beginnings by the next units, and so on; short runs
 // by comparison.
-void QVColumn::rebuildIndex()
+QVColumn::SortingRoom::~SortingRoom()
 {
-    sortIndexEntries();
+    QVLargePages::release(mItems);
+}
+
+void QVColumn::SortingRoom::reserve(std::size_t bytes)
+{
+    if (bytes <= mBytes)
+        return;
+    QVLargePages::release(mItems);
+    mItems = nullptr;
+    mBytes = 0;
+    mItems = QVLargePages::allocate(bytes);
+    mBytes = bytes;
+}
+
+void QVColumn::rebuildIndex(SortingRoom *room)
+{
+    sortIndexEntries(room);
     forgetPositions();
     // Last, so that a reader that sees the index made sees all of it.
     mIndexDeferred.store(false, std::memory_order_release);
 }
 
-void QVColumn::sortIndexEntries()
+void QVColumn::sortIndexEntries(SortingRoom *room)
 {
     const quint32 n = mNombre;
     // The entries are made once the sort is done and its scratch room gone,
@@ -405,10 +428,33 @@ void QVColumn::sortIndexEntries()
         mSortedIndex.setLength(n);
         return static_cast<qint32 *>(mSortedIndex.pointerToLocation(0));
     };
-    if (mType == Text && indexByDistinctTexts(*mStrings, n, entriesRoom))
+    if (mType == Text && indexByDistinctTexts(*mStrings, n, entriesRoom, room ? room->mItems : nullptr,
+                                              room ? room->mBytes : 0))
         return;
-    const LargeRoom<KeyedRow> items = largeRoom<KeyedRow>(n);
-    LargeRoom<KeyedRow> scratch = largeRoom<KeyedRow>(n);
+    // The rows and their keys lie in the caller's room, or in room of their
+    // own; the scratch of the sort is its own, given back before the entries
+    // are made, so that builds running side by side hold less at once (a
+    // room kept between builds holds no more than a build holds then).
+    LargeRoom<KeyedRow> ownItems;
+    KeyedRow *itemsRoom = nullptr;
+    if (room) {
+        room->reserve(sizeof(KeyedRow) * std::max<quint32>(n, 1));
+        itemsRoom = static_cast<KeyedRow *>(room->mItems);
+    } else {
+        ownItems = largeRoom<KeyedRow>(n);
+        itemsRoom = ownItems.get();
+    }
+    LargeRoom<KeyedRow> ownScratch = largeRoom<KeyedRow>(n);
+    KeyedRow *scratchRoom = ownScratch.get();
+    // Indexed as the room's own arrays are.
+    struct RoomView
+    {
+        KeyedRow *room;
+        KeyedRow &operator[](std::size_t k) const { return room[k]; }
+        KeyedRow *get() const { return room; }
+    };
+    const RoomView items{itemsRoom};
+    const RoomView scratch{scratchRoom};
     // Long columns are sorted and passed over in slices side by side.
     const int slices = sortSlicesFor(n);
     if (mType == Text) {
@@ -430,12 +476,9 @@ void QVColumn::sortIndexEntries()
             quint32 offset; // units already known equal
         };
         constexpr quint32 kShortRun = 24;
-        std::vector<Run> runs;
-        if (n > 1)
-            runs.push_back({0, n, 0});
-        while (!runs.empty()) {
-            const Run run = runs.back();
-            runs.pop_back();
+        // Sorts a run by its next units, pushing the runs of equal
+        // beginnings it leaves on `runs`; a short run by comparison.
+        const auto sortRun = [&](const Run &run, std::vector<Run> &runs) {
             KeyedRow *first = items.get() + run.begin;
             KeyedRow *last = items.get() + run.end;
             if (run.end - run.begin < kShortRun) {
@@ -445,7 +488,7 @@ void QVColumn::sortIndexEntries()
                 });
                 for (KeyedRow *k = first; k + 1 < last; ++k)
                     k->tie = compareFull(k->row, k[1].row) == 0 ? 1 : 0;
-                continue;
+                return;
             }
             const int slices = sortSlicesFor(run.end - run.begin);
             forEachSliceOfRows(run.end - run.begin, slices, [&](std::size_t from, std::size_t to) {
@@ -471,7 +514,34 @@ void QVColumn::sortIndexEntries()
                 }
                 k = same;
             }
+        };
+        // Long runs are sorted one after another, each in slices side by
+        // side; the shorter runs they leave are disjoint, and sorted side by
+        // side, each whole by one thread. Either way a run ends sorted alike.
+        std::vector<Run> runs;
+        std::vector<Run> shortRuns;
+        if (n > 1)
+            runs.push_back({0, n, 0});
+        while (!runs.empty()) {
+            const Run run = runs.back();
+            runs.pop_back();
+            if (run.end - run.begin < kParallelSortRows && slices > 1)
+                shortRuns.push_back(run);
+            else
+                sortRun(run, runs);
         }
+        std::atomic<std::size_t> nextRun{0};
+        QVParallel::forEach(shortRuns.size() > 1 ? slices : 1, [&](int) {
+            std::vector<Run> own;
+            for (std::size_t k = nextRun++; k < shortRuns.size(); k = nextRun++) {
+                own.push_back(shortRuns[k]);
+                while (!own.empty()) {
+                    const Run run = own.back();
+                    own.pop_back();
+                    sortRun(run, own);
+                }
+            }
+        });
     } else {
         forEachSliceOfRows(n, slices, [&](std::size_t from, std::size_t to) {
             for (std::size_t row = from; row < to; ++row)
@@ -483,7 +553,7 @@ void QVColumn::sortIndexEntries()
                 items[k].tie = items[k].key == items[k + 1].key ? 1 : 0;
         });
     }
-    scratch.reset();
+    ownScratch.reset();
     qint32 *entries = entriesRoom();
     forEachSliceOfRows(n, slices, [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k)

@@ -218,4 +218,57 @@ INSTANTIATE_TEST_SUITE_P(Random, TextRebuildTest,
                                     " suffixes " + std::to_string(c.maxSuffix);
                          }));
 
+// Builds made one after another in one sorting room, as an import makes
+// them: columns of either kind and of growing and shrinking lengths (the
+// room grows, then is written again over what longer sorts left in it) are
+// indexed exactly as builds in rooms of their own.
+TEST(SortingRoomRebuild, SuccessiveBuildsInOneRoomMatchBuildsOfTheirOwn)
+{
+    struct Made
+    {
+        std::unique_ptr<QVContaining> alone;
+        std::unique_ptr<QVContaining> inRoom;
+        quint32 type;
+    };
+    const auto numbers = [](std::size_t n, unsigned seed, bool manyEqual) {
+        const std::vector<double> values = randomNumbers(n, seed, manyEqual);
+        auto alone = std::make_unique<QVDoubleArray>(quint32(n));
+        auto inRoom = std::make_unique<QVDoubleArray>(quint32(n));
+        for (std::size_t r = 0; r < n; ++r) {
+            alone->setDoubleAtLocation(values[r], quint32(r));
+            inRoom->setDoubleAtLocation(values[r], quint32(r));
+        }
+        return Made{std::move(alone), std::move(inRoom), QVColumn::Number};
+    };
+    const auto texts = [](std::size_t n, unsigned seed, int maxSuffix) {
+        auto alone = std::make_unique<QVStringArray>();
+        auto inRoom = std::make_unique<QVStringArray>();
+        for (const QString &text : randomTexts(n, seed, maxSuffix)) {
+            alone->appendString(text);
+            inRoom->appendString(text);
+        }
+        return Made{std::move(alone), std::move(inRoom), QVColumn::Text};
+    };
+    std::vector<Made> columns;
+    columns.push_back(texts(6000, 21, 1)); // few distinct texts, before the room is made
+    columns.push_back(numbers(3000, 22, false));
+    columns.push_back(texts(120001, 23, 9)); // sorted in slices, short runs side by side
+    columns.push_back(numbers(90000, 24, true));
+    columns.push_back(texts(20000, 25, 1)); // few distinct texts, in the room
+    columns.push_back(texts(500, 26, 3));
+    columns.push_back(numbers(70000, 27, false));
+    QVColumn::SortingRoom room;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        Made &made = columns[k];
+        auto alone = QVColumn::columnOfDataType(made.type, 0);
+        alone->changeContenu(std::move(made.alone));
+        auto inRoom = QVColumn::columnOfDataType(made.type, 0);
+        inRoom->beginAppendingRows();
+        inRoom->setContenu(std::move(made.inRoom));
+        inRoom->endAppendingRowsInRoom(room);
+        EXPECT_EQ(indexOf(*inRoom), indexOf(*alone)) << "column " << k;
+        EXPECT_TRUE(inRoom->isIndexConsistent()) << "column " << k;
+    }
+}
+
 } // namespace
