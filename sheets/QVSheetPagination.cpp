@@ -135,11 +135,23 @@ QVSheetPagination QVSheetPagination::paginate(const QVSheetPaginationMetrics &me
     const auto breakRow = [&]() { return nextBreak != breaks.end() ? *nextBreak : total; };
 
     std::vector<QVLabelListPageRect> &pages = result.mPages;
+    // Room for the pages the rows at the table's height would make: a long
+    // list then writes its pages once, rather than into ever larger fresh
+    // copies.
+    if (equalPitch > 0 && H > equalPitch) {
+        const double perPage = std::floor(H / equalPitch);
+        const double bands = std::ceil(double(total) / perPage) + double(breaks.size()) + 1;
+        pages.reserve(size_t(std::min(bands, double(kMaximumPages))) * slices.size());
+    }
     quint64 pageCount = 0;
     double remaining = 0;
     qint32 first = 0;
     qint32 placed = 0;
     quint32 k = 0;
+    // The rows of their own height at or after k start at ownIndex; k only
+    // grows, so the walk keeps its place in them.
+    size_t ownIndex = 0;
+    const size_t ownCount = rows.numberOfOwnHeights();
     const auto startPage = [&]() {
         remaining = H;
         if ((headerMode == L::kHeaderFirstPage && pageCount == 0) || headerMode == L::kHeaderAllPages)
@@ -174,9 +186,11 @@ QVSheetPagination QVSheetPagination::paginate(const QVSheetPaginationMetrics &me
             }
             continue;
         }
-        const quint32 own = rows.nextOwnHeightRow(k);
+        while (ownIndex < ownCount && rows.ownHeightRowAt(ownIndex) < k)
+            ++ownIndex;
+        const quint32 own = ownIndex < ownCount ? rows.ownHeightRowAt(ownIndex) : rows.numberOfRows();
         if (own == k) {
-            const double pitch = rows.heightOfRow(k) * s + v;
+            const double pitch = rows.ownHeightAt(ownIndex) * s + v;
             if (pitch <= remaining + kTolerance) {
                 remaining -= pitch;
                 place(1);

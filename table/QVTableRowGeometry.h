@@ -55,6 +55,11 @@ public:
     // tall as the table's row height, so a walk over the rows can cross
     // the run in one step.
     quint32 nextOwnHeightRow(quint32 row) const;
+    // The i-th row of its own height (i < numberOfOwnHeights()) and that
+    // height: a walk that goes down the rows once keeps its place in them
+    // rather than searching for it at every step.
+    quint32 ownHeightRowAt(size_t i) const { return mRows[i]; }
+    double ownHeightAt(size_t i) const { return mHeights[i]; }
     // Bytes held, for the memory benchmark.
     size_t memoryBytes() const;
 

@@ -7,10 +7,16 @@
 // - a keystroke in the date pane's token field (typed, applied to the
 //   selected format, the list redrawn) with 1,000 formats against 10;
 // - the template chooser opened on 1,000 templates in 50 families against
-//   10 templates in one, the folder scanned each time.
+//   10 templates in one, the folder scanned each time;
+// - a 1,000,000-row list saved as a template without its rows against a
+//   one-row list of the same columns;
+// - Select on a 1,000,000-row template with its rows (the template read
+//   and its list given to a new document) against opening that template
+//   file as a document.
 //
 // Run with: quirel_preferences_bench (a Release build; see the README).
 #include "services/QVBuiltInModels.h"
+#include "services/QVModel.h"
 #include "services/QVDateTokenField.h"
 #include "services/QVFormatView.h"
 #include "services/QVModelSelectionWindow.h"
@@ -20,7 +26,9 @@
 #include "../BenchRatio.h"
 #include "../BenchWindowMain.h"
 
+#include "document/QVDocumentFiles.h"
 #include "document/QVListDocument.h"
+#include "table/GridTestList.h"
 #include "model/QVFormats.h"
 #include "model/QVListArchive.h"
 #include "platform/QVBundle.h"
@@ -32,6 +40,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QListView>
 #include <QMainWindow>
@@ -193,6 +202,79 @@ void BM_ChooserThousandTemplatesAgainstTen(benchmark::State &state)
     report(state, thousand, ten);
 }
 BENCHMARK(BM_ChooserThousandTemplatesAgainstTen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// --- templates of a large list
+
+void BM_TemplateWithoutRowsMillionAgainstOne(benchmark::State &state)
+{
+    const auto large = GridTest::makeDocument({.rows = 1000000});
+    const auto small = GridTest::makeDocument({.rows = 1});
+    QTemporaryDir folder;
+    const QString largePath = folder.filePath(QStringLiteral("Grande.quirelmodel"));
+    const QString smallPath = folder.filePath(QStringLiteral("Petite.quirelmodel"));
+    double million = 0, one = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        const QVError largeError = large->saveAsModel(largePath, {});
+        million += seconds(timer);
+        timer.start();
+        const QVError smallError = small->saveAsModel(smallPath, {});
+        one += seconds(timer);
+        if (!largeError.isNull() || !smallError.isNull())
+            state.SkipWithError("the template was not written");
+    }
+    // Both files hold the same columns and no rows.
+    state.counters["bytes_large"] = double(QFileInfo(largePath).size());
+    state.counters["bytes_small"] = double(QFileInfo(smallPath).size());
+    report(state, million, one);
+}
+BENCHMARK(BM_TemplateWithoutRowsMillionAgainstOne)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_TemplateSelectMillionRowsAgainstOpen(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("Clients.quirelmodel");
+    const QString path = folder.filePath(name);
+    {
+        const auto source = GridTest::makeDocument({.rows = 1000000});
+        QVListDocument::ModelOptions options;
+        options.keepRows = true;
+        if (!source->saveAsModel(path, options).isNull()) {
+            state.SkipWithError("the template was not written");
+            return;
+        }
+    }
+    QVBuiltInModels::sharedManager().setFolderPath(folder.path());
+    QVModel model;
+    model.setModelName(name);
+    model.setModelWorkingFlags(QVModel::kBuiltIn);
+    double select = 0, open = 0;
+    quint32 selectedRows = 0, openedRows = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        {
+            // What Select does: a fresh copy of the template, given to the
+            // new document with its rows.
+            QVListDocument document;
+            document.adoptModelList(model.loadDataOriginal(), true);
+            selectedRows = document.list().numberOfRecordedRows();
+        }
+        select += seconds(timer);
+        timer.start();
+        {
+            QVListDocument document(QVDocumentFiles::readFile(path));
+            openedRows = document.list().numberOfRecordedRows();
+        }
+        open += seconds(timer);
+    }
+    QVBuiltInModels::sharedManager().setFolderPath(QString());
+    if (selectedRows != 1000000 || openedRows != 1000000)
+        state.SkipWithError("both sides must hold the million rows");
+    report(state, select, open);
+}
+BENCHMARK(BM_TemplateSelectMillionRowsAgainstOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
