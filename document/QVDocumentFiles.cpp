@@ -370,11 +370,11 @@ std::shared_ptr<QVList> QVDocumentFiles::readTemplateForNewDocument(const QStrin
             *readError = diagnoseOpenFailure(path, unreadable(path, file.errorString()));
         return nullptr;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    auto bytes = std::make_shared<QVArchiveFileBytes>();
+    if (!bytes->read(file)) {
         if (readError)
             *readError = unreadable(path, file.errorString());
         return nullptr;
     }
-    return listWithArchivedData(data);
+    return listWithArchivedFile(std::move(bytes));
 }

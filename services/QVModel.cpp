@@ -1,6 +1,7 @@
 #include "services/QVModel.h"
 
 #include "model/QVListArchive.h"
+#include "platform/QVArchiveFileBytes.h"
 #include "services/QVBuiltInModels.h"
 #include "services/QVPersonalModels.h"
 
@@ -22,7 +23,16 @@ std::shared_ptr<QVList> readList(const QVModel &model, QVError *error)
             *error = QVError::withFilePath(QVError::FileUnreadableError, *path);
         return nullptr;
     }
-    return listWithArchivedData(file.readAll());
+    // The value arrays' contents go from the file straight into the list,
+    // as when a document is opened: a template that keeps its rows reads
+    // as fast as the same file opened.
+    auto bytes = std::make_shared<QVArchiveFileBytes>();
+    if (!bytes->read(file)) {
+        if (error)
+            *error = QVError::withFilePath(QVError::FileUnreadableError, *path);
+        return nullptr;
+    }
+    return listWithArchivedFile(std::move(bytes));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -177,7 +178,11 @@ TEST_F(PanelTest, TheCrashPanelShowsTheLogAsLatin1InAFixedPitchReadOnlyView)
     EXPECT_EQ(panel.tabView()->currentIndex(), 0);
     QPlainTextEdit *logView = panel.crashReportTextView();
     EXPECT_TRUE(logView->isReadOnly());
-    EXPECT_TRUE(QFontInfo(logView->font()).fixedPitch());
+    // Fixed pitch as the reader sees it: narrow and wide letters take the
+    // same room (some monospaced faces do not declare themselves so).
+    const QFontMetricsF metrics(logView->font());
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
+                     metrics.horizontalAdvance(QStringLiteral("WWWW")));
     // The UTF-8 "é" of the log shows as its two ISO Latin 1 characters.
     EXPECT_TRUE(logView->toPlainText().endsWith(QStringLiteral("\u00c3\u00a9\n")));
     EXPECT_TRUE(logView->toPlainText().startsWith(QLatin1String("Quirel crash report\nSignal: 11")));
