@@ -19,6 +19,7 @@
 #include "editors/QVEditor_Task_Pattern_Controls.h"
 #include "editors/QVEditor_Task_Pattern_Facette_Fond_Cadre.h"
 #include "model/QVStyleAttributes.h"
+#include "platform/QVUndoManager.h"
 #include "table/QVTablePair.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentDataSource.h"
