@@ -12,6 +12,8 @@
 //   ("Page 2 sur 5", previous, next, the go-to-page field) and the pose
 //   controls drive the viewer; Print prints its pages.
 
+#include "labels/QVDesignCommands.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -139,13 +141,8 @@ public:
     QToolButton *tokenButton() const;
 
 private:
-    struct UseStep;
-    struct SaveStep;
-    struct DeleteStep;
-    void commitUseLabel(const std::shared_ptr<UseStep> &step);
-    void applySave(const std::shared_ptr<SaveStep> &step, bool forward);
-    void applyDelete(const std::shared_ptr<DeleteStep> &step, bool forward);
-    void designsDidChange();
+    // The design commands, made on first use.
+    QVDesignCommands<QVLabel> &designs();
     void buildEditorPage();
     void labelEditorInit();
     void buildViewerPage();
@@ -170,6 +167,7 @@ private:
     QToolButton *mRepeatButton = nullptr;
     QVViewerPageControls *mPageControls = nullptr; // a child of the bar
     std::unique_ptr<QVGraphicViewInspector> mInspector;
+    std::unique_ptr<QVDesignCommands<QVLabel>> mDesigns;
     // The design the editor was loaded from, and the one the viewer's
     // poses were set for: a task that brings another design is noticed.
     std::shared_ptr<QVLabel> mEditorDesign;

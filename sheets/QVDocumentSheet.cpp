@@ -10,7 +10,9 @@
 #include "labels/QVDesignPages.h"
 #include "labels/QVPrintOperation.h"
 #include "labels/QVViewerPageControls.h"
+#include "model/QVBuiltInSheets.h"
 #include "model/QVList.h"
+#include "model/QVPreferredSheets.h"
 #include "model/QVSheet.h"
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUndoManager.h"
@@ -130,6 +132,39 @@ void QVDocumentSheet::installPages()
         QVDesignPages::setUpEditorPage(page, &side->sheetGraphicView());
         return page;
     });
+    // Leaving the sheets with a changed design asks to keep it; the sheets
+    // browser uses, makes and deletes sheets through the same commands.
+    QVDocument::setDesignFamilyFactory(5, [sideOf](QVDocument &document) {
+        QVDocumentSheet *side = sideOf(document);
+        QPointer<QVDocumentSheet> self(side);
+        QVDesignController::FamilyCommands commands;
+        commands.save = [self](const QString &name, quint32 flags) {
+            if (self)
+                self->commitSaveSheet(name, flags);
+        };
+        commands.askName = [self] {
+            if (self)
+                self->saveSheet();
+        };
+        commands.revert = [self] {
+            if (self)
+                self->revertSheet();
+        };
+        QVDesignFamily family = QVDesignController::designFamily(side->mController, std::move(commands));
+        family.use = [self](const std::shared_ptr<QVDesign> &design) {
+            if (self)
+                self->useSheet(std::dynamic_pointer_cast<QVSheet>(design));
+        };
+        family.newDesign = [self] {
+            if (self)
+                self->newSheet();
+        };
+        family.deleteDesign = [self](const std::shared_ptr<QVDesign> &design) {
+            if (self)
+                self->deleteSheet(std::dynamic_pointer_cast<QVSheet>(design));
+        };
+        return family;
+    });
 }
 
 // --- pages
@@ -248,14 +283,43 @@ void QVDocumentSheet::sheetEditorInit()
                           popUp, QVComponentMenus::sheetMenu(self->mDocument.listDocument().list(), 0))
                     : -1;
     };
-    // The sheet's design stays the list's current one and is saved with
-    // the document; storing it under a name is the sheets browser's.
-    design.canRevert = [] { return false; };
-    design.canDelete = [] { return false; };
+    design.isDirty = [self] { return self && self->mDocument.listDocument().list().isCurrentSheetDirty(); };
+    design.canRevert = [self] { return self && self->canRevertCurrentSheet(); };
+    design.canDelete = [self] { return self && self->canDeleteCurrentSheet(); };
+    design.revert = [self] {
+        if (self)
+            self->revertSheet();
+    };
+    design.record = [self] {
+        if (self)
+            self->recordSheet();
+    };
+    design.deleteDesign = [self] {
+        if (self)
+            self->deleteCurrentSheet();
+    };
+    design.save = [self] {
+        if (self)
+            self->saveSheet();
+    };
     mInspector->setDesign(design);
     mInspector->loadInspectors();
     mInspector->show(mSheetEditorSubView1);
-    mInspector->formatPopUpButton()->setEnabled(false);
+    QComboBox *popUp = mInspector->formatPopUpButton();
+    connect(popUp, &QComboBox::activated, this, [this, popUp](int index) {
+        if (popUp->itemData(index, QVDesignEditorBar::kDesignTagRole).toInt() == 0)
+            return;
+        const QString name = popUp->itemData(index).toString();
+        const QString identifier =
+            popUp->itemData(index, QVDesignEditorBar::kDesignIdentifierRole).toString();
+        QVSheetPtr design = mDocument.listDocument().list().sheetWithNameInSheetID(name, identifier);
+        if (!design)
+            design = QVPreferredSheets::sharedManager().sheetWithNameInSheetID(name, identifier);
+        if (!design)
+            design = QVBuiltInSheets::sharedManager().sheetWithNameInSheetID(name, identifier);
+        if (design)
+            useSheet(design);
+    });
     mSheetGraphicView->setInspectorHooks(
         [self] {
             if (self && self->mInspector)

@@ -12,8 +12,14 @@
 //   (when the switch keeps work) and empties the working list.
 // - Entering type 5 cuts the list into pages again and shows the page it
 //   showed ("Page 2 sur 5"); Print prints the pages.
-// - The inspector stands under the editor: the sheet's page, the selected
+// - The inspector stands under the editor: the sheet's design pop-up with
+//   its record, revert, delete and save, the sheet's page, the selected
 //   graphics and the list block's options.
+// - Sheets are used, saved under a name, reverted and deleted by the
+//   commands shared with the labels (QVDesignCommands); the window asks
+//   through design family 5.
+
+#include "labels/QVDesignCommands.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,6 +37,8 @@ class QVSheetEditorGraphicScrollView;
 class QVSheetEditorGraphicView;
 class QVSheetViewerGraphicScrollView;
 class QVSheetViewerGraphicView;
+class QVSheet;
+using QVSheetPtr = std::shared_ptr<QVSheet>;
 class QVSplitView;
 class QVViewerPageControls;
 class QWidget;
@@ -79,7 +87,31 @@ public:
     void sheetGrapicViewSelectionDidChange();
     void printDocument();
 
+    // --- using, saving and deleting designs (QVDocumentSheetDesigns.cpp);
+    // each change is one undo step whose state serves do, undo and redo
+    // Makes a copy of the design current, asking first about a changed one.
+    void useSheet(const QVSheetPtr &design);
+    // A new empty sheet on the current one's paper, shown in the editor.
+    void newSheet();
+    // The stored version of the current design.
+    void revertSheet();
+    bool canRevertCurrentSheet() const;
+    // Asks a name (Ctrl+Alt held: a name among the built-in sheets), then
+    // saves under it; recordSheet saves under the current name when there
+    // is one.
+    void saveSheet();
+    void recordSheet();
+    // Saves the current design under the name: into the list, the
+    // favourites (0x10000000) or the built-in store (0x20000000). False,
+    // after an alert, when a store could not be written.
+    bool commitSaveSheet(const QString &name, quint32 flags);
+    void deleteSheet(const QVSheetPtr &design);
+    void deleteCurrentSheet();
+    bool canDeleteCurrentSheet() const;
+
 private:
+    // The design commands, made on first use.
+    QVDesignCommands<QVSheet> &designs();
     void buildEditorPage();
     void buildViewerPage();
     void sheetEditorInit();
@@ -99,6 +131,7 @@ private:
     QVSheetViewerGraphicScrollView *mSheetViewerGraphicScrollView = nullptr;
     QVViewerPageControls *mPageControls = nullptr;
     std::unique_ptr<QVGraphicViewInspector> mInspector;
+    std::unique_ptr<QVDesignCommands<QVSheet>> mDesigns;
     bool mSheetEditorInited = false;
     bool mSheetViewerInited = false;
     bool mSheetEditorLoaded = false;

@@ -9,7 +9,6 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
-#include "platform/QVUndoManager.h"
 #include "values/QVLocalization.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVKeyState.h"
@@ -61,45 +60,8 @@ void QVDocumentSourceLists::useDesignFromSource(quint32 family, const QVDesignPt
 {
     if (!design)
         return;
-    if (const QVDesignFamily *designs = mDocument.designFamily(family); designs && designs->use) {
+    if (const QVDesignFamily *designs = mDocument.designFamily(family); designs && designs->use)
         designs->use(design);
-        return;
-    }
-    if (family != 5 || !endEditing())
-        return;
-    // Until the sheet side registers its own use, a sheet chosen becomes
-    // current as one undoable step that gives the former one back.
-    QVListDocument &core = listDocument();
-    QVList &list = core.editableList();
-    const QVSheetPtr &current = list.currentSheet();
-    if (current && !list.isCurrentSheetDirty() && current->sheetName() == design->designName() &&
-        current->sheetID() == design->designID())
-        return;
-    struct Swap
-    {
-        QVSheetPtr sheet;
-        bool dirty = false;
-    };
-    auto other = std::make_shared<Swap>(Swap{std::static_pointer_cast<QVSheet>(design), false});
-    auto apply = std::make_shared<std::function<void()>>();
-    QPointer<QVDocumentSourceLists> self(this);
-    // The registered step owns the swap; the swap knows itself weakly.
-    std::weak_ptr<std::function<void()>> weak = apply;
-    *apply = [self, other, weak] {
-        const std::shared_ptr<std::function<void()>> apply = weak.lock();
-        if (!self || !apply)
-            return;
-        QVListDocument &doc = self->listDocument();
-        QVList &l = doc.editableList();
-        Swap present{l.currentSheet(), l.isCurrentSheetDirty()};
-        l.useCurrentSheet(other->sheet);
-        l.setCurrentSheetDirty(other->dirty);
-        *other = std::move(present);
-        doc.undoManager().registerUndo([apply] { (*apply)(); }, self.data());
-        doc.undoManager().setActionName(text("utiliser le format"));
-        self->designsDidChange(5, true);
-    };
-    (*apply)();
 }
 
 void QVDocumentSourceLists::newDesign(quint32 family)

@@ -15,6 +15,7 @@
 
 #include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>

@@ -5,7 +5,9 @@
 // the first pose again.
 #include "LabelWindowFixture.h"
 
+#include "model/QVBuiltInLabels.h"
 #include "model/QVTask.h"
+#include "sheets/QVDocumentSheet.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVKeyState.h"
 #include "window/QVDocumentSourceLists.h"
@@ -14,7 +16,10 @@
 #include "window/sheets/QVGetALabelName.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace LabelTest;
@@ -212,6 +217,17 @@ TEST(QVLabelsBrowserWindow, ADesignDroppedOnATaskIsGivenToItAfterTheQuestion)
 
 TEST(QVLabelsBrowserWindow, TheSheetsBrowserChoosesASheetAsOneStep)
 {
+    // The sheet side's pages and commands, for the windows made here.
+    struct SheetSide
+    {
+        SheetSide() { QVDocumentSheet::installPages(); }
+        ~SheetSide()
+        {
+            QVDocument::setDisplayPageFactory(5, {});
+            QVDocument::setDisplayPageFactory(6, {});
+            QVDocument::setDesignFamilyFactory(5, {});
+        }
+    } sheetSide;
     BrowserWindow w;
     auto sheet = std::make_shared<QVSheet>();
     sheet->setSheetName(QStringLiteral("Planning"));
@@ -231,4 +247,37 @@ TEST(QVLabelsBrowserWindow, TheSheetsBrowserChoosesASheetAsOneStep)
     w.undo().undo();
     ASSERT_TRUE(w.list().currentSheet() && before);
     EXPECT_EQ(w.list().currentSheet()->sheetName(), before->sheetName());
+}
+
+TEST(QVLabelsBrowserWindow, ADesignIsNotSavedIntoBuiltInLabelsWhoseFileMayNotBeWritten)
+{
+    QVBuiltInLabels &builtIns = QVBuiltInLabels::sharedManager();
+    const QString formerPath = builtIns.filePath();
+    const std::vector<QVLabelPtr> formerLabels = builtIns.labels();
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("bundle"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    builtIns.setFilePath(folder + QStringLiteral("/QVLabel.plist"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::ExeOther);
+    {
+        BrowserWindow w;
+        w.showEditor();
+        w.add({rectangle({10, 10, 40, 40})});
+        w.controller().setEditorDirty(true);
+        w.presenter().answerAlert(QString(), QVAlert::DefaultReturn);
+        EXPECT_FALSE(w.side().commitSaveLabel(QStringLiteral("Adresse Quirel"), QVDesign::kSaveToBuiltIns));
+        w.settle();
+        ASSERT_EQ(w.presenter().requests().size(), 1);
+        EXPECT_EQ(w.presenter().requests().first().alert.messageText,
+                  DocumentTest::localized("Label_Save_Store_Error_Title"));
+        // Nothing claims a save: the design keeps its name and stays changed.
+        EXPECT_FALSE(builtIns.labelWithName(QStringLiteral("Adresse Quirel")));
+        EXPECT_EQ(w.list().currentLabel()->labelName(), QStringLiteral("Adresse"));
+        EXPECT_TRUE(w.list().isCurrentLabelDirty());
+        EXPECT_FALSE(w.undo().canUndo());
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    builtIns.setFilePath(formerPath);
+    builtIns.setLabels(formerLabels);
 }

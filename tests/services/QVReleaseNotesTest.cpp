@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QMainWindow>
 #include <QPrinter>

@@ -90,6 +90,7 @@ struct SheetWindow
         opened.reset();
         QVDocument::setDisplayPageFactory(5, {});
         QVDocument::setDisplayPageFactory(6, {});
+        QVDocument::setDesignFamilyFactory(5, {});
     }
     QVDocument &doc() { return opened->doc(); }
     QVList &list() { return opened->list(); }

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+class QDialog;
+
 class QVSheetPresenter
 {
 public:

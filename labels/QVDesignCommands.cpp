@@ -1,0 +1,674 @@
+#include "labels/QVDesignCommands.h"
+
+#include "document/QVDisplayType.h"
+#include "document/QVListDocument.h"
+#include "labels/QVDesignController.h"
+#include "model/QVBuiltInLabels.h"
+#include "model/QVBuiltInSheets.h"
+#include "model/QVLabel.h"
+#include "model/QVList.h"
+#include "model/QVPreferredLabels.h"
+#include "model/QVPreferredSheets.h"
+#include "model/QVSheet.h"
+#include "model/QVTask.h"
+#include "platform/QVBundle.h"
+#include "platform/QVError.h"
+#include "platform/QVNotificationCenter.h"
+#include "platform/QVUndoManager.h"
+#include "platform/QVUserDefaults.h"
+#include "values/gui/QVAlert.h"
+#include "values/gui/QVKeyState.h"
+#include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocument.h"
+#include "window/QVDocumentSourceLists.h"
+#include "window/QVOutlineView.h"
+#include "window/sheets/QVGetALabelName.h"
+#include "window/sheets/QVGetASheetName.h"
+
+#include <QMainWindow>
+
+namespace {
+
+struct Text
+{
+    const char *key;
+    const char *french;
+};
+
+QString designText(const Text &text)
+{
+    return QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromUtf8(text.key),
+                                                                  QString::fromUtf8(text.french));
+}
+
+QString designText(const char *key, const char *french)
+{
+    return designText(Text{key, french});
+}
+
+} // namespace
+
+// --- what differs between the kinds
+
+template <> struct QVDesignKind<QVLabel>
+{
+    using BuiltIns = QVBuiltInLabels;
+    using Favorites = QVPreferredLabels;
+    using NameSheet = QVGetALabelName;
+    static constexpr quint32 kComponent = QVTask::LabelFlag;
+    static constexpr quint32 kEditorType = QVDisplayType::LabelEditor;
+    static constexpr quint32 kFamily = 3;
+    // The label side tests for the current design before it stops the
+    // editor, and writes the editor into the design before a new one.
+    static constexpr bool kStopsEditorFirst = false;
+    static constexpr bool kNewSavesEditor = true;
+    static constexpr bool kBuiltInWithCtrlAlt = false;
+    static constexpr const char *kCurrentDidChange = "QVCurrentLabelDidChangeNotification";
+    static constexpr const char *kPreferredDidChange = "QVPreferredLabelsDidChangeNotification";
+    static constexpr Text kConfirmSaveTitle{"Confirm_Save_Label_Title",
+                                            "Enregistrer les modifications du décor ?"};
+    static constexpr Text kConfirmSaveMessage{"Confirm_Save_Label_Message",
+                                              "Sinon, vos modifications seront perdues."};
+    static constexpr Text kConfirmDeleteTitle{"Confirm_Delete_Label_Title", "Supprimer le décor « %@ » ?"};
+    static constexpr Text kConfirmDeleteMessage{"Confirm_Delete_Label_Message",
+                                                "Cette opération peut être annulée."};
+    static constexpr Text kConfirmDeleteMessageTask{"Confirm_Delete_Label_Message_Task",
+                                                    "La tâche « %@ » utilise ce décor."};
+    static constexpr Text kStoreErrorTitle{"Label_Save_Store_Error_Title",
+                                           "Le décor n'a pas pu être enregistré."};
+
+    static const QVLabelPtr &current(const QVList &list) { return list.currentLabel(); }
+    static void setCurrent(QVList &list, const QVLabelPtr &design) { list.setCurrentLabel(design); }
+    static void useCurrent(QVList &list, const QVLabelPtr &design) { list.useCurrentLabel(design); }
+    static bool isDirty(const QVList &list) { return list.isCurrentLabelDirty(); }
+    static void setDirty(QVList &list, bool dirty) { list.setCurrentLabelDirty(dirty); }
+    static bool saveCurrent(QVList &list, const QString &name, quint32 flags)
+    {
+        return list.saveCurrentLabelWithNameInFlags(name, flags);
+    }
+    static QVLabelPtr withName(const QVList &list, const QString &name) { return list.labelWithName(name); }
+    static QVLabelPtr withNameInID(const QVList &list, const QString &name, const QString &identifier)
+    {
+        return list.labelWithNameInLabelID(name, identifier);
+    }
+    static void add(QVList &list, const QVLabelPtr &design) { list.addLabel(design); }
+    static void addWithID(QVList &list, const QVLabelPtr &design) { list.addLabelWithID(design); }
+    static void removeWithName(QVList &list, const QString &name) { list.removeLabelWithName(name); }
+    static void removeWithNameInID(QVList &list, const QString &name, const QString &identifier)
+    {
+        list.removeLabelWithNameInLabelID(name, identifier);
+    }
+    static QStringList names(const QVList &list) { return list.labelsNames(); }
+    static QVLabelPtr taskDesign(const QVTask &task) { return task.taskLabel(); }
+    static void setTaskDesign(QVTask &task, const QVLabelPtr &design) { task.setTaskLabel(design); }
+    static QVTaskPtr taskUsing(const QVList &list, const QString &name, const QString &identifier)
+    {
+        return list.taskWithLabelNameInLabelID(name, identifier);
+    }
+    static quint32 nameSheetFlags(const NameSheet &sheet) { return sheet.labelFlags(); }
+};
+
+template <> struct QVDesignKind<QVSheet>
+{
+    using BuiltIns = QVBuiltInSheets;
+    using Favorites = QVPreferredSheets;
+    using NameSheet = QVGetASheetName;
+    static constexpr quint32 kComponent = QVTask::SheetFlag;
+    static constexpr quint32 kEditorType = QVDisplayType::SheetEditor;
+    static constexpr quint32 kFamily = 5;
+    // The sheet editor is stopped before the test; a new sheet leaves the
+    // editor's work where it is; Ctrl+Alt while asking a name saves into
+    // the built-in sheets.
+    static constexpr bool kStopsEditorFirst = true;
+    static constexpr bool kNewSavesEditor = false;
+    static constexpr bool kBuiltInWithCtrlAlt = true;
+    static constexpr const char *kCurrentDidChange = "QVCurrentSheetDidChangeNotification";
+    static constexpr const char *kPreferredDidChange = "QVPreferredSheetsDidChangeNotification";
+    static constexpr Text kConfirmSaveTitle{"Confirm_Save_Sheet_Title",
+                                            "Voulez-vous enregistrer les modifications de la fiche ?"};
+    static constexpr Text kConfirmSaveMessage{"Confirm_Save_Sheet_Message",
+                                              "Sinon, vos modifications seront perdues."};
+    static constexpr Text kConfirmDeleteTitle{"Confirm_Delete_Sheet_Title", "Supprimer la fiche « %@ » ?"};
+    static constexpr Text kConfirmDeleteMessage{"Confirm_Delete_Sheet_Message",
+                                                "Vous pourrez annuler cette suppression."};
+    static constexpr Text kConfirmDeleteMessageTask{"Confirm_Delete_Sheet_Message_Task",
+                                                    "La tâche « %@ » utilise cette fiche."};
+    static constexpr Text kStoreErrorTitle{"Sheet_Save_Store_Error_Title",
+                                           "La fiche n’a pas pu être enregistrée dans sa collection."};
+
+    static const QVSheetPtr &current(const QVList &list) { return list.currentSheet(); }
+    static void setCurrent(QVList &list, const QVSheetPtr &design) { list.setCurrentSheet(design); }
+    static void useCurrent(QVList &list, const QVSheetPtr &design) { list.useCurrentSheet(design); }
+    static bool isDirty(const QVList &list) { return list.isCurrentSheetDirty(); }
+    static void setDirty(QVList &list, bool dirty) { list.setCurrentSheetDirty(dirty); }
+    static bool saveCurrent(QVList &list, const QString &name, quint32 flags)
+    {
+        return list.saveCurrentSheetWithNameInFlags(name, flags);
+    }
+    static QVSheetPtr withName(const QVList &list, const QString &name) { return list.sheetWithName(name); }
+    static QVSheetPtr withNameInID(const QVList &list, const QString &name, const QString &identifier)
+    {
+        return list.sheetWithNameInSheetID(name, identifier);
+    }
+    static void add(QVList &list, const QVSheetPtr &design) { list.addSheet(design); }
+    static void addWithID(QVList &list, const QVSheetPtr &design) { list.addSheetWithID(design); }
+    static void removeWithName(QVList &list, const QString &name) { list.removeSheetWithName(name); }
+    static void removeWithNameInID(QVList &list, const QString &name, const QString &identifier)
+    {
+        list.removeSheetWithNameInSheetID(name, identifier);
+    }
+    static QStringList names(const QVList &list) { return list.sheetsNames(); }
+    static QVSheetPtr taskDesign(const QVTask &task) { return task.taskSheet(); }
+    static void setTaskDesign(QVTask &task, const QVSheetPtr &design) { task.setTaskSheet(design); }
+    static QVTaskPtr taskUsing(const QVList &list, const QString &name, const QString &identifier)
+    {
+        return list.taskWithSheetNameInSheetID(name, identifier);
+    }
+    static quint32 nameSheetFlags(const NameSheet &sheet) { return sheet.sheetFlags(); }
+};
+
+// --- the steps
+
+template <typename Design> struct QVDesignCommands<Design>::UseStep
+{
+    DesignPtr next;     // the design made current
+    DesignPtr previous; // the one it replaced
+    bool previousDirty = false;
+    bool previousTaskDirty = false;
+    quint32 displayType = 0; // shown after the change, 0 for no switch
+};
+
+template <typename Design> struct QVDesignCommands<Design>::SaveStep
+{
+    QString name;
+    quint32 flags = 0;
+    DesignPtr current;                                // the current design before the save
+    DesignPtr replaced;                               // the list's design of that name before
+    std::vector<std::pair<QString, DesignPtr>> tasks; // task id → its former design
+};
+
+template <typename Design> struct QVDesignCommands<Design>::DeleteStep
+{
+    DesignPtr design;
+    quint32 origin = 0; // the stores it left
+};
+
+template <typename Design>
+QVDesignCommands<Design>::QVDesignCommands(QVDocument &document, QObject &owner, Hooks hooks)
+    : mDocument(document), mOwner(&owner), mHooks(std::move(hooks))
+{
+}
+
+template <typename Design> bool QVDesignCommands<Design>::editorShown() const
+{
+    return mDocument.qvDisplayType() == Kind::kEditorType;
+}
+
+template <typename Design> void QVDesignCommands<Design>::designsDidChange()
+{
+    QVNotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(Kind::kCurrentDidChange),
+                                                               &mDocument.listDocument().list());
+    if (mHooks.reload)
+        mHooks.reload();
+    mDocument.designListsDidChange(Kind::kFamily, true);
+}
+
+// --- using
+
+template <typename Design> void QVDesignCommands<Design>::use(const DesignPtr &design)
+{
+    if (!design || !mDocument.endEditing())
+        return;
+    if (Kind::kStopsEditorFirst && editorShown() && mHooks.stopEditor)
+        mHooks.stopEditor();
+    const QVList &list = mDocument.listDocument().list();
+    const DesignPtr &current = Kind::current(list);
+    if (!Kind::isDirty(list) && current && current->designName() == design->designName() &&
+        current->designID() == design->designID())
+        return;
+    if (editorShown()) {
+        if (!Kind::kStopsEditorFirst && mHooks.stopEditor)
+            mHooks.stopEditor();
+        if (mHooks.saveEditor)
+            mHooks.saveEditor();
+    }
+    auto step = std::make_shared<UseStep>();
+    step->next = design->mutableCopy();
+    confirmThenUse(step);
+}
+
+template <typename Design> void QVDesignCommands<Design>::useNewDesign(const DesignPtr &design)
+{
+    if (!design || !mDocument.endEditing())
+        return;
+    if (Kind::kNewSavesEditor && editorShown() && mHooks.saveEditor)
+        mHooks.saveEditor();
+    auto step = std::make_shared<UseStep>();
+    step->next = design;
+    step->displayType = Kind::kEditorType;
+    confirmThenUse(step);
+}
+
+template <typename Design> void QVDesignCommands<Design>::confirmThenUse(const std::shared_ptr<UseStep> &step)
+{
+    if (!Kind::isDirty(mDocument.listDocument().list()) ||
+        !QVUserDefaults::boolValueForKeyInDefaultValue(
+            QString::fromLatin1(QVDocument::kSaveDecorConfirmationKey), true)) {
+        commitUse(step);
+        return;
+    }
+    QVAlert alert;
+    alert.style = QVAlert::Style::Critical;
+    alert.messageText = designText(Kind::kConfirmSaveTitle);
+    alert.informativeText = designText(Kind::kConfirmSaveMessage);
+    alert.buttons = {{designText("Enregistrer", "Enregistrer"), QVAlert::DefaultReturn},
+                     {designText("Ne pas enregistrer", "Ne pas enregistrer"), QVAlert::AlternateReturn},
+                     {designText("Annuler", "Annuler"), QVAlert::OtherReturn}};
+    QPointer<QObject> owner = mOwner;
+    mDocument.sheetPresenter().beginAlert(alert, [this, owner, step](int code) {
+        if (!owner)
+            return;
+        if (code == QVAlert::DefaultReturn) {
+            if (editorShown() && mHooks.saveEditor)
+                mHooks.saveEditor();
+            const DesignPtr q = Kind::current(mDocument.listDocument().list());
+            if (QVDesignController::isUntitled(q.get())) {
+                // The name sheet instead; the design is not replaced.
+                save();
+                return;
+            }
+            if (!commitSave(q->designName(), q->origin() == QVDesign::FavoriteOrigin ? 0x10000000 : 0))
+                return;
+            commitUse(step);
+        } else if (code == QVAlert::AlternateReturn) {
+            commitUse(step);
+        } else {
+            designsDidChange();
+        }
+    });
+}
+
+template <typename Design> void QVDesignCommands<Design>::commitUse(const std::shared_ptr<UseStep> &step)
+{
+    QVListDocument &core = mDocument.listDocument();
+    QVList &list = core.editableList();
+    if (mHooks.endCanvasEditing)
+        mHooks.endCanvasEditing();
+    if (editorShown() && mHooks.saveEditor)
+        mHooks.saveEditor();
+    // Do and redo put `next` in place of `previous`; undo swaps them back.
+    const DesignPtr going = Kind::current(list);
+    const bool goingDirty = Kind::isDirty(list);
+    const bool goingTaskDirty = list.isCurrentTaskDirty();
+    if (step->next)
+        Kind::useCurrent(list, step->next);
+    else
+        Kind::setCurrent(list, nullptr);
+    Kind::setDirty(list, step->previousDirty);
+    if (!step->previous) {
+        // Doing: the design taken is clean; the task that records this
+        // component (or records nothing yet) is changed.
+        Kind::setDirty(list, false);
+        const QVTaskPtr &task = list.currentTask();
+        if (!task || task->taskFlags() == 0 || (task->taskFlags() & Kind::kComponent))
+            list.setCurrentTaskDirty(true);
+    } else {
+        list.setCurrentTaskDirty(step->previousTaskDirty);
+    }
+    // The step now holds the way back.
+    auto back = std::make_shared<UseStep>();
+    back->next = going;
+    back->previous = Kind::current(list);
+    back->previousDirty = goingDirty;
+    back->previousTaskDirty = goingTaskDirty;
+    if (mHooks.didUse)
+        mHooks.didUse();
+    const quint32 shown = mDocument.qvDisplayType();
+    back->displayType = step->displayType ? shown : 0;
+    QPointer<QObject> owner = mOwner;
+    core.undoManager().registerUndo(
+        [this, owner, back] {
+            if (owner)
+                commitUse(back);
+        },
+        mOwner.data());
+    core.undoManager().setActionName(designText("utiliser le format", "utiliser le format"));
+    designsDidChange();
+    if (step->displayType && step->displayType != shown)
+        mDocument.qvSetDisplayTypeUI32(step->displayType);
+}
+
+template <typename Design> void QVDesignCommands<Design>::revert()
+{
+    if (!mDocument.endEditing())
+        return;
+    const QVList &list = mDocument.listDocument().list();
+    const DesignPtr &q = Kind::current(list);
+    DesignPtr replacement;
+    if (q && !q->designName().isEmpty()) {
+        replacement = Kind::BuiltIns::sharedManager().designWithNameInID(q->designName(), q->designID());
+        if (!replacement)
+            replacement = Kind::Favorites::sharedManager().designWithNameInID(q->designName(), q->designID());
+        if (!replacement)
+            replacement = Kind::withNameInID(list, q->designName(), q->designID());
+        if (!replacement)
+            replacement = QVDesignController::isUntitled(q.get()) ? std::make_shared<Design>() : q;
+    } else {
+        replacement = std::make_shared<Design>();
+    }
+    auto step = std::make_shared<UseStep>();
+    step->next = replacement->mutableCopy();
+    commitUse(step);
+}
+
+template <typename Design> bool QVDesignCommands<Design>::canRevert() const
+{
+    const QVList &list = mDocument.listDocument().list();
+    if (!Kind::isDirty(list))
+        return false;
+    const DesignPtr &q = Kind::current(list);
+    if (!q || QVDesignController::isUntitled(q.get()))
+        return true;
+    return Kind::BuiltIns::sharedManager().designWithNameInID(q->designName(), q->designID()) ||
+           Kind::Favorites::sharedManager().designWithNameInID(q->designName(), q->designID()) ||
+           Kind::withNameInID(list, q->designName(), q->designID());
+}
+
+// --- saving
+
+template <typename Design> quint32 QVDesignCommands<Design>::recordFlags() const
+{
+    const DesignPtr &q = Kind::current(mDocument.listDocument().list());
+    return q && q->origin() == QVDesign::FavoriteOrigin &&
+                   Kind::Favorites::sharedManager().designWithNameInID(q->designName(), q->designID())
+               ? QVDesign::kSaveToFavorites
+               : 0;
+}
+
+template <typename Design> void QVDesignCommands<Design>::save()
+{
+    if (!mDocument.endEditing())
+        return;
+    if (editorShown() && mHooks.saveEditor)
+        mHooks.saveEditor();
+    const QVList &list = mDocument.listDocument().list();
+    const DesignPtr &q = Kind::current(list);
+    quint32 flags = recordFlags();
+    if (Kind::kBuiltInWithCtrlAlt) {
+        const Qt::KeyboardModifiers held = QVKeyState::current().keyboardModifiers();
+        if ((held & Qt::ControlModifier) && (held & Qt::AltModifier))
+            flags |= QVDesign::kSaveToBuiltIns;
+    }
+    const QString unnamed = designText("Decor sans nom", "Décor sans nom");
+    QString name = QVDesignController::isUntitled(q.get()) ? unnamed : q->designName();
+    if (name == unnamed) {
+        const QStringList used = Kind::names(list);
+        const QString format = designText("Decor sans nom X", "Décor sans nom %d")
+                                   .replace(QStringLiteral("%d"), QStringLiteral("%1"));
+        for (int k = 1;; ++k) {
+            const QString candidate = format.arg(k);
+            if (!used.contains(candidate)) {
+                name = candidate;
+                break;
+            }
+        }
+    }
+    QVGetAName::Request request;
+    request.message = designText("Nom du decor :", "Nom du décor :");
+    request.okButtonLabel = designText("Memoriser", "Mémoriser");
+    request.defaultName = name;
+    QVNameValidation::DesignNames names;
+    names.listNames = Kind::names(list);
+    names.favoriteNames = Kind::Favorites::sharedManager().designsNames();
+    names.builtInNames = Kind::BuiltIns::sharedManager().designsNames();
+    names.reservedNames = {designText("Personnalise", "Personnalisé"), QVDesignController::untitledName()};
+    request.reservedNames = names.reservedNames;
+    auto *sheet = new typename Kind::NameSheet(request, flags, names, &mDocument.mainWindow());
+    QPointer<QObject> owner = mOwner;
+    mDocument.sheetPresenter().beginSheet(sheet, [this, owner, sheet](int code) {
+        const QString chosen = sheet->name();
+        const quint32 chosenFlags = Kind::nameSheetFlags(*sheet);
+        sheet->deleteLater();
+        if (!owner)
+            return;
+        if (code == QDialog::Accepted)
+            commitSave(chosen, chosenFlags);
+        else
+            designsDidChange();
+    });
+}
+
+template <typename Design> void QVDesignCommands<Design>::record()
+{
+    if (editorShown() && mHooks.saveEditor)
+        mHooks.saveEditor();
+    const DesignPtr &q = Kind::current(mDocument.listDocument().list());
+    if (!QVDesignController::isUntitled(q.get()))
+        commitSave(q->designName(), recordFlags());
+    else
+        save();
+}
+
+template <typename Design> void QVDesignCommands<Design>::storeErrorAlert(const QString &description)
+{
+    QVAlert alert;
+    alert.style = QVAlert::Style::Warning;
+    alert.messageText = designText(Kind::kStoreErrorTitle);
+    alert.informativeText = description;
+    alert.buttons = {{designText("OK", "OK"), QVAlert::DefaultReturn}};
+    mDocument.sheetPresenter().beginAlert(alert, [](int) {});
+}
+
+template <typename Design> bool QVDesignCommands<Design>::commitSave(const QString &name, quint32 flags)
+{
+    QVList &list = mDocument.listDocument().editableList();
+    if (name.isEmpty() || !Kind::current(list))
+        return false;
+    typename Kind::BuiltIns &builtIns = Kind::BuiltIns::sharedManager();
+    if (flags & QVDesign::kSaveToBuiltIns) {
+        // The built-in file is the program's: where the user may not write
+        // it, nothing is saved or marked saved.
+        const QString path = builtIns.filePath();
+        if (path.isEmpty() || !QVDesignStoreFile::isWritableByModeBits(path)) {
+            storeErrorAlert(QVError::withFilePath(QVError::FileUnwritableError, path).localizedDescription());
+            return false;
+        }
+    }
+    const auto builtInsBefore = builtIns.designs();
+    auto step = std::make_shared<SaveStep>();
+    step->name = name;
+    step->flags = flags;
+    step->current = Kind::current(list)->mutableCopy();
+    if (const DesignPtr before = Kind::withName(list, name))
+        step->replaced = before->mutableCopy();
+    const bool written = Kind::saveCurrent(list, name, flags);
+    // A built-in store whose file refused the design does not hold it.
+    if (!written && (flags & QVDesign::kSaveToBuiltIns))
+        builtIns.setDesigns(builtInsBefore);
+    Kind::setDirty(list, false);
+    const DesignPtr &saved = Kind::current(list);
+    for (const QVTaskPtr &task : list.tasks()) {
+        const DesignPtr former = Kind::taskDesign(*task);
+        if (task->taskID().isEmpty() || !(task->taskFlags() & Kind::kComponent) || !former ||
+            former->designID() != saved->designID() ||
+            (former->designWorkingFlags() & QVDesign::kOriginMask) !=
+                (saved->designWorkingFlags() & QVDesign::kOriginMask))
+            continue;
+        step->tasks.emplace_back(task->taskID(), former->mutableCopy());
+        Kind::setTaskDesign(*task, saved->mutableCopy());
+    }
+    QPointer<QObject> owner = mOwner;
+    QVUndoManager &undo = mDocument.listDocument().undoManager();
+    undo.registerUndo(
+        [this, owner, step] {
+            if (owner)
+                applySave(step, false);
+        },
+        mOwner.data());
+    undo.setActionName(designText("enregistrer le format", "enregistrer le format"));
+    if (flags & QVDesign::kSaveToFavorites)
+        QVNotificationCenter::defaultCenter().postNotificationName(
+            QString::fromLatin1(Kind::kPreferredDidChange), &list);
+    designsDidChange();
+    if (QVOutlineView *tasks = mDocument.sourceLists().taskList())
+        tasks->updateTasksSelection(true);
+    if (mHooks.didStore)
+        mHooks.didStore();
+    if (!written) {
+        // A store that could not be written: the list keeps its copy, the
+        // user learns that the store did not.
+        const QVError error = (flags & QVDesign::kSaveToBuiltIns)
+                                  ? builtIns.lastError()
+                                  : Kind::Favorites::sharedManager().lastError();
+        storeErrorAlert(error.localizedDescription());
+    }
+    return written;
+}
+
+template <typename Design>
+void QVDesignCommands<Design>::applySave(const std::shared_ptr<SaveStep> &step, bool forward)
+{
+    QVList &list = mDocument.listDocument().editableList();
+    if (forward) {
+        step->current = Kind::current(list) ? Kind::current(list)->mutableCopy() : nullptr;
+        Kind::saveCurrent(list, step->name, step->flags & ~quint32(0x30000000));
+        Kind::setDirty(list, false);
+        for (auto &[id, design] : step->tasks)
+            if (const QVTaskPtr task = list.taskWithID(id)) {
+                const DesignPtr former = Kind::taskDesign(*task);
+                Kind::setTaskDesign(*task, Kind::current(list)->mutableCopy());
+                design = former;
+            }
+    } else {
+        Kind::removeWithName(list, step->name);
+        if (step->replaced)
+            Kind::add(list, step->replaced);
+        const DesignPtr saved = Kind::current(list);
+        if (step->current)
+            Kind::setCurrent(list, step->current);
+        step->current = saved;
+        Kind::setDirty(list, false);
+        for (auto &[id, design] : step->tasks)
+            if (const QVTaskPtr task = list.taskWithID(id)) {
+                const DesignPtr now = Kind::taskDesign(*task);
+                Kind::setTaskDesign(*task, design ? design->mutableCopy() : nullptr);
+                design = now;
+            }
+    }
+    QPointer<QObject> owner = mOwner;
+    QVUndoManager &undo = mDocument.listDocument().undoManager();
+    undo.registerUndo(
+        [this, owner, step, forward] {
+            if (owner)
+                applySave(step, !forward);
+        },
+        mOwner.data());
+    undo.setActionName(designText("enregistrer le format", "enregistrer le format"));
+    designsDidChange();
+    if (QVOutlineView *tasks = mDocument.sourceLists().taskList())
+        tasks->updateTasksSelection(true);
+    if (mHooks.didStore)
+        mHooks.didStore();
+}
+
+// --- deleting
+
+template <typename Design> bool QVDesignCommands<Design>::canDeleteCurrent() const
+{
+    const QVList &list = mDocument.listDocument().list();
+    const DesignPtr &q = Kind::current(list);
+    return !Kind::isDirty(list) && q && !q->designName().isEmpty() &&
+           !(q->designWorkingFlags() & QVDesign::kOriginBuiltIn);
+}
+
+template <typename Design> void QVDesignCommands<Design>::deleteCurrent()
+{
+    if (const DesignPtr &q = Kind::current(mDocument.listDocument().list()))
+        deleteDesign(q);
+}
+
+template <typename Design> void QVDesignCommands<Design>::deleteDesign(const DesignPtr &design)
+{
+    if (!design || !mDocument.endEditing())
+        return;
+    auto step = std::make_shared<DeleteStep>();
+    step->design = design->mutableCopy();
+    const QVTaskPtr user =
+        Kind::taskUsing(mDocument.listDocument().list(), design->designName(), design->designID());
+    QString message;
+    if (user) {
+        message = designText(Kind::kConfirmDeleteMessageTask).replace(QStringLiteral("%@"), user->taskName());
+    } else if (!QVUserDefaults::boolValueForKeyInDefaultValue(
+                   QStringLiteral("gQVUserDefaultsDeleteDecorConfirmation"), true)) {
+        applyDelete(step, true);
+        return;
+    } else {
+        message = designText(Kind::kConfirmDeleteMessage);
+    }
+    QVAlert alert;
+    alert.style = QVAlert::Style::Critical;
+    alert.messageText =
+        designText(Kind::kConfirmDeleteTitle).replace(QStringLiteral("%@"), design->designName());
+    alert.informativeText = message;
+    alert.buttons = {{designText("Supprimer", "Supprimer"), QVAlert::DefaultReturn},
+                     {designText("Annuler", "Annuler"), QVAlert::AlternateReturn}};
+    QPointer<QObject> owner = mOwner;
+    mDocument.sheetPresenter().beginAlert(alert, [this, owner, step](int code) {
+        if (owner && code == QVAlert::DefaultReturn)
+            applyDelete(step, true);
+    });
+}
+
+template <typename Design>
+void QVDesignCommands<Design>::applyDelete(const std::shared_ptr<DeleteStep> &step, bool forward)
+{
+    QVList &list = mDocument.listDocument().editableList();
+    const DesignPtr &d = step->design;
+    typename Kind::BuiltIns &builtIns = Kind::BuiltIns::sharedManager();
+    typename Kind::Favorites &favourites = Kind::Favorites::sharedManager();
+    if (forward) {
+        step->origin = 0;
+        if (builtIns.designWithNameInID(d->designName(), d->designID())) {
+            builtIns.removeDesignWithNameInID(d->designName(), d->designID());
+            step->origin = QVDesign::kOriginBuiltIn;
+        } else {
+            if (favourites.designWithNameInID(d->designName(), d->designID())) {
+                favourites.removeDesignWithNameInID(d->designName(), d->designID());
+                step->origin |= QVDesign::kOriginFavorite;
+            }
+            if (Kind::withNameInID(list, d->designName(), d->designID())) {
+                Kind::removeWithNameInID(list, d->designName(), d->designID());
+                step->origin |= QVDesign::kOriginList;
+            }
+        }
+    } else {
+        if (step->origin & QVDesign::kOriginBuiltIn) {
+            builtIns.addDesign(d->mutableCopy());
+        } else {
+            if (step->origin & QVDesign::kOriginFavorite)
+                favourites.addDesign(d->mutableCopy());
+            if (step->origin & QVDesign::kOriginList)
+                Kind::addWithID(list, d->mutableCopy());
+        }
+    }
+    QPointer<QObject> owner = mOwner;
+    QVUndoManager &undo = mDocument.listDocument().undoManager();
+    undo.registerUndo(
+        [this, owner, step, forward] {
+            if (owner)
+                applyDelete(step, !forward);
+        },
+        mOwner.data());
+    undo.setActionName(designText("supprimer le format", "supprimer le format"));
+    if (step->origin & QVDesign::kOriginFavorite)
+        QVNotificationCenter::defaultCenter().postNotificationName(
+            QString::fromLatin1(Kind::kPreferredDidChange), &list);
+    designsDidChange();
+    if (QVOutlineView *tasks = mDocument.sourceLists().taskList())
+        tasks->updateTasksSelection(true);
+    if (mHooks.didStore)
+        mHooks.didStore();
+}
+
+template class QVDesignCommands<QVLabel>;
+template class QVDesignCommands<QVSheet>;
