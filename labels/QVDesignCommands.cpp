@@ -1,8 +1,11 @@
 #include "labels/QVDesignCommands.h"
 
+#include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "labels/QVDesignController.h"
+#include "labels/QVDesignEditorBar.h"
+#include "labels/QVLabelGraphicView.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInSheets.h"
 #include "model/QVLabel.h"
@@ -16,6 +19,7 @@
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
+#include "sheets/QVGraphicViewInspector.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -25,6 +29,7 @@
 #include "window/sheets/QVGetALabelName.h"
 #include "window/sheets/QVGetASheetName.h"
 
+#include <QComboBox>
 #include <QMainWindow>
 
 namespace {
@@ -87,6 +92,8 @@ template <> struct QVDesignKind<QVLabel>
         return list.saveCurrentLabelWithNameInFlags(name, flags);
     }
     static QVLabelPtr withName(const QVList &list, const QString &name) { return list.labelWithName(name); }
+    static constexpr QVGraphicViewInspector::Kind kInspectorKind = QVGraphicViewInspector::Kind::Label;
+    static QVComponentMenus::Items menu(const QVList &list) { return QVComponentMenus::labelMenu(list, 0); }
     static QVLabelPtr withNameInID(const QVList &list, const QString &name, const QString &identifier)
     {
         return list.labelWithNameInLabelID(name, identifier);
@@ -146,6 +153,8 @@ template <> struct QVDesignKind<QVSheet>
         return list.saveCurrentSheetWithNameInFlags(name, flags);
     }
     static QVSheetPtr withName(const QVList &list, const QString &name) { return list.sheetWithName(name); }
+    static constexpr QVGraphicViewInspector::Kind kInspectorKind = QVGraphicViewInspector::Kind::Sheet;
+    static QVComponentMenus::Items menu(const QVList &list) { return QVComponentMenus::sheetMenu(list, 0); }
     static QVSheetPtr withNameInID(const QVList &list, const QString &name, const QString &identifier)
     {
         return list.sheetWithNameInSheetID(name, identifier);
@@ -668,6 +677,104 @@ void QVDesignCommands<Design>::applyDelete(const std::shared_ptr<DeleteStep> &st
         tasks->updateTasksSelection(true);
     if (mHooks.didStore)
         mHooks.didStore();
+}
+
+// --- the window's family and the inspector
+
+template <typename Design>
+QVDesignFamily QVDesignCommands<Design>::family(QVDesignController *controller, std::function<void()> newDesign)
+{
+    // The side owns the commands: while it lives, they do.
+    QPointer<QObject> owner = mOwner;
+    const auto guarded = [owner](auto run) {
+        return [owner, run](auto &&...arguments) {
+            if (owner)
+                run(std::forward<decltype(arguments)>(arguments)...);
+        };
+    };
+    QVDesignController::FamilyCommands commands;
+    commands.save = guarded([this](const QString &name, quint32 flags) { commitSave(name, flags); });
+    commands.askName = guarded([this] { save(); });
+    commands.revert = guarded([this] { revert(); });
+    QVDesignFamily result = QVDesignController::designFamily(controller, std::move(commands));
+    result.use = guarded([this](const std::shared_ptr<QVDesign> &design) {
+        use(std::dynamic_pointer_cast<Design>(design));
+    });
+    result.newDesign = guarded(std::move(newDesign));
+    result.deleteDesign = guarded([this](const std::shared_ptr<QVDesign> &design) {
+        deleteDesign(std::dynamic_pointer_cast<Design>(design));
+    });
+    return result;
+}
+
+template <typename Design>
+std::unique_ptr<QVGraphicViewInspector> QVDesignCommands<Design>::makeInspector(QVLabelGraphicView &view,
+                                                                               QVDesignController &controller,
+                                                                               QWidget *place)
+{
+    auto made = std::make_unique<QVGraphicViewInspector>(Kind::kInspectorKind);
+    QPointer<QVGraphicViewInspector> inspector(made.get());
+    inspector->setGraphicView(&view);
+    QPointer<QObject> owner = mOwner;
+    QVDocument *document = &mDocument;
+    QVGraphicViewInspector::Design design;
+    design.fillMenu = [owner, document](QComboBox &popUp) {
+        return owner ? QVDesignEditorBar::fillDesignPopUp(popUp, Kind::menu(document->listDocument().list()))
+                     : -1;
+    };
+    design.isDirty = [owner, document] { return owner && Kind::isDirty(document->listDocument().list()); };
+    design.canRevert = [owner, this] { return owner && canRevert(); };
+    design.canDelete = [owner, this] { return owner && canDeleteCurrent(); };
+    design.revert = [owner, this] {
+        if (owner)
+            revert();
+    };
+    design.record = [owner, this] {
+        if (owner)
+            record();
+    };
+    design.deleteDesign = [owner, this] {
+        if (owner)
+            deleteCurrent();
+    };
+    design.save = [owner, this] {
+        if (owner)
+            save();
+    };
+    inspector->setDesign(design);
+    inspector->loadInspectors();
+    inspector->show(place);
+    // A design chosen in the pop-up is looked for in the list, then among
+    // the favourites, then among the built-in designs.
+    QComboBox *popUp = inspector->formatPopUpButton();
+    QObject::connect(popUp, &QComboBox::activated, inspector, [owner, this, popUp](int index) {
+        if (!owner || popUp->itemData(index, QVDesignEditorBar::kDesignTagRole).toInt() == 0)
+            return;
+        const QString name = popUp->itemData(index).toString();
+        const QString identifier = popUp->itemData(index, QVDesignEditorBar::kDesignIdentifierRole).toString();
+        DesignPtr chosen = Kind::withNameInID(mDocument.listDocument().list(), name, identifier);
+        if (!chosen)
+            chosen = Kind::Favorites::sharedManager().designWithNameInID(name, identifier);
+        if (!chosen)
+            chosen = Kind::BuiltIns::sharedManager().designWithNameInID(name, identifier);
+        if (chosen)
+            use(chosen);
+    });
+    view.setInspectorHooks(
+        [inspector] {
+            if (inspector)
+                inspector->update();
+        },
+        [inspector] {
+            if (inspector)
+                inspector->loadInspectorGraphic();
+        });
+    QObject::connect(&controller, &QVDesignController::dirtyDidChange, inspector, [inspector] {
+        if (inspector)
+            inspector->updateFormatMenu();
+    });
+    inspector->inspectorsTableView()->setCurrentRow(0);
+    return made;
 }
 
 template class QVDesignCommands<QVLabel>;

@@ -14,6 +14,8 @@
 // Saving into the built-in store (flag 0x20000000) writes only a file the
 // user may write; otherwise an alert says so and nothing changes.
 
+#include "window/QVDesignFamily.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,7 +23,11 @@
 #include <functional>
 #include <memory>
 
+class QVDesignController;
 class QVDocument;
+class QVGraphicViewInspector;
+class QVLabelGraphicView;
+class QWidget;
 
 template <typename Design> struct QVDesignKind;
 
@@ -71,6 +77,17 @@ public:
     void deleteDesign(const DesignPtr &design);
     void deleteCurrent();
     bool canDeleteCurrent() const;
+
+    // The window's design family of the kind over these commands: the
+    // controller's questions about a changed design, the browser's use and
+    // delete, and `newDesign` for its +.
+    QVDesignFamily family(QVDesignController *controller, std::function<void()> newDesign);
+    // The inspector under the kind's editor, shown in `place` over `view`:
+    // its design pop-up (the list's, the favourite and the built-in
+    // designs) and buttons act through these commands; it follows the
+    // view's selection and the design's changed state.
+    std::unique_ptr<QVGraphicViewInspector> makeInspector(QVLabelGraphicView &view, QVDesignController &controller,
+                                                          QWidget *place);
 
 private:
     struct UseStep;

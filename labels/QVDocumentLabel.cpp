@@ -219,33 +219,10 @@ void QVDocumentLabel::installPages()
         if (!side)
             side = new QVDocumentLabel(document);
         QPointer<QVDocumentLabel> self(side);
-        QVDesignController::FamilyCommands commands;
-        commands.save = [self](const QString &name, quint32 flags) {
-            if (self)
-                self->commitSaveLabel(name, flags);
-        };
-        commands.askName = [self] {
-            if (self)
-                self->saveLabel();
-        };
-        commands.revert = [self] {
-            if (self)
-                self->revertLabel();
-        };
-        QVDesignFamily family = QVDesignController::designFamily(side->mController, std::move(commands));
-        family.use = [self](const std::shared_ptr<QVDesign> &design) {
-            if (self)
-                self->useLabel(std::dynamic_pointer_cast<QVLabel>(design));
-        };
-        family.newDesign = [self] {
+        return side->designs().family(side->mController, [self] {
             if (self)
                 self->newLabel();
-        };
-        family.deleteDesign = [self](const std::shared_ptr<QVDesign> &design) {
-            if (self)
-                self->deleteLabel(std::dynamic_pointer_cast<QVLabel>(design));
-        };
-        return family;
+        });
     });
 }
 
@@ -393,64 +370,7 @@ void QVDocumentLabel::labelEditorInit()
     mEditorInited = true;
     mLabelGraphicView->applyUserDefaults();
     // The inspector under the editor: the label's page, the graphics.
-    mInspector = std::make_unique<QVGraphicViewInspector>(QVGraphicViewInspector::Kind::Label);
-    mInspector->setGraphicView(mLabelGraphicView);
-    QPointer<QVDocumentLabel> self(this);
-    QVGraphicViewInspector::Design design;
-    design.fillMenu = [self](QComboBox &popUp) {
-        return self ? QVDesignEditorBar::fillDesignPopUp(
-                          popUp, QVComponentMenus::labelMenu(self->mDocument.listDocument().list(), 0))
-                    : -1;
-    };
-    design.isDirty = [self] { return self && self->mDocument.listDocument().list().isCurrentLabelDirty(); };
-    design.canRevert = [self] { return self && self->canRevertCurrentLabel(); };
-    design.canDelete = [self] { return self && self->canDeleteCurrentLabel(); };
-    design.revert = [self] {
-        if (self)
-            self->revertLabel();
-    };
-    design.record = [self] {
-        if (self)
-            self->recordLabel();
-    };
-    design.deleteDesign = [self] {
-        if (self)
-            self->deleteCurrentLabel();
-    };
-    design.save = [self] {
-        if (self)
-            self->saveLabel();
-    };
-    mInspector->setDesign(design);
-    mInspector->loadInspectors();
-    mInspector->show(mLabelEditorSubView1);
-    QComboBox *popUp = mInspector->formatPopUpButton();
-    connect(popUp, &QComboBox::activated, this, [this, popUp](int index) {
-        if (popUp->itemData(index, QVDesignEditorBar::kDesignTagRole).toInt() == 0)
-            return;
-        const QString name = popUp->itemData(index).toString();
-        const QString identifier =
-            popUp->itemData(index, QVDesignEditorBar::kDesignIdentifierRole).toString();
-        QVLabelPtr design = mDocument.listDocument().list().labelWithNameInLabelID(name, identifier);
-        if (!design)
-            design = QVBuiltInLabels::sharedManager().designWithNameInID(name, identifier);
-        if (design)
-            useLabel(design);
-    });
-    mLabelGraphicView->setInspectorHooks(
-        [self] {
-            if (self && self->mInspector)
-                self->mInspector->update();
-        },
-        [self] {
-            if (self && self->mInspector)
-                self->mInspector->loadInspectorGraphic();
-        });
-    mInspector->inspectorsTableView()->setCurrentRow(0);
-    connect(mController, &QVDesignController::dirtyDidChange, this, [this] {
-        if (mInspector)
-            mInspector->updateFormatMenu();
-    });
+    mInspector = designs().makeInspector(*mLabelGraphicView, *mController, mLabelEditorSubView1);
 }
 
 void QVDocumentLabel::labelEditorLoad()

@@ -137,33 +137,10 @@ void QVDocumentSheet::installPages()
     QVDocument::setDesignFamilyFactory(5, [sideOf](QVDocument &document) {
         QVDocumentSheet *side = sideOf(document);
         QPointer<QVDocumentSheet> self(side);
-        QVDesignController::FamilyCommands commands;
-        commands.save = [self](const QString &name, quint32 flags) {
-            if (self)
-                self->commitSaveSheet(name, flags);
-        };
-        commands.askName = [self] {
-            if (self)
-                self->saveSheet();
-        };
-        commands.revert = [self] {
-            if (self)
-                self->revertSheet();
-        };
-        QVDesignFamily family = QVDesignController::designFamily(side->mController, std::move(commands));
-        family.use = [self](const std::shared_ptr<QVDesign> &design) {
-            if (self)
-                self->useSheet(std::dynamic_pointer_cast<QVSheet>(design));
-        };
-        family.newDesign = [self] {
+        return side->designs().family(side->mController, [self] {
             if (self)
                 self->newSheet();
-        };
-        family.deleteDesign = [self](const std::shared_ptr<QVDesign> &design) {
-            if (self)
-                self->deleteSheet(std::dynamic_pointer_cast<QVSheet>(design));
-        };
-        return family;
+        });
     });
 }
 
@@ -214,10 +191,6 @@ void QVDocumentSheet::buildEditorPage()
             qOverload<>(&QWidget::update));
     connect(mController, &QVDesignController::selectionDidChange, this,
             &QVDocumentSheet::sheetGrapicViewSelectionDidChange);
-    connect(mController, &QVDesignController::dirtyDidChange, this, [this] {
-        if (mInspector)
-            mInspector->updateFormatMenu();
-    });
 }
 
 void QVDocumentSheet::buildViewerPage()
@@ -274,62 +247,7 @@ void QVDocumentSheet::sheetEditorInit()
         return;
     mSheetEditorInited = true;
     mSheetGraphicView->applyUserDefaults();
-    mInspector = std::make_unique<QVGraphicViewInspector>(QVGraphicViewInspector::Kind::Sheet);
-    mInspector->setGraphicView(mSheetGraphicView);
-    QPointer<QVDocumentSheet> self(this);
-    QVGraphicViewInspector::Design design;
-    design.fillMenu = [self](QComboBox &popUp) {
-        return self ? QVDesignEditorBar::fillDesignPopUp(
-                          popUp, QVComponentMenus::sheetMenu(self->mDocument.listDocument().list(), 0))
-                    : -1;
-    };
-    design.isDirty = [self] { return self && self->mDocument.listDocument().list().isCurrentSheetDirty(); };
-    design.canRevert = [self] { return self && self->canRevertCurrentSheet(); };
-    design.canDelete = [self] { return self && self->canDeleteCurrentSheet(); };
-    design.revert = [self] {
-        if (self)
-            self->revertSheet();
-    };
-    design.record = [self] {
-        if (self)
-            self->recordSheet();
-    };
-    design.deleteDesign = [self] {
-        if (self)
-            self->deleteCurrentSheet();
-    };
-    design.save = [self] {
-        if (self)
-            self->saveSheet();
-    };
-    mInspector->setDesign(design);
-    mInspector->loadInspectors();
-    mInspector->show(mSheetEditorSubView1);
-    QComboBox *popUp = mInspector->formatPopUpButton();
-    connect(popUp, &QComboBox::activated, this, [this, popUp](int index) {
-        if (popUp->itemData(index, QVDesignEditorBar::kDesignTagRole).toInt() == 0)
-            return;
-        const QString name = popUp->itemData(index).toString();
-        const QString identifier =
-            popUp->itemData(index, QVDesignEditorBar::kDesignIdentifierRole).toString();
-        QVSheetPtr design = mDocument.listDocument().list().sheetWithNameInSheetID(name, identifier);
-        if (!design)
-            design = QVPreferredSheets::sharedManager().sheetWithNameInSheetID(name, identifier);
-        if (!design)
-            design = QVBuiltInSheets::sharedManager().sheetWithNameInSheetID(name, identifier);
-        if (design)
-            useSheet(design);
-    });
-    mSheetGraphicView->setInspectorHooks(
-        [self] {
-            if (self && self->mInspector)
-                self->mInspector->update();
-        },
-        [self] {
-            if (self && self->mInspector)
-                self->mInspector->loadInspectorGraphic();
-        });
-    mInspector->inspectorsTableView()->setCurrentRow(0);
+    mInspector = designs().makeInspector(*mSheetGraphicView, *mController, mSheetEditorSubView1);
 }
 
 void QVDocumentSheet::sheetEditorLoad()

@@ -54,8 +54,9 @@ TEST(ColumnPattern, AttributesAndCopies)
     EXPECT_FALSE(pattern.currentPatternAttributes());
     pattern.setCurrentPatternAttribute(QStringLiteral("k"), 3);
     EXPECT_EQ(pattern.currentPatternAttribute(QStringLiteral("k")).toInt(), 3);
+    // Taking the last own attribute leaves none, not an empty set.
     pattern.setCurrentPatternAttribute(QStringLiteral("k"), QVariant());
-    EXPECT_TRUE(pattern.currentPatternAttributes()->isEmpty());
+    EXPECT_FALSE(pattern.currentPatternAttributes());
     const auto copy = pattern.mutableCopy();
     EXPECT_NE(copy->formatter(), pattern.formatter());
     EXPECT_EQ(copy->identifier(), pattern.identifier());
