@@ -108,3 +108,29 @@ void QVDesignPages::setUpViewerPage(QVDocumentPage &page, Viewer viewer)
         }
     };
 }
+
+QVDocumentPage QVDesignPages::editorPage(Editor editor)
+{
+    QVDocumentPage page;
+    page.widget = editor.widget;
+    page.lowerSplit = editor.lowerSplit;
+    page.lowerPaneHeight = editor.lowerPaneHeight;
+    page.focusView = editor.canvas;
+    const QPointer<QObject> owner = editor.owner;
+    const QPointer<QVLabelGraphicView> canvas(editor.canvas);
+    page.enter = [owner, load = editor.load] {
+        if (owner)
+            load();
+    };
+    page.leave = [owner, canvas, save = editor.save, release = editor.release](bool keep) {
+        if (!owner)
+            return;
+        if (canvas)
+            canvas->cursorTimerStop();
+        if (keep)
+            save();
+        release();
+    };
+    setUpEditorPage(page, editor.canvas);
+    return page;
+}

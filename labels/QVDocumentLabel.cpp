@@ -192,26 +192,16 @@ void QVDocumentLabel::installPages()
         QVDocumentLabel *side = of(document);
         if (!side)
             side = new QVDocumentLabel(document);
-        QVDocumentPage page;
-        page.widget = side->editorPage();
-        page.lowerSplit = side->mEditorSplit;
-        page.lowerPaneHeight = 180;
-        page.focusView = &side->labelGraphicView();
-        QPointer<QVDocumentLabel> self(side);
-        page.enter = [self] {
-            if (self)
-                self->labelEditorLoad();
-        };
-        page.leave = [self](bool save) {
-            if (!self)
-                return;
-            self->labelGraphicView().cursorTimerStop();
-            if (save)
-                self->labelEditorSave();
-            self->labelEditorRelease();
-        };
-        QVDesignPages::setUpEditorPage(page, &side->labelGraphicView());
-        return page;
+        QVDesignPages::Editor editor;
+        editor.owner = side;
+        editor.widget = side->editorPage();
+        editor.lowerSplit = side->mEditorSplit;
+        editor.lowerPaneHeight = 180;
+        editor.canvas = &side->labelGraphicView();
+        editor.load = [side] { side->labelEditorLoad(); };
+        editor.save = [side] { side->labelEditorSave(); };
+        editor.release = [side] { side->labelEditorRelease(); };
+        return QVDesignPages::editorPage(std::move(editor));
     });
     // Leaving the labels with a changed design asks to keep it.
     QVDocument::setDesignFamilyFactory(3, [](QVDocument &document) {

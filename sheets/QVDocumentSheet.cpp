@@ -111,26 +111,16 @@ void QVDocumentSheet::installPages()
     });
     QVDocument::setDisplayPageFactory(6, [sideOf](QVDocument &document) {
         QVDocumentSheet *side = sideOf(document);
-        QVDocumentPage page;
-        page.widget = side->editorPage();
-        page.lowerSplit = side->mEditorSplit;
-        page.lowerPaneHeight = kSheetEditorPaneHeight;
-        page.focusView = &side->sheetGraphicView();
-        QPointer<QVDocumentSheet> self(side);
-        page.enter = [self] {
-            if (self)
-                self->sheetEditorLoad();
-        };
-        page.leave = [self](bool save) {
-            if (!self)
-                return;
-            self->sheetGraphicView().cursorTimerStop();
-            if (save)
-                self->sheetEditorSave();
-            self->sheetEditorRelease();
-        };
-        QVDesignPages::setUpEditorPage(page, &side->sheetGraphicView());
-        return page;
+        QVDesignPages::Editor editor;
+        editor.owner = side;
+        editor.widget = side->editorPage();
+        editor.lowerSplit = side->mEditorSplit;
+        editor.lowerPaneHeight = kSheetEditorPaneHeight;
+        editor.canvas = &side->sheetGraphicView();
+        editor.load = [side] { side->sheetEditorLoad(); };
+        editor.save = [side] { side->sheetEditorSave(); };
+        editor.release = [side] { side->sheetEditorRelease(); };
+        return QVDesignPages::editorPage(std::move(editor));
     });
     // Leaving the sheets with a changed design asks to keep it; the sheets
     // browser uses, makes and deletes sheets through the same commands.
