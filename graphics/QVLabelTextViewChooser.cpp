@@ -59,12 +59,10 @@ QVLabelTextViewChooser::QVLabelTextViewChooser(QVLabelTextView *view)
     view->setCompletionChooser(this);
 }
 
-QVLabelTextViewChooser::~QVLabelTextViewChooser()
-{
-    // A chooser unlinks itself only while it is still the view's chooser.
-    if (mTextView && mTextView->completionChooser() == this)
-        mTextView->setCompletionChooser(nullptr);
-}
+// The view holds its chooser by a guarded pointer, which forgets this one
+// by itself; the view is not asked, as this may run while the view is
+// being destroyed (a chooser is its child).
+QVLabelTextViewChooser::~QVLabelTextViewChooser() = default;
 
 bool QVLabelTextViewChooser::searchWithString(const QString &word)
 {

@@ -234,7 +234,9 @@ QWidget *QVPreferencePaneFormatList::makeView()
 
     auto *listColumn = new QVBoxLayout;
     listColumn->setSpacing(4);
+    // The list goes with the view that shows it.
     mModel = new QVFormatListModel(*this);
+    mModel->setParent(view);
     mTableView = new QVFormatTableView;
     mTableView->setObjectName(QStringLiteral("formatsTable"));
     mTableView->setModel(mModel);

@@ -21,6 +21,13 @@ public:
     static constexpr qreal kMaximumWidth = 5000;
 
     explicit QVTableColumn(QVIdentifierPtr identifier = nullptr);
+    // Tables own their columns through this class; a list block's columns
+    // are of a derived class and must be destroyed whole.
+    virtual ~QVTableColumn() = default;
+    QVTableColumn(const QVTableColumn &) = default;
+    QVTableColumn &operator=(const QVTableColumn &) = default;
+    QVTableColumn(QVTableColumn &&) = default;
+    QVTableColumn &operator=(QVTableColumn &&) = default;
 
     const QVIdentifierPtr &identifier() const { return mIdentifier; }
     void setIdentifier(QVIdentifierPtr identifier) { mIdentifier = std::move(identifier); }
