@@ -243,6 +243,7 @@ void QVDocumentSheet::sheetEditorInit()
 void QVDocumentSheet::sheetEditorLoad()
 {
     sheetEditorInit();
+    mEditorDesign = mDocument.listDocument().list().currentSheet();
     adjustSheetGraphicViewFromFormat();
     mSheetGraphicView->clearSelectionWithoutUndo();
     mController->editorLoad();
@@ -286,6 +287,7 @@ void QVDocumentSheet::sheetEditorRelease()
     mController->editorRelease();
     mSheetGraphicView->cursorTimerStop();
     mSheetEditorLoaded = false;
+    mEditorDesign.reset();
 }
 
 void QVDocumentSheet::sheetEditorUpdate()
@@ -338,12 +340,16 @@ void QVDocumentSheet::printDocument()
 void QVDocumentSheet::documentDidChange(const QVDocumentChange &change)
 {
     switch (change.kind) {
+    case QVDocumentChange::List:
+    case QVDocumentChange::Task:
+        currentSheetMayHaveChanged();
+        sheetViewerUpdate();
+        sheetEditorUpdate();
+        break;
     case QVDocumentChange::Cells:
     case QVDocumentChange::Rows:
     case QVDocumentChange::Columns:
-    case QVDocumentChange::List:
     case QVDocumentChange::SortSearch:
-    case QVDocumentChange::Task:
     case QVDocumentChange::Style:
     case QVDocumentChange::Presentation:
         sheetViewerUpdate();
@@ -352,6 +358,19 @@ void QVDocumentSheet::documentDidChange(const QVDocumentChange &change)
     default:
         break;
     }
+}
+
+void QVDocumentSheet::currentSheetMayHaveChanged()
+{
+    // A task (used, applied, undone) brought another sheet: the editor
+    // leaves its work in the sheet it was editing, which the task's undo
+    // gives back, and shows the new one.
+    const QVSheetPtr current = mDocument.listDocument().list().currentSheet();
+    if (!mSheetEditorLoaded || mEditorDesign == current)
+        return;
+    if (mEditorDesign)
+        mController->editorSaveInto(*mEditorDesign);
+    sheetEditorLoad();
 }
 
 void QVDocumentSheet::editorPreferencesDidChange()

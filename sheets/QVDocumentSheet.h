@@ -117,6 +117,8 @@ private:
     void sheetEditorInit();
     void documentDidChange(const QVDocumentChange &change);
     void editorPreferencesDidChange();
+    // The current sheet is another than the editor's: the editor follows.
+    void currentSheetMayHaveChanged();
 
     QVDocument &mDocument;
     QVDesignController *mController = nullptr; // a child
@@ -135,5 +137,7 @@ private:
     bool mSheetEditorInited = false;
     bool mSheetViewerInited = false;
     bool mSheetEditorLoaded = false;
+    // The sheet the loaded editor works on.
+    std::shared_ptr<QVSheet> mEditorDesign;
     quint64 mPreferencesObserver = 0;
 };

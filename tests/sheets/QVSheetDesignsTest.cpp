@@ -384,3 +384,27 @@ TEST(SheetDesigns, ApplyingASheetToTheCurrentTaskKeepsTheListsModifiedFlag)
         EXPECT_EQ(w.list().isListDirty(), modified);
     }
 }
+
+TEST(SheetDesigns, ATaskBringingAnotherSheetReloadsTheEditorAndItsUndoGivesTheWorkBack)
+{
+    DesignsWindow w;
+    QVListDocument &core = w.opened->core();
+    ASSERT_TRUE(core.commitSaveTask(QStringLiteral("Envois"), QVTask::SheetFlag));
+    w.settle();
+    // The editor holds unsaved work on "Fiche": a second block.
+    w.change();
+    ASSERT_EQ(w.side().controller().graphics().size(), 2);
+    const QVSheetPtr fiche = w.list().currentSheet();
+    ASSERT_TRUE(core.commitApplySheetToTasks(namedSheet(QStringLiteral("Registre"), QStringLiteral("REG"), 1),
+                                             {QStringLiteral("Envois")}));
+    w.settle();
+    EXPECT_EQ(w.current(), QStringLiteral("Registre"));
+    // The editor shows the new sheet; the work stayed in the old one.
+    EXPECT_EQ(w.side().controller().graphics().size(), 1);
+    ASSERT_TRUE(fiche->sheetGraphics());
+    EXPECT_EQ(fiche->sheetGraphics()->size(), 2);
+    w.undo().undo();
+    w.settle();
+    EXPECT_EQ(w.current(), QStringLiteral("Fiche"));
+    EXPECT_EQ(w.side().controller().graphics().size(), 2);
+}
