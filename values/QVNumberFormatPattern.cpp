@@ -316,7 +316,11 @@ void QVNumberFormatPattern::appendSection(QString &out, const Section &section, 
     char16_t *at = reinterpret_cast<char16_t *>(out.data()) + start;
     for (int i = 0; i < count; ++i) {
         if (group && i > 0 && (count - i) % 3 == 0) {
-            std::copy(groupingSeparator.utf16(), groupingSeparator.utf16() + groupingSeparator.size(), at);
+            // Read through a view: QString::utf16() copies a string of
+            // static data to end it with a null, which threads formatting
+            // with the same separator would do at once.
+            const QStringView separator(groupingSeparator);
+            std::copy(separator.utf16(), separator.utf16() + separator.size(), at);
             at += groupingSeparator.size();
         }
         *at++ = lone || i < padding ? u'0' : char16_t(integer[i - padding]);
