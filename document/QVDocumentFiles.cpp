@@ -4,7 +4,6 @@
 #include "io/QVCorvanel3File.h"
 #include "io/QVCorvanel3Import.h"
 #include "model/QVList.h"
-#include "platform/QVArchiveFileBytes.h"
 #include "platform/QVFormat.h"
 
 #include <QDir>
@@ -178,14 +177,13 @@ QVDocumentFiles::ReadResult QVDocumentFiles::readFile(const QString &path, const
         return readData({}, type, path, options); // refused without reading
     const Kind listKind = kindForType(type.isEmpty() ? kQVDocumentType : type);
     if (isReadAsList(listKind) || listKind == Kind::Unknown) {
-        // The value arrays' contents go from the file straight into the list.
-        auto bytes = std::make_shared<QVArchiveFileBytes>();
-        if (!bytes->read(file)) {
+        bool failed = false;
+        QVError error;
+        std::shared_ptr<QVList> list = listWithArchivedFile(file, &failed, &error);
+        if (failed) {
             result.error = unreadable(path, file.errorString());
             return result;
         }
-        QVError error;
-        std::shared_ptr<QVList> list = listWithArchivedFile(std::move(bytes), &error);
         return listReadResult(std::move(list), error, listKind, path);
     }
     const QByteArray data = file.readAll();
@@ -370,11 +368,9 @@ std::shared_ptr<QVList> QVDocumentFiles::readTemplateForNewDocument(const QStrin
             *readError = diagnoseOpenFailure(path, unreadable(path, file.errorString()));
         return nullptr;
     }
-    auto bytes = std::make_shared<QVArchiveFileBytes>();
-    if (!bytes->read(file)) {
-        if (readError)
-            *readError = unreadable(path, file.errorString());
-        return nullptr;
-    }
-    return listWithArchivedFile(std::move(bytes));
+    bool failed = false;
+    std::shared_ptr<QVList> list = listWithArchivedFile(file, &failed);
+    if (failed && readError)
+        *readError = unreadable(path, file.errorString());
+    return list;
 }

@@ -553,3 +553,13 @@ std::shared_ptr<QVList> listWithArchivedFile(std::shared_ptr<QVArchiveFileBytes>
 {
     return listWithArchive(std::move(file), error);
 }
+
+std::shared_ptr<QVList> listWithArchivedFile(QFile &file, bool *unreadable, QVError *error)
+{
+    // The value arrays' contents go from the file straight into the list.
+    auto bytes = std::make_shared<QVArchiveFileBytes>();
+    const bool read = bytes->read(file);
+    if (unreadable)
+        *unreadable = !read;
+    return read ? listWithArchive(std::move(bytes), error) : nullptr;
+}

@@ -8,6 +8,7 @@
 #include "platform/QVKeyedArchiver.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 
 #include <memory>
@@ -52,3 +53,6 @@ std::shared_ptr<QVList> listWithArchivedData(const QByteArray &data, QVError *er
 // the file straight into the list's value arrays.
 std::shared_ptr<QVList> listWithArchivedFile(std::shared_ptr<QVArchiveFileBytes> file,
                                              QVError *error = nullptr);
+// The same for a file open for reading, whose bytes are read here. When
+// they cannot be read, nothing and `unreadable` set (the file tells why).
+std::shared_ptr<QVList> listWithArchivedFile(QFile &file, bool *unreadable, QVError *error = nullptr);

@@ -1,7 +1,6 @@
 #include "services/QVModel.h"
 
 #include "model/QVListArchive.h"
-#include "platform/QVArchiveFileBytes.h"
 #include "services/QVBuiltInModels.h"
 #include "services/QVPersonalModels.h"
 
@@ -23,16 +22,13 @@ std::shared_ptr<QVList> readList(const QVModel &model, QVError *error)
             *error = QVError::withFilePath(QVError::FileUnreadableError, *path);
         return nullptr;
     }
-    // The value arrays' contents go from the file straight into the list,
-    // as when a document is opened: a template that keeps its rows reads
+    // Read as an opened document is: a template that keeps its rows reads
     // as fast as the same file opened.
-    auto bytes = std::make_shared<QVArchiveFileBytes>();
-    if (!bytes->read(file)) {
-        if (error)
-            *error = QVError::withFilePath(QVError::FileUnreadableError, *path);
-        return nullptr;
-    }
-    return listWithArchivedFile(std::move(bytes));
+    bool failed = false;
+    std::shared_ptr<QVList> list = listWithArchivedFile(file, &failed);
+    if (failed && error)
+        *error = QVError::withFilePath(QVError::FileUnreadableError, *path);
+    return list;
 }
 
 } // namespace
