@@ -30,6 +30,7 @@
 #include "window/sheets/QVGetASheetName.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QMainWindow>
 
 namespace {
