@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds Quirel (all targets, or those named).
 # Usage: scripts/build.sh [target ...]   (build dir: build/, or BUILD_DIR;
-#        JOBS limits the parallel jobs, all cores by default;
-#        CONFIGURE_ONLY=1 stops once the build is configured)
+#        JOBS limits the parallel jobs, all cores by default)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/deps.sh"
@@ -10,7 +9,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" ${CMAKE_ARGS:-}
-[ "${CONFIGURE_ONLY:-0}" = 1 ] && exit 0
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
 cmake --build "$build" --parallel "$jobs" "${targets[@]}"
