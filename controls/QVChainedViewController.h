@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QWidget>
 
 #include <functional>
 
@@ -22,7 +23,6 @@ class QLabel;
 class QMouseEvent;
 class QToolButton;
 class QVChainedDragView;
-class QWidget;
 
 class QVChainedViewController : public QObject
 {

@@ -3,11 +3,12 @@
 // a split view whose divider is too thin to grab; a double click on it asks
 // the window's controller for something (doubleClicked).
 
+#include "controls/QVSplitView.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
-class QVSplitView;
 
 class QVSplitDragView : public QWidget
 {

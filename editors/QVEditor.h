@@ -17,12 +17,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class QVDocument;
-class QWidget;
 struct QVDocumentChange;
 
 class QVEditor : public QObject

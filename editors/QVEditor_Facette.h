@@ -20,11 +20,11 @@
 // itself does nothing once the host that made it is gone.
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
 class QVDocument;
-class QWidget;
 
 class QVEditor_Facette : public QObject
 {

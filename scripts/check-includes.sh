@@ -49,7 +49,11 @@ for e in entries:
     if not path.startswith(root + os.sep) or path.startswith(os.path.realpath(build)):
         continue
     by_file[path] = flags_of(e)
-    by_folder.setdefault(os.path.dirname(path), by_file[path])
+    # A folder's headers take the widest flags among its sources (a
+    # benchmark folder holds both core and window programs).
+    folder = os.path.dirname(path)
+    if folder not in by_folder or len(by_file[path][0]) > len(by_folder[folder][0]):
+        by_folder[folder] = by_file[path]
 
 def folder_flags(path):
     """A header takes the flags of a source in its own folder, or of the

@@ -23,6 +23,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
@@ -41,7 +42,6 @@ class QVSheet;
 using QVSheetPtr = std::shared_ptr<QVSheet>;
 class QVSplitView;
 class QVViewerPageControls;
-class QWidget;
 
 class QVDocumentSheet : public QObject
 {

@@ -6,6 +6,7 @@
 #include "window/QVDocument.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 QVSheetViewerGraphicView::QVSheetViewerGraphicView(QWidget *parent) : QVLabelGraphicView(parent)
 {

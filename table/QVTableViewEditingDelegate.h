@@ -7,6 +7,7 @@
 // are open and lets them go.
 
 #include <QtGlobal>
+#include <Qt>
 
 class QKeyEvent;
 class QVCompletionIndex;

@@ -9,6 +9,8 @@
 // a disabled "Colonne inconnue" item selected in front. Choosing another
 // column retargets the token in the view.
 
+#include "formula/views/QVRelation_TextView.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPointer>
@@ -23,7 +25,6 @@ class QAction;
 class QMenu;
 class QPainter;
 class QVList;
-class QVRelation_TextView;
 
 class QVRelationTextAttachmentCell
 {

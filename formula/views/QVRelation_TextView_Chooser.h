@@ -11,6 +11,7 @@
 // the box high); the height the user gives it with the grow box is kept
 // under "QV_ShowGlosHeight_key".
 
+#include "formula/views/QVRelation_TextView.h"
 #include "formula/views/QVRelationCompletion.h"
 #include "formula/views/QVRelationTextForms.h"
 
@@ -18,7 +19,6 @@
 #include <QPointer>
 
 class QKeyEvent;
-class QVRelation_TextView;
 class QV_ScrollView_GrowBox;
 
 class QVRelation_TextView_Chooser : public QFrame

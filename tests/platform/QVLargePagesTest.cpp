@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <cstring>
 #include <numeric>

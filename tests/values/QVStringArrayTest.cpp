@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include <functional>
 #include <random>
 #include <vector>
