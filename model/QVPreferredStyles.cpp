@@ -6,8 +6,6 @@
 #include "platform/QVKeyedArchiver.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 QVPreferredStyles &QVPreferredStyles::sharedManager()
 {
@@ -29,16 +27,14 @@ void QVPreferredStyles::load()
             return;
         mFilePath = QDir(folder).filePath(QVLocalizedString(QString(kFileNameKey)));
     }
-    QFile file(mFilePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    mStyles = QVBuiltInStyles::stylesFromArchive(file.readAll());
+    bool readable = true;
+    mStyles = QVBuiltInStyles::stylesFromArchive(readFile(), &readable);
+    setFileUnreadable(!readable);
+    setAsideUnreadableFile();
 }
 
 bool QVPreferredStyles::save()
 {
-    if (mFilePath.isEmpty())
-        return false;
     QVariantList root;
     for (const QVStylePtr &style : mStyles)
         root.append(qvVariantFromObject(style));
@@ -48,14 +44,5 @@ bool QVPreferredStyles::save()
     } catch (const QVArchiveException &) {
         return false;
     }
-    if (data.isEmpty())
-        return false;
-    QSaveFile file(mFilePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFile(data);
 }
