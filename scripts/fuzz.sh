@@ -25,6 +25,10 @@ if [[ $# -lt 1 || ( "$1" != list && $# -lt 2 ) ]]; then
 fi
 
 "$here/scripts/deps.sh"
+mkdir -p "$build"
+# Two runs at once build one after the other.
+exec 9>"$build/.fuzz-build.lock"
+flock 9
 # Optimised a little, with line tables: reports name the file and line.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQUIREL_FUZZ=ON -DQUIREL_BUILD_TESTS=OFF -DQUIREL_BUILD_BENCH=OFF -DQUIREL_UNITY_BUILD=ON \
@@ -42,6 +46,7 @@ if [[ ! -f "$build/fuzz/$target.seeds" ]]; then
   exit 2
 fi
 cmake --build "$build" --parallel "$jobs" --target "$target"
+flock -u 9
 
 corpus="$build/fuzz/corpus/$target"
 findings="$build/fuzz/findings/$target"
