@@ -77,9 +77,16 @@ bool QVDesignStoreFile::isWritableByModeBits(const QString &path)
 
 QString QVDesignStoreFile::favoritesFilePath(const QString &fileNameKey)
 {
-    const QString folder = QVFileManager::sharedManager().favoritesFolderPath(QVFileManager::NoAccessCheck);
-    if (folder.isEmpty())
+    QVError error;
+    const QString folder =
+        QVFileManager::sharedManager().favoritesFolderPath(QVFileManager::NoAccessCheck, &error);
+    if (folder.isEmpty()) {
+        // Nothing the user makes a favourite can outlive the run: they hear of it.
+        if (!error.folderPath().isEmpty())
+            QVStorageProblems::sharedManager().reportUnwritableFolder("QVStorage_Favorites_Unwritable",
+                                                                      error.folderPath());
         return {};
+    }
     // A translation is a file name, never a path.
     QString name = QVLocalizedString(fileNameKey);
     if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))

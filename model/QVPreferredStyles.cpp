@@ -1,11 +1,7 @@
 #include "model/QVPreferredStyles.h"
 
 #include "model/QVBuiltInStyles.h"
-#include "platform/QVBundle.h"
-#include "platform/QVFileManager.h"
 #include "platform/QVKeyedArchiver.h"
-
-#include <QDir>
 
 QVPreferredStyles &QVPreferredStyles::sharedManager()
 {
@@ -21,11 +17,9 @@ void QVPreferredStyles::load()
 {
     mStyles.clear();
     if (mFilePath.isEmpty()) {
-        const QString folder =
-            QVFileManager::sharedManager().favoritesFolderPath(QVFileManager::NoAccessCheck);
-        if (folder.isEmpty())
+        mFilePath = favoritesFilePath(QString(kFileNameKey));
+        if (mFilePath.isEmpty())
             return;
-        mFilePath = QDir(folder).filePath(QVLocalizedString(QString(kFileNameKey)));
     }
     bool readable = true;
     mStyles = QVBuiltInStyles::stylesFromArchive(readFile(), &readable);

@@ -9,8 +9,9 @@
 # seeds in tests/data (read only) and keeps what it finds new in
 # build-fuzz/fuzz/corpus/TARGET, so that a later run goes on from there.
 # Leaks are faults, as any bad read or write: an input that makes one is
-# saved under build-fuzz/fuzz/findings/TARGET; add it, once mended, to the
-# target's seeds so that every test run replays it. A leak of a system
+# saved under build-fuzz/fuzz/findings/TARGET (as is an input slower than
+# 10 s, counted apart); add it, once mended, to the target's seeds so that
+# every test run replays it. A leak of a system
 # library that the program cannot free is suppressed by name, narrowly, in
 # scripts/fuzz-leaks.supp.
 # The last lines say how many inputs ran and what was found.
@@ -74,6 +75,10 @@ set -e
 grep -E '^(#[0-9]+.*(INITED|DONE)|==[0-9]+==ERROR|SUMMARY|Done [0-9]+ runs)' "$log" || true
 
 runs="$(grep -Eo 'Done [0-9]+ runs' "$log" | grep -Eo '[0-9]+' | tail -1 || true)"
-found="$(find "$findings" -type f | wc -l)"
-echo "fuzz: $target ran ${runs:-?} inputs in $seconds s; corpus $(find "$corpus" -type f | wc -l) inputs; findings $found (in $findings); log $log"
+# Crashes, leaks, time-outs and memory past the limit; inputs that were
+# merely slow are counted apart.
+found="$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)"
+slow="$(find "$findings" -type f -name 'slow-unit-*' | wc -l)"
+echo "fuzz: $target ran ${runs:-?} inputs in $seconds s; corpus $(find "$corpus" -type f | wc -l) inputs;" \
+  "findings $found, slow inputs $slow (in $findings); log $log"
 exit "$status"

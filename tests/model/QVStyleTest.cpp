@@ -4,9 +4,11 @@
 #include "model/QVPreferredStyles.h"
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFileManager.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVStorageProblems.h"
+#include "support/FullDisk.h"
 #include "support/TestPaths.h"
 #include "tools/QVStylesSource.h"
 
@@ -357,6 +359,18 @@ TEST_F(StyleStores, AFolderThatCannotBeWrittenIsToldOnceAndLeftoversGo)
     const QStringList told = QVStorageProblems::sharedManager().takePendingMessages();
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains(dir.filePath(QStringLiteral("missing")))) << qPrintable(told[0]);
+
+    // A favourites folder that cannot be made whole (a full disk takes no
+    // file of it): told too.
+    const QString favorites = QFileInfo(saved).absolutePath();
+    QDir(favorites).removeRecursively();
+    store.setFilePath(QString());
+    onAFullDisk([&] { store.load(); });
+    EXPECT_TRUE(store.filePath().isEmpty());
+    const QStringList toldAgain = QVStorageProblems::sharedManager().takePendingMessages();
+    ASSERT_EQ(toldAgain.size(), 1);
+    EXPECT_TRUE(toldAgain[0].contains(favorites)) << qPrintable(toldAgain[0]);
+    ASSERT_EQ(QVFileManager::sharedManager().favoritesFolderPath(QVFileManager::NoAccessCheck), favorites);
 
     const QString path = dir.filePath(QStringLiteral("QVStyles.plist"));
     store.setFilePath(path);

@@ -1,6 +1,7 @@
 #include "platform/QVUserDefaults.h"
 
 #include "platform/QVStorageProblems.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,8 @@
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <limits>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,26 +186,6 @@ TEST_F(QVUserDefaultsTest, DefaultStoreIsTheProgramsSettings)
     EXPECT_EQ(settings.organizationName(), "Quirel");
     EXPECT_EQ(settings.applicationName(), "Quirel");
 }
-
-namespace {
-
-// Runs `write` as on a disk with no room left: every file the process
-// writes is limited to no bytes (the writes fail as on a full disk, for any
-// user, root too).
-template <typename Write> void onAFullDisk(Write write)
-{
-    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit none = before;
-    none.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &none);
-    write();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, ignored);
-}
-
-} // namespace
 
 // A settings folder that takes nothing (a full disk, a folder that cannot
 // be made, a read-only one): the user hears of it once, with the folder, and
