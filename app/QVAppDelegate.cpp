@@ -8,18 +8,30 @@
 #include "formula/QVImportedFormulas.h"
 #include "io/QVCorvanel3Import.h"
 #include "platform/QVFileManager.h"
+#include "platform/QVStorageProblems.h"
 #include "platform/QVUserDefaults.h"
 #include "values/QVDates.h"
 #include "values/QVDurations.h"
 #include "values/QVLocalization.h"
 #include "values/QVNumbers.h"
+#include "values/gui/QVSheetPresenter.h"
 
 #include <QCoreApplication>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <ctime>
+#include <utility>
 
-QVAppDelegate::QVAppDelegate() : mDocumentController(std::make_unique<QVDocumentController>()) {}
+QVAppDelegate::QVAppDelegate() : mDocumentController(std::make_unique<QVDocumentController>())
+{
+    mStorageProblems = QVNotificationCenter::defaultCenter().addObserver(
+        QLatin1String(QVStorageProblems::kDidReportNotification), nullptr,
+        [this](const QVNotification &) { scheduleStorageProblems(); });
+    // What was reported before the program could listen.
+    if (QVStorageProblems::sharedManager().hasPendingMessages())
+        scheduleStorageProblems();
+}
 
 QVAppDelegate::~QVAppDelegate() = default;
 
@@ -83,6 +95,25 @@ void QVAppDelegate::applicationDidFinishLaunching(const QStringList &files)
 bool QVAppDelegate::applicationShouldOpenUntitledFile() const
 {
     return QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(kCreateDocumentKey), true);
+}
+
+void QVAppDelegate::scheduleStorageProblems()
+{
+    if (std::exchange(mStorageProblemsScheduled, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        mStorageProblemsScheduled = false;
+        tellStorageProblems();
+    });
+}
+
+void QVAppDelegate::tellStorageProblems()
+{
+    const QStringList messages = QVStorageProblems::sharedManager().takePendingMessages();
+    if (messages.isEmpty())
+        return;
+    QVSheetPresenter::application().beginAlert(
+        QVAlert::applicationAlert(messages.join(QStringLiteral("\n\n"))), [](int) {});
 }
 
 void QVAppDelegate::qvNewDocument()

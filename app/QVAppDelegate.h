@@ -5,7 +5,12 @@
 // the user's date, number and duration formats, the localization), makes
 // the document controller and reopens the documents of the last run; it
 // answers whether an untitled document opens when none is, and carries the
-// application-wide actions (new document, help).
+// application-wide actions (new document, help). It tells the user, in an
+// alert of the application, what went wrong with the files the program
+// keeps for them (QVStorageProblems): each problem once, as soon as the
+// program can show it.
+
+#include "platform/QVNotificationCenter.h"
 
 #include <QObject>
 
@@ -42,5 +47,12 @@ public slots:
     void qvShowHelp();
 
 private:
+    // Shows the problems reported and not yet shown, at the next turn of
+    // the event loop (several reported together make one alert).
+    void scheduleStorageProblems();
+    void tellStorageProblems();
+
     std::unique_ptr<QVDocumentController> mDocumentController;
+    QVObserverToken mStorageProblems;
+    bool mStorageProblemsScheduled = false;
 };

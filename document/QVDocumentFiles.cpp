@@ -4,12 +4,12 @@
 #include "io/QVCorvanel3File.h"
 #include "io/QVCorvanel3Import.h"
 #include "model/QVList.h"
+#include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -277,31 +277,8 @@ QVError QVDocumentFiles::writeList(const QVList &list, const QString &path, QVLi
     // Only now does the new file take the old one's place.
     if (!file.commit())
         return unwritable(path, file.errorString());
-    removeSaveLeftovers(path);
+    QVFileManager::removeSaveLeftovers(path);
     return {};
-}
-
-int QVDocumentFiles::removeSaveLeftovers(const QString &path)
-{
-    // A save writes an unnamed temporary file, names it "<file>.XXXXXX"
-    // (six letters) beside the document, then renames it over the
-    // document; stopped in between, the named copy stays.
-    const QFileInfo document(path);
-    const QDir folder = document.dir();
-    const QRegularExpression leftover(
-        QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(document.fileName())));
-    // Listed whole: a name filter would read "[" or "*" of the name as a pattern.
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    int removed = 0;
-    for (const QString &name : names) {
-        const QFileInfo candidate(folder.filePath(name));
-        if (!leftover.match(name).hasMatch() || candidate.isSymLink() || !candidate.isFile() ||
-            candidate.ownerId() != document.ownerId())
-            continue;
-        if (QFile::remove(candidate.filePath()))
-            ++removed;
-    }
-    return removed;
 }
 
 QVError QVDocumentFiles::writeListToDevice(const QVList &list, QIODevice *device, const QString &path,
@@ -341,6 +318,34 @@ QVError QVDocumentFiles::diagnoseOpenFailure(const QString &path, const QVError 
     if (!info.isReadable() || !info.isWritable())
         return QVError::withFilePath(QVError::FileUnwritableError, path);
     return readError;
+}
+
+std::shared_ptr<QVList> QVDocumentFiles::readTemplate(const QString &path, QVError *error)
+{
+    const auto fail = [&](int code, const QString &reason = {}) -> std::shared_ptr<QVList> {
+        if (error) {
+            QVariantMap info{{gQVFilePathKey, QFileInfo(path).fileName()}};
+            if (!reason.isEmpty())
+                info.insert(gQVReasonKey, reason);
+            *error = QVError(code, info);
+        }
+        return nullptr;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QVError::TemplateFileUnreadableError, file.errorString());
+    bool failed = false;
+    QVError archiveError;
+    std::shared_ptr<QVList> list = listWithArchivedFile(file, &failed, &archiveError);
+    if (failed)
+        return fail(QVError::TemplateFileUnreadableError, file.errorString());
+    if (!list)
+        return fail(archiveError.code() == kQVListArchiveNewerVersionError
+                        ? QVError::TemplateVersionHigherError
+                        : QVError::TemplateUnreadableError);
+    if (error)
+        *error = {};
+    return list;
 }
 
 QVDocumentFiles::NewDocumentSource QVDocumentFiles::newDocumentSourceForValue(int preference)

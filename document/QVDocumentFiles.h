@@ -149,11 +149,6 @@ public:
                              QVListArchiveKind kind = QVListArchiveKind::Document);
     // The same onto a device (a test's failing device, a pipe); the device
     // is opened by the caller and left open. `path` names it in the error.
-    // The temporary files a save of the document at `path` left beside it
-    // when it was stopped between naming its temporary file and putting it
-    // in place ("name.quirel.AbCdEf"): removed by the next save. Only files
-    // of exactly that pattern go; answers how many.
-    static int removeSaveLeftovers(const QString &path);
     static QVError writeListToDevice(const QVList &list, QIODevice *device, const QString &path,
                                      QVListArchiveKind kind = QVListArchiveKind::Document);
 
@@ -182,6 +177,12 @@ public:
     // error (the file is no list: the new document stays empty, silently).
     static std::shared_ptr<QVList> readTemplateForNewDocument(const QString &path,
                                                               QVError *readError = nullptr);
+    // The list of a template file as the template chooser shows and uses
+    // it, read as a document is (its large arrays from the file); none and
+    // an error naming the template and why it cannot be read: its file
+    // cannot be read (with the system's reason), it is damaged or no
+    // template, or a newer version wrote it.
+    static std::shared_ptr<QVList> readTemplate(const QString &path, QVError *error = nullptr);
 
     // The converted copy's name beside `path`: the base name with the
     // document extension, or, when that is taken and `besideExisting`, the

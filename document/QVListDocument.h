@@ -711,7 +711,10 @@ private:
     // with its components) swapped with the present one, the rows rebuilt.
     // Installing marks the list's data saved unless told to keep its flag.
     bool runTaskStep(const char *actionKey, const std::function<void()> &install,
-                     std::vector<TaskFields> fields = {}, bool clearsListDirty = true);
+                     std::vector<TaskFields> fields, bool clearsListDirty = true);
+    // The same changing no task's fields (an overload: a default vector of
+    // a type only declared here would not compile everywhere).
+    bool runTaskStep(const char *actionKey, const std::function<void()> &install);
     // A step that changes the fields of tasks; when the current task is
     // among them, it is used again as saved.
     bool runTaskFieldsStep(const char *actionKey, const QVTaskPtr &currentDestination,

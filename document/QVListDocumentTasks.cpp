@@ -194,6 +194,11 @@ bool QVListDocument::runTaskFieldsStep(const char *actionKey, const QVTaskPtr &c
     return runTaskStep(actionKey, install, std::move(fields), clearsListDirty);
 }
 
+bool QVListDocument::runTaskStep(const char *actionKey, const std::function<void()> &install)
+{
+    return runTaskStep(actionKey, install, {});
+}
+
 bool QVListDocument::runTaskStep(const char *actionKey, const std::function<void()> &install,
                                  std::vector<TaskFields> fields, bool clearsListDirty)
 {

@@ -559,12 +559,13 @@ void QVEditor_Task_Column_Facette_Properties::refreshUITotal()
         item->setData(totalType);
         if (common && *common == totalType)
             shown = item->text();
-        connect(item, &QAction::triggered, this, [this, totalType] {
+        // Copied: a structured binding cannot be captured by every compiler.
+        connect(item, &QAction::triggered, this, [this, type = totalType] {
             if (!endEditing(mColumnTotalMenu))
                 return;
-            later([this, totalType] {
+            later([this, type] {
                 if (QVDocument *document = qvDocument())
-                    document->listDocument().commitUseColumnTotal(totalType);
+                    document->listDocument().commitUseColumnTotal(type);
             });
         });
     }

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the design stores' fuzz target: files of
 // favourite and built-in label and record-sheet designs with every field,
-// archives of older versions, and page-format property lists.
+// archives of older versions, damaged stores, and page-format property
+// lists.
 //   build-fuzz/fuzz/QVDesignStoreSeeds tests/data/designs
 #include "model/QVLabel.h"
 #include "model/QVSheet.h"
@@ -26,7 +27,8 @@ public:
     void initWithCoder(QVKeyedUnarchiver &) override {}
 };
 
-template <typename Design> std::shared_ptr<Design> fullDesign(const QString &name, quint32 fill, quint32 stroke)
+template <typename Design>
+std::shared_ptr<Design> fullDesign(const QString &name, quint32 fill, quint32 stroke)
 {
     auto d = std::make_shared<Design>();
     d->setDesignName(name);
@@ -95,21 +97,35 @@ int main(int argc, char **argv)
     ok &= write(folder, QStringLiteral("sheets.plist"),
                 store<QVSheet>({fullDesign<QVSheet>(QStringLiteral("Liste"), 2, 0x20000),
                                 fullDesign<QVSheet>(QStringLiteral("Rapport"), 1, 0)}));
-    ok &= write(folder, QStringLiteral("older-label.plist"), older(QStringLiteral("QVLabel"), [](QVKeyedArchiver &c) {
-                    c.encodeObjectForKey(QStringLiteral("Ancienne"), QStringLiteral("QVLabel_Name"));
-                    c.encodeObjectForKey(QVariantMap{{QStringLiteral("QVFormatLabelSizeH"), 25.4}},
-                                         QStringLiteral("QVLabel_Format"));
-                    c.encodeIntForKey(0x20002, QStringLiteral("QVLabel_Stroke"));
-                    c.encodeObjectForKey(QStringLiteral("cadre.png"), QStringLiteral("QVLabel_Stroke_Image_Name"));
-                    c.encodeIntForKey(3, QStringLiteral("QVLabel_Fill"));
-                    c.encodeIntForKey(1, QStringLiteral("QVLabel_Fill_Image_Origin"));
-                    c.encodeObjectForKey(QStringLiteral("fond.png"), QStringLiteral("QVLabel_Fill_Image_Name"));
-                }));
-    ok &= write(folder, QStringLiteral("older-sheet.plist"), older(QStringLiteral("QVSheet"), [](QVKeyedArchiver &c) {
+    ok &= write(
+        folder, QStringLiteral("older-label.plist"), older(QStringLiteral("QVLabel"), [](QVKeyedArchiver &c) {
+            c.encodeObjectForKey(QStringLiteral("Ancienne"), QStringLiteral("QVLabel_Name"));
+            c.encodeObjectForKey(QVariantMap{{QStringLiteral("QVFormatLabelSizeH"), 25.4}},
+                                 QStringLiteral("QVLabel_Format"));
+            c.encodeIntForKey(0x20002, QStringLiteral("QVLabel_Stroke"));
+            c.encodeObjectForKey(QStringLiteral("cadre.png"), QStringLiteral("QVLabel_Stroke_Image_Name"));
+            c.encodeIntForKey(3, QStringLiteral("QVLabel_Fill"));
+            c.encodeIntForKey(1, QStringLiteral("QVLabel_Fill_Image_Origin"));
+            c.encodeObjectForKey(QStringLiteral("fond.png"), QStringLiteral("QVLabel_Fill_Image_Name"));
+        }));
+    ok &= write(folder, QStringLiteral("older-sheet.plist"),
+                older(QStringLiteral("QVSheet"), [](QVKeyedArchiver &c) {
                     c.encodeObjectForKey(QStringLiteral("Ancienne"), QStringLiteral("QVSheet_Name"));
                     c.encodeIntForKey(0x20001, QStringLiteral("QVSheet_Stroke"));
                     c.encodeIntForKey(4, QStringLiteral("QVSheet_Fill"));
                 }));
+    // Damaged stores the readers refuse: a design whose graphics hold the
+    // design itself (kept alive by itself if read), one design named many
+    // times.
+    {
+        auto looped = fullDesign<QVLabel>(QStringLiteral("Boucle"), 0, 0);
+        looped->setDesignGraphics(QVDesign::Graphics{looped});
+        ok &= write(folder, QStringLiteral("label-holding-itself.plist"), store<QVLabel>({looped}));
+        looped->setDesignGraphics(std::nullopt);
+        const QVariant once = qvVariantFromObject(fullDesign<QVSheet>(QStringLiteral("Seule"), 0, 0));
+        ok &= write(folder, QStringLiteral("sheet-named-many-times.plist"),
+                    QVKeyedArchiver::archivedDataWithRootObject(QVariant(QVariantList(200, once))));
+    }
     const QVariantList formats{QVariantMap{{QStringLiteral("QVFormatName"), QStringLiteral("A4")},
                                            {QStringLiteral("QVFormatPageSizeH"), 210.0},
                                            {QStringLiteral("QVFormatPageSizeV"), 297.0},

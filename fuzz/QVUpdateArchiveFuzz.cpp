@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the unpacker of update archives, inside a
 // scratch folder within another: whatever the archive holds, nothing may
 // appear beside the scratch folder, and a refused or damaged archive leaves
-// the scratch folder empty.
+// the scratch folder empty. What it unpacks to is bounded as an update's is.
 #include "services/QVUpdateArchive.h"
 
 #include <QDir>
@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QString folder = outer.filePath(QStringLiteral("inside"));
     QDir().mkpath(folder);
-    const QVUpdateArchive::Result result = QVUpdateArchive::unpackData(bytes, folder);
+    // Twenty times the input, as for an archive whose catalog states no limit.
+    const QVUpdateArchive::Result result =
+        QVUpdateArchive::unpackData(bytes, folder, QVUpdateArchive::defaultSizeLimit(bytes.size()));
     const auto entries = [](const QString &path) {
         return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };

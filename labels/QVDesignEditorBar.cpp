@@ -105,9 +105,10 @@ QVDesignEditorBar::QVDesignEditorBar(QVDocument &document, QVDesignController &c
         {"makeSameHeight:", "Même hauteur", &QVLabelGraphicView::makeSameHeight}};
     for (const auto &[action, french, command] : aligns) {
         QAction *item = alignMenu->addAction(text(action, french));
-        connect(item, &QAction::triggered, this, [this, command] {
+        // Copied: a structured binding cannot be captured by every compiler.
+        connect(item, &QAction::triggered, this, [this, call = command] {
             if (mCanvas)
-                (mCanvas.data()->*command)();
+                (mCanvas.data()->*call)();
         });
     }
     mAlignButton->setMenu(alignMenu);

@@ -2,6 +2,7 @@
 
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
+#include "platform/QVKeyedUnarchiver.h"
 
 #include <QFile>
 
@@ -17,16 +18,23 @@ QVBuiltInStyles &QVBuiltInStyles::sharedManager()
     return *store;
 }
 
-QVStyleArray QVBuiltInStyles::stylesFromArchive(const QByteArray &data)
+QVStyleArray QVBuiltInStyles::stylesFromArchive(const QByteArray &data, bool *readable)
 {
     QVStyleArray styles;
-    if (data.isEmpty())
-        return styles;
-    const QVariant root = QVKeyedUnarchiver::unarchiveObjectWithData(
-        data, {QStringLiteral("NSArray"), QStringLiteral("QVStyle")});
-    for (const QVariant &item : root.toList())
-        if (QVStylePtr style = qvObjectFromVariant<QVStyle>(item))
-            styles.push_back(style);
+    bool read = true;
+    for (const QVariant &item :
+         QVKeyedUnarchiver::storeMembersWithData(data, QStringLiteral("QVStyle"), &read)) {
+        QVStylePtr style = qvObjectFromVariant<QVStyle>(item);
+        if (!style) {
+            // Not a file of styles.
+            read = false;
+            styles.clear();
+            break;
+        }
+        styles.push_back(style);
+    }
+    if (readable)
+        *readable = read;
     return styles;
 }
 

@@ -21,8 +21,9 @@ public:
     // Reads the resource again. Styles are named in French: in any other
     // language they are ordered by their translated names.
     void load();
-    // The styles of an archive, or nothing when it is empty or unreadable.
-    static QVStyleArray stylesFromArchive(const QByteArray &data);
+    // The styles of an archive, or nothing when it is empty or unreadable
+    // (then false in `readable`: not an array of distinct styles).
+    static QVStyleArray stylesFromArchive(const QByteArray &data, bool *readable = nullptr);
 
     // Does nothing: the resource belongs to the program.
     bool save() override { return false; }

@@ -4,8 +4,9 @@
 #include "model/QVSheet.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
-#include "platform/QVFormat.h"
 #include "platform/QVKeyedArchiver.h"
+#include "platform/QVKeyedUnarchiver.h"
+#include "platform/QVStorageProblems.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,12 +45,25 @@ void QVDesignStoreFile::setFilePath(const QString &path)
     mFileUnreadable = false;
 }
 
-QString QVDesignStoreFile::localizedMovedAsideMessage() const
+bool QVDesignStoreFile::moveUnreadableFileAside()
 {
-    if (mMovedAsidePath.isEmpty())
-        return {};
-    return qvFormat(QVLocalizedString(QStringLiteral("QVDesignStore_File_Moved_Aside")),
-                    {QFileInfo(mFilePath).fileName(), QFileInfo(mMovedAsidePath).fileName()});
+    const QString aside = QVFileManager::moveItemAside(mFilePath);
+    if (aside.isEmpty())
+        return false;
+    mMovedAsidePath = aside;
+    mFileUnreadable = false;
+    return true;
+}
+
+void QVDesignStoreFile::setAsideUnreadableFile()
+{
+    mMovedAsidePath.clear();
+    if (!mFileUnreadable || !QFileInfo::exists(mFilePath))
+        return;
+    // Kept under another name, so that what it held is not lost when the
+    // favourites are written again.
+    moveUnreadableFileAside();
+    QVStorageProblems::sharedManager().reportFileMovedAside(mFilePath, mMovedAsidePath);
 }
 
 bool QVDesignStoreFile::isWritableByModeBits(const QString &path)
@@ -63,9 +77,16 @@ bool QVDesignStoreFile::isWritableByModeBits(const QString &path)
 
 QString QVDesignStoreFile::favoritesFilePath(const QString &fileNameKey)
 {
-    const QString folder = QVFileManager::sharedManager().favoritesFolderPath(QVFileManager::NoAccessCheck);
-    if (folder.isEmpty())
+    QVError error;
+    const QString folder =
+        QVFileManager::sharedManager().favoritesFolderPath(QVFileManager::NoAccessCheck, &error);
+    if (folder.isEmpty()) {
+        // Nothing the user makes a favourite can outlive the run: they hear of it.
+        if (!error.folderPath().isEmpty())
+            QVStorageProblems::sharedManager().reportUnwritableFolder("QVStorage_Favorites_Unwritable",
+                                                                      error.folderPath());
         return {};
+    }
     // A translation is a file name, never a path.
     QString name = QVLocalizedString(fileNameKey);
     if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String(".."))
@@ -102,34 +123,34 @@ bool QVDesignStoreFile::writeFile(const QByteArray &data)
 {
     mLastError = QVError();
     mMovedAsidePath.clear();
-    if (mFilePath.isEmpty()) {
-        mLastError = QVError::withFilePath(QVError::FileUnwritableError, mFilePath);
+    const auto failed = [this](const QString &reason = {}) {
+        QVariantMap info{{gQVFilePathKey, mFilePath}};
+        if (!reason.isEmpty())
+            info.insert(gQVReasonKey, reason);
+        mLastError = QVError(QVError::FileUnwritableError, info);
+        if (mTellsWriteFailures && !mFilePath.isEmpty())
+            QVStorageProblems::sharedManager().reportUnwritableFolder(
+                "QVStorage_Favorites_Unwritable", QFileInfo(mFilePath).absolutePath(), reason);
         return false;
-    }
-    if (data.isEmpty() || !isWritableByModeBits(mFilePath)) {
-        mLastError = QVError::withFilePath(QVError::FileUnwritableError, mFilePath);
-        return false;
-    }
-    if (mFileUnreadable && QFileInfo::exists(mFilePath)) {
-        // Keep what could not be read, under another name beside it.
-        const QString aside = QVFileManager::moveItemAside(mFilePath);
-        if (aside.isEmpty()) {
-            mLastError = QVError::withFilePath(QVError::FileUnwritableError, mFilePath);
-            return false;
-        }
-        mMovedAsidePath = aside;
-    }
+    };
+    if (mFilePath.isEmpty() || data.isEmpty())
+        return failed();
+    if (!isWritableByModeBits(mFilePath))
+        return failed();
+    // Keep what could not be read, under another name beside it.
+    if (mFileUnreadable && QFileInfo::exists(mFilePath) && !moveUnreadableFileAside())
+        return failed();
     mFileUnreadable = false;
     QSaveFile file(mFilePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+    // Unbuffered: each write says how much the disk really took.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        mLastError = QVError::withFilePath(QVError::FileUnwritableError, mFilePath);
-        return false;
+        return failed(reason);
     }
-    if (!file.commit()) {
-        mLastError = QVError::withFilePath(QVError::FileUnwritableError, mFilePath);
-        return false;
-    }
+    if (!file.commit())
+        return failed(file.errorString());
+    QVFileManager::removeSaveLeftovers(mFilePath);
     return true;
 }
 
@@ -138,19 +159,12 @@ typename QVDesignStore<Design>::Designs QVDesignStore<Design>::designsFromArchiv
                                                                                   bool *readable)
 {
     Designs designs;
+    bool read = true;
+    const QVariantList members =
+        QVKeyedUnarchiver::storeMembersWithData(data, Design().archiveClassName(), &read);
     if (readable)
-        *readable = true;
-    if (data.isEmpty())
-        return designs;
-    int code = 0;
-    const QVariant root = QVKeyedUnarchiver::unarchiveObjectWithData(
-        data, {QStringLiteral("NSArray"), Design().archiveClassName()}, nullptr, &code);
-    if (code != 0 || (root.isValid() && root.typeId() != QMetaType::QVariantList)) {
-        if (readable)
-            *readable = false;
-        return designs;
-    }
-    for (const QVariant &item : root.toList()) {
+        *readable = read;
+    for (const QVariant &item : members) {
         DesignPtr design = qvObjectFromVariant<Design>(item);
         if (!design) {
             // Not a file of designs: kept as it is.

@@ -11,12 +11,20 @@
 //
 // Writing never loses a file: the new file is written aside and renamed
 // over the old one, so a failed write leaves the old file as it was and
-// answers false (lastError says why). A file that exists but cannot be
-// read is never overwritten: the first write moves it aside in its folder
-// ("name (old)", movedAsidePath) before writing the new one. A store writes
-// only where the running user's permissions allow it, as the file's mode
-// bits give them (so that a program run with every right still leaves an
-// installed bundle alone).
+// answers false (lastError says why); the next write removes what a write
+// stopped half way left beside the file. A file that exists but cannot be
+// read is never overwritten: the favourites move it aside in its folder
+// ("name (old)", movedAsidePath) as soon as they read it, and the user is
+// told once (QVStorageProblems); should it not move, the first write tries
+// again before writing the new one. The favourites also tell the user,
+// once per folder, when they cannot be written; the designs stay in memory
+// for the run. A store writes only where the running user's permissions
+// allow it, as the file's mode bits give them (so that a program run with
+// every right still leaves an installed bundle alone).
+//
+// A file's designs cost what the file holds: an array that names one
+// design twice, or a design that contains itself, makes the file unreadable
+// before its designs are made.
 
 #include "platform/QVError.h"
 
@@ -40,11 +48,9 @@ public:
 
     // Why the last write failed; no error after a write that succeeded.
     const QVError &lastError() const { return mLastError; }
-    // Where the last write put an unreadable file it found; empty when it
-    // found none.
+    // Where the last reading or write put an unreadable file it found;
+    // empty when it found none.
     QString movedAsidePath() const { return mMovedAsidePath; }
-    // The message that tells the user of it; empty when nothing was moved.
-    QString localizedMovedAsideMessage() const;
     // The file was there at the last reading but could not be read.
     bool isFileUnreadable() const { return mFileUnreadable; }
 
@@ -62,6 +68,10 @@ protected:
     // The file's bytes; empty when it is missing or cannot be opened.
     QByteArray readFile() const;
     void setFileUnreadable(bool unreadable) { mFileUnreadable = unreadable; }
+    // The favourites' part after reading: an unreadable file is moved aside
+    // and the user told. Their write failures are told too.
+    void setAsideUnreadableFile();
+    void setTellsWriteFailures(bool tells) { mTellsWriteFailures = tells; }
     // Writes `data` as the file, as told above.
     bool writeFile(const QByteArray &data);
     void setLastError(const QVError &error) { mLastError = error; }
@@ -70,8 +80,12 @@ protected:
 
 private:
     QVError mLastError;
+    // Moves the unreadable file aside; false when it stays.
+    bool moveUnreadableFileAside();
+
     QString mMovedAsidePath;
     bool mFileUnreadable = false;
+    bool mTellsWriteFailures = false;
 };
 
 template <typename Design> class QVDesignStore : public QVDesignStoreFile

@@ -560,6 +560,12 @@ std::shared_ptr<QVList> listWithArchivedFile(QFile &file, bool *unreadable, QVEr
     auto bytes = std::make_shared<QVArchiveFileBytes>();
     const bool read = bytes->read(file);
     if (unreadable)
-        *unreadable = !read;
-    return read ? listWithArchive(std::move(bytes), error) : nullptr;
+        *unreadable = !read && !bytes->isDamaged();
+    if (read)
+        return listWithArchive(std::move(bytes), error);
+    // A file refused for its structure is as unreadable as one the
+    // unarchiver refuses, without being read.
+    if (bytes->isDamaged() && error)
+        *error = QVError(kQVListArchiveUnreadableError);
+    return nullptr;
 }

@@ -54,5 +54,7 @@ std::shared_ptr<QVList> listWithArchivedData(const QByteArray &data, QVError *er
 std::shared_ptr<QVList> listWithArchivedFile(std::shared_ptr<QVArchiveFileBytes> file,
                                              QVError *error = nullptr);
 // The same for a file open for reading, whose bytes are read here. When
-// they cannot be read, nothing and `unreadable` set (the file tells why).
+// they cannot be read, nothing and `unreadable` set (the file tells why);
+// a large file whose structure does not hold together is refused with the
+// error 0x10000 before its contents are read.
 std::shared_ptr<QVList> listWithArchivedFile(QFile &file, bool *unreadable, QVError *error = nullptr);

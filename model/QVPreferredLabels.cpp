@@ -20,4 +20,5 @@ void QVPreferredLabels::load()
             mFilePath = favoritesFilePath(QString(kFileNameKey));
     }
     loadFromFile();
+    setAsideUnreadableFile();
 }

@@ -36,6 +36,6 @@ public:
     }
 
 private:
-    QVPreferredLabels() = default;
+    QVPreferredLabels() { setTellsWriteFailures(true); }
     bool mPathFound = false;
 };

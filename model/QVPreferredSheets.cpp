@@ -20,4 +20,5 @@ void QVPreferredSheets::load()
             mFilePath = favoritesFilePath(QString(kFileNameKey));
     }
     loadFromFile();
+    setAsideUnreadableFile();
 }

@@ -36,6 +36,6 @@ public:
     }
 
 private:
-    QVPreferredSheets() = default;
+    QVPreferredSheets() { setTellsWriteFailures(true); }
     bool mPathFound = false;
 };

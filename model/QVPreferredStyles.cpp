@@ -1,13 +1,7 @@
 #include "model/QVPreferredStyles.h"
 
 #include "model/QVBuiltInStyles.h"
-#include "platform/QVBundle.h"
-#include "platform/QVFileManager.h"
 #include "platform/QVKeyedArchiver.h"
-
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 QVPreferredStyles &QVPreferredStyles::sharedManager()
 {
@@ -23,22 +17,18 @@ void QVPreferredStyles::load()
 {
     mStyles.clear();
     if (mFilePath.isEmpty()) {
-        const QString folder =
-            QVFileManager::sharedManager().favoritesFolderPath(QVFileManager::NoAccessCheck);
-        if (folder.isEmpty())
+        mFilePath = favoritesFilePath(QString(kFileNameKey));
+        if (mFilePath.isEmpty())
             return;
-        mFilePath = QDir(folder).filePath(QVLocalizedString(QString(kFileNameKey)));
     }
-    QFile file(mFilePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    mStyles = QVBuiltInStyles::stylesFromArchive(file.readAll());
+    bool readable = true;
+    mStyles = QVBuiltInStyles::stylesFromArchive(readFile(), &readable);
+    setFileUnreadable(!readable);
+    setAsideUnreadableFile();
 }
 
 bool QVPreferredStyles::save()
 {
-    if (mFilePath.isEmpty())
-        return false;
     QVariantList root;
     for (const QVStylePtr &style : mStyles)
         root.append(qvVariantFromObject(style));
@@ -48,14 +38,5 @@ bool QVPreferredStyles::save()
     } catch (const QVArchiveException &) {
         return false;
     }
-    if (data.isEmpty())
-        return false;
-    QSaveFile file(mFilePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFile(data);
 }

@@ -3,13 +3,16 @@
 // an array of styles in the file "QVStyles.plist" of the personal
 // favourites folder, rewritten after every change.
 //
-// The file is only ever replaced by a complete new one (written aside, then
-// renamed over it): a failed archiving or writing leaves the old file as it
-// was.
+// The file is kept as the favourite designs' files are (QVDesignStoreFile):
+// only ever replaced by a complete new one (written aside, then renamed
+// over it), so that a failed archiving or writing leaves the old file as it
+// was and the user hears once that the folder cannot be written; a damaged
+// file is moved aside when it is read, and the user told.
 
+#include "model/QVDesignStore.h"
 #include "model/QVStyleStore.h"
 
-class QVPreferredStyles : public QVStyleStore
+class QVPreferredStyles : public QVStyleStore, public QVDesignStoreFile
 {
 public:
     static constexpr QLatin1StringView kFileNameKey{"QVStyles.plist"};
@@ -17,11 +20,6 @@ public:
 
     // Created and loaded on first use.
     static QVPreferredStyles &sharedManager();
-
-    // The file's path; empty while there is no favourites folder.
-    QString filePath() const { return mFilePath; }
-    // Another file (tests); the styles are not reloaded.
-    void setFilePath(const QString &path) { mFilePath = path; }
 
     // Reads the file; the store is empty when there is no favourites folder
     // or the file is missing, empty or unreadable.
@@ -32,7 +30,5 @@ public:
     QString didChangeNotificationName() const override { return QString(kDidChangeNotification); }
 
 private:
-    QVPreferredStyles() = default;
-
-    QString mFilePath;
+    QVPreferredStyles() { setTellsWriteFailures(true); }
 };

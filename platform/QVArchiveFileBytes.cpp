@@ -63,17 +63,33 @@ bool QVArchiveFileBytes::read(QFile &file, quint64 smallestDeferred)
     mFile = &file;
     mHoles.clear();
     mWritable = nullptr;
+    mDamaged = false;
+    mBytes.clear();
     const qint64 size = file.size();
-    if (file.isSequential() || size < qint64(2 * smallestDeferred) ||
-        quint64(size) >= std::numeric_limits<quint32>::max()) {
-        // Small, or beyond what the unarchiver reads (which refuses it).
+    if (file.isSequential() || size < qint64(2 * smallestDeferred)) {
+        mBytes = file.readAll();
+        return file.error() == QFileDevice::NoError;
+    }
+    // Beyond what the unarchiver reads.
+    if (quint64(size) >= std::numeric_limits<quint32>::max())
+        return damaged();
+    char header[kHeaderSize];
+    if (file.read(header, kHeaderSize) != qint64(kHeaderSize))
+        return false;
+    if (std::memcmp(header, "bplist00", kHeaderSize) != 0) {
+        // The text form, which nothing writes this large.
+        if (quint64(size) > kLargestTextArchive)
+            return damaged();
+        file.seek(0);
         mBytes = file.readAll();
         return file.error() == QFileDevice::NoError;
     }
     mBytes = QByteArray(size, Qt::Uninitialized);
     mWritable = mBytes.data();
-    if (!findHoles(smallestDeferred) || !readOutside(0, quint64(size)))
+    if (!findHoles(smallestDeferred) || !readOutside(0, quint64(size))) {
+        mBytes.clear();
         return false;
+    }
     keepOnlyUnreached();
     return true;
 }
@@ -102,7 +118,9 @@ bool QVArchiveFileBytes::findHoles(quint64 smallestDeferred)
         !readAt(size - kTrailerSize, kTrailerSize, mWritable + size - kTrailerSize))
         return false;
     Trailer trailer;
-    if (readTrailer(bytes, size, trailer) || trailer.count > kMostObjects)
+    if (readTrailer(bytes, size, trailer))
+        return damaged();
+    if (trailer.count > kMostObjects)
         return true; // read whole: the unarchiver tells what is wrong
     if (!readAt(trailer.table, size - kTrailerSize - trailer.table, mWritable + trailer.table))
         return false;
@@ -113,7 +131,7 @@ bool QVArchiveFileBytes::findHoles(quint64 smallestDeferred)
     for (quint64 index = 0; index < trailer.count; ++index) {
         const quint64 offset = objectOffset(bytes, trailer, index);
         if (offset < kHeaderSize || offset >= trailer.table)
-            return true;
+            return damaged();
         objects.emplace_back(offset, index);
     }
     std::sort(objects.begin(), objects.end());

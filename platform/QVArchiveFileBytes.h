@@ -13,8 +13,14 @@
 // Only data whose contents no other object of the file reaches are left for
 // later: the structure (trailer, offset table, object heads, references,
 // strings) is read whole, and a damaged file whose objects overlap one
-// another has the overlapped contents read at once. A file that is not a
-// binary property list, or a small one, is read whole.
+// another has the overlapped contents read at once. A small file is read
+// whole.
+//
+// A large file whose structure does not hold together (a binary property
+// list whose trailer or offset table points outside it, a file of another
+// kind too large to be an archive's text form, a file beyond what the
+// unarchiver reads) is refused as damaged before anything else of it is
+// read: a damaged file costs no more than its first and last bytes.
 
 #include <QByteArray>
 #include <QFile>
@@ -26,11 +32,16 @@ class QVArchiveFileBytes
 public:
     // Data objects of at least this many bytes are left for later.
     static constexpr quint64 kSmallestDeferred = 64 * 1024;
+    // The largest archive read that is not a binary property list (the
+    // text form, which the program never writes).
+    static constexpr quint64 kLargestTextArchive = 64 * 1024 * 1024;
 
     // Reads `file` (open for reading, kept open while the bytes are in use:
-    // the holes are read from it). False when the file cannot be read; the
-    // file tells why.
+    // the holes are read from it). False when the file cannot be read (the
+    // file tells why) or is damaged (isDamaged()).
     bool read(QFile &file, quint64 smallestDeferred = kSmallestDeferred);
+    // The last read refused the file for its structure, not for the disk.
+    bool isDamaged() const { return mDamaged; }
 
     // The file's bytes, of its size; the holes hold nothing meaningful
     // until filled.
@@ -54,6 +65,11 @@ private:
 
     bool readAt(quint64 offset, quint64 length, char *to);
     bool readOutside(quint64 from, quint64 to);
+    bool damaged()
+    {
+        mDamaged = true;
+        return false;
+    }
     bool findHoles(quint64 smallestDeferred);
     void keepOnlyUnreached();
     void fillHole(size_t index);
@@ -63,4 +79,5 @@ private:
     QByteArray mBytes;
     char *mWritable = nullptr; // mBytes' storage, written as holes are filled even while shared
     std::vector<Hole> mHoles;  // in file order, disjoint
+    bool mDamaged = false;
 };

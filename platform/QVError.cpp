@@ -49,6 +49,15 @@ QString QVError::messageOfCode(int code, const QVariantMap &userInfo)
         return filePath.isEmpty()
                    ? QVLocalizedString(QStringLiteral("QVError_Unarchive_Error_Version_Higher"))
                    : withPath("QVError_Unarchive_Error_Version_Higher_File", filePath);
+    case TemplateUnreadableError:
+        fileKey = "QVError_Template_Unreadable_File";
+        break;
+    case TemplateVersionHigherError:
+        fileKey = "QVError_Template_Version_Higher_File";
+        break;
+    case TemplateFileUnreadableError:
+        fileKey = "QVError_Template_Unreadable_Error_File";
+        break;
     case SpreadsheetFileError:
         return QVLocalizedString(QStringLiteral("QVError_Folder_XLS_File_Open_Error"));
     case ImportNotSupportedYetError:

@@ -23,6 +23,9 @@ public:
     {
         UnarchiveError = 0x10000,              // the document archive cannot be read
         UnarchiveVersionHigherError = 0x10001, // written by a newer version
+        TemplateUnreadableError = 0x10002,     // a template that is damaged or no template
+        TemplateVersionHigherError = 0x10003,  // a template written by a newer version
+        TemplateFileUnreadableError = 0x10004, // a template's file that cannot be read
         FileDoesntExistError = 0x20001,
         FileUnreadableError = 0x20002,
         FileUnwritableError = 0x20003,

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringEncoder>
 
@@ -148,6 +149,29 @@ QString QVFileManager::moveItemAside(const QString &path)
         return failure ? QString() : candidate;
     }
     return {};
+}
+
+int QVFileManager::removeSaveLeftovers(const QString &path)
+{
+    // A save writes an unnamed temporary file, names it "<file>.XXXXXX"
+    // (six letters) beside the file, then renames it over the file;
+    // stopped in between, the named copy stays.
+    const QFileInfo saved(path);
+    const QDir folder = saved.dir();
+    const QRegularExpression leftover(
+        QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(saved.fileName())));
+    // Listed whole: a name filter would read "[" or "*" of the name as a pattern.
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    int removed = 0;
+    for (const QString &name : names) {
+        const QFileInfo candidate(folder.filePath(name));
+        if (!leftover.match(name).hasMatch() || candidate.isSymLink() || !candidate.isFile() ||
+            candidate.ownerId() != saved.ownerId())
+            continue;
+        if (QFile::remove(candidate.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QString QVFileManager::personalFolderPath(Folder folder, unsigned flags, QVError *error)

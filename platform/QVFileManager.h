@@ -83,6 +83,14 @@ public:
     // when nothing was there or it could not be moved.
     static QString moveItemAside(const QString &path);
 
+    // The temporary files that writing the file at `path` left beside it
+    // when it was stopped between naming its temporary file and putting it
+    // in place ("name.AbCdEf": six letters, as every save through a
+    // temporary file names them): removed by the next write of that file.
+    // Only files of exactly that pattern and of the file's owner go;
+    // answers how many.
+    static int removeSaveLeftovers(const QString &path);
+
     // Whether a name read from outside (a document, a template, the
     // clipboard) is one file name and nothing more: not empty, not "." or
     // "..", without a separator or a NUL. Only such names are looked up in

@@ -380,6 +380,27 @@ struct QVKeyedUnarchiver::Private
         checked.insert(memo);
     }
 
+    // Refuses an array that names one member twice, reading only its
+    // references.
+    void checkDistinctMembers(quint64 uid)
+    {
+        if (kindOf(uid) != Kind::Array)
+            return; // the class check says what is wrong
+        PNode array = dictItem(objectAt(uid), "NS.objects");
+        if (!array || nodeType(array) != PLIST_ARRAY)
+            return;
+        QSet<quint64> seen;
+        for (quint64 i = 0; i < array->length; ++i) {
+            quint64 member = 0;
+            if (!uidOf(reader->item(array, i), &member))
+                continue; // the class check says what is wrong
+            if (seen.contains(member))
+                fail(QVArchiveException::BadReference,
+                     QStringLiteral("an array that names one object twice"));
+            seen.insert(member);
+        }
+    }
+
     void checkAllowed(quint64 uid, const QStringList &allowed)
     {
         QSet<quint64> seen;
@@ -1089,6 +1110,32 @@ QVariant QVKeyedUnarchiver::decodeTopObjectOfClasses(const QStringList &allowedC
         fail(QVArchiveException::BadValue, QStringLiteral("the top \"%1\" is not an object").arg(key));
     d->checkAllowed(uid, allowedClasses);
     return d->resolve(uid);
+}
+
+QVariantList QVKeyedUnarchiver::storeMembersWithData(const QByteArray &data, const QString &className,
+                                                     bool *readable)
+{
+    if (readable)
+        *readable = true;
+    if (data.isEmpty())
+        return {};
+    try {
+        QVKeyedUnarchiver unarchiver(data);
+        unarchiver.setRefusesCycles(true);
+        PNode node = unarchiver.d->dictItem(unarchiver.d->top, "root");
+        quint64 uid = 0;
+        if (node && unarchiver.d->uidOf(node, &uid))
+            unarchiver.d->checkDistinctMembers(uid);
+        const QVariant root = unarchiver.decodeTopObjectOfClasses({QStringLiteral("NSArray"), className});
+        if (!root.isValid() || root.typeId() == QMetaType::QVariantList)
+            return root.toList();
+    } catch (const QVArchiveException &) {
+    } catch (const std::exception &) {
+        // An object's own decoding may fail in its own way.
+    }
+    if (readable)
+        *readable = false;
+    return {};
 }
 
 QVariant QVKeyedUnarchiver::unarchiveObjectWithData(const QByteArray &data, const QStringList &allowedClasses,

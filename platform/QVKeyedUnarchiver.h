@@ -69,6 +69,16 @@ public:
     static QVariant unarchiveObjectWithData(const QByteArray &data, const QStringList &allowedClasses,
                                             QString *error = nullptr, int *code = nullptr);
 
+    // The members of a store's file (favourite designs, favourite styles):
+    // an archive whose root is an array of distinct objects of the
+    // registered class `className`, none of which contains itself. An array
+    // that names one object twice is refused before any member is read, so
+    // that reading costs what the file really holds, not what it names.
+    // Nothing and false in `readable` for anything else; empty bytes hold
+    // nothing. The caller checks that each member is of the class.
+    static QVariantList storeMembersWithData(const QByteArray &data, const QString &className,
+                                             bool *readable = nullptr);
+
     // Inside initWithCoder: values of the object being read. An absent key
     // answers 0, NO, nothing. A value of the wrong type throws BadValue.
     bool containsValueForKey(const QString &key) const;

@@ -1,11 +1,16 @@
 #include "platform/QVUserDefaults.h"
 
+#include "platform/QVFileManager.h"
+#include "platform/QVStorageProblems.h"
+
+#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -13,6 +18,7 @@ struct Store
 {
     std::unique_ptr<QSettings> settings;
     QVariantMap registered;
+    bool leftoversRemoved = false; // by the first write of the run
 };
 
 Store &store()
@@ -51,11 +57,27 @@ QVariant unwrappedFromStorage(const QVariant &value)
     return value;
 }
 
+// Writes the settings at once. A folder that does not take them (a full
+// or read-only disk) is told of once; the values stay in memory for the
+// run. The first write of a run also removes what a write stopped half way
+// left beside the file.
+void saveNow(QSettings &settings)
+{
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        QVStorageProblems::sharedManager().reportUnwritableFolder(
+            "QVStorage_Settings_Unwritable", QFileInfo(settings.fileName()).absolutePath());
+        return;
+    }
+    if (!std::exchange(store().leftoversRemoved, true))
+        QVFileManager::removeSaveLeftovers(settings.fileName());
+}
+
 void writeValue(const QString &key, const QVariant &value)
 {
     QSettings &settings = QVUserDefaults::standardUserDefaults();
     settings.setValue(key, wrappedForStorage(value));
-    settings.sync();
+    saveNow(settings);
 }
 
 // Position after leading spaces and an optional sign; *negative tells the sign.
@@ -158,6 +180,7 @@ void QVUserDefaults::setStorageLocation(const QString &iniFilePath)
     Store &s = store();
     if (s.settings)
         s.settings->sync();
+    s.leftoversRemoved = false;
     if (iniFilePath.isEmpty())
         s.settings.reset();
     else
@@ -237,7 +260,7 @@ void QVUserDefaults::removeObjectForKey(const QString &key)
 {
     QSettings &settings = standardUserDefaults();
     settings.remove(key);
-    settings.sync();
+    saveNow(settings);
 }
 
 int QVUserDefaults::weekFirstDay()

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -225,12 +226,15 @@ void QVInternetUpdate::check(bool inWindow, QWidget *window)
 {
     if (mState != Idle)
         return;
-    mUpdateFolderPathDistantURL = QVUpdateCatalog::feedFolderUrl(
-        QVUserDefaults::stringValueForKeyInDefaultValue(QLatin1String(kFeedUrlKey), QString()));
+    const QString setting =
+        QVUserDefaults::stringValueForKeyInDefaultValue(QLatin1String(kFeedUrlKey), QString());
+    bool refused = false;
+    mUpdateFolderPathDistantURL = QVUpdateCatalog::feedFolderUrl(setting, &refused);
     if (mUpdateFolderPathDistantURL.isEmpty()) {
         // Nothing was asked of anyone: the result must not say up to date.
         setLastSearchDate(QVClock::now());
-        setLastSearchResult(text("QVInternetUpdate_No_Feed"));
+        setLastSearchResult(refused ? qvFormat(text("QVInternetUpdate_Feed_Refused"), {setting.trimmed()})
+                                    : text("QVInternetUpdate_No_Feed"));
         QVNotificationCenter::defaultCenter().postNotificationName(
             QLatin1String(kStateDidChangeNotification));
         emit stateChanged(mState);
@@ -319,7 +323,7 @@ bool QVInternetUpdate::receiveBytes(const QByteArray &bytes)
         // The bar and the text move with each whole percent, not with each
         // piece that arrives (thousands of them).
         if (mCatalog.size > 0) {
-            const int percent = int(std::min(100.0, mUpdateVersionQuirelSize / mCatalog.size * 100));
+            const int percent = int(std::min(100.0, mUpdateVersionQuirelSize / double(mCatalog.size) * 100));
             if (percent != mUpdateProgressIndicator->value()) {
                 mUpdateProgressIndicator->setValue(percent);
                 mUpdateProgressText->setText(
@@ -380,10 +384,14 @@ void QVInternetUpdate::finishDownload(QString failure)
     mLocalSource.reset();
     if (mDownloadFile && (!mDownloadFile->flush() || mDownloadFile->error() != QFile::NoError))
         mDownloadWriteFailed = true;
+    // The archive must be the size the catalog gives, no more, no less.
+    const bool archive = mState == ArchiveDownloading;
     if (mDownloadTooLarge)
-        failure = text("QVInternetUpdate_Download_Too_Large");
+        failure = archive ? archiveSizeError() : text("QVInternetUpdate_Download_Too_Large");
     else if (mDownloadWriteFailed && mDownloadFile)
         failure = mDownloadFile->errorString();
+    else if (archive && failure.isEmpty() && mDownloadFile && mDownloadFile->size() != mCatalog.size)
+        failure = archiveSizeError();
     if (mDownloadFile)
         mDownloadFile->close();
     if (mState == ArchiveDownloading && failure.isEmpty() && mDownloadDigest)
@@ -516,6 +524,19 @@ void QVInternetUpdate::readMeDownloaded()
     setState(ReadMeShown);
 }
 
+QString QVInternetUpdate::sizeText(qint64 bytes)
+{
+    const QLocale locale;
+    if (bytes < 1000000)
+        return qvFormat(text("QVInternetUpdate_Bytes"), {locale.toString(bytes)});
+    return qvFormat(text("QVInternetUpdate_Megabytes"), {locale.toString(double(bytes) / 1e6, 'f', 1)});
+}
+
+QString QVInternetUpdate::archiveSizeError() const
+{
+    return qvFormat(text("QVInternetUpdate_Archive_Size_Error"), {sizeText(mCatalog.size)});
+}
+
 bool QVInternetUpdate::hasUnsavedDocuments() const
 {
     if (mUnsavedDocuments)
@@ -560,7 +581,8 @@ void QVInternetUpdate::updateInstall()
     mArchiveDigest.clear();
     const QUrl archive = QVUpdateCatalog::feedFileUrl(mUpdateFolderPathDistantURL,
                                                       QVUpdateCatalog::archiveFileName(mCatalog.version));
-    if (startURLDownload(archive, mQuirelFilePathLocalGZ, 0)) {
+    // Never more than the catalog announces.
+    if (startURLDownload(archive, mQuirelFilePathLocalGZ, mCatalog.size)) {
         setLastSearchDate(QVClock::now());
         setLastSearchResult(qvFormat(text("QVInternetUpdate_Quirel_Error"), {QStringLiteral("Error")}));
         forgetDownload();

@@ -135,6 +135,9 @@ public:
     // Where the updater keeps its files now; empty while idle.
     QString workFolder() const;
 
+    // A number of bytes as the messages give it.
+    static QString sizeText(qint64 bytes);
+
     // The program's own defaults.
     static QString defaultInstallPrefix();
     static QString defaultInstallerProgram();
@@ -158,6 +161,8 @@ private:
     void readMeDownloaded();
     bool ensureWorkFolder();
     void endSearch(const QString &result);
+    // Why an archive that is not the catalog's size is refused.
+    QString archiveSizeError() const;
 
     // The windows.
     void buildUpdateWindow();
@@ -174,13 +179,14 @@ private:
 
     // The installation.
     void install(bool resumed);
-    void unpacked(const QVUpdateArchive::Result &result);
+    void unpacked(const QVUpdateArchive::Result &result, qint64 limit);
     void runInstaller(const QString &package);
     void installerOutput();
     void applyInstallerOutput(const QVInstallerOutputParser::Changes &changes);
     void installerFinished(int exitCode, QProcess::ExitStatus status);
     void installerFailedToStart();
     void failInstallation(const QString &error);
+    QString installingError() const;
 
     quint32 mState = Idle;
     QDateTime mNextSearchDate;

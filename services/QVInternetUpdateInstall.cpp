@@ -43,6 +43,11 @@ void QVInternetUpdate::install(bool resumed)
     mInstalling = true;
     mUpdateCancelInstall->hide();
     // Nothing is unpacked that is not the archive the catalog names.
+    if (QFileInfo(mQuirelFilePathLocalGZ).size() != mCatalog.size) {
+        QFile::remove(mQuirelFilePathLocalGZ);
+        failInstallation(archiveSizeError());
+        return;
+    }
     const QByteArray digest =
         resumed || mArchiveDigest.isEmpty() ? QVSha256::ofFile(mQuirelFilePathLocalGZ) : mArchiveDigest;
     if (digest.isEmpty() || digest != mCatalog.digest) {
@@ -62,20 +67,37 @@ void QVInternetUpdate::install(bool resumed)
         failInstallation(text("QVInternetUpdate_Quirel_Decompressing_Error"));
         return;
     }
+    // A small archive must not fill the temporary folder: it unpacks to
+    // what the catalog says, or to a sane multiple of its size.
+    const qint64 limit =
+        mCatalog.unpackedSize > 0 ? mCatalog.unpackedSize : QVUpdateArchive::defaultSizeLimit(mCatalog.size);
     auto *watcher = new QFutureWatcher<QVUpdateArchive::Result>(this);
-    connect(watcher, &QFutureWatcher<QVUpdateArchive::Result>::finished, this, [this, watcher] {
+    connect(watcher, &QFutureWatcher<QVUpdateArchive::Result>::finished, this, [this, watcher, limit] {
         watcher->deleteLater();
-        unpacked(watcher->result());
+        unpacked(watcher->result(), limit);
     });
-    watcher->setFuture(QtConcurrent::run(&QVUpdateArchive::unpack, mQuirelFilePathLocalGZ, folder));
+    watcher->setFuture(QtConcurrent::run(&QVUpdateArchive::unpack, mQuirelFilePathLocalGZ, folder, limit));
 }
 
-void QVInternetUpdate::unpacked(const QVUpdateArchive::Result &result)
+void QVInternetUpdate::unpacked(const QVUpdateArchive::Result &result, qint64 limit)
 {
-    if (!result.ok()) {
-        failInstallation(result.failure == QVUpdateArchive::Failure::Refused
-                             ? text("QVInternetUpdate_Archive_Refused")
-                             : text("QVInternetUpdate_Quirel_Decompressing_Error"));
+    switch (result.failure) {
+    case QVUpdateArchive::Failure::None:
+        break;
+    case QVUpdateArchive::Failure::Refused:
+        failInstallation(text("QVInternetUpdate_Archive_Refused"));
+        return;
+    case QVUpdateArchive::Failure::LinkOutside:
+        failInstallation(text("QVInternetUpdate_Archive_Link_Outside"));
+        return;
+    case QVUpdateArchive::Failure::TooLarge:
+        failInstallation(qvFormat(text("QVInternetUpdate_Archive_Too_Large"), {sizeText(limit)}));
+        return;
+    case QVUpdateArchive::Failure::WriteFailed:
+        failInstallation(qvFormat(text("QVInternetUpdate_Archive_Unwritable"), {QDir::tempPath()}));
+        return;
+    case QVUpdateArchive::Failure::Unreadable:
+        failInstallation(text("QVInternetUpdate_Quirel_Decompressing_Error"));
         return;
     }
     const QFileInfo package(mQuirelFilePathLocalPKG);
@@ -125,7 +147,7 @@ void QVInternetUpdate::applyInstallerOutput(const QVInstallerOutputParser::Chang
             qvFormat(text("QVInternetUpdate_Progression_Installing_X"), {mInstallerOutput->phase()}));
     if (changes.error) {
         // Failed for good: the rest of the output is read and no longer examined.
-        const QString error = text("QVInternetUpdate_Quirel_Installing_Error");
+        const QString error = installingError();
         mUpdateProgressIndicator->setValue(0);
         setLastSearchDate(QVClock::now());
         setLastSearchResult(qvFormat(text("QVInternetUpdate_Quirel_Error"), {error}));
@@ -143,7 +165,7 @@ void QVInternetUpdate::installerFinished(int exitCode, QProcess::ExitStatus stat
     mInstaller.release()->deleteLater();
     mInstalling = false;
     if (reportedError) {
-        showFailure(text("QVInternetUpdate_Quirel_Installing_Error"));
+        showFailure(installingError());
         return;
     }
     if (status != QProcess::NormalExit || exitCode != 0) {
@@ -159,6 +181,16 @@ void QVInternetUpdate::installerFinished(int exitCode, QProcess::ExitStatus stat
     mUpdateCancelInstall->setText(text("Fermer"));
     mUpdateCancelInstall->show();
     setState(Installed);
+}
+
+QString QVInternetUpdate::installingError() const
+{
+    // The installer says why, and what became of the installed version.
+    QString why;
+    if (mInstallerOutput)
+        why = mInstallerOutput->errorLine().mid(int(qstrlen("installer: Error"))).trimmed();
+    return why.isEmpty() ? text("QVInternetUpdate_Quirel_Installing_Error")
+                         : qvFormat(text("QVInternetUpdate_Quirel_Installing_Error_Why"), {why});
 }
 
 void QVInternetUpdate::installerFailedToStart()

@@ -1,12 +1,11 @@
 #include "services/QVModel.h"
 
-#include "model/QVListArchive.h"
+#include "document/QVDocumentFiles.h"
 #include "services/QVBuiltInModels.h"
 #include "services/QVPersonalModels.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QFile>
 #include <QUuid>
 
 namespace {
@@ -16,19 +15,8 @@ std::shared_ptr<QVList> readList(const QVModel &model, QVError *error)
     const std::optional<QString> path = model.fullPath(error);
     if (!path)
         return nullptr;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QVError::withFilePath(QVError::FileUnreadableError, *path);
-        return nullptr;
-    }
-    // Read as an opened document is: a template that keeps its rows reads
-    // as fast as the same file opened.
-    bool failed = false;
-    std::shared_ptr<QVList> list = listWithArchivedFile(file, &failed);
-    if (failed && error)
-        *error = QVError::withFilePath(QVError::FileUnreadableError, *path);
-    return list;
+    // Read as an opened document is, and never without saying why not.
+    return QVDocumentFiles::readTemplate(*path, error);
 }
 
 } // namespace

@@ -8,11 +8,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 using QVLocalized::text;
@@ -33,6 +38,13 @@ struct Item
     qint64 size = 0;
     QString linkTarget; // as the link holds it
 };
+
+// The parts of a staging folder: the new items, the items they replace,
+// and the list of what did not exist before (one relative path a line).
+const QString kNew = QStringLiteral("new");
+const QString kOld = QStringLiteral("old");
+const QString kReplaced = QStringLiteral("replaced"); // "old" once everything is in place
+const QString kCreated = QStringLiteral("created");
 
 QString rawLinkTarget(const QString &path)
 {
@@ -68,30 +80,110 @@ bool writable(const QString &path, bool isFolder)
     return QFileInfo(existingAncestor(path)).isWritable();
 }
 
-} // namespace
-
-bool install(const QString &package, const QString &target, const Output &output)
+// True for anything at the path, a dangling link included.
+bool itemExists(const QString &path)
 {
-    const auto fail = [&output](const QString &why) {
-        output(QStringLiteral("installer: Error ") + why);
-        return false;
-    };
-    const QFileInfo packageInfo(package);
-    if (!packageInfo.isDir())
-        return fail(qvFormat(text("QVInstaller_Error_No_Package"), {package}));
-    if (target.isEmpty() || !QFileInfo(target).isDir())
-        return fail(qvFormat(text("QVInstaller_Error_No_Target"), {target}));
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
 
-    output(QStringLiteral("installer:PHASE:") + text("QVInstaller_Phase_Checking"));
-    const QString root = packageInfo.absoluteFilePath();
-    std::vector<Item> items;
-    qint64 total = 0;
-    QDirIterator entries(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+// Renames without following links; the system's reason on failure.
+bool renameItem(const QString &from, const QString &to, QString *reason = nullptr)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (reason)
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+bool removeItem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir().rmdir(path);
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+QString withReason(const QString &message, const QString &reason)
+{
+    return reason.isEmpty() ? message : qvFormat(text("QVError_With_Reason"), {message, reason});
+}
+
+class Installation
+{
+public:
+    Installation(const QString &package, const QString &target, const Output &output, const Options &options)
+        : mRoot(package), mTarget(target), mOutput(output), mOptions(options)
+    {
+    }
+    bool run();
+
+private:
+    // Keeps why the install stops; run() says it, with what became of the
+    // prefix.
+    bool fail(const QString &why)
+    {
+        if (mFailure.isEmpty())
+            mFailure = why;
+        return false;
+    }
+    bool unwritable(const QString &destination, const QString &reason)
+    {
+        return fail(withReason(qvFormat(text("QVInstaller_Error_Unwritable"), {destination}), reason));
+    }
+    QString destination(const Item &item) const { return mTarget.filePath(item.relative); }
+    QString staged(const QString &part, const Item &item) const
+    {
+        return mStaging + QLatin1Char('/') + part + QLatin1Char('/') + item.relative;
+    }
+    void progress(qint64 done)
+    {
+        // The copying is the long part; the renaming that follows is quick.
+        const int percent = mTotal > 0 ? int(done * 95 / mTotal) : 95;
+        if (percent != mLastPercent) {
+            mLastPercent = percent;
+            mOutput(QStringLiteral("installer:%") + QString::number(double(percent) / 100, 'f', 2));
+        }
+    }
+
+    bool scan();
+    bool stage();
+    bool stageFile(const Item &item, qint64 &done);
+    bool swap();
+    bool swapItem(const Item &item);
+    // Puts back what the swap replaced and removes what it added; false
+    // when something could not be put back.
+    bool rollBack();
+    void noteCreated(const QString &relative);
+    bool install(QTemporaryDir &staging);
+
+    QString mRoot;
+    QDir mTarget;
+    const Output &mOutput;
+    const Options &mOptions;
+    std::vector<Item> mItems;
+    qint64 mTotal = 0;
+    int mLastPercent = -1;
+    QString mStaging;
+    QString mFailure;
+    QFile mCreatedList;
+    struct Swapped
+    {
+        const Item *item;
+        bool replaced; // the old item is in the staging folder
+    };
+    std::vector<Swapped> mSwapped;
+};
+
+bool Installation::scan()
+{
+    QDirIterator entries(mRoot, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QFileInfo info = entries.nextFileInfo();
         Item item;
-        item.relative = info.absoluteFilePath().mid(root.size() + 1);
+        item.relative = info.absoluteFilePath().mid(mRoot.size() + 1);
         if (!QVUpdateArchive::isSafeMemberPath(item.relative))
             return fail(qvFormat(text("QVInstaller_Error_Outside"), {item.relative}));
         if (info.isSymLink()) {
@@ -104,67 +196,247 @@ bool install(const QString &package, const QString &target, const Output &output
         } else if (info.isFile()) {
             item.kind = Item::File;
             item.size = info.size();
-            total += item.size;
+            mTotal += item.size;
         } else {
             return fail(qvFormat(text("QVInstaller_Error_Outside"), {item.relative}));
         }
-        items.push_back(item);
+        // Nothing of the installer's own is replaced by a package.
+        if (item.relative.startsWith(QLatin1String(kStagingPrefix)))
+            return fail(qvFormat(text("QVInstaller_Error_Outside"), {item.relative}));
+        mItems.push_back(item);
     }
     // Folders before what they hold.
-    std::sort(items.begin(), items.end(),
+    std::sort(mItems.begin(), mItems.end(),
               [](const Item &a, const Item &b) { return a.relative < b.relative; });
+    for (const Item &item : mItems)
+        if (!writable(destination(item), item.kind == Item::Folder))
+            return unwritable(destination(item), QString());
+    // Room for the new files beside the old ones, which stay until the end.
+    const QStorageInfo disk(mTarget.absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < mTotal)
+        return fail(qvFormat(text("QVInstaller_Error_No_Room"), {mTarget.absolutePath()}));
+    return true;
+}
 
-    const QDir targetDir(QFileInfo(target).absoluteFilePath());
-    for (const Item &item : items)
-        if (!writable(targetDir.filePath(item.relative), item.kind == Item::Folder))
-            return fail(qvFormat(text("QVInstaller_Error_Unwritable"), {targetDir.filePath(item.relative)}));
+bool Installation::stageFile(const Item &item, qint64 &done)
+{
+    QFile in(mRoot + QLatin1Char('/') + item.relative);
+    QFile out(staged(kNew, item));
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(
+            withReason(qvFormat(text("QVInstaller_Error_Unreadable"), {in.fileName()}), in.errorString()));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return unwritable(destination(item), out.errorString());
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 read;
+    while ((read = in.read(buffer.data(), buffer.size())) > 0) {
+        if (out.write(buffer.constData(), read) != read)
+            return unwritable(destination(item), out.errorString());
+        done += read;
+        progress(done);
+    }
+    if (read < 0)
+        return fail(
+            withReason(qvFormat(text("QVInstaller_Error_Unreadable"), {in.fileName()}), in.errorString()));
+    // What the disk did not take shows here at the latest.
+    if (::fsync(out.handle()) != 0)
+        return unwritable(destination(item), QString::fromLocal8Bit(std::strerror(errno)));
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return unwritable(destination(item), out.errorString());
+    out.setPermissions(in.permissions());
+    return true;
+}
 
-    output(QStringLiteral("installer:PHASE:") + text("QVInstaller_Phase_Copying"));
+bool Installation::stage()
+{
     qint64 done = 0;
-    int lastPercent = -1;
-    for (const Item &item : items) {
-        const QString source = QDir(root).filePath(item.relative);
-        const QString destination = targetDir.filePath(item.relative);
+    for (const Item &item : mItems) {
         switch (item.kind) {
         case Item::Folder:
-            if (!QDir().mkpath(destination))
-                return fail(qvFormat(text("QVInstaller_Error_Unwritable"), {destination}));
+            // The old side too, so that replaced files can be moved in
+            // without making anything later.
+            if (!QDir().mkpath(staged(kNew, item)) || !QDir().mkpath(staged(kOld, item)))
+                return unwritable(destination(item), QString());
             break;
-        case Item::Link: {
-            QFile::remove(destination);
-            if (!QFile::link(item.linkTarget, destination))
-                return fail(qvFormat(text("QVInstaller_Error_Unwritable"), {destination}));
+        case Item::Link:
+            if (!QFile::link(item.linkTarget, staged(kNew, item)))
+                return unwritable(destination(item), QString());
             break;
-        }
-        case Item::File: {
-            QFile in(source);
-            QSaveFile out(destination);
-            out.setDirectWriteFallback(false);
-            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-                return fail(qvFormat(text("QVInstaller_Error_Unwritable"), {destination}));
-            QByteArray buffer(1 << 20, Qt::Uninitialized);
-            qint64 read;
-            while ((read = in.read(buffer.data(), buffer.size())) > 0) {
-                if (out.write(buffer.constData(), read) != read)
-                    return fail(qvFormat(text("QVInstaller_Error_Unwritable"), {destination}));
-                done += read;
-                const int percent = total > 0 ? int(done * 100 / total) : 100;
-                if (percent != lastPercent) {
-                    lastPercent = percent;
-                    output(QStringLiteral("installer:%") +
-                           QString::number(double(done) / double(total), 'f', 4));
-                }
-            }
-            if (read < 0 || !out.commit())
-                return fail(qvFormat(text("QVInstaller_Error_Unwritable"), {destination}));
-            QFile::setPermissions(destination, in.permissions());
+        case Item::File:
+            if (!stageFile(item, done))
+                return false;
             break;
-        }
         }
     }
-    output(QStringLiteral("installer:%1"));
-    output(QStringLiteral("installer:PHASE:") + text("QVInstaller_Phase_Done"));
     return true;
+}
+
+void Installation::noteCreated(const QString &relative)
+{
+    // Flushed at once: an install stopped right after still knows it.
+    mCreatedList.write(QFile::encodeName(relative) + '\n');
+    mCreatedList.flush();
+}
+
+bool Installation::swapItem(const Item &item)
+{
+    const QString to = destination(item);
+    if (item.kind == Item::Folder) {
+        if (QFileInfo(to).isDir())
+            return true;
+        noteCreated(item.relative);
+        if (!QDir().mkdir(to))
+            return unwritable(to, QString());
+        mSwapped.push_back({&item, false});
+        return true;
+    }
+    QString reason;
+    const bool replacing = itemExists(to);
+    if (replacing) {
+        if (!renameItem(to, staged(kOld, item), &reason))
+            return unwritable(to, reason);
+    } else {
+        noteCreated(item.relative);
+    }
+    mSwapped.push_back({&item, replacing});
+    if ((mOptions.beforeRename && !mOptions.beforeRename(to)) || !renameItem(staged(kNew, item), to, &reason))
+        return unwritable(to, reason);
+    return true;
+}
+
+bool Installation::swap()
+{
+    mCreatedList.setFileName(mStaging + QLatin1Char('/') + kCreated);
+    if (!mCreatedList.open(QIODevice::WriteOnly))
+        return unwritable(mCreatedList.fileName(), mCreatedList.errorString());
+    for (const Item &item : mItems)
+        if (!swapItem(item))
+            return false;
+    mCreatedList.close();
+    mSwapped.clear();
+    // From here on the new version is the installed one: a stopped install
+    // found later puts nothing back.
+    renameItem(mStaging + QLatin1Char('/') + kOld, mStaging + QLatin1Char('/') + kReplaced);
+    return true;
+}
+
+bool Installation::rollBack()
+{
+    bool whole = true;
+    for (auto it = mSwapped.rbegin(); it != mSwapped.rend(); ++it) {
+        const QString to = destination(*it->item);
+        if (it->replaced) {
+            if (!renameItem(staged(kOld, *it->item), to))
+                whole = false;
+        } else if (itemExists(to) && !removeItem(to)) {
+            whole = false;
+        }
+    }
+    mSwapped.clear();
+    return whole;
+}
+
+bool Installation::install(QTemporaryDir &staging)
+{
+    if (!staging.isValid())
+        return unwritable(mTarget.absolutePath(), staging.errorString());
+    mStaging = staging.path();
+    mOutput(QStringLiteral("installer:PHASE:") + text("QVInstaller_Phase_Copying"));
+    if (!QDir().mkpath(mStaging + QLatin1Char('/') + kNew) ||
+        !QDir().mkpath(mStaging + QLatin1Char('/') + kOld))
+        return unwritable(mStaging, QString());
+    // Nothing in the prefix has changed yet: failing here leaves it as it was.
+    if (!stage())
+        return false;
+    mOutput(QStringLiteral("installer:PHASE:") + text("QVInstaller_Phase_Replacing"));
+    return swap();
+}
+
+bool Installation::run()
+{
+    mOutput(QStringLiteral("installer:PHASE:") + text("QVInstaller_Phase_Checking"));
+    bool installed = scan();
+    if (installed) {
+        QTemporaryDir staging(mTarget.filePath(QLatin1String(kStagingPrefix) + QStringLiteral("XXXXXX")));
+        installed = install(staging);
+        mCreatedList.close();
+        if (!installed && !rollBack()) {
+            // What could not be put back stays in the staging folder, for
+            // the next install to put back.
+            staging.setAutoRemove(false);
+            mOutput(QStringLiteral("installer: Error ") +
+                    qvFormat(text("QVInstaller_Error_Not_Restored"), {mFailure}));
+            return false;
+        }
+    }
+    if (!installed) {
+        mOutput(QStringLiteral("installer: Error ") +
+                qvFormat(text("QVInstaller_Error_Unchanged"), {mFailure}));
+        return false;
+    }
+    mOutput(QStringLiteral("installer:%1"));
+    mOutput(QStringLiteral("installer:PHASE:") + text("QVInstaller_Phase_Done"));
+    return true;
+}
+
+// A staging folder left by an install that was stopped while it renamed:
+// the files it had replaced go back, the items it had added go.
+void recoverStoppedInstall(const QDir &target, const QString &staging)
+{
+    const QString old = staging + QLatin1Char('/') + kOld;
+    QStringList created;
+    QFile list(staging + QLatin1Char('/') + kCreated);
+    if (QFileInfo(old).isDir() && list.open(QIODevice::ReadOnly)) {
+        while (!list.atEnd()) {
+            QByteArray line = list.readLine();
+            if (line.endsWith('\n'))
+                line.chop(1);
+            const QString relative = QFile::decodeName(line);
+            if (QVUpdateArchive::isSafeMemberPath(relative))
+                created.prepend(relative);
+        }
+        QDirIterator replaced(old, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                              QDirIterator::Subdirectories);
+        while (replaced.hasNext()) {
+            const QFileInfo info = replaced.nextFileInfo();
+            if (info.isDir() && !info.isSymLink())
+                continue;
+            renameItem(info.filePath(), target.filePath(info.filePath().mid(old.size() + 1)));
+        }
+        for (const QString &relative : created)
+            if (itemExists(target.filePath(relative)))
+                removeItem(target.filePath(relative));
+    }
+    QDir(staging).removeRecursively();
+}
+
+} // namespace
+
+bool install(const QString &package, const QString &target, const Output &output, const Options &options)
+{
+    const auto fail = [&output](const QString &why) {
+        output(QStringLiteral("installer: Error ") + why);
+        return false;
+    };
+    const QFileInfo packageInfo(package);
+    if (!packageInfo.isDir())
+        return fail(qvFormat(text("QVInstaller_Error_No_Package"), {package}));
+    if (target.isEmpty() || !QFileInfo(target).isDir())
+        return fail(qvFormat(text("QVInstaller_Error_No_Target"), {target}));
+    const QDir targetDir(QFileInfo(target).absoluteFilePath());
+
+    // One install at a time: a staging folder found while holding the
+    // lock is the remains of a stopped one.
+    QLockFile lock(targetDir.filePath(QLatin1String(kStagingPrefix) + QStringLiteral("lock")));
+    if (!lock.tryLock(0))
+        return fail(qvFormat(text("QVInstaller_Error_Busy"), {targetDir.absolutePath()}));
+    const QStringList stopped = targetDir.entryList({QLatin1String(kStagingPrefix) + QLatin1Char('*')},
+                                                    QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : stopped)
+        recoverStoppedInstall(targetDir, targetDir.filePath(name));
+
+    return Installation(packageInfo.absoluteFilePath(), targetDir.absolutePath(), output, options).run();
 }
 
 } // namespace QVPackageInstaller

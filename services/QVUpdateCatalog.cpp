@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -46,6 +47,21 @@ QString wholeNumber(QStringView part)
     while (start < end && part[start] == u'0')
         ++start;
     return part.mid(start, end - start).toString();
+}
+
+// A number of bytes as a catalog states it: a whole number from 1 to the
+// largest size, stored as an integer or a real.
+bool byteCount(const QVariant &value, qint64 *bytes)
+{
+    const int type = value.typeId();
+    if (type != QMetaType::LongLong && type != QMetaType::ULongLong && type != QMetaType::Int &&
+        type != QMetaType::UInt && type != QMetaType::Double && type != QMetaType::Float)
+        return false;
+    const double number = value.toDouble();
+    if (!(number >= 1 && number <= double(QVUpdateCatalog::kLargestSize)) || number != std::floor(number))
+        return false;
+    *bytes = qint64(number);
+    return true;
 }
 
 } // namespace
@@ -115,10 +131,13 @@ std::optional<Entry> readCatalog(const QByteArray &data, QString *error)
     result.version = version.toString();
     if (!isValidVersion(result.version))
         return fail(QStringLiteral("the version is not digits and dots"));
-    const QVariant size = entry.value(QLatin1String(kSizeKey));
-    bool ok = false;
-    const double bytes = size.toDouble(&ok);
-    result.size = ok && bytes > 0 && bytes < 1e15 ? bytes : 0;
+    // The download is bounded by the size and must match it: no size, no
+    // update.
+    if (!byteCount(entry.value(QLatin1String(kSizeKey)), &result.size))
+        return fail(QStringLiteral("no size of the archive"));
+    if (const QVariant unpacked = entry.value(QLatin1String(kUnpackedSizeKey));
+        unpacked.isValid() && !byteCount(unpacked, &result.unpackedSize))
+        return fail(QStringLiteral("the unpacked size is not a number of bytes"));
     const QVariant digest = entry.value(QLatin1String(kDigestKey));
     static const QRegularExpression hex(QStringLiteral("\\A[0-9A-Fa-f]{64}\\z"));
     if (digest.typeId() != QMetaType::QString || !hex.match(digest.toString()).hasMatch())
@@ -163,22 +182,26 @@ QString packageFolderName(const QString &version)
     return QStringLiteral("Quirel_Update_%1.pkg").arg(underscoredVersion(version));
 }
 
-QUrl feedFolderUrl(const QString &setting)
+QUrl feedFolderUrl(const QString &setting, bool *refused)
 {
     const QString text = setting.trimmed();
+    if (refused)
+        *refused = false;
     if (text.isEmpty())
         return {};
-    if (text.startsWith(QLatin1Char('/')))
-        return QUrl::fromLocalFile(text);
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid())
-        return {};
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https") && !url.host().isEmpty())
-        return url;
-    if (scheme == QLatin1String("file") && url.host().isEmpty() && QDir::isAbsolutePath(url.toLocalFile()))
-        return url;
-    return {};
+    QUrl folder;
+    if (text.startsWith(QLatin1Char('/'))) {
+        folder = QUrl::fromLocalFile(text);
+    } else if (const QUrl url(text, QUrl::StrictMode); url.isValid()) {
+        const QString scheme = url.scheme().toLower();
+        if ((scheme == QLatin1String("https") && !url.host().isEmpty()) ||
+            (scheme == QLatin1String("file") && url.host().isEmpty() &&
+             QDir::isAbsolutePath(url.toLocalFile())))
+            folder = url;
+    }
+    if (refused)
+        *refused = folder.isEmpty();
+    return folder;
 }
 
 QUrl feedFileUrl(const QUrl &folder, const QString &fileName)

@@ -5,8 +5,9 @@
 // The feed is a folder (an https address or a local folder) holding
 // "QuirelUpdate.plist", a property list whose top dictionary holds under
 // "Quirel" a dictionary with "Version" (the newest version, digits and at
-// most three dots), "Size" (the archive's size in bytes) and "SHA256" (the
-// archive's digest, 64 hexadecimal digits). Beside it lie the read-me pages
+// most three dots), "Size" (the archive's size in bytes), "SHA256" (the
+// archive's digest, 64 hexadecimal digits) and, optionally, "UnpackedSize"
+// (the most bytes the archive unpacks to). Beside it lie the read-me pages
 // "Quirel_Update_<V>_<lang>.html" and the archive "Quirel_Update_<V>.gz", a
 // gzip-compressed tar archive holding the folder "Quirel_Update_<V>.pkg",
 // where <V> is the version with its dots made underscores.
@@ -32,6 +33,9 @@ inline constexpr const char *kProductKey = "Quirel";
 inline constexpr const char *kVersionKey = "Version";
 inline constexpr const char *kSizeKey = "Size";
 inline constexpr const char *kDigestKey = "SHA256";
+inline constexpr const char *kUnpackedSizeKey = "UnpackedSize";
+// The largest archive, and unpacked archive, a catalog may announce.
+inline constexpr qint64 kLargestSize = qint64(1) << 36;
 
 // Compares two versions part by part as whole numbers of any length, a
 // missing part counting as 0 (1.300 is newer than 1.256, 2 equals 2.0):
@@ -44,13 +48,15 @@ bool isValidVersion(const QString &version);
 struct Entry
 {
     QString version;
-    double size = 0;   // bytes, as the catalog says
-    QByteArray digest; // 32 bytes
+    qint64 size = 0;         // the archive's bytes, as the catalog says
+    QByteArray digest;       // 32 bytes
+    qint64 unpackedSize = 0; // the most it unpacks to; 0 when not said
 };
 
 // The catalog's newest version; nothing, with a reason, when the data is
 // not a property list, lacks "Quirel" or its "Version", names an invalid
-// version or lacks a well-formed digest.
+// version, lacks a well-formed digest or a size (a whole number of bytes,
+// at least one), or states an unpacked size that is not one.
 std::optional<Entry> readCatalog(const QByteArray &data, QString *error = nullptr);
 
 // The language code of the read-me pages: "en" for 1, "sp" for 3, "de" for
@@ -63,8 +69,9 @@ QString packageFolderName(const QString &version);
 
 // The feed folder a setting names: an https address, a file address or an
 // absolute local path; an empty URL for anything else (http, relative paths,
-// other schemes), which the updater never reads.
-QUrl feedFolderUrl(const QString &setting);
+// other schemes), which the updater never reads. `refused` tells a setting
+// that names something from an empty one.
+QUrl feedFolderUrl(const QString &setting, bool *refused = nullptr);
 // A file of the feed folder.
 QUrl feedFileUrl(const QUrl &folder, const QString &fileName);
 

@@ -36,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -237,7 +238,8 @@ void BM_UnpackInProcess(benchmark::State &state)
         state.PauseTiming();
         auto folder = std::make_unique<QTemporaryDir>(benchFolder() + QStringLiteral("/unpack-XXXXXX"));
         state.ResumeTiming();
-        const QVUpdateArchive::Result result = QVUpdateArchive::unpack(archive, folder->path());
+        const QVUpdateArchive::Result result = QVUpdateArchive::unpack(
+            archive, folder->path(), QVUpdateArchive::defaultSizeLimit(QFileInfo(archive).size()));
         state.PauseTiming();
         summary = result.ok() ? treeSummary(folder->path()) : QByteArray();
         folder.reset();

@@ -12,6 +12,7 @@
 #include "app/QVHelp.h"
 #include "document/QVDocumentFiles.h"
 #include "platform/QVBundle.h"
+#include "platform/QVStorageProblems.h"
 #include "platform/QVUserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -394,4 +395,34 @@ TEST(Program, QtsOwnTextsFollowTheProgramsLanguage)
     EXPECT_EQ(QString(english.at(0)).remove(u'&'), QStringLiteral("Cancel"));
     for (int i = 0; i < english.size(); ++i)
         EXPECT_NE(english.at(i), french.at(i)) << english.at(i).toStdString();
+}
+
+// Settings that cannot be written are told of in one alert of the program,
+// naming the folder, and only once however many settings fail after.
+TEST(Program, SettingsThatCannotBeWrittenAreToldOnce)
+{
+    Program program;
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+    QVStorageProblems::sharedManager().reset();
+    program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    const QString blocker = program.path("a file");
+    QFile(blocker).open(QIODevice::WriteOnly);
+    const QString folder = blocker + QStringLiteral("/settings");
+    QVUserDefaults::setStorageLocation(folder + QStringLiteral("/Quirel.conf"));
+    QVUserDefaults::setBoolValueForKey(false, QLatin1String(QVAppDelegate::kCreateDocumentKey));
+    QVUserDefaults::setIntValueForKey(3, QStringLiteral("Another setting"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program.presenter.requests().isEmpty(); }, 5000));
+    program.presenter.deliverAnswers();
+    QVUserDefaults::setIntValueForKey(4, QStringLiteral("Another setting"));
+    QTest::qWait(50);
+    // The change holds for the run.
+    EXPECT_FALSE(program.delegate.applicationShouldOpenUntitledFile());
+    QVUserDefaults::setStorageLocation(QString());
+    ASSERT_EQ(program.presenter.requests().size(), 1);
+    const QVAlert &alert = program.presenter.requests().first().alert;
+    EXPECT_EQ(alert.messageText, QStringLiteral("Quirel"));
+    EXPECT_TRUE(alert.informativeText.contains(folder)) << qPrintable(alert.informativeText);
+    EXPECT_TRUE(alert.informativeText.contains(QStringLiteral("jusqu’à ce que vous quittiez Quirel")))
+        << qPrintable(alert.informativeText);
+    QVBundle::mainBundle().setLanguageFolder(QString());
 }

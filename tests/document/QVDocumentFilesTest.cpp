@@ -557,4 +557,14 @@ TEST_F(Files, TheNextSaveRemovesTheLeftoversOfAStoppedSave)
         EXPECT_TRUE(QFileInfo(path(name + QStringLiteral(".LiNkEd"))).isSymLink());
         EXPECT_EQ(contents(file), whole(doc.list()));
     }
+    // A template's save, the same.
+    const QString model = path(QStringLiteral("Mine.quirelmodel"));
+    ASSERT_TRUE(doc.saveAsModel(model, {}).isNull());
+    QTemporaryFile stopped(model);
+    stopped.setAutoRemove(false);
+    ASSERT_TRUE(stopped.open());
+    const QString leftover = stopped.fileName();
+    stopped.close();
+    ASSERT_TRUE(doc.saveAsModel(model, {}).isNull());
+    EXPECT_FALSE(QFile::exists(leftover));
 }

@@ -2,13 +2,17 @@
 // on files in temporary folders.
 #include "platform/QVBundle.h"
 #include "platform/QVError.h"
+#include "platform/QVStorageProblems.h"
 #include "tests/formula/FormulaDocumentHelpers.h"
 #include "tests/model/QVDesignFixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -147,10 +151,26 @@ TYPED_TEST(DesignStores, DesignsRoundTripThroughTheFile)
     EXPECT_EQ(read.designFormat(), full->designFormat());
 }
 
+// A file that cannot be read is moved aside as soon as it is read, and the
+// user told once, with the names; what can be read stays where it is.
 TYPED_TEST(DesignStores, MissingEmptyOrUnreadableFilesLeaveTheStoreEmpty)
 {
+    using Design = typename TypeParam::Design;
     auto &store = TypeParam::favorites();
     const QString file = store.filePath();
+    QVariantList two{qvVariantFromObject(design<Design>("Un", "1")),
+                     qvVariantFromObject(design<Design>("Deux", "2"))};
+    const QByteArray whole = QVKeyedArchiver::archivedDataWithRootObject(QVariant(two));
+    // A design whose graphics hold the design itself.
+    const auto looped = design<Design>("Boucle", "B");
+    looped->setDesignGraphics(QVDesign::Graphics{looped});
+    const QByteArray cycle =
+        QVKeyedArchiver::archivedDataWithRootObject(QVariant(QVariantList{qvVariantFromObject(looped)}));
+    looped->setDesignGraphics(std::nullopt);
+    // One design named many times: a store never names a design twice.
+    const QVariant one = qvVariantFromObject(design<Design>("Seul", "S"));
+    const QByteArray repeated =
+        QVKeyedArchiver::archivedDataWithRootObject(QVariant(QVariantList(1000, one)));
     struct Case
     {
         const char *what;
@@ -165,41 +185,86 @@ TYPED_TEST(DesignStores, MissingEmptyOrUnreadableFilesLeaveTheStoreEmpty)
          QVKeyedArchiver::archivedDataWithRootObject(QVariant(QStringLiteral("x"))), true},
         {"an array of other things",
          QVKeyedArchiver::archivedDataWithRootObject(QVariant(QVariantList{QStringLiteral("x")})), true},
+        {"a truncated store", whole.left(whole.size() / 2), true},
+        {"a design that contains itself", cycle, true},
+        {"one design named a thousand times", repeated, true},
     };
     for (const Case &item : cases) {
         SCOPED_TRACE(item.what);
+        QVStorageProblems::sharedManager().reset();
         QFile::remove(file);
+        QFile::remove(file + QStringLiteral(" (old)"));
         if (item.contents)
             ASSERT_TRUE(writeFile(file, *item.contents));
-        store.setDesigns({design<typename TypeParam::Design>("left over")});
+        store.setDesigns({design<Design>("left over")});
         store.load();
         EXPECT_TRUE(store.designs().empty());
         EXPECT_FALSE(store.defaultDesign());
-        EXPECT_EQ(store.isFileUnreadable(), item.unreadable);
+        EXPECT_FALSE(store.isFileUnreadable());
+        const QStringList told = QVStorageProblems::sharedManager().takePendingMessages();
+        if (item.unreadable) {
+            const QString aside = file + QStringLiteral(" (old)");
+            EXPECT_EQ(store.movedAsidePath(), aside);
+            EXPECT_FALSE(QFile::exists(file));
+            EXPECT_EQ(readFile(aside), *item.contents);
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(QFileInfo(file).fileName()));
+            EXPECT_TRUE(told[0].contains(QFileInfo(aside).fileName()));
+        } else {
+            EXPECT_TRUE(store.movedAsidePath().isEmpty());
+            EXPECT_EQ(QFile::exists(file), item.contents.has_value());
+            EXPECT_TRUE(told.isEmpty());
+        }
     }
+    // What can be read still is.
+    ASSERT_TRUE(writeFile(file, whole));
+    store.load();
+    EXPECT_EQ(store.designsNames(), (QStringList{"Un", "Deux"}));
 }
 
-TYPED_TEST(DesignStores, UnreadableFileIsMovedAsideBeforeTheFirstWrite)
+TYPED_TEST(DesignStores, AMovedFileIsToldOnceAndTheNextWriteStartsAnew)
 {
     using Design = typename TypeParam::Design;
     auto &store = TypeParam::favorites();
     const QString file = store.filePath();
+    QVStorageProblems::sharedManager().reset();
     ASSERT_TRUE(writeFile(file, "not an archive"));
     store.load();
-    ASSERT_TRUE(store.isFileUnreadable());
-
-    ASSERT_TRUE(store.addDesign(design<Design>("Nouveau", "N")));
     const QString aside = file + QStringLiteral(" (old)");
     EXPECT_EQ(store.movedAsidePath(), aside);
-    EXPECT_EQ(readFile(aside), QByteArray("not an archive"));
-    EXPECT_EQ(namesOf(this->read(file)), (QStringList{"Nouveau"}));
-    EXPECT_TRUE(store.localizedMovedAsideMessage().contains(QFileInfo(aside).fileName()));
+    EXPECT_EQ(QVStorageProblems::sharedManager().takePendingMessages().size(), 1);
+    // Read again: nothing more to tell.
+    store.load();
+    EXPECT_TRUE(QVStorageProblems::sharedManager().takePendingMessages().isEmpty());
 
-    // Only once: the next write replaces the file it wrote.
-    ASSERT_TRUE(store.addDesign(design<Design>("Autre", "O")));
+    ASSERT_TRUE(store.addDesign(design<Design>("Nouveau", "N")));
+    EXPECT_EQ(namesOf(this->read(file)), (QStringList{"Nouveau"}));
+    EXPECT_EQ(readFile(aside), QByteArray("not an archive"));
     EXPECT_TRUE(store.movedAsidePath().isEmpty());
-    EXPECT_TRUE(store.localizedMovedAsideMessage().isEmpty());
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(" (old 2)")));
+}
+
+// A write stopped between naming its temporary file and putting it in
+// place leaves the named copy beside the store; the next write removes it.
+TYPED_TEST(DesignStores, TheNextWriteRemovesTheLeftoversOfAStoppedWrite)
+{
+    using Design = typename TypeParam::Design;
+    auto &store = TypeParam::favorites();
+    const QString file = store.filePath();
+    QStringList leftovers;
+    for (int i = 0; i < 2; ++i) {
+        QTemporaryFile stopped(file);
+        stopped.setAutoRemove(false);
+        ASSERT_TRUE(stopped.open());
+        stopped.write("half");
+        leftovers << stopped.fileName();
+    }
+    const QString other = file + QStringLiteral(".bak");
+    ASSERT_TRUE(writeFile(other, "keep"));
+    ASSERT_TRUE(store.addDesign(design<Design>("Fiche", "A")));
+    for (const QString &leftover : leftovers)
+        EXPECT_FALSE(QFile::exists(leftover)) << qPrintable(leftover);
+    EXPECT_EQ(readFile(other), QByteArray("keep"));
 }
 
 TYPED_TEST(DesignStores, FailedWriteKeepsTheOldFileAndSaysWhy)
@@ -210,13 +275,19 @@ TYPED_TEST(DesignStores, FailedWriteKeepsTheOldFileAndSaysWhy)
     const QByteArray before = readFile(store.filePath());
     ASSERT_TRUE(QFile::setPermissions(this->folder.path(), QFile::ReadOwner | QFile::ExeOwner));
 
+    QVStorageProblems::sharedManager().reset();
     EXPECT_FALSE(store.addDesign(design<Design>("Nouveau", "N")));
     EXPECT_EQ(store.lastError().code(), QVError::FileUnwritableError);
     EXPECT_EQ(store.lastError().filePath(), store.filePath());
     EXPECT_FALSE(store.lastError().localizedDescription().isEmpty());
     EXPECT_EQ(readFile(store.filePath()), before);
-    // The store keeps what it was given.
+    // The store keeps what it was given for the run, and the user hears of
+    // the folder once, however many writes fail.
     EXPECT_EQ(store.designsNames(), (QStringList{"Ancien", "Nouveau"}));
+    EXPECT_FALSE(store.addDesign(design<Design>("Autre", "O")));
+    const QStringList told = QVStorageProblems::sharedManager().takePendingMessages();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(this->folder.path())) << qPrintable(told[0]);
 
     ASSERT_TRUE(
         QFile::setPermissions(this->folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));

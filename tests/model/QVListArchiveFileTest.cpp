@@ -64,7 +64,12 @@ protected:
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         auto bytes = std::make_shared<QVArchiveFileBytes>();
-        EXPECT_TRUE(bytes->read(file, kArchiveFileSmallest));
+        if (!bytes->read(file, kArchiveFileSmallest)) {
+            // Refused for its structure before its contents were read.
+            EXPECT_TRUE(bytes->isDamaged());
+            read.error = QVError(kQVListArchiveUnreadableError);
+            return read;
+        }
         read.holes = bytes->hasHoles();
         read.list = listWithArchivedFile(std::move(bytes), &read.error);
         return read;

@@ -1,18 +1,22 @@
 #include "model/QVStyle.h"
-#include "support/TestPaths.h"
 #include "model/QVBuiltInStyles.h"
 #include "model/QVList.h"
 #include "model/QVPreferredStyles.h"
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFileManager.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVNotificationCenter.h"
+#include "platform/QVStorageProblems.h"
+#include "support/FullDisk.h"
+#include "support/TestPaths.h"
 #include "tools/QVStylesSource.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -293,25 +297,92 @@ TEST_F(StyleStores, ReplacingTheFileLeavesNoTemporaryBehind)
     EXPECT_EQ(store.styles().size(), 3u);
 }
 
+// A damaged favourites file is moved aside as soon as it is read, and the
+// user told once; an empty one is simply empty.
 TEST_F(StyleStores, UnreadableFavouritesLeaveTheStoreEmpty)
 {
     QVPreferredStyles &store = QVPreferredStyles::sharedManager();
     QTemporaryDir dir;
     const QString saved = store.filePath();
     const QString path = dir.filePath(QStringLiteral("QVStyles.plist"));
-    for (const QByteArray &contents :
-         {QByteArray(), QByteArray("garbage"), QByteArray("bplist00\xff\xff", 10)}) {
+    const QVariant style = qvVariantFromObject(makeStyle("Seul", "S"));
+    const struct
+    {
+        const char *what;
+        QByteArray contents;
+        bool damaged;
+    } cases[] = {
+        {"empty", QByteArray(), false},
+        {"garbage", QByteArray("garbage"), true},
+        {"a broken header", QByteArray("bplist00\xff\xff", 10), true},
+        {"one style named many times",
+         QVKeyedArchiver::archivedDataWithRootObject(QVariant(QVariantList(500, style))), true},
+    };
+    for (const auto &c : cases) {
+        QVStorageProblems::sharedManager().reset();
+        QFile::remove(path + QStringLiteral(" (old)"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
+        file.write(c.contents);
         file.close();
         store.setFilePath(path);
         store.load();
-        EXPECT_TRUE(store.styles().empty());
-        EXPECT_FALSE(store.defaultStyle());
+        EXPECT_TRUE(store.styles().empty()) << c.what;
+        EXPECT_FALSE(store.defaultStyle()) << c.what;
+        const QStringList told = QVStorageProblems::sharedManager().takePendingMessages();
+        EXPECT_EQ(told.size(), c.damaged ? 1 : 0) << c.what;
+        EXPECT_EQ(QFile::exists(path), !c.damaged) << c.what;
+        if (c.damaged) {
+            EXPECT_EQ(readFile(path + QStringLiteral(" (old)")), c.contents) << c.what;
+            EXPECT_TRUE(told.value(0).contains(QStringLiteral("QVStyles.plist (old)"))) << c.what;
+        }
     }
+    // The next change writes a new file beside the one set aside.
+    store.addStyle(makeStyle("Nouveau", "N"));
+    EXPECT_TRUE(QFile::exists(path));
     store.setFilePath(saved);
     store.load();
+}
+
+// A folder that takes no file: the user hears of it once, the styles stay
+// for the run; a write stopped half way leaves nothing once the next is done.
+TEST_F(StyleStores, AFolderThatCannotBeWrittenIsToldOnceAndLeftoversGo)
+{
+    QVPreferredStyles &store = QVPreferredStyles::sharedManager();
+    const QString saved = store.filePath();
+    QTemporaryDir dir;
+    QVStorageProblems::sharedManager().reset();
+    store.setFilePath(dir.filePath(QStringLiteral("missing/QVStyles.plist")));
+    store.addStyle(makeStyle("Un", "1"));
+    store.addStyle(makeStyle("Deux", "2"));
+    EXPECT_EQ(store.stylesNames(), QStringList({"Deux", "Un"}));
+    const QStringList told = QVStorageProblems::sharedManager().takePendingMessages();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(dir.filePath(QStringLiteral("missing")))) << qPrintable(told[0]);
+
+    // A favourites folder that cannot be made whole (a full disk takes no
+    // file of it): told too.
+    const QString favorites = QFileInfo(saved).absolutePath();
+    QDir(favorites).removeRecursively();
+    store.setFilePath(QString());
+    onAFullDisk([&] { store.load(); });
+    EXPECT_TRUE(store.filePath().isEmpty());
+    const QStringList toldAgain = QVStorageProblems::sharedManager().takePendingMessages();
+    ASSERT_EQ(toldAgain.size(), 1);
+    EXPECT_TRUE(toldAgain[0].contains(favorites)) << qPrintable(toldAgain[0]);
+    ASSERT_EQ(QVFileManager::sharedManager().favoritesFolderPath(QVFileManager::NoAccessCheck), favorites);
+
+    const QString path = dir.filePath(QStringLiteral("QVStyles.plist"));
+    store.setFilePath(path);
+    QTemporaryFile stopped(path);
+    stopped.setAutoRemove(false);
+    ASSERT_TRUE(stopped.open());
+    const QString leftover = stopped.fileName(); // named on disk from here on
+    stopped.close();
+    ASSERT_TRUE(QFile::exists(leftover));
+    ASSERT_TRUE(store.save());
+    EXPECT_FALSE(QFile::exists(leftover)) << qPrintable(leftover);
+    store.setFilePath(saved);
 }
 
 TEST_F(StyleStores, BuiltInsComeFromTheResourceAndAreNeverWritten)

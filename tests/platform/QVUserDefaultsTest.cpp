@@ -1,10 +1,20 @@
 #include "platform/QVUserDefaults.h"
 
+#include "platform/QVStorageProblems.h"
+#include "support/FullDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -175,4 +185,105 @@ TEST_F(QVUserDefaultsTest, DefaultStoreIsTheProgramsSettings)
     const QSettings &settings = QVUserDefaults::standardUserDefaults();
     EXPECT_EQ(settings.organizationName(), "Quirel");
     EXPECT_EQ(settings.applicationName(), "Quirel");
+}
+
+// A settings folder that takes nothing (a full disk, a folder that cannot
+// be made, a read-only one): the user hears of it once, with the folder, and
+// every value set meanwhile holds until the program ends.
+TEST_F(QVUserDefaultsTest, AFolderThatTakesNoSettingsIsToldOnceAndTheValuesHoldForTheRun)
+{
+    const QString blocker = mDir.filePath(QStringLiteral("a file"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    const struct
+    {
+        const char *what;
+        QString folder;
+        bool full;
+        bool readOnly;
+    } cases[] = {
+        {"a full disk", mDir.filePath(QStringLiteral("full")), true, false},
+        {"a folder that cannot be made", blocker + QStringLiteral("/settings"), false, false},
+        {"a read-only folder", mDir.filePath(QStringLiteral("read-only")), false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.readOnly && ::geteuid() == 0) {
+            // The superuser writes into any folder: nothing to see there.
+            continue;
+        }
+        QDir().mkpath(c.folder);
+        const QString file = c.folder + QStringLiteral("/Quirel.conf");
+        QVUserDefaults::setStorageLocation(file);
+        QVUserDefaults::setIntValueForKey(1, QStringLiteral("Before"));
+        if (c.readOnly)
+            QFile::setPermissions(c.folder, QFile::ReadOwner | QFile::ExeOwner);
+        QVStorageProblems::sharedManager().reset();
+        const auto writes = [] {
+            QVUserDefaults::setIntValueForKey(42, QStringLiteral("Answer"));
+            QVUserDefaults::setStringValueForKey(QStringLiteral("kept"), QStringLiteral("Word"));
+            QVUserDefaults::removeObjectForKey(QStringLiteral("Before"));
+        };
+        if (c.full)
+            onAFullDisk(writes);
+        else
+            writes();
+        const QStringList told = QVStorageProblems::sharedManager().takePendingMessages();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(c.folder)) << qPrintable(told[0]);
+        EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(QStringLiteral("Answer"), 0), 42);
+        EXPECT_EQ(QVUserDefaults::stringValueForKeyInDefaultValue(QStringLiteral("Word"), QString()),
+                  QStringLiteral("kept"));
+        EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(QStringLiteral("Before"), 0), 0);
+        // Nothing half written is left beside the file.
+        EXPECT_EQ(QDir(c.folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("Quirel.conf.")),
+                  QStringList());
+        QFile::setPermissions(c.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// A write stopped between naming its temporary file and putting it in
+// place left the named copy, and its lock, beside the settings: the first
+// write of the next run removes both.
+TEST_F(QVUserDefaultsTest, TheFirstWriteRemovesTheLeftoversOfAStoppedOne)
+{
+    QVUserDefaults::setIntValueForKey(1, QStringLiteral("Before"));
+    QStringList leftovers;
+    for (int i = 0; i < 2; ++i) {
+        QTemporaryFile stopped(path());
+        stopped.setAutoRemove(false);
+        ASSERT_TRUE(stopped.open());
+        stopped.write("[General]\nhalf=");
+        leftovers << stopped.fileName();
+    }
+    // The lock of a process that has ended.
+    const QString lock = path() + QStringLiteral(".lock");
+    {
+        QLockFile taken(lock);
+        ASSERT_TRUE(taken.tryLock(0));
+        QFile held(lock);
+        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+        QByteArray contents = held.readAll();
+        held.close();
+        taken.unlock();
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        ::waitpid(ended, nullptr, 0);
+        contents.replace(0, contents.indexOf('\n'), QByteArray::number(qint64(ended)));
+        QFile left(lock);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(contents);
+    }
+    const QString other = path() + QStringLiteral(".bak");
+    QFile(other).open(QIODevice::WriteOnly);
+
+    reload();
+    QVUserDefaults::setIntValueForKey(2, QStringLiteral("After"));
+    for (const QString &leftover : leftovers)
+        EXPECT_FALSE(QFile::exists(leftover)) << qPrintable(leftover);
+    EXPECT_FALSE(QFile::exists(lock));
+    EXPECT_TRUE(QFile::exists(other));
+    reload();
+    EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(QStringLiteral("Before"), 0), 1);
+    EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(QStringLiteral("After"), 0), 2);
 }

@@ -20,11 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -169,11 +171,14 @@ TEST_F(UpdateTest, WithoutAReadableFeedTheResultSaysNothingWasChecked)
     EXPECT_NE(lastResult(), text("QVInternetUpdate_Catalog_Version_UptoDate"));
     EXPECT_TRUE(updater->lastSearchDate().isValid());
 
-    // An http feed is not read either.
-    QVUserDefaults::setStringValueForKey(QStringLiteral("http://updates.example.org/"),
+    // An http feed is not read either, and the result says why.
+    QVUserDefaults::setStringValueForKey(QStringLiteral(" http://updates.example.org/"),
                                          QLatin1String(QVInternetUpdate::kFeedUrlKey));
     search();
-    EXPECT_EQ(lastResult(), text("QVInternetUpdate_No_Feed"));
+    EXPECT_EQ(updater->state(), QVInternetUpdate::Idle);
+    EXPECT_EQ(lastResult(), QStringLiteral("La recherche n’a pas été faite : la source "
+                                           "« http://updates.example.org/ » n’est pas utilisée, car seules "
+                                           "les adresses https et les dossiers locaux le sont."));
 
     // A feed folder without a catalog, or with a bad one: the search failed.
     QVUserDefaults::setStringValueForKey(feed, QLatin1String(QVInternetUpdate::kFeedUrlKey));
@@ -190,7 +195,9 @@ TEST_F(UpdateTest, ATamperedArchiveIsRefusedAndDeleted)
     std::vector<Member> members = packageMembers(QStringLiteral("2.0"));
     members.push_back(file(QStringLiteral("Quirel_Update_2_0.pkg/bin/extra"), "#!/bin/sh\nexit 1\n", 0755));
     const QByteArray tampered = tarGz(members);
-    writeFeed(feed, QStringLiteral("2.0"), tampered, catalog(QStringLiteral("2.0"), archive));
+    // The size the catalog gives, the digest of another archive.
+    writeFeed(feed, QStringLiteral("2.0"), tampered,
+              catalog(QStringLiteral("2.0"), archive, sha256(archive), tampered.size()));
     search();
     ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown);
     const QString download =
@@ -215,16 +222,27 @@ TEST_F(UpdateTest, AHostileArchiveWritesNothingOutside)
     const struct
     {
         const char *why;
-        Member member;
+        std::vector<Member> members;
+        const char *error;
     } hostile[] = {
-        {"../x", file(pkg + QStringLiteral("../../../x"), "evil")},
-        {"an absolute path", file(root.filePath(QStringLiteral("absolute")), "evil")},
+        {"../x", {file(pkg + QStringLiteral("../../../x"), "evil")}, "QVInternetUpdate_Archive_Refused"},
+        {"an absolute path",
+         {file(root.filePath(QStringLiteral("absolute")), "evil")},
+         "QVInternetUpdate_Archive_Refused"},
         {"an outward link",
-         link(pkg + QStringLiteral("bin/escape"), QStringLiteral("../../../../..") + root.path())},
+         {link(pkg + QStringLiteral("bin/escape"), QStringLiteral("../../../../..") + root.path())},
+         "QVInternetUpdate_Archive_Link_Outside"},
+        // Each link alone stays inside the package; through the first, the
+        // second leads out of it.
+        {"a chain of links",
+         {link(pkg + QStringLiteral("share/l1"), QStringLiteral("..")),
+          link(pkg + QStringLiteral("share/l2"), QStringLiteral("l1/../..")),
+          file(pkg + QStringLiteral("share/l2/evil"), "evil")},
+         "QVInternetUpdate_Archive_Link_Outside"},
     };
     for (const auto &c : hostile) {
         std::vector<Member> members = packageMembers(QStringLiteral("3.0"));
-        members.push_back(c.member);
+        members.insert(members.end(), c.members.begin(), c.members.end());
         const QByteArray archive = tarGz(members);
         writeFeed(feed, QStringLiteral("3.0"), archive, catalog(QStringLiteral("3.0"), archive));
         const QStringList before = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -233,9 +251,8 @@ TEST_F(UpdateTest, AHostileArchiveWritesNothingOutside)
         const QString work = updater->workFolder();
         updater->updateInstall();
         ASSERT_TRUE(waitForState(QVInternetUpdate::Failed)) << c.why;
-        EXPECT_EQ(lastResult(),
-                  qvFormat(text("QVInternetUpdate_Quirel_Error"), {text("QVInternetUpdate_Archive_Refused")}))
-            << c.why;
+        EXPECT_EQ(lastResult(), qvFormat(text("QVInternetUpdate_Quirel_Error"), {text(c.error)})) << c.why;
+        EXPECT_TRUE(updater->progressText()->text().contains(text(c.error))) << c.why;
         EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before) << c.why;
         QStringList made = QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         made.sort();
@@ -348,4 +365,145 @@ TEST_F(UpdateTest, TheTimerSearchesWhenTheNextSearchFalls)
     updater->searchTimerStart();
     EXPECT_FALSE(updater->hasSearchTimer());
     QVUserDefaults::removeObjectForKey(QLatin1String(QVInternetUpdate::kSearchKey));
+}
+
+// An archive that unpacks to more than the catalog allows, or than a sane
+// multiple of its size, is stopped there: the temporary folder keeps none of
+// it and the result says why.
+TEST_F(UpdateTest, AnArchiveThatUnpacksTooLargeIsStoppedAndRemoved)
+{
+    const QString pkg = QVUpdateCatalog::packageFolderName(QStringLiteral("4.0")) + QLatin1Char('/');
+    std::vector<Member> members = packageMembers(QStringLiteral("4.0"));
+    members.push_back(
+        file(pkg + QStringLiteral("share/quirel/resources/zeros"), QByteArray(3'000'000, '\0')));
+    const QByteArray stated = tarGz(members);
+    // No limit stated: a header announcing 6 GiB is refused before anything
+    // of it is written.
+    const QByteArray lying =
+        gzip(tarHeader(pkg.toUtf8() + "bin/huge", qint64(6) << 30) + QByteArray(65536, 'x'));
+    const struct
+    {
+        const char *why;
+        QByteArray archive;
+        qint64 unpackedSize;
+        QString limit;
+    } bombs[] = {
+        {"the catalog's limit", stated, 1'000'000, QVInternetUpdate::sizeText(1'000'000)},
+        {"the default limit", lying, 0, QVInternetUpdate::sizeText(QVUpdateArchive::kSmallestLimit)},
+    };
+    for (const auto &bomb : bombs) {
+        writeFeed(feed, QStringLiteral("4.0"), bomb.archive,
+                  catalog(QStringLiteral("4.0"), bomb.archive, {}, 0, bomb.unpackedSize));
+        search();
+        ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown) << bomb.why;
+        const QString work = updater->workFolder();
+        updater->updateInstall();
+        ASSERT_TRUE(waitForState(QVInternetUpdate::Failed)) << bomb.why << qPrintable(lastResult());
+        const QString error = qvFormat(text("QVInternetUpdate_Archive_Too_Large"), {bomb.limit});
+        EXPECT_EQ(lastResult(), qvFormat(text("QVInternetUpdate_Quirel_Error"), {error})) << bomb.why;
+        EXPECT_TRUE(updater->progressText()->text().contains(error)) << bomb.why;
+        EXPECT_TRUE(QDir(work + QStringLiteral("/unpacked")).isEmpty()) << bomb.why;
+        EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")), QByteArray("#!/bin/sh\necho old\n"));
+        updater->updateCancel();
+        ASSERT_EQ(updater->state(), QVInternetUpdate::Idle);
+        EXPECT_FALSE(QFileInfo::exists(work)) << bomb.why;
+    }
+}
+
+// The archive must be the size the catalog gives: a larger one is not
+// downloaded past that size, a smaller one is refused too, even when its
+// digest is the catalog's.
+TEST_F(UpdateTest, AnArchiveOfAnotherSizeThanTheCatalogsIsRefused)
+{
+    std::vector<Member> members = packageMembers(QStringLiteral("5.0"));
+    QByteArray noise(3'000'000, Qt::Uninitialized);
+    QRandomGenerator(53).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    members.push_back(file(QVUpdateCatalog::packageFolderName(QStringLiteral("5.0")) +
+                               QStringLiteral("/share/quirel/resources/noise"),
+                           noise));
+    const QByteArray archive = tarGz(members);
+    ASSERT_GT(archive.size(), 2'900'000);
+    for (const qint64 announced : {qint64(1000), qint64(archive.size() + 1)}) {
+        writeFeed(feed, QStringLiteral("5.0"), archive,
+                  catalog(QStringLiteral("5.0"), archive, {}, announced));
+        search();
+        ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown) << announced;
+        const QString download = updater->workFolder() + QLatin1Char('/') +
+                                 QVUpdateCatalog::archiveFileName(QStringLiteral("5.0"));
+        qint64 largest = 0;
+        QObject::connect(updater->progressIndicator(), &QProgressBar::valueChanged, updater.get(),
+                         [&] { largest = std::max(largest, QFileInfo(download).size()); });
+        updater->updateInstall();
+        ASSERT_TRUE(waitForState(QVInternetUpdate::Failed)) << announced << qPrintable(lastResult());
+        const QString error =
+            qvFormat(text("QVInternetUpdate_Archive_Size_Error"), {QVInternetUpdate::sizeText(announced)});
+        EXPECT_EQ(lastResult(), qvFormat(text("QVInternetUpdate_Quirel_Error"), {error})) << announced;
+        EXPECT_LE(largest, announced);
+        EXPECT_FALSE(QFileInfo::exists(download));
+        EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/share/quirel/resources/noise")));
+        updater->updateCancel();
+    }
+    EXPECT_TRUE(QVInternetUpdate::sizeText(1000).endsWith(QStringLiteral("000 octets")));
+    EXPECT_TRUE(QVInternetUpdate::sizeText(67'108'864).endsWith(QStringLiteral(" Mo")));
+}
+
+// The disk fills while the new version is copied (each file of the
+// installer limited to 1 MB, as a nearly full disk would stop it): the
+// installed version stays whole, nothing of the new one is left in the
+// prefix, and the result says what could not be written.
+TEST_F(UpdateTest, AnInstallThatCannotFinishLeavesTheOldProgramWhole)
+{
+    const QString version = QStringLiteral("6.0");
+    std::vector<Member> members = packageMembers(version);
+    QByteArray noise(2'000'000, Qt::Uninitialized);
+    QRandomGenerator(6).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    const QString big = QStringLiteral("share/quirel/resources/zz-large.dat");
+    members.push_back(file(QVUpdateCatalog::packageFolderName(version) + QLatin1Char('/') + big, noise));
+    const QByteArray archive = tarGz(members);
+    writeFeed(feed, version, archive, catalog(version, archive));
+    const QString script = root.filePath(QStringLiteral("limited-install"));
+    writeFile(script, "#!/bin/bash\ntrap '' XFSZ\nulimit -f 1000\nexec '" + quirelInstaller().toUtf8() +
+                          "' \"$@\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    updater->setInstallerProgram(script);
+    const auto tree = [this] {
+        QStringList entries;
+        QDirIterator it(prefix, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            entries << path.mid(prefix.size()) + QLatin1Char(' ') +
+                           QString::fromLatin1(sha256(readFile(path)).toHex());
+        }
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = tree();
+
+    search();
+    ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown);
+    updater->updateInstall();
+    ASSERT_TRUE(waitForState(QVInternetUpdate::Failed)) << qPrintable(lastResult());
+    // The installer has ended when its window offers to close.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !updater->installCancelButton()->isHidden(); }, 20000));
+    EXPECT_EQ(tree(), before);
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")), QByteArray("#!/bin/sh\necho old\n"));
+    const QString unchanged = qvFormat(text("QVInstaller_Error_Unchanged"), {QString()});
+    EXPECT_TRUE(lastResult().contains(prefix + QLatin1Char('/') + big)) << qPrintable(lastResult());
+    EXPECT_TRUE(lastResult().contains(unchanged.mid(unchanged.indexOf(QLatin1Char(';')))))
+        << qPrintable(lastResult());
+    EXPECT_TRUE(updater->progressText()->text().contains(prefix + QLatin1Char('/') + big));
+    updater->updateCancel();
+    EXPECT_EQ(updater->state(), QVInternetUpdate::Idle);
+
+    // With room, the same update installs.
+    updater->setInstallerProgram(quirelInstaller());
+    search();
+    ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown);
+    updater->updateInstall();
+    ASSERT_TRUE(waitForState(QVInternetUpdate::Installed)) << qPrintable(lastResult());
+    EXPECT_EQ(readFile(prefix + QLatin1Char('/') + big), noise);
+    EXPECT_EQ(QDir(prefix).entryList({QStringLiteral(".quirel-install-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
+    updater->updateCancel();
 }

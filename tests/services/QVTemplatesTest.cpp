@@ -9,6 +9,7 @@
 
 #include "graphics/QVLabelTextLayout.h"
 #include "model/QVListArchive.h"
+#include "platform/QVError.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVBuiltInModels.h"
@@ -261,30 +262,63 @@ TEST_F(TemplatesTest, CancelClosesTheNewDocument)
     EXPECT_EQ(made->listDocument().list().numberOfColumns(), 0u);
 }
 
+// A damaged template, small or huge, is refused with what is wrong with it
+// (never an unknown error); a huge one is refused from its first and last
+// bytes (sparse files: 2 GB and more, with a good template's start).
 TEST_F(TemplatesTest, ADamagedTemplateShowsItsErrorAndCannotBeChosen)
 {
-    QFile damaged(QDir(personal).filePath(QStringLiteral("Abîmé.quirelmodel")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("bplist00 not a list at all");
-    damaged.close();
-    QVScriptedSheetPresenter presenter;
-    std::unique_ptr<QVDocument> made = newDocument(presenter);
-    bool stayedOpen = false;
-    presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), [&](QDialog &dialog) {
-        auto &chooser = static_cast<QVModelSelectionWindow &>(dialog);
-        chooser.familyOutlineView()->selectItem(
-            chooser.familyOutlineView()->itemWithType(QVModelFamilyOutlineView::PersonalRoot));
-        EXPECT_EQ(chooser.modelOutlineView()->outlineModel().rowCount(), 1);
-        EXPECT_FALSE(chooser.selectButton()->isEnabled());
-        EXPECT_FALSE(chooser.importModelDataButton()->isEnabled());
-        EXPECT_FALSE(chooser.commentTextView()->toPlainText().isEmpty());
-        chooser.select();
-        stayedOpen = chooser.result() != QDialog::Accepted;
-        return int(QDialog::Rejected);
-    });
-    QVDocumentModel::qvNewDocumentFromModel(*made);
-    presenter.deliverAnswers();
-    EXPECT_TRUE(stayedOpen);
+    QByteArray good;
+    {
+        OpenedWindow window(3);
+        good = archivedDataWithList(window.list(), QVListArchiveKind::TemplateWithoutData);
+    }
+    const auto damagedError = [](const QString &name) {
+        return QVError(QVError::TemplateUnreadableError, {{gQVFilePathKey, name}}).localizedDescription();
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray start;
+        qint64 size; // 0: the start alone
+    } damaged[] = {
+        {"Abîmé.quirelmodel", "bplist00 not a list at all", 0},
+        {"Tronqué.quirelmodel", good.left(good.size() / 2), 0},
+        {"Énorme.quirelmodel", good, qint64(2) << 30},
+        {"Géant.quirelmodel", good, qint64(5) << 30},
+        {"Texte.quirelmodel", QByteArray(4096, 'x'), qint64(100) << 20},
+    };
+    for (const auto &c : damaged) {
+        const QString name = QString::fromUtf8(c.name);
+        QDir(personal).removeRecursively();
+        QDir().mkpath(personal);
+        QFile file(QDir(personal).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.start);
+        if (c.size > 0)
+            ASSERT_TRUE(file.resize(c.size)) << c.name;
+        file.close();
+        QVScriptedSheetPresenter presenter;
+        std::unique_ptr<QVDocument> made = newDocument(presenter);
+        bool stayedOpen = false;
+        presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), [&](QDialog &dialog) {
+            auto &chooser = static_cast<QVModelSelectionWindow &>(dialog);
+            chooser.familyOutlineView()->selectItem(
+                chooser.familyOutlineView()->itemWithType(QVModelFamilyOutlineView::PersonalRoot));
+            EXPECT_EQ(chooser.modelOutlineView()->outlineModel().rowCount(), 1);
+            EXPECT_FALSE(chooser.selectButton()->isEnabled());
+            EXPECT_FALSE(chooser.importModelDataButton()->isEnabled());
+            EXPECT_EQ(chooser.commentTextView()->toPlainText(), damagedError(name)) << c.name;
+            EXPECT_FALSE(
+                chooser.commentTextView()->toPlainText().contains(QVLocalizedString("Erreur inconnue")));
+            chooser.select();
+            stayedOpen = chooser.result() != QDialog::Accepted;
+            return int(QDialog::Rejected);
+        });
+        QVDocumentModel::qvNewDocumentFromModel(*made);
+        presenter.deliverAnswers();
+        EXPECT_TRUE(stayedOpen) << c.name;
+    }
+    EXPECT_TRUE(damagedError(QStringLiteral("X.quirelmodel")).contains(QStringLiteral("endommagé")));
 }
 
 TEST_F(TemplatesTest, PasswordsNeverTravelFromADocumentToATemplateOrBack)

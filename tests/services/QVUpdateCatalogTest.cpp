@@ -97,8 +97,12 @@ TEST(QVUpdateCatalog, ReadsTheNewestVersionAndRefusesWhatCannotBeTrusted)
     std::optional<QVUpdateCatalog::Entry> entry = QVUpdateCatalog::readCatalog(catalog("2.1", archive));
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->version, QStringLiteral("2.1"));
-    EXPECT_EQ(entry->size, double(archive.size()));
+    EXPECT_EQ(entry->size, archive.size());
     EXPECT_EQ(entry->digest, UpdateFixtures::sha256(archive));
+    EXPECT_EQ(entry->unpackedSize, 0);
+    entry = QVUpdateCatalog::readCatalog(catalog("2.1", archive, {}, 0, 5'000'000'000));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->unpackedSize, 5'000'000'000);
 
     const auto plist = [](const QVariantMap &entry) {
         return QVPropertyList::toData(QVariantMap{{QStringLiteral("Quirel"), entry}},
@@ -123,6 +127,37 @@ TEST(QVUpdateCatalog, ReadsTheNewestVersionAndRefusesWhatCannotBeTrusted)
         {"a short digest", plist({{QStringLiteral("Version"), QStringLiteral("2.1")},
                                   {QStringLiteral("SHA256"), QStringLiteral("abcd")}})},
     };
+    const auto sized = [&](const QVariant &size, const QVariant &unpacked = {}) {
+        QVariantMap entry{{QStringLiteral("Version"), QStringLiteral("2.1")},
+                          {QStringLiteral("SHA256"), digest}};
+        if (size.isValid())
+            entry.insert(QStringLiteral("Size"), size);
+        if (unpacked.isValid())
+            entry.insert(QStringLiteral("UnpackedSize"), unpacked);
+        return plist(entry);
+    };
+    // The download is bounded by the size: a catalog without a whole,
+    // positive one is not trusted.
+    const struct
+    {
+        const char *why;
+        QByteArray data;
+    } unsized[] = {
+        {"no size", sized({})},
+        {"a size of 0", sized(0)},
+        {"a negative size", sized(-5)},
+        {"a size with a fraction", sized(1000.5)},
+        {"a size that is text", sized(QStringLiteral("1000"))},
+        {"a size beyond any archive", sized(1e18)},
+        {"an unpacked size of 0", sized(1000, 0)},
+        {"an unpacked size that is text", sized(1000, QStringLiteral("lots"))},
+    };
+    for (const auto &c : unsized) {
+        QString error;
+        EXPECT_FALSE(QVUpdateCatalog::readCatalog(c.data, &error)) << c.why;
+        EXPECT_FALSE(error.isEmpty()) << c.why;
+    }
+    EXPECT_TRUE(QVUpdateCatalog::readCatalog(sized(1000.0)));
     for (const auto &c : refused) {
         QString error;
         EXPECT_FALSE(QVUpdateCatalog::readCatalog(c.data, &error)) << c.why;
@@ -139,8 +174,15 @@ TEST(QVUpdateCatalog, ReadsTheFeedOnlyOverHttpsOrFromALocalFolder)
     EXPECT_EQ(feedFolderUrl(QStringLiteral("file:///srv/feed")),
               QUrl::fromLocalFile(QStringLiteral("/srv/feed")));
     for (const char *refused : {"", "  ", "http://updates.example.org/", "ftp://example.org/",
-                                "feed/relative", "file://host/srv/feed", "https://", "javascript:alert(1)"})
-        EXPECT_TRUE(feedFolderUrl(QString::fromLatin1(refused)).isEmpty()) << refused;
+                                "feed/relative", "file://host/srv/feed", "https://", "javascript:alert(1)"}) {
+        bool wasRefused = false;
+        EXPECT_TRUE(feedFolderUrl(QString::fromLatin1(refused), &wasRefused).isEmpty()) << refused;
+        // Only a setting that names something is refused; an empty one names nothing.
+        EXPECT_EQ(wasRefused, !QString::fromLatin1(refused).trimmed().isEmpty()) << refused;
+    }
+    bool wasRefused = true;
+    EXPECT_FALSE(feedFolderUrl(QStringLiteral("https://updates.example.org/"), &wasRefused).isEmpty());
+    EXPECT_FALSE(wasRefused);
     EXPECT_EQ(QVUpdateCatalog::feedFileUrl(QUrl::fromLocalFile(QStringLiteral("/srv/feed")),
                                            QStringLiteral("QuirelUpdate.plist")),
               QUrl::fromLocalFile(QStringLiteral("/srv/feed/QuirelUpdate.plist")));

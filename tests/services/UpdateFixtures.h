@@ -61,7 +61,7 @@ inline QByteArray tarGz(const std::vector<Member> &members)
     archive *a = archive_write_new();
     archive_write_add_filter_gzip(a);
     archive_write_set_format_pax_restricted(a);
-    std::vector<char> buffer(1 << 22);
+    std::vector<char> buffer(1 << 23);
     size_t used = 0;
     QByteArray out;
     archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
@@ -97,6 +97,50 @@ inline QByteArray tarGz(const std::vector<Member> &members)
     return QByteArray(buffer.data(), qsizetype(used));
 }
 
+// Bytes compressed with gzip, whatever they are.
+inline QByteArray gzip(const QByteArray &bytes)
+{
+    archive *a = archive_write_new();
+    archive_write_add_filter_gzip(a);
+    archive_write_set_format_raw(a);
+    std::vector<char> buffer(size_t(bytes.size()) + (1 << 16));
+    size_t used = 0;
+    archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
+    archive_entry *entry = archive_entry_new();
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_write_header(a, entry);
+    archive_write_data(a, bytes.constData(), size_t(bytes.size()));
+    archive_entry_free(entry);
+    archive_write_close(a);
+    archive_write_free(a);
+    return QByteArray(buffer.data(), qsizetype(used));
+}
+
+// A tar header of a file whose size says what the header wants, whatever
+// follows it (a header that lies).
+inline QByteArray tarHeader(const QByteArray &name, qint64 size)
+{
+    QByteArray header(512, '\0');
+    const auto field = [&header](int at, const QByteArray &value) {
+        header.replace(at, value.size(), value);
+    };
+    field(0, name.left(99));
+    field(100, "0000644");
+    field(108, "0000000");
+    field(116, "0000000");
+    field(124, QByteArray::number(size, 8).rightJustified(11, '0'));
+    field(136, "14000000000");
+    field(148, "        ");
+    field(156, "0");
+    field(257, QByteArray("ustar\0", 6));
+    field(263, "00");
+    int sum = 0;
+    for (const char c : header)
+        sum += uchar(c);
+    field(148, QByteArray::number(sum, 8).rightJustified(6, '0') + QByteArray("\0 ", 2));
+    return header;
+}
+
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
@@ -117,12 +161,18 @@ inline QByteArray sha256(const QByteArray &bytes)
     return hash.result();
 }
 
-inline QByteArray catalog(const QString &version, const QByteArray &archive, const QByteArray &digest = {})
+// The catalog of a version whose archive is `archive`: its size (or
+// `size` when given) and its digest (or `digest`), and the unpacked size
+// when given.
+inline QByteArray catalog(const QString &version, const QByteArray &archive, const QByteArray &digest = {},
+                          qint64 size = 0, qint64 unpackedSize = 0)
 {
-    const QVariantMap entry{{QStringLiteral("Version"), version},
-                            {QStringLiteral("Size"), double(archive.size())},
-                            {QStringLiteral("SHA256"),
-                             QString::fromLatin1((digest.isEmpty() ? sha256(archive) : digest).toHex())}};
+    QVariantMap entry{{QStringLiteral("Version"), version},
+                      {QStringLiteral("Size"), double(size > 0 ? size : archive.size())},
+                      {QStringLiteral("SHA256"),
+                       QString::fromLatin1((digest.isEmpty() ? sha256(archive) : digest).toHex())}};
+    if (unpackedSize > 0)
+        entry.insert(QStringLiteral("UnpackedSize"), unpackedSize);
     return QVPropertyList::toData(QVariantMap{{QStringLiteral("Quirel"), entry}},
                                   QVPropertyList::Format::XML);
 }
