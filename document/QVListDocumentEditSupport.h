@@ -29,8 +29,11 @@ struct ColumnWrites
     QVColumnPtr column;
     std::vector<quint32> rows;            // ascending, without repeats
     std::unique_ptr<QVContaining> values; // one a row, of the column's kind
-    // The column's cells with the values written, worked out ahead.
+    // The column's cells with the values written, worked out ahead; once
+    // written `whole`, the column's other cells (what applying installs
+    // next), and no values.
     std::optional<QVColumn::Cells> prepared;
+    bool whole = false;
 };
 
 // The places in `rows` (stored rows, any order; those from `count` on left

@@ -231,8 +231,19 @@ void applyColumnWrites(std::vector<ColumnWrites> &columns)
 {
     prepareColumnWrites(columns);
     for (ColumnWrites &writes : columns) {
-        writes.column->exchangeValuesAtLocations(writes.rows, writes.values,
-                                                 writes.prepared ? &*writes.prepared : nullptr);
+        QVColumn &column = *writes.column;
+        if (writes.whole) {
+            column.exchangeCells(*writes.prepared);
+            continue;
+        }
+        // Most of the column written: its former cells and index are kept
+        // whole, so that undoing and redoing only exchange them again.
+        if (writes.prepared && writes.rows.size() * 2 >= column.nombre() && column.exchangeCells(*writes.prepared)) {
+            writes.whole = true;
+            writes.values.reset();
+            continue;
+        }
+        column.exchangeValuesAtLocations(writes.rows, writes.values, writes.prepared ? &*writes.prepared : nullptr);
         writes.prepared.reset();
     }
 }

@@ -1181,13 +1181,16 @@ struct QVListDocument::CutPlan
 std::shared_ptr<QVListDocument::CutPlan> QVListDocument::planCutCells(QVProgress *progress) const
 {
     auto plan = std::make_shared<CutPlan>();
-    // The copy and the clear, each told as half of the job.
-    constexpr qint64 kHalf = 1000;
+    // The copy and the clear, each told as half of the job, in steps as
+    // many as the cells selected.
+    qint64 half = 1;
+    for (const QRect &rect : selectionRects(*this))
+        half += qint64(rect.width()) * rect.height();
     if (progress)
-        progress->setTotal(2 * kHalf);
+        progress->setTotal(2 * half);
     std::optional<ProgressPart> part;
     if (progress)
-        part.emplace(*progress, kHalf);
+        part.emplace(*progress, half);
     plan->contents = copyCells(part ? &*part : nullptr);
     if (QVProgress::isCancelled(progress))
         return nullptr;
@@ -1195,7 +1198,7 @@ std::shared_ptr<QVListDocument::CutPlan> QVListDocument::planCutCells(QVProgress
         return plan;
     std::optional<ProgressPart> clearing;
     if (progress)
-        clearing.emplace(*progress, kHalf);
+        clearing.emplace(*progress, half);
     plan->clear = planClearSelection(clearing ? &*clearing : nullptr);
     if (!plan->clear)
         return nullptr;

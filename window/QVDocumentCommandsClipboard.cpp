@@ -35,7 +35,7 @@ void QVDocumentCommands::copy()
 
 void QVDocumentCommands::cut()
 {
-    putOnClipboard(mDocument.listDocument().cutCells());
+    mDocument.cutCells(putOnClipboard);
 }
 
 void QVDocumentCommands::paste()
