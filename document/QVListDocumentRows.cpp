@@ -187,6 +187,7 @@ struct QVListDocument::RowsEdit
 struct QVListDocument::CellsClear
 {
     std::vector<ColumnWrites> columns;
+    bool listDirty = true; // the list's changed flag that applying sets
     const char *actionKey = "Effacer";
 };
 
@@ -730,11 +731,15 @@ bool QVListDocument::clearSelection(const char *actionKey)
 void QVListDocument::applyCellsClear(const std::shared_ptr<CellsClear> &change)
 {
     applyColumnWrites(change->columns);
+    const bool present = mList->isListDirty();
+    mList->setListDirty(change->listDirty);
+    change->listDirty = present;
     QStringList columns;
     for (const ColumnWrites &writes : change->columns)
         columns.append(writes.column->identifier());
     registerStep([this, change] { applyCellsClear(change); }, change->actionKey);
     announce(QVDocumentChange::cells(columns));
+    announce(QVDocumentChange::of(QVDocumentChange::Dirty));
     if (!inCommandGroup())
         refreshAfterClear(*change);
 }

@@ -247,6 +247,7 @@ TEST_P(CellCommands, AsTheCellsOneAtATimeAndBackAgain)
     const DocumentState before(*doc);
     ASSERT_TRUE(before.indexesFresh);
     const std::optional<QVClipboardContents> copied = doc->copyCells();
+    ASSERT_FALSE(doc->list().isListDirty());
 
     std::optional<QVClipboardContents> cut;
     if (!runCommand(*doc, c.command, &cut)) {
@@ -257,6 +258,9 @@ TEST_P(CellCommands, AsTheCellsOneAtATimeAndBackAgain)
         return;
     }
     const DocumentState after(*doc);
+    // The list is marked changed (so that it reopens with its rows as they
+    // show), and unmarked by undo.
+    EXPECT_TRUE(doc->list().isListDirty());
     EXPECT_GT(commitOneByOne(*twin, *doc), 0);
     expectSameState(after, DocumentState(*twin), "done");
     if (c.command == Command::Cut) {
@@ -288,6 +292,7 @@ TEST_P(CellCommands, AsTheCellsOneAtATimeAndBackAgain)
         doc->undoManager().undo();
         expectSameState(DocumentState(*doc), before, "undone " + std::to_string(round));
         EXPECT_FALSE(doc->undoManager().canUndo());
+        EXPECT_FALSE(doc->list().isListDirty());
         doc->undoManager().redo();
         expectSameState(DocumentState(*doc), after, "redone " + std::to_string(round));
     }
