@@ -40,9 +40,12 @@ struct ColumnWrites
 // out) of each row once, by ascending row; a row found again keeps its last
 // place. Sorted for a few rows, through a table a row for many.
 std::vector<size_t> placesByRow(const std::vector<quint32> &rows, quint32 count);
-// One column's writes from cells in any order (values[k] for rows[k]).
+// One column's writes from cells in any order (values[k] for rows[k]), or
+// of one value in every cell.
 ColumnWrites columnWritesOfCells(const QVColumnPtr &column, const std::vector<quint32> &rows,
                                  std::vector<QVariant> values);
+ColumnWrites columnWritesOfValue(const QVColumnPtr &column, const std::vector<quint32> &rows,
+                                 const QVariant &value);
 // The writes grouped by column, in the order of each column's first write;
 // a cell written twice takes its last value.
 std::vector<ColumnWrites> columnWritesOf(std::vector<CellWrite> writes);

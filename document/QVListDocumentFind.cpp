@@ -312,15 +312,23 @@ bool replaceInSlices(const QVList &list, const ColumnMatcher &matcher, const QVF
         return false;
     if (same && !same->isValid())
         return true; // the replacement does not read: no cell changes
+    if (same) {
+        std::vector<quint32> entries;
+        for (const Found &own : found)
+            entries.insert(entries.end(), own.entries.begin(), own.entries.end());
+        if (!entries.empty()) {
+            count += qint64(entries.size());
+            columns.push_back(columnWritesOfValue(matcher.column(), entries, *same));
+        }
+        return true;
+    }
     std::vector<quint32> entries;
     std::vector<QVariant> values;
     QHash<QString, QVariant> read;
     for (Found &own : found) {
         for (size_t i = 0; i < own.entries.size(); ++i) {
             QVariant value;
-            if (same) {
-                value = *same;
-            } else if (readHere) {
+            if (readHere) {
                 value = std::move(own.values[i]);
             } else {
                 auto known = read.constFind(own.texts[i]);

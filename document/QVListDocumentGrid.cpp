@@ -156,6 +156,17 @@ ColumnWrites columnWritesOfCells(const QVColumnPtr &column, const std::vector<qu
     return out;
 }
 
+ColumnWrites columnWritesOfValue(const QVColumnPtr &column, const std::vector<quint32> &rows,
+                                 const QVariant &value)
+{
+    ColumnWrites out;
+    out.column = column;
+    for (const size_t k : placesByRow(rows, column->nombre()))
+        out.rows.push_back(rows[k]);
+    out.values = column->contentsOfValue(value, quint32(out.rows.size()));
+    return out;
+}
+
 std::vector<ColumnWrites> columnWritesOf(std::vector<CellWrite> writes)
 {
     // Grouped by column, in the order of each column's first write, each

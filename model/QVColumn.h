@@ -167,6 +167,8 @@ public:
     bool isEmptyAtLocation(quint32 l) const;
     // The values, each as setObjectValueAtLocation would store it.
     std::unique_ptr<QVContaining> contentsOfValues(const std::vector<QVariant> &values) const;
+    // `count` times the value, read once.
+    std::unique_ptr<QVContaining> contentsOfValue(const QVariant &value, quint32 count) const;
     // The cells of the rows, in that order.
     std::unique_ptr<QVContaining> valuesAtLocations(const std::vector<quint32> &rows) const;
     // The cells and index the column would have with the values written;

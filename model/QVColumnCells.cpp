@@ -57,6 +57,26 @@ std::unique_ptr<QVContaining> QVColumn::contentsOfValues(const std::vector<QVari
     return out;
 }
 
+std::unique_ptr<QVContaining> QVColumn::contentsOfValue(const QVariant &value, quint32 count) const
+{
+    std::unique_ptr<QVContaining> out = contentsOfValues({value});
+    if (mType == Text) {
+        auto *texts = static_cast<QVStringArray *>(out.get());
+        const QString text = texts->cfStringValueAtLocation(0);
+        texts->reserve(count, size_t(text.size()) * count);
+        for (quint32 k = 1; k < count; ++k)
+            texts->appendString(text);
+        if (count == 0)
+            texts->setLength(0);
+        return out;
+    }
+    const double stored = *static_cast<const double *>(out->pointerToLocation(0));
+    out->setLength(count);
+    if (count > 0)
+        std::fill_n(static_cast<double *>(out->pointerToLocation(0)), count, stored);
+    return out;
+}
+
 std::unique_ptr<QVContaining> QVColumn::valuesAtLocations(const std::vector<quint32> &rows) const
 {
     const auto count = quint32(rows.size());

@@ -239,3 +239,28 @@ TEST(ColumnCellsDeferred, AColumnWhoseIndexWaits)
 }
 
 } // namespace
+
+namespace {
+
+// One value many times, read once, is the value read for each.
+TEST(ColumnCellsValue, OneValueManyTimesAsEachReadAlone)
+{
+    const QVariant values[] = {QVariant(QStringLiteral("Élan")), QVariant(2.5), QVariant(),
+                               QVariant(QDateTime(QDate(2020, 2, 29), QTime(13, 0), Qt::LocalTime))};
+    for (const quint32 type : {quint32(QVColumn::Text), quint32(QVColumn::Number), quint32(QVColumn::Date)})
+        for (const QVariant &value : values)
+            for (const quint32 count : {0u, 1u, 7u}) {
+                const std::shared_ptr<QVColumn> column = QVColumn::columnOfDataType(type, 0);
+                const std::unique_ptr<QVContaining> once = column->contentsOfValue(value, count);
+                const std::unique_ptr<QVContaining> each =
+                    column->contentsOfValues(std::vector<QVariant>(count, value));
+                const auto cells = [&](const QVContaining &contents) {
+                    const std::shared_ptr<QVColumn> holder = QVColumn::columnOfDataType(type, 0);
+                    holder->changeContenu(contents.mutableCopy());
+                    return State(*holder).cells;
+                };
+                EXPECT_EQ(cells(*once), cells(*each)) << type << " " << count;
+            }
+}
+
+} // namespace
