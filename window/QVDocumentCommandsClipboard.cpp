@@ -28,9 +28,7 @@ QVClipboardContents clipboardContents()
 
 void QVDocumentCommands::copy()
 {
-    if (!mDocument.endEditing())
-        return;
-    putOnClipboard(mDocument.listDocument().copyCells());
+    mDocument.copyCells(putOnClipboard);
 }
 
 void QVDocumentCommands::cut()

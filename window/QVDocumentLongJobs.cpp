@@ -1,7 +1,7 @@
 // The long jobs of the window over its list (an import, an export, a
-// replace, a clear or a cut of many cells, a large paste): run at once when short, else on the thread
-// pool behind the progress sheet, whose Cancel leaves the document and any
-// file as they were.
+// replace, a copy, a clear or a cut of many cells, a large paste): run at
+// once when short, else on the thread pool behind the progress sheet, whose
+// Cancel leaves the document, the clipboard and any file as they were.
 //
 // A job over the document's own list only reads it on the pool: what it
 // changes is written on the window's thread once it has ended, as one step.
@@ -68,6 +68,22 @@ void QVDocument::clearSelection(std::function<void(bool cleared)> done)
             const bool cleared = !cancelled && *plan && self->mDocument->applyClearPlan(std::move(**plan));
             if (done)
                 done(cleared);
+        });
+}
+
+void QVDocument::copyCells(std::function<void(std::optional<QVClipboardContents> contents)> done)
+{
+    if (!endEditing())
+        return;
+    QPointer<QVDocument> self(this);
+    auto copied = std::make_shared<std::optional<QVClipboardContents>>();
+    const QVListDocument *document = mDocument.get();
+    runLongJob(
+        QVLocalized::text("Copier_Progression"), isLongJobOverSelection(),
+        [copied, document](QVProgress &progress) { *copied = document->copyCells(&progress); },
+        [self, copied, done = std::move(done)](bool cancelled) {
+            if (self && done)
+                done(cancelled ? std::nullopt : std::move(*copied));
         });
 }
 

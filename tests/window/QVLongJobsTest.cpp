@@ -305,11 +305,12 @@ bool allEmpty(const QVList &list)
 
 } // namespace
 
-// Clear and Cut of two whole columns of a long list, chosen in the Edit
-// menu, run behind the progress sheet: its Cancel leaves every cell and the
-// clipboard as they were; let go, the cells are emptied as one step (the
-// cut's cells on the clipboard), which undo gives back.
-TEST(LongJobs, ClearAndCutOfLongColumnsFromTheMenuCancelToNothingOrAreOneStep)
+// Copy, Clear and Cut of two whole columns of a long list, chosen in the
+// Edit menu, run behind the progress sheet: its Cancel leaves every cell and
+// the clipboard as they were; let go, the copy fills the clipboard, and
+// clear and cut empty the cells as one step (the cut's cells on the
+// clipboard), which undo gives back.
+TEST(LongJobs, CopyClearAndCutOfLongColumnsFromTheMenuCancelToNothingOrAreOneStep)
 {
     constexpr quint32 kRows = 60000;
     LargeWindow window(kRows);
@@ -318,6 +319,22 @@ TEST(LongJobs, ClearAndCutOfLongColumnsFromTheMenuCancelToNothingOrAreOneStep)
     columns.columns = {0, 1};
     ASSERT_GE(qint64(kRows) * 2, QVDocument::kLongJobCells) << "long enough for the sheet";
     const QStringList before = cellsOf(document.list());
+    QGuiApplication::clipboard()->setText(QStringLiteral("ce qui était là"));
+
+    // A copy first: behind the sheet too, it changes nothing but the
+    // clipboard, which its Cancel leaves.
+    document.selectAndAnnounce(columns);
+    window.gate = std::make_shared<ProgressGate>(20000);
+    ASSERT_TRUE(chooseEditItem(*window.document, "Copier"));
+    cancelHeldJob(*window.document, *window.gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ce qui était là"));
+    window.gate.reset();
+    ASSERT_TRUE(chooseEditItem(*window.document, "Copier"));
+    EXPECT_NE(window.document->progressSheet(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), qsizetype(kRows - 1));
+    EXPECT_EQ(cellsOf(document.list()), before);
     QGuiApplication::clipboard()->setText(QStringLiteral("ce qui était là"));
 
     for (const char *command : {"Effacer", "Couper"}) {
