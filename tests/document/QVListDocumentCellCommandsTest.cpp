@@ -31,10 +31,10 @@ namespace {
 constexpr quint32 kCommandRows = 1200;
 
 // The fixture's list, some dates empty, in a document.
-std::unique_ptr<QVListDocument> commandDocument()
+std::unique_ptr<QVListDocument> commandDocument(quint32 rows = kCommandRows)
 {
-    DocumentFixtures::TotalsList made = DocumentFixtures::totalsList(kCommandRows);
-    for (quint32 r = 0; r < kCommandRows; r += 7)
+    DocumentFixtures::TotalsList made = DocumentFixtures::totalsList(rows);
+    for (quint32 r = 0; r < rows; r += 7)
         made.when->setObjectValueAtLocation(QVariant(), r);
     auto doc = std::make_unique<QVListDocument>(made.list);
     doc->updateTableView(true);
@@ -388,17 +388,6 @@ namespace {
 // reads a block, in slices side by side.
 constexpr quint32 kSlicedRows = 20000;
 
-std::unique_ptr<QVListDocument> slicedDocument()
-{
-    DocumentFixtures::TotalsList made = DocumentFixtures::totalsList(kSlicedRows);
-    for (quint32 r = 0; r < kSlicedRows; r += 7)
-        made.when->setObjectValueAtLocation(QVariant(), r);
-    auto doc = std::make_unique<QVListDocument>(made.list);
-    doc->updateTableView(true);
-    doc->undoManager().removeAllActions();
-    return doc;
-}
-
 QString copiedCellText(const QVCopiedCell &cell)
 {
     return QStringLiteral("%1|%2|%3|%4")
@@ -416,7 +405,7 @@ QString copiedCellText(const QVCopiedCell &cell)
 TEST(CellCommandSlices, ACopyInSlicesIsTheCopyOfFewCells)
 {
     Language english{QStringLiteral("English")};
-    std::unique_ptr<QVListDocument> doc = slicedDocument();
+    std::unique_ptr<QVListDocument> doc = commandDocument(kSlicedRows);
     const qint32 rows = qint32(doc->numberOfGridRows());
     ASSERT_TRUE(doc->hasRowTotal());
     QVDocumentSelection all;
@@ -457,8 +446,8 @@ TEST(CellCommandSlices, ACopyInSlicesIsTheCopyOfFewCells)
 TEST(CellCommandSlices, AReplaceInSlicesIsTheReplaceOfFewCells)
 {
     Language english{QStringLiteral("English")};
-    std::unique_ptr<QVListDocument> doc = slicedDocument();
-    std::unique_ptr<QVListDocument> twin = slicedDocument();
+    std::unique_ptr<QVListDocument> doc = commandDocument(kSlicedRows);
+    std::unique_ptr<QVListDocument> twin = commandDocument(kSlicedRows);
     const qint32 rows = qint32(doc->list().numberOfDisplayedRows());
     const QString day = doc->list().columnPatternAtIndex(2)->formatter()->stringForObjectValue(
         QDateTime(QDate(2001, 2, 3), QTime(0, 0), Qt::LocalTime));
