@@ -17,6 +17,7 @@
 //
 // Run with: quirel_bench --benchmark_filter=CellCommands
 #include "BenchRatio.h"
+#include "BenchZone.h"
 
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
@@ -29,22 +30,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QLocale>
-#include <QTimeZone>
 
 #include <cmath>
-#include <ctime>
 #include <random>
 
 namespace {
 
 [[maybe_unused]] const bool kCellCommandsSetUp = [] {
-    if (qEnvironmentVariableIsEmpty("TZ")) {
-        const QByteArray zone = QTimeZone::systemTimeZoneId();
-        if (!zone.isEmpty()) {
-            qputenv("TZ", zone);
-            tzset();
-        }
-    }
+    nameZoneAsTheProgramDoes();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     return true;
 }();
