@@ -11,6 +11,8 @@
 // values, nothing found by either, the same cells changed).
 //
 // Run with: quirel_bench --benchmark_filter=Edit
+#include "BenchZone.h"
+
 #include "document/QVListDocument.h"
 
 #include "model/QVList.h"
@@ -24,25 +26,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QTimeZone>
-
 #include <cmath>
-#include <ctime>
 #include <random>
 
 namespace {
 
-// The program names its zone in TZ at start-up (QVAppDelegate::
-// installCoreSupport); without it the C library reads the zone file again
-// at every local date conversion. The benchmark runs as the program does.
+// Dates converted as in the program (see BenchZone.h).
 [[maybe_unused]] const bool kZoneNamed = [] {
-    if (qEnvironmentVariableIsEmpty("TZ")) {
-        const QByteArray zone = QTimeZone::systemTimeZoneId();
-        if (!zone.isEmpty()) {
-            qputenv("TZ", zone);
-            tzset();
-        }
-    }
+    nameZoneAsTheProgramDoes();
     return true;
 }();
 

@@ -7,6 +7,8 @@
 //
 // Run with: quirel_bench --benchmark_filter=PasteRows
 // The target: the paste within 3 times the import.
+#include "BenchZone.h"
+
 #include "document/QVListDocument.h"
 
 #include "io/QVFileParser.h"
@@ -20,9 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QLocale>
-#include <QTimeZone>
-
-#include <ctime>
 
 namespace {
 
@@ -30,13 +29,7 @@ constexpr quint32 kPasteListRows = 1000000;
 constexpr quint32 kPasteAddedRows = 100000;
 
 [[maybe_unused]] const bool kPasteBenchSetUp = [] {
-    if (qEnvironmentVariableIsEmpty("TZ")) {
-        const QByteArray zone = QTimeZone::systemTimeZoneId();
-        if (!zone.isEmpty()) {
-            qputenv("TZ", zone);
-            tzset();
-        }
-    }
+    nameZoneAsTheProgramDoes();
     // Day-first dates, as both sides read them.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     return true;

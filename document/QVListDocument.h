@@ -281,6 +281,15 @@ public:
     // takes its column's empty value ("Effacer", "Couper" for a cut).
     bool canClear() const;
     bool clearSelection(const char *actionKey = "Effacer");
+    // Clear as a long job, in two parts: the cells to empty are found and
+    // each column with them emptied is worked out first, reading the list
+    // only (on any thread; a cancelled progress finds nothing: null), then
+    // installed as one step on the document's thread, with the same answer
+    // as clearSelection. The caller ends the edit in progress and checks
+    // canClear before it plans.
+    struct ClearPlan;
+    std::shared_ptr<ClearPlan> planClearSelection(QVProgress *progress = nullptr) const;
+    bool applyClearPlan(ClearPlan &&plan, const char *actionKey = "Effacer");
     // Recopy: the value of the same column in the nearest data row displayed
     // above (break rows skipped), to put into the cell's editor; nothing at
     // row 0, at a break row, in a formula column or without a data row above.
@@ -447,9 +456,18 @@ public:
     // tab-separated text; nothing when nothing is selected.
     bool canCopy() const;
     bool canCut() const;
-    std::optional<QVClipboardContents> copyCells() const;
-    // Copies, then empties the selected data cells as one step ("Couper").
+    // With a progress (a long copy on another thread): nothing once it is
+    // cancelled.
+    std::optional<QVClipboardContents> copyCells(QVProgress *progress = nullptr) const;
+    // Copies, then empties the selected data cells as one step ("Couper"),
+    // as Clear does.
     std::optional<QVClipboardContents> cutCells();
+    // Cut as a long job, as Clear's: the copy and the cells to empty worked
+    // out first (null once cancelled), then the cells emptied as one step;
+    // the answer is cutCells's.
+    struct CutPlan;
+    std::shared_ptr<CutPlan> planCutCells(QVProgress *progress = nullptr) const;
+    std::optional<QVClipboardContents> applyCutPlan(CutPlan &&plan);
     // Whether pasting the contents would write something.
     bool canPaste(const QVClipboardContents &contents) const;
     // Pastes as one step ("Coller"): the cells type when it decodes, else the

@@ -4,14 +4,22 @@
 #include "document/QVListDocument.h"
 #include "document/QVListDocumentEditSupport.h"
 
+#include "io/QVColumnTextSource.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
 #include "values/QVFormatter.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVTextFolding.h"
+#include "values/QVTextFormatter.h"
+
+#include <QHash>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <typeinfo>
 
 using namespace QVListDocumentEdit;
 using namespace QVStringAdditions;
@@ -44,6 +52,10 @@ public:
             mNoStoredMatch = numberTextCannotMatch();
     }
 
+    // The text matched of a cell whose shown text is `text` (a number's
+    // without the blanks around it).
+    QStringView matchedText(QStringView text) const { return mIsNumber ? text.trimmed() : text; }
+
     QString textOfStoredRow(quint32 row) const
     {
         if (!mColumn)
@@ -53,7 +65,7 @@ public:
         return mIsNumber ? trimBlanks(text) : text;
     }
 
-    bool matches(const QString &text) const
+    bool matches(QStringView text) const
     {
         const QString &find = mOptions.findText;
         const bool anyCase = mOptions.caseInsensitive;
@@ -79,8 +91,9 @@ public:
     }
 
     // The text replacing a matching cell's.
-    QString replaced(const QString &text) const
+    QString replaced(QStringView view) const
     {
+        const QString text = view.toString();
         const QString &find = mOptions.findText;
         const QString &by = mOptions.replaceText;
         switch (mOptions.mode) {
@@ -94,6 +107,23 @@ public:
         default:
             return by;
         }
+    }
+
+    // The replacement text read as the column's value; false when the
+    // formatter refuses it or gives no value (the cell is then left).
+    bool valueOf(const QString &by, QVariant &value) const
+    {
+        if (!mFormatter) {
+            value = by;
+            return true;
+        }
+        return mFormatter->getObjectValueForString(&value, by, nullptr) && value.isValid();
+    }
+    // Whether valueOf may run on several threads at once: it reads the text
+    // as it stands.
+    bool readsTextAsItStands() const
+    {
+        return !mFormatter || typeid(*mFormatter) == typeid(QVTextFormatter);
     }
 
     // Notes which stored rows match, reading each distinct value once.
@@ -189,6 +219,138 @@ bool replaceableColumn(const QVColumn *column, quint32 mode)
         return mode == QVFindOptions::Equals;
     if (column->type() == QVColumn::Date)
         return mode != QVFindOptions::Contains;
+    return true;
+}
+
+// The writes of a replace in one piece per column: the runs looked at in
+// slices as they are when each column has one, else every cell again
+// (a cell found twice, by two rectangles, was replaced alike).
+std::vector<ColumnWrites> joinedColumnWrites(std::vector<CellWrite> writes, std::vector<ColumnWrites> sliced)
+{
+    std::vector<const QVColumn *> seen;
+    bool once = writes.empty();
+    for (const ColumnWrites &run : sliced) {
+        once = once && std::find(seen.begin(), seen.end(), run.column.get()) == seen.end();
+        seen.push_back(run.column.get());
+    }
+    if (once)
+        return sliced;
+    for (ColumnWrites &run : sliced)
+        for (quint32 k = 0; k < run.rows.size(); ++k)
+            writes.push_back({run.column, run.rows[k], run.values->objectValueAtLocation(k)});
+    return columnWritesOf(std::move(writes));
+}
+
+// Rows of one column from which a replace looks at its cells in slices side
+// by side, each cell's text read through the column's text source.
+constexpr qint32 kRowsReplacedInSlices = 1 << 14;
+constexpr int kMostReplaceSlices = 8;
+
+// The writes of the column's displayed rows [first, last] whose cells match
+// (their count added to `count`): the cells are looked at in slices side by
+// side (a step of the progress each). A replacement is read as a value
+// there when the column reads text as it stands; one that is always the
+// same (a whole cell replaced) is read once; any other afterwards on this
+// thread, each distinct text once. False once cancelled.
+bool replaceInSlices(const QVList &list, const ColumnMatcher &matcher, const QVFindOptions &options,
+                     quint32 visibleIndex, qint32 first, qint32 last, QVProgress *progress, qint64 stride,
+                     std::vector<ColumnWrites> &columns, qint64 &count)
+{
+    const QVColumnTextSource source = QVColumnTextSource::of(list, visibleIndex);
+    const QVIntegerArray &shown = list.currentRows();
+    const qint64 rows = qint64(last) - first + 1;
+    const int slices = QVParallel::piecesFor(quint64(rows), quint64(kRowsReplacedInSlices), kMostReplaceSlices);
+    const bool readHere = matcher.readsTextAsItStands();
+    // Equals replaces the whole text: one value for every cell, or none.
+    std::optional<QVariant> same;
+    if (options.mode == QVFindOptions::Equals) {
+        QVariant value;
+        same = matcher.valueOf(options.replaceText, value) ? value : QVariant();
+    }
+    struct Found
+    {
+        std::vector<quint32> entries;
+        std::vector<QString> texts;   // the replacements, unless `same`
+        std::vector<QVariant> values; // read there, when `readHere`
+    };
+    std::vector<Found> found(static_cast<size_t>(slices));
+    std::atomic<bool> cancelled = false;
+    QVParallel::forEach(slices, [&](int k) {
+        QVProgressSteps steps(progress, stride);
+        QString scratch;
+        Found &own = found[size_t(k)];
+        const qint32 from = first + qint32(rows * k / slices);
+        const qint32 to = first + qint32(rows * (k + 1) / slices);
+        for (qint32 row = from; row < to; ++row) {
+            if (!steps.step() || cancelled) {
+                cancelled = true;
+                return;
+            }
+            const qint32 entry = shown.intAtLocation(quint32(row));
+            if (entry < 0)
+                continue;
+            const QStringView text = matcher.matchedText(source.textAt(quint32(entry), scratch));
+            if (!matcher.matches(text))
+                continue;
+            if (same) {
+                own.entries.push_back(quint32(entry));
+                continue;
+            }
+            QString by = matcher.replaced(text);
+            if (readHere) {
+                QVariant value;
+                if (!matcher.valueOf(by, value))
+                    continue;
+                own.values.push_back(std::move(value));
+            } else {
+                own.texts.push_back(std::move(by));
+            }
+            own.entries.push_back(quint32(entry));
+        }
+    });
+    if (cancelled || QVProgress::isCancelled(progress))
+        return false;
+    if (same && !same->isValid())
+        return true; // the replacement does not read: no cell changes
+    if (same) {
+        std::vector<quint32> entries;
+        for (const Found &own : found)
+            entries.insert(entries.end(), own.entries.begin(), own.entries.end());
+        if (!entries.empty()) {
+            count += qint64(entries.size());
+            columns.push_back(columnWritesOfValue(matcher.column(), entries, *same));
+        }
+        return true;
+    }
+    std::vector<quint32> entries;
+    std::vector<QVariant> values;
+    QHash<QString, QVariant> read;
+    for (Found &own : found) {
+        for (size_t i = 0; i < own.entries.size(); ++i) {
+            QVariant value;
+            if (readHere) {
+                value = std::move(own.values[i]);
+            } else {
+                auto known = read.constFind(own.texts[i]);
+                if (known == read.constEnd()) {
+                    QVariant made;
+                    if (!matcher.valueOf(own.texts[i], made))
+                        made = QVariant();
+                    known = read.insert(own.texts[i], made);
+                }
+                if (!known->isValid())
+                    continue;
+                value = *known;
+            }
+            entries.push_back(own.entries[i]);
+            values.push_back(std::move(value));
+        }
+        own = Found();
+    }
+    if (entries.empty())
+        return true;
+    count += qint64(entries.size());
+    columns.push_back(columnWritesOfCells(matcher.column(), entries, std::move(values)));
     return true;
 }
 
@@ -319,7 +481,8 @@ bool QVListDocument::canReplace(const QVFindOptions &options, bool everyCell) co
 // replacement read as its column's value.
 struct QVListDocument::ReplacePlan
 {
-    std::vector<CellWrite> writes;
+    std::vector<ColumnWrites> columns;
+    qint32 count = 0; // the cells replaced
 };
 
 std::shared_ptr<QVListDocument::ReplacePlan>
@@ -328,21 +491,44 @@ QVListDocument::planReplaceCells(const QVFindOptions &options, bool everyCell, Q
     const std::vector<QRect> target = replaceTarget(*this, everyCell);
     const qint32 displayed = qint32(mList->currentRows().numberOfItems());
     const QVIntegerArray &shown = mList->currentRows();
-    // A step per cell looked at.
     qint64 cells = 0;
     for (const QRect &rect : target)
         cells += qint64(rect.width()) * std::max(0, std::min(rect.bottom(), displayed - 1) - rect.top() + 1);
-    if (progress)
-        progress->setTotal(cells);
-    QVProgressSteps steps(progress, std::max<qint64>(1, cells / 200));
+    // A step per cell looked at, then as many as its column's rows per
+    // column worked out.
+    if (progress) {
+        qint64 columnRows = 0;
+        std::vector<const QVColumn *> counted;
+        for (const QRect &rect : target)
+            for (qint32 c = rect.left(); c <= rect.right(); ++c)
+                if (const QVColumnPtr column = mList->columnAtIndex(quint32(c));
+                    replaceableColumn(column.get(), options.mode) &&
+                    std::find(counted.begin(), counted.end(), column.get()) == counted.end()) {
+                    counted.push_back(column.get());
+                    columnRows += column->nombre();
+                }
+        progress->setTotal(cells + columnRows);
+    }
+    const qint64 stride = std::max<qint64>(1, cells / 200);
+    QVProgressSteps steps(progress, stride);
     auto plan = std::make_shared<ReplacePlan>();
-    std::vector<CellWrite> &writes = plan->writes;
+    // Cells looked at one by one, and whole runs of a column looked at in
+    // slices.
+    std::vector<CellWrite> writes;
+    std::vector<ColumnWrites> sliced;
+    qint64 slicedCount = 0;
     for (const QRect &rect : target)
         for (qint32 c = rect.left(); c <= rect.right(); ++c) {
             const qint32 last = std::min(rect.bottom(), displayed - 1);
             ColumnMatcher matcher(*mList, quint32(c), options);
             if (!replaceableColumn(matcher.column().get(), options.mode)) {
                 if (last >= rect.top() && !steps.step(last - rect.top() + 1))
+                    return nullptr;
+                continue;
+            }
+            if (last - rect.top() + 1 >= kRowsReplacedInSlices) {
+                if (!replaceInSlices(*mList, matcher, options, quint32(c), rect.top(), last, progress, stride,
+                                     sliced, slicedCount))
                     return nullptr;
                 continue;
             }
@@ -355,33 +541,34 @@ QVListDocument::planReplaceCells(const QVFindOptions &options, bool everyCell, Q
                 const QString text = matcher.textOfStoredRow(quint32(entry));
                 if (!matcher.matches(text))
                     continue;
-                const QString by = matcher.replaced(text);
                 QVariant value;
-                if (matcher.formatter()) {
-                    if (!matcher.formatter()->getObjectValueForString(&value, by, nullptr) ||
-                        !value.isValid())
-                        continue;
-                } else {
-                    value = by;
-                }
-                writes.push_back({matcher.column(), quint32(entry), std::move(value)});
+                if (matcher.valueOf(matcher.replaced(text), value))
+                    writes.push_back({matcher.column(), quint32(entry), std::move(value)});
             }
         }
     steps.flush();
     if (QVProgress::isCancelled(progress))
+        return nullptr;
+    plan->count = qint32(qint64(writes.size()) + slicedCount);
+    plan->columns = joinedColumnWrites(std::move(writes), std::move(sliced));
+    // On the job's thread, each column with its cells replaced is worked out
+    // too: the window's thread only installs them.
+    if (progress && !prepareColumnWrites(plan->columns, progress))
+        return nullptr;
+    if (!finishProgress(progress))
         return nullptr;
     return plan;
 }
 
 qint32 QVListDocument::applyReplacePlan(ReplacePlan &&plan)
 {
-    const qint32 count = qint32(plan.writes.size());
+    const qint32 count = plan.count;
     if (count == 0) {
         beep();
         return 0;
     }
     beginCommandGroup(refreshAfterWrites(*this));
-    commitCellWrites(*this, std::move(plan.writes), "Document_Undo_Replace");
+    commitColumnWrites(*this, std::move(plan.columns), "Document_Undo_Replace");
     endCommandGroup("Document_Undo_Replace");
     return count;
 }

@@ -5,19 +5,15 @@
 
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVParallel.h"
+#include "platform/QVProgress.h"
 #include "platform/QVUndoManager.h"
 #include "values/QVFormatter.h"
 
 #include <algorithm>
-#include <cmath>
+#include <atomic>
 
 namespace {
-
-// A written row whose place in its column's index moved further than this
-// many times the column's rows in all makes the rest of the writes skip the
-// placing: the index is then sorted once at the end, which a large paste of
-// new values needs and a replace that keeps the order does not.
-constexpr qint64 kShiftBudgetPerRow = 4;
 
 // A break or total value as text: texts as they are, numbers by their plain
 // decimal text, anything else by the column's formatter.
@@ -69,57 +65,33 @@ namespace QVListDocumentEdit {
 
 namespace {
 
+// The writes of one run of a column's cell writes.
+ColumnWrites columnWritesOfRun(std::vector<CellWrite> &writes, size_t first, size_t end)
+{
+    std::vector<quint32> rows;
+    std::vector<QVariant> values;
+    rows.reserve(end - first);
+    values.reserve(end - first);
+    for (size_t k = first; k < end; ++k) {
+        rows.push_back(writes[k].row);
+        values.push_back(std::move(writes[k].value));
+    }
+    return columnWritesOfCells(writes[first].column, rows, std::move(values));
+}
+
+// Cells written as one step: applying it writes each column's values and
+// keeps what they replaced, so that applying it again undoes it.
 struct CellBatch
 {
-    std::vector<CellWrite> writes;
-    QStringList columns;
-    bool forward = true; // undoing runs the writes backwards, so that a cell written twice comes back
-    bool dirty = true;   // the list's changed flag that applying sets
+    std::vector<ColumnWrites> columns;
+    QStringList identifiers;
+    bool dirty = true; // the list's changed flag that applying sets
     const char *actionKey = "";
 };
 
-void writeColumnRun(std::vector<CellWrite> &writes, size_t first, size_t end, bool forward)
-{
-    QVColumn &column = *writes[first].column;
-    const qint64 budget = kShiftBudgetPerRow * qint64(std::max<quint32>(column.nombre(), 1));
-    qint64 shifted = 0;
-    bool placing = true;
-    for (size_t k = 0; k < end - first; ++k) {
-        CellWrite &write = writes[forward ? first + k : end - 1 - k];
-        QVariant old = column.objectValueAtLocation(write.row);
-        const qint32 before = placing ? column.locationOfRowInIndex(write.row) : 0;
-        column.setObjectValueAtLocation(write.value, write.row);
-        write.value = std::move(old);
-        if (!placing)
-            continue;
-        shifted += std::abs(qint64(column.locationOfRowInIndex(write.row)) - before);
-        if (shifted > budget) {
-            column.beginAppendingRows();
-            placing = false;
-        }
-    }
-    if (!placing)
-        column.endAppendingRows();
-}
-
 void applyCellBatch(QVListDocument &document, const std::shared_ptr<CellBatch> &batch)
 {
-    // The writes come grouped by column (see commitCellWrites): each run of
-    // one column is written with its own budget of index moves.
-    std::vector<CellWrite> &writes = batch->writes;
-    std::vector<std::pair<size_t, size_t>> runs;
-    for (size_t first = 0; first < writes.size();) {
-        size_t end = first + 1;
-        while (end < writes.size() && writes[end].column == writes[first].column)
-            ++end;
-        runs.emplace_back(first, end);
-        first = end;
-    }
-    if (!batch->forward)
-        std::reverse(runs.begin(), runs.end());
-    for (const auto &[first, end] : runs)
-        writeColumnRun(writes, first, end, batch->forward);
-    batch->forward = !batch->forward;
+    applyColumnWrites(batch->columns);
 
     QVList &list = document.editableList();
     const bool present = list.isListDirty();
@@ -130,17 +102,73 @@ void applyCellBatch(QVListDocument &document, const std::shared_ptr<CellBatch> &
     undo.registerUndo([&document, batch] { applyCellBatch(document, batch); }, &document);
     undo.setActionName(
         QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromUtf8(batch->actionKey)));
-    document.announce(QVDocumentChange::cells(batch->columns));
+    document.announce(QVDocumentChange::cells(batch->identifiers));
     document.announce(QVDocumentChange::of(QVDocumentChange::Dirty));
 }
 
 } // namespace
 
-void commitCellWrites(QVListDocument &document, std::vector<CellWrite> writes, const char *actionKey)
+std::vector<size_t> placesByRow(const std::vector<quint32> &rows, quint32 count)
 {
-    if (writes.empty())
-        return;
-    auto batch = std::make_shared<CellBatch>();
+    std::vector<size_t> places;
+    if (rows.size() * 16 < count) {
+        places.reserve(rows.size());
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (rows[k] < count)
+                places.push_back(k);
+        std::stable_sort(places.begin(), places.end(), [&](size_t a, size_t b) { return rows[a] < rows[b]; });
+        // Of a row found again, the last place.
+        std::vector<size_t> kept;
+        kept.reserve(places.size());
+        for (const size_t k : places) {
+            if (!kept.empty() && rows[kept.back()] == rows[k])
+                kept.back() = k;
+            else
+                kept.push_back(k);
+        }
+        return kept;
+    }
+    std::vector<qint64> last(count, -1);
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (rows[k] < count)
+            last[rows[k]] = qint64(k);
+    places.reserve(rows.size());
+    for (quint32 row = 0; row < count; ++row)
+        if (last[row] >= 0)
+            places.push_back(size_t(last[row]));
+    return places;
+}
+
+ColumnWrites columnWritesOfCells(const QVColumnPtr &column, const std::vector<quint32> &rows,
+                                 std::vector<QVariant> values)
+{
+    ColumnWrites out;
+    out.column = column;
+    const std::vector<size_t> places = placesByRow(rows, column->nombre());
+    std::vector<QVariant> ordered;
+    ordered.reserve(places.size());
+    out.rows.reserve(places.size());
+    for (const size_t k : places) {
+        out.rows.push_back(rows[k]);
+        ordered.push_back(std::move(values[k]));
+    }
+    out.values = column->contentsOfValues(ordered);
+    return out;
+}
+
+ColumnWrites columnWritesOfValue(const QVColumnPtr &column, const std::vector<quint32> &rows,
+                                 const QVariant &value)
+{
+    ColumnWrites out;
+    out.column = column;
+    for (const size_t k : placesByRow(rows, column->nombre()))
+        out.rows.push_back(rows[k]);
+    out.values = column->contentsOfValue(value, quint32(out.rows.size()));
+    return out;
+}
+
+std::vector<ColumnWrites> columnWritesOf(std::vector<CellWrite> writes)
+{
     // Grouped by column, in the order of each column's first write, each
     // column's writes in their own order: a stable bucket sort, the group of
     // each write found once.
@@ -170,11 +198,82 @@ void commitCellWrites(QVListDocument &document, std::vector<CellWrite> writes, c
             grouped[next[group[i]]++] = std::move(writes[i]);
         writes = std::move(grouped);
     }
-    for (const QVColumn *column : order)
-        batch->columns.append(column->identifier());
-    batch->writes = std::move(writes);
+    std::vector<ColumnWrites> columns;
+    for (size_t first = 0; first < writes.size();) {
+        size_t end = first + 1;
+        while (end < writes.size() && writes[end].column == writes[first].column)
+            ++end;
+        if (writes[first].column)
+            columns.push_back(columnWritesOfRun(writes, first, end));
+        first = end;
+    }
+    return columns;
+}
+
+bool prepareColumnWrites(std::vector<ColumnWrites> &columns, QVProgress *progress)
+{
+    std::vector<ColumnWrites *> waiting;
+    for (ColumnWrites &writes : columns)
+        if (!writes.prepared && !writes.column->writesOneByOne(writes.rows.size()))
+            waiting.push_back(&writes);
+    // The columns side by side, each told to the progress once made.
+    std::atomic<bool> cancelled = false;
+    QVParallel::forEach(int(waiting.size()), [&](int k) {
+        if (cancelled || QVProgress::isCancelled(progress)) {
+            cancelled = true;
+            return;
+        }
+        ColumnWrites &writes = *waiting[size_t(k)];
+        writes.prepared = writes.column->cellsWithValuesAtLocations(writes.rows, *writes.values);
+        if (progress)
+            progress->advance(writes.column->nombre());
+    });
+    return !cancelled && !QVProgress::isCancelled(progress);
+}
+
+bool finishProgress(QVProgress *progress)
+{
+    if (progress && progress->completed() < progress->total())
+        progress->advance(progress->total() - progress->completed());
+    return !QVProgress::isCancelled(progress);
+}
+
+void applyColumnWrites(std::vector<ColumnWrites> &columns)
+{
+    prepareColumnWrites(columns);
+    for (ColumnWrites &writes : columns) {
+        QVColumn &column = *writes.column;
+        if (writes.whole) {
+            column.exchangeCells(*writes.prepared);
+            continue;
+        }
+        // Most of the column written: its former cells and index are kept
+        // whole, so that undoing and redoing only exchange them again.
+        if (writes.prepared && writes.rows.size() * 2 >= column.nombre() && column.exchangeCells(*writes.prepared)) {
+            writes.whole = true;
+            writes.values.reset();
+            continue;
+        }
+        column.exchangeValuesAtLocations(writes.rows, writes.values, writes.prepared ? &*writes.prepared : nullptr);
+        writes.prepared.reset();
+    }
+}
+
+void commitColumnWrites(QVListDocument &document, std::vector<ColumnWrites> columns, const char *actionKey)
+{
+    if (columns.empty())
+        return;
+    auto batch = std::make_shared<CellBatch>();
+    for (const ColumnWrites &writes : columns)
+        batch->identifiers.append(writes.column->identifier());
+    batch->columns = std::move(columns);
     batch->actionKey = actionKey;
     applyCellBatch(document, batch);
+}
+
+void commitCellWrites(QVListDocument &document, std::vector<CellWrite> writes, const char *actionKey)
+{
+    commitColumnWrites(document, columnWritesOf(std::move(writes)), actionKey);
 }
 
 std::function<void()> refreshAfterWrites(QVListDocument &document)

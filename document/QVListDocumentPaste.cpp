@@ -6,6 +6,7 @@
 #include "document/QVListDocument.h"
 #include "document/QVListDocumentEditSupport.h"
 
+#include "io/QVColumnTextSource.h"
 #include "model/QVColumnFormatters.h"
 #include "model/QVList.h"
 #include "model/QVTableSelections.h"
@@ -13,14 +14,20 @@
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVKeyedUnarchiver.h"
+#include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
 #include "platform/QVUndoManager.h"
+#include "values/QVDateAdditions.h"
+#include "values/QVDateArray.h"
+#include "values/QVDoubleArray.h"
 #include "values/QVFormatter.h"
+#include "values/QVStringArray.h"
 #include "values/QVTextFolding.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 using namespace QVListDocumentEdit;
@@ -873,6 +880,9 @@ bool PasteRun::run(std::vector<QRect> target, std::optional<quint32> atRow)
 // number of a number cell, the date of a date cell; the value of a break
 // row or the total row as it is (a number also as its text); a text cell's
 // number and date are read from its text when wanted.
+// A data cell's copy: its text as shown, and its value as stored.
+void copyDataCell(QVCopiedCell &cell, const QVColumn &source, quint32 entry, QStringView shown);
+
 void copyCell(QVCopiedCell &cell, const QVList &list, const QVColumnPtr &source, qint32 row, qint32 column,
               QString &&shown, bool hasTotal)
 {
@@ -899,19 +909,26 @@ void copyCell(QVCopiedCell &cell, const QVList &list, const QVColumnPtr &source,
         }
         return;
     }
-    switch (source->type()) {
+    copyDataCell(cell, *source, quint32(entry), shown);
+}
+
+void copyDataCell(QVCopiedCell &cell, const QVColumn &source, quint32 entry, QStringView shown)
+{
+    switch (source.type()) {
     case QVColumn::Number:
         if (!shown.isEmpty())
-            cell.text = std::move(shown);
-        cell.number = source->objectValueAtLocation(quint32(entry)).toDouble();
+            cell.text = shown.toString();
+        cell.number = static_cast<const QVDoubleArray *>(source.contenu())->doubleAtLocation(entry);
         break;
     case QVColumn::Date:
         if (!shown.isEmpty())
-            cell.text = std::move(shown);
-        cell.date = source->objectValueAtLocation(quint32(entry)).toDateTime();
+            cell.text = shown.toString();
+        // The instant alone goes on: a paste stores it, the archive writes it.
+        cell.date = qvInstantFromTimeIntervalSinceReferenceDate(
+            static_cast<const QVDateArray *>(source.contenu())->timeIntervalAtLocation(entry));
         break;
     case QVColumn::Text:
-        cell.text = source->objectValueAtLocation(quint32(entry)).toString();
+        cell.text = static_cast<const QVStringArray *>(source.contenu())->cfStringValueAtLocation(entry);
         cell.readsText = !cell.text.isEmpty();
         break;
     default:
@@ -963,11 +980,88 @@ bool QVListDocument::canCut() const
     return !mSelection.cells.isEmpty() || !mSelection.columns.isEmpty();
 }
 
-std::optional<QVClipboardContents> QVListDocument::copyCells() const
+namespace {
+
+// Cells from which a copy of one rectangle reads its rows in slices side by
+// side, the texts of its data cells read through each column's text source.
+constexpr qint64 kCellsCopiedInSlices = 1 << 15;
+constexpr int kMostCopySlices = 8;
+
+// The copy of one rectangle in slices of rows side by side: each fills its
+// rows' cells and makes its part of the text; false (nothing) once the
+// progress is cancelled.
+std::optional<QString> copyRectInSlices(const QVListDocument &document, const QRect &r,
+                                        const std::vector<QVColumnPtr> &sources, bool total,
+                                        std::vector<QVCopiedCell> &cells, QVProgress *progress, qint64 stride)
+{
+    const QVList &list = document.list();
+    const QVIntegerArray &shown = list.currentRows();
+    const quint32 displayed = shown.numberOfItems();
+    std::vector<QVColumnTextSource> texts;
+    for (qint32 column = r.left(); column <= r.right(); ++column)
+        texts.push_back(QVColumnTextSource::of(list, quint32(column)));
+    const qint64 height = r.height();
+    const int slices = QVParallel::piecesFor(quint64(qint64(r.width()) * height), quint64(kCellsCopiedInSlices),
+                                             kMostCopySlices);
+    std::vector<QString> parts(static_cast<size_t>(slices));
+    std::atomic<bool> cancelled = false;
+    QVParallel::forEach(slices, [&](int k) {
+        QVProgressSteps steps(progress, stride);
+        QString &part = parts[size_t(k)];
+        QString scratch;
+        const qint32 from = r.top() + qint32(height * k / slices);
+        const qint32 to = r.top() + qint32(height * (k + 1) / slices);
+        for (qint32 row = from; row < to; ++row) {
+            if (row > r.top())
+                part += QLatin1Char('\n');
+            if (row == from + 1)
+                part.reserve(part.size() * (qsizetype(to - from) + 1));
+            const qint32 entry = quint32(row) < displayed ? shown.intAtLocation(quint32(row)) : -1;
+            for (qint32 column = r.left(); column <= r.right(); ++column) {
+                if (column > r.left())
+                    part += QLatin1Char('\t');
+                QVCopiedCell &cell = cells[size_t(qint64(row - r.top()) * r.width() + (column - r.left()))];
+                const QVColumnPtr &source = sources[size_t(column)];
+                if (entry < 0 || !source) {
+                    // Break rows and the total row, as a copy of few cells.
+                    QString text = document.gridCellText(quint32(column), quint32(row));
+                    part += text;
+                    copyCell(cell, list, source, row, column, std::move(text), total);
+                } else {
+                    const QStringView text = texts[size_t(column - r.left())].textAt(quint32(entry), scratch);
+                    part += text;
+                    copyDataCell(cell, *source, quint32(entry), text);
+                }
+                if (!steps.step() || cancelled) {
+                    cancelled = true;
+                    return;
+                }
+            }
+        }
+    });
+    if (cancelled || QVProgress::isCancelled(progress))
+        return std::nullopt;
+    qsizetype size = 0;
+    for (const QString &part : parts)
+        size += part.size();
+    QString text;
+    text.reserve(size);
+    for (QString &part : parts) {
+        text += part;
+        part = QString();
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progress) const
 {
     std::vector<QRect> rects = selectionRects(*this);
     if (rects.empty())
         return std::nullopt;
+    // A step of the progress per cell, and as many for the text of
+    // several rectangles.
     QVTableSelections copy;
     for (const QRect &rect : rects)
         copy.addSelection(rect);
@@ -982,9 +1076,22 @@ std::optional<QVClipboardContents> QVListDocument::copyCells() const
         area += qsizetype(selection->cells().width()) * selection->cells().height();
     }
     copied->cells.resize(size_t(area));
+    if (progress)
+        progress->setTotal(oneRect ? area : 2 * area);
+    QVProgressSteps steps(progress, std::max<qsizetype>(1, area / 200));
     std::vector<QVColumnPtr> sources;
     for (qint32 column = 0; column <= bounds.right(); ++column)
         sources.push_back(mList->columnAtIndex(quint32(column)));
+    if (oneRect && qint64(area) >= kCellsCopiedInSlices) {
+        std::optional<QString> text = copyRectInSlices(*this, copied->rects.front(), sources, total,
+                                                       copied->cells, progress, std::max<qsizetype>(1, area / 200));
+        if (!text)
+            return std::nullopt;
+        QVClipboardContents contents;
+        contents.copied = std::move(copied);
+        contents.text = std::move(*text);
+        return contents;
+    }
     // The text of a single rectangle is built as its cells are read, its
     // length guessed from its first row.
     QString text;
@@ -1005,6 +1112,8 @@ std::optional<QVClipboardContents> QVListDocument::copyCells() const
                 }
                 copyCell(copied->cells[next++], *mList, sources[size_t(column)], row, column,
                          std::move(shown), total);
+                if (!steps.step())
+                    return std::nullopt;
             }
         }
     }
@@ -1015,43 +1124,101 @@ std::optional<QVClipboardContents> QVListDocument::copyCells() const
             for (qint32 column = bounds.left(); column <= bounds.right(); ++column) {
                 if (column > bounds.left())
                     text += QLatin1Char('\t');
-                if (copy.selectionAtRowAtColumn(row, column))
+                if (copy.selectionAtRowAtColumn(row, column)) {
                     text += gridCellText(quint32(column), quint32(row));
+                    if (!steps.step())
+                        return std::nullopt;
+                }
             }
         }
     }
+    steps.flush();
     QVClipboardContents contents;
     contents.copied = std::move(copied);
     contents.text = std::move(text);
     return contents;
 }
 
+namespace {
+
+// One part of a longer job (a cut: its copy, then its clear): its steps are
+// told to the whole as a share of `steps` of the whole's, whatever its own
+// total; cancelling the whole cancels the part. Parts may advance from
+// several threads.
+class ProgressPart final : public QVProgress
+{
+public:
+    ProgressPart(QVProgress &whole, qint64 steps) : mWhole(whole), mSteps(steps) {}
+
+protected:
+    void progressed(qint64 completed, qint64 total) override
+    {
+        const qint64 share = total > 0 ? std::min(mSteps, mSteps * completed / total) : 0;
+        qint64 told = mTold.load();
+        while (share > told && !mTold.compare_exchange_weak(told, share)) {
+        }
+        if (share > told)
+            mWhole.advance(share - told);
+        if (mWhole.isCancelled())
+            cancel();
+    }
+
+private:
+    QVProgress &mWhole;
+    const qint64 mSteps;
+    std::atomic<qint64> mTold{0};
+};
+
+} // namespace
+
+// A cut worked out: what goes onto the clipboard and the cells it empties.
+struct QVListDocument::CutPlan
+{
+    std::optional<QVClipboardContents> contents;
+    std::shared_ptr<ClearPlan> clear;
+};
+
+std::shared_ptr<QVListDocument::CutPlan> QVListDocument::planCutCells(QVProgress *progress) const
+{
+    auto plan = std::make_shared<CutPlan>();
+    // The copy and the clear, each told as half of the job, in steps as
+    // many as the cells selected.
+    qint64 half = 1;
+    for (const QRect &rect : selectionRects(*this))
+        half += qint64(rect.width()) * rect.height();
+    if (progress)
+        progress->setTotal(2 * half);
+    std::optional<ProgressPart> part;
+    if (progress)
+        part.emplace(*progress, half);
+    plan->contents = copyCells(part ? &*part : nullptr);
+    if (QVProgress::isCancelled(progress))
+        return nullptr;
+    if (!plan->contents)
+        return plan;
+    std::optional<ProgressPart> clearing;
+    if (progress)
+        clearing.emplace(*progress, half);
+    plan->clear = planClearSelection(clearing ? &*clearing : nullptr);
+    if (!plan->clear)
+        return nullptr;
+    if (!finishProgress(progress))
+        return nullptr;
+    return plan;
+}
+
+std::optional<QVClipboardContents> QVListDocument::applyCutPlan(CutPlan &&plan)
+{
+    if (plan.contents && plan.clear)
+        applyClearPlan(std::move(*plan.clear), "Couper");
+    return std::move(plan.contents);
+}
+
 std::optional<QVClipboardContents> QVListDocument::cutCells()
 {
     if (!endEditing())
         return std::nullopt;
-    std::optional<QVClipboardContents> contents = copyCells();
-    if (!contents)
-        return contents;
-    std::vector<CellWrite> writes;
-    const qint32 displayedRows = qint32(mList->currentRows().numberOfItems());
-    for (const QRect &rect : selectionRects(*this))
-        for (qint32 column = rect.left(); column <= rect.right(); ++column) {
-            const QVColumnPtr target = mList->columnAtIndex(quint32(column));
-            if (!target || target->relationType() != 0)
-                continue;
-            for (qint32 row = rect.top(); row <= std::min(rect.bottom(), displayedRows - 1); ++row) {
-                const qint32 entry = mList->currentRows().intAtLocation(quint32(row));
-                if (entry >= 0)
-                    writes.push_back({target, quint32(entry), target->emptyValue()});
-            }
-        }
-    if (writes.empty())
-        return contents;
-    beginCommandGroup(refreshAfterWrites(*this));
-    commitCellWrites(*this, std::move(writes), "Couper");
-    endCommandGroup("Couper", mSelection);
-    return contents;
+    return applyCutPlan(std::move(*planCutCells()));
 }
 
 bool QVListDocument::canPaste(const QVClipboardContents &contents) const

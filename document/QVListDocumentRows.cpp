@@ -9,12 +9,20 @@
 // rows by stored row too, still names the same data; displayed rows come
 // back below the row they stood under (else above the one they stood over).
 #include "document/QVListDocument.h"
+#include "document/QVListDocumentEditSupport.h"
 
 #include "model/QVList.h"
+#include "platform/QVProgress.h"
 
 #include <QHash>
 
 #include <algorithm>
+
+using QVListDocumentEdit::applyColumnWrites;
+using QVListDocumentEdit::ColumnWrites;
+using QVListDocumentEdit::finishProgress;
+using QVListDocumentEdit::placesByRow;
+using QVListDocumentEdit::prepareColumnWrites;
 
 namespace {
 
@@ -174,11 +182,19 @@ struct QVListDocument::RowsEdit
     const char *actionKey = "Inserer une ligne";
 };
 
-// A cleared cell is a cell edit: applying it swaps the value in.
+// The cells cleared, column by column: applying it swaps their values with
+// those it keeps, the empty ones first.
 struct QVListDocument::CellsClear
 {
-    std::vector<QVList::CellEditRecord> cells;
+    std::vector<ColumnWrites> columns;
+    bool listDirty = true; // the list's changed flag that applying sets
     const char *actionKey = "Effacer";
+};
+
+// The cells a clear empties, found and worked out ahead.
+struct QVListDocument::ClearPlan
+{
+    std::vector<ColumnWrites> columns;
 };
 
 // One hide mode switched: the rows the change replaced, to give back while
@@ -592,14 +608,35 @@ bool QVListDocument::canClear() const
            std::any_of(rows.constData(), rows.constData() + count, [](qint32 e) { return e >= 0; });
 }
 
-bool QVListDocument::clearSelection(const char *actionKey)
+namespace {
+
+// The rows of `column` that the rectangles select, as ascending runs
+// [first, last] within [0, count).
+std::vector<std::pair<qint32, qint32>> selectedRuns(const QList<QRect> &rects, qint32 column, qint32 count)
 {
-    if (!endEditing())
-        return false;
-    if (!canClear()) {
-        beep();
-        return false;
+    std::vector<std::pair<qint32, qint32>> runs;
+    for (const QRect &rect : rects)
+        if (rect.left() <= column && column <= rect.right()) {
+            const qint32 first = std::max(0, rect.top());
+            const qint32 last = std::min(rect.bottom(), count - 1);
+            if (first <= last)
+                runs.emplace_back(first, last);
+        }
+    std::sort(runs.begin(), runs.end());
+    std::vector<std::pair<qint32, qint32>> merged;
+    for (const auto &run : runs) {
+        if (!merged.empty() && run.first <= merged.back().second + 1)
+            merged.back().second = std::max(merged.back().second, run.second);
+        else
+            merged.push_back(run);
     }
+    return merged;
+}
+
+} // namespace
+
+std::shared_ptr<QVListDocument::ClearPlan> QVListDocument::planClearSelection(QVProgress *progress) const
+{
     const QVIntegerArray &rows = mList->currentRows();
     const qint32 count = qint32(rows.numberOfItems());
     QList<QRect> rects = mSelection.cells;
@@ -608,40 +645,101 @@ bool QVListDocument::clearSelection(const char *actionKey)
     QRect bounds;
     for (const QRect &rect : rects)
         bounds = bounds.isNull() ? rect : bounds.united(rect);
-    auto change = std::make_shared<CellsClear>();
-    change->actionKey = actionKey;
-    for (qint32 p = std::max(0, bounds.top()); p <= std::min(bounds.bottom(), count - 1); ++p) {
-        if (rows.intAtLocation(quint32(p)) < 0)
-            continue; // break rows keep their values
-        for (qint32 c = std::max(0, bounds.left()); c <= bounds.right(); ++c) {
-            if (!std::any_of(rects.begin(), rects.end(), [&](const QRect &r) { return r.contains(c, p); }))
-                continue;
-            const QVIdentifierPtr identifier = mList->identifierForVisibleColumnAtIndex(quint32(c));
-            if (!identifier || !mList->shouldEditForIdentifierRow(*identifier, quint32(p)))
-                continue; // formula columns keep theirs
-            if (const auto record =
-                    mList->prepareToSetObjectValueForIdentifierRow(QVariant(), identifier, quint32(p)))
-                change->cells.push_back(*record);
-        }
+    // Column by column: the selected data rows whose cell is not empty yet.
+    std::vector<std::pair<QVColumnPtr, std::vector<std::pair<qint32, qint32>>>> targets;
+    qint64 cells = 0;
+    for (qint32 c = std::max(0, bounds.left()); c <= bounds.right() && !rects.isEmpty(); ++c) {
+        const QVIdentifierPtr identifier = mList->identifierForVisibleColumnAtIndex(quint32(c));
+        const QVColumnPtr column = identifier ? identifier->data() : nullptr;
+        if (!column || column->relationType() != 0)
+            continue; // formula columns keep theirs
+        std::vector<std::pair<qint32, qint32>> runs = selectedRuns(rects, c, count);
+        for (const auto &[first, last] : runs)
+            cells += last - first + 1;
+        if (!runs.empty())
+            targets.emplace_back(column, std::move(runs));
     }
-    if (change->cells.empty())
+    // A step per cell looked at, then as many as its column's rows per
+    // column worked out.
+    if (progress) {
+        qint64 columnRows = 0;
+        for (const auto &target : targets)
+            columnRows += target.first->nombre();
+        progress->setTotal(cells + columnRows);
+    }
+    QVProgressSteps steps(progress, std::max<qint64>(1, cells / 200));
+    auto plan = std::make_shared<ClearPlan>();
+    for (const auto &[column, runs] : targets) {
+        std::vector<quint32> marked;
+        for (const auto &[first, last] : runs)
+            for (qint32 p = first; p <= last; ++p) {
+                if (!steps.step())
+                    return nullptr;
+                const qint32 entry = rows.intAtLocation(quint32(p));
+                if (entry >= 0 && !column->isEmptyAtLocation(quint32(entry))) // break rows keep their values
+                    marked.push_back(quint32(entry));
+            }
+        if (marked.empty())
+            continue;
+        // A column shown twice is cleared once.
+        const auto same = std::find_if(plan->columns.begin(), plan->columns.end(),
+                                       [&](const ColumnWrites &w) { return w.column == column; });
+        if (same != plan->columns.end()) {
+            marked.insert(marked.end(), same->rows.begin(), same->rows.end());
+            plan->columns.erase(same);
+        }
+        ColumnWrites writes;
+        writes.column = column;
+        for (const size_t k : placesByRow(marked, column->nombre()))
+            writes.rows.push_back(marked[k]);
+        writes.values = column->emptyValues(quint32(writes.rows.size()));
+        plan->columns.push_back(std::move(writes));
+    }
+    steps.flush();
+    if (progress && !prepareColumnWrites(plan->columns, progress))
+        return nullptr;
+    // Cells empty already and columns written one cell at a time: done.
+    if (!finishProgress(progress))
+        return nullptr;
+    return plan;
+}
+
+bool QVListDocument::applyClearPlan(ClearPlan &&plan, const char *actionKey)
+{
+    if (plan.columns.empty())
         return false; // every cell is empty already: nothing to undo
+    auto change = std::make_shared<CellsClear>();
+    change->columns = std::move(plan.columns);
+    change->actionKey = actionKey;
     beginCommandGroup([this, change] { refreshAfterClear(*change); });
     applyCellsClear(change);
     endCommandGroup(actionKey, mSelection);
     return true;
 }
 
+bool QVListDocument::clearSelection(const char *actionKey)
+{
+    if (!endEditing())
+        return false;
+    if (!canClear()) {
+        beep();
+        return false;
+    }
+    return applyClearPlan(std::move(*planClearSelection()), actionKey);
+}
+
 void QVListDocument::applyCellsClear(const std::shared_ptr<CellsClear> &change)
 {
+    applyColumnWrites(change->columns);
+    const bool present = mList->isListDirty();
+    mList->setListDirty(change->listDirty);
+    change->listDirty = present;
     QStringList columns;
-    for (QVList::CellEditRecord &record : change->cells) {
-        mList->cellValueFromDictionary(record);
-        if (record.column && !columns.contains(record.column->identifier()))
-            columns.append(record.column->identifier());
-    }
+    for (const ColumnWrites &writes : change->columns)
+        columns.append(writes.column->identifier());
     registerStep([this, change] { applyCellsClear(change); }, change->actionKey);
     announce(QVDocumentChange::cells(columns));
+    announce(QVDocumentChange::of(QVDocumentChange::Dirty));
     if (!inCommandGroup())
         refreshAfterClear(*change);
 }
@@ -653,18 +751,13 @@ void QVListDocument::refreshAfterClear(const CellsClear &change)
     for (quint32 p = 0; p < rows.numberOfItems(); ++p)
         if (const qint32 entry = rows.intAtLocation(p); entry >= 0 && quint32(entry) < shown.size())
             shown[quint32(entry)] = true;
-    std::vector<const QVColumn *> done;
     QStringList changed;
-    for (const QVList::CellEditRecord &record : change.cells) {
-        if (!record.column)
-            continue;
-        if (record.location >= shown.size() || !shown[record.location])
-            evaluateRelationsOnCommitCellValueAtStoredRowForColumn(record.location, *record.column);
-        if (std::find(done.begin(), done.end(), record.column.get()) != done.end())
-            continue;
-        done.push_back(record.column.get());
-        evaluateRelationsOnCommitRelationColumn(*record.column);
-        changed.append(record.column->identifier());
+    for (const ColumnWrites &writes : change.columns) {
+        for (const quint32 row : writes.rows)
+            if (row >= shown.size() || !shown[row])
+                evaluateRelationsOnCommitCellValueAtStoredRowForColumn(row, *writes.column);
+        evaluateRelationsOnCommitRelationColumn(*writes.column);
+        changed.append(writes.column->identifier());
     }
     for (const QVRelationPtr &relation : mOrder.relations())
         if (const QVColumnPtr column = relation->column())

@@ -1,6 +1,7 @@
 #include "io/QVColumnTextSource.h"
 
 #include "model/QVColumn.h"
+#include "model/QVColumnOrder.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "model/QVLocalDays.h"
@@ -59,10 +60,19 @@ void shareDayTexts(QVColumnTextSource &source)
     QVLocalDays days;
     std::unordered_map<qint64, qint32> known;
     source.dayOfEntry.assign(count, -1);
+    qint32 nullText = -1;
     for (quint32 entry = 0; entry < count; ++entry) {
         const double interval = intervals[entry];
         // The null date lies far before this range: it is written as the
-        // formatter has it.
+        // formatter has it, once for every empty cell.
+        if (interval == QVColumnOrder::kNullDateInterval) {
+            if (nullText < 0) {
+                nullText = qint32(source.dayTexts.size());
+                source.dayTexts.push_back(column.stringValueAtLocationFormatter(entry, source.formatter));
+            }
+            source.dayOfEntry[entry] = nullText;
+            continue;
+        }
         if (!(std::fabs(interval) <= QVLocalDays::kWallClockRange))
             continue;
         const qint64 local = days.wallClockSecondsOf(interval);

@@ -24,7 +24,7 @@ class QVStringArray;
 //  - dates under a format that shows only the day: each cell's local day is
 //    read off the buffer (QVLocalDays, no time-zone lookup per cell) and the
 //    day's text, made once through the formatter from a cell of that day, is
-//    shared by every cell of the day.
+//    shared by every cell of the day; the empty cells share theirs alike.
 struct QVColumnTextSource
 {
     const QVColumn *column = nullptr;

@@ -26,9 +26,11 @@ QString titleForType(quint32 type)
     return QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromLatin1(key), QString());
 }
 
-// A value array read from a file is only used through pointers of the
-// column's type: anything else is refused.
-bool contentsFitType(const QVContaining *contents, quint32 type)
+} // namespace
+
+// A value array read from a file or handed in whole is only used through
+// pointers of the column's type: anything else is refused.
+bool QVColumn::contentsFitType(const QVContaining *contents, quint32 type)
 {
     switch (type) {
     case QVColumn::Text:
@@ -41,8 +43,6 @@ bool contentsFitType(const QVContaining *contents, quint32 type)
         return false;
     }
 }
-
-} // namespace
 
 QVColumn::QVColumn()
 {
@@ -83,13 +83,18 @@ std::unique_ptr<QVContaining> QVColumn::emptyContentsOfType(quint32 type, quint3
     }
 }
 
-void QVColumn::attachContents(std::shared_ptr<QVContaining> contents)
+void QVColumn::adoptContents(std::shared_ptr<QVContaining> contents)
 {
     mContenu = std::move(contents);
     mStrings = dynamic_cast<QVStringArray *>(mContenu.get());
     mDoubles = dynamic_cast<QVDoubleArray *>(mContenu.get());
     mDates = dynamic_cast<QVDateArray *>(mContenu.get());
     mNombre = mContenu->numberOfItems();
+}
+
+void QVColumn::attachContents(std::shared_ptr<QVContaining> contents)
+{
+    adoptContents(std::move(contents));
     rebuildIndex();
 }
 
@@ -114,13 +119,8 @@ int QVColumn::compareWithName(const QVColumn &other) const
 
 void QVColumn::setContenu(std::unique_ptr<QVContaining> contents)
 {
-    if (!contents)
-        return;
-    mContenu = std::move(contents);
-    mStrings = dynamic_cast<QVStringArray *>(mContenu.get());
-    mDoubles = dynamic_cast<QVDoubleArray *>(mContenu.get());
-    mDates = dynamic_cast<QVDateArray *>(mContenu.get());
-    mNombre = mContenu->numberOfItems();
+    if (contents)
+        adoptContents(std::move(contents));
 }
 
 void QVColumn::setIndex(const QVIntegerArray &index)
@@ -351,11 +351,7 @@ void QVColumn::initWithCoder(QVKeyedUnarchiver &coder)
     if (!values) {
         attachContents(emptyContentsOfType(mType, 0));
     } else {
-        mContenu = values;
-        mStrings = dynamic_cast<QVStringArray *>(mContenu.get());
-        mDoubles = dynamic_cast<QVDoubleArray *>(mContenu.get());
-        mDates = dynamic_cast<QVDateArray *>(mContenu.get());
-        mNombre = mContenu->numberOfItems();
+        adoptContents(values);
         // The index is taken as written when it names every row once; one
         // that does not would send lookups outside the rows, so it is built
         // again from the values.

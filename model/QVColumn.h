@@ -146,6 +146,49 @@ public:
     std::unique_ptr<QVContaining> takeRowsAtLocations(const std::vector<quint32> &rows);
     void insertRowsAtLocations(const std::vector<quint32> &rows, const QVContaining *values);
 
+    // Many cells written at once (QVColumnCells.cpp), for the commands over
+    // many cells (clear, cut, paste, replace) and their undo. `rows` are
+    // stored rows, ascending, without repeats; `values` an array of the
+    // column's kind, one value a row, in that order. The column ends as if
+    // each value were stored with setObjectValueAtLocation, in one pass over
+    // the cells and one over the index (merged for few rows, sorted again
+    // for many), not a shift of the cells and of the index per row.
+    //
+    // The column's cells and index, whole.
+    struct Cells
+    {
+        std::shared_ptr<QVContaining> contents;
+        QVIntegerArray index;
+    };
+    // `count` empty values of the column's kind.
+    std::unique_ptr<QVContaining> emptyValues(quint32 count) const { return emptyContentsOfType(mType, count); }
+    // Whether the cell holds the empty value (for a date, a null or
+    // unreadable instant: what the order counts as empty).
+    bool isEmptyAtLocation(quint32 l) const;
+    // The values, each as setObjectValueAtLocation would store it.
+    std::unique_ptr<QVContaining> contentsOfValues(const std::vector<QVariant> &values) const;
+    // `count` times the value, read once.
+    std::unique_ptr<QVContaining> contentsOfValue(const QVariant &value, quint32 count) const;
+    // The cells of the rows, in that order.
+    std::unique_ptr<QVContaining> valuesAtLocations(const std::vector<quint32> &rows) const;
+    // The cells and index the column would have with the values written;
+    // the column is only read, so that a long command works them out on
+    // another thread while the window goes on painting it.
+    Cells cellsWithValuesAtLocations(const std::vector<quint32> &rows, const QVContaining &values) const;
+    // Installs cells of as many rows as the column has (a kind other than
+    // the column's, or another count, is refused: false); the column's own
+    // come back in `cells`.
+    bool exchangeCells(Cells &cells);
+    // Writes the values, and gives back in `values` what the cells held:
+    // applied twice, the column is as it was. With `prepared` (the
+    // cellsWithValuesAtLocations of the same writes), installs it; a few
+    // rows are written one by one.
+    void exchangeValuesAtLocations(const std::vector<quint32> &rows, std::unique_ptr<QVContaining> &values,
+                                   Cells *prepared = nullptr);
+    // Whether exchangeValuesAtLocations writes so many rows one by one
+    // (nothing to work out ahead).
+    bool writesOneByOne(std::size_t rows) const;
+
     // Between these two, addRow only appends values; the index is built once
     // at the end. For imports and other fills of many rows.
     void beginAppendingRows();
@@ -263,8 +306,26 @@ private:
         QStringView text;      // texts: owned, or a cell (cells do not move while a row is placed)
     };
 
+    // A column of cells being worked out beside this one (its type and the
+    // cells, without title, pattern nor index), whose index members then
+    // sort or merge.
+    struct ShadowTag
+    {
+    };
+    QVColumn(ShadowTag, quint32 type, std::shared_ptr<QVContaining> contents);
+    // Rows put in or written among so many more rows are merged into the
+    // index; beyond, the index is sorted again.
+    static constexpr quint32 kRowsMergedPerRebuild = 64;
+    // The index made of `kept` (entries of the column's rows other than
+    // `fresh`, in order, with exact tie bits among them) and the rows of
+    // `fresh`, each placed by its value.
+    void mergeFreshRows(const std::vector<qint32> &kept, std::vector<quint32> fresh);
+
     void setType(quint32 type);
+    // The cells, without touching the index.
+    void adoptContents(std::shared_ptr<QVContaining> contents);
     void attachContents(std::shared_ptr<QVContaining> contents);
+    static bool contentsFitType(const QVContaining *contents, quint32 type);
     static std::unique_ptr<QVContaining> emptyContentsOfType(quint32 type, quint32 length);
     QVariant normalizedValue(const QVariant &value) const;
 

@@ -136,34 +136,43 @@ void QVColumn::insertRowsAtLocations(const std::vector<quint32> &rows, const QVC
     }
     if (!indexFollowsCells() || added == 0)
         return;
-    if (added > total / 64) {
+    if (added > total / kRowsMergedPerRebuild) {
         // Many rows: one sort of them all costs less than placing each
         // (text comparisons fold their characters; the sort reads keys).
         rebuildIndex();
         return;
     }
-
-    // The new rows in the column's order (equal values by row), then merged
-    // into the renumbered index: each goes before the first entry that is
-    // greater, by value then by row.
-    std::vector<quint32> fresh(rows);
-    std::stable_sort(fresh.begin(), fresh.end(),
-                     [this](quint32 a, quint32 b) { return compareRows(a, b) < 0; });
+    // The old entries renumbered (their ties stand: no value between them
+    // went), then the new rows merged in.
     const quint32 count = mSortedIndex.numberOfItems();
     const qint32 *old = mSortedIndex.constData();
+    std::vector<qint32> kept(count);
+    for (quint32 k = 0; k < count; ++k)
+        kept[k] = qint32(renumbered[quint32(old[k]) >> 1] << 1) | (old[k] & 1);
+    mergeFreshRows(kept, rows);
+}
+
+void QVColumn::mergeFreshRows(const std::vector<qint32> &kept, std::vector<quint32> fresh)
+{
+    // The new rows in the column's order (equal values by row), then merged
+    // into the kept entries: each goes before the first entry that is
+    // greater, by value then by row.
+    std::stable_sort(fresh.begin(), fresh.end(), [this](quint32 a, quint32 b) { return compareRows(a, b) < 0; });
+    const quint32 count = quint32(kept.size());
+    const quint32 total = count + quint32(fresh.size());
     const auto before = [&](quint32 row, quint32 k) {
-        const quint32 other = renumbered[quint32(old[k]) >> 1];
+        const quint32 other = quint32(kept[k]) >> 1;
         const int c = compareRows(row, other);
         return c != 0 ? c < 0 : row < other;
     };
     QVIntegerArray merged(total);
     auto *out = static_cast<qint32 *>(merged.pointerToLocation(0));
     std::vector<quint32> placed; // output places of the new entries
-    placed.reserve(added);
+    placed.reserve(fresh.size());
     quint32 k = 0;
     quint32 o = 0;
     for (const quint32 row : fresh) {
-        // The first old entry from k on that the row goes before.
+        // The first kept entry from k on that the row goes before.
         quint32 lo = k;
         quint32 hi = count;
         while (lo < hi) {
@@ -173,13 +182,15 @@ void QVColumn::insertRowsAtLocations(const std::vector<quint32> &rows, const QVC
             else
                 lo = mid + 1;
         }
-        for (; k < lo; ++k)
-            out[o++] = qint32(renumbered[quint32(old[k]) >> 1] << 1) | (old[k] & 1);
+        if (lo > k) {
+            std::copy(kept.begin() + k, kept.begin() + lo, out + o);
+            o += lo - k;
+            k = lo;
+        }
         placed.push_back(o);
         out[o++] = qint32(row << 1);
     }
-    for (; k < count; ++k)
-        out[o++] = qint32(renumbered[quint32(old[k]) >> 1] << 1) | (old[k] & 1);
+    std::copy(kept.begin() + k, kept.end(), out + o);
     // Tie bits change only beside the new entries.
     const auto tie = [&](quint32 at) {
         if (at + 1 >= total) {

@@ -49,6 +49,14 @@ QDateTime qvDateFromTimeIntervalSinceReferenceDate(double seconds)
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime);
 }
 
+QDateTime qvInstantFromTimeIntervalSinceReferenceDate(double seconds)
+{
+    if (!std::isfinite(seconds) || std::fabs(seconds) > kLargestInterval)
+        return QDateTime();
+    const qint64 msecs = std::llround(seconds * 1000.0) + kQVReferenceDateUnixSeconds * 1000;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
 int DernierJourDuMois(int month, int year)
 {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -35,6 +35,9 @@ double qvTimeIntervalSinceReferenceDate(const QDateTime &date);
 // The instant in local time; invalid for a value that is not finite or lies
 // beyond what QDateTime can hold.
 QDateTime qvDateFromTimeIntervalSinceReferenceDate(double seconds);
+// The same instant in UTC, made without looking up the local time zone
+// (for many dates at once, where only the instant counts).
+QDateTime qvInstantFromTimeIntervalSinceReferenceDate(double seconds);
 
 // Days in a month: 29 in February of a Gregorian leap year; 0 for a month
 // outside 1-12.

@@ -451,6 +451,17 @@ public:
     // cells were replaced, -1 when cancelled (nothing changed).
     void replaceCells(const QVFindOptions &options, bool everyCell,
                       std::function<void(qint32 count)> done = {});
+    // Copy, Clear and Cut of the selection: at once, or, from so many selected
+    // cells on (kLongJobCells), the cells to empty and each column with
+    // them emptied are worked out on the thread pool behind the progress
+    // sheet, then installed as one step. `done` learns whether cells were
+    // cleared (Cut: the cells put on the clipboard, none when cancelled);
+    // a cancelled job changes nothing.
+    void clearSelection(std::function<void(bool cleared)> done = {});
+    // Copy reads the cells alike (nothing changes; a cancelled copy leaves
+    // the clipboard as it was: `done` learns nothing).
+    void copyCells(std::function<void(std::optional<QVClipboardContents> contents)> done = {});
+    void cutCells(std::function<void(std::optional<QVClipboardContents> contents)> done = {});
     // Pasting is as long as what is pasted: from so many cells on, the
     // cells are worked out on the thread pool behind the progress sheet,
     // then written as one step. `done` learns whether anything was pasted
@@ -578,6 +589,8 @@ private:
                     std::function<void(bool cancelled)> finished);
     // Whether a job over every displayed row is long enough for the sheet.
     bool isLongJobOverList() const;
+    // Whether a job over the selected cells is (each selected data cell once).
+    bool isLongJobOverSelection() const;
     // `templateList`: the template's list, the new document's own, that the
     // mapping's template mode fills.
     void buildListFromTextFile(const QString &path, const QString &type, const QVTextImportOptions &options,

@@ -429,7 +429,7 @@ void QVDocument::deleteRows()
 
 void QVDocument::clearCells()
 {
-    mDocument->clearSelection();
+    clearSelection();
 }
 
 void QVDocument::recopy()

@@ -28,14 +28,12 @@ QVClipboardContents clipboardContents()
 
 void QVDocumentCommands::copy()
 {
-    if (!mDocument.endEditing())
-        return;
-    putOnClipboard(mDocument.listDocument().copyCells());
+    mDocument.copyCells(putOnClipboard);
 }
 
 void QVDocumentCommands::cut()
 {
-    putOnClipboard(mDocument.listDocument().cutCells());
+    mDocument.cutCells(putOnClipboard);
 }
 
 void QVDocumentCommands::paste()

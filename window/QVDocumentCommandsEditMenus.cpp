@@ -52,7 +52,7 @@ void QVDocumentCommands::buildEditMenu()
         edit, "Copier", C::Copy, 0, [this] { copy(); }, QKeySequence::Copy);
     addCommand(
         edit, "Coller", C::Paste, 0, [this] { paste(); }, QKeySequence::Paste);
-    addCommand(edit, "Effacer", C::Clear, 0, [this] { mDocument.listDocument().clearSelection(); });
+    addCommand(edit, "Effacer", C::Clear, 0, [this] { mDocument.clearSelection(); });
     addCommand(
         edit, "Recopier la valeur du dessus", C::Recopy, 0, [this] { mDocument.recopy(); },
         QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));

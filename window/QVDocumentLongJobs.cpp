@@ -1,7 +1,7 @@
 // The long jobs of the window over its list (an import, an export, a
-// replace over every cell, a large paste): run at once when short, else on the thread
-// pool behind the progress sheet, whose Cancel leaves the document and any
-// file as they were.
+// replace, a copy, a clear or a cut of many cells, a large paste): run at
+// once when short, else on the thread pool behind the progress sheet, whose
+// Cancel leaves the document, the clipboard and any file as they were.
 //
 // A job over the document's own list only reads it on the pool: what it
 // changes is written on the window's thread once it has ended, as one step.
@@ -38,6 +38,76 @@ bool QVDocument::isLongJobOverList() const
     return qint64(mDocument->list().numberOfDisplayedRows()) >= kLongJobRows;
 }
 
+bool QVDocument::isLongJobOverSelection() const
+{
+    const QVDocumentSelection &selection = mDocument->selection();
+    const qint64 rows = mDocument->list().numberOfDisplayedRows();
+    qint64 cells = qint64(selection.columns.size()) * rows;
+    for (const QRect &rect : selection.cells)
+        cells += qint64(rect.width()) * std::max<qint64>(0, std::min<qint64>(rect.bottom(), rows - 1) - rect.top() + 1);
+    return cells >= kLongJobCells;
+}
+
+void QVDocument::clearSelection(std::function<void(bool cleared)> done)
+{
+    if (!endEditing())
+        return;
+    if (!mDocument->canClear()) {
+        mDocument->beep();
+        return;
+    }
+    QPointer<QVDocument> self(this);
+    auto plan = std::make_shared<std::shared_ptr<QVListDocument::ClearPlan>>();
+    const QVListDocument *document = mDocument.get();
+    runLongJob(
+        QVLocalized::text("Effacer_Progression"), isLongJobOverSelection(),
+        [plan, document](QVProgress &progress) { *plan = document->planClearSelection(&progress); },
+        [self, plan, done = std::move(done)](bool cancelled) {
+            if (!self)
+                return;
+            const bool cleared = !cancelled && *plan && self->mDocument->applyClearPlan(std::move(**plan));
+            if (done)
+                done(cleared);
+        });
+}
+
+void QVDocument::copyCells(std::function<void(std::optional<QVClipboardContents> contents)> done)
+{
+    if (!endEditing())
+        return;
+    QPointer<QVDocument> self(this);
+    auto copied = std::make_shared<std::optional<QVClipboardContents>>();
+    const QVListDocument *document = mDocument.get();
+    runLongJob(
+        QVLocalized::text("Copier_Progression"), isLongJobOverSelection(),
+        [copied, document](QVProgress &progress) { *copied = document->copyCells(&progress); },
+        [self, copied, done = std::move(done)](bool cancelled) {
+            if (self && done)
+                done(cancelled ? std::nullopt : std::move(*copied));
+        });
+}
+
+void QVDocument::cutCells(std::function<void(std::optional<QVClipboardContents> contents)> done)
+{
+    if (!endEditing())
+        return;
+    QPointer<QVDocument> self(this);
+    auto plan = std::make_shared<std::shared_ptr<QVListDocument::CutPlan>>();
+    const QVListDocument *document = mDocument.get();
+    runLongJob(
+        QVLocalized::text("Couper_Progression"), isLongJobOverSelection(),
+        [plan, document](QVProgress &progress) { *plan = document->planCutCells(&progress); },
+        [self, plan, done = std::move(done)](bool cancelled) {
+            if (!self)
+                return;
+            std::optional<QVClipboardContents> contents;
+            if (!cancelled && *plan)
+                contents = self->mDocument->applyCutPlan(std::move(**plan));
+            if (done)
+                done(std::move(contents));
+        });
+}
+
 void QVDocument::replaceCells(const QVFindOptions &options, bool everyCell,
                               std::function<void(qint32 count)> done)
 {
@@ -49,7 +119,7 @@ void QVDocument::replaceCells(const QVFindOptions &options, bool everyCell,
     auto plan = std::make_shared<std::shared_ptr<QVListDocument::ReplacePlan>>();
     const QVListDocument *document = mDocument.get();
     runLongJob(
-        QVLocalized::text("QVFind_Replace_Progression"), everyCell && isLongJobOverList(),
+        QVLocalized::text("QVFind_Replace_Progression"), everyCell ? isLongJobOverList() : isLongJobOverSelection(),
         [plan, document, options, everyCell](QVProgress &progress) {
             *plan = document->planReplaceCells(options, everyCell, &progress);
         },

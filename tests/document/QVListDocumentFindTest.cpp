@@ -129,13 +129,20 @@ TEST_F(FindFixture, AReplaceAllPlannedWithAProgressWritesTheSameOrNothingWhenCan
         EXPECT_EQ(grid(), before);
         EXPECT_FALSE(doc.undoManager().canUndo());
     }
-    // Whole, it counts every cell of the grid's data rows once and writes
+    // Whole, it counts every cell of the grid's data rows once, then the
+    // rows of every column it may write (each worked out whole), and writes
     // what replaceCells writes, as the same one step.
     ProgressRecorder whole;
     const std::shared_ptr<QVListDocument::ReplacePlan> plan = doc.planReplaceCells(options, true, &whole);
     ASSERT_NE(plan, nullptr);
+    qint64 columnRows = 0;
+    for (quint32 c = 0; c < doc.list().numberOfVisibleColumns(); ++c)
+        if (const QVColumnPtr column = doc.list().columnAtIndex(c);
+            column->type() == QVColumn::Text && column->relationType() == 0)
+            columnRows += column->nombre();
+    EXPECT_GT(columnRows, 0);
     EXPECT_EQ(whole.total(),
-              qint64(doc.list().numberOfVisibleColumns()) * doc.list().numberOfDisplayedRows());
+              qint64(doc.list().numberOfVisibleColumns()) * doc.list().numberOfDisplayedRows() + columnRows);
     EXPECT_EQ(whole.completed(), whole.total());
     EXPECT_TRUE(whole.stayedWithinTotal());
     EXPECT_EQ(grid(), before) << "planning writes nothing";

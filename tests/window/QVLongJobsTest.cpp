@@ -1,7 +1,7 @@
 // The window's long jobs over a large list: the export of a million rows, a
-// replace over every cell and a large paste run behind the progress sheet,
-// whose bar follows the job and whose Cancel leaves the document and the
-// files as they were.
+// replace, a clear or a cut of many cells and a large paste run behind the
+// progress sheet, whose bar follows the job and whose Cancel leaves the
+// document and the files as they were.
 // The job is held part way (support/ProgressGate.h) so that the sheet is
 // surely up when the test clicks Cancel.
 #include "ImportFixture.h"
@@ -9,17 +9,22 @@
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVProgressSheet.h"
 #include "model/QVList.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "support/ProgressGate.h"
+#include "window/QVDocumentCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -253,4 +258,150 @@ TEST(LongJobs, ALargePasteCancelsToNothingOrIsOneStep)
     document.undoManager().undo();
     EXPECT_EQ(names->objectValueAtLocation(kRows - 1).toString(), before);
     EXPECT_FALSE(document.undoManager().canUndo());
+}
+
+namespace {
+
+// The Edit menu's item of that title key, validated as when the menu
+// shows, then chosen; false when it is disabled.
+bool chooseEditItem(QVDocument &document, const char *titleKey)
+{
+    QMenu *edit = document.commands().menuNamed(QStringLiteral("menuEdit"));
+    if (!edit)
+        return false;
+    document.commands().validateMenu(*edit);
+    for (QAction *action : edit->actions())
+        if (action->text() == QVLocalizedString(QString::fromUtf8(titleKey))) {
+            if (!action->isEnabled())
+                return false;
+            action->trigger();
+            return true;
+        }
+    return false;
+}
+
+// Both columns' cells, each as text.
+QStringList cellsOf(const QVList &list)
+{
+    QStringList cells;
+    for (quint32 c = 0; c < 2; ++c) {
+        const QVColumnPtr column = list.columnAtIndex(c);
+        for (quint32 r = 0; r < column->nombre(); ++r)
+            cells << column->objectValueAtLocation(r).toString();
+    }
+    return cells;
+}
+
+bool allEmpty(const QVList &list)
+{
+    for (quint32 c = 0; c < 2; ++c) {
+        const QVColumnPtr column = list.columnAtIndex(c);
+        for (quint32 r = 0; r < column->nombre(); ++r)
+            if (!column->isEmptyAtLocation(r))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Copy, Clear and Cut of two whole columns of a long list, chosen in the
+// Edit menu, run behind the progress sheet: its Cancel leaves every cell and
+// the clipboard as they were; let go, the copy fills the clipboard, and
+// clear and cut empty the cells as one step (the cut's cells on the
+// clipboard), which undo gives back.
+TEST(LongJobs, CopyClearAndCutOfLongColumnsFromTheMenuCancelToNothingOrAreOneStep)
+{
+    constexpr quint32 kRows = 60000;
+    LargeWindow window(kRows);
+    QVListDocument &document = window.document->listDocument();
+    QVDocumentSelection columns;
+    columns.columns = {0, 1};
+    ASSERT_GE(qint64(kRows) * 2, QVDocument::kLongJobCells) << "long enough for the sheet";
+    const QStringList before = cellsOf(document.list());
+    QGuiApplication::clipboard()->setText(QStringLiteral("ce qui était là"));
+
+    // A copy first: behind the sheet too, it changes nothing but the
+    // clipboard, which its Cancel leaves.
+    document.selectAndAnnounce(columns);
+    window.gate = std::make_shared<ProgressGate>(20000);
+    ASSERT_TRUE(chooseEditItem(*window.document, "Copier"));
+    cancelHeldJob(*window.document, *window.gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ce qui était là"));
+    window.gate.reset();
+    ASSERT_TRUE(chooseEditItem(*window.document, "Copier"));
+    EXPECT_NE(window.document->progressSheet(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QLatin1Char('\n')), qsizetype(kRows - 1));
+    EXPECT_EQ(cellsOf(document.list()), before);
+    QGuiApplication::clipboard()->setText(QStringLiteral("ce qui était là"));
+
+    for (const char *command : {"Effacer", "Couper"}) {
+        SCOPED_TRACE(command);
+        document.undoManager().removeAllActions();
+        document.selectAndAnnounce(columns);
+        window.gate = std::make_shared<ProgressGate>(20000);
+        ASSERT_TRUE(chooseEditItem(*window.document, command));
+        cancelHeldJob(*window.document, *window.gate);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+        EXPECT_EQ(cellsOf(document.list()), before);
+        EXPECT_FALSE(document.undoManager().canUndo());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ce qui était là"));
+
+        window.gate.reset();
+        document.selectAndAnnounce(columns);
+        ASSERT_TRUE(chooseEditItem(*window.document, command));
+        EXPECT_NE(window.document->progressSheet(), nullptr) << "a long clear or cut shows the sheet";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+        EXPECT_TRUE(allEmpty(document.list()));
+        for (quint32 c = 0; c < 2; ++c)
+            EXPECT_TRUE(document.list().columnAtIndex(c)->isIndexConsistent());
+        EXPECT_EQ(document.undoManager().undoActionName(), QVLocalizedString(QString::fromLatin1(command)));
+        if (QByteArrayView(command) == "Couper") {
+            const QString text = QGuiApplication::clipboard()->text();
+            EXPECT_TRUE(text.startsWith(QStringLiteral("ligne 0\t"))) << text.left(40).toStdString();
+            EXPECT_EQ(text.count(QLatin1Char('\n')), qsizetype(kRows - 1));
+        }
+        QCoreApplication::processEvents();
+        document.undoManager().undo();
+        EXPECT_EQ(cellsOf(document.list()), before);
+        EXPECT_FALSE(document.undoManager().canUndo());
+    }
+}
+
+// A replace in the selected cells of long columns runs behind the sheet
+// too, as a replace over every cell does.
+TEST(LongJobs, AReplaceInLongSelectedColumnsShowsTheSheet)
+{
+    LargeWindow window(60000);
+    QVListDocument &document = window.document->listDocument();
+    document.undoManager().removeAllActions();
+    QVDocumentSelection columns;
+    columns.columns = {0, 1};
+    document.selectAndAnnounce(columns);
+    const QStringList before = cellsOf(document.list());
+    const QVFindOptions options{QStringLiteral("ligne 2"), QStringLiteral("rang 2"), QVFindOptions::BeginsWith,
+                                false};
+    window.gate = std::make_shared<ProgressGate>(20000);
+    std::optional<qint32> count;
+    window.document->replaceCells(options, false, [&count](qint32 replaced) { count = replaced; });
+    cancelHeldJob(*window.document, *window.gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count.has_value(); }, 60000));
+    EXPECT_EQ(*count, -1);
+    EXPECT_EQ(cellsOf(document.list()), before);
+
+    window.gate.reset();
+    count.reset();
+    window.document->replaceCells(options, false, [&count](qint32 replaced) { count = replaced; });
+    EXPECT_NE(window.document->progressSheet(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count.has_value(); }, 60000));
+    // "ligne 2", "ligne 20" to "ligne 29", ... "ligne 20000" to "ligne 29999".
+    EXPECT_EQ(*count, 11111);
+    EXPECT_EQ(document.list().columnAtIndex(0)->objectValueAtLocation(23456).toString(),
+              QStringLiteral("rang 23456"));
+    EXPECT_TRUE(document.list().columnAtIndex(0)->isIndexConsistent());
+    QCoreApplication::processEvents();
+    document.undoManager().undo();
+    EXPECT_EQ(cellsOf(document.list()), before);
 }

@@ -1,0 +1,484 @@
+// Clear, Cut, Replace and Paste over many cells write each column at once;
+// here each is set against the same cells committed one at a time (the
+// document's own edit of one cell) on a twin document: every stored cell to
+// the bit, every column's sorted index (which must also be what a fresh
+// rebuild makes), the displayed rows, the break rows' values, the totals and
+// the grid's texts, the running-sum formula that reads the written column
+// included. Then undo gives back the document as it was before, and redo as
+// it was after, each time with indexes a rebuild makes.
+//
+// The list: a text key sorted with a subtotal after each group, an amount
+// (sum total), a date (some empty) and a running sum of the amount, so that
+// whole columns and rectangles hold break rows and formula cells; the
+// selections cover whole columns, parts of a column, several columns and a
+// few cells (each way a column is written: cell by cell, merged into the
+// index, sorted again).
+#include "DocumentFixtures.h"
+#include "support/ProgressRecorder.h"
+#include "support/TestNames.h"
+
+#include "document/QVFindOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr quint32 kCommandRows = 1200;
+
+// The fixture's list, some dates empty, in a document.
+std::unique_ptr<QVListDocument> commandDocument(quint32 rows = kCommandRows)
+{
+    DocumentFixtures::TotalsList made = DocumentFixtures::totalsList(rows);
+    for (quint32 r = 0; r < rows; r += 7)
+        made.when->setObjectValueAtLocation(QVariant(), r);
+    auto doc = std::make_unique<QVListDocument>(made.list);
+    doc->updateTableView(true);
+    doc->undoManager().removeAllActions();
+    return doc;
+}
+
+QString storedCell(const QVColumn &column, quint32 row)
+{
+    if (column.type() == QVColumn::Text)
+        return column.objectValueAtLocation(row).toString();
+    double value = 0;
+    std::memcpy(&value, column.contenu()->pointerToLocation(row), sizeof value);
+    return QString::number(std::bit_cast<quint64>(value), 16);
+}
+
+// What the commands must agree on.
+struct DocumentState
+{
+    QStringList cells;     // a line per column
+    QStringList indexes;   // a line per column
+    QByteArray rows;       // the displayed rows
+    QString totalsBreaks;  // totals and break rows' values, to the bit
+    QStringList grid;      // the texts shown, total row included
+    bool indexesFresh = true;
+
+    explicit DocumentState(QVListDocument &doc)
+    {
+        QVList &list = doc.editableList();
+        for (const QVColumnPtr &column : list.columns()) {
+            QStringList line;
+            for (quint32 r = 0; r < column->nombre(); ++r)
+                line << storedCell(*column, r);
+            cells << column->identifier() + QLatin1Char(':') + line.join(QLatin1Char('|'));
+            const QByteArray index = column->index().integers();
+            indexes << QString::fromLatin1(index.toHex());
+            column->sortContenu();
+            indexesFresh = indexesFresh && column->index().integers() == index;
+        }
+        rows = list.currentRows().integers();
+        totalsBreaks = DocumentFixtures::totalsAndBreakRowsText(list);
+        for (quint32 p = 0; p < doc.numberOfGridRows(); ++p) {
+            QStringList line;
+            for (quint32 c = 0; c < doc.numberOfGridColumns(); ++c)
+                line << doc.gridCellText(c, p);
+            grid << line.join(QLatin1Char('|'));
+        }
+    }
+};
+
+// The first line where two lists differ, to say where.
+std::string firstDifference(const QStringList &a, const QStringList &b)
+{
+    for (qsizetype k = 0; k < std::max(a.size(), b.size()); ++k)
+        if (k >= a.size() || k >= b.size() || a[k] != b[k])
+            return "line " + std::to_string(k) + ": " + (k < a.size() ? a[k].left(160).toStdString() : "-") +
+                   " / " + (k < b.size() ? b[k].left(160).toStdString() : "-");
+    return "none";
+}
+
+void expectSameState(const DocumentState &got, const DocumentState &wanted, const std::string &when)
+{
+    EXPECT_TRUE(got.indexesFresh) << when << ": an index is not what a rebuild makes";
+    EXPECT_TRUE(got.cells == wanted.cells) << when << ": cells, " << firstDifference(got.cells, wanted.cells);
+    EXPECT_TRUE(got.indexes == wanted.indexes) << when << ": indexes, "
+                                               << firstDifference(got.indexes, wanted.indexes);
+    EXPECT_TRUE(got.rows == wanted.rows) << when << ": displayed rows";
+    EXPECT_TRUE(got.totalsBreaks == wanted.totalsBreaks)
+        << when << ": totals and breaks, "
+        << firstDifference(got.totalsBreaks.split(QLatin1Char('\n')), wanted.totalsBreaks.split(QLatin1Char('\n')));
+    EXPECT_TRUE(got.grid == wanted.grid) << when << ": grid, " << firstDifference(got.grid, wanted.grid);
+}
+
+// On the twin, the cells that differ from the document's committed one at
+// a time, in the grid's reading order; answers how many.
+qint32 commitOneByOne(QVListDocument &twin, const QVListDocument &doc)
+{
+    qint32 committed = 0;
+    const QVList &list = doc.list();
+    const QVIntegerArray &rows = twin.list().currentRows();
+    for (quint32 p = 0; p < rows.numberOfItems(); ++p) {
+        const qint32 entry = rows.intAtLocation(p);
+        if (entry < 0)
+            continue;
+        for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c) {
+            const QVColumnPtr column = list.columnAtIndex(c);
+            const QVColumnPtr own = twin.list().columnAtIndex(c);
+            if (column->relationType() != 0 ||
+                storedCell(*column, quint32(entry)) == storedCell(*own, quint32(entry)))
+                continue;
+            EXPECT_TRUE(twin.commitCellValue(p, c, column->objectValueAtLocation(quint32(entry))));
+            ++committed;
+        }
+    }
+    return committed;
+}
+
+enum class Command
+{
+    Clear,
+    Cut,
+    ReplaceTexts,   // every "1" of the keys becomes "x"
+    ReplaceAmounts, // every empty cell becomes -500 (amounts, below the others)
+    ReplaceDates,   // every empty cell becomes a day before the others (dates)
+    PasteBlock,     // a copy of rows 10 to 409 pasted at row 700
+    PasteOne,       // one text pasted into the selection
+};
+
+struct SelectionCase
+{
+    const char *name;
+    QList<QRect> cells;
+    QList<int> columns;
+};
+
+// Columns: 0 key, 1 amount, 2 date, 3 running sum (formula).
+const SelectionCase kSelections[] = {
+    {"the key column", {}, {0}},
+    {"the amount column", {}, {1}},
+    {"the date column", {}, {2}},
+    {"every column", {}, {0, 1, 2, 3}},
+    {"part of the amounts", {QRect(1, 40, 1, 300)}, {}},
+    {"a block over break rows and the formula", {QRect(0, 100, 4, 400)}, {}},
+    {"two blocks and a column", {QRect(0, 3, 1, 30), QRect(2, 500, 1, 200)}, {1}},
+    {"eighteen amounts", {QRect(1, 200, 1, 18)}, {}},
+    {"five cells", {QRect(0, 60, 1, 5)}, {}},
+};
+
+struct CommandCase
+{
+    Command command;
+    SelectionCase selection;
+};
+
+std::string commandName(Command command)
+{
+    switch (command) {
+    case Command::Clear:
+        return "clear";
+    case Command::Cut:
+        return "cut";
+    case Command::ReplaceTexts:
+        return "replace texts";
+    case Command::ReplaceAmounts:
+        return "replace empty amounts";
+    case Command::ReplaceDates:
+        return "replace empty dates";
+    case Command::PasteBlock:
+        return "paste block";
+    case Command::PasteOne:
+        return "paste one";
+    }
+    return {};
+}
+
+class CellCommands : public ::testing::TestWithParam<CommandCase>
+{
+protected:
+    Language english{QStringLiteral("English")};
+};
+
+// Runs the command on the document; false when it wrote nothing.
+bool runCommand(QVListDocument &doc, Command command, std::optional<QVClipboardContents> *cut)
+{
+    switch (command) {
+    case Command::Clear:
+        return doc.clearSelection();
+    case Command::Cut:
+        *cut = doc.cutCells();
+        return doc.undoManager().canUndo();
+    case Command::ReplaceTexts:
+        return doc.replaceCells({QStringLiteral("1"), QStringLiteral("x"), QVFindOptions::Contains, false},
+                                false) > 0;
+    case Command::ReplaceAmounts:
+        return doc.replaceCells({QString(), QStringLiteral("-500"), QVFindOptions::Equals, false}, false) > 0;
+    case Command::ReplaceDates: {
+        const QString day = doc.list().columnPatternAtIndex(2)->formatter()->stringForObjectValue(
+            QDateTime(QDate(2001, 2, 3), QTime(0, 0), Qt::LocalTime));
+        return doc.replaceCells({QString(), day, QVFindOptions::Equals, false}, false) > 0;
+    }
+    case Command::PasteBlock: {
+        const QVDocumentSelection target = doc.selection();
+        QVDocumentSelection source;
+        source.cells = {QRect(0, 10, 3, 400)};
+        doc.setSelection(source);
+        const std::optional<QVClipboardContents> copied = doc.copyCells();
+        QVDocumentSelection anchor;
+        anchor.cells = {QRect(target.cells.isEmpty() ? 0 : target.cells.front().left(), 700, 1, 1)};
+        doc.setSelection(anchor);
+        return copied && doc.pasteCells(*copied);
+    }
+    case Command::PasteOne: {
+        QVClipboardContents one;
+        one.text = QStringLiteral("zebra");
+        return doc.pasteCells(one);
+    }
+    }
+    return false;
+}
+
+TEST_P(CellCommands, AsTheCellsOneAtATimeAndBackAgain)
+{
+    const CommandCase c = GetParam();
+    std::unique_ptr<QVListDocument> doc = commandDocument();
+    std::unique_ptr<QVListDocument> twin = commandDocument();
+    QVDocumentSelection selection;
+    selection.cells = c.selection.cells;
+    selection.columns = c.selection.columns;
+    doc->setSelection(selection);
+    const DocumentState before(*doc);
+    ASSERT_TRUE(before.indexesFresh);
+    const std::optional<QVClipboardContents> copied = doc->copyCells();
+    ASSERT_FALSE(doc->list().isListDirty());
+
+    std::optional<QVClipboardContents> cut;
+    if (!runCommand(*doc, c.command, &cut)) {
+        // Nothing to write there (no text with a "1", no empty cell, a paste
+        // into formula cells only): nothing changed.
+        EXPECT_FALSE(doc->undoManager().canUndo());
+        expectSameState(DocumentState(*doc), before, "nothing done");
+        return;
+    }
+    const DocumentState after(*doc);
+    // The list is marked changed (so that it reopens with its rows as they
+    // show), and unmarked by undo.
+    EXPECT_TRUE(doc->list().isListDirty());
+    EXPECT_GT(commitOneByOne(*twin, *doc), 0);
+    expectSameState(after, DocumentState(*twin), "done");
+    if (c.command == Command::Cut) {
+        ASSERT_TRUE(cut.has_value());
+        EXPECT_EQ(cut->text, copied->text);
+    }
+    // The cells a clear or a cut empties are every selected data cell
+    // outside formulas, and no other.
+    if (c.command == Command::Clear || c.command == Command::Cut) {
+        const QVIntegerArray &rows = doc->list().currentRows();
+        qint32 wrong = 0;
+        for (quint32 p = 0; p < rows.numberOfItems(); ++p)
+            for (quint32 col = 0; col < 4; ++col) {
+                const qint32 entry = rows.intAtLocation(p);
+                if (entry < 0 || col == 3)
+                    continue;
+                const bool selected = selection.columns.contains(int(col)) ||
+                                      std::any_of(selection.cells.begin(), selection.cells.end(),
+                                                  [&](const QRect &r) { return r.contains(int(col), int(p)); });
+                const QVColumnPtr column = doc->list().columnAtIndex(col);
+                if (selected && !column->isEmptyAtLocation(quint32(entry)))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "selected cells left with a value";
+    }
+
+    // One step each way, twice over.
+    for (int round = 0; round < 2; ++round) {
+        doc->undoManager().undo();
+        expectSameState(DocumentState(*doc), before, "undone " + std::to_string(round));
+        EXPECT_FALSE(doc->undoManager().canUndo());
+        EXPECT_FALSE(doc->list().isListDirty());
+        doc->undoManager().redo();
+        expectSameState(DocumentState(*doc), after, "redone " + std::to_string(round));
+    }
+}
+
+std::vector<CommandCase> commandCases()
+{
+    std::vector<CommandCase> cases;
+    for (const Command command : {Command::Clear, Command::Cut, Command::ReplaceTexts, Command::ReplaceAmounts,
+                                  Command::ReplaceDates, Command::PasteOne})
+        for (const SelectionCase &selection : kSelections)
+            cases.push_back({command, selection});
+    for (const SelectionCase &selection : {kSelections[3], kSelections[4]})
+        cases.push_back({Command::PasteBlock, selection});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CellCommands, ::testing::ValuesIn(commandCases()),
+                         TestNames::by<CommandCase>([](const CommandCase &c) {
+                             return commandName(c.command) + " " + c.selection.name;
+                         }));
+
+// Planned with a progress, as the window runs them behind the progress
+// sheet: cancelled at any point nothing changes; let go, the same one step
+// as the command run at once.
+TEST(CellCommandPlans, CancelledChangeNothingWholeTheyAreTheCommand)
+{
+    Language english{QStringLiteral("English")};
+    std::unique_ptr<QVListDocument> doc = commandDocument();
+    std::unique_ptr<QVListDocument> twin = commandDocument();
+    QVDocumentSelection selection;
+    selection.columns = {0, 1, 2};
+    doc->setSelection(selection);
+    twin->setSelection(selection);
+    const DocumentState before(*doc);
+    for (const qint64 point : {qint64(0), qint64(1), qint64(5), ProgressRecorder::kAtTheLastStep}) {
+        ProgressRecorder clearing(point);
+        EXPECT_EQ(doc->planClearSelection(&clearing), nullptr) << point;
+        ProgressRecorder cutting(point);
+        EXPECT_EQ(doc->planCutCells(&cutting), nullptr) << point;
+        EXPECT_FALSE(doc->undoManager().canUndo());
+        expectSameState(DocumentState(*doc), before, "cancelled at " + std::to_string(point));
+    }
+
+    ProgressRecorder whole;
+    std::shared_ptr<QVListDocument::ClearPlan> clear = doc->planClearSelection(&whole);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(whole.completed(), whole.total());
+    EXPECT_TRUE(whole.stayedWithinTotal());
+    expectSameState(DocumentState(*doc), before, "planned");
+    EXPECT_TRUE(doc->applyClearPlan(std::move(*clear)));
+    EXPECT_EQ(doc->undoManager().undoActionName(), QStringLiteral("Clear"));
+    EXPECT_TRUE(twin->clearSelection());
+    expectSameState(DocumentState(*doc), DocumentState(*twin), "cleared");
+    doc->undoManager().undo();
+    twin->undoManager().undo();
+    expectSameState(DocumentState(*doc), before, "clear undone");
+
+    ProgressRecorder cutting;
+    std::shared_ptr<QVListDocument::CutPlan> cut = doc->planCutCells(&cutting);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cutting.completed(), cutting.total());
+    EXPECT_TRUE(cutting.stayedWithinTotal());
+    const std::optional<QVClipboardContents> planned = doc->applyCutPlan(std::move(*cut));
+    const std::optional<QVClipboardContents> atOnce = twin->cutCells();
+    ASSERT_TRUE(planned && atOnce);
+    EXPECT_EQ(planned->text, atOnce->text);
+    EXPECT_EQ(doc->undoManager().undoActionName(), QStringLiteral("Cut"));
+    expectSameState(DocumentState(*doc), DocumentState(*twin), "cut");
+}
+
+// A cut of cells that are all empty already copies them and changes
+// nothing: no step, as a clear of them makes none.
+TEST(CellCommandPlans, ACutOfEmptyCellsCopiesAndMakesNoStep)
+{
+    Language english{QStringLiteral("English")};
+    std::unique_ptr<QVListDocument> doc = commandDocument();
+    QVDocumentSelection selection;
+    selection.cells = {QRect(0, 0, 1, 2)};
+    doc->setSelection(selection);
+    ASSERT_TRUE(doc->clearSelection());
+    doc->undoManager().removeAllActions();
+    const std::optional<QVClipboardContents> cut = doc->cutCells();
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_FALSE(doc->undoManager().canUndo());
+}
+
+} // namespace
+
+namespace {
+
+// A list long enough that a replace looks at a column's cells, and a copy
+// reads a block, in slices side by side.
+constexpr quint32 kSlicedRows = 20000;
+
+QString copiedCellText(const QVCopiedCell &cell)
+{
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(cell.text.isNull() ? QStringLiteral("(null)") : cell.text)
+        .arg(cell.number ? QString::number(std::bit_cast<quint64>(*cell.number), 16) : QStringLiteral("-"))
+        .arg(cell.date.isValid() ? QString::number(cell.date.toMSecsSinceEpoch()) : QStringLiteral("-"))
+        .arg(cell.readsText);
+}
+
+} // namespace
+
+// The whole grid copied at once (in slices) is the same text and the same
+// cells as copied a few hundred rows at a time, break rows and the total
+// row included.
+TEST(CellCommandSlices, ACopyInSlicesIsTheCopyOfFewCells)
+{
+    Language english{QStringLiteral("English")};
+    std::unique_ptr<QVListDocument> doc = commandDocument(kSlicedRows);
+    const qint32 rows = qint32(doc->numberOfGridRows());
+    ASSERT_TRUE(doc->hasRowTotal());
+    QVDocumentSelection all;
+    all.cells = {QRect(0, 0, 4, rows)};
+    doc->setSelection(all);
+    ProgressRecorder progress;
+    const std::optional<QVClipboardContents> whole = doc->copyCells(&progress);
+    ASSERT_TRUE(whole && whole->copied);
+    EXPECT_EQ(progress.completed(), progress.total());
+    EXPECT_TRUE(progress.stayedWithinTotal());
+
+    QStringList texts;
+    QStringList cells;
+    for (qint32 first = 0; first < rows; first += 500) {
+        QVDocumentSelection some;
+        some.cells = {QRect(0, first, 4, std::min(500, rows - first))};
+        doc->setSelection(some);
+        const std::optional<QVClipboardContents> part = doc->copyCells();
+        ASSERT_TRUE(part && part->copied);
+        texts << part->text;
+        for (const QVCopiedCell &cell : part->copied->cells)
+            cells << copiedCellText(cell);
+    }
+    EXPECT_TRUE(whole->text == texts.join(QLatin1Char('\n')));
+    QStringList wholeCells;
+    for (const QVCopiedCell &cell : whole->copied->cells)
+        wholeCells << copiedCellText(cell);
+    EXPECT_TRUE(wholeCells == cells) << firstDifference(wholeCells, cells);
+
+    // Cancelled, it copies nothing.
+    doc->setSelection(all);
+    ProgressRecorder cancelling(3);
+    EXPECT_FALSE(doc->copyCells(&cancelling).has_value());
+}
+
+// A replace over whole columns (their cells looked at in slices) ends as the
+// same replace made a few thousand rows at a time; undone, as it was.
+TEST(CellCommandSlices, AReplaceInSlicesIsTheReplaceOfFewCells)
+{
+    Language english{QStringLiteral("English")};
+    std::unique_ptr<QVListDocument> doc = commandDocument(kSlicedRows);
+    std::unique_ptr<QVListDocument> twin = commandDocument(kSlicedRows);
+    const qint32 rows = qint32(doc->list().numberOfDisplayedRows());
+    const QString day = doc->list().columnPatternAtIndex(2)->formatter()->stringForObjectValue(
+        QDateTime(QDate(2001, 2, 3), QTime(0, 0), Qt::LocalTime));
+    const QVFindOptions replaces[] = {
+        {QStringLiteral("1"), QStringLiteral("x"), QVFindOptions::Contains, false},
+        {QString(), QStringLiteral("-500"), QVFindOptions::Equals, false},
+        {QString(), day, QVFindOptions::Equals, false},
+        {QStringLiteral("0"), QStringLiteral("1"), QVFindOptions::BeginsWith, true},
+        {QStringLiteral("5"), QStringLiteral("55"), QVFindOptions::Equals, false},
+    };
+    for (const QVFindOptions &options : replaces) {
+        SCOPED_TRACE(options.findText.toStdString() + " by " + options.replaceText.toStdString());
+        const DocumentState before(*doc);
+        QVDocumentSelection columns;
+        columns.columns = {0, 1, 2, 3};
+        doc->setSelection(columns);
+        const qint32 count = doc->replaceCells(options, false);
+        EXPECT_GT(count, 0);
+        qint32 parts = 0;
+        for (qint32 first = 0; first < rows; first += 3000) {
+            QVDocumentSelection some;
+            some.cells = {QRect(0, first, 4, std::min(3000, rows - first))};
+            twin->setSelection(some);
+            parts += std::max(0, twin->replaceCells(options, false));
+        }
+        EXPECT_EQ(count, parts);
+        const DocumentState after(*doc);
+        expectSameState(after, DocumentState(*twin), "replaced");
+        doc->undoManager().undo();
+        expectSameState(DocumentState(*doc), before, "undone");
+        doc->undoManager().redo();
+        expectSameState(DocumentState(*doc), after, "redone");
+    }
+}
