@@ -9,7 +9,6 @@
 #include "graphics/QVLabelTextLayout.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
-#include "platform/QVBundle.h"
 #include "values/QVTextFolding.h"
 
 #include <QMimeData>
@@ -161,8 +160,7 @@ void QVLabelTextView::insertTokenizedString(const QString &string, int form)
                 }
             }
             if (identifier.isEmpty())
-                title = QVBundle::mainBundle().localizedStringForKeyValueTable(
-                    QStringLiteral("Colonne inconnue"), QStringLiteral("Colonne inconnue"));
+                title = QVLabelTextAttachmentCell::unknownColumnTitle();
             token->setColumnIdentifier(identifier);
             token->setTitle(title);
             token->setTextView(this);

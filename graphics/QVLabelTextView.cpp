@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +18,8 @@ QVLabelTextView::QVLabelTextView(QWidget *parent) : QTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptRichText(false);
+    // The pointer over a token lights it up.
+    viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = this->palette();
@@ -29,6 +32,12 @@ QVLabelTextView::QVLabelTextView(QWidget *parent) : QTextEdit(parent)
     setLineWrapColumnOrWidth(int(mContainerWidth));
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QTextEdit::textChanged, this, &QVLabelTextView::textDidChange);
+    // Lines wrap at the container's width: the text never scrolls sideways,
+    // not even to show a caret after spaces that hang past the width.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != 0)
+            horizontalScrollBar()->setValue(0);
+    });
     mCompletionTimer.setSingleShot(true);
     mCompletionTimer.setInterval(kAutoCompletionDelay);
     connect(&mCompletionTimer, &QTimer::timeout, this, [this] {

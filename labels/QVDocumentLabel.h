@@ -98,6 +98,9 @@ public:
     void setPoseNumberAndStart(quint32 number, quint32 start);
     void labelViewerRepeatButtonAction();
     bool isRepeatOn() const;
+    // A double click on a filled label: the list is shown with the label's
+    // row (a stored row) selected and scrolled into view.
+    void displayRowForLabel(qint32 storedRow);
     // Print in display type 3.
     void printDocument(std::function<void(bool printed)> done = {});
 
@@ -151,6 +154,7 @@ private:
     // After a task command: follows a current design the task replaced.
     void currentLabelMayHaveChanged();
     void editorPreferencesDidChange();
+    void bindUnboundFields();
 
     QVDocument &mDocument;
     QVDesignController *mController = nullptr; // a child

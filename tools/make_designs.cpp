@@ -9,11 +9,14 @@
 #include "graphics/QVLabelRectangle.h"
 #include "graphics/QVLabelRectangleRounded.h"
 #include "graphics/QVLabelText.h"
+#include "graphics/QVLabelTextAttachmentCell.h"
+#include "graphics/QVLabelTextLayout.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInSheets.h"
 #include "model/QVFormats.h"
 #include "model/QVLabel.h"
 #include "model/QVSheet.h"
+#include "values/gui/QVFontAdditions.h"
 
 #include <QApplication>
 #include <QSaveFile>
@@ -37,6 +40,46 @@ std::shared_ptr<QVLabelText> text(const QString &contents, const QRectF &bounds,
     auto graphic = placed(std::make_shared<QVLabelText>(), bounds);
     graphic->setContents(contents);
     graphic->setVerticalAlign(verticalAlign);
+    return graphic;
+}
+
+// A text of fields and plain pieces: "[Nom]" is the field of the column of
+// that title, which the list's columns answer when the design is used.
+std::shared_ptr<QVLabelText> fields(const QString &pattern, const QRectF &bounds, quint32 verticalAlign = 2)
+{
+    auto graphic = placed(std::make_shared<QVLabelText>(), bounds);
+    graphic->setVerticalAlign(verticalAlign);
+    QVAttributedString contents;
+    const QVFontValue font = QVFontAdditions::qvFontValueFromFont(QVLabelTextLayout::defaultFont());
+    const auto append = [&contents, &font](const QString &piece, QVCodingPtr token) {
+        QVAttributedRun run;
+        run.length = int(piece.size());
+        run.hasFont = true;
+        run.font = font;
+        if (token) {
+            run.hasAttachment = true;
+            run.attachment.cell = token;
+        }
+        contents.string += piece;
+        contents.runs.append(run);
+    };
+    qsizetype at = 0;
+    while (at < pattern.size()) {
+        const qsizetype open = pattern.indexOf(u'[', at);
+        const qsizetype close = open < 0 ? -1 : pattern.indexOf(u']', open);
+        if (open < 0 || close < 0) {
+            append(pattern.mid(at), nullptr);
+            break;
+        }
+        if (open > at)
+            append(pattern.mid(at, open - at), nullptr);
+        auto token = std::make_shared<QVLabelTextAttachmentCell>();
+        token->setTitle(pattern.mid(open + 1, close - open - 1));
+        token->setTextFont(QVLabelTextLayout::defaultFont());
+        append(QString(QChar::ObjectReplacementCharacter), token);
+        at = close + 1;
+    }
+    graphic->setContents(contents);
     return graphic;
 }
 
@@ -84,9 +127,10 @@ std::vector<QVLabelPtr> labels()
     std::vector<QVLabelPtr> made;
     // 70 x 37 mm, three across and eight down.
     const QVariantMap address = labelFormat(198.43, 104.88, 3, 8, 0, 0, 0, 0, QVFormats::kFormRectangle);
-    made.push_back(design<QVLabel>(
-        QStringLiteral("Adresse"), QStringLiteral("B1C0A5E2-0001-4C51-9A10-6164726573FF"), address,
-        {text(QStringLiteral("Nom Prénom\nAdresse\nCode postal Ville"), QRectF(14, 14, 170, 77))}));
+    made.push_back(design<QVLabel>(QStringLiteral("Adresse"),
+                                   QStringLiteral("B1C0A5E2-0001-4C51-9A10-6164726573FF"), address,
+                                   {fields(QStringLiteral("[Nom] [Prénom]\n[Adresse]\n[Code postal] [Ville]"),
+                                           QRectF(14, 14, 170, 77))}));
 
     auto band = placed(std::make_shared<QVLabelRectangle>(), QRectF(0, 0, 198.43, 26));
     band->setFill(QVLabelGraphic::kFillColor);
@@ -94,11 +138,11 @@ std::vector<QVLabelPtr> labels()
     band->setStroke(QVLabelGraphic::kStrokeNone);
     band->setShadow(0);
     auto bandTitle = text(QStringLiteral("Expéditeur"), QRectF(10, 3, 178, 20));
-    made.push_back(design<QVLabel>(
-        QStringLiteral("Adresse avec bandeau"), QStringLiteral("B1C0A5E2-0002-4C51-9A10-62616E6465FF"),
-        address,
-        {bandTitle, band,
-         text(QStringLiteral("Nom Prénom\nAdresse\nCode postal Ville"), QRectF(14, 34, 170, 60))}));
+    made.push_back(design<QVLabel>(QStringLiteral("Adresse avec bandeau"),
+                                   QStringLiteral("B1C0A5E2-0002-4C51-9A10-62616E6465FF"), address,
+                                   {bandTitle, band,
+                                    fields(QStringLiteral("[Nom] [Prénom]\n[Adresse]\n[Code postal] [Ville]"),
+                                           QRectF(14, 34, 170, 60))}));
 
     // 63.5 x 38.1 mm with rounded corners, three across and seven down.
     auto frame = placed(std::make_shared<QVLabelRectangleRounded>(), QRectF(4, 4, 172, 100));
@@ -110,7 +154,7 @@ std::vector<QVLabelPtr> labels()
     made.push_back(
         design<QVLabel>(QStringLiteral("Badge"), QStringLiteral("B1C0A5E2-0003-4C51-9A10-6261646765FF"),
                         labelFormat(180, 108, 3, 7, 20.4, 43.2, 7.2, 0, QVFormats::kFormRounded8),
-                        {text(QStringLiteral("Nom\nFonction"), QRectF(52, 24, 116, 60)), dot, frame}));
+                        {fields(QStringLiteral("[Nom]\n[Fonction]"), QRectF(52, 24, 116, 60)), dot, frame}));
     return made;
 }
 

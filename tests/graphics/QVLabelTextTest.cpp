@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <cmath>
+
 using namespace GraphicsTest;
 
 namespace {
@@ -101,12 +103,13 @@ TEST(QVLabelText, Sizes)
     // The maximum width never falls below the least.
     text->setBounds(QRectF(280, 10, 20, 20));
     EXPECT_EQ(text->maxSize().width(), 10);
-    // A short text needs its own width, plus one point.
+    // A short text needs its own size and the point the text lies inside
+    // the bounds on every side.
     text->setBounds(QRectF(100, 10, 20, 20));
     text->setContents(textOf({QStringLiteral("Nom")}));
     const QSizeF used = QVLabelTextLayout::usedSize(text->contents(), 1000);
-    EXPECT_EQ(text->requiredSize(1000),
-              QSizeF(std::max(used.width() + 1, 10.0), std::max(used.height(), 15.0)));
+    EXPECT_EQ(text->requiredSize(1000), QSizeF(std::max(std::ceil(used.width()) + 2, 10.0),
+                                               std::max(std::ceil(used.height()) + 2, 15.0)));
 }
 
 TEST(QVLabelText, VerticalAlignmentMovesTheLines)
