@@ -178,6 +178,14 @@ QToolButton *QVDocumentLabel::tokenButton() const
 {
     return mBar->tokenButton();
 }
+QToolButton *QVDocumentLabel::maskButton() const
+{
+    return mBar->maskButton();
+}
+QToolButton *QVDocumentLabel::unmaskButton() const
+{
+    return mBar->unmaskButton();
+}
 QPushButton *QVDocumentLabel::pageNumberButton() const
 {
     return mPageControls->pageNumberButton();

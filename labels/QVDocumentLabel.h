@@ -143,6 +143,8 @@ public:
     QToolButton *lockButton() const;
     QToolButton *unlockButton() const;
     QToolButton *tokenButton() const;
+    QToolButton *maskButton() const;
+    QToolButton *unmaskButton() const;
 
 private:
     // The design commands, made on first use.
