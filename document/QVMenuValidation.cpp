@@ -163,6 +163,13 @@ QVMenuItemState pageAnswer(const QVMenuState &s, bool towardsEnd)
     return answer(hasTable(s) && !(towardsEnd ? s.lastRowVisible : s.firstRowVisible));
 }
 
+// Whether the window shows the label (viewer 3) or sheet (viewer 5)
+// designs: their viewer or editor is one of its display types.
+bool showsDesigns(const QVMenuState &s, quint32 viewer)
+{
+    return (s.availableDisplayTypes & ((1u << viewer) | (1u << (viewer + 1)))) != 0;
+}
+
 // "Nouveau", "Memoriser" and "Supprimer" of the task, style, label and
 // sheet submenus (tag: the item's kind, QVComponentMenuItem::Kind): a
 // delete needs a task or design that can be deleted.
@@ -175,6 +182,9 @@ QVMenuItemState componentCommandAnswer(const QVMenuState &s, int tag, int parent
     const bool tasks =
         parentTag == QVComponentMenus::TaskMenuTag || parentTag == QVComponentMenus::ShortTaskMenuTag || parentTag == 0;
     if (s.readOnly || (!styles && !tasks && !labels && !sheets))
+        return answer(false);
+    // A window without its label or sheet pages has no such designs to act on.
+    if ((labels && !showsDesigns(s, LabelViewer)) || (sheets && !showsDesigns(s, SheetViewer)))
         return answer(false);
     if (tag == int(Kind::Delete))
         return answer(styles   ? s.canDeleteCurrentStyle
@@ -389,8 +399,9 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
         return answer(true);
     case C::UseLabel:
     case C::UseSheet:
-        // A design becomes the list's current one: not in a preview.
-        return answer(!s.readOnly);
+        // A design becomes the list's current one: not in a preview, and
+        // only in a window that shows such designs.
+        return answer(!s.readOnly && showsDesigns(s, command == C::UseLabel ? LabelViewer : SheetViewer));
     case C::ComponentCommand:
         return componentCommandAnswer(s, tag, parentTag);
     case C::GraphicCommand:

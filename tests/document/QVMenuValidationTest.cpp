@@ -286,9 +286,41 @@ std::vector<ValidationCase> validationCases()
          {}},
         {"UseTask", nothing, asIs, C::UseTask, 2, true, {}, {}},
         {"UseStyle", nothing, asIs, C::UseStyle, 0x1000000, true, {}, {}},
-        {"UseLabel", nothing, asIs, C::UseLabel, 0x4000000, true, {}, {}},
-        {"UseSheet", nothing, asIs, C::UseSheet, 0x4000000, true, {}, {}},
-        {"UseLabelInAPreview", nothing, readOnly, C::UseLabel, 0x4000000, false, {}, {}},
+        {"UseLabel",
+         nothing,
+         [](QVMenuState &s) { s.availableDisplayTypes = 0x1B; },
+         C::UseLabel,
+         0x4000000,
+         true,
+         {},
+         {}},
+        {"UseSheet",
+         nothing,
+         [](QVMenuState &s) { s.availableDisplayTypes = 0x63; },
+         C::UseSheet,
+         0x4000000,
+         true,
+         {},
+         {}},
+        {"UseLabelWithoutLabelPages",
+         nothing,
+         [](QVMenuState &s) { s.availableDisplayTypes = 0x63; },
+         C::UseLabel,
+         0x4000000,
+         false,
+         {},
+         {}},
+        {"UseLabelInAPreview",
+         nothing,
+         [](QVMenuState &s) {
+             s.availableDisplayTypes = 0x1B;
+             s.readOnly = true;
+         },
+         C::UseLabel,
+         0x4000000,
+         false,
+         {},
+         {}},
         // "Memoriser" and "Supprimer" of the task menus (tags: the item kinds).
         {"SaveTask", nothing, asIs, C::ComponentCommand, int(QVComponentMenuItem::Kind::Save), true, {}, {}},
         {"SaveTaskWhenReadOnly",
@@ -417,6 +449,11 @@ TEST(MenuValidationOfDesigns, NewSaveAndDeleteOfTheLabelAndSheetMenus)
 {
     using Kind = QVComponentMenuItem::Kind;
     QVMenuState state;
+    // Without the window's label and sheet pages, nothing of theirs.
+    EXPECT_FALSE(
+        QVMenuValidation::validate(state, C::ComponentCommand, int(Kind::New), QVComponentMenus::LabelMenuTag)
+            .enabled);
+    state.availableDisplayTypes = 0x7F;
     for (const int parent : {int(QVComponentMenus::LabelMenuTag), int(QVComponentMenus::SheetMenuTag)}) {
         SCOPED_TRACE(parent);
         EXPECT_TRUE(QVMenuValidation::validate(state, C::ComponentCommand, int(Kind::New), parent).enabled);

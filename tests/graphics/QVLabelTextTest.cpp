@@ -112,6 +112,26 @@ TEST(QVLabelText, Sizes)
                                                std::max(std::ceil(used.height()) + 2, 15.0)));
 }
 
+TEST(QVLabelText, NaturalSizeDrawsEveryLineWhole)
+{
+    CanvasOnDocument on(2);
+    auto text = on.canvas->add(std::make_shared<QVLabelText>());
+    text->setBounds(QRectF(0, 0, 20, 20));
+    text->setContents(textOf({QStringLiteral("Haut\nBas")}));
+    text->makeNaturalSize();
+    const QRectF b = text->bounds();
+    // The second line is drawn: ink below the first one's height.
+    const qreal first = QVLabelTextLayout::usedSize(textOf({QStringLiteral("Haut")}), 1000).height();
+    const QImage image = render(text, QSize(int(std::ceil(b.width())) + 4, int(std::ceil(b.height())) + 4));
+    bool inked = false;
+    for (int y = int(first) + 2; y < image.height() && !inked; ++y)
+        for (int x = 0; x < image.width() && !inked; ++x)
+            inked = qGray(image.pixel(x, y)) < 128;
+    EXPECT_TRUE(inked) << b.height() << " " << first;
+    // Its widest line is not wrapped again either.
+    EXPECT_GE(b.width() - 2, QVLabelTextLayout::usedSize(textOf({QStringLiteral("Haut")}), 1000).width());
+}
+
 TEST(QVLabelText, VerticalAlignmentMovesTheLines)
 {
     auto text = std::make_shared<QVLabelText>();

@@ -197,3 +197,43 @@ TEST(QVLabelBuiltInDesigns, TheFormatPopUpNamesTheDesignsOwnSheetOfLabels)
     EXPECT_EQ(formats->currentText(), QStringLiteral("Nouveau"));
     store.reset();
 }
+
+TEST(QVLabelBuiltInDesigns, TheLabelSubmenusNewSaveAndDeleteAct)
+{
+    LabelWindow w(10);
+    QMenu *list = w.doc().commands().menuNamed(QStringLiteral("menuList"));
+    ASSERT_TRUE(list);
+    QMenu *labels = nullptr;
+    for (QAction *parent : list->actions())
+        if (auto *sub = qobject_cast<QVCommandAction *>(parent);
+            sub && sub->tag() == QVComponentMenus::LabelMenuTag)
+            labels = sub->menu();
+    ASSERT_TRUE(labels);
+    const auto command = [&](QVComponentMenuItem::Kind kind) -> QVCommandAction * {
+        for (QAction *item : labels->actions())
+            if (auto *each = qobject_cast<QVCommandAction *>(item);
+                each && each->command() == QVMenuCommand::ComponentCommand && each->tag() == int(kind))
+                return each;
+        return nullptr;
+    };
+    emit labels->aboutToShow();
+    // "Supprimer" follows whether the current design can be deleted.
+    ASSERT_TRUE(command(QVComponentMenuItem::Kind::Delete));
+    EXPECT_EQ(command(QVComponentMenuItem::Kind::Delete)->isEnabled(), w.side().canDeleteCurrentLabel());
+    QVCommandAction *save = command(QVComponentMenuItem::Kind::Save);
+    ASSERT_TRUE(save && save->isEnabled());
+    // "Mémoriser" asks a name.
+    save->trigger();
+    emit labels->aboutToHide();
+    ASSERT_EQ(w.presenter().requests().size(), 1);
+    EXPECT_EQ(w.presenter().requests().first().kind, QVScriptedSheetPresenter::Kind::Sheet);
+    // "Nouveau" shows a new design in the editor.
+    emit labels->aboutToShow();
+    QVCommandAction *make = command(QVComponentMenuItem::Kind::New);
+    ASSERT_TRUE(make && make->isEnabled());
+    make->trigger();
+    emit labels->aboutToHide();
+    w.settle();
+    EXPECT_EQ(w.doc().qvDisplayType(), QVDisplayType::LabelEditor);
+    EXPECT_NE(w.list().currentLabel()->labelName(), QStringLiteral("Adresse"));
+}
