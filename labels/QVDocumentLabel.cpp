@@ -50,6 +50,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -127,9 +128,10 @@ QVDocumentLabel::QVDocumentLabel(QVDocument &document) : QObject(&document), mDo
         this, QString(QVFormats::kDidChangeNotification), nullptr, [self](const QVNotification &) {
             if (!self)
                 return;
-            if (self->mDocument.qvDisplayType() == QVDisplayType::LabelEditor)
+            if (self->mDocument.qvDisplayType() == QVDisplayType::LabelEditor) {
                 self->updateLabelFormatPopUpButton();
-            else
+                self->mLabelGraphicView->updateInspector();
+            } else
                 self->labelViewerUpdate();
         });
     mPreferencesObserver = QVNotificationCenter::defaultCenter().addObserver(
@@ -492,11 +494,16 @@ void QVDocumentLabel::labelViewerUpdate()
 void QVDocumentLabel::updateLabelFormatPopUpButton()
 {
     mFormatUpdating = true;
-    mLabelFormatPopUpButton->clear();
     const QVDesign *design = mController->currentDesign();
-    const QString name = design && design->designFormat()
-                             ? design->designFormat()->value(QVFormats::kNameKey).toString()
-                             : QString();
+    fillLabelFormatPopUp(*mLabelFormatPopUpButton, design ? design->designFormat() : std::nullopt);
+    mFormatUpdating = false;
+}
+
+void QVDocumentLabel::fillLabelFormatPopUp(QComboBox &popUp, const std::optional<QVariantMap> &designFormat)
+{
+    const QSignalBlocker quiet(&popUp);
+    popUp.clear();
+    const QString name = designFormat ? designFormat->value(QVFormats::kNameKey).toString() : QString();
     QVFormats &store = QVFormats::sharedManager();
     store.loadFormats();
     const QVariantList formats = store.mutableFormats();
@@ -505,29 +512,27 @@ void QVDocumentLabel::updateLabelFormatPopUpButton()
         const QVariantMap format = item.toMap();
         QString title = format.value(QVFormats::kNameKey).toString();
         if (match < 0 && !title.isEmpty() && title == name)
-            match = mLabelFormatPopUpButton->count();
+            match = popUp.count();
         if (title.isEmpty())
             title = labelText("Sans titre", "Sans titre");
-        mLabelFormatPopUpButton->addItem(title, format);
+        popUp.addItem(title, format);
     }
     // A design whose format has no name, or a name the store no longer
     // holds, shows the stored format of the same sheet of labels, else its
     // own: never the name of another format.
-    if (match < 0 && design && design->designFormat())
+    if (match < 0 && designFormat)
         for (int i = 0; i < formats.size() && match < 0; ++i)
-            if (sameLabelSheet(formats.at(i).toMap(), *design->designFormat()))
+            if (sameLabelSheet(formats.at(i).toMap(), *designFormat))
                 match = i;
     if (match >= 0) {
-        mLabelFormatPopUpButton->setCurrentIndex(match);
-    } else if (design && design->designFormat() && !design->designFormat()->isEmpty()) {
-        mLabelFormatPopUpButton->insertItem(
-            0, name.isEmpty() ? ownFormatTitle(*design->designFormat()) : name, *design->designFormat());
-        mLabelFormatPopUpButton->insertSeparator(1);
-        mLabelFormatPopUpButton->setCurrentIndex(0);
-    } else if (mLabelFormatPopUpButton->count() > 0) {
-        mLabelFormatPopUpButton->setCurrentIndex(0);
+        popUp.setCurrentIndex(match);
+    } else if (designFormat && !designFormat->isEmpty()) {
+        popUp.insertItem(0, name.isEmpty() ? ownFormatTitle(*designFormat) : name, *designFormat);
+        popUp.insertSeparator(1);
+        popUp.setCurrentIndex(0);
+    } else if (popUp.count() > 0) {
+        popUp.setCurrentIndex(0);
     }
-    mFormatUpdating = false;
 }
 
 void QVDocumentLabel::adjustLabelGraphicViewFromFormat()

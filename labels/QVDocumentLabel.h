@@ -16,10 +16,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -81,6 +83,10 @@ public:
 
     // --- controls of the editor
     void updateLabelFormatPopUpButton();
+    // Fills a pop-up with the stored page formats, the design's selected:
+    // the one of its name, else the one of the same sheet of labels, else
+    // its own format first (its name, or its labels' size and count).
+    static void fillLabelFormatPopUp(QComboBox &popUp, const std::optional<QVariantMap> &designFormat);
     void adjustLabelGraphicViewFromFormat();
     void updateLabelOrientationButton();
     void labelGrapicViewSelectionDidChange();

@@ -70,13 +70,14 @@ QString printedFirstPage(LabelWindow &w, const QTemporaryDir &dir)
     return pdfText(path, 1);
 }
 
-// A sheet of 3 × 8 labels of 70 × 37 mm on A4, under a name.
+// A sheet of 3 × 8 labels of 70 × 37 mm on A4 (the top margin 0.5 mm),
+// under a name.
 QVariantMap sheetOf24(const QString &name)
 {
     QVariantMap format{
         {QString(QVFormats::kPageSizeHKey), 595.28},  {QString(QVFormats::kPageSizeVKey), 841.89},
         {QString(QVFormats::kLabelSizeHKey), 198.43}, {QString(QVFormats::kLabelSizeVKey), 104.88},
-        {QString(QVFormats::kMarginSizeHKey), 0.0},   {QString(QVFormats::kMarginSizeVKey), 0.0},
+        {QString(QVFormats::kMarginSizeHKey), 0.0},   {QString(QVFormats::kMarginSizeVKey), 1.42},
         {QString(QVFormats::kSpaceSizeHKey), 0.0},    {QString(QVFormats::kSpaceSizeVKey), 0.0},
         {QString(QVFormats::kLabelNumberHKey), 3},    {QString(QVFormats::kLabelNumberVKey), 8},
         {QString(QVFormats::kLabelNumberKey), 24},    {QString(QVFormats::kLabelFormKey), 0x10001}};
@@ -177,8 +178,18 @@ TEST(QVLabelBuiltInDesigns, TheFormatPopUpNamesTheDesignsOwnSheetOfLabels)
     w.settle();
     w.showEditor();
     QComboBox *formats = w.side().labelFormatPopUpButton();
-    // The design's format has no name: the stored one of the same sheet.
+    // The design's format has no name: the stored one of the same sheet,
+    // in the inspector's label page too.
     EXPECT_EQ(formats->currentText(), QStringLiteral("Planche de 24"));
+    w.side().labelGraphicView().updateInspector();
+    // (The inspector's design pop-up bears the same name: the one listing
+    // formats is the label page's.)
+    QComboBox *facette = nullptr;
+    for (QComboBox *each : w.side().labelEditorSubView1()->findChildren<QComboBox *>())
+        if (each != formats && each->findText(QStringLiteral("Planche de 24")) >= 0)
+            facette = each;
+    ASSERT_TRUE(facette);
+    EXPECT_EQ(facette->currentText(), QStringLiteral("Planche de 24"));
 
     // No stored format lays its labels out: its own size and count.
     ASSERT_TRUE(store.saveFormats(QVariantList{other}));
