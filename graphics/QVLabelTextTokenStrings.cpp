@@ -7,6 +7,7 @@
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
 #include "graphics/QVLabelTextLayout.h"
+#include "graphics/QVLabelTextTokenCell.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "values/QVTextFolding.h"
@@ -167,6 +168,8 @@ void QVLabelTextView::insertTokenizedString(const QString &string, int form)
             cell = token;
         }
         QTextCharFormat format = plainFormat;
+        if (const auto token = std::dynamic_pointer_cast<QVLabelTextTokenCell>(cell))
+            token->setTextFont(plainFormat.font());
         format.setObjectType(QVLabelTextLayout::kTokenObjectType);
         format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
         format.setProperty(QVLabelTextLayout::kTokenCellProperty, QVariant::fromValue(cell));

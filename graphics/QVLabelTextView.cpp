@@ -3,6 +3,7 @@
 #include "graphics/QVLabelTextAttachmentCell.h"
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextLayout.h"
+#include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVLabelTextViewChooser.h"
 
 #include <QApplication>
@@ -112,6 +113,10 @@ void QVLabelTextView::insertToken(const QVCodingPtr &cell, int position, int len
     cursor.setPosition(position);
     cursor.setPosition(position + length, QTextCursor::KeepAnchor);
     QTextCharFormat format = cursor.charFormat();
+    // The token's value is set in the font of the text it joins, so that a
+    // field prints as the words around it.
+    if (const auto token = std::dynamic_pointer_cast<QVLabelTextTokenCell>(cell))
+        token->setTextFont(format.font());
     format.setObjectType(QVLabelTextLayout::kTokenObjectType);
     format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     format.setProperty(QVLabelTextLayout::kTokenCellProperty, QVariant::fromValue(cell));

@@ -146,9 +146,9 @@ std::vector<QVLabelPtr> labels()
     const qreal width = mm(70), height = mm(37);
     const QVariantMap address = labelFormat(width, height, 3, 8, 0, mm(0.5), 0, 0, QVFormats::kFormRectangle);
     const QString fieldsOfAnAddress = QStringLiteral("[Nom] [Prénom]\n[Adresse]\n[Code postal] [Ville]");
-    made.push_back(
-        design<QVLabel>(QStringLiteral("Adresse"), QStringLiteral("B1C0A5E2-0001-4C51-9A10-6164726573FF"),
-                        address, {fitted(fields(fieldsOfAnAddress, QRectF(14, 0, 170, 0)), 2, height - 4)}));
+    made.push_back(design<QVLabel>(QStringLiteral("Adresse"),
+                                   QStringLiteral("B1C0A5E2-0001-4C51-9A10-6164726573FF"), address,
+                                   {fitted(fields(fieldsOfAnAddress, QRectF(8, 0, 186, 0)), 2, height - 4)}));
 
     auto band = placed(std::make_shared<QVLabelRectangle>(), QRectF(0, 0, width, 26));
     band->setFill(QVLabelGraphic::kFillColor);
@@ -159,7 +159,7 @@ std::vector<QVLabelPtr> labels()
     made.push_back(design<QVLabel>(
         QStringLiteral("Adresse avec bandeau"), QStringLiteral("B1C0A5E2-0002-4C51-9A10-62616E6465FF"),
         address,
-        {bandTitle, band, fitted(fields(fieldsOfAnAddress, QRectF(14, 0, 170, 0)), 27, height - 28)}));
+        {bandTitle, band, fitted(fields(fieldsOfAnAddress, QRectF(8, 0, 186, 0)), 27, height - 28)}));
 
     // 63.5 × 38.1 mm with rounded corners, three across and seven down.
     auto frame = placed(std::make_shared<QVLabelRectangleRounded>(), QRectF(4, 4, 172, 100));

@@ -5,6 +5,7 @@
 // their fields.
 #include "LabelWindowFixture.h"
 
+#include "controls/QVFontPanel.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelText.h"
 #include "graphics/QVLabelTextAttachmentCell.h"
@@ -81,6 +82,13 @@ QAction *menuItem(QToolButton *button, const QString &title)
     return nullptr;
 }
 
+// The font panel is one window for every test: it leaves the screen.
+void hideFontPanel()
+{
+    if (QVFontPanel::hasSharedFontPanel())
+        QVFontPanel::sharedFontPanel().hide();
+}
+
 void typeKeys(const QString &keys)
 {
     for (const QChar c : keys) {
@@ -116,6 +124,14 @@ TEST(QVLabelEditorFields, FieldsTypedIntoANewTextStayInThatText)
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(readable(texts.first()->contents()), QStringLiteral("[Nom] [Ville]"));
     EXPECT_EQ(w.controller().graphics().size(), 1);
+    // The fields take the text's font: the font panel shows one.
+    w.canvas().clearSelection();
+    w.canvas().selectGraphic(texts.first());
+    w.settle();
+    w.doc().orderFrontFontPanel();
+    EXPECT_FALSE(QVFontManager::sharedManager().isMultiple());
+    EXPECT_EQ(QVLabelText::fontsOf(texts.first()->contents()).size(), 1);
+    hideFontPanel();
 }
 
 namespace {
@@ -232,6 +248,7 @@ TEST(QVLabelEditorFields, AFunctionFieldChoosesAnotherFunction)
 
 TEST(QVLabelEditorFields, ThePointerOverAFieldLightsItUp)
 {
+    hideFontPanel();
     LabelWindow w;
     w.showEditor();
     const auto text = fieldsText(w.list(), QStringLiteral("[Nom] et [Ville]"), QRectF(10, 10, 220, 40));
@@ -365,6 +382,7 @@ TEST(QVLabelEditorFields, TheFontPanelSetsTheTextAndItsFieldsAsOneStep)
     EXPECT_EQ(QVFontAdditions::qvFontFromValue(edited.runs.first().font).pointSizeF(), 20);
     EXPECT_EQ(edited.runs.first().length, 6);
     EXPECT_EQ(QVFontAdditions::qvFontFromValue(edited.runs.last().font).pointSizeF(), 12);
+    hideFontPanel();
 }
 
 TEST(QVLabelEditorFields, FieldsPastedFromAnotherListKeepTheirColumnsByTitle)

@@ -4,6 +4,7 @@
 // viewer's pages and controls, and the pixels of both views.
 #include "../labels/LabelWindowFixture.h"
 
+#include "controls/QVFontPanel.h"
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelList.h"
@@ -587,4 +588,5 @@ TEST(SheetEditor, TheFontPanelSetsATextAndItsFunctionAsOneStep)
     const auto restored =
         std::dynamic_pointer_cast<QVLabelTextTokenCell>(text->contents().runs.first().attachment.cell);
     EXPECT_NE(restored->textFont()->pointSizeF(), 20);
+    QVFontPanel::sharedFontPanel().hide();
 }
