@@ -20,10 +20,11 @@
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QImageReader>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSpacerItem>
 #include <QToolButton>
 
 #include <algorithm>
@@ -165,11 +166,11 @@ QVDesignEditorBar::QVDesignEditorBar(QVDocument &document, QVDesignController &c
 
 QVDesignEditorBar::~QVDesignEditorBar() = default;
 
-void QVDesignEditorBar::addButtons(QHBoxLayout *row)
+void QVDesignEditorBar::addButtons(QLayout *row)
 {
     row->addWidget(mGraphicButton);
     row->addWidget(mTokenButton);
-    row->addSpacing(8);
+    row->addItem(new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     for (QToolButton *button :
          {mAlignButton, mVerticalAlignButton, mBringToFrontButton, mSendToBackButton, mGroupButton,
           mUngroupButton, mLockButton, mUnlockButton, mMaskButton, mUnmaskButton})

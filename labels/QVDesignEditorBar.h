@@ -16,7 +16,7 @@
 #include <vector>
 
 class QComboBox;
-class QHBoxLayout;
+class QLayout;
 struct QVComponentMenuItem;
 class QMenu;
 class QToolButton;
@@ -38,8 +38,8 @@ public:
                       Tokens tokens, QWidget *parent);
     ~QVDesignEditorBar() override;
 
-    // Adds the buttons to a row, in order.
-    void addButtons(QHBoxLayout *row);
+    // Adds the buttons to a row (a box or a flow layout), in order.
+    void addButtons(QLayout *row);
     // The buttons follow the canvas's selection.
     void selectionDidChange();
     // Fills the token menu: the list's columns by title, or the text

@@ -1,5 +1,6 @@
 #include "labels/QVDocumentLabel.h"
 
+#include "controls/QVFlowLayout.h"
 #include "controls/QVSplitView.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
@@ -283,9 +284,10 @@ void QVDocumentLabel::buildEditorPage()
     column->setSpacing(0);
 
     auto *bar = new QWidget(mEditorPage);
-    auto *row = new QHBoxLayout(bar);
+    // The buttons go on in a second row in a narrow window rather than
+    // overlapping.
+    auto *row = new QVFlowLayout(bar);
     row->setContentsMargins(6, 3, 6, 3);
-    row->setSpacing(4);
     mLabelFormatPopUpButton = new QComboBox(bar);
     mLabelFormatPopUpButton->setToolTip(labelText("Label_Editor_Format_Tip", "Format des étiquettes"));
     mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -306,7 +308,6 @@ void QVDocumentLabel::buildEditorPage()
     mBar = new QVDesignEditorBar(mDocument, *mController, *mLabelGraphicView,
                                  QVDesignEditorBar::Tokens::Columns, bar);
     mBar->addButtons(row);
-    row->addStretch(1);
     column->addWidget(bar);
     mLabelGraphicScrollView = new QVLabelGraphicScrollView(mLabelGraphicView);
     mEditorSplit = new QVSplitView(Qt::Vertical, mEditorPage);

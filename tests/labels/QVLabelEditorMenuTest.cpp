@@ -267,3 +267,25 @@ TEST(QVLabelEditorMenu, AFileThatIsNoPictureIsToldAndAddsNothing)
     ASSERT_EQ(w.controller().graphics().size(), 1);
     EXPECT_TRUE(QRectF(0, 0, 250, 150).contains(w.controller().graphics().first()->bounds()));
 }
+
+TEST(QVLabelEditorMenu, TheBarKeepsEveryButtonWholeInANarrowWindow)
+{
+    LabelWindow w;
+    w.doc().mainWindow().resize(640, 500);
+    w.showEditor();
+    QCoreApplication::processEvents();
+    QWidget *bar = w.side().maskButton()->parentWidget();
+    ASSERT_TRUE(bar);
+    QList<QWidget *> buttons;
+    for (QWidget *child : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            buttons.append(child);
+    ASSERT_GE(buttons.size(), 12);
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QRect a = buttons[i]->geometry();
+        EXPECT_GE(a.width(), buttons[i]->sizeHint().width()) << i;
+        EXPECT_LE(a.right(), bar->width()) << i;
+        for (int j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(a.intersects(buttons[j]->geometry())) << i << " " << j;
+    }
+}
