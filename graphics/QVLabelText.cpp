@@ -320,6 +320,45 @@ QVAttributedString QVLabelText::contentsWithColor(const QVAttributedString &cont
     return changed;
 }
 
+QVAttributedString
+QVLabelText::contentsWithFields(const QString &pattern, const QFont &font,
+                                const std::function<QString(const QString &)> &identifierOf)
+{
+    QVAttributedString contents;
+    const QVFontValue value = QVFontAdditions::qvFontValueFromFont(font);
+    const auto append = [&](const QString &piece, const QVCodingPtr &token) {
+        QVAttributedRun run{.length = int(piece.size())};
+        run.hasFont = true;
+        run.font = value;
+        if (token) {
+            run.hasAttachment = true;
+            run.attachment.cell = token;
+        }
+        contents.string += piece;
+        contents.runs.append(run);
+    };
+    qsizetype at = 0;
+    while (at < pattern.size()) {
+        const qsizetype open = pattern.indexOf(u'[', at);
+        const qsizetype close = open < 0 ? -1 : pattern.indexOf(u']', open);
+        if (close < 0) {
+            append(pattern.mid(at), nullptr);
+            break;
+        }
+        if (open > at)
+            append(pattern.mid(at, open - at), nullptr);
+        auto token = std::make_shared<QVLabelTextAttachmentCell>();
+        const QString title = pattern.mid(open + 1, close - open - 1);
+        token->setTitle(title);
+        if (identifierOf)
+            token->setColumnIdentifier(identifierOf(title));
+        token->setTextFont(font);
+        append(QString(QChar::ObjectReplacementCharacter), token);
+        at = close + 1;
+    }
+    return contents;
+}
+
 QList<QFont> QVLabelText::fontsOf(const QVAttributedString &contents)
 {
     QList<QFont> fonts;

@@ -89,6 +89,13 @@ public:
     static QVAttributedString contentsWithFont(const QVAttributedString &contents,
                                                const std::function<QFont(const QFont &)> &convert);
     static QVAttributedString contentsWithColor(const QVAttributedString &contents, const QColor &color);
+    // A text of plain pieces and fields from a pattern: "[Nom] [Ville]"
+    // holds the fields titled "Nom" and "Ville", each naming the column that
+    // `identifierOf` gives for its title (none without it), all set in
+    // `font`, the fields' values too.
+    static QVAttributedString
+    contentsWithFields(const QString &pattern, const QFont &font,
+                       const std::function<QString(const QString &)> &identifierOf = {});
     // The fonts the text is set in, its tokens' included, in order and once
     // each.
     static QList<QFont> fontsOf(const QVAttributedString &contents);

@@ -35,6 +35,21 @@ QVLabelTextTokenCellPtr tokenOfFormat(const QTextCharFormat &format)
         qvariant_cast<QVCodingPtr>(format.property(QVLabelTextLayout::kTokenCellProperty)));
 }
 
+// A cursor over the characters [from, to) of the document.
+QTextCursor rangeCursor(QTextDocument *document, int from, int to)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+// The token of the character at `position`; null for another character.
+QVLabelTextTokenCellPtr tokenAtPosition(QTextDocument *document, int position)
+{
+    return tokenOfFormat(rangeCursor(document, position, position + 1).charFormat());
+}
+
 // A stretch of characters with one format, within a range.
 struct Stretch
 {
@@ -142,10 +157,7 @@ bool QVLabelTextView::viewportEvent(QEvent *event)
 
 QMenu *QVLabelTextView::tokenMenu(int position)
 {
-    QTextCursor cursor(document());
-    cursor.setPosition(position);
-    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-    const QVLabelTextTokenCellPtr cell = tokenOfFormat(cursor.charFormat());
+    const QVLabelTextTokenCellPtr cell = tokenAtPosition(document(), position);
     if (!cell)
         return nullptr;
     if (mTokenMenu)
@@ -232,11 +244,8 @@ void QVLabelTextView::changeColumnOfToken(int position, const QString &identifie
 
 void QVLabelTextView::changeFunctionOfToken(int position, const QString &name, quint32 code)
 {
-    QTextCursor cursor(document());
-    cursor.setPosition(position);
-    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
     const auto token =
-        std::dynamic_pointer_cast<QVLabelTextFunctionAttachmentCell>(tokenOfFormat(cursor.charFormat()));
+        std::dynamic_pointer_cast<QVLabelTextFunctionAttachmentCell>(tokenAtPosition(document(), position));
     if (!token || code == 0 || (token->functionCode() == code && token->title() == name))
         return;
     token->setFunctionCode(code);
@@ -272,10 +281,7 @@ bool QVLabelTextView::qvFormuleParameterNext()
     const qsizetype close = text.indexOf(QLatin1String("#>"), open + 2);
     if (close < 0)
         return false;
-    QTextCursor placeholder(document());
-    placeholder.setPosition(int(open));
-    placeholder.setPosition(int(close + 2), QTextCursor::KeepAnchor);
-    setTextCursor(placeholder);
+    setTextCursor(rangeCursor(document(), int(open), int(close + 2)));
     return true;
 }
 
@@ -293,10 +299,7 @@ bool QVLabelTextView::qvFormuleParameterPrevious()
     const qsizetype open = text.left(close).lastIndexOf(QLatin1String("<#"));
     if (open < 0)
         return false;
-    QTextCursor placeholder(document());
-    placeholder.setPosition(int(open));
-    placeholder.setPosition(int(close + 2), QTextCursor::KeepAnchor);
-    setTextCursor(placeholder);
+    setTextCursor(rangeCursor(document(), int(open), int(close + 2)));
     return true;
 }
 
@@ -348,9 +351,7 @@ void QVLabelTextView::changeFont(const std::function<QFont(const QFont &)> &conv
     QTextCursor edit(document());
     edit.beginEditBlock();
     for (const Stretch &stretch : stretches) {
-        QTextCursor part(document());
-        part.setPosition(stretch.from);
-        part.setPosition(stretch.to, QTextCursor::KeepAnchor);
+        QTextCursor part = rangeCursor(document(), stretch.from, stretch.to);
         QTextCharFormat font;
         if (const QVLabelTextTokenCellPtr token = tokenOfFormat(stretch.format)) {
             // The token's value is set in its own font; the line around it
@@ -387,10 +388,7 @@ void QVLabelTextView::changeColor(const QColor &color)
     for (const Stretch &stretch : stretches) {
         if (const QVLabelTextTokenCellPtr token = tokenOfFormat(stretch.format))
             token->setTextColor(color);
-        QTextCursor part(document());
-        part.setPosition(stretch.from);
-        part.setPosition(stretch.to, QTextCursor::KeepAnchor);
-        part.mergeCharFormat(colour);
+        rangeCursor(document(), stretch.from, stretch.to).mergeCharFormat(colour);
     }
     edit.endEditBlock();
     if (!textCursor().hasSelection())

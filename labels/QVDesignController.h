@@ -183,6 +183,8 @@ private:
     void registerRefresh();
     void invalidate(QVLabelGraphic *graphic);
     void textAlignSelection(bool horizontal, quint32 alignment);
+    // The canvas's selection; empty without a canvas.
+    QList<QVLabelGraphicPtr> selectedGraphics() const;
 
     QVDocument &mDocument;
     Kind mKind;

@@ -188,6 +188,11 @@ QVLabelGraphicPtr QVDesignController::graphicWithTag(const QString &tag)
     return nullptr;
 }
 
+QList<QVLabelGraphicPtr> QVDesignController::selectedGraphics() const
+{
+    return mCanvas ? mCanvas->selectedGraphics() : QList<QVLabelGraphicPtr>();
+}
+
 bool QVDesignController::canGroupSelection() const
 {
     const QList<QVLabelGraphicPtr> selection =

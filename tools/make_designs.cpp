@@ -9,14 +9,12 @@
 #include "graphics/QVLabelRectangle.h"
 #include "graphics/QVLabelRectangleRounded.h"
 #include "graphics/QVLabelText.h"
-#include "graphics/QVLabelTextAttachmentCell.h"
 #include "graphics/QVLabelTextLayout.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInSheets.h"
 #include "model/QVFormats.h"
 #include "model/QVLabel.h"
 #include "model/QVSheet.h"
-#include "values/gui/QVFontAdditions.h"
 
 #include <QApplication>
 #include <QSaveFile>
@@ -49,37 +47,7 @@ std::shared_ptr<QVLabelText> fields(const QString &pattern, const QRectF &bounds
 {
     auto graphic = placed(std::make_shared<QVLabelText>(), bounds);
     graphic->setVerticalAlign(verticalAlign);
-    QVAttributedString contents;
-    const QVFontValue font = QVFontAdditions::qvFontValueFromFont(QVLabelTextLayout::defaultFont());
-    const auto append = [&contents, &font](const QString &piece, QVCodingPtr token) {
-        QVAttributedRun run;
-        run.length = int(piece.size());
-        run.hasFont = true;
-        run.font = font;
-        if (token) {
-            run.hasAttachment = true;
-            run.attachment.cell = token;
-        }
-        contents.string += piece;
-        contents.runs.append(run);
-    };
-    qsizetype at = 0;
-    while (at < pattern.size()) {
-        const qsizetype open = pattern.indexOf(u'[', at);
-        const qsizetype close = open < 0 ? -1 : pattern.indexOf(u']', open);
-        if (open < 0 || close < 0) {
-            append(pattern.mid(at), nullptr);
-            break;
-        }
-        if (open > at)
-            append(pattern.mid(at, open - at), nullptr);
-        auto token = std::make_shared<QVLabelTextAttachmentCell>();
-        token->setTitle(pattern.mid(open + 1, close - open - 1));
-        token->setTextFont(QVLabelTextLayout::defaultFont());
-        append(QString(QChar::ObjectReplacementCharacter), token);
-        at = close + 1;
-    }
-    graphic->setContents(contents);
+    graphic->setContents(QVLabelText::contentsWithFields(pattern, QVLabelTextLayout::defaultFont()));
     return graphic;
 }
 

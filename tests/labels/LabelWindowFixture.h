@@ -12,6 +12,7 @@
 #include "labels/QVDocumentLabel.h"
 #include "labels/QVLabelGraphicView.h"
 #include "labels/QVLabelViewerGraphicView.h"
+#include "labels/QVPrintOperation.h"
 #include "model/QVColumn.h"
 #include "model/QVFormats.h"
 #include "model/QVLabel.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -75,39 +77,10 @@ inline std::shared_ptr<QVLabelText> fieldsText(const QVList &list, const QString
 {
     auto text = std::make_shared<QVLabelText>();
     text->setBounds(bounds);
-    QVAttributedString contents;
-    const auto append = [&contents](const QString &piece, QVCodingPtr token) {
-        QVAttributedRun run{.length = int(piece.size())};
-        run.hasFont = true;
-        run.font = QVFontValue{QStringLiteral("DejaVu Sans"), 12, 0};
-        if (token) {
-            run.hasAttachment = true;
-            run.attachment.cell = token;
-        }
-        contents.string += piece;
-        contents.runs.append(run);
-    };
-    qsizetype at = 0;
-    while (at < pattern.size()) {
-        const qsizetype open = pattern.indexOf(u'[', at);
-        const qsizetype close = open < 0 ? -1 : pattern.indexOf(u']', open);
-        if (close < 0) {
-            append(pattern.mid(at), nullptr);
-            break;
-        }
-        if (open > at)
-            append(pattern.mid(at, open - at), nullptr);
-        auto token = std::make_shared<QVLabelTextAttachmentCell>();
-        const QString title = pattern.mid(open + 1, close - open - 1);
-        token->setTitle(title);
-        token->setColumnIdentifier(columnNamed(list, title));
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(12);
-        token->setTextFont(font);
-        append(QString(QChar::ObjectReplacementCharacter), token);
-        at = close + 1;
-    }
-    text->setContents(contents);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(12);
+    text->setContents(QVLabelText::contentsWithFields(
+        pattern, font, [&list](const QString &title) { return columnNamed(list, title); }));
     return text;
 }
 
@@ -132,6 +105,17 @@ inline int pdfPages(const QString &path)
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+// Prints the label viewer's pages to a PDF file at `path`; false when
+// nothing printed.
+inline bool printLabelsToPdf(QVLabelViewerGraphicView &viewer, const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QVPrintOperation::configureLabelPrinter(printer, viewer);
+    return QVPrintOperation::printLabelPages(viewer, printer);
 }
 
 // --- the Objet menu of the design editors, as the user opens it

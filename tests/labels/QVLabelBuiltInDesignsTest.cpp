@@ -5,13 +5,11 @@
 #include "LabelWindowFixture.h"
 
 #include "document/QVComponentMenus.h"
-#include "labels/QVPrintOperation.h"
 #include "model/QVBuiltInLabels.h"
 #include "platform/QVNotificationCenter.h"
 
 #include <QComboBox>
 #include <QLocale>
-#include <QPrinter>
 #include <QStandardPaths>
 
 using namespace LabelTest;
@@ -61,11 +59,7 @@ bool chooseBuiltInLabel(QVDocument &document, const QString &name)
 QString printedFirstPage(LabelWindow &w, const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("labels.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    QVPrintOperation::configureLabelPrinter(printer, w.viewer());
-    if (!QVPrintOperation::printLabelPages(w.viewer(), printer))
+    if (!printLabelsToPdf(w.viewer(), path))
         return {};
     return pdfText(path, 1);
 }

@@ -15,7 +15,6 @@
 #include "graphics/QVLabelTextView.h"
 #include "graphics/QVPicture.h"
 #include "labels/QVDesignMenu.h"
-#include "labels/QVPrintOperation.h"
 #include "platform/QVUndoManager.h"
 #include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVFontManager.h"
@@ -26,7 +25,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPrinter>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextCursor>
@@ -146,6 +144,15 @@ QVLabelTextView *editText(LabelWindow &w, const std::shared_ptr<QVLabelText> &te
     return w.canvas().textEditor();
 }
 
+// A new empty text of the design, being edited.
+QVLabelTextView *editNewText(LabelWindow &w, std::shared_ptr<QVLabelText> &text, const QRectF &bounds)
+{
+    text = std::make_shared<QVLabelText>();
+    text->setBounds(bounds);
+    w.add({text});
+    return editText(w, text);
+}
+
 } // namespace
 
 TEST(QVLabelEditorFields, AClickOnAFieldOpensItsMenuToPointItElsewhere)
@@ -221,10 +228,8 @@ TEST(QVLabelEditorFields, AFunctionFieldChoosesAnotherFunction)
 {
     LabelWindow w;
     w.showEditor();
-    auto text = std::make_shared<QVLabelText>();
-    text->setBounds(QRectF(10, 10, 200, 30));
-    w.add({text});
-    QVLabelTextView *editor = editText(w, text);
+    std::shared_ptr<QVLabelText> text;
+    QVLabelTextView *editor = editNewText(w, text, QRectF(10, 10, 200, 30));
     ASSERT_TRUE(editor);
     editor->addFunctionTokenInRange(QStringLiteral("Page"), QVLabelTextFunctions::kPageIndex, 0, 0);
     QMenu *menu = editor->tokenMenu(0);
@@ -310,10 +315,8 @@ TEST(QVLabelEditorFields, ATextLoadsFromATokenStringAndKnowsWhetherItChanged)
 {
     LabelWindow w;
     w.showEditor();
-    auto text = std::make_shared<QVLabelText>();
-    text->setBounds(QRectF(10, 10, 220, 40));
-    w.add({text});
-    QVLabelTextView *editor = editText(w, text);
+    std::shared_ptr<QVLabelText> text;
+    QVLabelTextView *editor = editNewText(w, text, QRectF(10, 10, 220, 40));
     ASSERT_TRUE(editor);
     const QString nom = columnNamed(w.list(), QStringLiteral("Nom"));
     const QString formule =
@@ -484,11 +487,7 @@ TEST(QVLabelEditorFields, ANewTextPrintsWhatWasTypedIntoIt)
     w.showViewer();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("labels.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    QVPrintOperation::configureLabelPrinter(printer, w.viewer());
-    ASSERT_TRUE(QVPrintOperation::printLabelPages(w.viewer(), printer));
+    ASSERT_TRUE(printLabelsToPdf(w.viewer(), path));
     const QString page = pdfText(path, 1);
     EXPECT_EQ(page.count(QStringLiteral("Bonjour")), 4) << page.toStdString();
     const QVIntegerArray rows = w.opened->core().rowsForLabels();

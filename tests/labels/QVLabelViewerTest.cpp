@@ -7,12 +7,10 @@
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
 #include "labels/QVGetPoseNumber.h"
-#include "labels/QVPrintOperation.h"
 #include "model/QVColumn.h"
 #include "table/QVTableView.h"
 
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -154,12 +152,8 @@ TEST(QVLabelViewer, ThreePagesPrintToPDFEachRowOnItsPage)
     w.viewer().setBorderDraw(true); // on screen only
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("labels.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    QVPrintOperation::configureLabelPrinter(printer, w.viewer());
     const qint64 shownPage = w.viewer().pageIndex();
-    ASSERT_TRUE(QVPrintOperation::printLabelPages(w.viewer(), printer));
+    ASSERT_TRUE(printLabelsToPdf(w.viewer(), path));
     // Printing did not move the page controls.
     EXPECT_EQ(w.viewer().pageIndex(), shownPage);
     EXPECT_EQ(w.side().pageNumberButton()->text(), QStringLiteral("Page 1 sur 3"));
