@@ -185,6 +185,7 @@ private:
     void textAlignSelection(bool horizontal, quint32 alignment);
     // The canvas's selection; empty without a canvas.
     QList<QVLabelGraphicPtr> selectedGraphics() const;
+    bool canSetLockOfSelection(bool lock) const;
 
     QVDocument &mDocument;
     Kind mKind;

@@ -195,8 +195,7 @@ QList<QVLabelGraphicPtr> QVDesignController::selectedGraphics() const
 
 bool QVDesignController::canGroupSelection() const
 {
-    const QList<QVLabelGraphicPtr> selection =
-        mCanvas ? mCanvas->selectedGraphics() : QList<QVLabelGraphicPtr>();
+    const QList<QVLabelGraphicPtr> selection = selectedGraphics();
     return selection.size() >= 2 && std::all_of(selection.begin(), selection.end(), [](const auto &g) {
                return !g->isLocked() && g->canGroup();
            });
@@ -204,29 +203,29 @@ bool QVDesignController::canGroupSelection() const
 
 bool QVDesignController::canUngroupSelection() const
 {
-    const QList<QVLabelGraphicPtr> selection =
-        mCanvas ? mCanvas->selectedGraphics() : QList<QVLabelGraphicPtr>();
+    const QList<QVLabelGraphicPtr> selection = selectedGraphics();
     return selection.size() == 1 && selection.first()->isGrouped() && !selection.first()->isLocked();
 }
 
 bool QVDesignController::canLockSelection() const
 {
-    const QList<QVLabelGraphicPtr> selection =
-        mCanvas ? mCanvas->selectedGraphics() : QList<QVLabelGraphicPtr>();
-    if (selection.size() == 1)
-        return selection.first()->canLock() && !selection.first()->isLocked();
-    return selection.size() >= 2 &&
-           std::any_of(selection.begin(), selection.end(), [](const auto &g) { return !g->isLocked(); });
+    return canSetLockOfSelection(true);
 }
 
 bool QVDesignController::canUnlockSelection() const
 {
-    const QList<QVLabelGraphicPtr> selection =
-        mCanvas ? mCanvas->selectedGraphics() : QList<QVLabelGraphicPtr>();
+    return canSetLockOfSelection(false);
+}
+
+bool QVDesignController::canSetLockOfSelection(bool lock) const
+{
+    // One graphic that can be locked and is not (or is); of several, one
+    // that is not (or is).
+    const QList<QVLabelGraphicPtr> selection = selectedGraphics();
     if (selection.size() == 1)
-        return selection.first()->canLock() && selection.first()->isLocked();
-    return selection.size() >= 2 &&
-           std::any_of(selection.begin(), selection.end(), [](const auto &g) { return g->isLocked(); });
+        return selection.first()->canLock() && selection.first()->isLocked() != lock;
+    return selection.size() >= 2 && std::any_of(selection.begin(), selection.end(),
+                                                 [lock](const auto &g) { return g->isLocked() != lock; });
 }
 
 const QStringList &QVDesignController::maskShapeTags()
@@ -238,15 +237,13 @@ const QStringList &QVDesignController::maskShapeTags()
 
 bool QVDesignController::canMaskSelection() const
 {
-    const QList<QVLabelGraphicPtr> selection =
-        mCanvas ? mCanvas->selectedGraphics() : QList<QVLabelGraphicPtr>();
+    const QList<QVLabelGraphicPtr> selection = selectedGraphics();
     return selection.size() == 1 && selection.first()->canMask() && !selection.first()->isMasked();
 }
 
 bool QVDesignController::canUnmaskSelection() const
 {
-    const QList<QVLabelGraphicPtr> selection =
-        mCanvas ? mCanvas->selectedGraphics() : QList<QVLabelGraphicPtr>();
+    const QList<QVLabelGraphicPtr> selection = selectedGraphics();
     return selection.size() == 1 && selection.first()->canMask() && selection.first()->isMasked();
 }
 

@@ -144,6 +144,14 @@ QVLabelTextView *editText(LabelWindow &w, const std::shared_ptr<QVLabelText> &te
     return w.canvas().textEditor();
 }
 
+// A text of fields added to the design and being edited.
+QVLabelTextView *editFields(LabelWindow &w, std::shared_ptr<QVLabelText> &text, const QString &pattern)
+{
+    text = fieldsText(w.list(), pattern, QRectF(10, 10, 220, 40));
+    w.add({text});
+    return editText(w, text);
+}
+
 // A new empty text of the design, being edited.
 QVLabelTextView *editNewText(LabelWindow &w, std::shared_ptr<QVLabelText> &text, const QRectF &bounds)
 {
@@ -159,9 +167,8 @@ TEST(QVLabelEditorFields, AClickOnAFieldOpensItsMenuToPointItElsewhere)
 {
     LabelWindow w;
     w.showEditor();
-    const auto text = fieldsText(w.list(), QStringLiteral("[Nom] [Ville]"), QRectF(10, 10, 220, 40));
-    w.add({text});
-    QVLabelTextView *editor = editText(w, text);
+    std::shared_ptr<QVLabelText> text;
+    QVLabelTextView *editor = editFields(w, text, QStringLiteral("[Nom] [Ville]"));
     ASSERT_TRUE(editor);
     const QList<QVLabelTextView::TokenPlace> places = editor->tokenPlaces();
     ASSERT_EQ(places.size(), 2);
@@ -204,9 +211,8 @@ TEST(QVLabelEditorFields, AFieldOfNoColumnShowsAsUnknownAndCanBePointedAtOne)
 {
     LabelWindow w;
     w.showEditor();
-    const auto text = fieldsText(w.list(), QStringLiteral("[Fonction] [Nom]"), QRectF(10, 10, 220, 40));
-    w.add({text});
-    QVLabelTextView *editor = editText(w, text);
+    std::shared_ptr<QVLabelText> text;
+    QVLabelTextView *editor = editFields(w, text, QStringLiteral("[Fonction] [Nom]"));
     ASSERT_TRUE(editor);
     QMenu *menu = editor->tokenMenu(editor->tokenPlaces().first().position);
     ASSERT_TRUE(menu);
@@ -256,9 +262,8 @@ TEST(QVLabelEditorFields, ThePointerOverAFieldLightsItUp)
     hideFontPanel();
     LabelWindow w;
     w.showEditor();
-    const auto text = fieldsText(w.list(), QStringLiteral("[Nom] et [Ville]"), QRectF(10, 10, 220, 40));
-    w.add({text});
-    QVLabelTextView *editor = editText(w, text);
+    std::shared_ptr<QVLabelText> text;
+    QVLabelTextView *editor = editFields(w, text, QStringLiteral("[Nom] et [Ville]"));
     ASSERT_TRUE(editor);
     const QList<QVLabelTextView::TokenPlace> places = editor->tokenPlaces();
     ASSERT_EQ(places.size(), 2);
