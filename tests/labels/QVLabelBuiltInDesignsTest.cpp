@@ -6,9 +6,14 @@
 
 #include "document/QVComponentMenus.h"
 #include "model/QVBuiltInLabels.h"
+#include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
+#include "services/QVPreferencePaneFormats.h"
+#include "services/QVPreferencesController.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLocale>
 #include <QStandardPaths>
 
@@ -200,6 +205,39 @@ TEST(QVLabelBuiltInDesigns, TheFormatPopUpNamesTheDesignsOwnSheetOfLabels)
     QVNotificationCenter::defaultCenter().postNotificationName(QString(QVFormats::kDidChangeNotification));
     EXPECT_EQ(formats->findText(QStringLiteral("Nouveau")), 1);
     EXPECT_EQ(formats->currentText(), QStringLiteral("Nouveau"));
+    store.reset();
+}
+
+TEST(QVLabelBuiltInDesigns, AFormatMadeInThePreferencesComesIntoTheOpenEditor)
+{
+    QVBuiltInLabels::sharedManager().load();
+    LabelWindow w(10);
+    QVFormats &store = QVFormats::sharedManager();
+    ASSERT_TRUE(store.saveFormats(QVariantList{sheetOf24(QStringLiteral("Planche de 24"))}));
+    ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse")));
+    w.settle();
+    w.showEditor();
+    QComboBox *formats = w.side().labelFormatPopUpButton();
+    ASSERT_EQ(formats->findText(QStringLiteral("Feuille maison")), -1);
+
+    // Préférences > Formats: +, a name, Enregistrer; the editor stays open.
+    QVScriptedSheetPresenter presenter;
+    QVPreferencesController preferences;
+    preferences.setSheetPresenter(&presenter);
+    preferences.showPreferencesWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences.preferencesWindow()));
+    ASSERT_TRUE(preferences.loadPreferencePaneNamed(QVLocalized::text("QV_Preference_Pane_Formats")));
+    auto *pane = dynamic_cast<QVPreferencePaneFormats *>(preferences.currentPreferencePane());
+    ASSERT_TRUE(pane);
+    pane->plusButton()->click();
+    QLineEdit *name = pane->field(QVPreferencePaneFormats::Name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Feuille maison"));
+    QTest::keyClick(name, Qt::Key_Return);
+    preferences.saveAction()->trigger();
+    EXPECT_GE(formats->findText(QStringLiteral("Feuille maison")), 0);
+    EXPECT_EQ(formats->currentText(), QStringLiteral("Planche de 24"));
     store.reset();
 }
 
