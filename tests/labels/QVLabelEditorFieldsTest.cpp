@@ -5,6 +5,8 @@
 // their fields.
 #include "LabelWindowFixture.h"
 
+#include "document/QVDocumentSelection.h"
+
 #include "controls/QVFontPanel.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelText.h"
@@ -152,6 +154,16 @@ QVLabelTextView *editFields(LabelWindow &w, std::shared_ptr<QVLabelText> &text, 
     return editText(w, text);
 }
 
+// A text of fields added to the design and selected on the canvas.
+std::shared_ptr<QVLabelText> selectFields(LabelWindow &w, const QString &pattern)
+{
+    auto text = fieldsText(w.list(), pattern, QRectF(10, 10, 220, 40));
+    w.add({text});
+    w.canvas().selectGraphic(text);
+    w.settle();
+    return text;
+}
+
 // A new empty text of the design, being edited.
 QVLabelTextView *editNewText(LabelWindow &w, std::shared_ptr<QVLabelText> &text, const QRectF &bounds)
 {
@@ -228,6 +240,37 @@ TEST(QVLabelEditorFields, AFieldOfNoColumnShowsAsUnknownAndCanBePointedAtOne)
     w.canvas().endEditing();
     w.settle();
     EXPECT_EQ(readable(text->contents()), QStringLiteral("[Remise] [Nom]"));
+}
+
+TEST(QVLabelEditorFields, AFieldWhoseColumnWasDeletedCanBePointedAtAnother)
+{
+    LabelWindow w;
+    w.showEditor();
+    auto text = fieldsText(w.list(), QStringLiteral("[Ville] [Nom]"), QRectF(10, 10, 220, 40));
+    w.add({text});
+    const QString ville = columnNamed(w.list(), QStringLiteral("Ville"));
+    QVDocumentSelection selection;
+    selection.columns = {int(w.list().indexOfColumnWithIdentifier(ville))};
+    w.opened->core().setSelection(selection);
+    ASSERT_TRUE(w.opened->core().commitDeleteColumns());
+    w.settle();
+    ASSERT_FALSE(w.list().columnWithIdentifier(ville));
+    QVLabelTextView *editor = editText(w, text);
+    ASSERT_TRUE(editor);
+    QMenu *menu = editor->tokenMenu(editor->tokenPlaces().first().position);
+    ASSERT_TRUE(menu);
+    const QList<QAction *> items = menu->actions();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items.first()->text(), QVLabelTextAttachmentCell::unknownColumnTitle());
+    EXPECT_TRUE(items.first()->isChecked());
+    for (QAction *item : items)
+        if (item->text() == QLatin1String("Date"))
+            item->trigger();
+    w.canvas().endEditing();
+    w.settle();
+    EXPECT_EQ(readable(text->contents()), QStringLiteral("[Date] [Nom]"));
+    EXPECT_EQ(fieldsOf(text->contents()).first()->columnIdentifier(),
+              columnNamed(w.list(), QStringLiteral("Date")));
 }
 
 TEST(QVLabelEditorFields, AFunctionFieldChoosesAnotherFunction)
@@ -344,10 +387,7 @@ TEST(QVLabelEditorFields, TheFontPanelSetsTheTextAndItsFieldsAsOneStep)
 {
     LabelWindow w;
     w.showEditor();
-    const auto text = fieldsText(w.list(), QStringLiteral("Client : [Nom]"), QRectF(10, 10, 220, 40));
-    w.add({text});
-    w.canvas().selectGraphic(text);
-    w.settle();
+    const auto text = selectFields(w, QStringLiteral("Client : [Nom]"));
     w.undo().removeAllActions();
     // Ctrl+T: the panel shows the text's one font.
     w.doc().orderFrontFontPanel();
@@ -445,10 +485,7 @@ TEST(QVLabelEditorFields, TheTextColourReachesTheTextAndItsFields)
 {
     LabelWindow w;
     w.showEditor();
-    const auto text = fieldsText(w.list(), QStringLiteral("Ville : [Ville]"), QRectF(10, 10, 220, 40));
-    w.add({text});
-    w.canvas().selectGraphic(text);
-    w.settle();
+    const auto text = selectFields(w, QStringLiteral("Ville : [Ville]"));
     const QColor red(200, 20, 20);
     w.presenter().answerSheet(QStringLiteral("QVTextColorDialog"), [red](QDialog &dialog) {
         static_cast<QColorDialog &>(dialog).setCurrentColor(red);
