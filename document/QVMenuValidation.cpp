@@ -163,20 +163,35 @@ QVMenuItemState pageAnswer(const QVMenuState &s, bool towardsEnd)
     return answer(hasTable(s) && !(towardsEnd ? s.lastRowVisible : s.firstRowVisible));
 }
 
-// "Nouveau", "Memoriser" and "Supprimer" of the task and style submenus
-// (tag: the item's kind, QVComponentMenuItem::Kind): a delete needs a task
-// or style that can be deleted; labels and sheets come later.
+// Whether the window shows the label (viewer 3) or sheet (viewer 5)
+// designs: their viewer or editor is one of its display types.
+bool showsDesigns(const QVMenuState &s, quint32 viewer)
+{
+    return (s.availableDisplayTypes & ((1u << viewer) | (1u << (viewer + 1)))) != 0;
+}
+
+// "Nouveau", "Memoriser" and "Supprimer" of the task, style, label and
+// sheet submenus (tag: the item's kind, QVComponentMenuItem::Kind): a
+// delete needs a task or design that can be deleted.
 QVMenuItemState componentCommandAnswer(const QVMenuState &s, int tag, int parentTag)
 {
     using Kind = QVComponentMenuItem::Kind;
     const bool styles = parentTag == QVComponentMenus::StyleMenuTag;
+    const bool labels = parentTag == QVComponentMenus::LabelMenuTag;
+    const bool sheets = parentTag == QVComponentMenus::SheetMenuTag;
     const bool tasks =
         parentTag == QVComponentMenus::TaskMenuTag || parentTag == QVComponentMenus::ShortTaskMenuTag || parentTag == 0;
-    if (s.readOnly || (!styles && !tasks))
+    if (s.readOnly || (!styles && !tasks && !labels && !sheets))
+        return answer(false);
+    // A window without its label or sheet pages has no such designs to act on.
+    if ((labels && !showsDesigns(s, LabelViewer)) || (sheets && !showsDesigns(s, SheetViewer)))
         return answer(false);
     if (tag == int(Kind::Delete))
-        return answer(styles ? s.canDeleteCurrentStyle : s.canDeleteCurrentTask);
-    return answer(tag == int(Kind::Save) || (styles && tag == int(Kind::New)));
+        return answer(styles   ? s.canDeleteCurrentStyle
+                      : labels ? s.canDeleteCurrentLabel
+                      : sheets ? s.canDeleteCurrentSheet
+                               : s.canDeleteCurrentTask);
+    return answer(tag == int(Kind::Save) || (!tasks && tag == int(Kind::New)));
 }
 
 QVMenuItemState tagAnswer(const QVMenuState &s, int tag, int parentTag)
@@ -382,14 +397,18 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::UseTask:
     case C::UseStyle:
         return answer(true);
-    case C::ComponentCommand:
-        return componentCommandAnswer(s, tag, parentTag);
-    case C::DefineFormat:
     case C::UseLabel:
     case C::UseSheet:
-        // Listed so that the user sees what the list holds; the commands
-        // that apply labels and sheets, and the format sheets, are still to
-        // come, and an enabled item must act.
+        // A design becomes the list's current one: not in a preview, and
+        // only in a window that shows such designs.
+        return answer(!s.readOnly && showsDesigns(s, command == C::UseLabel ? LabelViewer : SheetViewer));
+    case C::ComponentCommand:
+        return componentCommandAnswer(s, tag, parentTag);
+    case C::GraphicCommand:
+        return answer(isDesignEditor(type) && tag >= 0 && tag < 64 && ((s.graphicCommands >> tag) & 1) != 0);
+    case C::DefineFormat:
+        // Listed so that the user sees what the list holds; the format
+        // sheets are still to come, and an enabled item must act.
         return answer(false);
     default: // Other, and the table edits answered above
         break;

@@ -93,6 +93,7 @@ enum class QVMenuCommand
     UseLabel,
     UseSheet,
     ComponentCommand, // new, save or delete a task or a design
+    GraphicCommand,   // a label or sheet editor's command (tag: a bit of QVMenuState::graphicCommands)
     Other,            // decided by the tag rules
 };
 
@@ -131,6 +132,7 @@ struct QVMenuState
     bool graphicCanCopy = false;   // a graphic is selected
     bool graphicCanPaste = false;  // the clipboard holds graphics or a picture
     bool graphicHasGraphics = false;
+    quint64 graphicCommands = 0; // bit n: the editor's graphic command of tag n can run
     bool firstRowVisible = true;
     bool lastRowVisible = true;
     bool textEditorHasSelection = false; // a title or cell editor with selected text
@@ -138,6 +140,8 @@ struct QVMenuState
     bool quickSearchCells = true;
     bool canDeleteCurrentTask = false;
     bool canDeleteCurrentStyle = false;
+    bool canDeleteCurrentLabel = false; // the label and sheet designs' commands (the window's part)
+    bool canDeleteCurrentSheet = false;
     bool clipboardCanPaste = false; // QVListDocument::canPaste on the clipboard's contents
     QString findText;
     bool canReplace = false;

@@ -78,6 +78,9 @@ public:
     virtual QTransform pointsToWidget() const;
     // The part of the design the widget shows, in points.
     virtual QRectF visibleRect() const;
+    // Where a new graphic goes: the visible part of the design (the
+    // editors keep new graphics on the label or the printable page).
+    virtual QRectF creationArea() const { return visibleRect(); }
     // The size of the page the design lies on, margins removed: a text may
     // grow up to its right edge. By default the locale's paper (A4, or US
     // Letter where inches are the rule), printed without margins.

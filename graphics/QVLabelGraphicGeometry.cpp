@@ -245,7 +245,7 @@ quint32 QVLabelGraphic::resizeByMovingKnobToPointInEventInOriginalBounds(quint32
 
 QRectF QVLabelGraphic::creatingBounds(const QVGraphicView *view)
 {
-    const QRectF visible = view ? view->visibleRect() : QRectF(0, 0, 100, 100);
+    const QRectF visible = view ? view->creationArea() : QRectF(0, 0, 100, 100);
     const qreal w = std::min(visible.width(), 100.0), h = std::min(visible.height(), 100.0);
     return QRectF(std::floor(float(std::max(0.0, visible.x() + visible.width() / 2 - w / 2))),
                   std::floor(float(std::max(0.0, visible.y() + visible.height() / 2 - h / 2))), w, h);

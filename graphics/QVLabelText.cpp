@@ -5,13 +5,17 @@
 #include "graphics/QVLabelTextAttachmentCell.h"
 #include "graphics/QVLabelTextLayout.h"
 #include "graphics/QVLabelTextTokenCell.h"
+#include "graphics/QVPicture.h"
 #include "model/QVList.h"
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVTextFolding.h"
+#include "values/gui/QVFontAdditions.h"
 #include "window/QVDocument.h"
 
 #include <QPainter>
 #include <QTextDocument>
+
+#include <cmath>
 
 namespace {
 QVRegisterClass<QVLabelText> textRegistration(QStringLiteral("QVLabelText"),
@@ -78,7 +82,10 @@ QSizeF QVLabelText::requiredSize(qreal width) const
     if (mContents.string.isEmpty())
         return minSize();
     const QSizeF used = QVLabelTextLayout::usedSize(mContents, std::min(width, maxSize().width()));
-    return QSizeF(std::max(used.width() + 1, kMinimumWidth), std::max(used.height(), kMinimumHeight));
+    // The text is drawn inside the bounds less a point on every side: the
+    // bounds hold that frame too, so that no line wraps or drops again.
+    return QSizeF(std::max(std::ceil(used.width()) + 2 * kTextInset, kMinimumWidth),
+                  std::max(std::ceil(used.height()) + 2 * kTextInset, kMinimumHeight));
 }
 
 void QVLabelText::makeNaturalSize()
@@ -142,7 +149,7 @@ void QVLabelText::placeEditor(QVLabelTextView *editor) const
 {
     if (!mGraphicView)
         return;
-    const QRectF frame = bounds().adjusted(1, 1, -1, -1);
+    const QRectF frame = bounds().adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset);
     editor->setContainerWidth(frame.width() > kMinimumWidth + 1 ? frame.width() : maxSize().width());
     editor->setGeometry(mGraphicView->pointsToWidget().mapRect(frame).toAlignedRect());
 }
@@ -230,9 +237,11 @@ void QVLabelText::qvLabelTextDidChange(QVLabelTextView *view)
 {
     const QRectF b = bounds();
     const QSizeF used = view->usedSize();
-    if (!(used.width() <= b.width() && used.height() == b.height())) {
+    // The editor lies a point inside the bounds on every side.
+    const qreal needed = std::ceil(used.height()) + 2 * kTextInset;
+    if (needed > b.height()) {
         // The text grows downwards, never sideways.
-        setBounds(QRectF(b.x(), b.y(), b.width(), std::max(used.height(), b.height())));
+        setBounds(QRectF(b.x(), b.y(), b.width(), needed));
         if (mGraphicView)
             mGraphicView->invalidateGraphic(this);
     }
@@ -258,6 +267,113 @@ void QVLabelText::changeContents(const QVAttributedString &contents, bool dirty)
     mContents = contents;
     viewSetEditorDirty(dirty);
     didChange();
+}
+
+void QVLabelText::replaceContents(const QVAttributedString &contents, bool dirty)
+{
+    const QVAttributedString old = mContents;
+    const bool oldDirty = viewIsEditorDirty();
+    registerUndo([old, oldDirty](QVLabelGraphic &graphic) {
+        static_cast<QVLabelText &>(graphic).replaceContents(old, oldDirty);
+    });
+    mContents = contents;
+    viewSetEditorDirty(dirty);
+    didChange();
+}
+
+namespace {
+QFont runFont(const QVAttributedRun &run)
+{
+    return run.hasFont ? QVFontAdditions::qvFontFromValue(run.font) : QVLabelTextLayout::defaultFont();
+}
+} // namespace
+
+QVAttributedString QVLabelText::contentsWithFont(const QVAttributedString &contents,
+                                                 const std::function<QFont(const QFont &)> &convert)
+{
+    QVAttributedString changed = contentsMutableCopy(contents);
+    for (QVAttributedRun &run : changed.runs) {
+        const auto token = run.hasAttachment
+                               ? std::dynamic_pointer_cast<QVLabelTextTokenCell>(run.attachment.cell)
+                               : nullptr;
+        // A token's value is set in its own font; its line takes it too.
+        const QFont font = convert(token ? token->textFont().value_or(QVLabelTextTokenCell::defaultTextFont())
+                                         : runFont(run));
+        if (token)
+            token->setTextFont(font);
+        run.hasFont = true;
+        run.font = QVFontAdditions::qvFontValueFromFont(font);
+    }
+    return changed;
+}
+
+QVAttributedString QVLabelText::contentsWithColor(const QVAttributedString &contents, const QColor &color)
+{
+    QVAttributedString changed = contentsMutableCopy(contents);
+    for (QVAttributedRun &run : changed.runs) {
+        if (run.hasAttachment)
+            if (const auto token = std::dynamic_pointer_cast<QVLabelTextTokenCell>(run.attachment.cell))
+                token->setTextColor(color);
+        run.hasColor = true;
+        run.color = QVPicture::valueFromColor(color);
+    }
+    return changed;
+}
+
+QVAttributedString
+QVLabelText::contentsWithFields(const QString &pattern, const QFont &font,
+                                const std::function<QString(const QString &)> &identifierOf)
+{
+    QVAttributedString contents;
+    const QVFontValue value = QVFontAdditions::qvFontValueFromFont(font);
+    const auto append = [&](const QString &piece, const QVCodingPtr &token) {
+        QVAttributedRun run{.length = int(piece.size())};
+        run.hasFont = true;
+        run.font = value;
+        if (token) {
+            run.hasAttachment = true;
+            run.attachment.cell = token;
+        }
+        contents.string += piece;
+        contents.runs.append(run);
+    };
+    qsizetype at = 0;
+    while (at < pattern.size()) {
+        const qsizetype open = pattern.indexOf(u'[', at);
+        const qsizetype close = open < 0 ? -1 : pattern.indexOf(u']', open);
+        if (close < 0) {
+            append(pattern.mid(at), nullptr);
+            break;
+        }
+        if (open > at)
+            append(pattern.mid(at, open - at), nullptr);
+        auto token = std::make_shared<QVLabelTextAttachmentCell>();
+        const QString title = pattern.mid(open + 1, close - open - 1);
+        token->setTitle(title);
+        if (identifierOf)
+            token->setColumnIdentifier(identifierOf(title));
+        token->setTextFont(font);
+        append(QString(QChar::ObjectReplacementCharacter), token);
+        at = close + 1;
+    }
+    return contents;
+}
+
+QList<QFont> QVLabelText::fontsOf(const QVAttributedString &contents)
+{
+    QList<QFont> fonts;
+    for (const QVAttributedRun &run : contents.runs) {
+        const auto token = run.hasAttachment
+                               ? std::dynamic_pointer_cast<QVLabelTextTokenCell>(run.attachment.cell)
+                               : nullptr;
+        const QFont font =
+            token ? token->textFont().value_or(QVLabelTextTokenCell::defaultTextFont()) : runFont(run);
+        if (!fonts.contains(font))
+            fonts.append(font);
+    }
+    if (fonts.isEmpty())
+        fonts.append(QVLabelTextLayout::defaultFont());
+    return fonts;
 }
 
 void QVLabelText::setGraphicView(QVGraphicView *view)
@@ -293,7 +409,9 @@ void QVLabelText::drawInViewIsSelected(QPainter &painter, QVGraphicView *view, b
     } else {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        QVLabelTextLayout::drawText(painter, mContents, b.adjusted(1, 1, -1, -1), verticalAlign(), opacity());
+        QVLabelTextLayout::drawText(painter, mContents,
+                                    b.adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset),
+                                    verticalAlign(), opacity());
     }
     painter.restore();
     if (selected || isEditedIn(view))

@@ -16,6 +16,9 @@
 
 #include <QPointer>
 
+#include <functional>
+
+class QVDesign;
 class QVList;
 
 class QVLabelText : public QVLabelGraphic, public QVLabelTextViewOwner
@@ -24,6 +27,8 @@ public:
     static constexpr QLatin1StringView kContentsKey{"QVLabel_Contents"};
     static constexpr qreal kMinimumWidth = 10;
     static constexpr qreal kMinimumHeight = 15;
+    // The text lies this far inside the bounds, the editor too.
+    static constexpr qreal kTextInset = 1;
     // Room left at the right of the page.
     static constexpr qreal kPageRightRoom = 36;
 
@@ -76,6 +81,24 @@ public:
     // The undoable change of the text; nothing unless the editor reported a
     // change since editing last began.
     void changeContents(const QVAttributedString &contents, bool dirty);
+    // The undoable change of the whole text by a command (a font, a
+    // colour), whatever was typed.
+    void replaceContents(const QVAttributedString &contents, bool dirty);
+    // The text with every character in the font `convert` makes of its own
+    // (the values of its tokens too), or in a colour.
+    static QVAttributedString contentsWithFont(const QVAttributedString &contents,
+                                               const std::function<QFont(const QFont &)> &convert);
+    static QVAttributedString contentsWithColor(const QVAttributedString &contents, const QColor &color);
+    // A text of plain pieces and fields from a pattern: "[Nom] [Ville]"
+    // holds the fields titled "Nom" and "Ville", each naming the column that
+    // `identifierOf` gives for its title (none without it), all set in
+    // `font`, the fields' values too.
+    static QVAttributedString
+    contentsWithFields(const QString &pattern, const QFont &font,
+                       const std::function<QString(const QString &)> &identifierOf = {});
+    // The fonts the text is set in, its tokens' included, in order and once
+    // each.
+    static QList<QFont> fontsOf(const QVAttributedString &contents);
 
     // Completion settings and the tokens' present column titles.
     void setGraphicView(QVGraphicView *view) override;
@@ -87,6 +110,24 @@ public:
     void adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex);
     // The value a column token takes for a row.
     static QString columnTokenValue(QVList *list, const QString &identifier, qint32 row);
+
+    // Points the column tokens of the texts (in groups too) at the list's
+    // columns by their titles. No undo; true when a token changed.
+    // - Foreign: graphics or a design from another list, whose column
+    //   identifiers mean other columns here. A token whose column keeps its
+    //   title stays; one whose title names no column of the list names none
+    //   and shows "Colonne inconnue", for the user to point it at a column.
+    // - Unbound: only tokens that name no column yet (those of the
+    //   built-in designs), when a column has their title.
+    enum class TokenBinding
+    {
+        Foreign,
+        Unbound
+    };
+    static bool bindColumnTokensByTitle(const QList<QVLabelGraphicPtr> &graphics, const QVList &list,
+                                        TokenBinding binding = TokenBinding::Foreign);
+    static bool bindColumnTokensByTitle(const QVDesign &design, const QVList &list,
+                                        TokenBinding binding = TokenBinding::Foreign);
 
     // A copy of a text whose tokens are new cells.
     static QVAttributedString contentsMutableCopy(const QVAttributedString &contents);

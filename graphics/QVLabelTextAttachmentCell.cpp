@@ -1,5 +1,6 @@
 #include "graphics/QVLabelTextAttachmentCell.h"
 
+#include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
 
 namespace {
@@ -8,6 +9,12 @@ QVRegisterClass<QVLabelTextAttachmentCell> columnTokenRegistration(
     {QStringLiteral("QVLabelTextAttachmentCell"), QStringLiteral("NSButtonCell"),
      QStringLiteral("NSActionCell"), QStringLiteral("NSCell"), QStringLiteral("NSObject")});
 } // namespace
+
+QString QVLabelTextAttachmentCell::unknownColumnTitle()
+{
+    return QVBundle::mainBundle().localizedStringForKeyValueTable(QStringLiteral("Colonne inconnue"),
+                                                                  QStringLiteral("Colonne inconnue"));
+}
 
 QVLabelTextTokenCellPtr QVLabelTextAttachmentCell::copyCell() const
 {

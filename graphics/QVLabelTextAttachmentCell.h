@@ -13,6 +13,9 @@ public:
 
     QVLabelTextAttachmentCell() = default;
 
+    // The title of a token that names no column of the list.
+    static QString unknownColumnTitle();
+
     QString columnIdentifier() const { return mColumnIdentifier; }
     void setColumnIdentifier(const QString &identifier) { mColumnIdentifier = identifier; }
 

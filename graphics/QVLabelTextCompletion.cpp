@@ -123,6 +123,14 @@ void QVLabelTextView::mousePressEvent(QMouseEvent *event)
 {
     mCompletionTimer.stop();
     closeChooser();
+    // A click on a token opens its menu of columns (or functions).
+    if (event->button() == Qt::LeftButton)
+        if (const std::optional<TokenPlace> token = tokenAt(event->position())) {
+            if (QMenu *menu = tokenMenu(token->position))
+                menu->popup(event->globalPosition().toPoint());
+            event->accept();
+            return;
+        }
     QTextEdit::mousePressEvent(event);
 }
 

@@ -6,15 +6,18 @@
 #include "graphics/QVLabelText.h"
 
 #include "graphics/QVGraphicView.h"
+#include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelTextAttachmentCell.h"
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
 #include "graphics/QVPicture.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
+#include "model/QVDesign.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "values/QVNumberFormatter.h"
+#include "values/QVTextFolding.h"
 #include "values/gui/QVFontAdditions.h"
 
 #include <cmath>
@@ -108,4 +111,87 @@ void QVLabelText::adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, 
     }
     if (changed)
         mContents = std::move(merged);
+}
+
+// --- binding tokens to the columns of another list
+
+namespace {
+
+// The list's column a token's title names: the same one-line name, else
+// the same name without regard to case or accents; the first of several.
+QVColumnPtr columnOfTitle(const QVList &list, const QString &title)
+{
+    const QString wanted = QVStringAdditions::qvFlattenedColumnName(title);
+    if (wanted.isEmpty())
+        return nullptr;
+    QVColumnPtr folded;
+    for (const QVColumnPtr &column : list.columns()) {
+        const QString name = QVStringAdditions::qvFlattenedColumnName(column->titre());
+        if (name == wanted)
+            return column;
+        if (!folded && QVStringAdditions::uppr_compare_string(name, wanted) == 0)
+            folded = column;
+    }
+    return folded;
+}
+
+bool bindTextTokens(QVAttributedString &contents, const QVList &list, QVLabelText::TokenBinding binding)
+{
+    bool changed = false;
+    for (QVAttributedRun &run : contents.runs) {
+        if (!run.hasAttachment)
+            continue;
+        const auto token = std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(run.attachment.cell);
+        if (!token)
+            continue;
+        if (binding == QVLabelText::TokenBinding::Unbound) {
+            // Only tokens that name no column yet, and only to a column of
+            // their title: the others wait for the user or for that column.
+            if (!token->columnIdentifier().isEmpty())
+                continue;
+            if (const QVColumnPtr column = columnOfTitle(list, token->title())) {
+                token->setColumnIdentifier(column->identifier());
+                token->setTitle(QVStringAdditions::qvFlattenedColumnName(column->titre()));
+                changed = true;
+            }
+            continue;
+        }
+        const QVColumnPtr own = list.columnWithIdentifier(token->columnIdentifier());
+        QVColumnPtr column = own && columnOfTitle(list, token->title()) == own ? own : nullptr;
+        if (!column && !token->title().isEmpty())
+            column = columnOfTitle(list, token->title());
+        const QString identifier = column ? column->identifier() : QString();
+        const QString title = column ? QVStringAdditions::qvFlattenedColumnName(column->titre())
+                                     : QVLabelTextAttachmentCell::unknownColumnTitle();
+        if (identifier == token->columnIdentifier() && title == token->title())
+            continue;
+        token->setColumnIdentifier(identifier);
+        token->setTitle(title);
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+bool QVLabelText::bindColumnTokensByTitle(const QList<QVLabelGraphicPtr> &graphics, const QVList &list,
+                                          TokenBinding binding)
+{
+    bool changed = false;
+    for (const QVLabelGraphicPtr &graphic : graphics) {
+        if (auto *text = dynamic_cast<QVLabelText *>(graphic.get()))
+            changed = bindTextTokens(text->mContents, list, binding) || changed;
+        else if (auto *group = dynamic_cast<QVLabelGroup *>(graphic.get()))
+            changed = bindColumnTokensByTitle(group->graphics(), list, binding) || changed;
+    }
+    return changed;
+}
+
+bool QVLabelText::bindColumnTokensByTitle(const QVDesign &design, const QVList &list, TokenBinding binding)
+{
+    QList<QVLabelGraphicPtr> graphics;
+    for (const QVCodingPtr &each : design.designGraphics().value_or(QVDesign::Graphics()))
+        if (auto graphic = std::dynamic_pointer_cast<QVLabelGraphic>(each))
+            graphics.append(graphic);
+    return bindColumnTokensByTitle(graphics, list, binding);
 }

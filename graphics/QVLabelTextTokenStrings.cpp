@@ -7,9 +7,9 @@
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
 #include "graphics/QVLabelTextLayout.h"
+#include "graphics/QVLabelTextTokenCell.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
-#include "platform/QVBundle.h"
 #include "values/QVTextFolding.h"
 
 #include <QMimeData>
@@ -161,14 +161,15 @@ void QVLabelTextView::insertTokenizedString(const QString &string, int form)
                 }
             }
             if (identifier.isEmpty())
-                title = QVBundle::mainBundle().localizedStringForKeyValueTable(
-                    QStringLiteral("Colonne inconnue"), QStringLiteral("Colonne inconnue"));
+                title = QVLabelTextAttachmentCell::unknownColumnTitle();
             token->setColumnIdentifier(identifier);
             token->setTitle(title);
             token->setTextView(this);
             cell = token;
         }
         QTextCharFormat format = plainFormat;
+        if (const auto token = std::dynamic_pointer_cast<QVLabelTextTokenCell>(cell))
+            token->setTextFont(plainFormat.font());
         format.setObjectType(QVLabelTextLayout::kTokenObjectType);
         format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
         format.setProperty(QVLabelTextLayout::kTokenCellProperty, QVariant::fromValue(cell));

@@ -3,10 +3,12 @@
 #include "graphics/QVLabelTextAttachmentCell.h"
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextLayout.h"
+#include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVLabelTextViewChooser.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +19,8 @@ QVLabelTextView::QVLabelTextView(QWidget *parent) : QTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptRichText(false);
+    // The pointer over a token lights it up.
+    viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = this->palette();
@@ -29,6 +33,12 @@ QVLabelTextView::QVLabelTextView(QWidget *parent) : QTextEdit(parent)
     setLineWrapColumnOrWidth(int(mContainerWidth));
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QTextEdit::textChanged, this, &QVLabelTextView::textDidChange);
+    // Lines wrap at the container's width: the text never scrolls sideways,
+    // not even to show a caret after spaces that hang past the width.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != 0)
+            horizontalScrollBar()->setValue(0);
+    });
     mCompletionTimer.setSingleShot(true);
     mCompletionTimer.setInterval(kAutoCompletionDelay);
     connect(&mCompletionTimer, &QTimer::timeout, this, [this] {
@@ -103,6 +113,10 @@ void QVLabelTextView::insertToken(const QVCodingPtr &cell, int position, int len
     cursor.setPosition(position);
     cursor.setPosition(position + length, QTextCursor::KeepAnchor);
     QTextCharFormat format = cursor.charFormat();
+    // The token's value is set in the font of the text it joins, so that a
+    // field prints as the words around it.
+    if (const auto token = std::dynamic_pointer_cast<QVLabelTextTokenCell>(cell))
+        token->setTextFont(format.font());
     format.setObjectType(QVLabelTextLayout::kTokenObjectType);
     format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     format.setProperty(QVLabelTextLayout::kTokenCellProperty, QVariant::fromValue(cell));

@@ -9,14 +9,18 @@
 #include "graphics/QVLabelTextViewChooser.h"
 #include "platform/QVCoding.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QVList;
+class QVLabelTextTokenCell;
+using QVLabelTextTokenCellPtr = std::shared_ptr<QVLabelTextTokenCell>;
 class QVLabelTextView;
 class QVLabelTextViewChooser;
 struct QVLabelTextCompletionItem;
@@ -50,8 +54,9 @@ public:
     bool completionColumn() const { return mCompletionColumn; }
     void setCompletionFunction(bool offered) { mCompletionFunction = offered; }
     bool completionFunction() const { return mCompletionFunction; }
-    // Nothing is tracked over tokens yet.
-    void removeCursorRects() {}
+    // Forgets the pointer over the tokens (editing ends): none is shown
+    // hovered any more.
+    void removeCursorRects();
 
     // The width lines wrap at, in points.
     void setContainerWidth(qreal width);
@@ -119,6 +124,51 @@ public:
     // Whether the last bracket typed flashed its match (tests).
     bool isFlashingBrace() const { return mBraceFlash.isActive(); }
 
+    // --- tokens under the pointer, their menus and the attributes of the
+    // text (QVLabelTextTokenMenus.cpp)
+    struct TokenPlace
+    {
+        int position = -1; // of its character
+        QRectF rect;       // in the viewport's pixels
+        QVLabelTextTokenCellPtr cell;
+    };
+    QList<TokenPlace> tokenPlaces() const;
+    std::optional<TokenPlace> tokenAt(const QPointF &viewportPoint) const;
+    // The token the pointer is over (its pill is drawn lighter, with an
+    // arrow), or none.
+    QVLabelTextTokenCellPtr hoveredToken() const { return mHoveredToken.lock(); }
+    // The menu a click on the token at `position` opens: the list's columns
+    // by title for a column token, the label-text functions for a function
+    // token, the token's own item checked. A column token that names no
+    // column of the list has a first, checked "Colonne inconnue" item. The
+    // menu belongs to the view until the next one.
+    QMenu *tokenMenu(int position);
+    // Points the token at another column or function: the text is laid out
+    // again and the owner hears of the change; nothing when the token
+    // already names it.
+    void changeColumnOfToken(int position, const QString &identifier);
+    void changeFunctionOfToken(int position, const QString &name, quint32 code);
+    // The placeholders ("<#" through "#>") after and before the selection:
+    // the next or previous one becomes the selection. False when there is
+    // none.
+    bool qvFormuleParameterNext();
+    bool qvFormuleParameterPrevious();
+    // Loads a text: plain, or a token string in the identifier form (a
+    // string that makes no token is loaded as plain text); either is the
+    // text isOriginalText compares with.
+    void setString(const QString &string);
+    void setFormule(const QString &tokenString);
+    bool isOriginalText() const;
+    // The font and colour panels: the selected characters (all of them
+    // when nothing is selected) take the font `convert` makes of theirs, or
+    // the colour; the tokens among them take it as the font or colour of
+    // their values. One step of the text's undo.
+    void changeFont(const std::function<QFont(const QFont &)> &convert);
+    void changeColor(const QColor &color);
+    // The font of the selection (of the character before the insertion
+    // point): one font, or the first of several with `multiple` set.
+    QFont selectionFont(bool *multiple = nullptr) const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -126,12 +176,20 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void insertToken(const QVCodingPtr &cell, int position, int length);
     void textDidChange();
+    void setHoveredToken(const QVLabelTextTokenCellPtr &token);
+    // The token at `position` laid out again after it changed.
+    void tokenDidChange(int position);
+    // The character ranges a format change covers: the selection, or the
+    // whole text.
+    std::pair<int, int> attributeRange() const;
 
     QVLabelTextViewOwner *mOwnDelegate = nullptr;
     std::shared_ptr<const QVList> mList;
@@ -144,4 +202,7 @@ private:
     QTimer mCompletionTimer;
     QPointer<QVLabelTextViewChooser> mCompletionChooser;
     int mBraceFlashReturn = -1;
+    std::weak_ptr<QVLabelTextTokenCell> mHoveredToken;
+    QPointer<QMenu> mTokenMenu;
+    QString mOriginalText;
 };

@@ -3,6 +3,7 @@
 #include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
+#include "graphics/QVLabelText.h"
 #include "labels/QVDesignController.h"
 #include "labels/QVDesignEditorBar.h"
 #include "labels/QVLabelGraphicView.h"
@@ -244,6 +245,10 @@ template <typename Design> void QVDesignCommands<Design>::use(const DesignPtr &d
     }
     auto step = std::make_shared<UseStep>();
     step->next = design->mutableCopy();
+    // A built-in or favourite design was made for other lists: its fields
+    // name the columns of this one by their titles.
+    if (!Kind::withNameInID(list, design->designName(), design->designID()))
+        QVLabelText::bindColumnTokensByTitle(*step->next, list);
     confirmThenUse(step);
 }
 
@@ -705,6 +710,8 @@ QVDesignFamily QVDesignCommands<Design>::family(QVDesignController *controller, 
     result.deleteDesign = guarded([this](const std::shared_ptr<QVDesign> &design) {
         deleteDesign(std::dynamic_pointer_cast<Design>(design));
     });
+    result.canDeleteCurrent = [owner, this] { return owner && canDeleteCurrent(); };
+    result.deleteCurrent = guarded([this] { deleteCurrent(); });
     return result;
 }
 

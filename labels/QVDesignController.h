@@ -27,6 +27,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -106,6 +107,26 @@ public:
     void horizontalAlignSelection(quint32 alignment);
     void maskGraphic(const QVLabelGraphicPtr &graphic, const QVLabelGraphicPtr &mask, bool dirty);
     void unmaskGraphic(const QVLabelGraphicPtr &graphic, bool dirty);
+    // What the selection allows: grouping two or more unlocked graphics
+    // that can be grouped, ungrouping one unlocked group, locking an
+    // unlocked one, unlocking a locked one.
+    bool canGroupSelection() const;
+    bool canUngroupSelection() const;
+    bool canLockSelection() const;
+    bool canUnlockSelection() const;
+    // The one selected picture masked with a new shape of that tag (one of
+    // maskShapeTags), the shape laid over the picture; and the mask taken
+    // off again. Nothing when the selection does not allow it.
+    bool canMaskSelection() const;
+    bool canUnmaskSelection() const;
+    void maskSelection(const QString &shapeTag);
+    void unmaskSelection();
+    // The shapes a picture can be masked with: "rect", "recr", "circ",
+    // "tria", "trir", "poly".
+    static const QStringList &maskShapeTags();
+    // A new graphic of a creation menu's tag ("rect", "recr", "circ",
+    // "tria", "trir", "poly", "line", "text"); null for another tag.
+    static QVLabelGraphicPtr graphicWithTag(const QString &tag);
 
     // --- the design's page
     void changeFormat(const std::optional<QVariantMap> &format, bool dirty);
@@ -162,6 +183,9 @@ private:
     void registerRefresh();
     void invalidate(QVLabelGraphic *graphic);
     void textAlignSelection(bool horizontal, quint32 alignment);
+    // The canvas's selection; empty without a canvas.
+    QList<QVLabelGraphicPtr> selectedGraphics() const;
+    bool canSetLockOfSelection(bool lock) const;
 
     QVDocument &mDocument;
     Kind mKind;

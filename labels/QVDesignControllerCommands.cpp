@@ -3,7 +3,15 @@
 // Each is one named undo step whose both ends refresh the buttons.
 #include "labels/QVDesignController.h"
 
+#include "graphics/QVLabelCircle.h"
 #include "graphics/QVLabelGroup.h"
+#include "graphics/QVLabelLine.h"
+#include "graphics/QVLabelPolygon.h"
+#include "graphics/QVLabelRectangle.h"
+#include "graphics/QVLabelRectangleRounded.h"
+#include "graphics/QVLabelText.h"
+#include "graphics/QVLabelTriangle.h"
+#include "graphics/QVLabelTriangleRight.h"
 #include "labels/QVLabelGraphicView.h"
 #include "model/QVDesign.h"
 #include "platform/QVBundle.h"
@@ -159,6 +167,102 @@ void QVDesignController::unmaskGraphic(const QVLabelGraphicPtr &graphic, bool di
     setEditorDirty(dirty);
 }
 
+QVLabelGraphicPtr QVDesignController::graphicWithTag(const QString &tag)
+{
+    if (tag == QLatin1String("rect"))
+        return std::make_shared<QVLabelRectangle>();
+    if (tag == QLatin1String("recr"))
+        return std::make_shared<QVLabelRectangleRounded>();
+    if (tag == QLatin1String("circ"))
+        return std::make_shared<QVLabelCircle>();
+    if (tag == QLatin1String("tria"))
+        return std::make_shared<QVLabelTriangle>();
+    if (tag == QLatin1String("trir"))
+        return std::make_shared<QVLabelTriangleRight>();
+    if (tag == QLatin1String("poly"))
+        return std::make_shared<QVLabelPolygon>();
+    if (tag == QLatin1String("line"))
+        return std::make_shared<QVLabelLine>();
+    if (tag == QLatin1String("text"))
+        return std::make_shared<QVLabelText>();
+    return nullptr;
+}
+
+QList<QVLabelGraphicPtr> QVDesignController::selectedGraphics() const
+{
+    return mCanvas ? mCanvas->selectedGraphics() : QList<QVLabelGraphicPtr>();
+}
+
+bool QVDesignController::canGroupSelection() const
+{
+    const QList<QVLabelGraphicPtr> selection = selectedGraphics();
+    return selection.size() >= 2 && std::all_of(selection.begin(), selection.end(), [](const auto &g) {
+               return !g->isLocked() && g->canGroup();
+           });
+}
+
+bool QVDesignController::canUngroupSelection() const
+{
+    const QList<QVLabelGraphicPtr> selection = selectedGraphics();
+    return selection.size() == 1 && selection.first()->isGrouped() && !selection.first()->isLocked();
+}
+
+bool QVDesignController::canLockSelection() const
+{
+    return canSetLockOfSelection(true);
+}
+
+bool QVDesignController::canUnlockSelection() const
+{
+    return canSetLockOfSelection(false);
+}
+
+bool QVDesignController::canSetLockOfSelection(bool lock) const
+{
+    // One graphic that can be locked and is not (or is); of several, one
+    // that is not (or is).
+    const QList<QVLabelGraphicPtr> selection = selectedGraphics();
+    if (selection.size() == 1)
+        return selection.first()->canLock() && selection.first()->isLocked() != lock;
+    return selection.size() >= 2 && std::any_of(selection.begin(), selection.end(),
+                                                 [lock](const auto &g) { return g->isLocked() != lock; });
+}
+
+const QStringList &QVDesignController::maskShapeTags()
+{
+    static const QStringList tags = {QStringLiteral("rect"), QStringLiteral("recr"), QStringLiteral("circ"),
+                                     QStringLiteral("tria"), QStringLiteral("trir"), QStringLiteral("poly")};
+    return tags;
+}
+
+bool QVDesignController::canMaskSelection() const
+{
+    const QList<QVLabelGraphicPtr> selection = selectedGraphics();
+    return selection.size() == 1 && selection.first()->canMask() && !selection.first()->isMasked();
+}
+
+bool QVDesignController::canUnmaskSelection() const
+{
+    const QList<QVLabelGraphicPtr> selection = selectedGraphics();
+    return selection.size() == 1 && selection.first()->canMask() && selection.first()->isMasked();
+}
+
+void QVDesignController::maskSelection(const QString &shapeTag)
+{
+    if (!canMaskSelection() || !maskShapeTags().contains(shapeTag))
+        return;
+    const QVLabelGraphicPtr picture = mCanvas->selectedGraphics().first();
+    const QVLabelGraphicPtr shape = graphicWithTag(shapeTag);
+    shape->setBounds(QVLabelGraphic::maskingBoundsInGraphic(mCanvas, *picture));
+    maskGraphic(picture, shape, true);
+}
+
+void QVDesignController::unmaskSelection()
+{
+    if (canUnmaskSelection())
+        unmaskGraphic(mCanvas->selectedGraphics().first(), true);
+}
+
 void QVDesignController::changeFormat(const std::optional<QVariantMap> &format, bool dirty)
 {
     QVDesign *design = currentDesign();
@@ -166,7 +270,7 @@ void QVDesignController::changeFormat(const std::optional<QVariantMap> &format, 
         return;
     const std::optional<QVariantMap> old = design->designFormat();
     registerStep([this, old](bool oldDirty) { changeFormat(old, oldDirty); });
-    setActionName("Label_Editor_Undo_Set_Format");
+    setActionName(mKind == Kind::Sheet ? "Sheet_Editor_Undo_Set_Format" : "Label_Editor_Undo_Set_Format");
     design->setDesignFormat(format);
     setEditorDirty(dirty);
     emit pageDidChange();
@@ -181,7 +285,8 @@ void QVDesignController::changeOrientation(quint32 orientation, bool dirty)
         return;
     const quint32 old = design->designOrientation();
     registerStep([this, old](bool oldDirty) { changeOrientation(old, oldDirty); });
-    setActionName("Label_Editor_Undo_Set_Orientation");
+    setActionName(mKind == Kind::Sheet ? "Sheet_Editor_Undo_Set_Orientation"
+                                       : "Label_Editor_Undo_Set_Orientation");
     design->setDesignOrientation(orientation);
     setEditorDirty(dirty);
     emit pageDidChange();

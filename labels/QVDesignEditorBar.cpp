@@ -2,31 +2,29 @@
 
 #include "document/QVComponentMenus.h"
 #include "document/QVListDocument.h"
-#include "graphics/QVLabelCircle.h"
-#include "graphics/QVLabelLine.h"
-#include "graphics/QVLabelPolygon.h"
-#include "graphics/QVLabelRectangle.h"
-#include "graphics/QVLabelRectangleRounded.h"
 #include "graphics/QVLabelText.h"
 #include "graphics/QVLabelTextFunctions.h"
 #include "graphics/QVLabelTextView.h"
-#include "graphics/QVLabelTriangle.h"
-#include "graphics/QVLabelTriangleRight.h"
 #include "labels/QVDesignController.h"
 #include "labels/QVLabelGraphicView.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "values/QVTextFolding.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVMenuAdditions.h"
+#include "values/gui/QVOpenPanel.h"
+#include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 
 #include <QComboBox>
-#include <QFileDialog>
-#include <QHBoxLayout>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSpacerItem>
 #include <QToolButton>
 
 #include <algorithm>
@@ -36,6 +34,18 @@ QString QVDesignEditorBar::text(const char *key, const char *french)
 {
     return QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromUtf8(key),
                                                                   QString::fromUtf8(french));
+}
+
+QString QVDesignEditorBar::graphicTitle(const QString &tag)
+{
+    static const std::pair<const char *, const char *> titles[] = {
+        {"text", "Texte"},    {"rect", "Rectangle"}, {"recr", "Rectangle arrondi"},
+        {"circ", "Ovale"},    {"tria", "Triangle"},  {"trir", "Triangle rectangle"},
+        {"poly", "Polygone"}, {"line", "Ligne"},     {"imag", "Image…"}};
+    for (const auto &[each, french] : titles)
+        if (tag == QLatin1String(each))
+            return text(QStringLiteral("Label_Editor_Graphic_%1").arg(tag).toUtf8().constData(), french);
+    return tag;
 }
 
 QToolButton *QVDesignEditorBar::toolButton(QWidget *parent, const QString &text, const QString &tip,
@@ -63,17 +73,12 @@ QVDesignEditorBar::QVDesignEditorBar(QVDocument &document, QVDesignController &c
     mGraphicButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     mGraphicButton->setPopupMode(QToolButton::InstantPopup);
     auto *graphicMenu = new QMenu(mGraphicButton);
-    const std::pair<const char *, const char *> kinds[] = {
-        {"text", "Texte"},    {"rect", "Rectangle"}, {"recr", "Rectangle arrondi"},
-        {"circ", "Ovale"},    {"tria", "Triangle"},  {"trir", "Triangle rectangle"},
-        {"poly", "Polygone"}, {"line", "Ligne"},     {"imag", "Image…"}};
-    for (const auto &[tag, french] : kinds) {
-        QAction *action = graphicMenu->addAction(
-            text(QStringLiteral("Label_Editor_Graphic_%1").arg(QString::fromLatin1(tag)).toUtf8().constData(),
-                 french));
-        action->setData(QString::fromLatin1(tag));
-        connect(action, &QAction::triggered, this,
-                [this, tag = QString::fromLatin1(tag)] { createGraphic(tag); });
+    for (const QString &tag : {QStringLiteral("text"), QStringLiteral("rect"), QStringLiteral("recr"),
+                               QStringLiteral("circ"), QStringLiteral("tria"), QStringLiteral("trir"),
+                               QStringLiteral("poly"), QStringLiteral("line"), QStringLiteral("imag")}) {
+        QAction *action = graphicMenu->addAction(graphicTitle(tag));
+        action->setData(tag);
+        connect(action, &QAction::triggered, this, [this, tag] { createGraphic(tag); });
     }
     mGraphicButton->setMenu(graphicMenu);
 
@@ -131,6 +136,22 @@ QVDesignEditorBar::QVDesignEditorBar(QVDocument &document, QVDesignController &c
     mUnlockButton = toolButton(parent, text("Label_Editor_Unlock", "Déverrouiller"),
                                text("Label_Editor_Unlock_Tip", "Déverrouiller les objets"));
 
+    // A picture is masked with one of the shapes; its mask comes off again.
+    mMaskButton = toolButton(parent, text("Label_Editor_Mask", "Masquer"),
+                             text("Label_Editor_Mask_Tip", "Découper l'image selon une forme"));
+    mMaskButton->setPopupMode(QToolButton::InstantPopup);
+    auto *maskMenu = new QMenu(mMaskButton);
+    for (const QString &tag : QVDesignController::maskShapeTags()) {
+        QAction *item = maskMenu->addAction(graphicTitle(tag));
+        item->setData(tag);
+        connect(item, &QAction::triggered, &controller,
+                [&controller, tag] { controller.maskSelection(tag); });
+    }
+    mMaskButton->setMenu(maskMenu);
+    mUnmaskButton = toolButton(parent, text("Label_Editor_Unmask", "Démasquer"),
+                               text("Label_Editor_Unmask_Tip", "Retirer le masque de l'image"));
+    connect(mUnmaskButton, &QToolButton::clicked, &controller, &QVDesignController::unmaskSelection);
+
     connect(mBringToFrontButton, &QToolButton::clicked, &canvas, &QVLabelGraphicView::bringToFront);
     connect(mSendToBackButton, &QToolButton::clicked, &canvas, &QVLabelGraphicView::sendToBack);
     connect(mGroupButton, &QToolButton::clicked, &controller, &QVDesignController::groupSelection);
@@ -146,13 +167,14 @@ QVDesignEditorBar::QVDesignEditorBar(QVDocument &document, QVDesignController &c
 
 QVDesignEditorBar::~QVDesignEditorBar() = default;
 
-void QVDesignEditorBar::addButtons(QHBoxLayout *row)
+void QVDesignEditorBar::addButtons(QLayout *row)
 {
     row->addWidget(mGraphicButton);
     row->addWidget(mTokenButton);
-    row->addSpacing(8);
-    for (QToolButton *button : {mAlignButton, mVerticalAlignButton, mBringToFrontButton, mSendToBackButton,
-                                mGroupButton, mUngroupButton, mLockButton, mUnlockButton})
+    row->addItem(new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    for (QToolButton *button :
+         {mAlignButton, mVerticalAlignButton, mBringToFrontButton, mSendToBackButton, mGroupButton,
+          mUngroupButton, mLockButton, mUnlockButton, mMaskButton, mUnmaskButton})
         row->addWidget(button);
 }
 
@@ -167,24 +189,12 @@ void QVDesignEditorBar::selectionDidChange()
     mBringToFrontButton->setEnabled(n > 1 && k >= 1 && k < n);
     mAlignButton->setEnabled(n > 1 && k >= 2);
     rebuildTextPositionMenu();
-    const bool anyUnlocked =
-        std::any_of(selection.begin(), selection.end(), [](const auto &g) { return !g->isLocked(); });
-    const bool anyLocked =
-        std::any_of(selection.begin(), selection.end(), [](const auto &g) { return g->isLocked(); });
-    if (k == 1) {
-        const QVLabelGraphicPtr &g = selection.first();
-        mLockButton->setEnabled(g->canLock() && !g->isLocked());
-        mUnlockButton->setEnabled(g->canLock() && g->isLocked());
-        mGroupButton->setEnabled(false);
-        mUngroupButton->setEnabled(g->isGrouped() && !g->isLocked());
-    } else {
-        mLockButton->setEnabled(k >= 2 && anyUnlocked);
-        mUnlockButton->setEnabled(k >= 2 && anyLocked);
-        mGroupButton->setEnabled(k >= 2 && std::all_of(selection.begin(), selection.end(), [](const auto &g) {
-                                     return !g->isLocked() && g->canGroup();
-                                 }));
-        mUngroupButton->setEnabled(false);
-    }
+    mMaskButton->setEnabled(mController->canMaskSelection());
+    mUnmaskButton->setEnabled(mController->canUnmaskSelection());
+    mLockButton->setEnabled(mController->canLockSelection());
+    mUnlockButton->setEnabled(mController->canUnlockSelection());
+    mGroupButton->setEnabled(mController->canGroupSelection());
+    mUngroupButton->setEnabled(mController->canUngroupSelection());
 }
 
 void QVDesignEditorBar::rebuildTextPositionMenu()
@@ -279,41 +289,10 @@ void QVDesignEditorBar::createGraphic(const QString &tag)
     QVLabelGraphicView *canvas = mCanvas;
     canvas->clearSelection();
     if (tag == QLatin1String("imag")) {
-        QStringList patterns;
-        for (const QByteArray &format : QImageReader::supportedImageFormats())
-            patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-        auto *dialog =
-            new QFileDialog(&mDocument.mainWindow(), text("Label_Editor_Choose_Image", "Choisir une image"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setNameFilter(text("Label_Editor_Images", "Images") + QStringLiteral(" (") +
-                              patterns.join(u' ') + u')');
-        QPointer<QVLabelGraphicView> target(canvas);
-        connect(dialog, &QFileDialog::fileSelected, this, [target](const QString &path) {
-            if (target)
-                target->makeNewImageFromContentsOfFile(path,
-                                                       target->visibleRect().topLeft() + QPointF(20, 20));
-        });
-        dialog->open();
+        chooseImage();
         return;
     }
-    QVLabelGraphicPtr graphic;
-    if (tag == QLatin1String("rect"))
-        graphic = std::make_shared<QVLabelRectangle>();
-    else if (tag == QLatin1String("recr"))
-        graphic = std::make_shared<QVLabelRectangleRounded>();
-    else if (tag == QLatin1String("circ"))
-        graphic = std::make_shared<QVLabelCircle>();
-    else if (tag == QLatin1String("tria"))
-        graphic = std::make_shared<QVLabelTriangle>();
-    else if (tag == QLatin1String("trir"))
-        graphic = std::make_shared<QVLabelTriangleRight>();
-    else if (tag == QLatin1String("poly"))
-        graphic = std::make_shared<QVLabelPolygon>();
-    else if (tag == QLatin1String("line"))
-        graphic = std::make_shared<QVLabelLine>();
-    else if (tag == QLatin1String("text"))
-        graphic = std::make_shared<QVLabelText>();
+    const QVLabelGraphicPtr graphic = QVDesignController::graphicWithTag(tag);
     if (!graphic)
         return;
     canvas->createGraphic(graphic);
@@ -322,6 +301,36 @@ void QVDesignEditorBar::createGraphic(const QString &tag)
         t->editor()->insertPlainText(text("Label_Editor_New_Text", "Texte"));
         t->editor()->selectAll();
     }
+}
+
+void QVDesignEditorBar::chooseImage()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    QVOpenPanel panel;
+    panel.title = text("Label_Editor_Choose_Image", "Choisir une image");
+    panel.nameFilters = {text("Label_Editor_Images", "Images") + QStringLiteral(" (") + patterns.join(u' ') +
+                         u')'};
+    QPointer<QVDesignEditorBar> self(this);
+    mDocument.sheetPresenter().beginOpenPanel(panel, [self](const QStringList &paths) {
+        if (!self || !self->mCanvas || paths.isEmpty())
+            return;
+        if (self->mCanvas->makeNewImageFromContentsOfFile(paths.first(), std::nullopt))
+            return;
+        // A file that is not a picture this program reads adds nothing: the
+        // user hears why.
+        QVAlert alert;
+        alert.style = QVAlert::Style::Warning;
+        alert.messageText =
+            qvFormat(text("Label_Editor_Not_An_Image_Title", "Le fichier « %@ » n'est pas une image."),
+                     {QFileInfo(paths.first()).fileName()});
+        alert.informativeText =
+            text("Label_Editor_Not_An_Image_Text",
+                 "Choisissez une image PNG, JPEG, GIF, BMP ou TIFF. Rien n'a été ajouté.");
+        alert.buttons = {{text("OK", "OK"), QVAlert::DefaultReturn}};
+        self->mDocument.sheetPresenter().beginAlert(alert, [](int) {});
+    });
 }
 
 int QVDesignEditorBar::fillDesignPopUp(QComboBox &popUp, const std::vector<QVComponentMenuItem> &items)

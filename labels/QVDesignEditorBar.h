@@ -16,7 +16,7 @@
 #include <vector>
 
 class QComboBox;
-class QHBoxLayout;
+class QLayout;
 struct QVComponentMenuItem;
 class QMenu;
 class QToolButton;
@@ -38,8 +38,8 @@ public:
                       Tokens tokens, QWidget *parent);
     ~QVDesignEditorBar() override;
 
-    // Adds the buttons to a row, in order.
-    void addButtons(QHBoxLayout *row);
+    // Adds the buttons to a row (a box or a flow layout), in order.
+    void addButtons(QLayout *row);
     // The buttons follow the canvas's selection.
     void selectionDidChange();
     // Fills the token menu: the list's columns by title, or the text
@@ -59,12 +59,16 @@ public:
     QToolButton *ungroupButton() const { return mUngroupButton; }
     QToolButton *lockButton() const { return mLockButton; }
     QToolButton *unlockButton() const { return mUnlockButton; }
+    QToolButton *maskButton() const { return mMaskButton; }
+    QToolButton *unmaskButton() const { return mUnmaskButton; }
 
     // A tool button of the editors' bars: an icon when the theme has one,
     // else its text.
     static QToolButton *toolButton(QWidget *parent, const QString &text, const QString &tip,
                                    const QString &icon = {});
     static QString text(const char *key, const char *french);
+    // The title of a creation menu's tag ("text", "rect", ... "imag").
+    static QString graphicTitle(const QString &tag);
     // Fills the inspector's design pop-up with the designs of a component
     // menu (the list's, then the built-in ones); each item holds the
     // design's name, its tag (0 for the changed design) and identifier.
@@ -75,6 +79,8 @@ public:
 
 private:
     void rebuildTextPositionMenu();
+    // The open panel of "Image…"; a file that is no picture is told.
+    void chooseImage();
 
     QVDocument &mDocument;
     QPointer<QVDesignController> mController;
@@ -90,4 +96,6 @@ private:
     QToolButton *mUngroupButton = nullptr;
     QToolButton *mLockButton = nullptr;
     QToolButton *mUnlockButton = nullptr;
+    QToolButton *mMaskButton = nullptr;
+    QToolButton *mUnmaskButton = nullptr;
 };

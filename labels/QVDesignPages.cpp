@@ -1,8 +1,11 @@
 #include "labels/QVDesignPages.h"
 
 #include "document/QVMenuValidation.h"
+#include "labels/QVDesignMenu.h"
 #include "labels/QVLabelGraphicView.h"
 #include "labels/QVViewerPageControls.h"
+#include "values/gui/QVFontManager.h"
+#include "window/QVDocument.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,7 +25,31 @@ void QVDesignPages::setUpEditorPage(QVDocumentPage &page, QVLabelGraphicView *ca
         state.rulersVisible = c.rulersVisible();
         state.gridShown = c.gridShow();
         state.borderDrawn = c.borderDraw();
+        state.graphicCommands = QVDesignMenu::enabledCommands(c);
     };
+    // The font panel: the text edited in place or the selected texts take
+    // its font and show theirs.
+    page.changeFont = [guard](const std::function<QFont(const QFont &)> &convert) {
+        if (guard)
+            guard->changeTextFont(convert);
+    };
+    page.updateFontPanel = [guard] {
+        if (!guard)
+            return;
+        bool multiple = false;
+        if (const std::optional<QFont> font = guard->textFont(&multiple))
+            QVFontManager::sharedManager().setSelectedFontIsMultiple(*font, multiple);
+    };
+    if (canvas) {
+        if (QVDocument *document = canvas->document()) {
+            QVDesignMenu::install(*document);
+            QPointer<QVDocument> owner(document);
+            QObject::connect(canvas, &QVLabelGraphicView::selectionDidChange, document, [owner] {
+                if (owner)
+                    owner->updateFontPanel();
+            });
+        }
+    }
     page.perform = [guard](QVMenuCommand command) {
         if (!guard)
             return false;

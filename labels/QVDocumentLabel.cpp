@@ -1,5 +1,6 @@
 #include "labels/QVDocumentLabel.h"
 
+#include "controls/QVFlowLayout.h"
 #include "controls/QVSplitView.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
@@ -28,8 +29,11 @@
 #include "model/QVLabel.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "platform/QVNotificationCenter.h"
 #include "sheets/QVGraphicViewInspector.h"
+#include "table/QVTableView.h"
+#include "values/QVIntegerArray.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVKeyState.h"
 #include "window/QVDocument.h"
@@ -43,11 +47,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 QString labelText(const char *key, const char *french)
@@ -62,6 +70,36 @@ QToolButton *labelToolButton(QWidget *parent, const QString &text, const QString
 }
 
 const char *kLabelSideProperty = "QVDocumentLabel";
+
+// Whether two page formats lay the same labels out: sizes within half a
+// point, the same counts and shape.
+bool sameLabelSheet(const QVariantMap &a, const QVariantMap &b)
+{
+    for (const QLatin1StringView key : QVFormats::sizeKeys())
+        if (std::abs(QVFormats::valueOf(a, key) - QVFormats::valueOf(b, key)) > 0.5)
+            return false;
+    for (const QLatin1StringView key : {QVFormats::kLabelNumberHKey, QVFormats::kLabelNumberVKey})
+        if (a.value(key).toInt() != b.value(key).toInt())
+            return false;
+    const auto form = [](const QVariantMap &format) {
+        const quint32 code = format.value(QVFormats::kLabelFormKey).toUInt();
+        return code == 0 ? QVFormats::kFormRectangle : code;
+    };
+    return form(a) == form(b);
+}
+
+// The title of a format of no stored name: its labels' size and count.
+QString ownFormatTitle(const QVariantMap &format)
+{
+    const QLocale locale;
+    const auto cm = [&](QLatin1StringView key) {
+        return locale.toString(QVFormats::valueOf(format, key) * 2.54 / 72, 'f', 2);
+    };
+    return qvFormat(labelText("Label_Editor_Own_Format", "%@ × %@ cm (%@ × %@)"),
+                    {cm(QVFormats::kLabelSizeHKey), cm(QVFormats::kLabelSizeVKey),
+                     format.value(QVFormats::kLabelNumberHKey).toInt(),
+                     format.value(QVFormats::kLabelNumberVKey).toInt()});
+}
 } // namespace
 
 QVDocumentLabel::QVDocumentLabel(QVDocument &document) : QObject(&document), mDocument(document)
@@ -85,6 +123,18 @@ QVDocumentLabel::QVDocumentLabel(QVDocument &document) : QObject(&document), mDo
     connect(mController, &QVDesignController::dirtyDidChange, this,
             [this](bool) { mDocument.designListsDidChange(3, false); });
     QPointer<QVDocumentLabel> self(this);
+    // The store of page formats changed (the preferences): the format
+    // pop-up, or the viewer's pages, follow it.
+    QVNotificationCenter::defaultCenter().addObserver(
+        this, QString(QVFormats::kDidChangeNotification), nullptr, [self](const QVNotification &) {
+            if (!self)
+                return;
+            if (self->mDocument.qvDisplayType() == QVDisplayType::LabelEditor) {
+                self->updateLabelFormatPopUpButton();
+                self->mLabelGraphicView->updateInspector();
+            } else
+                self->labelViewerUpdate();
+        });
     mPreferencesObserver = QVNotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(QVLabelGraphicView::kEditorPreferencesDidChangeNotification), nullptr,
         [self](const QVNotification &) {
@@ -130,6 +180,14 @@ QToolButton *QVDocumentLabel::unlockButton() const
 QToolButton *QVDocumentLabel::tokenButton() const
 {
     return mBar->tokenButton();
+}
+QToolButton *QVDocumentLabel::maskButton() const
+{
+    return mBar->maskButton();
+}
+QToolButton *QVDocumentLabel::unmaskButton() const
+{
+    return mBar->unmaskButton();
 }
 QPushButton *QVDocumentLabel::pageNumberButton() const
 {
@@ -226,9 +284,10 @@ void QVDocumentLabel::buildEditorPage()
     column->setSpacing(0);
 
     auto *bar = new QWidget(mEditorPage);
-    auto *row = new QHBoxLayout(bar);
+    // The buttons go on in a second row in a narrow window rather than
+    // overlapping.
+    auto *row = new QVFlowLayout(bar);
     row->setContentsMargins(6, 3, 6, 3);
-    row->setSpacing(4);
     mLabelFormatPopUpButton = new QComboBox(bar);
     mLabelFormatPopUpButton->setToolTip(labelText("Label_Editor_Format_Tip", "Format des étiquettes"));
     mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -249,7 +308,6 @@ void QVDocumentLabel::buildEditorPage()
     mBar = new QVDesignEditorBar(mDocument, *mController, *mLabelGraphicView,
                                  QVDesignEditorBar::Tokens::Columns, bar);
     mBar->addButtons(row);
-    row->addStretch(1);
     column->addWidget(bar);
     mLabelGraphicScrollView = new QVLabelGraphicScrollView(mLabelGraphicView);
     mEditorSplit = new QVSplitView(Qt::Vertical, mEditorPage);
@@ -345,10 +403,7 @@ void QVDocumentLabel::buildViewerPage()
     connect(mLabelViewerGraphicView, &QVLabelViewerGraphicView::poseStartRequested, this,
             &QVDocumentLabel::setPoseStartPos);
     connect(mRepeatButton, &QToolButton::clicked, this, &QVDocumentLabel::labelViewerRepeatButtonAction);
-    mLabelViewerGraphicView->displayRowForLabel = [this](qint32 row) {
-        Q_UNUSED(row);
-        mDocument.qvSetDisplayType(QVDisplayType::List);
-    };
+    mLabelViewerGraphicView->displayRowForLabel = [this](qint32 row) { displayRowForLabel(row); };
 }
 
 // --- life cycle
@@ -363,9 +418,19 @@ void QVDocumentLabel::labelEditorInit()
     mInspector = designs().makeInspector(*mLabelGraphicView, *mController, mLabelEditorSubView1);
 }
 
+void QVDocumentLabel::bindUnboundFields()
+{
+    // The fields of a built-in design name no column until the list has
+    // one of their titles.
+    const QVList &list = mDocument.listDocument().list();
+    if (const QVLabelPtr &design = list.currentLabel())
+        QVLabelText::bindColumnTokensByTitle(*design, list, QVLabelText::TokenBinding::Unbound);
+}
+
 void QVDocumentLabel::labelEditorLoad()
 {
     labelEditorInit();
+    bindUnboundFields();
     mEditorDesign = mDocument.listDocument().list().currentLabel();
     mController->editorLoad();
     updateLabelFormatPopUpButton();
@@ -412,6 +477,7 @@ void QVDocumentLabel::labelViewerLoad()
         mViewerInited = true;
         mLabelViewerGraphicView->applyUserDefaults();
     }
+    bindUnboundFields();
     mPosesDesign = mDocument.listDocument().list().currentLabel();
     labelViewerAdjustGraphicViewFromFormat();
     mLabelViewerGraphicView->load(std::max<qint64>(1, mLabelViewerGraphicView->pageIndex()));
@@ -429,11 +495,16 @@ void QVDocumentLabel::labelViewerUpdate()
 void QVDocumentLabel::updateLabelFormatPopUpButton()
 {
     mFormatUpdating = true;
-    mLabelFormatPopUpButton->clear();
     const QVDesign *design = mController->currentDesign();
-    const QString name = design && design->designFormat()
-                             ? design->designFormat()->value(QVFormats::kNameKey).toString()
-                             : QString();
+    fillLabelFormatPopUp(*mLabelFormatPopUpButton, design ? design->designFormat() : std::nullopt);
+    mFormatUpdating = false;
+}
+
+void QVDocumentLabel::fillLabelFormatPopUp(QComboBox &popUp, const std::optional<QVariantMap> &designFormat)
+{
+    const QSignalBlocker quiet(&popUp);
+    popUp.clear();
+    const QString name = designFormat ? designFormat->value(QVFormats::kNameKey).toString() : QString();
     QVFormats &store = QVFormats::sharedManager();
     store.loadFormats();
     const QVariantList formats = store.mutableFormats();
@@ -442,21 +513,27 @@ void QVDocumentLabel::updateLabelFormatPopUpButton()
         const QVariantMap format = item.toMap();
         QString title = format.value(QVFormats::kNameKey).toString();
         if (match < 0 && !title.isEmpty() && title == name)
-            match = mLabelFormatPopUpButton->count();
+            match = popUp.count();
         if (title.isEmpty())
             title = labelText("Sans titre", "Sans titre");
-        mLabelFormatPopUpButton->addItem(title, format);
+        popUp.addItem(title, format);
     }
+    // A design whose format has no name, or a name the store no longer
+    // holds, shows the stored format of the same sheet of labels, else its
+    // own: never the name of another format.
+    if (match < 0 && designFormat)
+        for (int i = 0; i < formats.size() && match < 0; ++i)
+            if (sameLabelSheet(formats.at(i).toMap(), *designFormat))
+                match = i;
     if (match >= 0) {
-        mLabelFormatPopUpButton->setCurrentIndex(match);
-    } else if (!name.isEmpty() && design && design->designFormat()) {
-        mLabelFormatPopUpButton->insertItem(0, name, *design->designFormat());
-        mLabelFormatPopUpButton->insertSeparator(1);
-        mLabelFormatPopUpButton->setCurrentIndex(0);
-    } else if (mLabelFormatPopUpButton->count() > 0) {
-        mLabelFormatPopUpButton->setCurrentIndex(0);
+        popUp.setCurrentIndex(match);
+    } else if (designFormat && !designFormat->isEmpty()) {
+        popUp.insertItem(0, name.isEmpty() ? ownFormatTitle(*designFormat) : name, *designFormat);
+        popUp.insertSeparator(1);
+        popUp.setCurrentIndex(0);
+    } else if (popUp.count() > 0) {
+        popUp.setCurrentIndex(0);
     }
-    mFormatUpdating = false;
 }
 
 void QVDocumentLabel::adjustLabelGraphicViewFromFormat()
@@ -537,6 +614,23 @@ void QVDocumentLabel::setPoseNumberAndStart(quint32 number, quint32 start)
         viewer.load();
     }
     mRepeatButton->setChecked(isRepeatOn());
+}
+
+void QVDocumentLabel::displayRowForLabel(qint32 storedRow)
+{
+    mDocument.qvSetDisplayType(QVDisplayType::List);
+    QVListDocument &core = mDocument.listDocument();
+    const QVIntegerArray &rows = core.list().currentRows();
+    for (quint32 displayed = 0; displayed < rows.numberOfItems(); ++displayed) {
+        if (rows.intAtLocation(displayed) != storedRow)
+            continue;
+        // The label's row, selected whole and scrolled into view.
+        QVDocumentSelection selection;
+        selection.cells = {QRect(0, int(displayed), int(core.numberOfGridColumns()), 1)};
+        core.selectAndAnnounce(selection);
+        mDocument.tableView().scrollRowToVisible(qint32(displayed));
+        return;
+    }
 }
 
 void QVDocumentLabel::printDocument(std::function<void(bool)> done)

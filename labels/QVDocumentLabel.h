@@ -16,10 +16,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -81,6 +83,10 @@ public:
 
     // --- controls of the editor
     void updateLabelFormatPopUpButton();
+    // Fills a pop-up with the stored page formats, the design's selected:
+    // the one of its name, else the one of the same sheet of labels, else
+    // its own format first (its name, or its labels' size and count).
+    static void fillLabelFormatPopUp(QComboBox &popUp, const std::optional<QVariantMap> &designFormat);
     void adjustLabelGraphicViewFromFormat();
     void updateLabelOrientationButton();
     void labelGrapicViewSelectionDidChange();
@@ -98,6 +104,9 @@ public:
     void setPoseNumberAndStart(quint32 number, quint32 start);
     void labelViewerRepeatButtonAction();
     bool isRepeatOn() const;
+    // A double click on a filled label: the list is shown with the label's
+    // row (a stored row) selected and scrolled into view.
+    void displayRowForLabel(qint32 storedRow);
     // Print in display type 3.
     void printDocument(std::function<void(bool printed)> done = {});
 
@@ -140,6 +149,8 @@ public:
     QToolButton *lockButton() const;
     QToolButton *unlockButton() const;
     QToolButton *tokenButton() const;
+    QToolButton *maskButton() const;
+    QToolButton *unmaskButton() const;
 
 private:
     // The design commands, made on first use.
@@ -151,6 +162,7 @@ private:
     // After a task command: follows a current design the task replaced.
     void currentLabelMayHaveChanged();
     void editorPreferencesDidChange();
+    void bindUnboundFields();
 
     QVDocument &mDocument;
     QVDesignController *mController = nullptr; // a child

@@ -27,6 +27,7 @@
 #include "graphics/QVLabelGraphic.h"
 #include "labels/QVDesignController.h"
 
+#include <QFont>
 #include <QPainterPath>
 #include <QPointer>
 #include <QSet>
@@ -40,6 +41,7 @@ class QMimeData;
 class QVDesign;
 class QVLabelGraphicScrollView;
 class QVLabelText;
+class QVLabelTextView;
 
 class QVLabelGraphicView : public QVGraphicView
 {
@@ -135,6 +137,8 @@ public:
     QPointF pointFromWidget(const QPointF &widget) const;
     QVLabelGraphicScrollView *scrollView() const;
     void scrollRectToVisible(const QRectF &points);
+    // The visible part of the label (of a sheet's printable area).
+    QRectF creationArea() const override;
 
     // --- rulers
     bool rulersVisible() const override;
@@ -282,7 +286,14 @@ public:
     // changed) when there is nothing to paste; a graphics archive that
     // cannot be read is reported in an alert.
     bool pasteMimeData(const QMimeData *data);
-    bool makeNewImageFromContentsOfFile(const QString &path, const QPointF &at);
+    // Where the `number`-th paste of graphics copied at `copied` goes on a
+    // label (a printable area): `number` steps of the delta while they stay
+    // on it, then round again; graphics copied off the label come onto it.
+    static QPointF pasteCascadeOffset(const QRectF &copied, const QRectF &label, qint32 number,
+                                      const QPointF &delta);
+    // An image graphic of the picture at `at`, or in the middle of the
+    // creation area; a picture larger than that area is shrunk to fit it.
+    bool makeNewImageFromContentsOfFile(const QString &path, std::optional<QPointF> at);
     bool makeNewImage(const QImage &image, std::optional<QPointF> at);
     // Whether a pasted graphic goes in (a sheet's list block does not).
     virtual bool acceptsPastedGraphic(const QVLabelGraphic &graphic) const
@@ -295,6 +306,18 @@ public:
     virtual qreal originTolerance() const { return 9; }
     // Whether a command of the canvas can run now ("alignLeftEdges:", ...).
     bool validateAction(const QString &action) const;
+
+    // --- the fonts and colours of texts: the text edited in place (its
+    // selection), else the selected texts, in groups too (one undo step)
+    QList<std::shared_ptr<QVLabelText>> selectedTexts() const;
+    // The token text view of the text edited in place; null when none.
+    QVLabelTextView *textEditor() const;
+    bool canChangeTextAttributes() const;
+    void changeTextFont(const std::function<QFont(const QFont &)> &convert);
+    void changeTextColor(const QColor &color);
+    // Their font: one, or the first of several with `multiple` set; none
+    // without a text.
+    std::optional<QFont> textFont(bool *multiple = nullptr) const;
 
 signals:
     void selectionDidChange();

@@ -5,8 +5,12 @@
 // Each command is one undo step named after it.
 #include "labels/QVLabelGraphicView.h"
 
+#include "document/QVListDocument.h"
 #include "graphics/QVLabelGraphicsArchive.h"
+#include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelImage.h"
+#include "graphics/QVLabelText.h"
+#include "graphics/QVLabelTextView.h"
 #include "graphics/QVPicture.h"
 #include "labels/QVDesignController.h"
 #include "platform/QVBundle.h"
@@ -21,6 +25,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -29,12 +34,24 @@
 #include <QUrl>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 // Marks what this program put on the clipboard, so that a paste knows
 // whether the clipboard still holds this canvas's copy.
 constexpr const char *kCanvasCopySerialType = "application/x-quirel-copy-serial";
 qint64 gCanvasCopySerial = 0;
+// Names the list whose editor copied the graphics: their fields name its
+// columns by identifiers, which mean other columns in another list.
+constexpr const char *kCanvasCopyListType = "application/x-quirel-copy-list";
+
+QByteArray listIdentity(QVDocument *document)
+{
+    if (!document)
+        return {};
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+           QByteArray::number(quintptr(&document->listDocument()), 16);
+}
 
 void canvasNameStep(QVUndoManager *undo, const char *key, const char *table = nullptr)
 {
@@ -289,6 +306,7 @@ void QVLabelGraphicView::copy()
     QMimeData *data = mimeDataForGraphics(ordered);
     mClipboardSerial = ++gCanvasCopySerial;
     data->setData(QString::fromLatin1(kCanvasCopySerialType), QByteArray::number(mClipboardSerial));
+    data->setData(QString::fromLatin1(kCanvasCopyListType), listIdentity(document()));
     QApplication::clipboard()->setMimeData(data);
     mPasteboardChangeCount = mClipboardSerial;
     mPasteCascadeNumber = 1;
@@ -339,6 +357,46 @@ bool canvasIsImageFile(const QString &path)
 }
 } // namespace
 
+QPointF QVLabelGraphicView::pasteCascadeOffset(const QRectF &copied, const QRectF &label, qint32 number,
+                                               const QPointF &delta)
+{
+    const QPointF steps = number > 0 ? number * delta : QPointF();
+    if (!(label.width() > 0 && label.height() > 0) || copied.isNull())
+        return steps;
+    // Graphics copied off this label (from a larger one) come onto it.
+    QPointF base;
+    if (copied.right() > label.right())
+        base.rx() = std::max(label.left() - copied.left(), label.right() - copied.right());
+    else if (copied.left() < label.left())
+        base.rx() = label.left() - copied.left();
+    if (copied.bottom() > label.bottom())
+        base.ry() = std::max(label.top() - copied.top(), label.bottom() - copied.bottom());
+    else if (copied.top() < label.top())
+        base.ry() = label.top() - copied.top();
+    if (number <= 0)
+        return base;
+    const QRectF start = copied.translated(base);
+    // How many steps of the delta fit on the label from `start`, one way.
+    const auto room = [&](qreal sign) {
+        qint64 fit = std::numeric_limits<qint64>::max();
+        const auto axis = [&](qreal step, qreal lowGap, qreal highGap) {
+            const qreal gap = step * sign > 0 ? highGap : lowGap;
+            if (step != 0)
+                fit = std::min<qint64>(fit, qint64(std::floor(gap / std::abs(step) + 1e-9)));
+        };
+        axis(delta.x(), start.left() - label.left(), label.right() - start.right());
+        axis(delta.y(), start.top() - label.top(), label.bottom() - start.bottom());
+        return fit == std::numeric_limits<qint64>::max() ? qint64(number) : std::max<qint64>(0, fit);
+    };
+    // The cascade goes round on the label: forward while there is room,
+    // then from the place copied again; backward where forward has none.
+    if (const qint64 forward = room(1); forward > 0)
+        return base + qreal(number % (forward + 1)) * delta;
+    if (const qint64 backward = room(-1); backward > 0)
+        return base - qreal((number - 1) % backward + 1) * delta;
+    return base;
+}
+
 bool QVLabelGraphicView::canPasteMimeData(const QMimeData *data) const
 {
     if (!data)
@@ -387,14 +445,25 @@ bool QVLabelGraphicView::pasteMimeData(const QMimeData *data)
         }
         if (pasted->isEmpty())
             return false;
+        // Graphics from another list (another document, another program):
+        // their fields take this list's columns of their titles, or show as
+        // unknown; never silently another column.
+        if (QVDocument *doc = document();
+            doc && data->data(QString::fromLatin1(kCanvasCopyListType)) != listIdentity(doc))
+            QVLabelText::bindColumnTokensByTitle(*pasted, doc->listDocument().list());
         const QPointF delta = mPasteCascadeDelta;
+        QList<QVLabelGraphicPtr> accepted;
+        for (const QVLabelGraphicPtr &graphic : *pasted)
+            if (acceptsPastedGraphic(*graphic))
+                accepted.append(graphic);
+        const QPointF offset =
+            pasteCascadeOffset(QVDesignController::boundsForGraphics(accepted),
+                               mLabelFormatPath.boundingRect(), mPasteCascadeNumber, delta);
         clearSelection();
-        for (qsizetype i = pasted->size() - 1; i >= 0; --i) {
-            const QVLabelGraphicPtr &graphic = pasted->at(i);
-            if (!acceptsPastedGraphic(*graphic))
-                continue;
-            if (mPasteCascadeNumber > 0)
-                graphic->setBounds(graphic->bounds().translated(mPasteCascadeNumber * delta));
+        for (qsizetype i = accepted.size() - 1; i >= 0; --i) {
+            const QVLabelGraphicPtr &graphic = accepted.at(i);
+            if (!offset.isNull())
+                graphic->setBounds(graphic->bounds().translated(offset));
             mController->insertGraphicAtIndex(graphic, 0);
             selectGraphic(graphic);
         }
@@ -404,7 +473,7 @@ bool QVLabelGraphicView::pasteMimeData(const QMimeData *data)
     }
     if (data->hasUrls()) {
         const QStringList files = canvasLocalFiles(data);
-        return files.size() == 1 && makeNewImageFromContentsOfFile(files.first(), {50, 50});
+        return files.size() == 1 && makeNewImageFromContentsOfFile(files.first(), QPointF(50, 50));
     }
     QImage image;
     if (data->hasFormat(QStringLiteral("image/png")))
@@ -418,16 +487,18 @@ bool QVLabelGraphicView::makeNewImage(const QImage &picture, std::optional<QPoin
 {
     if (picture.isNull() || !mController)
         return false;
-    const QSizeF size = QVPicture::pointSize(picture);
+    QSizeF size = QVPicture::pointSize(picture);
     if (!(size.width() > 0 && size.height() > 0))
         return false;
+    const QRectF area = creationArea();
+    if (size.width() > area.width() || size.height() > area.height())
+        size.scale(area.size(), Qt::KeepAspectRatio);
     QPointF origin;
     if (at) {
         origin = *at;
     } else {
-        const QRectF visible = visibleRect();
-        origin = {std::max<qreal>(0, visible.center().x() - size.width() / 2),
-                  std::max<qreal>(0, visible.center().y() - size.height() / 2)};
+        origin = {std::max<qreal>(0, area.center().x() - size.width() / 2),
+                  std::max<qreal>(0, area.center().y() - size.height() / 2)};
     }
     auto image = std::make_shared<QVLabelImage>();
     image->setBounds(QRectF(origin, size));
@@ -439,7 +510,7 @@ bool QVLabelGraphicView::makeNewImage(const QImage &picture, std::optional<QPoin
     return true;
 }
 
-bool QVLabelGraphicView::makeNewImageFromContentsOfFile(const QString &path, const QPointF &at)
+bool QVLabelGraphicView::makeNewImageFromContentsOfFile(const QString &path, std::optional<QPointF> at)
 {
     if (!canvasIsImageFile(path))
         return false;
@@ -541,4 +612,85 @@ bool QVLabelGraphicView::validateAction(const QString &action) const
     if (twoOrMore.contains(action))
         return selected >= 2;
     return true;
+}
+
+// --- the fonts and colours of texts
+
+namespace {
+void gatherTexts(const QList<QVLabelGraphicPtr> &graphics, QList<std::shared_ptr<QVLabelText>> &texts)
+{
+    for (const QVLabelGraphicPtr &graphic : graphics) {
+        if (auto text = std::dynamic_pointer_cast<QVLabelText>(graphic))
+            texts.append(text);
+        else if (auto group = std::dynamic_pointer_cast<QVLabelGroup>(graphic))
+            gatherTexts(group->graphics(), texts);
+    }
+}
+} // namespace
+
+QList<std::shared_ptr<QVLabelText>> QVLabelGraphicView::selectedTexts() const
+{
+    QList<std::shared_ptr<QVLabelText>> texts;
+    gatherTexts(selectedGraphics(), texts);
+    texts.removeIf([](const auto &text) { return text->isLocked(); });
+    return texts;
+}
+
+QVLabelTextView *QVLabelGraphicView::textEditor() const
+{
+    return dynamic_cast<QVLabelText *>(editingGraphic()) ? qobject_cast<QVLabelTextView *>(editorView())
+                                                         : nullptr;
+}
+
+bool QVLabelGraphicView::canChangeTextAttributes() const
+{
+    return textEditor() || !selectedTexts().isEmpty();
+}
+
+void QVLabelGraphicView::changeTextFont(const std::function<QFont(const QFont &)> &convert)
+{
+    if (QVLabelTextView *editor = textEditor()) {
+        // Text edited in place: its selection takes the font, and the text
+        // is stored as one change when editing ends.
+        editor->changeFont(convert);
+        return;
+    }
+    const QList<std::shared_ptr<QVLabelText>> texts = selectedTexts();
+    if (texts.isEmpty())
+        return;
+    for (const auto &text : texts)
+        text->replaceContents(QVLabelText::contentsWithFont(text->contents(), convert), true);
+    canvasNameStep(undoManager(), "Label_Editor_Undo_Set_Font");
+}
+
+void QVLabelGraphicView::changeTextColor(const QColor &color)
+{
+    if (QVLabelTextView *editor = textEditor()) {
+        editor->changeColor(color);
+        return;
+    }
+    const QList<std::shared_ptr<QVLabelText>> texts = selectedTexts();
+    if (texts.isEmpty() || !color.isValid())
+        return;
+    for (const auto &text : texts)
+        text->replaceContents(QVLabelText::contentsWithColor(text->contents(), color), true);
+    canvasNameStep(undoManager(), "Label_Editor_Undo_Set_Text_Color");
+}
+
+std::optional<QFont> QVLabelGraphicView::textFont(bool *multiple) const
+{
+    if (multiple)
+        *multiple = false;
+    if (QVLabelTextView *editor = textEditor())
+        return editor->selectionFont(multiple);
+    QList<QFont> fonts;
+    for (const auto &text : selectedTexts())
+        for (const QFont &font : QVLabelText::fontsOf(text->contents()))
+            if (!fonts.contains(font))
+                fonts.append(font);
+    if (fonts.isEmpty())
+        return std::nullopt;
+    if (multiple)
+        *multiple = fonts.size() > 1;
+    return fonts.first();
 }

@@ -639,7 +639,7 @@ QVLabelGraphicPtr QVLabelGraphicView::createGraphic(const QVLabelGraphicPtr &gra
     graphic->setGraphicView(this);
     const QRectF start = QVLabelGraphic::creatingBounds(this);
     QRectF bounds = start;
-    const QRectF visible = visibleRect();
+    const QRectF visible = creationArea();
     while (graphicWithBoundsOrigin(bounds.topLeft())) {
         bounds.translate(10, 10);
         if (bounds.right() > visible.right() || bounds.bottom() > visible.bottom()) {

@@ -2,6 +2,7 @@
 
 #include "graphics/QVGraphicView.h"
 #include "labels/QVDesignController.h"
+#include "labels/QVDocumentLabel.h"
 #include "model/QVDesign.h"
 #include "model/QVFormats.h"
 #include "platform/QVBundle.h"
@@ -121,37 +122,15 @@ QString QVGraphicViewInspectorLabelProperties::formatDescriptionOf(const QSizeF 
 void QVGraphicViewInspectorLabelProperties::updateLabelFormatPopUpButton()
 {
     mUpdating = true;
-    mFormatPopUpButton->clear();
     QVDesignController *controller = document() ? document()->labelController() : nullptr;
     const QVDesign *design = controller ? controller->currentDesign() : nullptr;
     const std::optional<QVariantMap> current = design ? design->designFormat() : std::nullopt;
-    const QString name = current ? current->value(QVFormats::kNameKey).toString() : QString();
-    QVFormats &store = QVFormats::sharedManager();
-    store.loadFormats();
-    const QVariantList formats = store.mutableFormats();
-    if (formats.isEmpty()) {
+    // The editor's own pop-up and this one list the formats alike.
+    QVDocumentLabel::fillLabelFormatPopUp(*mFormatPopUpButton, current);
+    const QVariantList formats = QVFormats::sharedManager().mutableFormats();
+    if (formats.isEmpty() && !(current && !current->isEmpty())) {
         mUpdating = false;
         return;
-    }
-    int match = -1;
-    for (const QVariant &item : formats) {
-        const QVariantMap format = item.toMap();
-        QString title = format.value(QVFormats::kNameKey).toString();
-        if (!title.isEmpty() && title == name)
-            match = mFormatPopUpButton->count();
-        if (title.isEmpty())
-            title = textLabel("Sans titre");
-        mFormatPopUpButton->addItem(title, format);
-    }
-    if (match >= 0) {
-        mFormatPopUpButton->setCurrentIndex(match);
-    } else if (!name.isEmpty()) {
-        // A format the store no longer holds still shows, first.
-        mFormatPopUpButton->insertItem(0, name, *current);
-        mFormatPopUpButton->insertSeparator(1);
-        mFormatPopUpButton->setCurrentIndex(0);
-    } else {
-        mFormatPopUpButton->setCurrentIndex(0);
     }
     const QVariantMap described = current && !current->isEmpty() ? *current : formats.first().toMap();
     const QSizeF size(described.value(QVFormats::kLabelSizeHKey).toDouble(),

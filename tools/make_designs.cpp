@@ -9,6 +9,7 @@
 #include "graphics/QVLabelRectangle.h"
 #include "graphics/QVLabelRectangleRounded.h"
 #include "graphics/QVLabelText.h"
+#include "graphics/QVLabelTextLayout.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInSheets.h"
 #include "model/QVFormats.h"
@@ -37,6 +38,32 @@ std::shared_ptr<QVLabelText> text(const QString &contents, const QRectF &bounds,
     auto graphic = placed(std::make_shared<QVLabelText>(), bounds);
     graphic->setContents(contents);
     graphic->setVerticalAlign(verticalAlign);
+    return graphic;
+}
+
+// A text of fields and plain pieces: "[Nom]" is the field of the column of
+// that title, which the list's columns answer when the design is used.
+std::shared_ptr<QVLabelText> fields(const QString &pattern, const QRectF &bounds, quint32 verticalAlign = 2)
+{
+    auto graphic = placed(std::make_shared<QVLabelText>(), bounds);
+    graphic->setVerticalAlign(verticalAlign);
+    graphic->setContents(QVLabelText::contentsWithFields(pattern, QVLabelTextLayout::defaultFont()));
+    return graphic;
+}
+
+// Millimetres in points.
+constexpr qreal mm(qreal millimetres)
+{
+    return millimetres * 72 / 25.4;
+}
+
+// The text as high as its lines need (fields drawn as pills in the editor
+// included), in its width, centred in the height `room` starting at `top`.
+std::shared_ptr<QVLabelText> fitted(std::shared_ptr<QVLabelText> graphic, qreal top, qreal room)
+{
+    const QRectF b = graphic->bounds();
+    const qreal height = std::min(room, graphic->requiredSize(b.width()).height());
+    graphic->setBounds(QRectF(b.x(), top + (room - height) / 2, b.width(), height));
     return graphic;
 }
 
@@ -82,13 +109,16 @@ std::shared_ptr<Design> design(const QString &name, const QString &identifier, c
 std::vector<QVLabelPtr> labels()
 {
     std::vector<QVLabelPtr> made;
-    // 70 x 37 mm, three across and eight down.
-    const QVariantMap address = labelFormat(198.43, 104.88, 3, 8, 0, 0, 0, 0, QVFormats::kFormRectangle);
-    made.push_back(design<QVLabel>(
-        QStringLiteral("Adresse"), QStringLiteral("B1C0A5E2-0001-4C51-9A10-6164726573FF"), address,
-        {text(QStringLiteral("Nom Prénom\nAdresse\nCode postal Ville"), QRectF(14, 14, 170, 77))}));
+    // The sheets of labels of the bundle's formats: 70 × 37 mm, three
+    // across and eight down.
+    const qreal width = mm(70), height = mm(37);
+    const QVariantMap address = labelFormat(width, height, 3, 8, 0, mm(0.5), 0, 0, QVFormats::kFormRectangle);
+    const QString fieldsOfAnAddress = QStringLiteral("[Nom] [Prénom]\n[Adresse]\n[Code postal] [Ville]");
+    made.push_back(design<QVLabel>(QStringLiteral("Adresse"),
+                                   QStringLiteral("B1C0A5E2-0001-4C51-9A10-6164726573FF"), address,
+                                   {fitted(fields(fieldsOfAnAddress, QRectF(8, 0, 186, 0)), 2, height - 4)}));
 
-    auto band = placed(std::make_shared<QVLabelRectangle>(), QRectF(0, 0, 198.43, 26));
+    auto band = placed(std::make_shared<QVLabelRectangle>(), QRectF(0, 0, width, 26));
     band->setFill(QVLabelGraphic::kFillColor);
     band->setFillColor(QColor(52, 101, 164));
     band->setStroke(QVLabelGraphic::kStrokeNone);
@@ -97,20 +127,19 @@ std::vector<QVLabelPtr> labels()
     made.push_back(design<QVLabel>(
         QStringLiteral("Adresse avec bandeau"), QStringLiteral("B1C0A5E2-0002-4C51-9A10-62616E6465FF"),
         address,
-        {bandTitle, band,
-         text(QStringLiteral("Nom Prénom\nAdresse\nCode postal Ville"), QRectF(14, 34, 170, 60))}));
+        {bandTitle, band, fitted(fields(fieldsOfAnAddress, QRectF(8, 0, 186, 0)), 27, height - 28)}));
 
-    // 63.5 x 38.1 mm with rounded corners, three across and seven down.
+    // 63.5 × 38.1 mm with rounded corners, three across and seven down.
     auto frame = placed(std::make_shared<QVLabelRectangleRounded>(), QRectF(4, 4, 172, 100));
     frame->setFill(QVLabelGraphic::kFillNone);
     frame->setShadow(0);
     frame->setStrokeColor(QColor(136, 138, 133));
     auto dot = placed(std::make_shared<QVLabelCircle>(), QRectF(14, 40, 28, 28));
     dot->setShadow(0);
-    made.push_back(
-        design<QVLabel>(QStringLiteral("Badge"), QStringLiteral("B1C0A5E2-0003-4C51-9A10-6261646765FF"),
-                        labelFormat(180, 108, 3, 7, 20.4, 43.2, 7.2, 0, QVFormats::kFormRounded8),
-                        {text(QStringLiteral("Nom\nFonction"), QRectF(52, 24, 116, 60)), dot, frame}));
+    made.push_back(design<QVLabel>(
+        QStringLiteral("Badge"), QStringLiteral("B1C0A5E2-0003-4C51-9A10-6261646765FF"),
+        labelFormat(mm(63.5), mm(38.1), 3, 7, mm(7.21), mm(15.15), mm(2.54), 0, QVFormats::kFormRounded4),
+        {fitted(fields(QStringLiteral("[Nom]\n[Fonction]"), QRectF(52, 0, 116, 0)), 8, 92), dot, frame}));
     return made;
 }
 

@@ -40,6 +40,9 @@ struct QVDesignFamily
     std::function<void()> newDesign;
     // The "-" of the source pane: deletes the design (asking first).
     std::function<void(const std::shared_ptr<QVDesign> &)> deleteDesign;
+    // The design menus' "Supprimer": the current design, when it can be.
+    std::function<bool()> canDeleteCurrent;
+    std::function<void()> deleteCurrent;
     // Writes the work of the design's editor on show into the design while
     // the editor stays as it is (the document is being saved).
     std::function<void()> recordEditor;

@@ -8,8 +8,12 @@
 #include "document/QVComponentMenus.h"
 #include "document/QVFormatMenu.h"
 #include "document/QVListDocument.h"
+#include "model/QVBuiltInLabels.h"
+#include "model/QVBuiltInSheets.h"
 #include "model/QVBuiltInStyles.h"
 #include "model/QVList.h"
+#include "model/QVPreferredLabels.h"
+#include "model/QVPreferredSheets.h"
 #include "model/QVPreferredStyles.h"
 #include "values/QVNumberFormatter.h"
 #include "window/QVDocument.h"
@@ -59,6 +63,21 @@ QVStylePtr styleOfMenuTag(const QVList &list, quint32 tag)
     QVStylePtr style = styles[index]->mutableCopy();
     style->setStyleWorkingFlags(tag & 0xFF000000);
     return style;
+}
+
+// The label or sheet design a design menu's item stands for, found in the
+// collection its tag names by its name and identifier.
+template <typename BuiltIns, typename Favorites, typename Find>
+std::shared_ptr<QVDesign> designOfMenuItem(const QVComponentMenuItem &entry, Find inList)
+{
+    switch (entry.tag & 0x0F000000) {
+    case QVComponentMenus::kFavoriteOrigin:
+        return Favorites::sharedManager().designWithNameInID(entry.name, entry.identifier);
+    case QVComponentMenus::kBuiltInOrigin:
+        return BuiltIns::sharedManager().designWithNameInID(entry.name, entry.identifier);
+    default:
+        return inList(entry.name, entry.identifier);
+    }
 }
 
 void setChecked(QAction *item, bool checked)
@@ -169,6 +188,10 @@ void QVDocumentCommands::fillComponentMenu(QMenu *menu, int tag, quint32 flags)
     }
     const bool styles = tag == 6610;
     const bool tasks = tag == 6600 || tag == 6601;
+    // The design family of a label or sheet submenu (0 for the others).
+    const quint32 designs = tag == QVComponentMenus::LabelMenuTag   ? 3
+                            : tag == QVComponentMenus::SheetMenuTag ? 5
+                                                                    : 0;
     using Kind = QVComponentMenuItem::Kind;
     for (const QVComponentMenuItem &entry : entries) {
         QVCommandAction *item = nullptr;
@@ -195,6 +218,26 @@ void QVDocumentCommands::fillComponentMenu(QMenu *menu, int tag, quint32 flags)
                     if (const QVStylePtr style = styleOfMenuTag(mDocument.listDocument().list(), tagOfItem))
                         mDocument.sourceLists().useStyle(style);
                 };
+            } else if (designs && entry.kind == Kind::Component) {
+                // The design is used as the labels and sheets browsers use it.
+                run = [this, entry, family = designs] {
+                    const QVList &current = mDocument.listDocument().list();
+                    const std::shared_ptr<QVDesign> design =
+                        family == 3 ? designOfMenuItem<QVBuiltInLabels, QVPreferredLabels>(
+                                          entry,
+                                          [&current](const QString &name, const QString &identifier) {
+                                              return std::shared_ptr<QVDesign>(
+                                                  current.labelWithNameInLabelID(name, identifier));
+                                          })
+                                    : designOfMenuItem<QVBuiltInSheets, QVPreferredSheets>(
+                                          entry, [&current](const QString &name, const QString &identifier) {
+                                              return std::shared_ptr<QVDesign>(
+                                                  current.sheetWithNameInSheetID(name, identifier));
+                                          });
+                    const QVDesignFamily *commands = mDocument.designFamily(family);
+                    if (design && commands && commands->use)
+                        commands->use(design);
+                };
             }
             item = addCommand(menu, "", use, entry.kind == Kind::Customised ? 0 : int(entry.tag),
                               std::move(run));
@@ -218,6 +261,18 @@ void QVDocumentCommands::fillComponentMenu(QMenu *menu, int tag, quint32 flags)
                     run = [&lists] { lists.saveStyle(); };
                 else
                     run = [&lists] { lists.deleteCurrentStyle(); };
+            } else if (designs) {
+                run = [this, kind = entry.kind, family = designs] {
+                    const QVDesignFamily *commands = mDocument.designFamily(family);
+                    if (!commands)
+                        return;
+                    if (kind == Kind::New && commands->newDesign)
+                        commands->newDesign();
+                    else if (kind == Kind::Save && commands->askName)
+                        commands->askName();
+                    else if (kind == Kind::Delete && commands->deleteCurrent)
+                        commands->deleteCurrent();
+                };
             }
             item = addCommand(menu, "", C::ComponentCommand, int(entry.kind), std::move(run));
             break;

@@ -733,6 +733,11 @@ void QVDocument::fillMenuState(QVMenuState &state) const
         state.borderDrawn = listEditorTableView().borderDraw();
         state.listEditorHasSelection = !listEditorTableSelections().isEmpty();
     }
+    for (const auto &[family, canDelete] :
+         {std::pair{3u, &state.canDeleteCurrentLabel}, std::pair{5u, &state.canDeleteCurrentSheet}})
+        if (const auto designs = mFamilies.find(family);
+            designs != mFamilies.end() && designs->second.canDeleteCurrent)
+            *canDelete = designs->second.canDeleteCurrent();
     if (const auto page = mPages.find(mDisplayType); page != mPages.end() && page->second.fillMenuState)
         page->second.fillMenuState(state);
 }

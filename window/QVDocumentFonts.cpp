@@ -54,6 +54,12 @@ void QVDocument::changeFont(QVFontManager &manager)
     // A choice made before the panel ever showed a font still applies.
     if (!manager.hasSelectedFont() && !manager.hasChosenFont())
         return;
+    if (const auto page = mPages.find(mDisplayType); page != mPages.end() && page->second.changeFont) {
+        // Each font of the page's texts becomes what the panel makes of it.
+        page->second.changeFont([&manager](const QFont &font) { return manager.convertFont(font); });
+        updateFontPanel();
+        return;
+    }
     const QFont font = manager.convertFont(manager.selectedFont());
     if (mDisplayType == 2) {
         const auto page = mPages.find(2);
@@ -85,8 +91,8 @@ void QVDocument::updateFontPanel()
         target->updateFontPanel();
         return;
     }
-    if (mDisplayType == 2) {
-        const auto page = mPages.find(2);
+    if (mDisplayType == 2 || mDisplayType == 4 || mDisplayType == 6) {
+        const auto page = mPages.find(mDisplayType);
         if (page != mPages.end() && page->second.updateFontPanel)
             page->second.updateFontPanel();
         return;

@@ -13,6 +13,7 @@
 
 #include "document/QVMenuValidation.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 
@@ -42,6 +43,9 @@ struct QVDocumentPage
     std::function<void(const QFont &font)> setColumnTextFont;
     std::function<void(const QFont &font)> setSelectedRowsFont;
     std::function<void()> updateFontPanel;
+    // The design editors' font route (types 4 and 6): their texts take the
+    // font the panel makes of theirs; updateFontPanel shows theirs.
+    std::function<void(const std::function<QFont(const QFont &)> &convert)> changeFont;
 
     // The page's share of the menus: what it adds to the state they are
     // validated with, and the commands it performs itself (true when it

@@ -271,8 +271,7 @@ std::vector<ValidationCase> validationCases()
         {"UseFormatWhenReadOnly", oneColumn, readOnly, C::UseFormat, 0, false, {}, {}},
         {"UseFormatInASheetViewer", oneColumn, sheetViewer, C::UseFormat, 0, false, {}, {}},
         {"DefineFormatHasNoSheetYet", oneColumn, asIs, C::DefineFormat, 0, false, {}, {}},
-        // The task and design submenus: tasks and styles act, labels and
-        // sheets are listed only.
+        // The task and design submenus: tasks, styles, labels and sheets act.
         {"TaskSubMenu", nothing, asIs, C::SubMenu, 6601, true, {}, {}},
         {"StyleSubMenuWhenReadOnly", nothing, readOnly, C::SubMenu, 6610, true, {}, {}},
         {"AllRowsTask", nothing, asIs, C::UseEmptyTask, -1, true, {}, {}},
@@ -287,8 +286,41 @@ std::vector<ValidationCase> validationCases()
          {}},
         {"UseTask", nothing, asIs, C::UseTask, 2, true, {}, {}},
         {"UseStyle", nothing, asIs, C::UseStyle, 0x1000000, true, {}, {}},
-        {"UseLabelNotYetACommand", nothing, asIs, C::UseLabel, 0x4000000, false, {}, {}},
-        {"UseSheetNotYetACommand", nothing, asIs, C::UseSheet, 0x4000000, false, {}, {}},
+        {"UseLabel",
+         nothing,
+         [](QVMenuState &s) { s.availableDisplayTypes = 0x1B; },
+         C::UseLabel,
+         0x4000000,
+         true,
+         {},
+         {}},
+        {"UseSheet",
+         nothing,
+         [](QVMenuState &s) { s.availableDisplayTypes = 0x63; },
+         C::UseSheet,
+         0x4000000,
+         true,
+         {},
+         {}},
+        {"UseLabelWithoutLabelPages",
+         nothing,
+         [](QVMenuState &s) { s.availableDisplayTypes = 0x63; },
+         C::UseLabel,
+         0x4000000,
+         false,
+         {},
+         {}},
+        {"UseLabelInAPreview",
+         nothing,
+         [](QVMenuState &s) {
+             s.availableDisplayTypes = 0x1B;
+             s.readOnly = true;
+         },
+         C::UseLabel,
+         0x4000000,
+         false,
+         {},
+         {}},
         // "Memoriser" and "Supprimer" of the task menus (tags: the item kinds).
         {"SaveTask", nothing, asIs, C::ComponentCommand, int(QVComponentMenuItem::Kind::Save), true, {}, {}},
         {"SaveTaskWhenReadOnly",
@@ -412,5 +444,51 @@ TEST_P(MenuValidation, ItemStateFollowsTheDocument)
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuValidation, ::testing::ValuesIn(validationCases()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MenuValidationOfDesigns, NewSaveAndDeleteOfTheLabelAndSheetMenus)
+{
+    using Kind = QVComponentMenuItem::Kind;
+    QVMenuState state;
+    // Without the window's label and sheet pages, nothing of theirs.
+    EXPECT_FALSE(
+        QVMenuValidation::validate(state, C::ComponentCommand, int(Kind::New), QVComponentMenus::LabelMenuTag)
+            .enabled);
+    state.availableDisplayTypes = 0x7F;
+    for (const int parent : {int(QVComponentMenus::LabelMenuTag), int(QVComponentMenus::SheetMenuTag)}) {
+        SCOPED_TRACE(parent);
+        EXPECT_TRUE(QVMenuValidation::validate(state, C::ComponentCommand, int(Kind::New), parent).enabled);
+        EXPECT_TRUE(QVMenuValidation::validate(state, C::ComponentCommand, int(Kind::Save), parent).enabled);
+        EXPECT_FALSE(
+            QVMenuValidation::validate(state, C::ComponentCommand, int(Kind::Delete), parent).enabled);
+    }
+    // Each family's own question decides its delete.
+    state.canDeleteCurrentLabel = true;
+    EXPECT_TRUE(QVMenuValidation::validate(state, C::ComponentCommand, int(Kind::Delete),
+                                           QVComponentMenus::LabelMenuTag)
+                    .enabled);
+    EXPECT_FALSE(QVMenuValidation::validate(state, C::ComponentCommand, int(Kind::Delete),
+                                            QVComponentMenus::SheetMenuTag)
+                     .enabled);
+    // A preview changes nothing.
+    state.readOnly = true;
+    EXPECT_FALSE(
+        QVMenuValidation::validate(state, C::ComponentCommand, int(Kind::New), QVComponentMenus::LabelMenuTag)
+            .enabled);
+}
+
+TEST(MenuValidationOfDesigns, GraphicCommandsFollowTheEditorsAnswers)
+{
+    QVMenuState state;
+    state.graphicCommands = (quint64(1) << 3) | (quint64(1) << 40);
+    // Outside the design editors nothing of theirs runs.
+    EXPECT_FALSE(QVMenuValidation::validate(state, C::GraphicCommand, 3).enabled);
+    for (const quint32 type : {4u, 6u}) {
+        state.displayType = type;
+        EXPECT_TRUE(QVMenuValidation::validate(state, C::GraphicCommand, 3).enabled);
+        EXPECT_TRUE(QVMenuValidation::validate(state, C::GraphicCommand, 40).enabled);
+        EXPECT_FALSE(QVMenuValidation::validate(state, C::GraphicCommand, 4).enabled);
+        EXPECT_FALSE(QVMenuValidation::validate(state, C::GraphicCommand, 64).enabled);
+    }
+}
 
 } // namespace

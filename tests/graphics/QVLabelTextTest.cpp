@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <cmath>
+
 using namespace GraphicsTest;
 
 namespace {
@@ -101,12 +103,33 @@ TEST(QVLabelText, Sizes)
     // The maximum width never falls below the least.
     text->setBounds(QRectF(280, 10, 20, 20));
     EXPECT_EQ(text->maxSize().width(), 10);
-    // A short text needs its own width, plus one point.
+    // A short text needs its own size and the point the text lies inside
+    // the bounds on every side.
     text->setBounds(QRectF(100, 10, 20, 20));
     text->setContents(textOf({QStringLiteral("Nom")}));
     const QSizeF used = QVLabelTextLayout::usedSize(text->contents(), 1000);
-    EXPECT_EQ(text->requiredSize(1000),
-              QSizeF(std::max(used.width() + 1, 10.0), std::max(used.height(), 15.0)));
+    EXPECT_EQ(text->requiredSize(1000), QSizeF(std::max(std::ceil(used.width()) + 2, 10.0),
+                                               std::max(std::ceil(used.height()) + 2, 15.0)));
+}
+
+TEST(QVLabelText, NaturalSizeDrawsEveryLineWhole)
+{
+    CanvasOnDocument on(2);
+    auto text = on.canvas->add(std::make_shared<QVLabelText>());
+    text->setBounds(QRectF(0, 0, 20, 20));
+    text->setContents(textOf({QStringLiteral("Haut\nBas")}));
+    text->makeNaturalSize();
+    const QRectF b = text->bounds();
+    // The second line is drawn: ink below the first one's height.
+    const qreal first = QVLabelTextLayout::usedSize(textOf({QStringLiteral("Haut")}), 1000).height();
+    const QImage image = render(text, QSize(int(std::ceil(b.width())) + 4, int(std::ceil(b.height())) + 4));
+    bool inked = false;
+    for (int y = int(first) + 2; y < image.height() && !inked; ++y)
+        for (int x = 0; x < image.width() && !inked; ++x)
+            inked = qGray(image.pixel(x, y)) < 128;
+    EXPECT_TRUE(inked) << b.height() << " " << first;
+    // Its widest line is not wrapped again either.
+    EXPECT_GE(b.width() - 2, QVLabelTextLayout::usedSize(textOf({QStringLiteral("Haut")}), 1000).width());
 }
 
 TEST(QVLabelText, VerticalAlignmentMovesTheLines)

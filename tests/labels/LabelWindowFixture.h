@@ -6,19 +6,30 @@
 
 #include "document/QVDisplayType.h"
 #include "graphics/QVLabelRectangle.h"
+#include "graphics/QVLabelText.h"
+#include "graphics/QVLabelTextAttachmentCell.h"
 #include "labels/QVDesignController.h"
 #include "labels/QVDocumentLabel.h"
 #include "labels/QVLabelGraphicView.h"
 #include "labels/QVLabelViewerGraphicView.h"
+#include "labels/QVPrintOperation.h"
+#include "model/QVColumn.h"
 #include "model/QVFormats.h"
 #include "model/QVLabel.h"
 #include "platform/QVUserDefaults.h"
+#include "window/QVDocumentCommands.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <functional>
 
 namespace LabelTest {
 
@@ -47,6 +58,120 @@ inline std::shared_ptr<QVLabelRectangle> rectangle(const QRectF &bounds, const Q
     r->setFill(QVLabelGraphic::kFillColor);
     r->setFillColor(fill);
     return r;
+}
+
+// The identifier of the list's column of that title; empty when none.
+inline QString columnNamed(const QVList &list, const QString &title)
+{
+    for (const QVColumnPtr &column : list.columns())
+        if (column->titre() == title)
+            return column->identifier();
+    return {};
+}
+
+// A text of fields and plain pieces: "[Nom] [Ville]" holds the fields of
+// the list's columns of those titles (a field of no such column names
+// none), set in 12-point DejaVu Sans, the fields' values too.
+inline std::shared_ptr<QVLabelText> fieldsText(const QVList &list, const QString &pattern,
+                                               const QRectF &bounds)
+{
+    auto text = std::make_shared<QVLabelText>();
+    text->setBounds(bounds);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(12);
+    text->setContents(QVLabelText::contentsWithFields(
+        pattern, font, [&list](const QString &title) { return columnNamed(list, title); }));
+    return text;
+}
+
+// The text of a page of a PDF file (poppler's pdftotext), and its pages.
+inline QString pdfText(const QString &path, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                   QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+inline int pdfPages(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    process.waitForFinished(30000);
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString &line : info.split(u'\n'))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// Prints the label viewer's pages to a PDF file at `path`; false when
+// nothing printed.
+inline bool printLabelsToPdf(QVLabelViewerGraphicView &viewer, const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QVPrintOperation::configureLabelPrinter(printer, viewer);
+    return QVPrintOperation::printLabelPages(viewer, printer);
+}
+
+// --- the Objet menu of the design editors, as the user opens it
+
+inline QMenu *objectMenu(QVDocument &document)
+{
+    return document.mainWindow().menuBar()->findChild<QMenu *>(QStringLiteral("menuGraphics"));
+}
+
+// The item of the Objet menu (or its submenus) of that command, its menu
+// shown as the user opens it; `run` sees it, then the menus close again.
+inline bool withObjectItem(QVDocument &document, int command,
+                           const std::function<void(QVCommandAction &)> &run)
+{
+    QMenu *menu = objectMenu(document);
+    if (!menu)
+        return false;
+    QList<QMenu *> menus{menu}, shown;
+    QVCommandAction *found = nullptr;
+    while (!menus.isEmpty() && !found) {
+        QMenu *each = menus.takeFirst();
+        emit each->aboutToShow();
+        shown.append(each);
+        for (QAction *item : each->actions()) {
+            if (item->menu())
+                menus.append(item->menu());
+            auto *action = qobject_cast<QVCommandAction *>(item);
+            if (action && action->command() == QVMenuCommand::GraphicCommand && action->tag() == command)
+                found = action;
+        }
+    }
+    if (found)
+        run(*found);
+    for (QMenu *each : shown)
+        emit each->aboutToHide();
+    return found != nullptr;
+}
+
+inline bool objectItemEnabled(QVDocument &document, int command)
+{
+    bool enabled = false;
+    EXPECT_TRUE(withObjectItem(document, command, [&](QVCommandAction &item) { enabled = item.isEnabled(); }))
+        << command;
+    return enabled;
+}
+
+// Chooses the Objet menu's item as the user does: it runs only when enabled.
+inline bool chooseObjectItem(QVDocument &document, int command)
+{
+    bool chosen = false;
+    withObjectItem(document, command, [&](QVCommandAction &item) {
+        chosen = item.isEnabled();
+        if (chosen)
+            item.trigger();
+    });
+    return chosen;
 }
 
 // The settings live in a folder of the test's own.

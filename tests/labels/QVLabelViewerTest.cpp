@@ -7,28 +7,19 @@
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
 #include "labels/QVGetPoseNumber.h"
-#include "labels/QVPrintOperation.h"
 #include "model/QVColumn.h"
+#include "table/QVTableView.h"
 
 #include <QPainter>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTest>
 #include <QToolButton>
 
 using namespace LabelTest;
 
 namespace {
-QString columnNamed(const QVList &list, const QString &title)
-{
-    for (const QVColumnPtr &column : list.columns())
-        if (column->titre() == title)
-            return column->identifier();
-    return {};
-}
-
 // "Réf. <Référence>  p. <page>" in 14-point type.
 std::shared_ptr<QVLabelText> referenceText(const QVList &list)
 {
@@ -67,27 +58,6 @@ void giveDesign(LabelWindow &w)
     w.list().currentLabel()->setLabelGraphics(graphics);
 }
 
-QString pdfText(const QString &path, int page)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-                   QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pdfPages(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    process.waitForFinished(30000);
-    const QString info = QString::fromUtf8(process.readAllStandardOutput());
-    for (const QString &line : info.split(u'\n'))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
 } // namespace
 
 TEST(QVLabelViewer, PagesOfTheList)
@@ -182,12 +152,8 @@ TEST(QVLabelViewer, ThreePagesPrintToPDFEachRowOnItsPage)
     w.viewer().setBorderDraw(true); // on screen only
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("labels.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    QVPrintOperation::configureLabelPrinter(printer, w.viewer());
     const qint64 shownPage = w.viewer().pageIndex();
-    ASSERT_TRUE(QVPrintOperation::printLabelPages(w.viewer(), printer));
+    ASSERT_TRUE(printLabelsToPdf(w.viewer(), path));
     // Printing did not move the page controls.
     EXPECT_EQ(w.viewer().pageIndex(), shownPage);
     EXPECT_EQ(w.side().pageNumberButton()->text(), QStringLiteral("Page 1 sur 3"));
@@ -269,4 +235,34 @@ TEST(QVLabelViewer, Gallery)
     w.viewer().setBorderDraw(true);
     QTest::qWait(100);
     w.doc().mainWindow().grab().save(folder + QStringLiteral("/label-viewer.png"));
+}
+
+TEST(QVLabelViewer, ADoubleClickOnALabelSelectsItsRowInTheList)
+{
+    LabelWindow w(60);
+    giveDesign(w);
+    w.showViewer();
+    QVLabelViewerGraphicView &viewer = w.viewer();
+    // The last page: its rows lie far down the list.
+    w.side().labelViewerGoToPage(viewer.pageNumber());
+    ASSERT_FALSE(viewer.labelViews().isEmpty());
+    const auto &cell = viewer.labelViews().last();
+    ASSERT_FALSE(cell.isEmpty());
+    const QPointF at = viewer.pointsToWidget().map(cell.frame.center());
+    QTest::mouseDClick(&viewer, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    w.settle();
+
+    EXPECT_EQ(w.doc().qvDisplayType(), QVDisplayType::List);
+    // The displayed row of the label's stored row, selected whole.
+    const QVIntegerArray &shown = w.list().currentRows();
+    int displayed = -1;
+    for (quint32 r = 0; r < shown.numberOfItems(); ++r)
+        if (shown.intAtLocation(r) == cell.row)
+            displayed = int(r);
+    ASSERT_GE(displayed, 0);
+    const QVDocumentSelection &selection = w.opened->core().selection();
+    ASSERT_EQ(selection.cells.size(), 1);
+    EXPECT_EQ(selection.cells.first(), QRect(0, displayed, int(w.opened->core().numberOfGridColumns()), 1));
+    // And scrolled into view.
+    EXPECT_TRUE(w.doc().tableView().isRowVisible(displayed)) << displayed;
 }

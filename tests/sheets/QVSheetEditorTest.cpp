@@ -4,14 +4,17 @@
 // viewer's pages and controls, and the pixels of both views.
 #include "../labels/LabelWindowFixture.h"
 
+#include "controls/QVFontPanel.h"
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelText.h"
 #include "graphics/QVLabelTextFunctions.h"
+#include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVLabelTextView.h"
 #include "graphics/QVPicture.h"
 #include "labels/QVDesignEditorBar.h"
+#include "labels/QVDesignMenu.h"
 #include "labels/QVViewerPageControls.h"
 #include "model/QVSheet.h"
 #include "platform/QVUndoManager.h"
@@ -23,12 +26,14 @@
 #include "sheets/QVSheetViewerGraphicView.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVColorAdditions.h"
+#include "values/gui/QVFontManager.h"
 #include "values/gui/QVMenuAdditions.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -482,4 +487,106 @@ TEST(SheetEditor, Gallery)
     labels.doc().mainWindow().resize(1300, 900);
     labels.showEditor();
     labels.doc().mainWindow().grab().save(folder + QStringLiteral("/label-editor.png"));
+}
+
+TEST(SheetEditor, ItsPageChangesCarryTheSheetsUndoNames)
+{
+    SheetWindow w;
+    w.showEditor();
+    w.undo().removeAllActions();
+    QVariantMap format = LabelTest::pageFormat();
+    w.controller().changeFormat(format, true);
+    w.settle();
+    EXPECT_EQ(w.undo().undoActionName(), QVLocalizedString(QStringLiteral("Sheet_Editor_Undo_Set_Format")));
+    w.controller().changeOrientation(1, true);
+    w.settle();
+    EXPECT_EQ(w.undo().undoActionName(),
+              QVLocalizedString(QStringLiteral("Sheet_Editor_Undo_Set_Orientation")));
+    // The four string tables name them.
+    for (const char *language : {"French", "English", "Spanish", "German"}) {
+        const QString table = QVBundle::mainBundle().resourcePath() +
+                              QStringLiteral("/%1/Localizable.strings").arg(QString::fromLatin1(language));
+        QFile file(table);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
+        const QByteArray strings = file.readAll();
+        EXPECT_TRUE(strings.contains("\"Sheet_Editor_Undo_Set_Format\" =")) << language;
+        EXPECT_TRUE(strings.contains("\"Sheet_Editor_Undo_Set_Orientation\" =")) << language;
+    }
+}
+
+TEST(SheetEditor, PageSetupIsOfferedInTheSheetEditorOnly)
+{
+    SheetWindow w;
+    QMenu *file = w.doc().commands().menuNamed(QStringLiteral("menuFile"));
+    ASSERT_TRUE(file);
+    auto *setup = file->findChild<QVCommandAction *>(QStringLiteral("actionPageSetup"));
+    ASSERT_TRUE(setup);
+    const auto offered = [&] {
+        emit file->aboutToShow();
+        const bool enabled = setup->isEnabled();
+        emit file->aboutToHide();
+        return enabled;
+    };
+    EXPECT_FALSE(offered());
+    w.showEditor();
+    EXPECT_TRUE(offered());
+    w.showViewer();
+    EXPECT_FALSE(offered());
+}
+
+TEST(SheetEditor, APictureIsMaskedFromTheObjetMenu)
+{
+    SheetWindow w;
+    w.showEditor();
+    QImage photo(120, 80, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(w.canvas().makeNewImage(photo, QPointF(60, 60)));
+    w.settle();
+    const QVLabelGraphicPtr picture = w.controller().graphics().first();
+    EXPECT_FALSE(LabelTest::objectItemEnabled(w.doc(), QVDesignMenu::Unmask));
+    ASSERT_TRUE(LabelTest::chooseObjectItem(w.doc(), QVDesignMenu::MaskFirst + 2));
+    w.settle();
+    EXPECT_TRUE(picture->isMasked());
+    EXPECT_EQ(w.undo().undoActionName(), QVLocalizedString(QStringLiteral("Label_Editor_Undo_Mask")));
+    ASSERT_TRUE(LabelTest::chooseObjectItem(w.doc(), QVDesignMenu::Unmask));
+    w.settle();
+    EXPECT_FALSE(picture->isMasked());
+}
+
+TEST(SheetEditor, TheFontPanelSetsATextAndItsFunctionAsOneStep)
+{
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 400))});
+    w.showEditor();
+    QVSheetEditorGraphicView &c = w.canvas();
+    c.createTextTokenFunction(
+        QVLabelTextFunctions::sharedManager().functionName(QVLabelTextFunctions::kPageIndex),
+        QVLabelTextFunctions::kPageIndex);
+    w.settle();
+    c.endEditing();
+    w.settle();
+    auto text = std::dynamic_pointer_cast<QVLabelText>(w.controller().graphics().first());
+    ASSERT_TRUE(text);
+    c.clearSelection();
+    c.selectGraphic(text);
+    w.settle();
+    w.undo().removeAllActions();
+    w.doc().orderFrontFontPanel();
+    QFont chosen(QStringLiteral("DejaVu Sans"));
+    chosen.setPointSizeF(20);
+    chosen.setItalic(true);
+    QVFontManager::sharedManager().fontPanelDidChooseFont(chosen);
+    w.settle();
+    ASSERT_FALSE(text->contents().runs.isEmpty());
+    const auto token =
+        std::dynamic_pointer_cast<QVLabelTextTokenCell>(text->contents().runs.first().attachment.cell);
+    ASSERT_TRUE(token && token->textFont());
+    EXPECT_EQ(token->textFont()->pointSizeF(), 20);
+    EXPECT_TRUE(token->textFont()->italic());
+    EXPECT_EQ(w.undo().undoActionName(), QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Font")));
+    w.undo().undo();
+    EXPECT_FALSE(w.undo().canUndo());
+    const auto restored =
+        std::dynamic_pointer_cast<QVLabelTextTokenCell>(text->contents().runs.first().attachment.cell);
+    EXPECT_NE(restored->textFont()->pointSizeF(), 20);
+    QVFontPanel::sharedFontPanel().hide();
 }

@@ -1,0 +1,282 @@
+// The built-in label designs on the real window: chosen from the List
+// menu, their fields take the list's columns of their titles and print the
+// rows' values; the label editor's format pop-up names the design's own
+// sheet of labels and follows the store of formats.
+#include "LabelWindowFixture.h"
+
+#include "document/QVComponentMenus.h"
+#include "model/QVBuiltInLabels.h"
+#include "platform/QVBundle.h"
+#include "platform/QVNotificationCenter.h"
+#include "services/QVPreferencePaneFormats.h"
+#include "services/QVPreferencesController.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStandardPaths>
+
+using namespace LabelTest;
+
+namespace {
+
+// The list of the grid's tests with the columns an address label names:
+// "Nom" and "Ville" as they are, "Référence" as "Adresse", "Commentaire"
+// as "Prénom", "Montant" as "Code postal".
+void giveAddressColumns(QVList &list)
+{
+    for (const auto &[from, to] : {std::pair{"Référence", "Adresse"}, std::pair{"Commentaire", "Prénom"},
+                                   std::pair{"Montant", "Code postal"}})
+        list.columnWithIdentifier(columnNamed(list, QString::fromUtf8(from)))
+            ->setTitre(QString::fromUtf8(to));
+}
+
+// Liste > Étiquettes > the built-in design of that name, as the user
+// chooses it.
+bool chooseBuiltInLabel(QVDocument &document, const QString &name)
+{
+    QMenu *list = document.commands().menuNamed(QStringLiteral("menuList"));
+    if (!list)
+        return false;
+    for (QAction *parent : list->actions()) {
+        auto *sub = qobject_cast<QVCommandAction *>(parent);
+        if (!sub || sub->tag() != QVComponentMenus::LabelMenuTag || !sub->menu())
+            continue;
+        QMenu *labels = sub->menu();
+        emit labels->aboutToShow();
+        for (QAction *item : labels->actions()) {
+            auto *design = qobject_cast<QVCommandAction *>(item);
+            if (design && design->command() == QVMenuCommand::UseLabel &&
+                (quint32(design->tag()) & QVComponentMenus::kBuiltInOrigin) && design->text() == name) {
+                const bool enabled = design->isEnabled();
+                if (enabled)
+                    design->trigger();
+                emit labels->aboutToHide();
+                return enabled;
+            }
+        }
+        emit labels->aboutToHide();
+    }
+    return false;
+}
+
+QString printedFirstPage(LabelWindow &w, const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("labels.pdf"));
+    if (!printLabelsToPdf(w.viewer(), path))
+        return {};
+    return pdfText(path, 1);
+}
+
+// A sheet of 3 × 8 labels of 70 × 37 mm on A4 (the top margin 0.5 mm),
+// under a name.
+QVariantMap sheetOf24(const QString &name)
+{
+    QVariantMap format{
+        {QString(QVFormats::kPageSizeHKey), 595.28},  {QString(QVFormats::kPageSizeVKey), 841.89},
+        {QString(QVFormats::kLabelSizeHKey), 198.43}, {QString(QVFormats::kLabelSizeVKey), 104.88},
+        {QString(QVFormats::kMarginSizeHKey), 0.0},   {QString(QVFormats::kMarginSizeVKey), 1.42},
+        {QString(QVFormats::kSpaceSizeHKey), 0.0},    {QString(QVFormats::kSpaceSizeVKey), 0.0},
+        {QString(QVFormats::kLabelNumberHKey), 3},    {QString(QVFormats::kLabelNumberVKey), 8},
+        {QString(QVFormats::kLabelNumberKey), 24},    {QString(QVFormats::kLabelFormKey), 0x10001}};
+    format.insert(QString(QVFormats::kNameKey), name);
+    return format;
+}
+
+} // namespace
+
+TEST(QVLabelBuiltInDesigns, TheAddressLabelPrintsTheRowsValues)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    QVBuiltInLabels::sharedManager().load();
+    LabelWindow w(30);
+    giveAddressColumns(w.list());
+    ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse")));
+    w.settle();
+    w.showViewer();
+    QTemporaryDir dir;
+    const QString page = printedFirstPage(w, dir);
+    ASSERT_FALSE(page.isEmpty());
+    // The titles of the fields are not printed; each row's values are.
+    EXPECT_FALSE(page.contains(QStringLiteral("Code postal"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("Prénom"))) << page.toStdString();
+    const QVIntegerArray rows = w.opened->core().rowsForLabels();
+    const QVColumnPtr name = w.list().columnWithIdentifier(columnNamed(w.list(), QStringLiteral("Nom")));
+    const QVColumnPtr address =
+        w.list().columnWithIdentifier(columnNamed(w.list(), QStringLiteral("Adresse")));
+    for (quint32 i = 0; i < 24; ++i) {
+        const quint32 row = quint32(rows.intAtLocation(i));
+        EXPECT_TRUE(page.contains(name->objectValueAtLocation(row).toString())) << i;
+        EXPECT_TRUE(page.contains(address->objectValueAtLocation(row).toString())) << i;
+    }
+}
+
+TEST(QVLabelBuiltInDesigns, ANewListsBuiltInLabelBindsItsFieldsWhenShown)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    QVBuiltInLabels::sharedManager().load();
+    LabelWindow w(10);
+    giveAddressColumns(w.list());
+    // The design a new list starts with.
+    w.list().setCurrentLabel(QVBuiltInLabels::sharedManager().labelWithName(QStringLiteral("Adresse")));
+    w.showViewer();
+    QTemporaryDir dir;
+    const QString page = printedFirstPage(w, dir);
+    const QVIntegerArray rows = w.opened->core().rowsForLabels();
+    const QVColumnPtr town = w.list().columnWithIdentifier(columnNamed(w.list(), QStringLiteral("Ville")));
+    EXPECT_TRUE(page.contains(town->objectValueAtLocation(quint32(rows.intAtLocation(0))).toString()))
+        << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("Code postal"))) << page.toStdString();
+    // The store's design itself was not changed.
+    const auto stored = QVBuiltInLabels::sharedManager().labelWithName(QStringLiteral("Adresse"));
+    const auto text = std::dynamic_pointer_cast<QVLabelText>(stored->labelGraphics()->first());
+    ASSERT_TRUE(text);
+    for (const QVAttributedRun &run : text->contents().runs)
+        if (run.hasAttachment)
+            EXPECT_TRUE(std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(run.attachment.cell)
+                            ->columnIdentifier()
+                            .isEmpty());
+}
+
+TEST(QVLabelBuiltInDesigns, AFieldWhoseTitleTheListLacksShowsAsUnknown)
+{
+    QVBuiltInLabels::sharedManager().load();
+    LabelWindow w(10);
+    // The grid's list has "Nom" and "Ville", no "Prénom".
+    ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse")));
+    w.settle();
+    const auto text =
+        std::dynamic_pointer_cast<QVLabelText>(w.list().currentLabel()->labelGraphics()->first());
+    ASSERT_TRUE(text);
+    QStringList titles;
+    for (const QVAttributedRun &run : text->contents().runs)
+        if (run.hasAttachment) {
+            const auto field = std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(run.attachment.cell);
+            titles << field->title();
+            if (field->title() == QLatin1String("Nom") || field->title() == QLatin1String("Ville"))
+                EXPECT_EQ(field->columnIdentifier(), columnNamed(w.list(), field->title()));
+            else
+                EXPECT_TRUE(field->columnIdentifier().isEmpty()) << field->title().toStdString();
+        }
+    const QString unknown = QVLabelTextAttachmentCell::unknownColumnTitle();
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Nom"), unknown, unknown, unknown, QStringLiteral("Ville")}));
+}
+
+TEST(QVLabelBuiltInDesigns, TheFormatPopUpNamesTheDesignsOwnSheetOfLabels)
+{
+    QVBuiltInLabels::sharedManager().load();
+    LabelWindow w(10);
+    QVFormats &store = QVFormats::sharedManager();
+    QVariantMap other = pageFormat();
+    ASSERT_TRUE(store.saveFormats(QVariantList{other, sheetOf24(QStringLiteral("Planche de 24"))}));
+    ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse")));
+    w.settle();
+    w.showEditor();
+    QComboBox *formats = w.side().labelFormatPopUpButton();
+    // The design's format has no name: the stored one of the same sheet,
+    // in the inspector's label page too.
+    EXPECT_EQ(formats->currentText(), QStringLiteral("Planche de 24"));
+    w.side().labelGraphicView().updateInspector();
+    // (The inspector's design pop-up bears the same name: the one listing
+    // formats is the label page's.)
+    QComboBox *facette = nullptr;
+    for (QComboBox *each : w.side().labelEditorSubView1()->findChildren<QComboBox *>())
+        if (each != formats && each->findText(QStringLiteral("Planche de 24")) >= 0)
+            facette = each;
+    ASSERT_TRUE(facette);
+    EXPECT_EQ(facette->currentText(), QStringLiteral("Planche de 24"));
+
+    // No stored format lays its labels out: its own size and count.
+    ASSERT_TRUE(store.saveFormats(QVariantList{other}));
+    QVNotificationCenter::defaultCenter().postNotificationName(QString(QVFormats::kDidChangeNotification));
+    const QLocale locale;
+    EXPECT_EQ(
+        formats->currentText(),
+        QStringLiteral("%1 × %2 cm (3 × 8)").arg(locale.toString(7.0, 'f', 2), locale.toString(3.7, 'f', 2)));
+    EXPECT_EQ(formats->currentIndex(), 0);
+    EXPECT_EQ(formats->count(), 3); // its own, a separator, the stored one
+
+    // A format made in the preferences comes at once, the editor staying.
+    ASSERT_TRUE(store.saveFormats(QVariantList{other, sheetOf24(QStringLiteral("Nouveau"))}));
+    QVNotificationCenter::defaultCenter().postNotificationName(QString(QVFormats::kDidChangeNotification));
+    EXPECT_EQ(formats->findText(QStringLiteral("Nouveau")), 1);
+    EXPECT_EQ(formats->currentText(), QStringLiteral("Nouveau"));
+    store.reset();
+}
+
+TEST(QVLabelBuiltInDesigns, AFormatMadeInThePreferencesComesIntoTheOpenEditor)
+{
+    QVBuiltInLabels::sharedManager().load();
+    LabelWindow w(10);
+    QVFormats &store = QVFormats::sharedManager();
+    ASSERT_TRUE(store.saveFormats(QVariantList{sheetOf24(QStringLiteral("Planche de 24"))}));
+    ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse")));
+    w.settle();
+    w.showEditor();
+    QComboBox *formats = w.side().labelFormatPopUpButton();
+    ASSERT_EQ(formats->findText(QStringLiteral("Feuille maison")), -1);
+
+    // Préférences > Formats: +, a name, Enregistrer; the editor stays open.
+    QVScriptedSheetPresenter presenter;
+    QVPreferencesController preferences;
+    preferences.setSheetPresenter(&presenter);
+    preferences.showPreferencesWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences.preferencesWindow()));
+    ASSERT_TRUE(preferences.loadPreferencePaneNamed(QVLocalized::text("QV_Preference_Pane_Formats")));
+    auto *pane = dynamic_cast<QVPreferencePaneFormats *>(preferences.currentPreferencePane());
+    ASSERT_TRUE(pane);
+    pane->plusButton()->click();
+    QLineEdit *name = pane->field(QVPreferencePaneFormats::Name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Feuille maison"));
+    QTest::keyClick(name, Qt::Key_Return);
+    preferences.saveAction()->trigger();
+    EXPECT_GE(formats->findText(QStringLiteral("Feuille maison")), 0);
+    EXPECT_EQ(formats->currentText(), QStringLiteral("Planche de 24"));
+    store.reset();
+}
+
+TEST(QVLabelBuiltInDesigns, TheLabelSubmenusNewSaveAndDeleteAct)
+{
+    LabelWindow w(10);
+    QMenu *list = w.doc().commands().menuNamed(QStringLiteral("menuList"));
+    ASSERT_TRUE(list);
+    QMenu *labels = nullptr;
+    for (QAction *parent : list->actions())
+        if (auto *sub = qobject_cast<QVCommandAction *>(parent);
+            sub && sub->tag() == QVComponentMenus::LabelMenuTag)
+            labels = sub->menu();
+    ASSERT_TRUE(labels);
+    const auto command = [&](QVComponentMenuItem::Kind kind) -> QVCommandAction * {
+        for (QAction *item : labels->actions())
+            if (auto *each = qobject_cast<QVCommandAction *>(item);
+                each && each->command() == QVMenuCommand::ComponentCommand && each->tag() == int(kind))
+                return each;
+        return nullptr;
+    };
+    emit labels->aboutToShow();
+    // "Supprimer" follows whether the current design can be deleted.
+    ASSERT_TRUE(command(QVComponentMenuItem::Kind::Delete));
+    EXPECT_EQ(command(QVComponentMenuItem::Kind::Delete)->isEnabled(), w.side().canDeleteCurrentLabel());
+    QVCommandAction *save = command(QVComponentMenuItem::Kind::Save);
+    ASSERT_TRUE(save && save->isEnabled());
+    // "Mémoriser" asks a name.
+    save->trigger();
+    emit labels->aboutToHide();
+    ASSERT_EQ(w.presenter().requests().size(), 1);
+    EXPECT_EQ(w.presenter().requests().first().kind, QVScriptedSheetPresenter::Kind::Sheet);
+    // "Nouveau" shows a new design in the editor.
+    emit labels->aboutToShow();
+    QVCommandAction *make = command(QVComponentMenuItem::Kind::New);
+    ASSERT_TRUE(make && make->isEnabled());
+    make->trigger();
+    emit labels->aboutToHide();
+    w.settle();
+    EXPECT_EQ(w.doc().qvDisplayType(), QVDisplayType::LabelEditor);
+    EXPECT_NE(w.list().currentLabel()->labelName(), QStringLiteral("Adresse"));
+}

@@ -1,0 +1,291 @@
+// The Objet menu of the label editor on the real window: its items reach
+// the canvas's commands by menu and by key, each enabled as the canvas
+// answers; masking by the editor's buttons; new objects, pictures and the
+// paste cascade kept on the label.
+#include "LabelWindowFixture.h"
+
+#include "graphics/QVLabelImage.h"
+#include "graphics/QVLabelLine.h"
+#include "graphics/QVLabelText.h"
+#include "labels/QVDesignEditorBar.h"
+#include "labels/QVDesignMenu.h"
+#include "platform/QVUndoManager.h"
+#include "values/gui/QVBeep.h"
+
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QTest>
+
+using namespace LabelTest;
+
+namespace {
+
+void activate(LabelWindow &w)
+{
+    QApplication::setActiveWindow(&w.doc().mainWindow());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w.doc().mainWindow()));
+}
+
+QString undoName(const char *key, const char *table = nullptr)
+{
+    const QString k = QString::fromLatin1(key);
+    return table ? QVBundle::mainBundle().localizedStringForKeyValueTable(k, k, QString::fromLatin1(table))
+                 : QVLocalizedString(k);
+}
+
+QImage picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(30, 120, 200));
+    return image;
+}
+
+} // namespace
+
+TEST(QVLabelEditorMenu, TheObjetMenuIsOffOutsideTheEditors)
+{
+    LabelWindow w;
+    ASSERT_TRUE(objectMenu(w.doc()));
+    // The list is shown: none of its items runs.
+    for (int command = 0; command < QVDesignMenu::CommandCount; ++command)
+        EXPECT_FALSE(objectItemEnabled(w.doc(), command)) << command;
+    w.showEditor();
+    // An empty design: nothing to act on either.
+    EXPECT_FALSE(objectItemEnabled(w.doc(), QVDesignMenu::Duplicate));
+    EXPECT_FALSE(objectItemEnabled(w.doc(), QVDesignMenu::MakeNaturalSize));
+}
+
+TEST(QVLabelEditorMenu, DuplicateByMenuAndByKey)
+{
+    LabelWindow w;
+    w.showEditor();
+    activate(w);
+    const auto r = rectangle({20, 20, 40, 30});
+    w.add({r});
+    w.canvas().selectGraphic(r);
+    w.settle();
+    ASSERT_TRUE(chooseObjectItem(w.doc(), QVDesignMenu::Duplicate));
+    w.settle();
+    ASSERT_EQ(w.controller().graphics().size(), 2);
+    EXPECT_EQ(w.controller().graphics().first()->bounds(), QRectF(30, 30, 40, 30));
+    EXPECT_EQ(w.undo().undoActionName(), undoName("Label_Editor_Undo_Duplicate"));
+
+    // Ctrl+D duplicates the new selection again, further down.
+    QTest::keyClick(&w.doc().mainWindow(), Qt::Key_D, Qt::ControlModifier);
+    w.settle();
+    ASSERT_EQ(w.controller().graphics().size(), 3);
+    EXPECT_EQ(w.controller().graphics().first()->bounds(), QRectF(40, 40, 40, 30));
+    w.undo().undo();
+    EXPECT_EQ(w.controller().graphics().size(), 2);
+}
+
+TEST(QVLabelEditorMenu, NaturalSizeAndRoundingToTheGridFollowTheirValidation)
+{
+    LabelWindow w;
+    w.showEditor();
+    activate(w);
+    const auto r = rectangle({31, 12, 80, 50});
+    auto line = std::make_shared<QVLabelLine>();
+    line->setBounds(QRectF(10, 100, 60, 0));
+    w.add({r, line});
+
+    // A line has no natural size: the item stays off for it alone.
+    w.canvas().selectGraphic(line);
+    w.settle();
+    EXPECT_FALSE(objectItemEnabled(w.doc(), QVDesignMenu::MakeNaturalSize));
+    w.canvas().clearSelection();
+    w.canvas().selectGraphic(r);
+    w.settle();
+    QTest::keyClick(&w.doc().mainWindow(), Qt::Key_0, Qt::ControlModifier);
+    w.settle();
+    EXPECT_EQ(r->bounds(), QRectF(31, 12, 50, 50));
+    EXPECT_EQ(w.undo().undoActionName(), undoName("Make Natural Size", "UndoStrings"));
+
+    // Ctrl+K: every edge to the nearest line of a 25-point grid.
+    w.canvas().setGridSpacing(25);
+    QTest::keyClick(&w.doc().mainWindow(), Qt::Key_K, Qt::ControlModifier);
+    w.settle();
+    EXPECT_EQ(r->bounds(), QRectF(25, 0, 50, 50));
+    EXPECT_EQ(w.undo().undoActionName(), undoName("Grid Selected Graphics", "UndoStrings"));
+    w.undo().undo();
+    EXPECT_EQ(r->bounds(), QRectF(31, 12, 50, 50));
+}
+
+TEST(QVLabelEditorMenu, AlignOrderGroupAndLockFromTheMenu)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto a = rectangle({10, 10, 30, 30}), b = rectangle({60, 40, 30, 30});
+    w.add({a, b});
+    // Align needs two graphics.
+    w.canvas().selectGraphic(b);
+    w.settle();
+    EXPECT_FALSE(objectItemEnabled(w.doc(), QVDesignMenu::AlignLeftEdges));
+    EXPECT_FALSE(objectItemEnabled(w.doc(), QVDesignMenu::Group));
+    ASSERT_TRUE(chooseObjectItem(w.doc(), QVDesignMenu::BringToFront));
+    w.settle();
+    EXPECT_EQ(w.controller().graphics().first(), b);
+    w.canvas().selectGraphic(a);
+    w.settle();
+    ASSERT_TRUE(chooseObjectItem(w.doc(), QVDesignMenu::AlignLeftEdges));
+    w.settle();
+    EXPECT_EQ(b->bounds().left(), 10);
+    ASSERT_TRUE(chooseObjectItem(w.doc(), QVDesignMenu::Lock));
+    w.settle();
+    EXPECT_TRUE(a->isLocked() && b->isLocked());
+    EXPECT_FALSE(objectItemEnabled(w.doc(), QVDesignMenu::Lock));
+    EXPECT_FALSE(objectItemEnabled(w.doc(), QVDesignMenu::Group));
+    ASSERT_TRUE(chooseObjectItem(w.doc(), QVDesignMenu::Unlock));
+    w.settle();
+    ASSERT_TRUE(chooseObjectItem(w.doc(), QVDesignMenu::Group));
+    w.settle();
+    EXPECT_EQ(w.controller().graphics().size(), 1);
+    EXPECT_TRUE(objectItemEnabled(w.doc(), QVDesignMenu::Ungroup));
+}
+
+TEST(QVLabelEditorMenu, APictureIsMaskedAndUnmaskedByTheButtonsAndTheMenu)
+{
+    LabelWindow w;
+    w.showEditor();
+    auto image = std::make_shared<QVLabelImage>();
+    image->setBounds(QRectF(20, 20, 120, 80));
+    image->setImage(picture(120, 80));
+    const auto r = rectangle({150, 20, 30, 30});
+    w.add({image, r});
+    // A rectangle cannot be masked.
+    w.canvas().selectGraphic(r);
+    w.settle();
+    EXPECT_FALSE(w.side().maskButton()->isEnabled());
+    EXPECT_FALSE(w.side().unmaskButton()->isEnabled());
+    w.canvas().clearSelection();
+    w.canvas().selectGraphic(image);
+    w.settle();
+    ASSERT_TRUE(w.side().maskButton()->isEnabled());
+    EXPECT_FALSE(w.side().unmaskButton()->isEnabled());
+    // The shape menu of the mask button: an oval.
+    QAction *oval = nullptr;
+    for (QAction *item : w.side().maskButton()->menu()->actions())
+        if (item->data().toString() == QLatin1String("circ"))
+            oval = item;
+    ASSERT_TRUE(oval);
+    oval->trigger();
+    w.settle();
+    ASSERT_TRUE(image->isMasked());
+    EXPECT_EQ(w.undo().undoActionName(), undoName("Label_Editor_Undo_Mask"));
+    EXPECT_TRUE(w.list().isCurrentLabelDirty());
+    EXPECT_FALSE(w.side().maskButton()->isEnabled());
+    EXPECT_TRUE(w.side().unmaskButton()->isEnabled());
+    w.side().unmaskButton()->click();
+    w.settle();
+    EXPECT_FALSE(image->isMasked());
+    EXPECT_EQ(w.undo().undoActionName(), undoName("Label_Editor_Undo_Unmask"));
+    w.undo().undo();
+    EXPECT_TRUE(image->isMasked());
+    // The menu masks with a triangle the same way.
+    w.undo().undo();
+    EXPECT_FALSE(image->isMasked());
+    EXPECT_FALSE(w.list().isCurrentLabelDirty());
+    ASSERT_TRUE(chooseObjectItem(w.doc(), QVDesignMenu::MaskFirst + 3));
+    w.settle();
+    EXPECT_TRUE(image->isMasked());
+    EXPECT_TRUE(objectItemEnabled(w.doc(), QVDesignMenu::Unmask));
+}
+
+TEST(QVLabelEditorMenu, NewObjectsGoOnTheLabel)
+{
+    // A label of 250 × 150 points at the top left of a wide canvas.
+    LabelWindow w;
+    w.showEditor();
+    const QRectF label(0, 0, 250, 150);
+    for (const char *tag : {"rect", "text", "line", "circ"}) {
+        w.side().labelCreateGraphic(QString::fromLatin1(tag));
+        w.settle();
+        w.canvas().endEditing();
+        const QRectF bounds = w.controller().graphics().first()->bounds();
+        EXPECT_TRUE(label.contains(bounds.topLeft())) << tag;
+        EXPECT_LE(bounds.right(), label.right()) << tag;
+        EXPECT_LE(bounds.bottom(), label.bottom()) << tag;
+    }
+    // A picture larger than the label is made to fit it.
+    ASSERT_TRUE(w.canvas().makeNewImage(picture(900, 300), std::nullopt));
+    const QRectF image = w.controller().graphics().first()->bounds();
+    EXPECT_TRUE(label.contains(image)) << image.x() << " " << image.width();
+    EXPECT_NEAR(image.width() / image.height(), 3.0, 0.01);
+}
+
+TEST(QVLabelEditorMenu, PastingTwoHundredTimesStaysOnTheLabel)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto r = rectangle({20, 20, 40, 30});
+    w.add({r});
+    w.canvas().selectGraphic(r);
+    w.settle();
+    w.canvas().copy();
+    const QRectF label(0, 0, 250, 150);
+    for (int i = 1; i <= 200; ++i) {
+        w.canvas().paste();
+        w.settle();
+        const QRectF pasted = w.controller().graphics().first()->bounds();
+        ASSERT_TRUE(label.contains(pasted)) << i << ": " << pasted.x() << ", " << pasted.y();
+    }
+    // The first pastes still cascade by 10 points.
+    EXPECT_EQ(w.controller().graphics().at(199)->bounds(), QRectF(30, 30, 40, 30));
+    EXPECT_EQ(w.controller().graphics().at(198)->bounds(), QRectF(40, 40, 40, 30));
+}
+
+TEST(QVLabelEditorMenu, AFileThatIsNoPictureIsToldAndAddsNothing)
+{
+    LabelWindow w;
+    w.showEditor();
+    QTemporaryDir dir;
+    const QString notes = dir.filePath(QStringLiteral("notes.png"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ceci n'est pas une image");
+    file.close();
+    w.presenter().answerOpenPanel({notes});
+    w.presenter().answerAlert(QString(), QVAlert::DefaultReturn);
+    w.side().labelCreateGraphic(QStringLiteral("imag"));
+    w.presenter().deliverAnswers();
+    w.settle();
+    EXPECT_TRUE(w.controller().graphics().isEmpty());
+    ASSERT_EQ(w.presenter().requests().size(), 2);
+    EXPECT_EQ(w.presenter().requests().last().kind, QVScriptedSheetPresenter::Kind::Alert);
+    EXPECT_TRUE(w.presenter().requests().last().title.contains(QStringLiteral("notes.png")))
+        << w.presenter().requests().last().title.toStdString();
+
+    // A picture file makes a picture on the label.
+    const QString real = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(picture(60, 40).save(real));
+    w.presenter().answerOpenPanel({real});
+    w.side().labelCreateGraphic(QStringLiteral("imag"));
+    w.presenter().deliverAnswers();
+    w.settle();
+    ASSERT_EQ(w.controller().graphics().size(), 1);
+    EXPECT_TRUE(QRectF(0, 0, 250, 150).contains(w.controller().graphics().first()->bounds()));
+}
+
+TEST(QVLabelEditorMenu, TheBarKeepsEveryButtonWholeInANarrowWindow)
+{
+    LabelWindow w;
+    w.doc().mainWindow().resize(640, 500);
+    w.showEditor();
+    QCoreApplication::processEvents();
+    QWidget *bar = w.side().maskButton()->parentWidget();
+    ASSERT_TRUE(bar);
+    QList<QWidget *> buttons;
+    for (QWidget *child : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            buttons.append(child);
+    ASSERT_GE(buttons.size(), 12);
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QRect a = buttons[i]->geometry();
+        EXPECT_GE(a.width(), buttons[i]->sizeHint().width()) << i;
+        EXPECT_LE(a.right(), bar->width()) << i;
+        for (int j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(a.intersects(buttons[j]->geometry())) << i << " " << j;
+    }
+}
