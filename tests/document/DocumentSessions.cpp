@@ -3,6 +3,8 @@
 #include "model/QVQuickSearchItem.h"
 #include "model/QVTask.h"
 
+#include <gtest/gtest.h>
+
 namespace DocumentSessions {
 
 namespace {
@@ -821,6 +823,28 @@ std::optional<Failure> runSession(quint32 seed, const std::vector<Action> &actio
     if (std::optional<QString> failure = session.undoAndRedoEverything())
         return Failure{actions.size(), QStringLiteral("undoing and redoing everything: ") + *failure};
     return std::nullopt;
+}
+
+void runRandomSessions(SessionKind kind, quint32 sessions, int failures, const char *sessionsVariable,
+                       const char *firstSeedVariable)
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue(sessionsVariable, &ok);
+    if (ok && asked > 0)
+        sessions = quint32(asked);
+    const quint32 first = quint32(qMax(1, qEnvironmentVariableIntValue(firstSeedVariable)));
+    int failed = 0;
+    for (quint32 seed = first; seed < first + sessions && failed < failures; ++seed) {
+        const std::vector<Action> actions = randomActions(seed, 40, kind);
+        const std::optional<Failure> failure = runSession(seed, actions, kind);
+        if (!failure)
+            continue;
+        const std::vector<Action> recipe = shrink(seed, actions, kind);
+        const std::optional<Failure> shrunk = runSession(seed, recipe, kind);
+        ADD_FAILURE() << "seed " << seed << ", recipe {" << describe(recipe).toStdString() << "}\n"
+                      << (shrunk ? shrunk->message : failure->message).toStdString();
+        ++failed;
+    }
 }
 
 std::vector<Action> shrink(quint32 seed, std::vector<Action> actions, SessionKind kind)

@@ -236,4 +236,10 @@ std::optional<Failure> runSession(quint32 seed, const std::vector<Action> &actio
 // action at a time.
 std::vector<Action> shrink(quint32 seed, std::vector<Action> actions, SessionKind kind = SessionKind::Loose);
 
+// Runs random sessions of 40 actions, one per seed, and reports each that
+// fails (at most `failures` of them) with its shrunk recipe. The number of
+// sessions and the first seed may be set by the environment variables named.
+void runRandomSessions(SessionKind kind, quint32 sessions, int failures, const char *sessionsVariable,
+                       const char *firstSeedVariable);
+
 } // namespace DocumentSessions

@@ -17,22 +17,8 @@ namespace {
 
 TEST(ListDocumentExactRedo, RedoingGivesBackWhatEachStepFirstLeftWhateverWasRefreshedSince)
 {
-    bool ok = false;
-    const int asked = qEnvironmentVariableIntValue("QUIREL_EXACT_REDO_SESSIONS", &ok);
-    const quint32 sessions = ok && asked > 0 ? quint32(asked) : 30;
-    const quint32 first = quint32(qMax(1, qEnvironmentVariableIntValue("QUIREL_EXACT_REDO_SESSIONS_FIRST")));
-    int failures = 0;
-    for (quint32 seed = first; seed < first + sessions && failures < 3; ++seed) {
-        const std::vector<Action> actions = randomActions(seed, 40, SessionKind::ExactRedo);
-        const std::optional<Failure> failure = runSession(seed, actions, SessionKind::ExactRedo);
-        if (!failure)
-            continue;
-        const std::vector<Action> recipe = shrink(seed, actions, SessionKind::ExactRedo);
-        const std::optional<Failure> shrunk = runSession(seed, recipe, SessionKind::ExactRedo);
-        ADD_FAILURE() << "seed " << seed << ", recipe {" << describe(recipe).toStdString() << "}\n"
-                      << (shrunk ? shrunk->message : failure->message).toStdString();
-        ++failures;
-    }
+    runRandomSessions(SessionKind::ExactRedo, 30, 3, "QUIREL_EXACT_REDO_SESSIONS",
+                      "QUIREL_EXACT_REDO_SESSIONS_FIRST");
 }
 
 } // namespace

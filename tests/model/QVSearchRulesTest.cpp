@@ -24,6 +24,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
 
 using namespace QVListFixtures;
@@ -172,24 +173,25 @@ int compareCell(quint32 type, const Cell &cell, const Criterion &c)
     return cell.date < value.date ? -1 : (cell.date > value.date ? 1 : 0);
 }
 
+// Whether an order (cell against criterion: -1, 0, 1) is what operators 1
+// to 6 ask.
+bool standsIn(int order, qint32 op)
+{
+    static const std::array<std::array<bool, 3>, 6> wanted{{{false, true, false}, // equal
+                                                            {true, false, true},  // different
+                                                            {true, false, false}, // less
+                                                            {true, true, false},  // at most
+                                                            {false, false, true}, // greater
+                                                            {false, true, true}}};
+    return wanted[size_t(op - 1)][size_t(order + 1)];
+}
+
 // Operators 1 to 10 on a criterion that is a value or missing.
 bool keepsByOrder(quint32 type, const Cell &cell, qint32 op, const Criterion &a, const Criterion &b)
 {
-    switch (op) {
-    case 1:
-        return compareCell(type, cell, a) == 0;
-    case 2:
-        return compareCell(type, cell, a) != 0;
-    case 3:
-        return compareCell(type, cell, a) < 0;
-    case 4:
-        return compareCell(type, cell, a) <= 0;
-    case 5:
-        return compareCell(type, cell, a) > 0;
-    case 6:
-        return compareCell(type, cell, a) >= 0;
-    case 7:
-    case 8: {
+    if (op >= 1 && op <= 6)
+        return standsIn(compareCell(type, cell, a), op);
+    if (op == 7 || op == 8) {
         // The bounds in the column's order, whichever was typed first.
         const Cell empty;
         const Cell &bValue = b.kind == Criterion::Value ? b.value : empty;
@@ -199,15 +201,12 @@ bool keepsByOrder(quint32 type, const Cell &cell, qint32 op, const Criterion &a,
         const bool between = compareCell(type, cell, low) >= 0 && compareCell(type, cell, high) <= 0;
         return op == 7 ? between : !between;
     }
-    case 9:
-    case 10: {
+    if (op == 9 || op == 10) {
         const bool begins =
             type == QVColumn::Text && a.kind == Criterion::Value && cell.text.startsWith(a.value.text);
         return op == 9 ? begins : !begins;
     }
-    default:
-        return true;
-    }
+    return true;
 }
 
 // A day against a date given in part, over the parts given, the larger first.
@@ -222,26 +221,11 @@ bool keepsByParts(const QDate &day, qint32 test, const Criterion &c)
         d = c.value.date.day();
     }
     int order = 0;
-    if (y != 0)
-        order = sign(day.year() - y);
-    if (order == 0 && m != 0)
-        order = sign(day.month() - m);
-    if (order == 0 && d != 0)
-        order = sign(day.day() - d);
-    switch (test) {
-    case 1:
-        return order == 0;
-    case 2:
-        return order != 0;
-    case 3:
-        return order < 0;
-    case 4:
-        return order <= 0;
-    case 5:
-        return order > 0;
-    default:
-        return order >= 0;
-    }
+    for (const auto &[given, part] :
+         {std::pair{y, day.year()}, std::pair{m, day.month()}, std::pair{d, day.day()}})
+        if (order == 0 && given != 0)
+            order = sign(part - given);
+    return standsIn(order, test);
 }
 
 struct Entry
