@@ -1176,6 +1176,22 @@ private:
     // A rebuilding that is no step's makes every kept layout useless: they
     // are let go at once.
     void forgetReplacedLayouts();
+    // The rows a step left when it was first done, and what they were made
+    // under. Every step ends with a mark that holds them: redoing the step
+    // gives them back whatever rebuilt the rows since, so that each redo
+    // shows what the step first showed, as long as the rows would still be
+    // made the same way (the same quick search, sort, search, hidden rows
+    // and stored rows).
+    struct LeftLayout;
+    struct LayoutMark;
+    std::shared_ptr<const LeftLayout> leftLayout();
+    bool fitsLeftLayout(const LeftLayout &left) const;
+    bool showsLeftLayout(const LeftLayout &left) const;
+    void markStepLayout();
+    void applyLayoutMark(const std::shared_ptr<LayoutMark> &mark);
+    // Installs the rows (they fit) unless they show already, and recomputes
+    // what follows the display order.
+    void giveBackLeftLayout(const LeftLayout &left);
     void rebuildRows(bool reloadRelations);
     // Registers the step's application as the undo (or redo) of what was
     // just done, under the action name of the string-table key.
@@ -1234,6 +1250,7 @@ private:
     quint64 mGeneration = 0;                             // of the displayed rows
     quint64 mLastGeneration = 0;                         // the last one made
     std::vector<std::weak_ptr<RowsChange>> mRowsChanges; // those keeping a layout
+    std::shared_ptr<const LeftLayout> mLastLeftLayout;   // shared by the marks while the rows stay
 
     QVDocumentSelection mSelection;
     std::function<bool()> mEndEditing;

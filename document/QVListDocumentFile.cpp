@@ -23,6 +23,7 @@ QVListDocument::QVListDocument(QVDocumentFiles::ReadResult read, QObject *parent
 void QVListDocument::watchEditedState()
 {
     mUndoManager->setEditedStateHandler([this] { announce(QVDocumentChange::of(QVDocumentChange::Dirty)); });
+    mUndoManager->setStepClosingHandler([this] { markStepLayout(); });
 }
 
 void QVListDocument::installListRows()

@@ -1,10 +1,15 @@
-// Registering undo steps, and the displayed rows that a step which rebuilt
-// them gives back when it is undone or redone.
+// Registering undo steps, the displayed rows that a step which rebuilt
+// them gives back when it is undone or redone, and the rows every step left,
+// which redoing it gives back.
 #include "document/QVListDocument.h"
 
+#include "model/QVBreaks.h"
 #include "model/QVList.h"
+#include "model/QVSortPattern.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
+
+#include <algorithm>
 
 void QVListDocument::registerStep(std::function<void()> apply, const char *actionKey)
 {
@@ -68,4 +73,150 @@ void QVListDocument::forgetReplacedLayouts()
         if (const std::shared_ptr<RowsChange> change = kept.lock())
             change->replaced.reset();
     mRowsChanges.clear();
+}
+
+// The rows a step left, with the lines of their breaks as they were (a
+// later step may add a line to the same breaks or take one out), and what
+// made them: rows made under other conditions are not the step's to give.
+struct QVListDocument::LeftLayout
+{
+    Layout layout;
+    std::vector<QVBreakLinePtr> lines;
+    quint32 level = 0;
+    QVSortPatternPtr sort;
+    QVSearchPatternPtr search;
+    bool breaksHidden = false;
+    bool datasHidden = false;
+    quint32 recordedRows = 0;
+    std::vector<std::pair<qint32, QString>> quickSearchWords;
+    quint32 quickSearchFlags = 0;
+};
+
+struct QVListDocument::LayoutMark
+{
+    std::shared_ptr<const LeftLayout> left;
+    // The values of the break rows shown that no computation of break
+    // values reaches (those shown while only break rows show and kept out
+    // of the rows they are computed over, or any while no break row is
+    // computed): as they were, whatever was computed on their lines since.
+    std::vector<std::pair<QVBreakLinePtr, QVariantMap>> values;
+};
+
+namespace {
+
+bool sameRows(const QVIntegerArray &a, const QVIntegerArray &b)
+{
+    return a.numberOfItems() == b.numberOfItems() &&
+           std::equal(a.constData(), a.constData() + a.numberOfItems(), b.constData());
+}
+
+bool sameRows(const std::optional<QVIntegerArray> &a, const std::optional<QVIntegerArray> &b)
+{
+    return a && b ? sameRows(*a, *b) : !a && !b;
+}
+
+std::vector<std::pair<qint32, QString>> wordsOf(const QVQuickSearchItems &items)
+{
+    std::vector<std::pair<qint32, QString>> words;
+    words.reserve(items.size());
+    for (const QVQuickSearchItem &item : items)
+        words.emplace_back(item.type, item.stringValue);
+    return words;
+}
+
+} // namespace
+
+bool QVListDocument::showsLeftLayout(const LeftLayout &left) const
+{
+    const Layout &kept = left.layout;
+    const QVBreaksPtr &breaks = mList->currentBreaks();
+    return mGeneration == kept.generation && breaks == kept.breaks && breaks &&
+           breaks->breaksLines() == left.lines && breaks->breakLevel() == left.level &&
+           mList->hasComputedBreaks() == kept.computedBreaks &&
+           mList->hasManualBreaks() == kept.manualBreaks && sameRows(mList->currentRows(), kept.rows) &&
+           sameRows(mList->currentRowsBeforeHideDatas(), kept.rowsBeforeHideDatas) &&
+           sameRows(mList->currentRowsBeforeHideBreaks(), kept.rowsBeforeHideBreaks);
+}
+
+bool QVListDocument::fitsLeftLayout(const LeftLayout &left) const
+{
+    const QVSortPatternPtr &sort = mList->currentSort();
+    const bool sameSort = sort == left.sort || (sort && left.sort && sort->isEqual(*left.sort));
+    return sameSort && mList->currentSearch() == left.search && mList->breaksHidden() == left.breaksHidden &&
+           mList->datasHidden() == left.datasHidden && mList->numberOfRecordedRows() == left.recordedRows &&
+           wordsOf(mRowOptions.quickSearchWords) == left.quickSearchWords &&
+           mRowOptions.quickSearchFlags == left.quickSearchFlags;
+}
+
+std::shared_ptr<const QVListDocument::LeftLayout> QVListDocument::leftLayout()
+{
+    // Steps that leave the rows as they found them (cell edits, column
+    // widths...) share one record of them.
+    if (mLastLeftLayout && fitsLeftLayout(*mLastLeftLayout) && showsLeftLayout(*mLastLeftLayout) &&
+        mList->currentSort() == mLastLeftLayout->sort)
+        return mLastLeftLayout;
+    auto left = std::make_shared<LeftLayout>();
+    left->layout = currentLayout();
+    if (left->layout.breaks) {
+        left->lines = left->layout.breaks->breaksLines();
+        left->level = left->layout.breaks->breakLevel();
+    }
+    left->sort = mList->currentSort();
+    left->search = mList->currentSearch();
+    left->breaksHidden = mList->breaksHidden();
+    left->datasHidden = mList->datasHidden();
+    left->recordedRows = mList->numberOfRecordedRows();
+    left->quickSearchWords = wordsOf(mRowOptions.quickSearchWords);
+    left->quickSearchFlags = mRowOptions.quickSearchFlags;
+    mLastLeftLayout = std::move(left);
+    return mLastLeftLayout;
+}
+
+void QVListDocument::markStepLayout()
+{
+    auto mark = std::make_shared<LayoutMark>();
+    mark->left = leftLayout();
+    if (!mList->breaksHidden() && (mList->datasHidden() || !mList->hasComputedBreaks())) {
+        const QVIntegerArray &rows = mList->currentRows();
+        const QVBreaks &breaks = *mList->currentBreaks();
+        for (quint32 p = 0; p < rows.numberOfItems(); ++p)
+            if (const qint32 entry = rows.intAtLocation(p); entry < 0)
+                if (const QVBreakLinePtr line = breaks.breakLineAtPosition(quint32(-qint64(entry))))
+                    mark->values.emplace_back(line, line->breakValues());
+    }
+    mUndoManager->registerUndo([this, mark] { applyLayoutMark(mark); }, this);
+}
+
+void QVListDocument::applyLayoutMark(const std::shared_ptr<LayoutMark> &mark)
+{
+    // The mark is the step's last action: it runs first when the step is
+    // undone, and last when it is redone, once the step's own actions have
+    // given back its data.
+    mUndoManager->registerUndo([this, mark] { applyLayoutMark(mark); }, this);
+    if (!mUndoManager->isRedoing() || !fitsLeftLayout(*mark->left))
+        return;
+    for (const auto &[line, values] : mark->values)
+        line->setBreakValues(values);
+    giveBackLeftLayout(*mark->left);
+}
+
+void QVListDocument::giveBackLeftLayout(const LeftLayout &left)
+{
+    // Rows the step's own actions gave back need nothing more.
+    if (showsLeftLayout(left))
+        return;
+    Layout layout = left.layout;
+    if (!layout.breaks || layout.breaks->breaksLines() != left.lines ||
+        layout.breaks->breakLevel() != left.level) {
+        // The breaks were changed in place since: the lines as they were,
+        // in breaks of their own.
+        layout.breaks = std::make_shared<QVBreaks>();
+        layout.breaks->setBreaksLines(left.lines);
+        layout.breaks->setBreakLevel(left.level);
+    }
+    installLayout(std::move(layout));
+    evaluateRelationsOnUpdateTableViewRows(true);
+    adjustTotals();
+    adjustBreaks();
+    announce(QVDocumentChange::of(QVDocumentChange::Rows));
 }

@@ -39,45 +39,42 @@ Kept keptRange(const QVColumn &column, const QVSearchColumnPattern &entry)
     const QVRange a = column.findValueInIndex(entry.minValueForSearch());
     const quint32 p = a.location;
     const quint32 pk = a.location + a.length;
-    // An empty number or date has no value to order: it sorts first in the
-    // index, and the ordering operators start after the empty cells. Empty
-    // text is a text like any other and keeps its place.
-    const quint32 first = column.type() == QVColumn::Text ? 0 : column.findValueInIndex(QVariant()).length;
-    const auto ordered = [first](quint32 from, quint32 to) {
-        from = std::max(from, first);
-        return QVRange{from, to > from ? to - from : 0};
-    };
+    const auto span = [](quint32 from, quint32 to) { return QVRange{from, to > from ? to - from : 0}; };
+    // The index orders the empty number or date before every other value
+    // (an empty text is a text like any other), and a criterion that does
+    // not read stands for the empty value: the ranges take them in as the
+    // order says.
     switch (entry.searchOperator()) {
     case QVSearchColumnPattern::Equal:
         return {a, true};
     case QVSearchColumnPattern::Different:
         return {a, false};
     case QVSearchColumnPattern::Less:
-        return {ordered(0, p), true};
+        return {span(0, p), true};
     case QVSearchColumnPattern::AtMost:
-        return {ordered(0, pk), true};
+        return {span(0, pk), true};
     case QVSearchColumnPattern::Greater:
-        return {ordered(pk, n), true};
+        return {span(pk, n), true};
     case QVSearchColumnPattern::AtLeast:
-        return {ordered(p, n), true};
+        return {span(p, n), true};
     case QVSearchColumnPattern::Between:
     case QVSearchColumnPattern::NotBetween: {
         // From the smaller bound's first equal value to the larger bound's
         // last, whichever order the bounds were typed in.
         const QVRange b = column.findValueInIndex(entry.maxValueForSearch());
-        const quint32 from = std::min(p, b.location);
-        const quint32 to = std::max(pk, b.location + b.length);
-        // Not between keeps what lies outside the whole range, empty cells included.
-        if (entry.searchOperator() == QVSearchColumnPattern::NotBetween)
-            return {{from, to - from}, false};
-        return {ordered(from, to), true};
+        const QVRange between = span(std::min(p, b.location), std::max(pk, b.location + b.length));
+        return {between, entry.searchOperator() == QVSearchColumnPattern::Between};
     }
     case QVSearchColumnPattern::BeginsWith:
     case QVSearchColumnPattern::NotBeginsWith: {
+        // A criterion that is text, an empty one included, begins every text
+        // it is the start of; without a criterion nothing begins so.
         const QVariant &value = entry.minValueForSearch();
-        const QVRange run = column.type() == QVColumn::Text && value.metaType().id() == QMetaType::QString
-                                ? column.findBeginsWithFromRange(value.toString(), a)
-                                : QVRange{p, 0};
+        QVRange run{p, 0};
+        if (column.type() == QVColumn::Text && value.metaType().id() == QMetaType::QString) {
+            const QString text = value.toString();
+            run = text.isEmpty() ? QVRange{0, n} : column.findBeginsWithFromRange(text, a);
+        }
         return {run, entry.searchOperator() == QVSearchColumnPattern::BeginsWith};
     }
     default:
@@ -237,7 +234,8 @@ std::unique_ptr<RowTest> rangeTest(const QVColumn &column, const QVSearchColumnP
 
 // Partial dates compared cell by cell (components 0 of a criterion match
 // anything). An empty cell has no day to compare: only the negative
-// operators keep it, as they do in the index.
+// operators keep it, and those that compare no day (9 to 12), which keep
+// every cell.
 class DateRuleTest final : public RowTest
 {
 public:
@@ -247,8 +245,9 @@ public:
     }
     quint32 keep(qint32 *rows, quint32 count) const override
     {
-        const bool keepsEmpty =
-            mOp == QVSearchColumnPattern::Different || mOp == QVSearchColumnPattern::NotBetween;
+        const bool keepsEmpty = mOp == QVSearchColumnPattern::Different ||
+                                mOp == QVSearchColumnPattern::NotBetween ||
+                                mOp > QVSearchColumnPattern::NotBetween;
         QVLocalDays days; // of this chunk's thread
         return keepWhere(rows, count, [&](quint32 row) {
             if (QVColumnOrder::dateKey(mCells[row]) == 0)

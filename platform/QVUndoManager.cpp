@@ -24,6 +24,12 @@ struct QVUndoManager::Group
     bool counted = false; // a top-level step that already counted as a change
 
     bool isEmpty() const { return items.empty(); }
+    bool hasActions() const
+    {
+        return std::any_of(items.begin(), items.end(), [](const Item &item) {
+            return item.group ? item.group->hasActions() : bool(item.action);
+        });
+    }
 
     // Undoing a step runs its actions backwards, nested groups included.
     void runBackwards() const
@@ -76,6 +82,8 @@ void QVUndoManager::openTopGroup(bool implicit)
 
 void QVUndoManager::finishTopGroup()
 {
+    if (mStepClosingHandler && mTopGroup && mTopGroup->hasActions())
+        mStepClosingHandler();
     mOpenGroups.clear();
     mTopGroupImplicit = false;
     std::unique_ptr<Group> group = std::move(mTopGroup);

@@ -128,6 +128,9 @@ public:
     // Called whenever the edited state turns (edited or not), after the
     // change that turned it.
     void setEditedStateHandler(std::function<void()> handler) { mEditedStateHandler = std::move(handler); }
+    // Called when a step done outside undo and redo is about to close with
+    // an action in it; what the handler registers is the step's last action.
+    void setStepClosingHandler(std::function<void()> handler) { mStepClosingHandler = std::move(handler); }
 
 private:
     struct Group;
@@ -164,4 +167,5 @@ private:
     std::unique_ptr<QObject> mEventEndContext; // cancels a pending event-end close with the manager
     bool mEventEndPending = false;
     std::function<void()> mEditedStateHandler;
+    std::function<void()> mStepClosingHandler;
 };

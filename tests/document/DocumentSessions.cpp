@@ -1,6 +1,9 @@
 #include "DocumentSessions.h"
 
 #include "model/QVQuickSearchItem.h"
+#include "model/QVTask.h"
+
+#include <gtest/gtest.h>
 
 namespace DocumentSessions {
 
@@ -85,9 +88,9 @@ QString firstDifference(const QString &expected, const QString &actual)
 
 } // namespace
 
-Session::Session(quint32 seed)
+Session::Session(quint32 seed, SessionKind kind)
     : mDoc(std::shared_ptr<QVList>(listWithRows(6 + seed % 11).release())), mList(mDoc.editableList()),
-      mRandom(seed)
+      mRandom(seed), mKind(kind)
 {
     const quint32 rows = mList.numberOfRecordedRows();
     // Few distinct values, so that sort keys tie.
@@ -235,6 +238,8 @@ std::optional<bool> Session::command(const Action &action)
         return insertBreaks(action);
     case Op::Column:
         return changeColumns(action);
+    case Op::Task:
+        return task(action);
     default:
         return false;
     }
@@ -420,6 +425,28 @@ bool Session::insertBreaks(const Action &action)
     return mDoc.insertBreakWithMasks({1 + action.c % 15, 1 + (action.c / 15) % 3});
 }
 
+std::optional<bool> Session::task(const Action &action)
+{
+    const QString names[] = {QStringLiteral("one"), QStringLiteral("two")};
+    const QString &name = names[action.b % 2];
+    switch (action.a % 4) {
+    case 0:
+        return mDoc.commitSaveTask(name, QVTask::PresentationFlag | QVTask::SearchFlag | QVTask::SortFlag);
+    case 1: {
+        const QVTaskPtr task = mDoc.taskToUse(name, action.c % 3 == 0);
+        return task && mDoc.commitUseTask(task);
+    }
+    case 2:
+        return mDoc.commitApplyCurrentTask(action.c % 2);
+    default: {
+        const quint32 type = action.c % 7;
+        const bool changes = mDoc.displayType() != type;
+        mDoc.setDisplayType(type, true);
+        return changes;
+    }
+    }
+}
+
 // --- undo and redo
 
 void Session::loosen()
@@ -452,13 +479,14 @@ std::optional<QString> Session::travel(bool back)
     const QString &data = back ? record.dataBefore : record.dataAfter;
     if (const QString now = dataSnapshot(); now != data)
         return QStringLiteral("%1: stored data\n").arg(name) + firstDifference(data, now);
-    if (record.exact) {
+    // Redoing gives back what the step first left, refreshed or not since.
+    if (record.exact || (!back && mKind == SessionKind::ExactRedo)) {
         const QString &all = back ? record.before : record.after;
         if (const QString now = snapshot(); now != all)
             return QStringLiteral("%1\n").arg(name) + firstDifference(all, now);
-    } else {
-        loosen();
     }
+    if (!record.exact)
+        loosen();
     to.push_back(std::move(record));
     return std::nullopt;
 }
@@ -611,9 +639,23 @@ QString Session::snapshot() const
                  .arg(layout.join(QLatin1Char(' ')))
                  .arg(mList.numberOfColumns())
                  .arg(mList.isCurrentPatternDirty());
-    lines << QStringLiteral("sort %1 search %2")
-                 .arg(quintptr(mList.currentSort().get()), 0, 16)
-                 .arg(quintptr(mList.currentSearch().get()), 0, 16);
+    // The same sort given again is no step but puts its own, equal, pattern
+    // in place: across such rebuilds only what the sort says can come back.
+    QString sort = QString::number(quintptr(mList.currentSort().get()), 16);
+    if (mKind == SessionKind::ExactRedo) {
+        QStringList keys; // as sorts compare: the keys with an order
+        for (const QVSortColumnPatternPtr &entry : mList.currentSort()->columns())
+            if (entry->sortOrder() != 0)
+                keys << QStringLiteral("%1:%2:%3:%4:%5:%6")
+                            .arg(entry->identifier())
+                            .arg(entry->sortOrder())
+                            .arg(entry->sortRank())
+                            .arg(entry->breakMask())
+                            .arg(entry->breakType())
+                            .arg(entry->breakValue().toString());
+        sort = keys.join(QLatin1Char(' '));
+    }
+    lines << QStringLiteral("sort %1 search %2").arg(sort).arg(quintptr(mList.currentSearch().get()), 0, 16);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -772,9 +814,9 @@ std::optional<QString> Session::checkTotalsAndBreaks()
 
 // --- running and shrinking
 
-std::optional<Failure> runSession(quint32 seed, const std::vector<Action> &actions)
+std::optional<Failure> runSession(quint32 seed, const std::vector<Action> &actions, SessionKind kind)
 {
-    Session session(seed);
+    Session session(seed, kind);
     for (std::size_t i = 0; i < actions.size(); ++i)
         if (std::optional<QString> failure = session.perform(actions[i]))
             return Failure{i, describe(actions[i]) + QStringLiteral(": ") + *failure};
@@ -783,9 +825,31 @@ std::optional<Failure> runSession(quint32 seed, const std::vector<Action> &actio
     return std::nullopt;
 }
 
-std::vector<Action> shrink(quint32 seed, std::vector<Action> actions)
+void runRandomSessions(SessionKind kind, quint32 sessions, int failures, const char *sessionsVariable,
+                       const char *firstSeedVariable)
 {
-    if (std::optional<Failure> failure = runSession(seed, actions))
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue(sessionsVariable, &ok);
+    if (ok && asked > 0)
+        sessions = quint32(asked);
+    const quint32 first = quint32(qMax(1, qEnvironmentVariableIntValue(firstSeedVariable)));
+    int failed = 0;
+    for (quint32 seed = first; seed < first + sessions && failed < failures; ++seed) {
+        const std::vector<Action> actions = randomActions(seed, 40, kind);
+        const std::optional<Failure> failure = runSession(seed, actions, kind);
+        if (!failure)
+            continue;
+        const std::vector<Action> recipe = shrink(seed, actions, kind);
+        const std::optional<Failure> shrunk = runSession(seed, recipe, kind);
+        ADD_FAILURE() << "seed " << seed << ", recipe {" << describe(recipe).toStdString() << "}\n"
+                      << (shrunk ? shrunk->message : failure->message).toStdString();
+        ++failed;
+    }
+}
+
+std::vector<Action> shrink(quint32 seed, std::vector<Action> actions, SessionKind kind)
+{
+    if (std::optional<Failure> failure = runSession(seed, actions, kind))
         actions.resize(std::min(actions.size(), failure->step + 1));
     bool shorter = true;
     while (shorter) {
@@ -793,7 +857,7 @@ std::vector<Action> shrink(quint32 seed, std::vector<Action> actions)
         for (std::size_t i = actions.size(); i-- > 0;) {
             std::vector<Action> fewer = actions;
             fewer.erase(fewer.begin() + std::ptrdiff_t(i));
-            if (runSession(seed, fewer)) {
+            if (runSession(seed, fewer, kind)) {
                 actions = std::move(fewer);
                 shorter = true;
             }

@@ -25,6 +25,11 @@
 // between, the displayed rows are no longer the step's to give back: the
 // stored data cells and formulas still must be, and the document must still
 // be right in itself.
+//
+// Sessions of the exact-redo kind hold no quick search (which changes what
+// the rows are filtered by) and ask more: whatever was refreshed in between,
+// redoing a step gives back everything exactly as it was when the step was
+// first done.
 #include "document/QVListDocument.h"
 
 #include "../formula/FormulaDocumentHelpers.h"
@@ -39,6 +44,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace DocumentSessions {
@@ -63,7 +69,8 @@ enum class Op
     InsertBreaks,
     Undo,
     Redo,
-    Column
+    Column,
+    Task
 };
 
 // What each number means depends on the command; each is taken modulo what
@@ -86,11 +93,10 @@ struct Failure
 
 inline QString describe(const Action &action)
 {
-    static const char *const names[] = {"Edit",      "Sort",         "Search",      "QuickSearch",
-                                        "Refresh",   "AddBreak",     "DeleteBreak", "Formula",
-                                        "AddRows",   "DeleteRows",   "Clear",       "HideBreaks",
-                                        "HideDatas", "InsertBreaks", "Undo",        "Redo",
-                                        "Column"};
+    static const char *const names[] = {"Edit",     "Sort",        "Search",    "QuickSearch",  "Refresh",
+                                        "AddBreak", "DeleteBreak", "Formula",   "AddRows",      "DeleteRows",
+                                        "Clear",    "HideBreaks",  "HideDatas", "InsertBreaks", "Undo",
+                                        "Redo",     "Column",      "Task"};
     return QStringLiteral("{Op::%1, %2, %3, %4}")
         .arg(QLatin1String(names[int(action.op)]))
         .arg(action.a)
@@ -106,15 +112,26 @@ inline QString describe(const std::vector<Action> &actions)
     return parts.join(QStringLiteral(", "));
 }
 
+// What a session checks after an undo or a redo (see above).
+enum class SessionKind
+{
+    Loose,
+    ExactRedo
+};
+
 // The actions of a random session.
-inline std::vector<Action> randomActions(quint32 seed, std::size_t count)
+inline std::vector<Action> randomActions(quint32 seed, std::size_t count,
+                                         SessionKind kind = SessionKind::Loose)
 {
     QRandomGenerator random(seed * 7919u + 17u);
-    // Weights of the commands, in the order of Op.
-    static const int weights[] = {24, 8, 7, 8, 4, 12, 8, 10, 9, 8, 5, 3, 2, 5, 15, 7, 10};
+    // Weights of the commands, in the order of Op: an exact-redo session
+    // refreshes more often and never searches quickly.
+    static const int looseWeights[] = {24, 8, 7, 8, 4, 12, 8, 10, 9, 8, 5, 3, 2, 5, 15, 7, 10, 0};
+    static const int exactWeights[] = {24, 8, 7, 0, 12, 12, 8, 10, 9, 8, 5, 3, 2, 5, 15, 7, 10, 6};
+    const int *weights = kind == SessionKind::ExactRedo ? exactWeights : looseWeights;
     int total = 0;
-    for (int w : weights)
-        total += w;
+    for (std::size_t op = 0; op < std::size(looseWeights); ++op)
+        total += weights[op];
     std::vector<Action> actions;
     for (std::size_t i = 0; i < count; ++i) {
         int pick = int(random.bounded(total));
@@ -129,7 +146,7 @@ inline std::vector<Action> randomActions(quint32 seed, std::size_t count)
 class Session
 {
 public:
-    explicit Session(quint32 seed);
+    explicit Session(quint32 seed, SessionKind kind = SessionKind::Loose);
 
     // Runs the action and checks the document; the failure, if any.
     std::optional<QString> perform(const Action &action);
@@ -183,6 +200,8 @@ private:
     bool deleteRows(const Action &action);
     bool clear(const Action &action);
     bool insertBreaks(const Action &action);
+    // A task saved, used or applied again, or another display type.
+    std::optional<bool> task(const Action &action);
     std::optional<QString> travel(bool back);
     void loosen();
 
@@ -203,16 +222,24 @@ private:
     QHash<QString, Kind> mKinds;
     std::vector<Record> mUndo;
     std::vector<Record> mRedo;
+    SessionKind mKind;
     bool mRefreshed = false;         // the last command rebuilt the rows
     std::optional<QString> mFailure; // found by the command itself
 };
 
 // Runs the actions in a new session of the seed, then undoes and redoes
 // everything; the first failure.
-std::optional<Failure> runSession(quint32 seed, const std::vector<Action> &actions);
+std::optional<Failure> runSession(quint32 seed, const std::vector<Action> &actions,
+                                  SessionKind kind = SessionKind::Loose);
 
 // The shortest sub-list of the actions that still fails, taking out one
 // action at a time.
-std::vector<Action> shrink(quint32 seed, std::vector<Action> actions);
+std::vector<Action> shrink(quint32 seed, std::vector<Action> actions, SessionKind kind = SessionKind::Loose);
+
+// Runs random sessions of 40 actions, one per seed, and reports each that
+// fails (at most `failures` of them) with its shrunk recipe. The number of
+// sessions and the first seed may be set by the environment variables named.
+void runRandomSessions(SessionKind kind, quint32 sessions, int failures, const char *sessionsVariable,
+                       const char *firstSeedVariable);
 
 } // namespace DocumentSessions

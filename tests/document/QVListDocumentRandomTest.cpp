@@ -16,22 +16,8 @@ namespace {
 
 TEST(ListDocumentRandomSessions, EveryCommandKeepsTheDocumentRightAndEveryStepUndoesExactly)
 {
-    bool ok = false;
-    const int asked = qEnvironmentVariableIntValue("QUIREL_DOCUMENT_SESSIONS", &ok);
-    const quint32 sessions = ok && asked > 0 ? quint32(asked) : 300;
-    const quint32 first = quint32(qMax(1, qEnvironmentVariableIntValue("QUIREL_DOCUMENT_SESSIONS_FIRST")));
-    int failures = 0;
-    for (quint32 seed = first; seed < first + sessions && failures < 5; ++seed) {
-        const std::vector<Action> actions = randomActions(seed, 40);
-        const std::optional<Failure> failure = runSession(seed, actions);
-        if (!failure)
-            continue;
-        const std::vector<Action> recipe = shrink(seed, actions);
-        const std::optional<Failure> shrunk = runSession(seed, recipe);
-        ADD_FAILURE() << "seed " << seed << ", recipe {" << describe(recipe).toStdString() << "}\n"
-                      << (shrunk ? shrunk->message : failure->message).toStdString();
-        ++failures;
-    }
+    runRandomSessions(SessionKind::Loose, 300, 5, "QUIREL_DOCUMENT_SESSIONS",
+                      "QUIREL_DOCUMENT_SESSIONS_FIRST");
 }
 
 } // namespace

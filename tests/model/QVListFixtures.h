@@ -41,6 +41,27 @@ inline QVColumnPtr addColumn(QVList &list, quint32 type, const QVariantList &val
     return record.column;
 }
 
+// The same for many rows: the values put in a copy of the cells (texts
+// appended, as placing one moves those after it), the index then built in
+// one sort.
+inline QVColumnPtr addColumnSortedOnce(QVList &list, quint32 type, const QVariantList &values)
+{
+    const QVColumnPtr column = addColumn(list, type, {});
+    const quint32 rows = list.numberOfRecordedRows();
+    std::unique_ptr<QVContaining> contents = column->contenu()->mutableCopy();
+    if (type == QVColumn::Text) {
+        contents->setLength(0);
+        for (qsizetype r = 0; r < values.size() && quint32(r) < rows; ++r)
+            contents->appendItem(values[r]);
+        contents->setLength(rows);
+    } else {
+        for (qsizetype r = 0; r < values.size() && quint32(r) < rows; ++r)
+            contents->setObjectValueAtLocation(values[r], quint32(r));
+    }
+    column->changeContenu(std::move(contents));
+    return column;
+}
+
 inline QVIntegerArray allRows(const QVList &list)
 {
     QVIntegerArray rows(list.numberOfRecordedRows());

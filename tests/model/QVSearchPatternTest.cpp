@@ -65,6 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"text not between", 0, 8, u"ab"_qs, u"abd"_qs, {2, 4, 5}},
         Case{"text begins with", 0, 9, u"AB"_qs, {}, {0, 1, 3, 6}},
         Case{"text does not begin with", 0, 10, u"ab"_qs, {}, {2, 4, 5}},
+        Case{"text begins with the empty text: every row", 0, 9, u""_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
+        Case{"text begins with an empty argument: every row", 0, 9, QString(), {}, {0, 1, 2, 3, 4, 5, 6}},
+        Case{"text does not begin with the empty text: none", 0, 10, u""_qs, {}, {}},
+        Case{"text does not begin with an empty argument: none", 0, 10, QString(), {}, {}},
+        Case{"text begins with no argument: none", 0, 9, QVariant(), {}, {}},
+        Case{"text does not begin with no argument: every row", 0, 10, QVariant(), {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"text contains", 0, 11, u"B"_qs, {}, {0, 1, 2, 3, 4, 6}},
         Case{"text contains ignores case not accents", 0, 11, u"ÁB"_qs, {}, {2}},
         Case{"text does not contain", 0, 12, u"c"_qs, {}, {3, 4, 5, 6}},
@@ -73,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"inactive entry with criteria", 0, 0, u"abc"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"number equal", 1, 1, u"2"_qs, {}, {1, 2}},
         Case{"number different", 1, 2, u"2"_qs, {}, {0, 3, 4, 5, 6}},
-        Case{"number less finds no empty cell", 1, 3, u"2"_qs, {}, {0, 6}},
-        Case{"number at most finds no empty cell", 1, 4, u"2"_qs, {}, {0, 1, 2, 6}},
+        Case{"number less: the empty number first", 1, 3, u"2"_qs, {}, {0, 4, 6}},
+        Case{"number at most: the empty number first", 1, 4, u"2"_qs, {}, {0, 1, 2, 4, 6}},
         Case{"number greater", 1, 5, u"2"_qs, {}, {3, 5}},
         Case{"number at least", 1, 6, u"2"_qs, {}, {1, 2, 3, 5}},
         Case{"number between", 1, 7, u"1"_qs, u"3"_qs, {0, 1, 2, 3}},
@@ -91,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"number does not begin with keeps all", 1, 10, u"2"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"number contains does not filter", 1, 11, u"2"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"unreadable number finds the empty cells", 1, 1, u"abc"_qs, {}, {4}},
-        Case{"at most an unreadable number finds nothing", 1, 4, u"abc"_qs, {}, {}},
+        Case{"at most an unreadable number finds the empty cells", 1, 4, u"abc"_qs, {}, {4}},
+        Case{"between an unreadable number and 0: the empty cells too", 1, 7, u"abc"_qs, u"0"_qs, {4, 6}},
+        Case{"at least an unreadable number finds every row", 1, 6, u"abc"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"different from an unreadable number finds every number",
              1,
              2,
@@ -100,8 +108,27 @@ INSTANTIATE_TEST_SUITE_P(
              {0, 1, 2, 3, 5, 6}},
         Case{"date equal", 2, 1, u"01/05/2010"_qs, {}, {0, 6}},
         Case{"date different", 2, 2, u"01/05/2010"_qs, {}, {1, 2, 3, 4, 5}},
-        Case{"date less finds no empty cell", 2, 3, u"01/05/2010"_qs, {}, {4, 5}},
-        Case{"date at most finds no empty cell", 2, 4, u"01/05/2010"_qs, {}, {0, 4, 5, 6}},
+        Case{"date less: the empty date first", 2, 3, u"01/05/2010"_qs, {}, {3, 4, 5}},
+        Case{"date at most: the empty date first", 2, 4, u"01/05/2010"_qs, {}, {0, 3, 4, 5, 6}},
+        Case{"date at least an unreadable date: every row, the empty date too",
+             2,
+             6,
+             u"pas une date"_qs,
+             {},
+             {0, 1, 2, 3, 4, 5, 6}},
+        Case{"date between a year and an unreadable date: the empty date too",
+             2,
+             7,
+             u"0/0/2010"_qs,
+             u"pas une date"_qs,
+             {3, 5}},
+        Case{"date between a later year and an unreadable date",
+             2,
+             7,
+             u"0/0/2024"_qs,
+             u"pas une date"_qs,
+             {0, 1, 2, 3, 4, 5, 6}},
+        Case{"date less than a year: the empty date too", 2, 3, u"0/0/2011"_qs, {}, {0, 1, 3, 4, 5, 6}},
         Case{"date greater", 2, 5, u"01/05/2010"_qs, {}, {1, 2}},
         Case{"date at least", 2, 6, u"01/05/2010"_qs, {}, {0, 1, 2, 6}},
         Case{"date between", 2, 7, u"30/04/2010"_qs, u"31/05/2010"_qs, {0, 1, 4, 6}},
@@ -122,14 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"date does not begin with keeps all", 2, 10, u"01/05/2010"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"date contains does not filter", 2, 11, u"2010"_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"a month of a year, equal: a partial date", 2, 1, u"0/5/2010"_qs, {}, {0, 1, 6}},
-        Case{"a month of a year, less: before its first day", 2, 3, u"0/5/2010"_qs, {}, {4, 5}},
-        Case{"a month of a year, at most: up to its last day", 2, 4, u"0/5/2010"_qs, {}, {0, 1, 4, 5, 6}},
+        Case{"a month of a year, less: before its first day", 2, 3, u"0/5/2010"_qs, {}, {3, 4, 5}},
+        Case{"a month of a year, at most: up to its last day", 2, 4, u"0/5/2010"_qs, {}, {0, 1, 3, 4, 5, 6}},
         Case{"a month of a year, different", 2, 2, u"0/5/2010"_qs, {}, {2, 3, 4, 5}},
         Case{"a whole year", 2, 1, u"0/0/2010"_qs, {}, {0, 1, 4, 6}},
         Case{"a year, greater: after December 31", 2, 5, u"0/0/2010"_qs, {}, {2}},
         Case{"a day and month of any year", 2, 1, u"31/12/0000"_qs, {}, {5}},
         Case{"a day of any month: no empty cell", 2, 1, u"1/0/0000"_qs, {}, {0, 2, 6}},
         Case{"a month of any year, less: no empty cell", 2, 3, u"0/5/0000"_qs, {}, {2, 4}},
+        Case{"a month of any year, begins with: every row, the empty cells too",
+             2,
+             9,
+             u"0/5/0000"_qs,
+             {},
+             {0, 1, 2, 3, 4, 5, 6}},
         Case{"a month of any year, different: the empty cells too",
              2,
              2,
@@ -166,7 +199,7 @@ TEST(Search, ADayThatBeginsAfterMidnightIsFound)
     const QVColumnPtr date =
         addColumn(*list, QVColumn::Date, {day(2018, 11, 4), QVariant(), day(2018, 11, 5)});
     EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 1, u"04/11/2018"_qs)), (Rows{0}));
-    EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 4, u"04/11/2018"_qs)), (Rows{0}));
+    EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 4, u"04/11/2018"_qs)), (Rows{0, 1}));
     EXPECT_EQ(searched(*list, *searchOf(date->identifier(), 7, u"05/11/2018"_qs, u"04/11/2018"_qs)),
               (Rows{0, 2}));
 }
@@ -263,10 +296,6 @@ bool naiveKeeps(const QVColumn &column, quint32 row, qint32 op, const QVariant &
         return QVColumnOrder::compareKeys(key, QVColumnOrder::numberKey(criterion.toDouble()));
     };
     const QString text = column.objectValueAtLocation(row).toString();
-    const bool emptyNumber =
-        column.type() == QVColumn::Number && std::isnan(column.objectValueAtLocation(row).toDouble());
-    if (emptyNumber && op >= 3 && op <= 7)
-        return false;
     switch (op) {
     case 1:
         return cmp(a) == 0;
@@ -386,8 +415,8 @@ TEST(Search, ChunksOfALongListKeepWhatARowByRowFilterKeeps)
         texts.append(words[random.bounded(words.size())] + words[random.bounded(words.size())]);
         numbers.append(random.bounded(8) == 0 ? kEmpty : double(random.bounded(-40, 41)) / 4);
     }
-    const QVColumnPtr text = addColumn(*list, QVColumn::Text, texts);
-    const QVColumnPtr number = addColumn(*list, QVColumn::Number, numbers);
+    const QVColumnPtr text = addColumnSortedOnce(*list, QVColumn::Text, texts);
+    const QVColumnPtr number = addColumnSortedOnce(*list, QVColumn::Number, numbers);
     QVIntegerArray shuffled = allRows(*list);
     for (quint32 i = rows; i > 1; --i) {
         const quint32 j = random.bounded(i);

@@ -111,6 +111,57 @@ TEST(QVUndoManager, AStepRunsItsActionsBackwardsAndItsRedoForwards)
     EXPECT_FALSE(undo.canRedo());
 }
 
+// The closing handler adds a last action to each step done with an action
+// in it: that action runs first when the step is undone and last when it
+// is redone. Empty steps, and the steps undo and redo record, get none.
+TEST(QVUndoManager, AClosingStepTakesTheHandlersActionLast)
+{
+    QVUndoManager undo;
+    QStringList log;
+    std::function<void(QString)> run = [&](QString name) {
+        log << name;
+        undo.registerUndo([&run, name] { run(name); });
+    };
+    int closings = 0;
+    undo.setStepClosingHandler([&] {
+        ++closings;
+        run(QStringLiteral("last"));
+    });
+    undo.beginUndoGrouping();
+    undo.endUndoGrouping();
+    undo.closeImplicitGroup();
+    EXPECT_EQ(closings, 0);
+    EXPECT_FALSE(undo.canUndo());
+
+    run("a");
+    undo.beginUndoGrouping();
+    run("b");
+    undo.endUndoGrouping(); // a nested group: the step stays open
+    EXPECT_EQ(closings, 0);
+    undo.closeImplicitGroup();
+    EXPECT_EQ(closings, 1);
+    EXPECT_EQ(log, (QStringList{"a", "b", "last"}));
+    log.clear();
+
+    undo.undo();
+    EXPECT_EQ(log, (QStringList{"last", "b", "a"}));
+    log.clear();
+    undo.redo();
+    EXPECT_EQ(log, (QStringList{"a", "b", "last"}));
+    log.clear();
+    undo.undo();
+    EXPECT_EQ(log, (QStringList{"last", "b", "a"}));
+    EXPECT_EQ(closings, 1);
+
+    // Without event grouping each action outside a group is a step.
+    undo.removeAllActions();
+    undo.setGroupsByEvent(false);
+    log.clear();
+    run("c");
+    EXPECT_EQ(closings, 2);
+    EXPECT_EQ(log, (QStringList{"c", "last"}));
+}
+
 TEST(QVUndoManager, GroupingLevelsWithAndWithoutEventGrouping)
 {
     QVUndoManager undo;
