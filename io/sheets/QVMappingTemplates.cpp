@@ -1,6 +1,11 @@
 #include "io/sheets/QVMappingTemplates.h"
 
+#include "io/QVImportMapping.h"
 #include "model/QVList.h"
+
+#include "platform/QVBundle.h"
+
+#include <QStandardItemModel>
 
 #include <algorithm>
 
@@ -32,8 +37,49 @@ QList<QVMappingTemplates::Template> QVMappingTemplates::templates()
 QStringList QVMappingTemplates::fillableColumns(const QVList &list)
 {
     QStringList identifiers;
-    for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
-        if (const QVColumnPtr column = list.columnAtIndex(c); column && !column->relation())
+    for (const QVColumnPtr &column : QVImportMapping::columnsShownThenHidden(list))
+        if (!column->relation())
             identifiers.append(column->identifier());
     return identifiers;
+}
+
+QVMappingTemplateMenu::QVMappingTemplateMenu(const QString &newColumnsTitle,
+                                             const QList<QVMappingTemplates::Template> &templates, QWidget *parent)
+    : QComboBox(parent)
+{
+    setObjectName(QStringLiteral("templateChoice"));
+    // Sized to its contents when first shown (they do not change after):
+    // a menu that follows its contents makes its list at once.
+    setMinimumContentsLength(24);
+    addItem(newColumnsTitle, -1);
+    auto *items = qobject_cast<QStandardItemModel *>(model());
+    QString family;
+    for (int k = 0; k < templates.size(); ++k) {
+        const QVMappingTemplates::Template &entry = templates[k];
+        if (k == 0 || entry.family != family) {
+            // Each family under a title that cannot be chosen, as in a menu.
+            family = entry.family;
+            insertSeparator(count());
+            addItem(family == QVMappingTemplates::kTopFamily ? QVLocalized::text("Import_Mes_Modeles") : family);
+            if (QStandardItem *title = items ? items->item(count() - 1) : nullptr) {
+                title->setEnabled(false);
+                QFont font = title->font();
+                font.setBold(true);
+                title->setFont(font);
+            }
+        }
+        addItem(entry.title, k);
+    }
+    setEnabled(!templates.isEmpty());
+    connect(this, &QComboBox::activated, this, [this] {
+        const QVariant index = currentData();
+        if (index.isValid())
+            emit chosen(index.toInt());
+    });
+}
+
+void QVMappingTemplateMenu::select(int templateIndex)
+{
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(std::max(0, findData(templateIndex)));
 }

@@ -57,33 +57,6 @@ template <typename Sheet> Sheet &as(QDialog &dialog)
     return *qobject_cast<Sheet *>(&dialog);
 }
 
-// A list of a text, a number and a date column, with two rows.
-struct OpenList
-{
-    QTemporaryDir folder;
-    QVScriptedSheetPresenter presenter;
-    std::unique_ptr<QVDocument> document;
-    QString nameId, amountId, dayId;
-
-    OpenList()
-    {
-        auto list = std::make_shared<QVList>();
-        const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Number, QVColumn::Date},
-                                             {"Nom", "Montant", "Jour"});
-        nameId = columns[0]->identifier();
-        amountId = columns[1]->identifier();
-        dayId = columns[2]->identifier();
-        list->addRow(0);
-        list->addRow(1);
-        columns[0]->setObjectValueAtLocation(QStringLiteral("Anne"), 0);
-        columns[0]->setObjectValueAtLocation(QStringLiteral("Bruno"), 1);
-        document = showList(std::move(list), presenter);
-    }
-    QVList &list() { return document->listDocument().editableList(); }
-    QString write(const char *name, const QByteArray &bytes) { return writeInto(folder, name, bytes); }
-    void settle() { settleAnswers(presenter); }
-};
-
 // Exports as the options say and waits for the end; whether it was written.
 bool exportNow(QVDocument &document, QVExportOptions options, const QString &path)
 {
@@ -410,15 +383,18 @@ TEST(ImportSheets, TheFieldsTableEditsTheFieldsThroughItsCells)
         EXPECT_EQ(model.data(model.index(2, QVTextFieldsModel::TypeColumn)).toString(),
                   QVLocalizedString(QStringLiteral("Import_Type_Date")));
 
-        // The check box of a field.
+        // The check box of a field: switched off, the field goes behind
+        // those that are on; on again, back to its place in the line.
         EXPECT_TRUE(
             model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Unchecked, Qt::CheckStateRole));
-        EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
-        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
+        EXPECT_FALSE(sheet.options().mapping.fields()[2].on);
+        EXPECT_EQ(sheet.options().mapping.fields()[2].fieldIndex, 0);
+        EXPECT_EQ(model.data(model.index(2, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
                   int(Qt::Unchecked));
         EXPECT_EQ(sheet.previewModel().columnCount(), 2);
-        model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
+        model.setData(model.index(2, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
         EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
+        EXPECT_EQ(sheet.options().mapping.fields()[0].fieldIndex, 0);
 
         // A type chosen from the menu its cell opens.
         const QModelIndex type = model.index(1, QVTextFieldsModel::TypeColumn);
@@ -465,7 +441,13 @@ TEST(ImportSheets, TheFieldsTableEditsTheFieldsThroughItsCells)
                       QVTextFieldsModel::kChoiceRole);
         EXPECT_EQ(sheet.options().mapping.fields()[2].templateIdentifier, open.nameId);
         EXPECT_TRUE(sheet.options().mapping.fields()[2].on);
-        EXPECT_TRUE(sheet.options().mapping.fields()[0].templateIdentifier.isEmpty());
+        // The field that had it takes the column the other one had, ticked.
+        EXPECT_EQ(sheet.options().mapping.fields()[0].templateIdentifier, open.dayId);
+        EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
+        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(), QStringLiteral("Jour"));
+        // Without a column, a field cannot be ticked.
+        model.setData(model.index(0, QVTextFieldsModel::TargetColumn), QString(), QVTextFieldsModel::kChoiceRole);
+        EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
         model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
         EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
         EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
