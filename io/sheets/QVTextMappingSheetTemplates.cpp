@@ -95,7 +95,9 @@ void QVTextMappingSheet::chooseTemplateOfProfile(const QVariantMap &profile)
     mTemplate = kNewColumnsChoice;
     mTemplateList.reset();
     const QString path = profile.value(kModelKey).toString();
-    for (int k = 0; !path.isEmpty() && k < mTemplates.size(); ++k) {
+    // A template whose file went since the sheet opened is gone too.
+    const bool readable = QFileInfo(path).isFile() && QFileInfo(path).isReadable();
+    for (int k = 0; readable && k < mTemplates.size(); ++k) {
         if (mTemplates[k].path != path)
             continue;
         if (std::shared_ptr<const QVList> list = mTemplates[k].columnsList(nullptr)) {

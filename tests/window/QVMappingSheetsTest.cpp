@@ -11,12 +11,15 @@
 
 #include "io/QVEarlierListMappingOptions.h"
 #include "io/QVFileParser.h"
+#include "io/QVFileParserVCF.h"
 #include "io/QVImportProfiles.h"
+#include "io/QVVCardMappingOptions.h"
 #include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVTextPreviewModel.h"
+#include "io/sheets/QVVCardMappingSheet.h"
 #include "formula/QVRelation.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
@@ -625,4 +628,133 @@ TEST(MappingSheets, SpreadsheetAndXMLFilesAreRefusedWithTheirOwnReasons)
         EXPECT_EQ(alert.buttons.size(), 1);
         EXPECT_EQ(open.list().numberOfRecordedRows(), 2u);
     }
+}
+
+namespace {
+
+const QByteArray kThreeCards = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Roy\r\nEMAIL:anne@ici.fr\r\nTITLE:7\r\n"
+                               "END:VCARD\r\n"
+                               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bruno Lac\r\nTITLE:12\r\nEND:VCARD\r\n"
+                               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Chloé Fort\r\nEMAIL:chloe@ici.fr\r\nEND:VCARD\r\n";
+
+int rowOfCode(const QVImportMapping &mapping, quint32 kind)
+{
+    for (int row = 0; row < mapping.fields().size(); ++row)
+        if ((mapping.fields()[row].code & QVFileParserVCF::kKindMask) == kind)
+            return row;
+    return -1;
+}
+
+} // namespace
+
+// The vCard sheet: a title typed and a type chosen in a field's row become
+// its column's; the card browser shows the cards one by one, round; the
+// number format is one of the user's; reset goes back to the stored
+// treatments, the first card and the vCard fields.
+TEST(MappingSheets, TheVCardSheetTitlesTypesAndBrowsesItsCards)
+{
+    for (const QVVCardMappingOptions::Treatment &treatment : QVVCardMappingOptions::kTreatments)
+        QVUserDefaults::removeObjectForKey(QLatin1String(treatment.defaultsKey));
+    Program program;
+    const QString path = program.write("Amis.vcf", kThreeCards);
+    QStringList cards, examples;
+    program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVVCardMappingSheet *>(&dialog);
+        sheet.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        QTableView *table = sheet.fieldsTable();
+        QAbstractItemModel &model = *table->model();
+        const int mail = rowOfCode(sheet.options().mapping, QVFileParserVCF::EMail);
+        const int title = rowOfCode(sheet.options().mapping, QVFileParserVCF::Title);
+        EXPECT_GE(mail, 0);
+        EXPECT_GE(title, 0);
+        // The browser, round the cards.
+        auto *cardText = sheet.findChild<QLabel *>(QStringLiteral("cardText"));
+        auto *next = sheet.findChild<QToolButton *>(QStringLiteral("nextCard"));
+        auto *previous = sheet.findChild<QToolButton *>(QStringLiteral("previousCard"));
+        const auto look = [&] {
+            cards.append(cardText->text());
+            examples.append(model.data(model.index(mail, QVTextFieldsModel::ExampleColumn)).toString());
+        };
+        look();
+        QTest::mouseClick(next, Qt::LeftButton);
+        look();
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QTest::mouseClick(previous, Qt::LeftButton);
+        look();
+        QTest::mouseClick(next, Qt::LeftButton);
+        look();
+        // A title typed in the e-mail's row.
+        const QModelIndex titleCell = model.index(mail, QVTextFieldsModel::TargetColumn);
+        table->edit(titleCell);
+        auto *line = qobject_cast<QLineEdit *>(table->indexWidget(titleCell));
+        EXPECT_NE(line, nullptr);
+        if (line) {
+            line->selectAll();
+            QTest::keyClicks(line, QStringLiteral("Courriel"));
+            QTest::keyClick(line, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        // The title field made a number column from its menu.
+        const QModelIndex typeCell = model.index(title, QVTextFieldsModel::TypeColumn);
+        table->edit(typeCell);
+        auto *types = qobject_cast<QComboBox *>(table->indexWidget(typeCell));
+        EXPECT_NE(types, nullptr);
+        if (types) {
+            const int number = types->findData(quint32(QVColumn::Number));
+            types->setCurrentIndex(number);
+            emit types->activated(number);
+        }
+        EXPECT_EQ(sheet.options().mapping.fields()[title].type, quint32(QVColumn::Number));
+        EXPECT_TRUE(sheet.profileChanged());
+        // The user's first number format.
+        auto *numbers = sheet.findChild<QComboBox *>(QStringLiteral("numberFormat"));
+        EXPECT_GE(numbers->findText(QVLocalizedString(QStringLiteral("QV_Number_Format_Define"))), 0);
+        const QVNumberFormatterConstPtr first = QVNumbers::sharedManager().numbers().front().formatter;
+        chooseItem(numbers, numbers->findText(first->stringForObjectValue(-1000.0)));
+        EXPECT_TRUE(sheet.options().numberFormatter && sheet.options().numberFormatter->isEqual(*first));
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *opened = program.controller.openDocument(path);
+    ASSERT_NE(opened, nullptr);
+    program.settle();
+    EXPECT_EQ(cards, (QStringList{qvFormat(text("Fiche %d/%d"), {1, 3}), qvFormat(text("Fiche %d/%d"), {2, 3}),
+                                  qvFormat(text("Fiche %d/%d"), {3, 3}), qvFormat(text("Fiche %d/%d"), {1, 3})}));
+    EXPECT_EQ(examples, (QStringList{"anne@ici.fr", "", "chloe@ici.fr", "anne@ici.fr"}));
+    const QVList &list = opened->listDocument().list();
+    QVColumnPtr courriel, number;
+    for (const QVColumnPtr &column : list.columns()) {
+        if (column->titre() == QStringLiteral("Courriel"))
+            courriel = column;
+        if (column->type() == QVColumn::Number)
+            number = column;
+    }
+    ASSERT_TRUE(courriel);
+    EXPECT_EQ(courriel->objectValueAtLocation(2).toString(), QStringLiteral("chloe@ici.fr"));
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->objectValueAtLocation(1).toDouble(), 12.0);
+
+    // Reset: the treatments stored (the last import's), card 1, the fields.
+    program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVVCardMappingSheet *>(&dialog);
+        auto *mailMenu = sheet.findChild<QComboBox *>(QStringLiteral("mailTreatment"));
+        chooseItem(mailMenu, mailMenu->findData(quint32(QVVCardMappingOptions::AllInOne)));
+        sheet.showNextCard();
+        sheet.setFieldOn(0, false);
+        auto *reset = sheet.findChild<QToolButton *>(QStringLiteral("resetProfile"));
+        EXPECT_TRUE(reset->isEnabled());
+        QTest::mouseClick(reset, Qt::LeftButton);
+        EXPECT_EQ(sheet.shownCard(), 1);
+        EXPECT_EQ(sheet.options().mailTreatment & QVVCardMappingOptions::kModeMask,
+                  quint32(QVVCardMappingOptions::ByType));
+        EXPECT_EQ(mailMenu->currentData().toUInt(), quint32(QVVCardMappingOptions::ByType));
+        EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
+        EXPECT_FALSE(reset->isEnabled());
+        EXPECT_EQ(sheet.templateIndex(), -1);
+        return int(QDialog::Rejected);
+    });
+    ASSERT_NE(program.controller.openDocument(program.write("Encore.vcf", kThreeCards)), nullptr);
+    program.settle();
+    for (const QVVCardMappingOptions::Treatment &treatment : QVVCardMappingOptions::kTreatments)
+        QVUserDefaults::removeObjectForKey(QLatin1String(treatment.defaultsKey));
 }
