@@ -502,12 +502,7 @@ QByteArray QVDocument::reliefImage(const QVHTMLExport::Relief &relief) const
 {
     // As tall as the grid draws the row; a strip, or a cell's width when
     // the relief shades from side to side.
-    double height = mLayout->computedSousTotalHeight();
-    if (relief.kind == QLatin1String("tete"))
-        height = mLayout->rowHeight() + 6;
-    else if (relief.kind == QLatin1String("total"))
-        height = mLayout->computedTotalHeight();
-    const QSize size(relief.acrossTheCell() ? 100 : 10, std::max(1, int(std::lround(height))));
+    const QSize size(relief.acrossTheCell() ? 100 : 10, std::max(1, int(std::lround(relief.height))));
     const QImage image = QVRelief::sharedManager().buildBreakImageWithSize(
         size, relief.code, QVColorAdditions::qvColorFromValue(relief.color), relief.alpha);
     QByteArray png;
@@ -542,11 +537,18 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
     } else {
         QVHTMLExport::Options html =
             options.htmlOptions(hasTotal, QFileInfo(displayName()).completeBaseName());
+        // The rows as high as the grid lays them out.
+        html.heights.row = mLayout->rowHeight();
+        html.heights.header = mLayout->rowHeight() + 6;
+        html.heights.total = mLayout->computedTotalHeight();
+        html.heights.runningSum = mLayout->computedCumulHeight();
+        html.heights.subtotal = mLayout->computedSousTotalHeight();
+        html.heights.emptyLine = mLayout->computedLigneVideHeight();
         if (html.site) {
             // The reliefs are drawn here, on the window's thread, before the
             // job starts: the few images a site holds.
             QHash<QString, QByteArray> images;
-            for (const QVHTMLExport::Relief &relief : QVHTMLExport::reliefsOfList(*list))
+            for (const QVHTMLExport::Relief &relief : QVHTMLExport::reliefsOfList(*list, html.heights))
                 images.insert(relief.kind, reliefImage(relief));
             html.drawRelief = [images](const QVHTMLExport::Relief &relief) {
                 return images.value(relief.kind);
