@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 #include <cmath>
 
 namespace {
@@ -99,6 +101,81 @@ void appendCell(QString &out, const QString &opening, const Emphasis &emphasis, 
     out += kCellClosing;
 }
 
+// The rows are written straight as UTF-8 (half the bytes of a text, and no
+// conversion of the whole at the end): a page of a million rows is mostly
+// markup and short values.
+class Utf8Rows
+{
+public:
+    explicit Utf8Rows(size_t reserve) { mBytes.reserve(qsizetype(reserve)); }
+
+    void append(std::string_view bytes) { mBytes.append(bytes.data(), qsizetype(bytes.size())); }
+    void appendEscaped(QStringView text)
+    {
+        const qsizetype n = text.size();
+        const char16_t *units = text.utf16();
+        // Plain ASCII, the most of a list's values, is copied in one go.
+        qsizetype plain = 0;
+        while (plain < n && units[plain] < 0x80 && units[plain] != u'<' && units[plain] != u'>' &&
+               units[plain] != u'&' && units[plain] != u'"' && units[plain] != u'\'' && units[plain] != u'\n')
+            ++plain;
+        if (plain > 0) {
+            const qsizetype at = mBytes.size();
+            mBytes.resize(at + plain);
+            char *to = mBytes.data() + at;
+            for (qsizetype i = 0; i < plain; ++i)
+                to[i] = char(units[i]);
+        }
+        for (qsizetype i = plain; i < n; ++i) {
+            const char16_t c = units[i];
+            if (c < 0x80) {
+                switch (c) {
+                case u'<':
+                    mBytes.append("&lt;");
+                    break;
+                case u'>':
+                    mBytes.append("&gt;");
+                    break;
+                case u'&':
+                    mBytes.append("&amp;");
+                    break;
+                case u'"':
+                    mBytes.append("&quot;");
+                    break;
+                case u'\'':
+                    mBytes.append("&#39;");
+                    break;
+                case u'\n':
+                    mBytes.append("<br>");
+                    break;
+                default:
+                    mBytes.append(char(c));
+                }
+            } else if (c < 0x800) {
+                mBytes.append(char(0xC0 | (c >> 6)));
+                mBytes.append(char(0x80 | (c & 0x3F)));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+                const char32_t u = QChar::surrogateToUcs4(c, units[++i]);
+                mBytes.append(char(0xF0 | (u >> 18)));
+                mBytes.append(char(0x80 | ((u >> 12) & 0x3F)));
+                mBytes.append(char(0x80 | ((u >> 6) & 0x3F)));
+                mBytes.append(char(0x80 | (u & 0x3F)));
+            } else {
+                // A lone surrogate is written as the replacement character,
+                // as the conversion of a whole text would.
+                const char16_t unit = QChar::isSurrogate(c) ? char16_t(0xFFFD) : c;
+                mBytes.append(char(0xE0 | (unit >> 12)));
+                mBytes.append(char(0x80 | ((unit >> 6) & 0x3F)));
+                mBytes.append(char(0x80 | (unit & 0x3F)));
+            }
+        }
+    }
+    QByteArray take() { return std::move(mBytes); }
+
+private:
+    QByteArray mBytes;
+};
+
 QList<quint32> writtenColumns(const QVList &list, const QList<quint32> &asked)
 {
     if (!asked.isEmpty())
@@ -143,7 +220,8 @@ struct HTMLColumn
     const QVColumn *column = nullptr;
     bool score = false;
     QVColumnTextSource texts;
-    std::array<QString, 9> openings; // by run
+    std::array<QString, 9> openings;         // by run
+    std::array<std::string, 9> byteOpenings; // the same, as UTF-8
 };
 
 std::vector<HTMLColumn> htmlColumns(const QVList &list, const QList<quint32> &columns)
@@ -160,8 +238,10 @@ std::vector<HTMLColumn> htmlColumns(const QVList &list, const QList<quint32> &co
         source.score = isScoreColumn(list, c);
         if (!source.score)
             source.texts = QVColumnTextSource::of(list, c);
-        for (int run = 0; run < 9; ++run)
+        for (int run = 0; run < 9; ++run) {
             source.openings[size_t(run)] = cellOpening(QVHTMLExport::runStart(QVHTMLExport::Run(run), h) + i);
+            source.byteOpenings[size_t(run)] = source.openings[size_t(run)].toStdString();
+        }
         sources.push_back(std::move(source));
     }
     return sources;
@@ -223,9 +303,17 @@ QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources
     const Emphasis data = Emphasis::of(page.dataBold, page.dataItalic);
     const Emphasis subtotal = Emphasis::of(page.subtotalBold);
     const Emphasis runningSum = Emphasis::of(page.runningSumBold);
-    QString html;
+    const auto bytesOf = [](QLatin1StringView text) { return std::string_view(text.data(), size_t(text.size())); };
+    Utf8Rows html(size_t(end - first) * sources.size() * 40 + 64);
     QString scratch;
-    html.reserve(qsizetype(end - first) * qsizetype(sources.size()) * 48 + 64);
+    const auto cell = [&](const HTMLColumn &source, QVHTMLExport::Run run, const Emphasis &emphasis,
+                          QStringView text) {
+        html.append(source.byteOpenings[size_t(run)]);
+        html.append(bytesOf(emphasis.open));
+        html.appendEscaped(text);
+        html.append(bytesOf(emphasis.close));
+        html.append("</p></td>");
+    };
     for (quint32 p = first; p < end; ++p) {
         if (!steps.step())
             return QByteArray();
@@ -236,16 +324,15 @@ QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources
                 count = 0;
                 run = QVHTMLExport::AlternateRun;
             }
-            html += QLatin1String("<tr>");
+            html.append("<tr>");
             for (const HTMLColumn &source : sources) {
-                const QString &opening = source.openings[size_t(run)];
                 if (source.score)
-                    appendCell(html, opening, data,
-                               source.column ? stars(source.column->objectValueAtLocation(quint32(entry))) : QString());
+                    cell(source, run, data,
+                         source.column ? stars(source.column->objectValueAtLocation(quint32(entry))) : QString());
                 else
-                    appendCell(html, opening, data, source.texts.textAt(quint32(entry), scratch));
+                    cell(source, run, data, source.texts.textAt(quint32(entry), scratch));
             }
-            html += QLatin1String("</tr>\n");
+            html.append("</tr>\n");
             continue;
         }
         if (!options.breaks) {
@@ -260,15 +347,14 @@ QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources
         const Emphasis &emphasis = run == QVHTMLExport::SubtotalRun     ? subtotal
                                    : run == QVHTMLExport::RunningSumRun ? runningSum
                                                                         : data;
-        html += QLatin1String("<tr>");
+        html.append("<tr>");
         for (const HTMLColumn &source : sources)
-            appendCell(html, source.openings[size_t(run)], emphasis,
-                       run == QVHTMLExport::EmptyLineRun || !rowTexts
-                           ? QString()
-                           : rowTexts->textOfBreakRow(p, entry, source.c));
-        html += QLatin1String("</tr>\n");
+            cell(source, run, emphasis,
+                 run == QVHTMLExport::EmptyLineRun || !rowTexts ? QString()
+                                                                : rowTexts->textOfBreakRow(p, entry, source.c));
+        html.append("</tr>\n");
     }
-    return html.toUtf8();
+    return html.take();
 }
 
 // The page in pieces of UTF-8, in order; none when the job is cancelled.

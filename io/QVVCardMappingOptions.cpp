@@ -153,6 +153,12 @@ void QVVCardMappingOptions::setFieldOn(int row, bool on)
         mapping.fields()[row].on = on;
 }
 
+void QVVCardMappingOptions::setTreatmentsBeforeLoad(QVFileParserVCF &parser) const
+{
+    for (const Treatment &treatment : kTreatments)
+        (parser.*treatment.set)(this->*treatment.member);
+}
+
 void QVVCardMappingOptions::readCards(QVFileParserVCF &parser)
 {
     giveTreatments(*this, parser);

@@ -88,6 +88,9 @@ public:
     // The parser's treatments set to these (the cards read again only when
     // one differs), then the rows rebuilt for its fields.
     void readCards(QVFileParserVCF &parser);
+    // The treatments given to a parser about to load: it reads its cards
+    // once, under them.
+    void setTreatmentsBeforeLoad(QVFileParserVCF &parser) const;
     // The rows rebuilt for the parser's fields, one per field in the
     // parser's order: new columns, a field keeping what the user chose for
     // it (on, title, type) while its code stays; or, in template mode, the

@@ -39,6 +39,8 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <functional>
+
 namespace {
 
 using QVLocalized::text;
@@ -73,15 +75,19 @@ template <typename Parser> struct LoadedFile
 };
 
 // The whole file read and loaded: a text file indexed with its fields
-// counted on every line, a vCard file read into cards.
+// counted on every line, a vCard file read into cards (`prepare` gives it
+// its treatments first).
 template <typename Parser>
-void loadFile(LoadedFile<Parser> &loaded, const QString &path, const QString &type)
+void loadFile(LoadedFile<Parser> &loaded, const QString &path, const QString &type,
+              const std::function<void(Parser &)> &prepare = {})
 {
     std::optional<QByteArray> data = QVFileParser::readFileData(path, &loaded.error);
     if (!data)
         return;
     auto parser = std::make_unique<Parser>(*data, type, path);
     data.reset();
+    if (prepare)
+        prepare(*parser);
     if (!parser->load(&loaded.error))
         return;
     loaded.parser = std::move(parser);
@@ -119,8 +125,8 @@ void QVDocument::beginTextImport(const QString &path, const QString &type, bool 
     auto loaded = std::make_shared<LoadedFile<QVFileParser>>();
     QPointer<QVDocument> self(this);
     runImportJob(
-        path, [loaded, path, type](QVProgress &) { loadFile(*loaded, path, type); },
-        [self, loaded, path, type, intoList](bool cancelled) {
+        path, [loaded, path, type](QVProgress &) { loadFile<QVFileParser>(*loaded, path, type); },
+        [self, loaded, path, intoList](bool cancelled) {
             if (!self)
                 return;
             if (cancelled) {
@@ -136,14 +142,12 @@ void QVDocument::beginTextImport(const QString &path, const QString &type, bool 
                 self->importFailed(loaded->error, !intoList);
                 return;
             }
-            self->showTextMappingSheet(std::move(loaded->parser), path, type, intoList);
+            self->showTextMappingSheet(std::move(loaded->parser), path, intoList);
         });
 }
 
-void QVDocument::showTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &path,
-                                      const QString &type, bool intoList)
+void QVDocument::showTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &path, bool intoList)
 {
-    Q_UNUSED(type);
     auto *sheet = new QVTextMappingSheet(std::move(parser), QFileInfo(path).fileName(),
                                          intoList ? &mDocument->list() : nullptr, mWindow.get());
     sheet->setPresenter(&sheetPresenter());
@@ -257,11 +261,19 @@ void QVDocument::saveBesideImportedFile(const QString &path)
 
 void QVDocument::beginVCardImport(const QString &path, const QString &type)
 {
-    // The cards are read behind the progress sheet when the file is large.
+    // The cards are read behind the progress sheet when the file is large,
+    // under the treatments the last import left, which the sheet starts with.
     auto loaded = std::make_shared<LoadedFile<QVFileParserVCF>>();
     QPointer<QVDocument> self(this);
+    const QVVCardMappingOptions remembered = QVVCardMappingOptions::remembered();
     runImportJob(
-        path, [loaded, path, type](QVProgress &) { loadFile(*loaded, path, type); },
+        path,
+        [loaded, path, type, remembered](QVProgress &) {
+            loadFile<QVFileParserVCF>(*loaded, path, type,
+                                      [&remembered](QVFileParserVCF &parser) {
+                                          remembered.setTreatmentsBeforeLoad(parser);
+                                      });
+        },
         [self, loaded, path](bool cancelled) {
             if (!self)
                 return;
