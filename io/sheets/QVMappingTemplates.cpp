@@ -4,7 +4,10 @@
 #include "model/QVList.h"
 
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "values/gui/QVSheetPresenter.h"
 
+#include <QFileInfo>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -32,6 +35,31 @@ QList<QVMappingTemplates::Template> QVMappingTemplates::templates()
     std::stable_partition(found.begin(), found.end(),
                           [](const Template &entry) { return entry.family == kTopFamily; });
     return found;
+}
+
+int QVMappingTemplates::templateOfProfile(const QList<Template> &templates, const QString &path,
+                                          QVSheetPresenter &presenter, std::shared_ptr<const QVList> &list)
+{
+    list.reset();
+    // A template whose file went since the sheet opened is gone too.
+    const bool readable = QFileInfo(path).isFile() && QFileInfo(path).isReadable();
+    for (int k = 0; readable && k < templates.size(); ++k) {
+        if (templates[k].path != path)
+            continue;
+        if (std::shared_ptr<const QVList> kept = templates[k].columnsList(nullptr)) {
+            list = std::move(kept);
+            return k;
+        }
+        break;
+    }
+    if (!path.isEmpty())
+        presenter.beginAlert(
+            QVAlert::withButtons(QVAlert::Style::Critical, QLatin1String(QVAlert::kApplicationAlertTitle),
+                                 qvFormat(QVLocalized::text("QVImport_Modele_Inaccessible"),
+                                          {QFileInfo(path).completeBaseName()}),
+                                 QVAlert::okButtonTitle()),
+            {});
+    return -1;
 }
 
 QStringList QVMappingTemplates::fillableColumns(const QVList &list)

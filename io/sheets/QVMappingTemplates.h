@@ -21,6 +21,7 @@
 #include <memory>
 
 class QVList;
+class QVSheetPresenter;
 
 class QVMappingTemplates
 {
@@ -45,6 +46,12 @@ public:
     // import) that fields can fill, those without a formula: the shown ones
     // in the order shown, then the hidden ones by title.
     static QStringList fillableColumns(const QVList &list);
+    // The template a profile names by its file, among those given, with its
+    // kept list; -1 and nothing when the file went or no longer reads, in
+    // which case the user is told (an alert through the presenter) when the
+    // profile named one at all.
+    static int templateOfProfile(const QList<Template> &templates, const QString &path,
+                                 QVSheetPresenter &presenter, std::shared_ptr<const QVList> &list);
     static inline const QString kTopFamily = QStringLiteral(" ");
 };
 

@@ -139,8 +139,11 @@ Qt::ItemFlags QVTextFieldsModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return mDragsRows ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
     const Qt::ItemFlags drop = mDragsRows ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
-    const Qt::ItemFlags drag =
-        mDragsRows && index.row() < mRows.size() && mRows[index.row()].on ? Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+    // A row is dragged once the press has selected it: the rows that can
+    // move are selectable, the others not.
+    const Qt::ItemFlags drag = mDragsRows && index.row() < mRows.size() && mRows[index.row()].on
+                                   ? Qt::ItemIsDragEnabled | Qt::ItemIsSelectable
+                                   : Qt::NoItemFlags;
     switch (index.column()) {
     case FieldColumn:
         return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | drag | drop;

@@ -202,7 +202,9 @@ void QVTextMappingSheet::buildInterface()
     mFieldsTable->setModel(mFieldsModel);
     mFieldsTable->setItemDelegate(new QVTextFieldsDelegate(mFieldsTable));
     mFieldsTable->verticalHeader()->hide();
-    mFieldsTable->setSelectionMode(QAbstractItemView::NoSelection);
+    // One row at a time is selected, by the press that may drag it.
+    mFieldsTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    mFieldsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     // A cell's editor opens with the click on it, as its widget did.
     mFieldsTable->setEditTriggers(QAbstractItemView::AllEditTriggers);
     mFieldsTable->horizontalHeader()->setStretchLastSection(true);

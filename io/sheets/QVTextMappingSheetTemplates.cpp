@@ -6,12 +6,10 @@
 #include "io/QVImportProfileKeys.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
-#include "platform/QVFormat.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVariantMap>
@@ -92,29 +90,11 @@ void QVTextMappingSheet::chooseTemplateOfProfile(const QVariantMap &profile)
 {
     if (mTarget)
         return;
-    mTemplate = kNewColumnsChoice;
-    mTemplateList.reset();
     const QString path = profile.value(kModelKey).toString();
-    // A template whose file went since the sheet opened is gone too.
-    const bool readable = QFileInfo(path).isFile() && QFileInfo(path).isReadable();
-    for (int k = 0; readable && k < mTemplates.size(); ++k) {
-        if (mTemplates[k].path != path)
-            continue;
-        if (std::shared_ptr<const QVList> list = mTemplates[k].columnsList(nullptr)) {
-            mTemplate = k;
-            mTemplateList = std::move(list);
-        }
-        break;
-    }
+    mTemplate = QVMappingTemplates::templateOfProfile(mTemplates, path, presenter(), mTemplateList);
     if (!path.isEmpty() && mTemplate < 0) {
-        // The template is gone, or no longer reads: the user is told, and
-        // the fields make new columns titled automatically.
-        presenter().beginAlert(
-            QVAlert::withButtons(QVAlert::Style::Critical, QLatin1String(QVAlert::kApplicationAlertTitle),
-                                 qvFormat(QVLocalized::text("QVImport_Modele_Inaccessible"),
-                                          {QFileInfo(path).completeBaseName()}),
-                                 QVAlert::okButtonTitle()),
-            {});
+        // The fields of a template that is gone make new columns titled
+        // automatically.
         mOptions.mapping.setTargetMode(QVImportMapping::AutomaticTitles);
     } else if (mTemplate < 0 && mOptions.mapping.targetMode() == QVImportMapping::Template) {
         mOptions.mapping.setTargetMode(mTitles->isChecked() ? QVImportMapping::FirstLineTitles

@@ -8,12 +8,10 @@
 #include "io/sheets/QVProfileBar.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
-#include "platform/QVFormat.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 
@@ -143,27 +141,8 @@ bool QVVCardMappingSheet::applyProfile(const QString &name)
         return false;
     // The template the profile names, by its file; when it is gone, the
     // user is told and the fields make new columns.
-    mTemplate = -1;
-    mTemplateList.reset();
-    const QString path = profile->value(kModelKey).toString();
-    // A template whose file went since the sheet opened is gone too.
-    const bool readable = QFileInfo(path).isFile() && QFileInfo(path).isReadable();
-    for (int k = 0; readable && k < mTemplates.size(); ++k) {
-        if (mTemplates[k].path != path)
-            continue;
-        if (std::shared_ptr<const QVList> list = mTemplates[k].columnsList(nullptr)) {
-            mTemplate = k;
-            mTemplateList = std::move(list);
-        }
-        break;
-    }
-    if (!path.isEmpty() && mTemplate < 0)
-        presenter().beginAlert(
-            QVAlert::withButtons(QVAlert::Style::Critical, QLatin1String(QVAlert::kApplicationAlertTitle),
-                                 qvFormat(QVLocalized::text("QVImport_Modele_Inaccessible"),
-                                          {QFileInfo(path).completeBaseName()}),
-                                 QVAlert::okButtonTitle()),
-            {});
+    mTemplate = QVMappingTemplates::templateOfProfile(mTemplates, profile->value(kModelKey).toString(), presenter(),
+                                                      mTemplateList);
     mOptions.applyProfile(*profile, *mParser, templateColumns());
     mProfileInForce = name;
     mProfileChanged = false;

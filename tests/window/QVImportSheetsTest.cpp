@@ -461,6 +461,16 @@ TEST(ImportSheets, TheFieldsTableEditsTheFieldsThroughItsCells)
                   int(Qt::Unchecked));
         EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(),
                   QVLocalizedString(QStringLiteral("Import_Aucune_Colonne")));
+        // A field without a column that takes one leaves the field that had
+        // it without a column, and off: nothing stays ticked with no column.
+        model.setData(model.index(0, QVTextFieldsModel::TargetColumn), open.nameId,
+                      QVTextFieldsModel::kChoiceRole);
+        EXPECT_EQ(sheet.options().mapping.fields()[0].templateIdentifier, open.nameId);
+        EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
+        EXPECT_TRUE(sheet.options().mapping.fields()[2].templateIdentifier.isEmpty());
+        EXPECT_FALSE(sheet.options().mapping.fields()[2].on);
+        EXPECT_EQ(model.data(model.index(2, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
+                  int(Qt::Unchecked));
     }
 }
 
@@ -664,11 +674,17 @@ TEST(ImportSheets, ExportsWriteBreakAndTotalRowsAsTheGridShowsThem)
                     subtotals.append(row.value(1).text);
                 }
             subtotals.sort();
-            QStringList expected{QVHTMLExport::escaped(anne), QVHTMLExport::escaped(bruno)};
+            // Bold where the style's font of the kind is.
+            const QVHTMLExport::Page page = QVHTMLExport::pageOfList(list, QVHTMLExport::Options());
+            const auto emphasis = [](bool bold, const QString &text) {
+                const QString escaped = QVHTMLExport::escaped(text);
+                return bold ? QStringLiteral("<b>") + escaped + QStringLiteral("</b>") : escaped;
+            };
+            QStringList expected{emphasis(page.subtotalBold, anne), emphasis(page.subtotalBold, bruno)};
             expected.sort();
             EXPECT_EQ(subtotals, expected) << written.toStdString();
             EXPECT_EQ(rows.back().value(0).cls, 16);
-            EXPECT_EQ(rows.back().value(1).text, QVHTMLExport::escaped(total));
+            EXPECT_EQ(rows.back().value(1).text, emphasis(page.totalBold, total));
         }
     }
 }

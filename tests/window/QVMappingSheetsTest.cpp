@@ -32,13 +32,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -279,6 +282,59 @@ TEST(MappingSheets, FieldsThatAreOnAreDraggedIntoTheOrderOfTheColumns)
     EXPECT_EQ(list.titleOfColumnAtIndex(1), QStringLiteral("Nom"));
     // A column of codes keeps its leading zero.
     EXPECT_EQ(list.stringForRowColumn(0, 0), QStringLiteral("06000"));
+}
+
+// A row is dragged with the mouse: the press on it selects it, the move
+// starts a drag of that row, a drop above the first row puts it there. (The
+// test platform ends every drag at once, so the drop is given to the table
+// as the window system would.)
+TEST(MappingSheets, ARowIsDraggedWithTheMouse)
+{
+    ShownSheet shown("Nom;Ville;Code\nAnne;Nice;06000\nBruno;Lyon;69001\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    sheet.setFirstLineTitles(true);
+    QTableView *table = sheet.fieldsTable();
+    QWidget *viewport = table->viewport();
+    const auto cellOf = [&](int row) {
+        return table->visualRect(table->model()->index(row, QVTextFieldsModel::ExampleColumn));
+    };
+    struct DragWatch : QObject
+    {
+        QList<QPointer<QObject>> children;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::ChildAdded)
+                children.append(static_cast<QChildEvent *>(event)->child());
+            return false;
+        }
+    } watch;
+    table->installEventFilter(&watch);
+    const QPoint from = cellOf(2).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    ASSERT_TRUE(table->selectionModel()->isRowSelected(2, {}));
+    // Along the row, so that the row stays the one pressed.
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(viewport, from + QPoint(step * QApplication::startDragDistance() / 2 + 1, 0));
+    ASSERT_TRUE(cellOf(2).contains(from + QPoint(3 * QApplication::startDragDistance() / 2 + 3, 0)));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from);
+    table->removeEventFilter(&watch);
+    EXPECT_FALSE(watch.children.isEmpty()) << "no drag started";
+
+    // What the table drags is the selected row; dropped onto the first row's
+    // upper edge, it goes before it.
+    const std::unique_ptr<QMimeData> data(table->model()->mimeData(table->selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(data);
+    const QPoint onto = cellOf(0).topLeft() + QPoint(8, 1);
+    QDragEnterEvent enter(onto, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(onto, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(onto), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(shown.fieldOrder(), (QList<int>{2, 0, 1}));
+    EXPECT_EQ(sheet.previewModel().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
 }
 
 // The number-format menu offers the user's formats, titled by their
