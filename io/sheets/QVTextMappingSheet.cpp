@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -474,10 +475,15 @@ void QVTextMappingSheet::switchAllFields()
 
 bool QVTextMappingSheet::dropField(int row, int dropRow)
 {
-    if (columnsTarget() || !mOptions.mapping.dropField(row, dropRow))
+    const std::optional<qsizetype> to = mOptions.mapping.dropPosition(row, dropRow);
+    if (columnsTarget() || !to || !mOptions.mapping.dropField(row, dropRow))
         return false;
     changed();
     reloadControls();
+    // The moved field stays the selected one, where it now stands.
+    if (QItemSelectionModel *selection = mFieldsTable->selectionModel())
+        selection->select(mFieldsModel->index(int(*to), 0),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return true;
 }
 

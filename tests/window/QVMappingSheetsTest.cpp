@@ -335,6 +335,9 @@ TEST(MappingSheets, ARowIsDraggedWithTheMouse)
     QCoreApplication::sendEvent(viewport, &drop);
     EXPECT_EQ(shown.fieldOrder(), (QList<int>{2, 0, 1}));
     EXPECT_EQ(sheet.previewModel().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
+    // The moved row stays selected where it now stands.
+    EXPECT_TRUE(table->selectionModel()->isRowSelected(0, {}));
+    EXPECT_FALSE(table->selectionModel()->isRowSelected(2, {}));
 }
 
 // The number-format menu offers the user's formats, titled by their
