@@ -28,6 +28,14 @@ void qvShowPreferences()
         commands().showPreferences();
 }
 
+void qvShowPreferencePane(const QString &localizedPaneName)
+{
+    if (commands().showPreferencePane)
+        commands().showPreferencePane(localizedPaneName);
+    else
+        qvShowPreferences();
+}
+
 void qvShowReleaseNotes()
 {
     if (commands().showReleaseNotes)

@@ -5,6 +5,8 @@
 // installs what they do at start-up (services/QVServices). Before that,
 // they do nothing.
 
+#include <QString>
+
 #include <functional>
 
 class QVControlledDocument;
@@ -14,6 +16,8 @@ namespace QVAppCommands {
 struct Commands
 {
     std::function<void()> showPreferences;
+    // The preferences window on the pane of that (localized) name.
+    std::function<void(const QString &paneName)> showPreferencePane;
     std::function<void()> showReleaseNotes;
     std::function<void()> sendComment;
     std::function<void()> sendCrashReport;
@@ -32,6 +36,8 @@ void install(Commands commands);
 const Commands &installed();
 
 void qvShowPreferences();
+// The preferences on one pane; the window as it is when no pane command is installed.
+void qvShowPreferencePane(const QString &localizedPaneName);
 void qvShowReleaseNotes();
 void qvSendComment();
 void qvSendCrashReport();

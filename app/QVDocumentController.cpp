@@ -200,8 +200,16 @@ QVControlledDocument *QVDocumentController::openImportedFile(const QString &path
     bool reads = false;
     if (QFileInfo(path).isFile() && QFileInfo(path).isReadable()) {
         if (QVConvertFiles::fileKindForType(type) == QVConvertFiles::FileKind::VCard) {
-            const std::optional<QByteArray> data = QVFileParser::readFileData(path, &readError);
-            reads = data && QVFileParserVCF(*data, type, path).load(&readError);
+            // A look at its start, when it shows a card: the cards themselves
+            // are read by the document, behind its progress sheet.
+            QFile file(path);
+            const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(64 * 1024) : QByteArray();
+            if (QVFileParserVCF::mayHoldCards(head)) {
+                reads = true;
+            } else {
+                const std::optional<QByteArray> data = QVFileParser::readFileData(path, &readError);
+                reads = data && QVFileParserVCF(*data, type, path).load(&readError);
+            }
         } else if (const auto head = QVTextImportOptions::readHead(path, 1000, &readError)) {
             QVFileParser parser(head->bytes, type, path);
             reads = parser.load(&readError) && parser.lineCount() > 0;

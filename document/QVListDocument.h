@@ -269,6 +269,17 @@ public:
     };
     bool importFromFileParser(const QVFileParser &parser, const QVImportMapping &mapping,
                               ImportReport *report = nullptr, QVProgress *progress = nullptr);
+    // The same in two steps, for a long import: the plan reads the file and
+    // the list (on any thread, while the list does not change) and makes
+    // the new rows aside; applying it appends them as one step, on the
+    // document's thread. No plan when nothing is to be imported or the
+    // progress is cancelled; a plan made for a list that has changed since
+    // is not applied.
+    struct ImportPlan;
+    std::shared_ptr<ImportPlan> planImportFromFileParser(const QVFileParser &parser,
+                                                         const QVImportMapping &mapping,
+                                                         QVProgress *progress = nullptr) const;
+    bool applyImportPlan(ImportPlan &plan, ImportReport *report = nullptr);
     // The data rows of another list (an earlier product's), each source
     // column identifier of `columns` filling the list's column it maps to;
     // values of another type are read from their text by the mapping.

@@ -24,16 +24,33 @@ bool unreadable(const QVImportMapping &mapping, const std::optional<QString> &te
 
 } // namespace
 
+struct QVListDocument::ImportPlan
+{
+    quint32 rows = 0;
+    ImportReport report;
+    QVList::StoredRowsValues values;
+    // The rows it was made for: a list that changed since is not appended to.
+    quint32 recordedRows = 0;
+};
+
 bool QVListDocument::importFromFileParser(const QVFileParser &parser, const QVImportMapping &mapping,
                                           ImportReport *report, QVProgress *progress)
 {
     if (!endEditing())
         return false;
+    const std::shared_ptr<ImportPlan> plan = planImportFromFileParser(parser, mapping, progress);
+    return plan && applyImportPlan(*plan, report);
+}
+
+std::shared_ptr<QVListDocument::ImportPlan>
+QVListDocument::planImportFromFileParser(const QVFileParser &parser, const QVImportMapping &mapping,
+                                         QVProgress *progress) const
+{
     const quint32 first = mapping.firstDataLine() - 1;
     const quint32 count = parser.lineCount() > first ? parser.lineCount() - first : 0;
     if (count == 0 || mList->datasHidden() ||
         quint64(mList->numberOfRecordedRows()) + count >= quint64(kQVNotFound))
-        return false;
+        return nullptr;
 
     // The scratch list: one column per target column of the list, of its
     // type; the mapping names the scratch columns instead.
@@ -54,7 +71,7 @@ bool QVListDocument::importFromFileParser(const QVFileParser &parser, const QVIm
         targets.push_back(target);
     }
     if (targets.empty())
-        return false;
+        return nullptr;
     auto scratch = std::make_unique<QVList>();
     const std::vector<QVColumnPtr> columns = scratch->addColumnsOfDataTypes(types, titles);
     qsizetype k = 0;
@@ -64,11 +81,13 @@ bool QVListDocument::importFromFileParser(const QVFileParser &parser, const QVIm
 
     std::unique_ptr<QVList> built =
         QVImportBuilder::makeListFromFileParser(parser, scratchMapping, std::move(scratch), progress);
-    if (!built || QVProgress::isCancelled(progress))
-        return false;
+    if (!built || QVProgress::isCancelled(progress) || built->numberOfRecordedRows() == 0)
+        return nullptr;
 
-    ImportReport made;
-    made.rows = built->numberOfRecordedRows();
+    auto plan = std::make_shared<ImportPlan>();
+    plan->recordedRows = mList->numberOfRecordedRows();
+    plan->rows = built->numberOfRecordedRows();
+    plan->report.rows = plan->rows;
     k = 0;
     for (const QVImportMapping::Field &field : scratchMapping.fields()) {
         if (!field.on)
@@ -76,26 +95,38 @@ bool QVListDocument::importFromFileParser(const QVFileParser &parser, const QVIm
         const quint32 type = targets[size_t(k++)]->type();
         if (type == QVColumn::Text)
             continue;
-        for (quint32 line = first; line < parser.lineCount(); ++line)
+        for (quint32 line = first; line < parser.lineCount(); ++line) {
             if (unreadable(mapping, parser.fieldAtLine(line, field.fieldIndex), type))
-                ++made.unreadableFields;
+                ++plan->report.unreadableFields;
+            if (line % 4096 == 0 && QVProgress::isCancelled(progress))
+                return nullptr;
+        }
     }
 
-    std::vector<quint32> all(made.rows);
-    for (quint32 r = 0; r < made.rows; ++r)
+    std::vector<quint32> all(plan->rows);
+    for (quint32 r = 0; r < plan->rows; ++r)
         all[r] = r;
-    QVList::StoredRowsValues values;
     for (size_t t = 0; t < targets.size(); ++t) {
         const QVColumnPtr source = built->columnWithIdentifier(columns[t]->identifier());
         if (source)
-            values.columns.emplace_back(targets[t],
-                                        std::shared_ptr<QVContaining>(source->takeRowsAtLocations(all)));
+            plan->values.columns.emplace_back(targets[t],
+                                              std::shared_ptr<QVContaining>(source->takeRowsAtLocations(all)));
     }
-    if (made.rows == 0)
+    return plan;
+}
+
+bool QVListDocument::applyImportPlan(ImportPlan &plan, ImportReport *report)
+{
+    if (plan.rows == 0 || plan.recordedRows != mList->numberOfRecordedRows() || mList->datasHidden() ||
+        !endEditing())
         return false;
-    commitAppendStoredRows(made.rows, std::move(values), "Importer");
+    for (const auto &[target, values] : plan.values.columns)
+        if (mList->columnWithIdentifier(target->identifier()) != target)
+            return false;
+    commitAppendStoredRows(plan.rows, std::move(plan.values), "Importer");
+    plan.rows = 0;
     if (report)
-        *report = made;
+        *report = plan.report;
     return true;
 }
 

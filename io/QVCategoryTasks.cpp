@@ -5,6 +5,7 @@
 #include "model/QVSearchColumnPattern.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVTask.h"
+#include "values/QVStringArray.h"
 
 QString QVCategoryTasks::normalizedCategories(const QString &text)
 {
@@ -28,9 +29,14 @@ int QVCategoryTasks::addCategoryTasks(QVList &list, const QStringList &categorie
         }
     if (!column)
         return 0;
-    for (quint32 r = 0; r < list.numberOfRecordedRows(); ++r)
-        column->setObjectValueAtLocation(normalizedCategories(column->objectValueAtLocation(r).toString()),
-                                         r);
+    // The column's texts made anew in one pass, its index built once:
+    // storing them cell by cell would move every text after each one.
+    const quint32 rows = column->nombre();
+    auto normalized = std::make_unique<QVStringArray>();
+    normalized->reserve(rows, size_t(rows) * 16);
+    for (quint32 r = 0; r < rows; ++r)
+        normalized->appendString(normalizedCategories(column->objectValueAtLocation(r).toString()));
+    column->changeContenu(std::move(normalized));
 
     // Task flags: the task holds a search only.
     constexpr quint32 kSearchOnlyFlags = 0x10;

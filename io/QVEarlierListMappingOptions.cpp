@@ -16,14 +16,15 @@ using QVImportProfileKeys::kOnKey;
 
 QVEarlierListMappingOptions::QVEarlierListMappingOptions(const QVList &source, const QVList &target)
 {
-    for (quint32 c = 0; c < source.numberOfVisibleColumns(); ++c) {
-        mSourceIdentifiers.append(source.identifierOfColumnAtIndex(c));
-        mSourceTitles.append(source.titleOfColumnAtIndex(c));
+    // Hidden columns are sources and destinations too, after the shown ones.
+    for (const QVColumnPtr &column : QVImportMapping::columnsShownThenHidden(source)) {
+        mSourceIdentifiers.append(column->identifier());
+        mSourceTitles.append(source.titleOfColumnWithIdentifier(column->identifier()));
     }
-    for (quint32 c = 0; c < target.numberOfVisibleColumns(); ++c)
-        if (const QVColumnPtr column = target.columnAtIndex(c); column && !column->relation()) {
+    for (const QVColumnPtr &column : QVImportMapping::columnsShownThenHidden(target))
+        if (!column->relation()) {
             mTargetIdentifiers.append(column->identifier());
-            mTargetTitles.insert(column->identifier(), target.titleOfColumnAtIndex(c));
+            mTargetTitles.insert(column->identifier(), target.titleOfColumnWithIdentifier(column->identifier()));
         }
     // Columns of the same title are paired, each list column once.
     for (const QString &title : std::as_const(mSourceTitles)) {
@@ -45,14 +46,22 @@ QString QVEarlierListMappingOptions::titleOfTarget(const QString &identifier) co
 
 bool QVEarlierListMappingOptions::setDestination(int row, const QString &identifier)
 {
+    return assignDestination(row, identifier, true);
+}
+
+bool QVEarlierListMappingOptions::assignDestination(int row, const QString &identifier, bool exchange)
+{
     if (row < 0 || row >= mDestinations.size() ||
         (!identifier.isEmpty() && !mTargetIdentifiers.contains(identifier)))
         return false;
-    // A list column is filled by one source column: the one that had it lets it go.
+    // A list column is filled by one source column: the one that had it
+    // takes this one's former column in exchange (or none).
     if (!identifier.isEmpty())
-        for (QString &destination : mDestinations)
-            if (destination == identifier)
-                destination.clear();
+        for (qsizetype k = 0; k < mDestinations.size(); ++k)
+            if (k != row && mDestinations[k] == identifier) {
+                mDestinations[k] = exchange ? mDestinations[row] : QString();
+                break;
+            }
     mDestinations[row] = identifier;
     return true;
 }
@@ -112,7 +121,8 @@ void QVEarlierListMappingOptions::applyProfile(const QVariantMap &profile)
             mDestinations[row].clear();
             continue;
         }
-        if (identifier.isEmpty() || !setDestination(row, identifier))
+        // A profile gives its destinations as they were: none is exchanged.
+        if (identifier.isEmpty() || !assignDestination(row, identifier, false))
             continue;
         const QString title = column.value(QLatin1String(kTitleKey)).toString();
         if (!title.isEmpty() && title != mTargetTitles.value(identifier))

@@ -29,14 +29,17 @@ public:
 
     int sourceCount() const { return int(mSourceIdentifiers.size()); }
     const QStringList &sourceTitles() const { return mSourceTitles; }
+    // The earlier list's columns: the shown ones, then the hidden ones.
+    const QStringList &sourceIdentifiers() const { return mSourceIdentifiers; }
     // The list columns that can be filled, in the order shown.
     const QStringList &targetIdentifiers() const { return mTargetIdentifiers; }
     // A list column's title, as a profile renames it.
     QString titleOfTarget(const QString &identifier) const;
 
     // The list column source column `row` fills; empty: none. A list
-    // column taken by another source column is taken from it. False for a
-    // row out of range or a column that cannot be filled.
+    // column taken by another source column is taken from it, which gets
+    // the column `row` filled before (or none). False for a row out of
+    // range or a column that cannot be filled.
     bool setDestination(int row, const QString &identifier);
     QString destination(int row) const { return mDestinations.value(row); }
     // Source column identifiers to list column identifiers.
@@ -62,6 +65,8 @@ public:
     bool operator==(const QVEarlierListMappingOptions &) const = default;
 
 private:
+    bool assignDestination(int row, const QString &identifier, bool exchange);
+
     QStringList mSourceIdentifiers;
     QStringList mSourceTitles;
     QStringList mTargetIdentifiers;

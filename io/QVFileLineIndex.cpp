@@ -63,7 +63,7 @@ public:
           mSeparator(settings.separator), mQuoteBytes(settings.quote), mSkipSpaces(settings.skipSpaces)
     {
         if (mGuessing) {
-            mSeparatorFirst['\t'] = mSeparatorFirst[';'] = mSeparatorFirst[','] = true;
+            mSeparatorFirst['\t'] = mSeparatorFirst[';'] = mSeparatorFirst[','] = mSeparatorFirst['|'] = true;
         } else if (!mSeparator.isEmpty()) {
             mSeparatorFirst[uchar(mSeparator[0])] = true;
         }

@@ -30,7 +30,7 @@ public:
     static constexpr quint8 kOtherOpener = 8;
     static constexpr quint8 guessOpenerBit(uchar c)
     {
-        return c == '\t' ? 1 : c == ';' ? 2 : c == ',' ? 4 : kOtherOpener;
+        return c == '\t' ? 1 : c == ';' ? 2 : c == ',' ? 4 : c == '|' ? 16 : kOtherOpener;
     }
 
     struct Settings
@@ -38,7 +38,7 @@ public:
         QByteArrayView data;
         qsizetype offset = 0; // a byte-order mark before the first line
         // The separator once known: its bytes (empty when the text cannot
-        // hold it). Unknown, fields begin after any of tab, ";" and ",".
+        // hold it). Unknown, fields begin after any of tab, ";", "," and "|".
         bool guessing = true;
         QByteArray separator;
         QByteArray quote;       // none when empty

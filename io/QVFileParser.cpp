@@ -791,10 +791,11 @@ bool QVFileParser::loadFieldsSeparator()
 
 namespace {
 
-// The separators a guess tries, in order.
+// The separators a guess tries, in order. The vertical bar comes last: few
+// texts hold one unless it separates their fields.
 QStringList separatorCandidates()
 {
-    return {QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(",")};
+    return {QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(","), QStringLiteral("|")};
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Reads the bytes of a delimited text file (tab, ";" or "," separated, with
-// or without double-quoted fields) for the field-mapping sheets and the
+// Reads the bytes of a delimited text file (tab, ";", "," or "|" separated,
+// or by any separator a sheet sets, with or without double-quoted fields) for the field-mapping sheets and the
 // importers: how many lines, what a line says, how it splits into fields and
 // how many fields the widest line has. It finds the text encoding, the quote
 // and the separator by itself; a mapping sheet may override each of them

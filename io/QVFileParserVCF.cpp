@@ -300,6 +300,26 @@ QVFileParserVCF::QVFileParserVCF(const QByteArray &data, const QString &fileType
 {
 }
 
+bool QVFileParserVCF::mayHoldCards(QByteArrayView head)
+{
+    // The zero bytes of UTF-16 left out, the letters compared without case.
+    static constexpr char kBegin[] = "begin:vcard";
+    constexpr qsizetype kLength = sizeof(kBegin) - 1;
+    qsizetype matched = 0;
+    for (const char byte : head) {
+        if (byte == 0)
+            continue;
+        const char lower = byte >= 'A' && byte <= 'Z' ? char(byte + ('a' - 'A')) : byte;
+        if (lower == kBegin[matched]) {
+            if (++matched == kLength)
+                return true;
+        } else {
+            matched = lower == kBegin[0] ? 1 : 0;
+        }
+    }
+    return false;
+}
+
 bool QVFileParserVCF::load(QVError *error)
 {
     const auto fail = [&](int code) {

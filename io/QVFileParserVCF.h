@@ -20,6 +20,7 @@
 #include "platform/QVError.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -79,6 +80,12 @@ public:
     // Keeps the bytes and the document type name; reads nothing yet. The
     // path only names the file in errors.
     QVFileParserVCF(const QByteArray &data, const QString &fileType, const QString &filePath = {});
+
+    // Whether the first bytes of a file show a card's beginning ("BEGIN:VCARD",
+    // in any case, in a single-byte encoding, UTF-8 or UTF-16): a look that
+    // does not read the file, for who must tell at once a file that is no
+    // vCard file. False does not mean that load() would fail.
+    static bool mayHoldCards(QByteArrayView head);
 
     // loadFileEncoding(), loadLines(), loadCards(). False, with the error,
     // for an empty file (FileEmptyError) and for one without any card

@@ -1,9 +1,10 @@
 #include "io/QVHTMLExport.h"
 
 #include "io/QVColumnTextSource.h"
+#include "model/QVBreakLine.h"
+#include "model/QVBreaks.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
-#include "model/QVStyleAttributes.h"
 #include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
 #include "values/QVNumberFormatter.h"
@@ -13,31 +14,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
 #include <cmath>
 
 namespace {
-
-using A = QVStyleAttributes;
-
-QString cssColor(const std::optional<QVColorValue> &color, const QString &fallback)
-{
-    if (!color)
-        return fallback;
-    const auto channel = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-    const double r = color->isWhiteSpace() ? color->white : color->red;
-    const double g = color->isWhiteSpace() ? color->white : color->green;
-    const double b = color->isWhiteSpace() ? color->white : color->blue;
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(channel(r))
-        .arg(channel(g))
-        .arg(channel(b))
-        .arg(std::clamp(color->alpha, 0.0, 1.0));
-}
-
-std::optional<QVColorValue> styleColor(const QVList &list, QLatin1StringView key)
-{
-    return A::colorOf(list.currentStyleAttribute(QString(key)));
-}
 
 // Cells of a score column: the stars of the score, which the text of the
 // number would not tell in a page.
@@ -84,21 +67,114 @@ void appendEscaped(QString &out, QStringView text)
     }
 }
 
-void appendCell(QString &out, const char *tag, const char *cssClass, QStringView text)
+// What opens and closes a cell's text: bold, italic, or both.
+struct Emphasis
 {
-    out += u'<';
-    out += QLatin1String(tag);
-    if (cssClass) {
-        out += QLatin1String(" class=\"");
-        out += QLatin1String(cssClass);
-        out += u'"';
+    QLatin1StringView open, close;
+    static Emphasis of(bool bold, bool italic = false)
+    {
+        if (bold && italic)
+            return {QLatin1StringView("<b><i>"), QLatin1StringView("</i></b>")};
+        if (bold)
+            return {QLatin1StringView("<b>"), QLatin1StringView("</b>")};
+        if (italic)
+            return {QLatin1StringView("<i>"), QLatin1StringView("</i>")};
+        return {};
     }
-    out += u'>';
-    appendEscaped(out, text);
-    out += QLatin1String("</");
-    out += QLatin1String(tag);
-    out += u'>';
+};
+
+// A cell of class k: its opening ("<td class=\"td12\"><p class=\"p12\">"),
+// made once for every cell of its column and run.
+QString cellOpening(int k)
+{
+    return QStringLiteral("<td class=\"td%1\"><p class=\"p%1\">").arg(k);
 }
+
+const QLatin1StringView kCellClosing("</p></td>");
+
+void appendCell(QString &out, const QString &opening, const Emphasis &emphasis, QStringView text)
+{
+    out += opening;
+    out += emphasis.open;
+    appendEscaped(out, text);
+    out += emphasis.close;
+    out += kCellClosing;
+}
+
+// The rows are written straight as UTF-8 (half the bytes of a text, and no
+// conversion of the whole at the end): a page of a million rows is mostly
+// markup and short values.
+class Utf8Rows
+{
+public:
+    explicit Utf8Rows(size_t reserve) { mBytes.reserve(qsizetype(reserve)); }
+
+    void append(std::string_view bytes) { mBytes.append(bytes.data(), qsizetype(bytes.size())); }
+    void appendEscaped(QStringView text)
+    {
+        const qsizetype n = text.size();
+        const char16_t *units = text.utf16();
+        // Plain ASCII, the most of a list's values, is copied in one go.
+        qsizetype plain = 0;
+        while (plain < n && units[plain] < 0x80 && units[plain] != u'<' && units[plain] != u'>' &&
+               units[plain] != u'&' && units[plain] != u'"' && units[plain] != u'\'' && units[plain] != u'\n')
+            ++plain;
+        if (plain > 0) {
+            const qsizetype at = mBytes.size();
+            mBytes.resize(at + plain);
+            char *to = mBytes.data() + at;
+            for (qsizetype i = 0; i < plain; ++i)
+                to[i] = char(units[i]);
+        }
+        for (qsizetype i = plain; i < n; ++i) {
+            const char16_t c = units[i];
+            if (c < 0x80) {
+                switch (c) {
+                case u'<':
+                    mBytes.append("&lt;");
+                    break;
+                case u'>':
+                    mBytes.append("&gt;");
+                    break;
+                case u'&':
+                    mBytes.append("&amp;");
+                    break;
+                case u'"':
+                    mBytes.append("&quot;");
+                    break;
+                case u'\'':
+                    mBytes.append("&#39;");
+                    break;
+                case u'\n':
+                    mBytes.append("<br>");
+                    break;
+                default:
+                    mBytes.append(char(c));
+                }
+            } else if (c < 0x800) {
+                mBytes.append(char(0xC0 | (c >> 6)));
+                mBytes.append(char(0x80 | (c & 0x3F)));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+                const char32_t u = QChar::surrogateToUcs4(c, units[++i]);
+                mBytes.append(char(0xF0 | (u >> 18)));
+                mBytes.append(char(0x80 | ((u >> 12) & 0x3F)));
+                mBytes.append(char(0x80 | ((u >> 6) & 0x3F)));
+                mBytes.append(char(0x80 | (u & 0x3F)));
+            } else {
+                // A lone surrogate is written as the replacement character,
+                // as the conversion of a whole text would.
+                const char16_t unit = QChar::isSurrogate(c) ? char16_t(0xFFFD) : c;
+                mBytes.append(char(0xE0 | (unit >> 12)));
+                mBytes.append(char(0x80 | ((unit >> 6) & 0x3F)));
+                mBytes.append(char(0x80 | (unit & 0x3F)));
+            }
+        }
+    }
+    QByteArray take() { return std::move(mBytes); }
+
+private:
+    QByteArray mBytes;
+};
 
 QList<quint32> writtenColumns(const QVList &list, const QList<quint32> &asked)
 {
@@ -133,111 +209,27 @@ QString QVHTMLExport::escaped(QStringView text)
     return out;
 }
 
-QString QVHTMLExport::styleSheetOfList(const QVList &list)
-{
-    const std::optional<QVFontValue> font = A::fontOf(list.currentStyleAttribute(QString(A::kTextFont)));
-    QString family = font && !font->name.isEmpty() ? font->name : QStringLiteral("sans-serif");
-    family.remove(u'"').remove(u';').remove(u'}').remove(u'{');
-    const double size = font && font->size > 0 ? font->size : 12.0;
-    const QString text = cssColor(styleColor(list, A::kForegroundColor), QStringLiteral("black"));
-    const QString background = cssColor(styleColor(list, A::kBackgroundColor), QStringLiteral("white"));
-    const QString alternate = cssColor(styleColor(list, A::kAlternateBackgroundColor), background);
-    const QString header =
-        cssColor(styleColor(list, A::kColumnHeaderBackgroundColor), QStringLiteral("#e8e8e8"));
-    const QString total = cssColor(styleColor(list, A::kTotalBackgroundColor), QStringLiteral("#dcdcdc"));
-    const QString subtotal =
-        cssColor(styleColor(list, A::kSousTotalBackgroundColor), QStringLiteral("#eeeeee"));
-    // Header, break and total rows have backgrounds of their own, often
-    // dark: they take the style's text colours of their own with them, else
-    // the list's text colour.
-    const std::optional<QVColorValue> listText = styleColor(list, A::kForegroundColor);
-    const auto textOf = [&](QLatin1StringView key) {
-        const std::optional<QVColorValue> own = styleColor(list, key);
-        return cssColor(own ? own : listText, QStringLiteral("black"));
-    };
-    const QString headerText = textOf(A::kColumnHeaderForegroundColor);
-    const QString subtotalText = textOf(A::kSousTotalForegroundColor);
-    const QString totalText = textOf(A::kTotalForegroundColor);
-    return QStringLiteral("body, p { font-family: \"%1\", sans-serif; font-size: %2pt; color: %3; "
-                          "background-color: %4; }\n"
-                          "table { border-collapse: collapse; }\n"
-                          "th, td { padding: 2px 6px; border: 1px solid #c8c8c8; text-align: left; "
-                          "vertical-align: top; }\n"
-                          "th { background-color: %5; color: %9; font-weight: bold; }\n"
-                          "tr:nth-child(even) td { background-color: %6; }\n"
-                          "td.number { text-align: right; }\n"
-                          "td.score { color: #d4a000; }\n"
-                          "tr.break td { background-color: %7; color: %10; font-weight: bold; }\n"
-                          "tr.total td { background-color: %8; color: %11; font-weight: bold; }\n")
-        .arg(family)
-        .arg(size)
-        .arg(text, background, header, alternate, subtotal, total, headerText, subtotalText, totalText);
-}
-
-QList<QVHTMLExport::Relief> QVHTMLExport::reliefsOfList(const QVList &list)
-{
-    struct Kind
-    {
-        const char *name;
-        const char *selector;
-        QLatin1StringView relief, color, alpha;
-    };
-    const Kind kinds[] = {
-        {"tete", "th", A::kColumnHeaderRelief, A::kColumnHeaderBackgroundColor,
-         A::kColumnHeaderBackgroundAlpha},
-        {"sous_total", "tr.break td", A::kSousTotalRelief, A::kSousTotalBackgroundColor,
-         A::kSousTotalBackgroundAlpha},
-        {"total", "tr.total td", A::kTotalRelief, A::kTotalBackgroundColor, A::kTotalBackgroundAlpha},
-    };
-    const std::optional<QVColorValue> background = styleColor(list, A::kBackgroundColor);
-    QList<Relief> reliefs;
-    for (const Kind &kind : kinds) {
-        const quint32 code = A::unsignedOf(list.currentStyleAttribute(QString(kind.relief)));
-        if (code == 0)
-            continue;
-        Relief relief;
-        relief.kind = QLatin1String(kind.name);
-        relief.selector = QLatin1String(kind.selector);
-        relief.code = code;
-        relief.color = styleColor(list, kind.color).value_or(background.value_or(QVColorValue::grey(1)));
-        const std::optional<double> alpha = A::numberOf(list.currentStyleAttribute(QString(kind.alpha)));
-        relief.alpha = alpha ? std::clamp(*alpha / 100, 0.0, 1.0) : 1.0;
-        reliefs.append(relief);
-    }
-    return reliefs;
-}
-
-QString QVHTMLExport::reliefRules(const QList<Relief> &reliefs)
-{
-    QString rules;
-    for (const Relief &relief : reliefs) {
-        // A strip is stretched to the cell's height and repeated across it.
-        rules += QStringLiteral("%1 { background: %2 url(Images/%3_1.png) %4; background-size: %5; }\n")
-                     .arg(relief.selector, cssColor(relief.color, QStringLiteral("white")), relief.kind,
-                          relief.acrossTheCell() ? QStringLiteral("no-repeat") : QStringLiteral("repeat-x"),
-                          relief.acrossTheCell() ? QStringLiteral("100% 100%") : QStringLiteral("auto 100%"));
-    }
-    return rules;
-}
-
 namespace {
 
-// What a written column's data cells need, looked up once rather than per
-// cell as stringForRowColumn would: the stored values, their texts and the
-// cell's class.
+// What a written column's cells need, looked up once rather than per cell
+// as stringForRowColumn would: the stored values, their texts, and the
+// openings of its cells in each run.
 struct HTMLColumn
 {
     quint32 c = 0;
     const QVColumn *column = nullptr;
     bool score = false;
-    const char *cssClass = nullptr;
     QVColumnTextSource texts;
+    std::array<QString, 9> openings;         // by run
+    std::array<std::string, 9> byteOpenings; // the same, as UTF-8
 };
 
 std::vector<HTMLColumn> htmlColumns(const QVList &list, const QList<quint32> &columns)
 {
     std::vector<HTMLColumn> sources;
-    for (const quint32 c : columns) {
+    const int h = int(columns.size());
+    for (int i = 0; i < h; ++i) {
+        const quint32 c = columns[i];
         HTMLColumn source;
         source.c = c;
         const QVColumnPatternPtr pattern = list.columnPatternAtIndex(c);
@@ -246,52 +238,131 @@ std::vector<HTMLColumn> htmlColumns(const QVList &list, const QList<quint32> &co
         source.score = isScoreColumn(list, c);
         if (!source.score)
             source.texts = QVColumnTextSource::of(list, c);
-        source.cssClass = source.score                                      ? "score"
-                          : list.typeOfColumnAtIndex(c) == QVColumn::Number ? "number"
-                                                                            : nullptr;
-        sources.push_back(source);
+        for (int run = 0; run < 9; ++run) {
+            source.openings[size_t(run)] = cellOpening(QVHTMLExport::runStart(QVHTMLExport::Run(run), h) + i);
+            source.byteOpenings[size_t(run)] = source.openings[size_t(run)].toStdString();
+        }
+        sources.push_back(std::move(source));
     }
     return sources;
 }
 
-// The rows of displayed positions [first, end), as UTF-8; empty when the
-// job is cancelled.
+// The kind of a break row, as the page's runs tell them apart.
+QVHTMLExport::Run runOfBreak(const QVList &list, qint32 entry, bool *pageBreak)
+{
+    const QVBreaksPtr &breaks = list.currentBreaks();
+    const QVBreakLinePtr line = breaks ? breaks->breakLineAtPosition(quint32(-qint64(entry))) : nullptr;
+    const quint32 mask = line ? line->breakMask() : 0;
+    *pageBreak = mask == QVBreakLine::PageBreak;
+    switch (mask) {
+    case QVBreakLine::Subtotal:
+        return QVHTMLExport::SubtotalRun;
+    case QVBreakLine::RunningSum:
+        return QVHTMLExport::RunningSumRun;
+    case QVBreakLine::EmptyLine:
+        return QVHTMLExport::EmptyLineRun;
+    default:
+        return QVHTMLExport::DataRun;
+    }
+}
+
+// Where the alternate rows' count stands after displayed positions
+// [first, end) from `count`: each data row counts one, every n-th takes the
+// alternate run and starts again; a break row written starts again, and so
+// does any break row when breaks are not written.
+int alternateCountAfter(const QVList &list, const QVHTMLExport::Options &options, int every, quint32 first,
+                        quint32 end, int count)
+{
+    if (every <= 0)
+        return 0;
+    const QVIntegerArray &rows = list.currentRows();
+    for (quint32 p = first; p < end; ++p) {
+        const qint32 entry = rows.intAtLocation(p);
+        if (entry >= 0) {
+            if (++count == every)
+                count = 0;
+            continue;
+        }
+        bool pageBreak = false;
+        if (options.breaks)
+            runOfBreak(list, entry, &pageBreak);
+        if (!options.breaks || !pageBreak)
+            count = 0;
+    }
+    return count;
+}
+
+// The rows of displayed positions [first, end), as UTF-8, the alternate
+// rows counted from `count`; empty when the job is cancelled.
 QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources,
-                      const QVHTMLExport::Options &options, const QVDelimitedTextExport::RowTexts *rowTexts,
-                      quint32 first, quint32 end, QVProgressSteps &steps)
+                      const QVHTMLExport::Options &options, const QVHTMLExport::Page &page,
+                      const QVDelimitedTextExport::RowTexts *rowTexts, quint32 first, quint32 end, int count,
+                      QVProgressSteps &steps)
 {
     const QVIntegerArray &rows = list.currentRows();
-    QString html;
+    const Emphasis data = Emphasis::of(page.dataBold, page.dataItalic);
+    const Emphasis subtotal = Emphasis::of(page.subtotalBold);
+    const Emphasis runningSum = Emphasis::of(page.runningSumBold);
+    const auto bytesOf = [](QLatin1StringView text) { return std::string_view(text.data(), size_t(text.size())); };
+    Utf8Rows html(size_t(end - first) * sources.size() * 40 + 64);
     QString scratch;
-    html.reserve(qsizetype(end - first) * qsizetype(sources.size()) * 24 + 64);
+    const auto cell = [&](const HTMLColumn &source, QVHTMLExport::Run run, const Emphasis &emphasis,
+                          QStringView text) {
+        html.append(source.byteOpenings[size_t(run)]);
+        html.append(bytesOf(emphasis.open));
+        html.appendEscaped(text);
+        html.append(bytesOf(emphasis.close));
+        html.append("</p></td>");
+    };
     for (quint32 p = first; p < end; ++p) {
         if (!steps.step())
             return QByteArray();
         const qint32 entry = rows.intAtLocation(p);
-        if (entry < 0 && !options.breaks)
+        if (entry >= 0) {
+            QVHTMLExport::Run run = QVHTMLExport::DataRun;
+            if (page.alternateEvery > 0 && ++count == page.alternateEvery) {
+                count = 0;
+                run = QVHTMLExport::AlternateRun;
+            }
+            html.append("<tr>");
+            for (const HTMLColumn &source : sources) {
+                if (source.score)
+                    cell(source, run, data,
+                         source.column ? stars(source.column->objectValueAtLocation(quint32(entry))) : QString());
+                else
+                    cell(source, run, data, source.texts.textAt(quint32(entry), scratch));
+            }
+            html.append("</tr>\n");
             continue;
-        html += entry < 0 ? QLatin1String("<tr class=\"break\">") : QLatin1String("<tr>");
-        for (const HTMLColumn &source : sources) {
-            if (entry < 0)
-                appendCell(html, "td", nullptr,
-                           rowTexts ? rowTexts->textOfBreakRow(p, entry, source.c) : QString());
-            else if (source.score)
-                appendCell(html, "td", "score",
-                           source.column ? stars(source.column->objectValueAtLocation(quint32(entry)))
-                                         : QString());
-            else
-                appendCell(html, "td", source.cssClass, source.texts.textAt(quint32(entry), scratch));
         }
-        html += QLatin1String("</tr>\n");
+        if (!options.breaks) {
+            count = 0;
+            continue;
+        }
+        bool pageBreak = false;
+        const QVHTMLExport::Run run = runOfBreak(list, entry, &pageBreak);
+        if (pageBreak)
+            continue;
+        count = 0;
+        const Emphasis &emphasis = run == QVHTMLExport::SubtotalRun     ? subtotal
+                                   : run == QVHTMLExport::RunningSumRun ? runningSum
+                                                                        : data;
+        html.append("<tr>");
+        for (const HTMLColumn &source : sources)
+            cell(source, run, emphasis,
+                 run == QVHTMLExport::EmptyLineRun || !rowTexts ? QString()
+                                                                : rowTexts->textOfBreakRow(p, entry, source.c));
+        html.append("</tr>\n");
     }
-    return html.toUtf8();
+    return html.take();
 }
 
 // The page in pieces of UTF-8, in order; none when the job is cancelled.
 // The rows are written in slices side by side, each slice encoded where it
 // was written: reading the list and formatting values change nothing in it.
 std::vector<QByteArray> htmlPieces(const QVList &list, const QVHTMLExport::Options &options,
-                                   const QVDelimitedTextExport::RowTexts *rowTexts, QVProgress *progress)
+                                   const QVHTMLExport::Page &page, const QVDelimitedTextExport::RowTexts *rowTexts,
+                                   QVProgress *progress)
 {
     const QList<quint32> columns = writtenColumns(list, options.columns);
     const std::vector<HTMLColumn> sources = htmlColumns(list, columns);
@@ -300,23 +371,28 @@ std::vector<QByteArray> htmlPieces(const QVList &list, const QVHTMLExport::Optio
         progress->setTotal(count);
 
     QString head;
-    head += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
+    head += QLatin1String("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+                          "\"http://www.w3.org/TR/html4/strict.dtd\">\n<html>\n<head>\n"
+                          "  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+                          "  <meta http-equiv=\"Content-Style-Type\" content=\"text/css\">\n  <title>");
     appendEscaped(head, options.title);
-    head += QLatin1String("</title>\n");
+    head += QLatin1String("</title>\n  <meta name=\"Generator\" content=\"Quirel\">\n");
     if (options.site) {
-        head += QLatin1String("<link rel=\"stylesheet\" href=\"style.css\">\n");
+        head += QLatin1String("  <link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">\n");
     } else {
-        head += QLatin1String("<style>\n");
-        head += QVHTMLExport::styleSheetOfList(list);
-        head += QLatin1String("</style>\n");
+        head += QLatin1String("  <style type=\"text/css\">\n");
+        head += page.rules;
+        head += QLatin1String("  </style>\n");
     }
-    head += QLatin1String("</head>\n<body>\n<h1>");
-    appendEscaped(head, options.title);
-    head += QLatin1String("</h1>\n<table>\n");
+    head += QStringLiteral("</head>\n<body>\n<table cellspacing=\"0\" cellpadding=\"0\" border=\"%1\" "
+                           "bordercolor=\"%2\" rules=\"none\">\n<tbody>\n")
+                .arg(page.borderWidth)
+                .arg(page.borderColor);
     if (options.header) {
+        const Emphasis bold = Emphasis::of(page.headerBold);
         head += QLatin1String("<tr>");
-        for (const quint32 c : columns)
-            appendCell(head, "th", nullptr, list.titleOfColumnAtIndex(c));
+        for (const HTMLColumn &source : sources)
+            appendCell(head, source.openings[QVHTMLExport::HeaderRun], bold, list.titleOfColumnAtIndex(source.c));
         head += QLatin1String("</tr>\n");
     }
 
@@ -325,23 +401,31 @@ std::vector<QByteArray> htmlPieces(const QVList &list, const QVHTMLExport::Optio
     std::vector<QByteArray> pieces(size_t(slices) + 2);
     pieces.front() = head.toUtf8();
     const quint32 per = (count + quint32(slices) - 1) / quint32(slices);
+    // Where the alternate rows' count stands at the start of each slice.
+    std::vector<int> counts(size_t(slices), 0);
+    for (int t = 1; t < slices; ++t) {
+        const quint32 from = std::min(count, per * quint32(t - 1));
+        counts[size_t(t)] =
+            alternateCountAfter(list, options, page.alternateEvery, from, std::min(count, from + per), counts[size_t(t) - 1]);
+    }
     QVParallel::forEach(slices, [&](int t) {
         const quint32 first = std::min(count, per * quint32(t));
         const quint32 end = std::min(count, first + per);
         QVProgressSteps steps(progress, std::max<qint64>(1, (end - first) / 100));
-        pieces[size_t(t) + 1] = htmlOfRows(list, sources, options, rowTexts, first, end, steps);
+        pieces[size_t(t) + 1] = htmlOfRows(list, sources, options, page, rowTexts, first, end, counts[size_t(t)], steps);
     });
     if (QVProgress::isCancelled(progress))
         return {};
 
     QString tail;
     if (options.total && rowTexts) {
-        tail += QLatin1String("<tr class=\"total\">");
-        for (const quint32 c : columns)
-            appendCell(tail, "td", nullptr, rowTexts->textOfTotalRow(c));
+        const Emphasis bold = Emphasis::of(page.totalBold);
+        tail += QLatin1String("<tr>");
+        for (const HTMLColumn &source : sources)
+            appendCell(tail, source.openings[QVHTMLExport::TotalRun], bold, rowTexts->textOfTotalRow(source.c));
         tail += QLatin1String("</tr>\n");
     }
-    tail += QLatin1String("</table>\n</body>\n</html>\n");
+    tail += QLatin1String("</tbody>\n</table>\n</body>\n</html>\n");
     pieces.back() = tail.toUtf8();
     return pieces;
 }
@@ -374,7 +458,7 @@ bool writePieces(const QString &path, const std::vector<QByteArray> &pieces)
 QString QVHTMLExport::htmlOfList(const QVList &list, const Options &options,
                                  const QVDelimitedTextExport::RowTexts *rowTexts, QVProgress *progress)
 {
-    return QString::fromUtf8(joined(htmlPieces(list, options, rowTexts, progress)));
+    return QString::fromUtf8(joined(htmlPieces(list, options, pageOfList(list, options), rowTexts, progress)));
 }
 
 bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Options &asked,
@@ -384,10 +468,11 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
     Options options = asked;
     if (options.title.isEmpty())
         options.title = QFileInfo(path).completeBaseName();
-    const std::vector<QByteArray> html = htmlPieces(list, options, rowTexts, progress);
-    if (QVProgress::isCancelled(progress))
-        return false;
     if (!options.site) {
+        const std::vector<QByteArray> html =
+            htmlPieces(list, options, pageOfList(list, options), rowTexts, progress);
+        if (QVProgress::isCancelled(progress))
+            return false;
         if (!writePieces(path, html))
             return fail(error, path);
         return true;
@@ -403,10 +488,11 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
         return fail(error, building);
     const QDir site(building);
     const auto discard = [&] { QDir(building).removeRecursively(); };
-    // The reliefs drawn, each into its image.
+    // The reliefs drawn, each into its image; the cells of a kind whose
+    // image could not be drawn show its colour.
     QList<Relief> drawn;
     if (options.drawRelief) {
-        for (const Relief &relief : reliefsOfList(list)) {
+        for (const Relief &relief : reliefsOfList(list, options.heights)) {
             const QByteArray png = options.drawRelief(relief);
             if (png.isEmpty())
                 continue;
@@ -419,9 +505,14 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
             drawn.append(relief);
         }
     }
+    const Page page = pageOfList(list, options, drawn);
+    const std::vector<QByteArray> html = htmlPieces(list, options, page, rowTexts, progress);
+    if (QVProgress::isCancelled(progress)) {
+        discard();
+        return false;
+    }
     if (!writePieces(site.filePath(QStringLiteral("index.html")), html) ||
-        !writeFile(site.filePath(QStringLiteral("style.css")),
-                   (styleSheetOfList(list) + reliefRules(drawn)).toUtf8())) {
+        !writeFile(site.filePath(QStringLiteral("style.css")), page.rules.toUtf8())) {
         discard();
         return fail(error, path);
     }

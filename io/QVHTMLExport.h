@@ -1,15 +1,25 @@
 #pragma once
 // Writes the displayed list as HTML: one page with its style sheet inside,
-// or a small site (a folder holding "index.html" and "style.css"). Every
-// title and value is HTML-escaped; a score column shows its score as stars.
-// The style sheet is made from the list's current style: the paragraph
-// rules of the page (font, colours) and the rules of header, data, break
-// and total cells.
+// or a small site (a folder holding "index.html", "style.css" and the
+// "Images" of its reliefs). Every title and value is HTML-escaped; a score
+// column shows its score as stars.
 //
-// A site also holds the reliefs of its header, break and total rows, drawn
-// into PNG images of its "Images" folder and named by the style sheet: the
-// drawing belongs to the window layers, which hand the writer a function
-// that draws one.
+// The page reproduces the table as the grid shows it. Every cell carries a
+// class pair of one number (the cell "td" + n, its paragraph "p" + n); the
+// numbers run per column in nine runs of H classes, H being the number of
+// written columns: the titles (1 to H), ordinary rows (H+1 to 2H), two runs
+// the style sheet defines and no row uses, alternate rows (4H+1 to 5H), the
+// total row, running sums, subtotals and empty lines (8H+1 to 9H). The style
+// sheet gives each class what its column and its row kind show in the
+// list's current style: fonts, text and background colours (a column's own
+// over the row kind's), alignments, the grid's lines, the header's and the
+// row kinds' lines, text ease, the alternate rows' colour, opacity and
+// frequency, and the table's contour.
+//
+// A site also holds the reliefs of its header and of its total, running-sum,
+// subtotal and empty-line rows, drawn into PNG images of its "Images" folder
+// and laid under their cells: the drawing belongs to the window layers,
+// which hand the writer a function that draws one.
 //
 // A page is written whole or not at all (a temporary file renamed into
 // place). A site is built in a new folder beside the target and put in
@@ -31,22 +41,52 @@ class QVProgress;
 class QVHTMLExport
 {
 public:
-    // A row kind whose style names a relief: what to draw, and where the
-    // style sheet uses it.
+    // The runs of classes, in their order; a cell's class is
+    // runStart(run, H) + its column's position.
+    enum Run : int
+    {
+        HeaderRun = 0,
+        DataRun = 1,
+        SecondDataRun = 2,
+        ThirdDataRun = 3,
+        AlternateRun = 4,
+        TotalRun = 5,
+        RunningSumRun = 6,
+        SubtotalRun = 7,
+        EmptyLineRun = 8,
+    };
+    static int runStart(Run run, int columns) { return int(run) * columns + 1; }
+
+    // A row kind whose style names a relief: what to draw, and the cells it
+    // lies under.
     struct Relief
     {
-        QString kind;     // "tete", "sous_total", "cumul" or "total": the image is kind + "_1.png"
-        QString selector; // the cells it lies under
+        QString kind; // "tete", "total", "cumul", "sous_total" or "ligne_vide": the image is kind + "_1.png"
+        Run run = HeaderRun;
         quint32 code = 0;
         QVColorValue color; // the kind's background colour
         double alpha = 1;   // its alpha, 0 to 1
+        double height = 0;  // the row's height in the page, in pixels
         // Shaded from side to side ("Eclaircie Est" and "Ouest"): drawn as
         // wide as a cell and stretched over it, where the others are
         // strips repeated across it.
         bool acrossTheCell() const { return code == 0x30001 || code == 0x30002; }
     };
+    // The heights of the rows as the grid lays them out, in pixels; 0: made
+    // from the fonts.
+    struct Heights
+    {
+        double header = 0;
+        int headerLines = 1;
+        double row = 0;
+        double total = 0;
+        double runningSum = 0;
+        double subtotal = 0;
+        double emptyLine = 0;
+    };
     // The reliefs of the list's current style, header first.
     static QList<Relief> reliefsOfList(const QVList &list);
+    static QList<Relief> reliefsOfList(const QVList &list, const Heights &heights);
     // The PNG image of a relief; empty when nothing is drawn.
     using ReliefDrawer = std::function<QByteArray(const Relief &)>;
 
@@ -56,17 +96,34 @@ public:
         bool header = true; // column titles
         bool breaks = false;
         bool total = false;
-        bool site = false; // a folder with "index.html" and "style.css"
+        bool site = false; // a folder with "index.html", "style.css" and "Images"
         QList<quint32> columns;
+        Heights heights;
         // Site only: draws the reliefs into "Images"; none drawn without it.
         ReliefDrawer drawRelief;
     };
 
+    // What the style sheet and the rows share, worked out once from the
+    // list's current style.
+    struct Page
+    {
+        QString rules;           // the style sheet
+        int alternateEvery = 0;  // every n-th data row takes the alternate run; 0: none
+        bool dataBold = false;   // data texts, by the list's text font
+        bool dataItalic = false;
+        bool headerBold = false; // the titles, the total and the break kinds, by their fonts
+        bool totalBold = false;
+        bool runningSumBold = false;
+        bool subtotalBold = false;
+        int borderWidth = 1; // the table's contour
+        QString borderColor;
+    };
+    // `reliefs`: the kinds whose images are in the site's "Images" folder.
+    static Page pageOfList(const QVList &list, const Options &options, const QList<Relief> &reliefs = {});
+
     static QString escaped(QStringView text);
     static QString styleSheetOfList(const QVList &list);
-    // The rules that lay the reliefs' images (by their file names) under
-    // their cells.
-    static QString reliefRules(const QList<Relief> &reliefs);
+    static QString styleSheetOfList(const QVList &list, const Options &options);
     static QString htmlOfList(const QVList &list, const Options &options,
                               const QVDelimitedTextExport::RowTexts *rowTexts = nullptr,
                               QVProgress *progress = nullptr);

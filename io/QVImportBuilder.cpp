@@ -404,6 +404,30 @@ bool QVImportBuilder::fillTemplateListFromFileParser(QVList &templateList,
     return fillFromFileParser(templateList, reading, mapping, progress, [&] { parser.reset(); });
 }
 
+namespace {
+
+// Fills the list (a new one, or a template's in template mode) from the
+// cards; false when the progress was cancelled.
+bool fillFromVCards(QVList &list, const QVFileParserVCF &parser, const QVImportMapping &mapping,
+                    QVProgress *progress)
+{
+    const bool usesTemplate = mapping.targetMode() == QVImportMapping::Template;
+    std::vector<Target> targets = prepareTargets(list, mapping, usesTemplate);
+    if (usesTemplate) {
+        // The first mapped categories field makes its column the category column.
+        for (const Target &target : targets) {
+            if (target.field && target.field->code == QVImportBuilder::kCategoriesCode) {
+                target.column->setContentType(QVImportBuilder::kCategoriesCode);
+                break;
+            }
+        }
+    }
+    return fillRows(
+        list, targets, mapping, parser.cardCount(), [&] { return cardFieldSource(parser); }, progress, 1);
+}
+
+} // namespace
+
 std::unique_ptr<QVList> QVImportBuilder::makeListFromVCardParser(const QVFileParserVCF &parser,
                                                                  const QVImportMapping &mapping,
                                                                  std::unique_ptr<QVList> templateList,
@@ -412,18 +436,14 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromVCardParser(const QVFilePar
     std::unique_ptr<QVList> list = targetList(mapping, templateList);
     if (!list)
         return nullptr;
-    const bool usesTemplate = mapping.targetMode() == QVImportMapping::Template;
-    std::vector<Target> targets = prepareTargets(*list, mapping, usesTemplate);
-    if (usesTemplate) {
-        // The first mapped categories field makes its column the category column.
-        for (const Target &target : targets) {
-            if (target.field && target.field->code == kCategoriesCode) {
-                target.column->setContentType(kCategoriesCode);
-                break;
-            }
-        }
-    }
-    const bool filled = fillRows(
-        *list, targets, mapping, parser.cardCount(), [&] { return cardFieldSource(parser); }, progress, 1);
+    const bool filled = fillFromVCards(*list, parser, mapping, progress);
     return unlessCancelled(std::move(list), filled, progress);
+}
+
+bool QVImportBuilder::fillTemplateListFromVCardParser(QVList &templateList, const QVFileParserVCF &parser,
+                                                      const QVImportMapping &mapping, QVProgress *progress)
+{
+    if (mapping.targetMode() != QVImportMapping::Template)
+        return false;
+    return fillFromVCards(templateList, parser, mapping, progress) && !QVProgress::isCancelled(progress);
 }

@@ -60,4 +60,8 @@ public:
                                                            const QVImportMapping &mapping,
                                                            std::unique_ptr<QVList> templateList = nullptr,
                                                            QVProgress *progress = nullptr);
+    // Template mode over a template's list the caller holds, filled in
+    // place (as fillTemplateListFromFileParser); false when cancelled.
+    static bool fillTemplateListFromVCardParser(QVList &templateList, const QVFileParserVCF &parser,
+                                                const QVImportMapping &mapping, QVProgress *progress = nullptr);
 };

@@ -1,5 +1,6 @@
 #include "io/QVImportMapping.h"
 
+#include "model/QVList.h"
 #include "values/QVLocalization.h"
 
 #include <QDateTime>
@@ -38,6 +39,19 @@ QString QVImportMapping::runningDateFormat()
             parts.append(QStringLiteral("%Y"));
     }
     return parts.join(u' ');
+}
+
+std::vector<QVColumnPtr> QVImportMapping::columnsShownThenHidden(const QVList &list)
+{
+    std::vector<QVColumnPtr> columns;
+    for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
+        if (QVColumnPtr column = list.columnAtIndex(c))
+            columns.push_back(std::move(column));
+    // The list keeps its columns in title order.
+    for (const QVColumnPtr &column : list.columns())
+        if (column && !list.isColumnVisible(*column))
+            columns.push_back(column);
+    return columns;
 }
 
 qsizetype QVImportMapping::numberOfFieldsOn() const
@@ -134,6 +148,58 @@ qsizetype QVImportMapping::setFieldOn(bool on, qsizetype row)
     }
     mFields.insert(to, std::move(field));
     return to;
+}
+
+void QVImportMapping::switchAllFields()
+{
+    const bool anyOff = std::any_of(mFields.cbegin(), mFields.cend(), [](const Field &field) { return !field.on; });
+    for (Field &field : mFields)
+        field.on = anyOff;
+    std::stable_sort(mFields.begin(), mFields.end(), [](const Field &a, const Field &b) {
+        return a.on != b.on ? a.on : a.fieldIndex < b.fieldIndex;
+    });
+}
+
+void QVImportMapping::assignTemplateColumn(qsizetype row, const QString &identifier)
+{
+    if (row < 0 || row >= mFields.size())
+        return;
+    const QString former = mFields[row].templateIdentifier;
+    if (!identifier.isEmpty() && identifier != former) {
+        for (qsizetype k = 0; k < mFields.size(); ++k) {
+            if (k != row && mFields[k].templateIdentifier == identifier) {
+                mFields[k].templateIdentifier = former;
+                mFields[k].on = !former.isEmpty();
+                break;
+            }
+        }
+    }
+    mFields[row].templateIdentifier = identifier;
+    mFields[row].on = !identifier.isEmpty();
+}
+
+std::optional<qsizetype> QVImportMapping::dropPosition(qsizetype row, qsizetype dropRow) const
+{
+    if (row < 0 || row >= mFields.size() || !mFields[row].on || numberOfFieldsOn() < 2)
+        return std::nullopt;
+    qsizetype lastOn = -1;
+    for (qsizetype k = 0; k < mFields.size(); ++k)
+        if (mFields[k].on)
+            lastOn = k;
+    // The rows that are on stay together: a drop below them lands after them.
+    const qsizetype target = std::clamp<qsizetype>(dropRow, 0, lastOn + 1);
+    if (target == row || target == row + 1)
+        return std::nullopt;
+    return row < target ? target - 1 : target;
+}
+
+bool QVImportMapping::dropField(qsizetype row, qsizetype dropRow)
+{
+    const std::optional<qsizetype> to = dropPosition(row, dropRow);
+    if (!to)
+        return false;
+    mFields.move(row, *to);
+    return true;
 }
 
 std::optional<QVariant> QVImportMapping::readNumber(const QString &field) const

@@ -26,9 +26,13 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <vector>
+
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QVList;
 
 class QVImportMapping
 {
@@ -83,6 +87,10 @@ public:
     // "%d %m %Y" in the order of the running locale (QVLocalization).
     static QString runningDateFormat();
 
+    // The columns of a list in the order the mapping sheets offer them: the
+    // shown ones in their display order, then the hidden ones by title.
+    static std::vector<QVColumnPtr> columnsShownThenHidden(const QVList &list);
+
     QList<Field> &fields() { return mFields; }
     const QList<Field> &fields() const { return mFields; }
     qsizetype numberOfFieldsOn() const;
@@ -104,6 +112,22 @@ public:
     // Switches a row on or off; it moves among the rows that are on by
     // its field index (on), or behind them (off). Answers its new row.
     qsizetype setFieldOn(bool on, qsizetype row);
+    // Every row on when one is off, else every row off; the rows then come
+    // on before off, each kind in field order.
+    void switchAllFields();
+    // Template mode: the template column (by identifier) a row fills, on;
+    // none switches it off. A column is filled by one row: the row that had
+    // it takes this row's former column in exchange (on), or none (off).
+    void assignTemplateColumn(qsizetype row, const QString &identifier);
+
+    // Reordering the rows that are on by dragging one of them: where `row`
+    // goes when dropped between rows at `dropRow` (0 before the first row,
+    // the row count after the last). A drop past the last row that is on
+    // lands just after it. Nothing for a refused drop: a row that is off,
+    // fewer than two rows on, or a place where the row already stands.
+    std::optional<qsizetype> dropPosition(qsizetype row, qsizetype dropRow) const;
+    // Moves it there; false when refused.
+    bool dropField(qsizetype row, qsizetype dropRow);
 
     // The type check: each row's field of the sample line (the middle line
     // of the file), trimmed, read by the row's type; a failed reading marks

@@ -10,5 +10,13 @@ namespace QVImportProfileKeys {
 inline const QString kColumnsKey = QStringLiteral("QVList_Profil_Columns");
 inline const QString kOnKey = QStringLiteral("QVColumnOn");
 inline const QString kIdentifierKey = QStringLiteral("QVColumn_ID");
+// The number format numbers are read with, an archived formatter.
+inline const QString kNumberFormatKey = QStringLiteral("QVList_Profil_Number_Format");
+// A column's title and type, as a profile keeps them.
+inline const QString kColumnTitleKey = QStringLiteral("QVColumn_Titre");
+inline const QString kColumnTypeKey = QStringLiteral("QVColumn_Type");
+// The template the fields fill (its file), and the item of the column menu.
+inline const QString kModelKey = QStringLiteral("QVList_Profil_Model");
+inline const QString kColumnMenuKey = QStringLiteral("QVList_Profil_Column");
 
 } // namespace QVImportProfileKeys

@@ -2,6 +2,8 @@
 
 #include "io/QVImportProfileKeys.h"
 #include "io/QVTextCodec.h"
+#include "platform/QVKeyedArchiver.h"
+#include "platform/QVKeyedUnarchiver.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVLocalization.h"
 #include "values/QVNumberFormatter.h"
@@ -15,6 +17,7 @@ namespace {
 
 using QVImportProfileKeys::kColumnsKey;
 using QVImportProfileKeys::kIdentifierKey;
+using QVImportProfileKeys::kNumberFormatKey;
 using QVImportProfileKeys::kOnKey;
 
 const QString kSeparatorKey = QStringLiteral("QVList_Profil_Field_Separator");
@@ -22,7 +25,7 @@ const QString kDelimiterKey = QStringLiteral("QVList_Profil_Field_Delimiter");
 const QString kEncodingKey = QStringLiteral("QVList_Profil_File_Encoding");
 const QString kLineStartKey = QStringLiteral("QVList_Profil_Line_Start");
 const QString kTargetKey = QStringLiteral("QVList_Profil_Column");
-const QString kNumberFormatKey = QStringLiteral("QVList_Profil_Number_Format");
+const QString kDecimalChoiceKey = QStringLiteral("QVList_Profil_Decimal_Separator");
 const QString kDateOrderKey = QStringLiteral("QVList_Profil_Date_Order");
 const QString kIndexKey = QStringLiteral("QVColumnIndex");
 const QString kTitleKey = QStringLiteral("QVColumnTitle");
@@ -57,7 +60,7 @@ QString QVTextImportOptions::dateFormatOfOrder(int order)
     }
 }
 
-void QVTextImportOptions::applyFormats()
+QVNumberFormatterPtr QVTextImportOptions::formatterOfNumberFormat(int numberFormat)
 {
     auto number = std::make_shared<QVNumberFormatter>(*QVNumberFormatter::defaultFormatter());
     if (numberFormat == DecimalComma) {
@@ -67,7 +70,13 @@ void QVTextImportOptions::applyFormats()
         number->setDecimalSeparator(QStringLiteral("."));
         number->setThousandSeparator(QStringLiteral(","));
     }
-    mapping.setNumberFormatter(std::move(number));
+    return number;
+}
+
+void QVTextImportOptions::applyFormats()
+{
+    mapping.setNumberFormatter(chosenNumberFormatter ? chosenNumberFormatter->copy()
+                                                     : formatterOfNumberFormat(numberFormat));
     mapping.setDateFormatter(std::make_shared<QVDateFormatter>(dateFormatOfOrder(dateOrder), false));
 }
 
@@ -131,6 +140,15 @@ bool QVTextImportOptions::OtherDateOrders::readDifferently(const QString &text,
     return false;
 }
 
+bool QVTextImportOptions::isCodeOfDigits(QStringView text)
+{
+    // A postal code, a telephone number, a reference: its leading zero
+    // would be lost as a number ("06000" shown as 6000).
+    const QStringView digits = text.trimmed();
+    return digits.size() >= 2 && digits.front() == u'0' &&
+           std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser, quint32 sampleLines)
 {
     const quint32 titlesLine = mapping.lineStart() - 1;
@@ -165,17 +183,15 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser, quint32 sam
     for (qsizetype f = 0; f < fields.size(); ++f) {
         QVImportMapping::Field &field = fields[f];
         const std::vector<QString> &texts = samples[size_t(f)];
-        const bool any = !texts.empty();
+        // One code of digits makes a column of codes, which keeps them as written.
+        const bool any = !texts.empty() && std::none_of(texts.cbegin(), texts.cend(), isCodeOfDigits);
         // Dates are read only when the samples are not all numbers, since a
         // column of numbers is typed so whatever they read as in dates.
-        const bool numbers = std::all_of(texts.cbegin(), texts.cend(), readsAsNumber);
-        const bool dates = !numbers && std::all_of(texts.cbegin(), texts.cend(), [&](const QString &text) {
+        const bool numbers = any && std::all_of(texts.cbegin(), texts.cend(), readsAsNumber);
+        const bool dates = any && !numbers && std::all_of(texts.cbegin(), texts.cend(), [&](const QString &text) {
             return mapping.fieldIsDateSample(text);
         });
-        field.type = !any      ? QVColumn::Text
-                     : numbers ? QVColumn::Number
-                     : dates   ? QVColumn::Date
-                               : QVColumn::Text;
+        field.type = numbers ? QVColumn::Number : dates ? QVColumn::Date : QVColumn::Text;
         field.typeError = false;
     }
 }
@@ -264,7 +280,11 @@ QVariantMap QVTextImportOptions::profile() const
     profile.insert(kEncodingKey, encoding);
     profile.insert(kLineStartKey, mapping.lineStart());
     profile.insert(kTargetKey, int(mapping.targetMode()));
-    profile.insert(kNumberFormatKey, numberFormat);
+    // The formatter the numbers are read with, archived; an older profile
+    // holds the decimal separator's choice (a number) instead.
+    profile.insert(kNumberFormatKey,
+                   QVKeyedArchiver::archivedDataWithRootObject(qvVariantFromObject(mapping.numberFormatter())));
+    profile.insert(kDecimalChoiceKey, numberFormat);
     profile.insert(kDateOrderKey, dateOrder);
     QVariantList columns;
     for (const QVImportMapping::Field &field : mapping.fields()) {
@@ -294,9 +314,17 @@ void QVTextImportOptions::applyProfile(const QVariantMap &profile)
     if (const int mode = profile.value(kTargetKey).toInt(&ok);
         ok && (mode == QVImportMapping::FirstLineTitles || mode == QVImportMapping::AutomaticTitles))
         mapping.setTargetMode(QVImportMapping::TargetMode(mode));
-    if (const int n = profile.value(kNumberFormatKey).toInt(&ok);
-        ok && (n == DecimalPoint || n == DecimalComma))
+    const QVariant number = profile.value(kNumberFormatKey);
+    if (number.typeId() == QMetaType::QByteArray) {
+        if (auto formatter = qvObjectFromVariant<QVNumberFormatter>(QVKeyedUnarchiver::unarchiveObjectWithData(
+                number.toByteArray(), {QStringLiteral("QVNumberFormatter")})))
+            chosenNumberFormatter = std::move(formatter);
+        if (const int n = profile.value(kDecimalChoiceKey).toInt(&ok); ok && (n == DecimalPoint || n == DecimalComma))
+            numberFormat = n;
+    } else if (const int n = number.toInt(&ok); ok && (n == DecimalPoint || n == DecimalComma)) {
         numberFormat = n;
+        chosenNumberFormatter.reset();
+    }
     if (const int d = profile.value(kDateOrderKey).toInt(&ok); ok && d >= DayMonthYear && d <= YearMonthDay)
         dateOrder = d;
     applyFormats();

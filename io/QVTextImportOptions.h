@@ -15,6 +15,7 @@
 #include "io/QVFileParser.h"
 #include "io/QVImportMapping.h"
 #include "platform/QVError.h"
+#include "values/QVNumberFormatter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -44,6 +45,9 @@ public:
     QString separator;    // "\t", ";", "," or another one-character text
     QString quote;        // empty or "\""
     int numberFormat = DecimalPoint;
+    // One of the user's number formats chosen in its stead: its separators
+    // read the numbers. None: the decimal separator of numberFormat.
+    QVNumberFormatterConstPtr chosenNumberFormatter;
     int dateOrder = DayMonthYear;
     QVImportMapping mapping;
 
@@ -57,6 +61,9 @@ public:
     static QVTextImportOptions guessedFrom(const QVFileParser &parser);
     // Gives the mapping the formatters of the number and date choices.
     void applyFormats();
+    // The number format the mapping reads with: the chosen one, else the
+    // one of the decimal separator.
+    static QVNumberFormatterPtr formatterOfNumberFormat(int numberFormat);
     // Makes the parser read as the options say (only what differs is set,
     // each setter re-reading the file).
     void applyToParser(QVFileParser &parser) const;
@@ -83,7 +90,11 @@ public:
     // The mapping's rows rebuilt for the parser's fields (new-column modes),
     // each typed by what its samples read as: a number when every sample
     // not empty reads as one, else a date when every one reads as a date.
+    // A sample of digits with a leading zero (isCodeOfDigits) is text.
     void buildFieldsFor(const QVFileParser &parser, quint32 sampleLines = 200);
+    // Digits only, at least two, the first a zero ("06000", "007"): a code
+    // to keep as written, not a number ("0" and "0,5" are numbers).
+    static bool isCodeOfDigits(QStringView text);
     // Import into a list: field k fills the k-th of `identifiers`.
     void buildTemplateFieldsFor(const QVFileParser &parser, const QStringList &identifiers);
 

@@ -7,6 +7,9 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "platform/QVKeyedArchiver.h"
+#include "platform/QVKeyedUnarchiver.h"
+#include "platform/QVProgress.h"
 #include "platform/QVUserDefaults.h"
 
 #include <QHash>
@@ -17,6 +20,8 @@
 namespace {
 
 using QVImportProfileKeys::kColumnsKey;
+using QVImportProfileKeys::kIdentifierKey;
+using QVImportProfileKeys::kNumberFormatKey;
 using QVImportProfileKeys::kOnKey;
 
 // A treatment read from the defaults or a profile: a number that fits in
@@ -148,18 +153,32 @@ void QVVCardMappingOptions::setFieldOn(int row, bool on)
         mapping.fields()[row].on = on;
 }
 
+void QVVCardMappingOptions::setTreatmentsBeforeLoad(QVFileParserVCF &parser) const
+{
+    for (const Treatment &treatment : kTreatments)
+        (parser.*treatment.set)(this->*treatment.member);
+}
+
 void QVVCardMappingOptions::readCards(QVFileParserVCF &parser)
 {
     giveTreatments(*this, parser);
-    buildFieldsFor(parser);
+    buildFieldsFor(parser, mapping.targetMode() == QVImportMapping::Template ? mTemplateColumns
+                                                                             : QList<TemplateColumn>());
 }
 
-void QVVCardMappingOptions::buildFieldsFor(const QVFileParserVCF &parser)
+void QVVCardMappingOptions::buildFieldsFor(const QVFileParserVCF &parser,
+                                           const QList<TemplateColumn> &templateColumns)
 {
-    // Fields keep their on state by title across a change of treatment.
-    QHash<QString, bool> before;
+    // What the user chose for a field stays while its code does.
+    QHash<quint32, QVImportMapping::Field> before;
     for (const QVImportMapping::Field &field : mapping.fields())
-        before.insert(field.title, field.on);
+        before.insert(field.code, field);
+    const bool usesTemplate = !templateColumns.isEmpty();
+    // The choices of rows that filled a template's columns are not those of new columns.
+    const bool keeps = !usesTemplate && mapping.targetMode() != QVImportMapping::Template;
+    mapping.setTargetMode(usesTemplate ? QVImportMapping::Template : QVImportMapping::AutomaticTitles);
+    const QList<TemplateColumn> columns = templateColumns;
+    mTemplateColumns = columns;
     QList<QVImportMapping::Field> &fields = mapping.fields();
     fields.clear();
     for (const QVFileParserVCF::Field &field : parser.fieldsDescription()) {
@@ -168,23 +187,70 @@ void QVVCardMappingOptions::buildFieldsFor(const QVFileParserVCF &parser)
         row.code = field.code;
         row.type = field.type == QVFileParserVCF::kDateFieldType ? QVColumn::Date : QVColumn::Text;
         row.fieldIndex = qint32(fields.size());
-        row.on = before.value(row.title, true);
+        row.on = true;
+        if (usesTemplate) {
+            // Field k fills the k-th template column.
+            const qsizetype k = fields.size();
+            row.on = k < columns.size();
+            if (row.on) {
+                row.templateIdentifier = columns[k].identifier;
+                row.type = columns[k].type;
+            }
+        } else if (keeps && before.contains(field.code)) {
+            const QVImportMapping::Field &was = before[field.code];
+            row.on = was.on;
+            row.typedTitle = was.typedTitle;
+            if (!was.typedTitle.isEmpty())
+                row.title = was.typedTitle;
+            row.type = was.type;
+        }
         fields.append(row);
     }
 }
 
-std::unique_ptr<QVList> QVVCardMappingOptions::buildList(QVFileParserVCF &parser, QVError *error) const
+void QVVCardMappingOptions::assignTemplateColumn(int row, const TemplateColumn &column)
+{
+    QList<QVImportMapping::Field> &fields = mapping.fields();
+    if (row < 0 || row >= fields.size())
+        return;
+    const QString former = fields[row].templateIdentifier;
+    const quint32 formerType = fields[row].type;
+    mapping.assignTemplateColumn(row, column.identifier);
+    fields[row].type = column.type;
+    // The row that gave its column up took this row's former one.
+    for (qsizetype k = 0; k < fields.size(); ++k)
+        if (k != row && !former.isEmpty() && fields[k].templateIdentifier == former)
+            fields[k].type = formerType;
+}
+
+std::unique_ptr<QVList> QVVCardMappingOptions::buildList(QVFileParserVCF &parser, QVError *error,
+                                                         QVProgress *progress) const
 {
     giveTreatments(*this, parser);
-    std::unique_ptr<QVList> list = QVImportBuilder::makeListFromVCardParser(parser, mapping);
+    QVImportMapping reading = mapping;
+    reading.setNumberFormatter(numberFormatter ? numberFormatter->copy() : nullptr);
+    std::unique_ptr<QVList> list = QVImportBuilder::makeListFromVCardParser(parser, reading, nullptr, progress);
     if (!list) {
-        if (error)
+        if (error && !QVProgress::isCancelled(progress))
             *error = QVError(QVError::FileUnreadableError);
         return nullptr;
     }
     if (makesCategoryTasks(parser))
         QVCategoryTasks::addCategoryTasks(*list, parser.categories());
     return list;
+}
+
+bool QVVCardMappingOptions::fillTemplateList(QVList &templateList, QVFileParserVCF &parser,
+                                             QVProgress *progress) const
+{
+    giveTreatments(*this, parser);
+    QVImportMapping reading = mapping;
+    reading.setNumberFormatter(numberFormatter ? numberFormatter->copy() : nullptr);
+    if (!QVImportBuilder::fillTemplateListFromVCardParser(templateList, parser, reading, progress))
+        return false;
+    if (makesCategoryTasks(parser))
+        QVCategoryTasks::addCategoryTasks(templateList, parser.categories());
+    return true;
 }
 
 QString QVVCardMappingOptions::fieldTitle(const QString &name)
@@ -222,11 +288,22 @@ QVariantMap QVVCardMappingOptions::profile() const
     QVariantMap profile;
     for (const Treatment &treatment : kTreatments)
         profile.insert(QLatin1String(treatment.profileKey), qint64(this->*treatment.member));
+    if (numberFormatter)
+        profile.insert(kNumberFormatKey,
+                       QVKeyedArchiver::archivedDataWithRootObject(qvVariantFromObject(numberFormatter->copy())));
+    const bool usesTemplate = mapping.targetMode() == QVImportMapping::Template;
     QVariantList columns;
     for (const QVImportMapping::Field &field : mapping.fields()) {
         QVariantMap column;
         column.insert(QLatin1String(kContentTypeKey), qint64(field.code));
         column.insert(kOnKey, field.on);
+        if (usesTemplate) {
+            if (!field.templateIdentifier.isEmpty())
+                column.insert(kIdentifierKey, field.templateIdentifier);
+        } else {
+            column.insert(QVImportProfileKeys::kColumnTitleKey, field.typedTitle.isEmpty() ? field.title : field.typedTitle);
+            column.insert(QVImportProfileKeys::kColumnTypeKey, field.type);
+        }
         columns.append(column);
     }
     if (!columns.isEmpty())
@@ -234,19 +311,71 @@ QVariantMap QVVCardMappingOptions::profile() const
     return profile;
 }
 
-void QVVCardMappingOptions::applyProfile(const QVariantMap &profile, QVFileParserVCF &parser)
+void QVVCardMappingOptions::applyProfile(const QVariantMap &profile, QVFileParserVCF &parser,
+                                         const QList<TemplateColumn> &templateColumns)
 {
     for (const Treatment &treatment : kTreatments)
         this->*treatment.member = treatmentOf(profile.value(QLatin1String(treatment.profileKey)), 0);
-    readCards(parser);
+    numberFormatter.reset();
+    if (const QVariant number = profile.value(kNumberFormatKey); number.typeId() == QMetaType::QByteArray)
+        numberFormatter = qvObjectFromVariant<QVNumberFormatter>(QVKeyedUnarchiver::unarchiveObjectWithData(
+            number.toByteArray(), {QStringLiteral("QVNumberFormatter")}));
+    giveTreatments(*this, parser);
+    buildFieldsFor(parser, templateColumns);
     // Fields are matched by code: the file's may come in another order.
-    QHash<quint32, bool> on;
-    for (const QVariant &item : profile.value(kColumnsKey).toList()) {
-        const QVariantMap column = item.toMap();
-        on.insert(treatmentOf(column.value(QLatin1String(kContentTypeKey)), 0),
-                  column.value(kOnKey).toBool());
+    QList<QVariantMap> known;
+    for (const QVariant &item : profile.value(kColumnsKey).toList())
+        if (item.typeId() == QMetaType::QVariantMap)
+            known.append(item.toMap());
+    if (known.isEmpty())
+        return;
+    const auto codeOf = [](const QVariantMap &column) {
+        return treatmentOf(column.value(QLatin1String(kContentTypeKey)), 0);
+    };
+    QList<QVImportMapping::Field> &fields = mapping.fields();
+    if (!templateColumns.isEmpty()) {
+        for (QVImportMapping::Field &field : fields) {
+            field.templateIdentifier.clear();
+            field.on = false;
+            for (const QVariantMap &column : std::as_const(known)) {
+                if (codeOf(column) != field.code)
+                    continue;
+                const QString identifier = column.value(kIdentifierKey).toString();
+                for (const TemplateColumn &templateColumn : templateColumns)
+                    if (!identifier.isEmpty() && templateColumn.identifier == identifier) {
+                        field.templateIdentifier = identifier;
+                        field.type = templateColumn.type;
+                        field.on = column.value(kOnKey).toBool();
+                    }
+                break;
+            }
+        }
+        return;
     }
-    if (!on.isEmpty())
-        for (QVImportMapping::Field &field : mapping.fields())
-            field.on = on.value(field.code, false);
+    // The profile's fields first, in its order, as it says; the others after, off.
+    QList<QVImportMapping::Field> ordered;
+    QList<QVImportMapping::Field> rest = fields;
+    for (const QVariantMap &column : std::as_const(known)) {
+        const quint32 code = codeOf(column);
+        const auto it = std::find_if(rest.begin(), rest.end(),
+                                     [code](const QVImportMapping::Field &field) { return field.code == code; });
+        if (it == rest.end())
+            continue;
+        QVImportMapping::Field field = *it;
+        rest.erase(it);
+        field.on = column.value(kOnKey).toBool();
+        if (const QString title = column.value(QVImportProfileKeys::kColumnTitleKey).toString(); !title.isEmpty() && title != field.title) {
+            field.typedTitle = title;
+            field.title = title;
+        }
+        bool ok = false;
+        if (const uint type = column.value(QVImportProfileKeys::kColumnTypeKey).toUInt(&ok); ok && QVColumn::isValidType(type))
+            field.type = type;
+        ordered.append(field);
+    }
+    for (QVImportMapping::Field &field : rest) {
+        field.on = false;
+        ordered.append(field);
+    }
+    fields = ordered;
 }

@@ -18,6 +18,7 @@
 #include "io/QVFileParserVCF.h"
 #include "io/QVImportMapping.h"
 #include "platform/QVError.h"
+#include "values/QVNumberFormatter.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -25,6 +26,7 @@
 #include <memory>
 
 class QVList;
+class QVProgress;
 
 class QVVCardMappingOptions
 {
@@ -86,14 +88,36 @@ public:
     // The parser's treatments set to these (the cards read again only when
     // one differs), then the rows rebuilt for its fields.
     void readCards(QVFileParserVCF &parser);
-    // The rows rebuilt for the parser's fields; a field keeps the on state
-    // of the row of the same title.
-    void buildFieldsFor(const QVFileParserVCF &parser);
+    // The treatments given to a parser about to load: it reads its cards
+    // once, under them.
+    void setTreatmentsBeforeLoad(QVFileParserVCF &parser) const;
+    // The rows rebuilt for the parser's fields, one per field in the
+    // parser's order: new columns, a field keeping what the user chose for
+    // it (on, title, type) while its code stays; or, in template mode, the
+    // template's columns `templateColumns` (identifier and type), field k
+    // filling the k-th of them.
+    struct TemplateColumn
+    {
+        QString identifier;
+        quint32 type = 0;
+    };
+    void buildFieldsFor(const QVFileParserVCF &parser, const QList<TemplateColumn> &templateColumns = {});
+    // Template mode: the template column a row fills (its identifier and
+    // type), the row that had it taking this row's former one.
+    void assignTemplateColumn(int row, const TemplateColumn &column);
+
+    // The number format numbers are read with; none: the default.
+    QVNumberFormatterConstPtr numberFormatter;
 
     // The new list of the cards: the parser read with these treatments, the
     // fields that are on as its columns, and the category tasks. Nothing,
-    // with the error, when no list can be made.
-    std::unique_ptr<QVList> buildList(QVFileParserVCF &parser, QVError *error = nullptr) const;
+    // with the error, when no list can be made or the progress is cancelled
+    // (no error then).
+    std::unique_ptr<QVList> buildList(QVFileParserVCF &parser, QVError *error = nullptr,
+                                      QVProgress *progress = nullptr) const;
+    // Template mode: a template's list of the new document's own, filled in
+    // place; false when cancelled.
+    bool fillTemplateList(QVList &templateList, QVFileParserVCF &parser, QVProgress *progress = nullptr) const;
 
     // The title of a field of the parser's description ("VCF_EMAIL_WORK"):
     // its name in the string tables, or its kind's and type's, else the
@@ -116,11 +140,16 @@ public:
     static constexpr const char *kProfilesKey = "QVList_Open_File_Parser_VCF_Profils_Archived";
     static constexpr const char *kContentTypeKey = "QVColumn_Content_Type";
     QVariantMap profile() const;
-    // The profile's treatments (a missing or damaged one reads as 0), the
-    // cards read again and the rows rebuilt, then each row imported as the
-    // profile's column of its field code says; rows of codes the profile
-    // does not know are left out, unless it names no column at all.
-    void applyProfile(const QVariantMap &profile, QVFileParserVCF &parser);
+    // The profile's treatments (a missing or damaged one reads as 0) and
+    // number format, the cards read again and the rows rebuilt; then, by
+    // field code, what the profile says of each field. New columns: the
+    // fields it knows come first, in its order, with its titles, types and
+    // on states; the others follow, off. Template mode
+    // (`templateColumns`): each field takes the template column the
+    // profile gave its code, when the template still has it; the others
+    // fill nothing. A profile that names no field leaves the rows as built.
+    void applyProfile(const QVariantMap &profile, QVFileParserVCF &parser,
+                      const QList<TemplateColumn> &templateColumns = {});
 
     // The six treatments, in the order of the keys above.
     struct Treatment
@@ -132,4 +161,8 @@ public:
         quint32 (QVFileParserVCF::*get)() const;
     };
     static const Treatment kTreatments[6];
+
+private:
+    // Template mode: the template's columns the rows were built for.
+    QList<TemplateColumn> mTemplateColumns;
 };

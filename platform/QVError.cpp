@@ -60,6 +60,8 @@ QString QVError::messageOfCode(int code, const QVariantMap &userInfo)
         break;
     case SpreadsheetFileError:
         return QVLocalizedString(QStringLiteral("QVError_Folder_XLS_File_Open_Error"));
+    case XMLFileError:
+        return QVLocalizedString(QStringLiteral("QVError_Folder_XML_File_Open_Error"));
     case ImportNotSupportedYetError:
         fileKey = "QVError_Import_Not_Supported_Yet_File";
         break;

@@ -19,6 +19,11 @@ void installApplicationCommands()
 {
     QVAppCommands::Commands commands;
     commands.showPreferences = [] { QVPreferencesController::sharedController().showPreferencesWindow(); };
+    commands.showPreferencePane = [](const QString &paneName) {
+        QVPreferencesController &preferences = QVPreferencesController::sharedController();
+        preferences.showPreferencesWindow();
+        preferences.loadPreferencePaneNamed(paneName);
+    };
     commands.showReleaseNotes = [] { QVReleaseNotesWindow::sharedWindow().showReleaseNotesWindow(); };
     // Every mail program takes the link: the panels serve them all.
     commands.sendComment = [] { QVCommentPanel::sharedPanel().showCommentPanel(); };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -474,6 +475,11 @@ bool QVNumberFormatPattern::valueForString(QStringView text, double *value, cons
     if (t.size() >= 2 && t.front() == u'(' && t.back() == u')') {
         negative = true;
         t = t.mid(1, t.size() - 2);
+    }
+    // What a division by zero shows reads back as what it was.
+    if (t.trimmed() == QStringView(u"\u221E")) {
+        *value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
     }
 
     const bool dotIsDecimal =

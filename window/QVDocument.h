@@ -88,6 +88,9 @@ class QVListDocument;
 class QVListTableLayout;
 class QVProgress;
 class QVTextImportOptions;
+class QVFileParser;
+class QVFileParserVCF;
+class QVVCardMappingOptions;
 class QVSheetPresenter;
 class QVSplitView;
 class QVTabView;
@@ -578,8 +581,14 @@ private:
     void headerTitleEditTerminated(QVTableView &table, qint32 column, const QString &title,
                                    quint16 character);
     void importFailed(const QVError &error, bool closes);
+    // The file is read (behind the progress sheet when large), then its
+    // mapping sheet shows.
     void beginTextImport(const QString &path, const QString &type, bool intoList);
+    void showTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &path, bool intoList);
     void beginVCardImport(const QString &path, const QString &type);
+    void showVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser, const QString &path);
+    void buildListFromVCardFile(const QString &path, std::shared_ptr<QVFileParserVCF> parser,
+                                const QVVCardMappingOptions &options, std::shared_ptr<QVList> templateList);
     void runImportJob(const QString &path, std::function<void(QVProgress &)> job,
                       std::function<void(bool cancelled)> finished);
     // Runs the job at once on this thread, or, when it is long, on the
@@ -593,12 +602,13 @@ private:
     bool isLongJobOverSelection() const;
     // `templateList`: the template's list, the new document's own, that the
     // mapping's template mode fills.
-    void buildListFromTextFile(const QString &path, const QString &type, const QVTextImportOptions &options,
-                               std::shared_ptr<QVList> templateList = nullptr);
+    void buildListFromTextFile(const QString &path, std::shared_ptr<QVFileParser> parser,
+                               const QVTextImportOptions &options, std::shared_ptr<QVList> templateList = nullptr);
     void finishNewList(std::shared_ptr<QVList> list, const QVError &error, bool cancelled,
                        const QString &path);
     void saveBesideImportedFile(const QString &path);
-    void importTextFile(const QString &path, const QString &type, const QVTextImportOptions &options);
+    void importTextFile(const QString &path, std::shared_ptr<QVFileParser> parser,
+                        const QVTextImportOptions &options);
     void importEarlierList(const QString &path);
     void reportImport(const QVListDocument::ImportReport &report, const QStringList &unmapped = {});
 

@@ -7,6 +7,7 @@
 
 #include "table/QVListTableLayout.h"
 
+#include "app/QVAppCommands.h"
 #include "appearance/QVRelief.h"
 #include "document/QVListDocument.h"
 #include "io/QVConvertFiles.h"
@@ -38,13 +39,13 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <functional>
+
 namespace {
 
 using QVLocalized::text;
 
-// Lines the mapping sheet's preview reads of a file.
-constexpr quint32 kPreviewLines = 1000;
-// Files below this size are imported at once, without a progress sheet.
+// Files below this size are read and imported at once, without a progress sheet.
 constexpr qint64 kProgressSheetBytes = 4 * 1024 * 1024;
 
 // "Name.quirel" beside the imported file, or "Name 2.quirel" ... when taken.
@@ -65,6 +66,32 @@ struct BuiltList
     std::shared_ptr<QVList> list;
     QVError error;
 };
+
+// A file read and indexed by a job, for its mapping sheet.
+template <typename Parser> struct LoadedFile
+{
+    std::unique_ptr<Parser> parser;
+    QVError error;
+};
+
+// The whole file read and loaded: a text file indexed with its fields
+// counted on every line, a vCard file read into cards (`prepare` gives it
+// its treatments first).
+template <typename Parser>
+void loadFile(LoadedFile<Parser> &loaded, const QString &path, const QString &type,
+              const std::function<void(Parser &)> &prepare = {})
+{
+    std::optional<QByteArray> data = QVFileParser::readFileData(path, &loaded.error);
+    if (!data)
+        return;
+    auto parser = std::make_unique<Parser>(*data, type, path);
+    data.reset();
+    if (prepare)
+        prepare(*parser);
+    if (!parser->load(&loaded.error))
+        return;
+    loaded.parser = std::move(parser);
+}
 
 } // namespace
 
@@ -92,30 +119,50 @@ void QVDocument::importFailed(const QVError &error, bool closes)
 
 void QVDocument::beginTextImport(const QString &path, const QString &type, bool intoList)
 {
-    QVError error;
-    std::unique_ptr<QVFileParser> preview;
-    if (const auto head = QVTextImportOptions::readHead(path, kPreviewLines, &error)) {
-        preview = std::make_unique<QVFileParser>(head->bytes, type, path);
-        if (!preview->load(&error) || preview->lineCount() == 0) {
-            if (error.isNull() || preview->lineCount() == 0)
-                error = QVError::withFilePath(QVError::FileEmptyError, QFileInfo(path).fileName());
-            preview.reset();
-        }
-    }
-    if (!preview) {
-        importFailed(error, !intoList);
-        return;
-    }
-    auto *sheet = new QVTextMappingSheet(std::move(preview), QFileInfo(path).fileName(),
-                                         intoList ? &mDocument->list() : nullptr, mWindow.get());
+    // The whole file is read and indexed before the sheet shows, behind the
+    // progress sheet when it is large: the sheet offers every field some
+    // line holds, and the import then reads the same parser.
+    auto loaded = std::make_shared<LoadedFile<QVFileParser>>();
     QPointer<QVDocument> self(this);
-    sheetPresenter().beginSheet(sheet, [self, sheet, path, type, intoList](int result) {
+    runImportJob(
+        path, [loaded, path, type](QVProgress &) { loadFile<QVFileParser>(*loaded, path, type); },
+        [self, loaded, path, intoList](bool cancelled) {
+            if (!self)
+                return;
+            if (cancelled) {
+                if (!intoList)
+                    self->closeNow();
+                return;
+            }
+            if (loaded->parser && loaded->parser->lineCount() == 0) {
+                loaded->error = QVError::withFilePath(QVError::FileEmptyError, QFileInfo(path).fileName());
+                loaded->parser.reset();
+            }
+            if (!loaded->parser) {
+                self->importFailed(loaded->error, !intoList);
+                return;
+            }
+            self->showTextMappingSheet(std::move(loaded->parser), path, intoList);
+        });
+}
+
+void QVDocument::showTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &path, bool intoList)
+{
+    auto *sheet = new QVTextMappingSheet(std::move(parser), QFileInfo(path).fileName(),
+                                         intoList ? &mDocument->list() : nullptr, mWindow.get());
+    sheet->setPresenter(&sheetPresenter());
+    connect(sheet, &QVTextMappingSheet::defineNumberFormatRequested, this,
+            [] { QVAppCommands::qvShowPreferencePane(text("QV_Preference_Pane_Numbers")); });
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginSheet(sheet, [self, sheet, path, intoList](int result) {
         const QVTextImportOptions options = sheet->options();
         // The template's list is read anew: the new document owns it.
         QVError templateError;
         std::shared_ptr<QVList> templateList =
             result == QDialog::Accepted ? sheet->templateDocumentList(&templateError) : nullptr;
         const bool templateLost = sheet->templateIndex() >= 0 && !templateList;
+        std::shared_ptr<QVFileParser> parser =
+            result == QDialog::Accepted ? std::shared_ptr<QVFileParser>(sheet->takeParser()) : nullptr;
         sheet->deleteLater();
         if (!self)
             return;
@@ -126,11 +173,11 @@ void QVDocument::beginTextImport(const QString &path, const QString &type, bool 
             return;
         }
         if (intoList)
-            self->importTextFile(path, type, options);
+            self->importTextFile(path, std::move(parser), options);
         else if (templateLost)
             self->importFailed(templateError, true);
         else
-            self->buildListFromTextFile(path, type, options, std::move(templateList));
+            self->buildListFromTextFile(path, std::move(parser), options, std::move(templateList));
     });
 }
 
@@ -141,22 +188,30 @@ void QVDocument::runImportJob(const QString &path, std::function<void(QVProgress
                QFileInfo(path).size() >= kProgressSheetBytes, std::move(job), std::move(finished));
 }
 
-void QVDocument::buildListFromTextFile(const QString &path, const QString &type,
+void QVDocument::buildListFromTextFile(const QString &path, std::shared_ptr<QVFileParser> parser,
                                        const QVTextImportOptions &options,
                                        std::shared_ptr<QVList> templateList)
 {
     auto built = std::make_shared<BuiltList>();
+    // The job lets the parser go as soon as every column is filled.
+    auto held = std::make_shared<std::unique_ptr<QVFileParser>>();
+    if (parser)
+        *held = std::make_unique<QVFileParser>(std::move(*parser));
+    parser.reset();
     QPointer<QVDocument> self(this);
     runImportJob(
         path,
-        [built, path, type, options, templateList](QVProgress &progress) {
-            std::unique_ptr<QVFileParser> parser = options.parserOfFile(path, type, &built->error);
-            if (parser && templateList) {
-                if (QVImportBuilder::fillTemplateListFromFileParser(*templateList, std::move(parser),
+        [built, held, options, templateList](QVProgress &progress) {
+            std::unique_ptr<QVFileParser> reading = std::move(*held);
+            if (!reading)
+                return;
+            options.applyToParser(*reading);
+            if (templateList) {
+                if (QVImportBuilder::fillTemplateListFromFileParser(*templateList, std::move(reading),
                                                                     options.mapping, &progress))
                     built->list = templateList;
-            } else if (parser) {
-                built->list = QVImportBuilder::makeListFromFileParser(std::move(parser), options.mapping,
+            } else {
+                built->list = QVImportBuilder::makeListFromFileParser(std::move(reading), options.mapping,
                                                                       nullptr, &progress);
             }
         },
@@ -206,21 +261,46 @@ void QVDocument::saveBesideImportedFile(const QString &path)
 
 void QVDocument::beginVCardImport(const QString &path, const QString &type)
 {
-    QVError error;
-    std::optional<QByteArray> data = QVFileParser::readFileData(path, &error);
-    auto parser = data ? std::make_shared<QVFileParserVCF>(*data, type, path) : nullptr;
-    if (parser && !parser->load(&error))
-        parser.reset();
-    if (!parser) {
-        importFailed(error, true);
-        return;
-    }
+    // The cards are read behind the progress sheet when the file is large,
+    // under the treatments the last import left, which the sheet starts with.
+    auto loaded = std::make_shared<LoadedFile<QVFileParserVCF>>();
+    QPointer<QVDocument> self(this);
+    const QVVCardMappingOptions remembered = QVVCardMappingOptions::remembered();
+    runImportJob(
+        path,
+        [loaded, path, type, remembered](QVProgress &) {
+            loadFile<QVFileParserVCF>(*loaded, path, type,
+                                      [&remembered](QVFileParserVCF &parser) {
+                                          remembered.setTreatmentsBeforeLoad(parser);
+                                      });
+        },
+        [self, loaded, path](bool cancelled) {
+            if (!self)
+                return;
+            if (cancelled)
+                self->closeNow();
+            else if (!loaded->parser)
+                self->importFailed(loaded->error, true);
+            else
+                self->showVCardMappingSheet(std::shared_ptr<QVFileParserVCF>(std::move(loaded->parser)), path);
+        });
+}
+
+void QVDocument::showVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser, const QString &path)
+{
     // The treatments start as the last import left them.
     auto *sheet = new QVVCardMappingSheet(parser, QVVCardMappingOptions::remembered(),
                                           QFileInfo(path).fileName(), mWindow.get());
+    sheet->setPresenter(&sheetPresenter());
+    connect(sheet, &QVVCardMappingSheet::defineNumberFormatRequested, this,
+            [] { QVAppCommands::qvShowPreferencePane(text("QV_Preference_Pane_Numbers")); });
     QPointer<QVDocument> self(this);
     sheetPresenter().beginSheet(sheet, [self, sheet, parser, path](int result) {
         const QVVCardMappingOptions options = sheet->options();
+        QVError templateError;
+        std::shared_ptr<QVList> templateList =
+            result == QDialog::Accepted ? sheet->templateDocumentList(&templateError) : nullptr;
+        const bool templateLost = sheet->templateIndex() >= 0 && !templateList;
         sheet->deleteLater();
         if (!self)
             return;
@@ -228,11 +308,33 @@ void QVDocument::beginVCardImport(const QString &path, const QString &type)
             self->closeNow();
             return;
         }
+        if (templateLost) {
+            self->importFailed(templateError, true);
+            return;
+        }
         options.rememberTreatments();
-        QVError failure;
-        std::unique_ptr<QVList> list = options.buildList(*parser, &failure);
-        self->finishNewList(std::move(list), failure, false, path);
+        self->buildListFromVCardFile(path, parser, options, std::move(templateList));
     });
+}
+
+void QVDocument::buildListFromVCardFile(const QString &path, std::shared_ptr<QVFileParserVCF> parser,
+                                        const QVVCardMappingOptions &options,
+                                        std::shared_ptr<QVList> templateList)
+{
+    auto built = std::make_shared<BuiltList>();
+    QPointer<QVDocument> self(this);
+    runImportJob(
+        path,
+        [built, parser, options, templateList](QVProgress &progress) {
+            if (!templateList)
+                built->list = options.buildList(*parser, &built->error, &progress);
+            else if (options.fillTemplateList(*templateList, *parser, &progress))
+                built->list = templateList;
+        },
+        [self, built, path](bool cancelled) {
+            if (self)
+                self->finishNewList(std::move(built->list), built->error, cancelled, path);
+        });
 }
 
 // ---- the Import command
@@ -271,28 +373,55 @@ void QVDocument::importFile(const QString &path)
                                  QVAlert::okButtonTitle()),
             [](int) {});
         return;
+    case QVConvertFiles::FileKind::Spreadsheet:
+    case QVConvertFiles::FileKind::XML:
+        // What the user can do instead: save it as text in the program
+        // that made it.
+        sheetPresenter().beginAlert(
+            QVAlert::withButtons(QVAlert::Style::Warning, QLatin1String(QVAlert::kApplicationAlertTitle),
+                                 text(QVConvertFiles::fileKindForType(type) == QVConvertFiles::FileKind::XML
+                                          ? "QVError_Folder_XML_File_Open_Error"
+                                          : "QVError_Folder_XLS_File_Open_Error"),
+                                 QVAlert::okButtonTitle()),
+            [](int) {});
+        return;
     default:
         importFailed(QVError::withFilePath(QVError::FileUnreadableError, QFileInfo(path).fileName()), false);
         return;
     }
 }
 
-void QVDocument::importTextFile(const QString &path, const QString &type, const QVTextImportOptions &options)
+void QVDocument::importTextFile(const QString &path, std::shared_ptr<QVFileParser> parser,
+                                const QVTextImportOptions &options)
 {
-    QVError error;
-    std::unique_ptr<QVFileParser> parser = options.parserOfFile(path, type, &error);
     if (!parser) {
-        importFailed(error, false);
+        importFailed(QVError::withFilePath(QVError::FileUnreadableError, QFileInfo(path).fileName()), false);
         return;
     }
-    QVListDocument::ImportReport report;
-    if (!mDocument->importFromFileParser(*parser, options.mapping, &report)) {
-        importFailed(QVError::withFilePath(QVError::FileEmptyError, QFileInfo(path).fileName()), false);
-        return;
-    }
-    reportImport(report);
+    // The new rows are made aside on the thread pool, behind the progress
+    // sheet when the file is large, and appended as one step once made: a
+    // cancelled import leaves the list as it was.
+    auto plan = std::make_shared<std::shared_ptr<QVListDocument::ImportPlan>>();
+    const QVListDocument *document = mDocument.get();
+    QPointer<QVDocument> self(this);
+    runImportJob(
+        path,
+        [plan, parser, options, document](QVProgress &progress) {
+            options.applyToParser(*parser);
+            *plan = document->planImportFromFileParser(*parser, options.mapping, &progress);
+        },
+        [self, plan, path](bool cancelled) {
+            if (!self || cancelled)
+                return;
+            QVListDocument::ImportReport report;
+            if (!*plan || !self->mDocument->applyImportPlan(**plan, &report)) {
+                self->importFailed(QVError::withFilePath(QVError::FileEmptyError, QFileInfo(path).fileName()),
+                                   false);
+                return;
+            }
+            self->reportImport(report);
+        });
 }
-
 void QVDocument::importEarlierList(const QString &path)
 {
     QVError error;
@@ -385,12 +514,7 @@ QByteArray QVDocument::reliefImage(const QVHTMLExport::Relief &relief) const
 {
     // As tall as the grid draws the row; a strip, or a cell's width when
     // the relief shades from side to side.
-    double height = mLayout->computedSousTotalHeight();
-    if (relief.kind == QLatin1String("tete"))
-        height = mLayout->rowHeight() + 6;
-    else if (relief.kind == QLatin1String("total"))
-        height = mLayout->computedTotalHeight();
-    const QSize size(relief.acrossTheCell() ? 100 : 10, std::max(1, int(std::lround(height))));
+    const QSize size(relief.acrossTheCell() ? 100 : 10, std::max(1, int(std::lround(relief.height))));
     const QImage image = QVRelief::sharedManager().buildBreakImageWithSize(
         size, relief.code, QVColorAdditions::qvColorFromValue(relief.color), relief.alpha);
     QByteArray png;
@@ -425,11 +549,18 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
     } else {
         QVHTMLExport::Options html =
             options.htmlOptions(hasTotal, QFileInfo(displayName()).completeBaseName());
+        // The rows as high as the grid lays them out.
+        html.heights.row = mLayout->rowHeight();
+        html.heights.header = mLayout->rowHeight() + 6;
+        html.heights.total = mLayout->computedTotalHeight();
+        html.heights.runningSum = mLayout->computedCumulHeight();
+        html.heights.subtotal = mLayout->computedSousTotalHeight();
+        html.heights.emptyLine = mLayout->computedLigneVideHeight();
         if (html.site) {
             // The reliefs are drawn here, on the window's thread, before the
             // job starts: the few images a site holds.
             QHash<QString, QByteArray> images;
-            for (const QVHTMLExport::Relief &relief : QVHTMLExport::reliefsOfList(*list))
+            for (const QVHTMLExport::Relief &relief : QVHTMLExport::reliefsOfList(*list, html.heights))
                 images.insert(relief.kind, reliefImage(relief));
             html.drawRelief = [images](const QVHTMLExport::Relief &relief) {
                 return images.value(relief.kind);

@@ -4,28 +4,47 @@
 #include "io/QVImportProfiles.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 QVEarlierListMappingSheet::QVEarlierListMappingSheet(const QVList &source,
                                                      const QVEarlierListMappingOptions &options,
                                                      const QString &fileName, QWidget *parent)
-    : QDialog(parent), mSource(source), mOptions(options)
+    : QDialog(parent), mSource(source), mOptions(options), mDefaults(options)
 {
     setObjectName(QLatin1String(kObjectName));
     setWindowTitle(qvFormat(QVLocalized::text("Import_Titre_Importer"), {fileName}));
     setWindowModality(Qt::WindowModal);
 
     auto *layout = new QVBoxLayout(this);
-    mProfiles = new QVProfileBar(false, this);
+    mProfiles = new QVProfileBar(true, this);
     layout->addWidget(mProfiles);
+    auto *browser = new QHBoxLayout;
+    mPrevious = new QToolButton(this);
+    mPrevious->setObjectName(QStringLiteral("previousRow"));
+    mPrevious->setArrowType(Qt::LeftArrow);
+    mNext = new QToolButton(this);
+    mNext->setObjectName(QStringLiteral("nextRow"));
+    mNext->setArrowType(Qt::RightArrow);
+    mRowText = new QLabel(this);
+    mRowText->setObjectName(QStringLiteral("rowText"));
+    browser->addWidget(mPrevious);
+    browser->addWidget(mRowText);
+    browser->addWidget(mNext);
+    browser->addStretch();
+    layout->addLayout(browser);
+    connect(mPrevious, &QToolButton::clicked, this, &QVEarlierListMappingSheet::showPreviousRow);
+    connect(mNext, &QToolButton::clicked, this, &QVEarlierListMappingSheet::showNextRow);
     mTable = new QTableWidget(this);
     mTable->setObjectName(QStringLiteral("columns"));
     mTable->verticalHeader()->hide();
@@ -42,6 +61,7 @@ QVEarlierListMappingSheet::QVEarlierListMappingSheet(const QVList &source,
     connect(mProfiles, &QVProfileBar::applyRequested, this, &QVEarlierListMappingSheet::applyProfile);
     connect(mProfiles, &QVProfileBar::saveRequested, this, &QVEarlierListMappingSheet::saveProfile);
     connect(mProfiles, &QVProfileBar::deleteRequested, this, &QVEarlierListMappingSheet::deleteProfile);
+    connect(mProfiles, &QVProfileBar::resetRequested, this, &QVEarlierListMappingSheet::reset);
     reloadProfiles();
     reload();
 }
@@ -51,7 +71,67 @@ QVEarlierListMappingSheet::~QVEarlierListMappingSheet() = default;
 void QVEarlierListMappingSheet::setOptions(const QVEarlierListMappingOptions &options)
 {
     mOptions = options;
+    changed();
     reload();
+}
+
+void QVEarlierListMappingSheet::setPresenter(QVSheetPresenter *presenter)
+{
+    mProfiles->setPresenter(presenter);
+}
+
+void QVEarlierListMappingSheet::changed()
+{
+    mProfileChanged = true;
+    mResetEnabled = true;
+    reloadProfiles(mProfileInForce);
+}
+
+void QVEarlierListMappingSheet::showNextRow()
+{
+    const int count = int(mSource.numberOfRecordedRows());
+    mShownRow = count == 0 ? 0 : mShownRow >= count ? 1 : mShownRow + 1;
+    reload();
+}
+
+void QVEarlierListMappingSheet::showPreviousRow()
+{
+    // From the titles or the first row, round to the last.
+    const int count = int(mSource.numberOfRecordedRows());
+    mShownRow = count == 0 ? 0 : mShownRow <= 1 ? count : mShownRow - 1;
+    reload();
+}
+
+QString QVEarlierListMappingSheet::shownRowText() const
+{
+    if (mShownRow == 0)
+        return QVLocalized::text("Titre des colonnes");
+    return qvFormat(QVLocalized::text("Ligne %d/%d"), {mShownRow, qint64(mSource.numberOfRecordedRows())});
+}
+
+QString QVEarlierListMappingSheet::shownValue(int row) const
+{
+    if (row < 0 || row >= mOptions.sourceCount())
+        return QString();
+    if (mShownRow == 0)
+        return QVDelimitedTextExport::flattenedTitle(mOptions.sourceTitles()[row]);
+    const QVColumnPtr column = mSource.columnWithIdentifier(mOptions.sourceIdentifiers()[row]);
+    if (!column || quint32(mShownRow - 1) >= mSource.numberOfRecordedRows())
+        return QString();
+    // As the earlier list shows it.
+    const QVFormatter *formatter = column->columnPattern() ? column->columnPattern()->formatter().get() : nullptr;
+    return column->stringValueAtLocationFormatter(quint32(mShownRow - 1), formatter);
+}
+
+void QVEarlierListMappingSheet::reset()
+{
+    mOptions = mDefaults;
+    mShownRow = mSource.numberOfRecordedRows() > 0 ? 1 : 0;
+    mProfileInForce.clear();
+    mProfileChanged = false;
+    mResetEnabled = false;
+    reload();
+    reloadProfiles();
 }
 
 void QVEarlierListMappingSheet::reload()
@@ -67,8 +147,7 @@ void QVEarlierListMappingSheet::reload()
             new QTableWidgetItem(QVDelimitedTextExport::flattenedTitle(mOptions.sourceTitles()[row]));
         title->setFlags(Qt::ItemIsEnabled);
         mTable->setItem(row, 0, title);
-        auto *example = new QTableWidgetItem(
-            mSource.numberOfDisplayedRows() > 0 ? mSource.stringForRowColumn(0, quint32(row)) : QString());
+        auto *example = new QTableWidgetItem(shownValue(row));
         example->setFlags(Qt::ItemIsEnabled);
         mTable->setItem(row, 1, example);
         auto *target = new QComboBox(mTable);
@@ -78,8 +157,10 @@ void QVEarlierListMappingSheet::reload()
                             identifier);
         target->setCurrentIndex(std::max(0, target->findData(mOptions.destination(row))));
         connect(target, &QComboBox::activated, this, [this, row, target] {
-            if (mOptions.setDestination(row, target->currentData().toString()))
+            if (mOptions.setDestination(row, target->currentData().toString())) {
+                changed();
                 reload();
+            }
         });
         mTable->setCellWidget(row, 2, target);
     }
@@ -90,13 +171,17 @@ void QVEarlierListMappingSheet::reload()
                                           : qvFormat(QVLocalized::text("Import_Colonnes_Non_Importees"),
                                                      {unmapped.join(QStringLiteral(", "))}));
     mUnmapped->setVisible(!unmapped.isEmpty());
+    mRowText->setText(shownRowText());
 }
 
 // ---- profiles
 
 void QVEarlierListMappingSheet::reloadProfiles(const QString &current)
 {
-    mProfiles->reload(QVImportProfiles::names(QVEarlierListMappingOptions::kProfilesKey), current);
+    const QStringList names = QVImportProfiles::names(QVEarlierListMappingOptions::kProfilesKey);
+    mProfileInForce = names.contains(current) ? current : QString();
+    mProfiles->reload(names, mProfileInForce, mProfileChanged);
+    mProfiles->setResetEnabled(mResetEnabled);
 }
 
 void QVEarlierListMappingSheet::saveProfile(const QString &name)
@@ -104,6 +189,7 @@ void QVEarlierListMappingSheet::saveProfile(const QString &name)
     if (name.trimmed().isEmpty())
         return;
     QVImportProfiles::save(QVEarlierListMappingOptions::kProfilesKey, name, mOptions.profile());
+    mProfileChanged = false;
     reloadProfiles(name.trimmed());
 }
 
@@ -114,6 +200,8 @@ void QVEarlierListMappingSheet::applyProfile(const QString &name)
     if (!profile)
         return;
     mOptions.applyProfile(*profile);
+    mProfileChanged = false;
+    mResetEnabled = true;
     reload();
     reloadProfiles(name);
 }
@@ -121,5 +209,5 @@ void QVEarlierListMappingSheet::applyProfile(const QString &name)
 void QVEarlierListMappingSheet::deleteProfile(const QString &name)
 {
     QVImportProfiles::remove(QVEarlierListMappingOptions::kProfilesKey, name);
-    reloadProfiles();
+    reloadProfiles(mProfileInForce);
 }

@@ -4,7 +4,9 @@
 // (one without formula) or is left out. It edits an options value
 // (io/QVEarlierListMappingOptions) and nothing else, and tells which source
 // columns go nowhere, so that the user knows what will be left out.
-// Profiles are saved and applied through the options' profile form.
+// Profiles are saved and applied through the options' profile form. A row
+// browser shows the earlier list's column titles first, then its rows one
+// by one, beside the columns they would fill.
 
 #include "io/QVEarlierListMappingOptions.h"
 
@@ -14,6 +16,8 @@ class QLabel;
 class QTableWidget;
 class QVList;
 class QVProfileBar;
+class QVSheetPresenter;
+class QToolButton;
 
 class QVEarlierListMappingSheet : public QDialog
 {
@@ -29,9 +33,23 @@ public:
 
     const QVEarlierListMappingOptions &options() const { return mOptions; }
     void setOptions(const QVEarlierListMappingOptions &options);
+    void setPresenter(QVSheetPresenter *presenter);
+
+    // The row browser: 0 shows the column titles, n the earlier list's
+    // row n; next and previous go round the rows.
+    int shownRow() const { return mShownRow; }
+    void showNextRow();
+    void showPreviousRow();
+    QString shownRowText() const;
+    // The text shown for source column `row`.
+    QString shownValue(int row) const;
+
+    // Back to the columns paired by title, row 1 shown, no profile.
+    void reset();
 
 private:
     void reload();
+    void changed();
     void reloadProfiles(const QString &current = QString());
     void saveProfile(const QString &name);
     void applyProfile(const QString &name);
@@ -39,7 +57,15 @@ private:
 
     const QVList &mSource;
     QVEarlierListMappingOptions mOptions;
+    QVEarlierListMappingOptions mDefaults;
     QTableWidget *mTable = nullptr;
     QLabel *mUnmapped = nullptr;
     QVProfileBar *mProfiles = nullptr;
+    QString mProfileInForce;
+    bool mProfileChanged = false;
+    bool mResetEnabled = false;
+    int mShownRow = 0;
+    QLabel *mRowText = nullptr;
+    QToolButton *mPrevious = nullptr;
+    QToolButton *mNext = nullptr;
 };

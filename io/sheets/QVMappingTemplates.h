@@ -11,6 +11,8 @@
 
 #include "platform/QVError.h"
 
+#include <QComboBox>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,7 @@
 #include <memory>
 
 class QVList;
+class QVSheetPresenter;
 
 class QVMappingTemplates
 {
@@ -40,8 +43,32 @@ public:
     // then the other families, each in the order the source gives.
     static QList<Template> templates();
     // The columns of a target list (a template's, or the open list of an
-    // import) that fields can fill: the shown ones without a formula, in
-    // the order shown.
+    // import) that fields can fill, those without a formula: the shown ones
+    // in the order shown, then the hidden ones by title.
     static QStringList fillableColumns(const QVList &list);
+    // The template a profile names by its file, among those given, with its
+    // kept list; -1 and nothing when the file went or no longer reads, in
+    // which case the user is told (an alert through the presenter) when the
+    // profile named one at all.
+    static int templateOfProfile(const QList<Template> &templates, const QString &path,
+                                 QVSheetPresenter &presenter, std::shared_ptr<const QVList> &list);
     static inline const QString kTopFamily = QStringLiteral(" ");
+};
+
+// The menu of what a new list's fields fill: new columns (the first item),
+// or one of the personal templates, listed by family under titles that
+// cannot be chosen, the top family first.
+
+class QVMappingTemplateMenu : public QComboBox
+{
+    Q_OBJECT
+public:
+    QVMappingTemplateMenu(const QString &newColumnsTitle, const QList<QVMappingTemplates::Template> &templates,
+                          QWidget *parent = nullptr);
+
+    // The template's index among those given; -1: new columns.
+    void select(int templateIndex);
+
+signals:
+    void chosen(int templateIndex);
 };

@@ -1,6 +1,19 @@
 #include "io/sheets/QVTextFieldsModel.h"
 
+#include "model/QVColumn.h"
+#include "platform/QVBundle.h"
+
+#include <QDataStream>
+#include <QMimeData>
+
 QVTextFieldsModel::QVTextFieldsModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+QList<QVTextFieldsModel::Choice> QVTextFieldsModel::typeChoices()
+{
+    return {{QVLocalized::text("Import_Type_Texte"), quint32(QVColumn::Text)},
+            {QVLocalized::text("Import_Type_Nombre"), quint32(QVColumn::Number)},
+            {QVLocalized::text("Import_Type_Date"), quint32(QVColumn::Date)}};
+}
 
 void QVTextFieldsModel::setRows(QList<Row> rows, QList<Choice> targets, QList<Choice> types)
 {
@@ -124,16 +137,22 @@ bool QVTextFieldsModel::setData(const QModelIndex &index, const QVariant &value,
 Qt::ItemFlags QVTextFieldsModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
-        return Qt::NoItemFlags;
+        return mDragsRows ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
+    const Qt::ItemFlags drop = mDragsRows ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
+    // A row is dragged once the press has selected it: the rows that can
+    // move are selectable, the others not.
+    const Qt::ItemFlags drag = mDragsRows && index.row() < mRows.size() && mRows[index.row()].on
+                                   ? Qt::ItemIsDragEnabled | Qt::ItemIsSelectable
+                                   : Qt::NoItemFlags;
     switch (index.column()) {
     case FieldColumn:
-        return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+        return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | drag | drop;
     case TargetColumn:
-        return Qt::ItemIsEnabled | Qt::ItemIsEditable;
+        return Qt::ItemIsEnabled | Qt::ItemIsEditable | drag | drop;
     case TypeColumn:
-        return fillsColumns() ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsEditable;
+        return (fillsColumns() ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsEditable) | drag | drop;
     default:
-        return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | drag | drop;
     }
 }
 
@@ -142,4 +161,70 @@ QVariant QVTextFieldsModel::headerData(int section, Qt::Orientation orientation,
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return mHeaderTitles.value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// ---- dragging rows
+
+QStringList QVTextFieldsModel::mimeTypes() const
+{
+    return {QString::fromLatin1(kDragType)};
+}
+
+QMimeData *QVTextFieldsModel::mimeData(const QModelIndexList &indexes) const
+{
+    if (!mDragsRows || indexes.isEmpty())
+        return nullptr;
+    // The dragged rows, after the model that holds them: a drop reads only
+    // drags of its own table.
+    QList<int> rows;
+    for (const QModelIndex &index : indexes)
+        if (!rows.contains(index.row()))
+            rows.append(index.row());
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint64(quintptr(this)) << rows;
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(kDragType), bytes);
+    return data;
+}
+
+std::optional<int> QVTextFieldsModel::draggedRow(const QMimeData *data) const
+{
+    if (!mDragsRows || !data || !data->hasFormat(QString::fromLatin1(kDragType)))
+        return std::nullopt;
+    QDataStream in(data->data(QString::fromLatin1(kDragType)));
+    quint64 from = 0;
+    QList<int> rows;
+    in >> from >> rows;
+    // The first dragged row decides.
+    if (in.status() != QDataStream::Ok || from != quint64(quintptr(this)) || rows.isEmpty() || rows.front() < 0 ||
+        rows.front() >= mRows.size())
+        return std::nullopt;
+    return rows.front();
+}
+
+bool QVTextFieldsModel::drop(const QMimeData *data, int row, const QModelIndex &parent, bool test) const
+{
+    const std::optional<int> dragged = draggedRow(data);
+    if (!dragged || !onDropped)
+        return false;
+    // Onto a row: between the rows, at it; past the rows: after the last.
+    const int dropRow = row >= 0 ? row : parent.isValid() ? parent.row() : int(mRows.size());
+    return onDropped(*dragged, dropRow, test);
+}
+
+bool QVTextFieldsModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
+                                        const QModelIndex &parent) const
+{
+    return action == Qt::MoveAction && drop(data, row, parent, true);
+}
+
+bool QVTextFieldsModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
+                                     const QModelIndex &parent)
+{
+    if (action == Qt::MoveAction)
+        drop(data, row, parent, false);
+    // The sheet has moved the row and given the rows anew: the view must not
+    // take the dragged row away as it does after a move.
+    return false;
 }

@@ -14,8 +14,10 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QVTextFieldsModel : public QAbstractTableModel
 {
@@ -47,6 +49,8 @@ public:
     };
 
     explicit QVTextFieldsModel(QObject *parent = nullptr);
+    // The types a new column may take: text, number, date.
+    static QList<Choice> typeChoices();
 
     // `targets`: the columns a field may fill (the first choice is none);
     // empty for new columns, whose types are `types`.
@@ -57,8 +61,16 @@ public:
     const QList<Choice> &choicesOf(int column) const;
     void setHeaderTitles(const QStringList &titles);
 
+    // Rows that are on may be dragged to another place among them (new
+    // columns come in the rows' order); see QVImportMapping::dropPosition.
+    void setDragsRows(bool drags) { mDragsRows = drags; }
+    static constexpr const char *kDragType = "kQVColumnTableViewDragType";
+
     // The user's changes, by row.
     std::function<void(int, bool)> onToggled;
+    // A dragged row dropped between rows (0: before the first); false when
+    // the drop is refused.
+    std::function<bool(int row, int dropRow, bool test)> onDropped;
     std::function<void(int, const QString &)> onTitleEdited;
     std::function<void(int, quint32)> onTypeChosen;
     std::function<void(int, const QString &)> onTargetChosen;
@@ -69,8 +81,21 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
 
 private:
+    // The dragged row of a drag of this model; nothing for another drag.
+    std::optional<int> draggedRow(const QMimeData *data) const;
+    bool drop(const QMimeData *data, int row, const QModelIndex &parent, bool test) const;
+
+    bool mDragsRows = false;
     QList<Row> mRows;
     QList<Choice> mTargets;
     QList<Choice> mTypes;

@@ -2,6 +2,7 @@
 
 #include "io/QVImportProfiles.h"
 #include "io/QVTextCodec.h"
+#include "io/sheets/QVNumberFormatMenu.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
 #include "io/sheets/QVTextFieldsDelegate.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,34 +73,24 @@ QString separatorName(const QString &separator)
     return QStringLiteral("« %1 »").arg(separator);
 }
 
-QString typeName(quint32 type)
-{
-    switch (type) {
-    case QVColumn::Number:
-        return text("Import_Type_Nombre");
-    case QVColumn::Date:
-        return text("Import_Type_Date");
-    default:
-        return text("Import_Type_Texte");
-    }
-}
-
-const QList<quint32> kTypes{QVColumn::Text, QVColumn::Number, QVColumn::Date};
+// The separators the menu names; "Autre" stands for any other.
+const QStringList kMenuSeparators{QStringLiteral("\t"), QStringLiteral(";"), QStringLiteral(",")};
+constexpr int kOtherSeparator = -1;
 
 } // namespace
 
-QVTextMappingSheet::QVTextMappingSheet(std::unique_ptr<QVFileParser> preview, const QString &fileName,
+QVTextMappingSheet::QVTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &fileName,
                                        const QVList *target, QWidget *parent)
-    : QDialog(parent), mPreview(std::move(preview)), mTarget(target)
+    : QDialog(parent), mParser(std::move(parser)), mTarget(target)
 {
     setObjectName(QLatin1String(kObjectName));
     setWindowTitle(qvFormat(text(target ? "Import_Titre_Importer" : "Import_Titre_Nouvelle"), {fileName}));
     setWindowModality(Qt::WindowModal);
-    mOptions = QVTextImportOptions::guessedFrom(*mPreview);
+    mOptions = QVTextImportOptions::guessedFrom(*mParser);
     if (mTarget)
-        mOptions.buildTemplateFieldsFor(*mPreview, targetIdentifiers());
+        mOptions.buildTemplateFieldsFor(*mParser, targetIdentifiers());
     else
-        mOptions.buildFieldsFor(*mPreview);
+        mOptions.buildFieldsFor(*mParser);
     mGuesses = mOptions;
     buildInterface();
     reloadControls();
@@ -112,6 +104,7 @@ QVTextMappingSheet::~QVTextMappingSheet()
     mFieldsModel->onTitleEdited = nullptr;
     mFieldsModel->onTypeChosen = nullptr;
     mFieldsModel->onTargetChosen = nullptr;
+    mFieldsModel->onDropped = nullptr;
 }
 
 bool QVTextMappingSheet::warnsNotText() const
@@ -137,7 +130,7 @@ void QVTextMappingSheet::buildInterface()
     mNotTextLabel->setStyleSheet(QStringLiteral("QLabel { background: #fff4ce; color: #4a3b00; "
                                                 "border: 1px solid #e0c060; border-radius: 3px; "
                                                 "padding: 6px; }"));
-    mNotTextLabel->setVisible(mPreview->looksLikeBinary());
+    mNotTextLabel->setVisible(mParser->looksLikeBinary());
     layout->addWidget(mNotTextLabel);
 
     auto *reading = new QGroupBox(text("Import_Lecture"), this);
@@ -149,11 +142,7 @@ void QVTextMappingSheet::buildInterface()
         mEncoding->addItem(encodingName(encoding), encoding);
     form->addRow(text("Import_Encodage"), mEncoding);
     auto *row = new QHBoxLayout;
-    mSeparator = new QComboBox(reading);
-    mSeparator->setObjectName(QStringLiteral("separator"));
-    for (const QString &separator : {QStringLiteral("\t"), QStringLiteral(";"), QStringLiteral(",")})
-        mSeparator->addItem(separatorName(separator), separator);
-    row->addWidget(mSeparator, 1);
+    buildSeparatorChoice(row, reading);
     row->addWidget(new QLabel(text("Import_Guillemet"), reading));
     mQuote = new QComboBox(reading);
     mQuote->setObjectName(QStringLiteral("quote"));
@@ -164,7 +153,7 @@ void QVTextMappingSheet::buildInterface()
     row = new QHBoxLayout;
     mLineStart = new QSpinBox(reading);
     mLineStart->setObjectName(QStringLiteral("lineStart"));
-    mLineStart->setRange(1, int(std::max<quint32>(1, mPreview->lineCount())));
+    mLineStart->setRange(1, int(std::max<quint32>(1, mParser->lineCount())));
     row->addWidget(mLineStart);
     mTitles = new QCheckBox(text("Import_Titres_Premiere_Ligne"), reading);
     mTitles->setObjectName(QStringLiteral("titles"));
@@ -173,10 +162,7 @@ void QVTextMappingSheet::buildInterface()
     row->addStretch();
     form->addRow(text("Import_Premiere_Ligne"), row);
     row = new QHBoxLayout;
-    mNumberFormat = new QComboBox(reading);
-    mNumberFormat->setObjectName(QStringLiteral("numberFormat"));
-    mNumberFormat->addItem(text("Import_Nombres_Point"), int(QVTextImportOptions::DecimalPoint));
-    mNumberFormat->addItem(text("Import_Nombres_Virgule"), int(QVTextImportOptions::DecimalComma));
+    mNumberFormat = new QVNumberFormatMenu(true, reading);
     row->addWidget(mNumberFormat, 1);
     row->addWidget(new QLabel(text("Import_Dates"), reading));
     mDateOrder = new QComboBox(reading);
@@ -207,12 +193,19 @@ void QVTextMappingSheet::buildInterface()
     mFieldsModel->onTargetChosen = [this](int row, const QString &identifier) {
         setFieldTarget(row, identifier);
     };
+    mFieldsModel->onDropped = [this](int row, int dropRow, bool test) {
+        if (test)
+            return !columnsTarget() && mOptions.mapping.dropPosition(row, dropRow).has_value();
+        return dropField(row, dropRow);
+    };
     mFieldsTable = new QTableView(this);
     mFieldsTable->setObjectName(QStringLiteral("fields"));
     mFieldsTable->setModel(mFieldsModel);
     mFieldsTable->setItemDelegate(new QVTextFieldsDelegate(mFieldsTable));
     mFieldsTable->verticalHeader()->hide();
-    mFieldsTable->setSelectionMode(QAbstractItemView::NoSelection);
+    // One row at a time is selected, by the press that may drag it.
+    mFieldsTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    mFieldsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     // A cell's editor opens with the click on it, as its widget did.
     mFieldsTable->setEditTriggers(QAbstractItemView::AllEditTriggers);
     mFieldsTable->horizontalHeader()->setStretchLastSection(true);
@@ -221,6 +214,20 @@ void QVTextMappingSheet::buildInterface()
         std::max(mFieldsTable->verticalHeader()->defaultSectionSize(),
                  QVTextFieldsDelegate::menuHeight(mFieldsTable) + 4));
     mFieldsTable->setMinimumHeight(140);
+    // The fields that are on are put in the order of their columns by
+    // dragging them.
+    mFieldsTable->setDragEnabled(true);
+    mFieldsTable->setAcceptDrops(true);
+    mFieldsTable->setDropIndicatorShown(true);
+    mFieldsTable->setDragDropMode(QAbstractItemView::DragDrop);
+    mFieldsTable->setDefaultDropAction(Qt::MoveAction);
+    mFieldsTable->setDragDropOverwriteMode(false);
+    // The header of the check boxes switches every field.
+    mFieldsTable->horizontalHeader()->setSectionsClickable(true);
+    connect(mFieldsTable->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == QVTextFieldsModel::FieldColumn)
+            switchAllFields();
+    });
     layout->addWidget(mFieldsTable, 1);
 
     mGuessLabel = new QLabel(this);
@@ -243,16 +250,13 @@ void QVTextMappingSheet::buildInterface()
     mMarksLabel->setWordWrap(true);
     layout->addWidget(mMarksLabel);
 
-    addSheetButtons(this, layout, text(mTarget ? "Import_Importer" : "D'accord"));
+    mOkButton = addSheetButtons(this, layout, text(mTarget ? "Import_Importer" : "D'accord"))
+                    ->button(QDialogButtonBox::Ok);
     resize(760, 640);
 
     connect(mEncoding, &QComboBox::currentIndexChanged, this, [this] {
         if (!mReloading)
             setEncoding(mEncoding->currentData().toUInt());
-    });
-    connect(mSeparator, &QComboBox::currentIndexChanged, this, [this] {
-        if (!mReloading)
-            setSeparator(mSeparator->currentData().toString());
     });
     connect(mQuote, &QComboBox::currentIndexChanged, this, [this] {
         if (!mReloading)
@@ -266,10 +270,10 @@ void QVTextMappingSheet::buildInterface()
         if (!mReloading)
             setFirstLineTitles(on);
     });
-    connect(mNumberFormat, &QComboBox::currentIndexChanged, this, [this] {
-        if (!mReloading)
-            setNumberFormat(mNumberFormat->currentData().toInt());
-    });
+    connect(mNumberFormat, &QVNumberFormatMenu::decimalChoiceChosen, this, &QVTextMappingSheet::setNumberFormat);
+    connect(mNumberFormat, &QVNumberFormatMenu::formatterChosen, this, &QVTextMappingSheet::setNumberFormatter);
+    connect(mNumberFormat, &QVNumberFormatMenu::defineRequested, this,
+            &QVTextMappingSheet::defineNumberFormatRequested);
     connect(mDateOrder, &QComboBox::currentIndexChanged, this, [this] {
         if (!mReloading)
             setDateOrder(mDateOrder->currentData().toInt());
@@ -280,33 +284,107 @@ void QVTextMappingSheet::buildInterface()
     connect(mProfiles, &QVProfileBar::resetRequested, this, &QVTextMappingSheet::resetToGuesses);
 }
 
+void QVTextMappingSheet::buildSeparatorChoice(QHBoxLayout *row, QWidget *parent)
+{
+    mSeparator = new QComboBox(parent);
+    mSeparator->setObjectName(QStringLiteral("separator"));
+    for (const QString &separator : kMenuSeparators)
+        mSeparator->addItem(separatorName(separator), separator);
+    mSeparator->insertSeparator(mSeparator->count());
+    mSeparator->addItem(text("Autre"), kOtherSeparator);
+    row->addWidget(mSeparator, 1);
+    // The separator of the user's own, one character.
+    mSeparatorText = new QLineEdit(parent);
+    mSeparatorText->setObjectName(QStringLiteral("separatorText"));
+    mSeparatorText->setMaxLength(1);
+    mSeparatorText->setFixedWidth(mSeparatorText->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12);
+    row->addWidget(mSeparatorText);
+    connect(mSeparator, &QComboBox::activated, this, [this] {
+        if (mReloading)
+            return;
+        const QVariant chosen = mSeparator->currentData();
+        if (chosen.typeId() == QMetaType::QString)
+            setSeparator(chosen.toString());
+        else
+            chooseOtherSeparator();
+    });
+    connect(mSeparatorText, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        if (!mReloading && typed.size() == 1 && typed != mOptions.separator)
+            setSeparator(typed);
+    });
+    // An empty field means the tabulation.
+    connect(mSeparatorText, &QLineEdit::editingFinished, this, [this] {
+        if (!mReloading && mSeparatorText->text().isEmpty() && mOptions.separator != QLatin1String("\t"))
+            setSeparator(QStringLiteral("\t"));
+    });
+}
+
 // --- the choices
+
+QVSheetPresenter &QVTextMappingSheet::presenter()
+{
+    return mPresenter.over(this);
+}
+
+void QVTextMappingSheet::setPresenter(QVSheetPresenter *presenter)
+{
+    mPresenter.setPresenter(presenter);
+    mProfiles->setPresenter(presenter);
+}
+
+std::unique_ptr<QVFileParser> QVTextMappingSheet::takeParser()
+{
+    if (mParser)
+        mOptions.applyToParser(*mParser);
+    return std::move(mParser);
+}
+
+void QVTextMappingSheet::changed()
+{
+    mProfileChanged = true;
+    mResetEnabled = true;
+}
 
 void QVTextMappingSheet::setEncoding(quint32 encoding)
 {
-    if (!mPreview->validateFileEncoding(encoding) && encoding != mPreview->fileEncoding()) {
+    if (!mParser->validateFileEncoding(encoding) && encoding != mParser->fileEncoding()) {
         reloadControls(); // the file does not read in it: the choice goes back
         return;
     }
     mOptions.encoding = encoding;
+    changed();
     rebuildFields();
 }
 
 void QVTextMappingSheet::setSeparator(const QString &separator)
 {
     mOptions.separator = separator;
+    changed();
     rebuildFields();
+}
+
+void QVTextMappingSheet::chooseOtherSeparator()
+{
+    // The character already typed, else none until one is typed.
+    const QString typed = mSeparatorText->text();
+    mOptions.separator = typed.size() == 1 && !kMenuSeparators.contains(typed) ? typed : QString();
+    changed();
+    rebuildFields();
+    mSeparatorText->setFocus();
+    mSeparatorText->selectAll();
 }
 
 void QVTextMappingSheet::setQuote(const QString &quote)
 {
     mOptions.quote = quote;
+    changed();
     rebuildFields();
 }
 
 void QVTextMappingSheet::setLineStart(quint32 line)
 {
-    mOptions.mapping.setLineStart(std::min(line, std::max<quint32>(1, mPreview->lineCount())));
+    mOptions.mapping.setLineStart(std::min(line, std::max<quint32>(1, mParser->lineCount())));
+    changed();
     rebuildFields();
 }
 
@@ -314,13 +392,26 @@ void QVTextMappingSheet::setFirstLineTitles(bool titles)
 {
     mOptions.mapping.setTargetMode(titles ? QVImportMapping::FirstLineTitles
                                           : QVImportMapping::AutomaticTitles);
+    changed();
     rebuildFields();
 }
 
 void QVTextMappingSheet::setNumberFormat(int format)
 {
     mOptions.numberFormat = format;
+    mOptions.chosenNumberFormatter.reset();
     mOptions.applyFormats();
+    changed();
+    rebuildFields();
+}
+
+void QVTextMappingSheet::setNumberFormatter(QVNumberFormatterConstPtr formatter)
+{
+    if (!formatter)
+        return setNumberFormat(mOptions.numberFormat);
+    mOptions.chosenNumberFormatter = std::move(formatter);
+    mOptions.applyFormats();
+    changed();
     rebuildFields();
 }
 
@@ -328,6 +419,7 @@ void QVTextMappingSheet::setDateOrder(int order)
 {
     mOptions.dateOrder = order;
     mOptions.applyFormats();
+    changed();
     rebuildFields();
 }
 
@@ -335,7 +427,13 @@ void QVTextMappingSheet::setFieldOn(int row, bool on)
 {
     if (row < 0 || row >= mOptions.mapping.fields().size())
         return;
-    mOptions.mapping.fields()[row].on = on;
+    if (columnsTarget())
+        mOptions.mapping.fields()[row].on = on;
+    else
+        // A field switched off goes behind those that are on, and back among
+        // them by its place in the line.
+        mOptions.mapping.setFieldOn(on, row);
+    changed();
     reloadControls();
 }
 
@@ -344,6 +442,7 @@ void QVTextMappingSheet::setFieldType(int row, quint32 type)
     if (row < 0 || row >= mOptions.mapping.fields().size() || !QVColumn::isValidType(type))
         return;
     mOptions.mapping.fields()[row].type = type;
+    changed();
     reloadControls();
 }
 
@@ -352,34 +451,52 @@ void QVTextMappingSheet::setFieldTitle(int row, const QString &title)
     if (row < 0 || row >= mOptions.mapping.fields().size())
         return;
     mOptions.mapping.setTitleOfField(title, row);
+    changed();
     reloadControls();
 }
 
 void QVTextMappingSheet::setFieldTarget(int row, const QString &identifier)
 {
-    QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
-    if (row < 0 || row >= fields.size())
+    if (row < 0 || row >= mOptions.mapping.fields().size())
         return;
-    // A column is filled by one field: the field that had it lets it go.
-    if (!identifier.isEmpty())
-        for (QVImportMapping::Field &field : fields)
-            if (field.templateIdentifier == identifier)
-                field.templateIdentifier.clear();
-    fields[row].templateIdentifier = identifier;
-    fields[row].on = !identifier.isEmpty();
+    mOptions.mapping.assignTemplateColumn(row, identifier);
+    changed();
     reloadControls();
+}
+
+void QVTextMappingSheet::switchAllFields()
+{
+    if (columnsTarget() || mOptions.mapping.fields().isEmpty())
+        return;
+    mOptions.mapping.switchAllFields();
+    changed();
+    reloadControls();
+}
+
+bool QVTextMappingSheet::dropField(int row, int dropRow)
+{
+    const std::optional<qsizetype> to = mOptions.mapping.dropPosition(row, dropRow);
+    if (columnsTarget() || !to || !mOptions.mapping.dropField(row, dropRow))
+        return false;
+    changed();
+    reloadControls();
+    // The moved field stays the selected one, where it now stands.
+    if (QItemSelectionModel *selection = mFieldsTable->selectionModel())
+        selection->select(mFieldsModel->index(int(*to), 0),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
 }
 
 void QVTextMappingSheet::rebuildFields()
 {
-    mOptions.applyToParser(*mPreview);
+    mOptions.applyToParser(*mParser);
     // The parser may refuse a choice (an encoding the file does not read in).
-    mOptions.encoding = mPreview->fileEncoding();
+    mOptions.encoding = mParser->fileEncoding();
     const QList<QVImportMapping::Field> before = mOptions.mapping.fields();
     if (columnsTarget()) {
-        mOptions.buildTemplateFieldsFor(*mPreview, targetIdentifiers());
+        mOptions.buildTemplateFieldsFor(*mParser, targetIdentifiers());
     } else {
-        mOptions.buildFieldsFor(*mPreview);
+        mOptions.buildFieldsFor(*mParser);
         // What the user chose for a field stays while the field does.
         for (qsizetype i = 0; i < before.size() && i < mOptions.mapping.fields().size(); ++i) {
             if (!before[i].typedTitle.isEmpty())
@@ -404,6 +521,7 @@ void QVTextMappingSheet::saveProfile(const QString &name)
     noteTemplateInProfile(profile);
     QVImportProfiles::save(profilesKey(), name, profile);
     mProfileInForce = name.trimmed();
+    mProfileChanged = false;
     reloadControls();
 }
 
@@ -415,21 +533,23 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
     QVTextImportOptions applied = mOptions;
     applied.applyProfile(*profile);
     // The file must read in the profile's encoding; else the file's stays.
-    if (!mPreview->validateFileEncoding(applied.encoding))
+    if (!mParser->validateFileEncoding(applied.encoding))
         applied.encoding = mOptions.encoding;
     mOptions.encoding = applied.encoding;
     mOptions.separator = applied.separator;
     mOptions.quote = applied.quote;
     mOptions.numberFormat = applied.numberFormat;
+    mOptions.chosenNumberFormatter = applied.chosenNumberFormatter;
     mOptions.dateOrder = applied.dateOrder;
-    mOptions.mapping.setLineStart(applied.mapping.lineStart());
+    mOptions.mapping.setLineStart(std::min(applied.mapping.lineStart(), std::max<quint32>(1, mParser->lineCount())));
     mOptions.mapping.setTargetMode(applied.mapping.targetMode());
     chooseTemplateOfProfile(*profile);
     mOptions.applyFormats();
     rebuildFields();
     // The rows of the profile over the rows of the file.
     mOptions.applyProfile(*profile);
-    mOptions.encoding = mPreview->fileEncoding();
+    mOptions.encoding = mParser->fileEncoding();
+    mOptions.mapping.setLineStart(std::min(mOptions.mapping.lineStart(), std::max<quint32>(1, mParser->lineCount())));
     if (columnsTarget()) {
         // Columns the list no longer has are not filled.
         const QStringList identifiers = targetIdentifiers();
@@ -440,6 +560,8 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
             }
     }
     mProfileInForce = name;
+    mProfileChanged = false;
+    mResetEnabled = true;
     reloadControls();
     return true;
 }
@@ -453,6 +575,8 @@ void QVTextMappingSheet::deleteProfile(const QString &name)
 void QVTextMappingSheet::resetToGuesses()
 {
     mProfileInForce.clear();
+    mProfileChanged = false;
+    mResetEnabled = false;
     mTemplate = -1;
     mTemplateList.reset();
     mOptions = mGuesses;
@@ -466,31 +590,43 @@ void QVTextMappingSheet::reloadControls()
 {
     mReloading = true;
     const auto select = [](QComboBox *box, const QVariant &value) {
-        int index = box->findData(value);
-        if (index < 0 && value.typeId() == QMetaType::QString) {
-            box->addItem(separatorName(value.toString()), value);
-            index = box->count() - 1;
-        }
-        box->setCurrentIndex(index);
+        box->setCurrentIndex(box->findData(value));
     };
     if (mEncoding->findData(mOptions.encoding) < 0)
         mEncoding->addItem(encodingName(mOptions.encoding), mOptions.encoding);
     select(mEncoding, mOptions.encoding);
-    select(mSeparator, mOptions.separator);
+    reloadSeparator();
     select(mQuote, mOptions.quote);
-    mLineStart->setMaximum(int(std::max<quint32>(1, mPreview->lineCount())));
+    mLineStart->setMaximum(int(std::max<quint32>(1, mParser->lineCount())));
     mLineStart->setValue(int(mOptions.mapping.lineStart()));
     if (mOptions.mapping.targetMode() != QVImportMapping::Template)
         mTitles->setChecked(mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles);
     // A template's columns are titled already: no line of the file titles them.
     mTitles->setEnabled(mTemplate < 0);
     reloadTemplateChoice();
-    select(mNumberFormat, mOptions.numberFormat);
+    mNumberFormat->reload(*mOptions.mapping.numberFormatter(),
+                          mOptions.chosenNumberFormatter ? -1 : mOptions.numberFormat);
     select(mDateOrder, mOptions.dateOrder);
     reloadProfiles();
     reloadFields();
     reloadPreview();
+    // Nothing to import without a field that is on.
+    mOkButton->setEnabled(mOptions.mapping.numberOfFieldsOn() > 0);
     mReloading = false;
+}
+
+void QVTextMappingSheet::reloadSeparator()
+{
+    const QString &separator = mOptions.separator;
+    const int menu = kMenuSeparators.contains(separator) ? mSeparator->findData(separator)
+                                                         : mSeparator->findData(kOtherSeparator);
+    mSeparator->setCurrentIndex(menu);
+    // The field shows the separator; the tabulation, which cannot be seen,
+    // leaves it empty.
+    if (separator != QLatin1String("\t") && (!separator.isEmpty() || !mSeparatorText->hasFocus()))
+        mSeparatorText->setText(separator);
+    else if (separator == QLatin1String("\t"))
+        mSeparatorText->clear();
 }
 
 void QVTextMappingSheet::reloadProfiles()
@@ -498,14 +634,15 @@ void QVTextMappingSheet::reloadProfiles()
     const QStringList names = QVImportProfiles::names(profilesKey());
     if (!names.contains(mProfileInForce))
         mProfileInForce.clear();
-    mProfiles->reload(names, mProfileInForce);
+    mProfiles->reload(names, mProfileInForce, mProfileChanged);
+    mProfiles->setResetEnabled(mResetEnabled);
 }
 
 void QVTextMappingSheet::reloadFields()
 {
     const QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
     const QVList *target = columnsTarget();
-    const QStringList sample = mPreview->fieldsAtLine(mOptions.mapping.firstDataLine() - 1);
+    const QStringList sample = mParser->fieldsAtLine(mOptions.mapping.firstDataLine() - 1);
     QList<QVTextFieldsModel::Row> rows;
     rows.reserve(fields.size());
     for (const QVImportMapping::Field &field : fields) {
@@ -524,9 +661,9 @@ void QVTextMappingSheet::reloadFields()
         for (const QString &identifier : targetIdentifiers())
             targets.append({target->titleOfColumnWithIdentifier(identifier), identifier});
     } else {
-        for (const quint32 t : kTypes)
-            types.append({typeName(t), t});
+        types = QVTextFieldsModel::typeChoices();
     }
+    mFieldsModel->setDragsRows(!target);
     mFieldsModel->setRows(std::move(rows), std::move(targets), std::move(types));
     mFieldsModel->setHeaderTitles({text("Import_Champ"), text("Import_Exemple"),
                                    text(mTarget  ? "Import_Colonne_Liste"
@@ -543,7 +680,7 @@ QString QVTextMappingSheet::guessNote() const
 {
     QString quote = mGuesses.quote.isEmpty() ? text("Import_Aucun") : QStringLiteral("\"");
     QString note = qvFormat(text("Import_Devine"), {separatorName(mGuesses.separator), quote});
-    if (mPreview->fieldCR())
+    if (mParser->fieldCR())
         note += QLatin1Char(' ') + text("Import_Retours_Dans_Champs");
     return note;
 }
@@ -552,7 +689,7 @@ void QVTextMappingSheet::reloadPreview()
 {
     QVTextPreviewModel::Marks counts;
     QVTextPreviewModel::Contents contents =
-        QVTextPreviewModel::contentsOf(*mPreview, mOptions, columnsTarget(), kPreviewRows, &counts);
+        QVTextPreviewModel::contentsOf(*mParser, mOptions, columnsTarget(), kPreviewRows, &counts);
     mUnreadable = counts.unreadable;
     mAmbiguous = counts.ambiguous;
     // Columns as wide as their title or their longest line of text, that

@@ -9,12 +9,17 @@
 // another order. The guessed separator and quote are told plainly above the
 // preview, since a wrong guess is what makes a file import badly.
 //
-// The sheet edits a QVTextImportOptions and nothing else; it reads only the
-// head of the file (the parser it is given). Profiles of its choices are
-// saved, applied, deleted and reset here.
+// The sheet edits a QVTextImportOptions and nothing else. It is given the
+// parser of the whole file, read before it shows: the fields it offers are
+// those of every line (a longer line far down still has its columns), and
+// the first line to import may be any line; the preview shows the first
+// ones. The import then takes the parser over (takeParser), so that the
+// file is read once. Profiles of its choices are saved, applied, deleted
+// and reset here.
 
 #include "io/QVTextImportOptions.h"
 #include "io/sheets/QVMappingTemplates.h"
+#include "io/sheets/QVNestedPresenter.h"
 
 #include <QDialog>
 
@@ -24,9 +29,13 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTableView;
 class QVList;
+class QVNumberFormatMenu;
+class QVProfileBar;
+class QVSheetPresenter;
 class QVTextFieldsModel;
 class QVTextPreviewModel;
 
@@ -38,29 +47,44 @@ public:
     // Rows of the preview.
     static constexpr int kPreviewRows = 40;
 
-    // `preview` reads the file's head; `target` is the open list of an
-    // import (its editable columns are offered), null for a new list.
-    QVTextMappingSheet(std::unique_ptr<QVFileParser> preview, const QString &fileName, const QVList *target,
+    // `parser` reads the whole file; `target` is the open list of an import
+    // (its editable columns are offered), null for a new list.
+    QVTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &fileName, const QVList *target,
                        QWidget *parent = nullptr);
     ~QVTextMappingSheet() override;
 
     const QVTextImportOptions &options() const { return mOptions; }
     bool importsIntoList() const { return mTarget != nullptr; }
-    const QVFileParser &previewParser() const { return *mPreview; }
+    const QVFileParser &previewParser() const { return *mParser; }
+    // The parser, reading the file as the options say, for the import; the
+    // sheet is not to be used afterwards.
+    std::unique_ptr<QVFileParser> takeParser();
+    // Where the sheet asks its questions (the window's presenter).
+    void setPresenter(QVSheetPresenter *presenter);
 
     // What the controls do, for the controls and for tests.
     void setEncoding(quint32 encoding);
+    // A separator of one character (tab, ";", ",", or another: "|", ":"...).
     void setSeparator(const QString &separator);
+    // "Autre": the separator typed in the separator's field.
+    void chooseOtherSeparator();
     void setQuote(const QString &quote);
     void setLineStart(quint32 line);
     void setFirstLineTitles(bool titles);
+    // The decimal separator the numbers are read with
+    // (QVTextImportOptions::NumberFormat), or one of the user's formats.
     void setNumberFormat(int format);
+    void setNumberFormatter(QVNumberFormatterConstPtr formatter);
     void setDateOrder(int order);
     void setFieldOn(int row, bool on);
     void setFieldType(int row, quint32 type);
     void setFieldTitle(int row, const QString &title);
     // Import: the list column a field fills (empty: none).
     void setFieldTarget(int row, const QString &identifier);
+    // The click on the header of the check boxes: every field on, or off.
+    void switchAllFields();
+    // A field dragged among the fields that are on (new columns only).
+    bool dropField(int row, int dropRow);
 
     // New list: the personal templates offered (QVMappingTemplates, read
     // when the sheet opens), and the one whose columns the fields fill, by
@@ -80,10 +104,16 @@ public:
     void deleteProfile(const QString &name);
     // Back to what was guessed from the file.
     void resetToGuesses();
+    // The profile in force (empty: none), and whether a choice changed since
+    // it was applied or saved.
+    const QString &profileInForce() const { return mProfileInForce; }
+    bool profileChanged() const { return mProfileChanged; }
+    QVProfileBar *profileBar() const { return mProfiles; }
 
     // The preview's table, its note on the guesses and how many of its
     // cells are marked.
     QTableView *previewTable() const { return mPreviewTable; }
+    QTableView *fieldsTable() const { return mFieldsTable; }
     const QVTextPreviewModel &previewModel() const { return *mPreviewModel; }
     QString guessNote() const;
     // The file does not look like text: the sheet says so above its choices.
@@ -91,10 +121,18 @@ public:
     int unreadablePreviewCells() const { return mUnreadable; }
     int ambiguousPreviewDates() const { return mAmbiguous; }
 
+signals:
+    // "Définir…" in the number-format menu: the preferences' number formats.
+    void defineNumberFormatRequested();
+
 private:
     void buildInterface();
+    void buildSeparatorChoice(class QHBoxLayout *row, QWidget *parent);
     void rebuildFields();
+    // A choice changed: the profile in force no longer holds.
+    void changed();
     void reloadControls();
+    void reloadSeparator();
     void reloadFields();
     void reloadPreview();
     void reloadProfiles();
@@ -105,11 +143,12 @@ private:
     void buildTemplateChoice(class QBoxLayout *layout);
     void reloadTemplateChoice();
     // Profiles name the chosen template by its file; applying one chooses
-    // it again (new columns when it is gone).
+    // it again (new columns, and the user is told, when it is gone).
     void noteTemplateInProfile(QVariantMap &profile) const;
     void chooseTemplateOfProfile(const QVariantMap &profile);
+    QVSheetPresenter &presenter();
 
-    std::unique_ptr<QVFileParser> mPreview;
+    std::unique_ptr<QVFileParser> mParser;
     QVTextImportOptions mOptions;
     QVTextImportOptions mGuesses;
     const QVList *mTarget = nullptr;
@@ -123,13 +162,17 @@ private:
 
     QComboBox *mEncoding = nullptr;
     QComboBox *mSeparator = nullptr;
+    QLineEdit *mSeparatorText = nullptr;
     QComboBox *mQuote = nullptr;
     QSpinBox *mLineStart = nullptr;
     QCheckBox *mTitles = nullptr;
-    QComboBox *mNumberFormat = nullptr;
+    QVNumberFormatMenu *mNumberFormat = nullptr;
     QComboBox *mDateOrder = nullptr;
-    class QVProfileBar *mProfiles = nullptr;
+    QVProfileBar *mProfiles = nullptr;
     QString mProfileInForce;
+    bool mProfileChanged = false;
+    bool mResetEnabled = false;
+    QVNestedPresenter mPresenter;
     QTableView *mFieldsTable = nullptr;
     QVTextFieldsModel *mFieldsModel = nullptr;
     QTableView *mPreviewTable = nullptr;
@@ -137,4 +180,5 @@ private:
     QLabel *mNotTextLabel = nullptr;
     QLabel *mGuessLabel = nullptr;
     QLabel *mMarksLabel = nullptr;
+    QPushButton *mOkButton = nullptr;
 };

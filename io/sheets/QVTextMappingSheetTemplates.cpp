@@ -3,14 +3,15 @@
 // new document then starts from.
 #include "io/sheets/QVTextMappingSheet.h"
 
+#include "io/QVImportProfileKeys.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "values/gui/QVSheetPresenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStandardItemModel>
 #include <QVariantMap>
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 // The choice's item data for new columns; templates carry their index.
 constexpr int kNewColumnsChoice = -1;
 
-const QString kModelKey = QStringLiteral("QVList_Profil_Model");
+using QVImportProfileKeys::kModelKey;
 
 } // namespace
 
@@ -28,49 +29,22 @@ void QVTextMappingSheet::buildTemplateChoice(QBoxLayout *layout)
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(QVLocalized::text("Import_Colonnes"), this);
     row->addWidget(label);
-    mTemplateChoice = new QComboBox(this);
-    mTemplateChoice->setObjectName(QStringLiteral("templateChoice"));
-    // Sized to its contents when first shown (they do not change after):
-    // a menu that follows its contents makes its list at once.
-    mTemplateChoice->setMinimumContentsLength(24);
-    label->setBuddy(mTemplateChoice);
-    mTemplateChoice->addItem(QVLocalized::text("Import_Nouvelles_Colonnes"), kNewColumnsChoice);
-    auto *items = qobject_cast<QStandardItemModel *>(mTemplateChoice->model());
-    QString family;
-    for (int k = 0; k < mTemplates.size(); ++k) {
-        const QVMappingTemplates::Template &entry = mTemplates[k];
-        if (k == 0 || entry.family != family) {
-            // Each family under a title that cannot be chosen, as in a menu.
-            family = entry.family;
-            mTemplateChoice->insertSeparator(mTemplateChoice->count());
-            mTemplateChoice->addItem(
-                family == QVMappingTemplates::kTopFamily ? QVLocalized::text("Import_Mes_Modeles") : family);
-            if (QStandardItem *title = items ? items->item(mTemplateChoice->count() - 1) : nullptr) {
-                title->setEnabled(false);
-                QFont font = title->font();
-                font.setBold(true);
-                title->setFont(font);
-            }
-        }
-        mTemplateChoice->addItem(entry.title, k);
-    }
-    mTemplateChoice->setEnabled(!mTemplates.isEmpty());
-    row->addWidget(mTemplateChoice);
+    auto *menu = new QVMappingTemplateMenu(QVLocalized::text("Import_Nouvelles_Colonnes"), mTemplates, this);
+    mTemplateChoice = menu;
+    label->setBuddy(menu);
+    row->addWidget(menu);
     row->addStretch();
     layout->addLayout(row);
-    connect(mTemplateChoice, &QComboBox::activated, this, [this] {
-        if (mReloading)
-            return;
-        const QVariant chosen = mTemplateChoice->currentData();
-        if (!chosen.isValid() || !setTemplate(chosen.toInt()))
-            reloadControls(); // a title, or a template that cannot be read
+    connect(menu, &QVMappingTemplateMenu::chosen, this, [this](int index) {
+        if (!mReloading && !setTemplate(index))
+            reloadControls(); // a template that cannot be read
     });
 }
 
 void QVTextMappingSheet::reloadTemplateChoice()
 {
-    if (mTemplateChoice)
-        mTemplateChoice->setCurrentIndex(std::max(0, mTemplateChoice->findData(mTemplate)));
+    if (auto *menu = qobject_cast<QVMappingTemplateMenu *>(mTemplateChoice))
+        menu->select(mTemplate);
 }
 
 bool QVTextMappingSheet::setTemplate(int index)
@@ -82,6 +56,7 @@ bool QVTextMappingSheet::setTemplate(int index)
         mTemplateList.reset();
         mOptions.mapping.setTargetMode(mTitles->isChecked() ? QVImportMapping::FirstLineTitles
                                                             : QVImportMapping::AutomaticTitles);
+        changed();
         rebuildFields();
         return true;
     }
@@ -90,6 +65,7 @@ bool QVTextMappingSheet::setTemplate(int index)
         return false;
     mTemplate = index;
     mTemplateList = std::move(list);
+    changed();
     rebuildFields();
     return true;
 }
@@ -114,19 +90,14 @@ void QVTextMappingSheet::chooseTemplateOfProfile(const QVariantMap &profile)
 {
     if (mTarget)
         return;
-    mTemplate = kNewColumnsChoice;
-    mTemplateList.reset();
     const QString path = profile.value(kModelKey).toString();
-    for (int k = 0; !path.isEmpty() && k < mTemplates.size(); ++k) {
-        if (mTemplates[k].path != path)
-            continue;
-        if (std::shared_ptr<const QVList> list = mTemplates[k].columnsList(nullptr)) {
-            mTemplate = k;
-            mTemplateList = std::move(list);
-        }
-        break;
-    }
-    if (mTemplate < 0 && mOptions.mapping.targetMode() == QVImportMapping::Template)
+    mTemplate = QVMappingTemplates::templateOfProfile(mTemplates, path, presenter(), mTemplateList);
+    if (!path.isEmpty() && mTemplate < 0) {
+        // The fields of a template that is gone make new columns titled
+        // automatically.
+        mOptions.mapping.setTargetMode(QVImportMapping::AutomaticTitles);
+    } else if (mTemplate < 0 && mOptions.mapping.targetMode() == QVImportMapping::Template) {
         mOptions.mapping.setTargetMode(mTitles->isChecked() ? QVImportMapping::FirstLineTitles
                                                             : QVImportMapping::AutomaticTitles);
+    }
 }

@@ -1,21 +1,32 @@
 #include "io/sheets/QVVCardMappingSheet.h"
 
+#include "io/QVFileParserVCF.h"
+#include "io/QVImportProfiles.h"
+#include "io/sheets/QVNumberFormatMenu.h"
+#include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
+#include "io/sheets/QVTextFieldsDelegate.h"
+#include "io/sheets/QVTextFieldsModel.h"
+#include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPushButton>
-#include <QTableWidget>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 using QVLocalized::text;
+
 
 } // namespace
 
@@ -37,37 +48,109 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser
     mName->addItem(text("VCard_Complet_Puis_Nom"), quint32(QVVCardMappingOptions::FormattedThenName));
     form->addRow(text("VCard_Noms"), mName);
     buildTreatments(form);
+    mNumberFormat = new QVNumberFormatMenu(false, this);
+    form->addRow(text("Import_Nombres"), mNumberFormat);
+    mTemplates = QVMappingTemplates::templates();
+    mTemplateChoice = new QVMappingTemplateMenu(text("Balises vCard"), mTemplates, this);
+    form->addRow(text("Import_Colonnes"), mTemplateChoice);
     layout->addLayout(form);
     buildProfiles(layout);
     mTasks = new QCheckBox(qvFormat(text("VCard_Taches_Categories"), {mParser->categories().size()}), this);
     mTasks->setObjectName(QStringLiteral("categoryTasks"));
     layout->addWidget(mTasks);
-    mFieldsTable = new QTableWidget(this);
+
+    // The card browser.
+    auto *browser = new QHBoxLayout;
+    mPreviousCard = new QToolButton(this);
+    mPreviousCard->setObjectName(QStringLiteral("previousCard"));
+    mPreviousCard->setArrowType(Qt::LeftArrow);
+    mNextCard = new QToolButton(this);
+    mNextCard->setObjectName(QStringLiteral("nextCard"));
+    mNextCard->setArrowType(Qt::RightArrow);
+    mCardText = new QLabel(this);
+    mCardText->setObjectName(QStringLiteral("cardText"));
+    browser->addWidget(mPreviousCard);
+    browser->addWidget(mCardText);
+    browser->addWidget(mNextCard);
+    browser->addStretch();
+    layout->addLayout(browser);
+
+    mFieldsModel = new QVTextFieldsModel(this);
+    mFieldsModel->onToggled = [this](int row, bool on) { setFieldOn(row, on); };
+    mFieldsModel->onTitleEdited = [this](int row, const QString &title) {
+        if (!mReloading)
+            setFieldTitle(row, title);
+    };
+    mFieldsModel->onTypeChosen = [this](int row, quint32 type) { setFieldType(row, type); };
+    mFieldsModel->onTargetChosen = [this](int row, const QString &identifier) { setFieldTarget(row, identifier); };
+    mFieldsTable = new QTableView(this);
     mFieldsTable->setObjectName(QStringLiteral("fields"));
+    mFieldsTable->setModel(mFieldsModel);
+    mFieldsTable->setItemDelegate(new QVTextFieldsDelegate(mFieldsTable));
     mFieldsTable->verticalHeader()->hide();
     mFieldsTable->setSelectionMode(QAbstractItemView::NoSelection);
+    mFieldsTable->setEditTriggers(QAbstractItemView::AllEditTriggers);
     mFieldsTable->horizontalHeader()->setStretchLastSection(true);
+    mFieldsTable->verticalHeader()->setDefaultSectionSize(
+        std::max(mFieldsTable->verticalHeader()->defaultSectionSize(),
+                 QVTextFieldsDelegate::menuHeight(mFieldsTable) + 4));
     layout->addWidget(mFieldsTable, 1);
     addSheetButtons(this, layout, text("D'accord"));
+
     connect(mName, &QComboBox::activated, this, [this] {
-        if (!mReloading && mOptions.setNameTreatment(mName->currentData().toUInt()))
+        if (!mReloading && mOptions.setNameTreatment(mName->currentData().toUInt())) {
+            changed();
             optionsChanged();
+        }
     });
     connect(mTasks, &QCheckBox::toggled, this, [this](bool on) {
-        if (!mReloading)
+        if (!mReloading) {
             mOptions.setCategoryTasks(on);
+            changed();
+            reloadProfiles();
+        }
     });
-    resize(600, 560);
+    connect(mNumberFormat, &QVNumberFormatMenu::formatterChosen, this, &QVVCardMappingSheet::setNumberFormatter);
+    connect(mNumberFormat, &QVNumberFormatMenu::defineRequested, this,
+            &QVVCardMappingSheet::defineNumberFormatRequested);
+    connect(mTemplateChoice, &QVMappingTemplateMenu::chosen, this, [this](int index) {
+        if (!mReloading && !setTemplate(index))
+            mTemplateChoice->select(mTemplate); // a template that cannot be read
+    });
+    connect(mPreviousCard, &QToolButton::clicked, this, &QVVCardMappingSheet::showPreviousCard);
+    connect(mNextCard, &QToolButton::clicked, this, &QVVCardMappingSheet::showNextCard);
+    resize(680, 620);
     optionsChanged();
     reloadProfiles();
 }
 
-QVVCardMappingSheet::~QVVCardMappingSheet() = default;
+QVVCardMappingSheet::~QVVCardMappingSheet()
+{
+    // An editor of the fields table still open hands its text in as the
+    // dialog hides: the sheet is gone by then.
+    mFieldsModel->onToggled = nullptr;
+    mFieldsModel->onTitleEdited = nullptr;
+    mFieldsModel->onTypeChosen = nullptr;
+    mFieldsModel->onTargetChosen = nullptr;
+}
+
+void QVVCardMappingSheet::setPresenter(QVSheetPresenter *presenter)
+{
+    mPresenter.setPresenter(presenter);
+    mProfiles->setPresenter(presenter);
+}
 
 void QVVCardMappingSheet::setOptions(const QVVCardMappingOptions &options)
 {
     mOptions = options;
+    changed();
     optionsChanged();
+}
+
+void QVVCardMappingSheet::changed()
+{
+    mProfileChanged = true;
+    mResetEnabled = true;
 }
 
 // The cards are read again under the treatments, which may make other
@@ -75,33 +158,175 @@ void QVVCardMappingSheet::setOptions(const QVVCardMappingOptions &options)
 void QVVCardMappingSheet::optionsChanged()
 {
     mOptions.readCards(*mParser);
+    if (quint32(mShownCard) > mParser->cardCount())
+        mShownCard = 1;
     reloadTreatments();
     reloadFields();
+    reloadProfiles();
+}
+
+QList<QVVCardMappingOptions::TemplateColumn> QVVCardMappingSheet::templateColumns() const
+{
+    QList<QVVCardMappingOptions::TemplateColumn> columns;
+    if (mTemplateList)
+        for (const QString &identifier : QVMappingTemplates::fillableColumns(*mTemplateList))
+            columns.append({identifier, mTemplateList->typeOfColumnWithIdentifier(identifier)});
+    return columns;
+}
+
+// ---- the table
+
+void QVVCardMappingSheet::setFieldOn(int row, bool on)
+{
+    if (row < 0 || row >= mOptions.mapping.fields().size())
+        return;
+    // A field fills a template's column once it is given one.
+    if (mTemplate >= 0 && on && mOptions.mapping.fields()[row].templateIdentifier.isEmpty())
+        return reloadFields();
+    mOptions.setFieldOn(row, on);
+    changed();
+    // The categories field decides whether tasks are offered.
+    reloadTreatments();
+    reloadFields();
+    reloadProfiles();
+}
+
+void QVVCardMappingSheet::setFieldTitle(int row, const QString &title)
+{
+    if (row < 0 || row >= mOptions.mapping.fields().size() || mTemplate >= 0)
+        return;
+    mOptions.mapping.setTitleOfField(title, row);
+    changed();
+    reloadFields();
+    reloadProfiles();
+}
+
+void QVVCardMappingSheet::setFieldType(int row, quint32 type)
+{
+    if (row < 0 || row >= mOptions.mapping.fields().size() || mTemplate >= 0 || !QVColumn::isValidType(type))
+        return;
+    mOptions.mapping.fields()[row].type = type;
+    changed();
+    reloadTreatments();
+    reloadFields();
+    reloadProfiles();
+}
+
+void QVVCardMappingSheet::setFieldTarget(int row, const QString &identifier)
+{
+    if (row < 0 || row >= mOptions.mapping.fields().size() || !mTemplateList)
+        return;
+    QVVCardMappingOptions::TemplateColumn column{identifier, QVColumn::Text};
+    if (!identifier.isEmpty())
+        column.type = mTemplateList->typeOfColumnWithIdentifier(identifier);
+    mOptions.assignTemplateColumn(row, column);
+    changed();
+    reloadTreatments();
+    reloadFields();
+    reloadProfiles();
+}
+
+void QVVCardMappingSheet::setNumberFormatter(QVNumberFormatterConstPtr formatter)
+{
+    mOptions.numberFormatter = std::move(formatter);
+    changed();
+    reloadFields();
+    reloadProfiles();
 }
 
 void QVVCardMappingSheet::reloadFields()
 {
-    const QVFileParserVCF::Card sample = mParser->fieldsForValidation();
+    mReloading = true;
+    const QVFileParserVCF::Card card = mParser->fieldsForCard(mShownCard - 1);
     const QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
-    mFieldsTable->clear();
-    mFieldsTable->setColumnCount(2);
-    mFieldsTable->setHorizontalHeaderLabels({text("Import_Champ"), text("Import_Exemple")});
-    mFieldsTable->setRowCount(int(fields.size()));
-    for (int row = 0; row < fields.size(); ++row) {
-        auto *on = new QCheckBox(fields[row].title, mFieldsTable);
-        on->setChecked(fields[row].on);
-        connect(on, &QCheckBox::toggled, this, [this, row](bool checked) {
-            mOptions.setFieldOn(row, checked);
-            // The categories field decides whether tasks are offered.
-            reloadTreatments();
-        });
-        mFieldsTable->setCellWidget(row, 0, on);
-        QString example;
-        if (row < sample.size())
-            example = sample[row].value.value_or(QString());
-        auto *item = new QTableWidgetItem(example);
-        item->setFlags(Qt::ItemIsEnabled);
-        mFieldsTable->setItem(row, 1, item);
+    const QList<QVFileParserVCF::Field> description = mParser->fieldsDescription();
+    QList<QVTextFieldsModel::Row> rows;
+    rows.reserve(fields.size());
+    for (const QVImportMapping::Field &field : fields) {
+        QVTextFieldsModel::Row &row = rows.emplace_back();
+        row.label = field.fieldIndex >= 0 && field.fieldIndex < description.size()
+                        ? QVVCardMappingOptions::fieldTitle(description[field.fieldIndex].name)
+                        : field.title;
+        row.on = field.on;
+        if (field.fieldIndex >= 0 && field.fieldIndex < card.size())
+            row.example = card[field.fieldIndex].value.value_or(QString());
+        row.title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
+        row.type = field.type;
+        row.target = field.templateIdentifier;
     }
-    mFieldsTable->resizeColumnToContents(0);
+    QList<QVTextFieldsModel::Choice> targets;
+    QList<QVTextFieldsModel::Choice> types;
+    if (mTemplateList) {
+        targets.append({text("Import_Aucune_Colonne"), QString()});
+        for (const QString &identifier : QVMappingTemplates::fillableColumns(*mTemplateList))
+            targets.append({mTemplateList->titleOfColumnWithIdentifier(identifier), identifier});
+    } else {
+        types = QVTextFieldsModel::typeChoices();
+    }
+    mFieldsModel->setRows(std::move(rows), std::move(targets), std::move(types));
+    mFieldsModel->setHeaderTitles({text("Import_Champ"), text("Import_Exemple"),
+                                   text(mTemplateList ? "Import_Colonne_Modele" : "Import_Titre"),
+                                   mTemplateList ? QString() : text("Import_Type")});
+    mFieldsTable->setColumnHidden(QVTextFieldsModel::TypeColumn, mTemplateList != nullptr);
+    mFieldsTable->resizeColumnToContents(QVTextFieldsModel::FieldColumn);
+    mFieldsTable->setColumnWidth(QVTextFieldsModel::ExampleColumn, 200);
+    mFieldsTable->setColumnWidth(QVTextFieldsModel::TargetColumn, 200);
+    mCardText->setText(shownCardText());
+    mNumberFormat->reload(mOptions.numberFormatter ? *mOptions.numberFormatter
+                                                   : *QVNumberFormatter::defaultFormatter());
+    mTemplateChoice->select(mTemplate);
+    mReloading = false;
+}
+
+// ---- the card browser
+
+void QVVCardMappingSheet::showNextCard()
+{
+    const int count = int(mParser->cardCount());
+    mShownCard = mShownCard >= count ? 1 : mShownCard + 1;
+    reloadFields();
+}
+
+void QVVCardMappingSheet::showPreviousCard()
+{
+    const int count = int(mParser->cardCount());
+    mShownCard = mShownCard <= 1 ? std::max(1, count) : mShownCard - 1;
+    reloadFields();
+}
+
+QString QVVCardMappingSheet::shownCardText() const
+{
+    return qvFormat(text("Fiche %d/%d"), {mShownCard, qint64(mParser->cardCount())});
+}
+
+// ---- templates
+
+bool QVVCardMappingSheet::setTemplate(int index)
+{
+    if (index >= mTemplates.size())
+        return false;
+    std::shared_ptr<const QVList> list;
+    if (index >= 0) {
+        list = mTemplates[index].columnsList(nullptr);
+        if (!list)
+            return false;
+    }
+    mTemplate = index < 0 ? -1 : index;
+    mTemplateList = std::move(list);
+    mOptions.buildFieldsFor(*mParser, templateColumns());
+    changed();
+    reloadTreatments();
+    reloadFields();
+    reloadProfiles();
+    return true;
+}
+
+std::shared_ptr<QVList> QVVCardMappingSheet::templateDocumentList(QVError *error) const
+{
+    if (mTemplate < 0 || mTemplate >= mTemplates.size())
+        return nullptr;
+    std::shared_ptr<QVList> list = mTemplates[mTemplate].documentList(error);
+    if (!list && error && error->isNull())
+        *error = QVError(QVError::FileUnreadableError);
+    return list;
 }

@@ -1,10 +1,14 @@
 // The vCard sheet's menus of the treatments of e-mail addresses,
-// telephones, faxes and addresses, and its profiles.
+// telephones, faxes and addresses, its profiles and its reset.
 #include "io/sheets/QVVCardMappingSheet.h"
 
+#include "io/QVFileParserVCF.h"
+#include "io/QVImportProfileKeys.h"
 #include "io/QVImportProfiles.h"
 #include "io/sheets/QVProfileBar.h"
+#include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "values/gui/QVSheetPresenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +16,12 @@
 #include <QHBoxLayout>
 
 namespace {
+
+using QVImportProfileKeys::kColumnMenuKey;
+using QVImportProfileKeys::kModelKey;
+// The items of the column menu a profile names.
+constexpr int kVCardFieldsItem = 1;
+constexpr int kTemplateItem = 2;
 
 QComboBox *modeMenu(QWidget *parent, const char *name, const QList<std::pair<const char *, quint32>> &items)
 {
@@ -48,8 +58,10 @@ void QVVCardMappingSheet::buildTreatments(QFormLayout *form)
 
     const auto onChoice = [this](QComboBox *menu, bool (QVVCardMappingOptions::*set)(quint32)) {
         connect(menu, &QComboBox::activated, this, [this, menu, set] {
-            if (!mReloading && (mOptions.*set)(menu->currentData().toUInt()))
+            if (!mReloading && (mOptions.*set)(menu->currentData().toUInt())) {
+                changed();
                 optionsChanged();
+            }
         });
     };
     onChoice(mMail, &QVVCardMappingOptions::setMailTreatment);
@@ -57,8 +69,10 @@ void QVVCardMappingSheet::buildTreatments(QFormLayout *form)
     onChoice(mFax, &QVVCardMappingOptions::setFaxTreatment);
     const auto addressChosen = [this] {
         if (!mReloading &&
-            mOptions.setAddressTreatment(mAddress->currentData().toUInt(), mSplitStreet->isChecked()))
+            mOptions.setAddressTreatment(mAddress->currentData().toUInt(), mSplitStreet->isChecked())) {
+            changed();
             optionsChanged();
+        }
     };
     connect(mAddress, &QComboBox::activated, this, addressChosen);
     connect(mSplitStreet, &QCheckBox::toggled, this, addressChosen);
@@ -88,40 +102,74 @@ void QVVCardMappingSheet::reloadTreatments()
 
 void QVVCardMappingSheet::buildProfiles(QBoxLayout *layout)
 {
-    mProfiles = new QVProfileBar(false, this);
+    mProfiles = new QVProfileBar(true, this);
     layout->addWidget(mProfiles);
     connect(mProfiles, &QVProfileBar::applyRequested, this, &QVVCardMappingSheet::applyProfile);
     connect(mProfiles, &QVProfileBar::saveRequested, this, &QVVCardMappingSheet::saveProfile);
     connect(mProfiles, &QVProfileBar::deleteRequested, this, &QVVCardMappingSheet::deleteProfile);
+    connect(mProfiles, &QVProfileBar::resetRequested, this, &QVVCardMappingSheet::reset);
 }
 
-void QVVCardMappingSheet::reloadProfiles(const QString &current)
+void QVVCardMappingSheet::reloadProfiles()
 {
-    mProfiles->reload(QVImportProfiles::names(QVVCardMappingOptions::kProfilesKey), current);
+    const QStringList names = QVImportProfiles::names(QVVCardMappingOptions::kProfilesKey);
+    if (!names.contains(mProfileInForce))
+        mProfileInForce.clear();
+    mProfiles->reload(names, mProfileInForce, mProfileChanged);
+    mProfiles->setResetEnabled(mResetEnabled);
 }
 
 void QVVCardMappingSheet::saveProfile(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return;
-    QVImportProfiles::save(QVVCardMappingOptions::kProfilesKey, name, mOptions.profile());
-    reloadProfiles(name.trimmed());
+    QVariantMap profile = mOptions.profile();
+    profile.insert(kColumnMenuKey, mTemplate >= 0 ? kTemplateItem : kVCardFieldsItem);
+    if (mTemplate >= 0 && !mTemplates[mTemplate].path.isEmpty())
+        profile.insert(kModelKey, mTemplates[mTemplate].path);
+    QVImportProfiles::save(QVVCardMappingOptions::kProfilesKey, name, profile);
+    mProfileInForce = name.trimmed();
+    mProfileChanged = false;
+    reloadProfiles();
 }
 
-void QVVCardMappingSheet::applyProfile(const QString &name)
+bool QVVCardMappingSheet::applyProfile(const QString &name)
 {
     const std::optional<QVariantMap> profile =
         QVImportProfiles::named(QVVCardMappingOptions::kProfilesKey, name);
     if (!profile)
-        return;
-    mOptions.applyProfile(*profile, *mParser);
+        return false;
+    // The template the profile names, by its file; when it is gone, the
+    // user is told and the fields make new columns.
+    mTemplate = QVMappingTemplates::templateOfProfile(mTemplates, profile->value(kModelKey).toString(), presenter(),
+                                                      mTemplateList);
+    mOptions.applyProfile(*profile, *mParser, templateColumns());
+    mProfileInForce = name;
+    mProfileChanged = false;
+    mResetEnabled = true;
     reloadTreatments();
     reloadFields();
-    reloadProfiles(name);
+    reloadProfiles();
+    return true;
 }
 
 void QVVCardMappingSheet::deleteProfile(const QString &name)
 {
     QVImportProfiles::remove(QVVCardMappingOptions::kProfilesKey, name);
     reloadProfiles();
+}
+
+void QVVCardMappingSheet::reset()
+{
+    // The treatments stored for the next import; the number format stays.
+    QVVCardMappingOptions stored = QVVCardMappingOptions::remembered();
+    stored.numberFormatter = mOptions.numberFormatter;
+    mOptions = stored;
+    mTemplate = -1;
+    mTemplateList.reset();
+    mShownCard = 1;
+    mProfileInForce.clear();
+    mProfileChanged = false;
+    mResetEnabled = false;
+    optionsChanged();
 }

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace DocumentFixtures;
 
 namespace {
@@ -104,4 +107,27 @@ TEST(ListDocumentImport, ACancelledOrEmptyImportChangesNothing)
     EXPECT_FALSE(imported.document.importFromFileParser(imported.parser, none));
     EXPECT_EQ(archivedDataWithList(imported.document.list()), before);
     EXPECT_FALSE(imported.document.undoManager().canUndo());
+}
+
+// What a division by zero shows, "∞" and "-∞", reads back into a number
+// column as the infinities it stands for.
+TEST(ListDocumentImport, InfinitiesReadBackIntoNumberColumns)
+{
+    TotalsList made = totalsList(4);
+    QVListDocument document(made.list);
+    document.updateTableView(true);
+    QVFileParser parser("a;\u221E\nb;-\u221E\nc;-\u221E,5\n", QStringLiteral("QVCSVFormat"));
+    ASSERT_TRUE(parser.load());
+    QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+    options.numberFormat = QVTextImportOptions::DecimalComma;
+    options.applyFormats();
+    options.buildTemplateFieldsFor(parser, {made.key->identifier(), made.amount->identifier()});
+    QVListDocument::ImportReport report;
+    ASSERT_TRUE(document.importFromFileParser(parser, options.mapping, &report));
+    const QVColumnPtr amount = document.list().columnWithIdentifier(made.amount->identifier());
+    EXPECT_EQ(amount->objectValueAtLocation(4).toDouble(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(amount->objectValueAtLocation(5).toDouble(), -std::numeric_limits<double>::infinity());
+    // Anything else about it is no number.
+    EXPECT_TRUE(std::isnan(amount->objectValueAtLocation(6).toDouble()));
+    EXPECT_EQ(report.unreadableFields, 1u);
 }

@@ -6,6 +6,9 @@
 #include "model/QVTableSelections.h"
 #include "platform/QVKeyedArchiver.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 struct PasteCase
@@ -258,6 +261,22 @@ TEST_F(EditFixture, TextOfDigitsIntoANumberColumn)
     ASSERT_TRUE(doc.pasteCells(textOf(QStringLiteral("12\nletters"))));
     EXPECT_EQ(n->objectValueAtLocation(0).toDouble(), 12.0);
     EXPECT_TRUE(std::isnan(n->objectValueAtLocation(1).toDouble()));
+}
+
+// What a division by zero shows reads back: "∞" and "-∞" pasted into a
+// number column are the infinities they show, as the grid shows them.
+TEST_F(EditFixture, InfinitiesPasteIntoANumberColumn)
+{
+    select({QRect(3, 0, 1, 3)});
+    ASSERT_TRUE(doc.pasteCells(textOf(QStringLiteral("\u221E\n-\u221E\n\u221E\u221E"))));
+    EXPECT_EQ(n->objectValueAtLocation(0).toDouble(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(n->objectValueAtLocation(1).toDouble(), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(n->objectValueAtLocation(2).toDouble()));
+    // Copied from the grid and pasted again, the same cells.
+    EXPECT_EQ(doc.list().stringForRowColumn(0, 3), QStringLiteral("\u221E"));
+    select({QRect(3, 3, 1, 1)});
+    ASSERT_TRUE(doc.pasteCells(textOf(doc.list().stringForRowColumn(1, 3))));
+    EXPECT_EQ(n->objectValueAtLocation(3).toDouble(), -std::numeric_limits<double>::infinity());
 }
 
 // Archives of the cells type that are not read: the text is pasted instead.

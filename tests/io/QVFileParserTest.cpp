@@ -168,6 +168,11 @@ TEST(QVFileParser, SeparatorFromTheTypeAndTheGuess)
         {"comma with quoted commas", kQVCSVFormat, sixLines("\"Smith, John\",42,\"Paris, France\""), ","},
         {"only lines 2 to 4 count", kQVCSVFormat, "x\ny\na,b\nc,d\ne,f\nz\n", ","},
         {"neighbours must agree", kQVText1Format, "x\ny\na;b\nc;d;e\ne;f\nz\n", "\t"},
+        {"vertical bars", kQVText1Format, sixLines("a|b|c"), "|"},
+        {"vertical bars after the others", kQVCSVFormat, sixLines("a,b|c"), ","},
+        {"quoted vertical bars", kQVCSVFormat, sixLines("\"a|b\"|c|d"), "|"},
+        {"five short lines of bars", kQVCSVFormat, "a|b\nc|d\ne|f\n", "|"},
+        {"colons are never guessed", kQVText1Format, sixLines("12:30:45"), "\t"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -175,6 +180,11 @@ TEST(QVFileParser, SeparatorFromTheTypeAndTheGuess)
         ASSERT_TRUE(parser.load());
         EXPECT_EQ(parser.fieldsSeparator(), c.separator);
     }
+    // A quoted field keeps its vertical bars.
+    QVFileParser bars(sixLines("\"a|b\"|c|d"), kQVCSVFormat);
+    ASSERT_TRUE(bars.load());
+    EXPECT_EQ(bars.fieldsAtLine(2), (QStringList{"a|b", "c", "d"}));
+    EXPECT_EQ(bars.fieldsCount(), 3u);
 }
 
 TEST(QVFileParser, AFileOfAnotherTypeNeedsTheGuess)

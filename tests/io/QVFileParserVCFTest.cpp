@@ -512,3 +512,23 @@ TEST_F(QVFileParserVCFTest, FilesWithoutCardsGetAnError)
         EXPECT_EQ(error.filePath(), "/tmp/cards.vcf");
     }
 }
+
+// The look at a file's start that tells a vCard file without reading it:
+// a card's beginning in any case and in UTF-16 too; not one in other text.
+TEST_F(QVFileParserVCFTest, TheStartOfAFileShowsWhetherItMayHoldCards)
+{
+    const QByteArray utf16 = QByteArray("\xFF\xFE", 2) +
+                             QByteArray(reinterpret_cast<const char *>(u"BEGIN:VCARD\r\n"), 26);
+    const std::pair<QByteArray, bool> cases[] = {
+        {"BEGIN:VCARD\r\nFN:x\r\nEND:VCARD\r\n", true},
+        {"\r\n\r\nbegin:vcard\nfn:x\n", true},
+        {"garbage first\nBeGiN:vCaRd\n", true},
+        {utf16, true},
+        {"BEGIN:VCALENDAR\r\n", false},
+        {"BEGIN:VCAR", false},
+        {"Nom;Ville\nAnne;Lyon\n", false},
+        {QByteArray(), false},
+    };
+    for (const auto &[head, holds] : cases)
+        EXPECT_EQ(Parser::mayHoldCards(head), holds) << head.toHex().toStdString();
+}

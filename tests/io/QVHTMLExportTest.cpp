@@ -1,21 +1,24 @@
-// The HTML writer: escaping, stars of a score, the style sheet, and a site
-// folder put in place by renames.
+// The HTML writer: escaping, stars of a score, every cell's class pair by
+// its column and its row kind, the style sheet each class resolves to, and
+// a site folder put in place by renames.
 #include "io/QVHTMLExport.h"
 
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
+#include "support/HTMLPage.h"
 #include "values/QVNumberFormatter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
+
+using A = QVStyleAttributes;
 
 // A list of visible columns of these types and titles, the one at
 // `scoreAt` showing scores.
@@ -52,22 +55,45 @@ QString readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+void setColor(QVList &list, QLatin1StringView key, double r, double g, double b)
+{
+    list.setCurrentStyleAttribute(QString(key), QVariant::fromValue(QVColorValue::rgb(r, g, b)));
+}
+
+void setValue(QVList &list, QLatin1StringView key, const QVariant &value)
+{
+    list.setCurrentStyleAttribute(QString(key), value);
+}
+
+// A style of its own, alternate rows off unless a test turns them on.
+void ownStyle(QVList &list)
+{
+    list.setCurrentStyle(std::make_shared<QVStyle>());
+    setValue(list, A::kAlternateBackground, false);
+}
+
 } // namespace
 
 TEST(HTMLExport, EscapesTitlesAndValuesAndShowsScoresAsStars)
 {
     const auto list = sampleList();
+    ownStyle(*list);
     QVHTMLExport::Options options;
     options.title = QStringLiteral("A < B & C");
     const QString html = QVHTMLExport::htmlOfList(*list, options);
     EXPECT_TRUE(html.contains(QStringLiteral("<title>A &lt; B &amp; C</title>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<th>Nom &lt;1&gt;</th>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<td>Zoé &amp; &quot;Cie&quot; &lt;i&gt;</td>")))
+    // Two columns: the titles are classes 1 and 2, ordinary rows 3 and 4.
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"td1\"><p class=\"p1\">Nom &lt;1&gt;</p></td>")))
         << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"score\">★★★★★</td>"))) << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"score\">★★</td>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<style>")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("<td class=\"td3\"><p class=\"p3\">Zoé &amp; &quot;Cie&quot; &lt;i&gt;</p></td>")))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"td4\"><p class=\"p4\">★★★★★</p></td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"td4\"><p class=\"p4\">★★</p></td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<style type=\"text/css\">")));
+    EXPECT_TRUE(html.contains(QStringLiteral("charset=UTF-8")));
     EXPECT_EQ(QVHTMLExport::escaped(u"<&>\"'"), QStringLiteral("&lt;&amp;&gt;&quot;&#39;"));
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), html.count(QStringLiteral("</tr>")));
 }
 
 TEST(HTMLExport, SiteIsBuiltBesideAndRenamedIntoPlace)
@@ -85,7 +111,9 @@ TEST(HTMLExport, SiteIsBuiltBesideAndRenamedIntoPlace)
     QVError error;
     ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options, nullptr, &error));
     EXPECT_TRUE(QFile::exists(target + QStringLiteral("/index.html")));
-    EXPECT_TRUE(readAll(target + QStringLiteral("/style.css")).contains(QStringLiteral("td.score")));
+    const HTMLPage::Rules rules = HTMLPage::rulesOf(readAll(target + QStringLiteral("/style.css")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("td.td4")));
+    EXPECT_TRUE(rules.contains(QStringLiteral("p.p18")));
     EXPECT_TRUE(
         readAll(target + QStringLiteral("/index.html")).contains(QStringLiteral("href=\"style.css\"")));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral("/ancien.txt")));
@@ -99,6 +127,9 @@ TEST(HTMLExport, SiteIsBuiltBesideAndRenamedIntoPlace)
     EXPECT_EQ(error.code(), int(QVError::FileUnwritableError));
 }
 
+// Rows written in slices side by side read as one writer reads them, the
+// alternate rows counted across the slices: every third row takes the
+// alternate run.
 TEST(HTMLExport, ALargeListWrittenInSlicesReadsAsWrittenRowByRow)
 {
     // Enough cells for the writer to split the rows among threads.
@@ -114,25 +145,30 @@ TEST(HTMLExport, ALargeListWrittenInSlicesReadsAsWrittenRowByRow)
         columns[3]->setObjectValueAtLocation(double(r % 6), r);
     }
     ASSERT_EQ(list->numberOfDisplayedRows(), kRows);
+    ownStyle(*list);
+    setValue(*list, A::kAlternateBackground, true);
+    setValue(*list, A::kAlternateBackgroundFrequence, 3);
 
     QVHTMLExport::Options options;
     options.title = QStringLiteral("Liste");
     const QString html = QVHTMLExport::htmlOfList(*list, options);
     QString rows;
     for (quint32 p = 0; p < kRows; ++p) {
-        rows +=
-            QStringLiteral(
-                "<tr><td>%1</td><td class=\"number\">%2</td><td>%3</td><td class=\"score\">%4</td></tr>\n")
-                .arg(QVHTMLExport::escaped(list->stringForRowColumn(p, 0)),
-                     QVHTMLExport::escaped(list->stringForRowColumn(p, 1)),
-                     QVHTMLExport::escaped(list->stringForRowColumn(p, 2)),
-                     QString(qsizetype(p % 6), QChar(0x2605)));
+        // Ordinary rows are classes 5 to 8, alternate rows 17 to 20.
+        const int first = p % 3 == 2 ? 17 : 5;
+        const auto cell = [first](int i, const QString &text) {
+            return QStringLiteral("<td class=\"td%1\"><p class=\"p%1\">%2</p></td>").arg(first + i).arg(text);
+        };
+        rows += QStringLiteral("<tr>") + cell(0, QVHTMLExport::escaped(list->stringForRowColumn(p, 0))) +
+                cell(1, QVHTMLExport::escaped(list->stringForRowColumn(p, 1))) +
+                cell(2, QVHTMLExport::escaped(list->stringForRowColumn(p, 2))) +
+                cell(3, QString(qsizetype(p % 6), QChar(0x2605))) + QStringLiteral("</tr>\n");
     }
     const qsizetype start = html.indexOf(QStringLiteral("</tr>\n")) + 6; // after the titles
-    const qsizetype end = html.indexOf(QStringLiteral("</table>"));
+    const qsizetype end = html.indexOf(QStringLiteral("</tbody>"));
     ASSERT_GT(start, 6);
     EXPECT_TRUE(QStringView(html).mid(start, end - start) == rows);
-    EXPECT_TRUE(html.endsWith(QStringLiteral("</table>\n</body>\n</html>\n")));
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n")));
 
     // The file holds the same bytes.
     QTemporaryDir folder;
@@ -141,71 +177,137 @@ TEST(HTMLExport, ALargeListWrittenInSlicesReadsAsWrittenRowByRow)
     EXPECT_EQ(readAll(target), html);
 }
 
-// Each kind of cell takes the background and the text colour of its row
-// kind from the style: the page shows light titles on a dark header and on
-// dark total rows, as the list does.
-TEST(HTMLExport, EachCellClassTakesItsRowKindsColours)
+// Each cell's class takes what its column and its row kind show: the
+// header's colours over its own background, a column's own text and
+// background colours, its alignment, the total row's colours.
+TEST(HTMLExport, EachCellClassTakesItsColumnsAndItsRowKindsColours)
 {
-    using A = QVStyleAttributes;
     const auto list = sampleList();
-    list->setCurrentStyle(std::make_shared<QVStyle>());
-    const auto set = [&](QLatin1StringView key, double r, double g, double b) {
-        list->setCurrentStyleAttribute(QString(key), QVariant::fromValue(QVColorValue::rgb(r, g, b)));
-    };
-    set(A::kForegroundColor, 0.2, 0.2, 0.2);
-    set(A::kBackgroundColor, 1, 1, 1);
-    set(A::kColumnHeaderBackgroundColor, 0.1, 0.1, 0.4);
-    set(A::kColumnHeaderForegroundColor, 1, 1, 1);
-    set(A::kTotalBackgroundColor, 0.2, 0, 0);
-    set(A::kTotalForegroundColor, 1, 1, 0);
-    set(A::kSousTotalBackgroundColor, 0, 0.2, 0);
-    set(A::kSousTotalForegroundColor, 0.8, 0.8, 0.8);
+    ownStyle(*list);
+    setColor(*list, A::kForegroundColor, 0.2, 0.2, 0.2);
+    setValue(*list, A::kForeground, true);
+    setColor(*list, A::kBackgroundColor, 1, 1, 1);
+    setValue(*list, A::kBackground, true);
+    setColor(*list, A::kColumnHeaderBackgroundColor, 0.1, 0.1, 0.4);
+    setValue(*list, A::kColumnHeaderBackground, true);
+    setColor(*list, A::kColumnHeaderForegroundColor, 1, 1, 1);
+    setValue(*list, A::kColumnHeaderForeground, true);
+    setColor(*list, A::kTotalBackgroundColor, 0.2, 0, 0);
+    setValue(*list, A::kTotalBackground, true);
+    setColor(*list, A::kTotalForegroundColor, 1, 1, 0);
+    setValue(*list, A::kTotalForeground, true);
+    // The second column: green text on pale yellow, centred.
+    list->setForegroundColorOfColumnAtIndex(QVColorValue::rgb(0, 0.5, 0), 1);
+    list->setForegroundOfColumnAtIndex(true, 1);
+    list->setBackgroundColorOfColumnAtIndex(QVColorValue::rgb(1, 1, 0.8), 1);
+    list->setBackgroundOfColumnAtIndex(true, 1);
+    list->columnPatternAtIndex(1)->setAlignment(QVColumnPattern::AlignCenter);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("page.html"));
-    QVHTMLExport::Options options;
-    options.breaks = true;
-    ASSERT_TRUE(QVHTMLExport::writeList(*list, path, options));
+    ASSERT_TRUE(QVHTMLExport::writeList(*list, path, {}));
     const QString page = readAll(path);
-    ASSERT_TRUE(page.contains(QStringLiteral("<th>Note</th>")));
-
-    // The declarations of each rule of the written style sheet.
-    const QString sheet =
-        page.section(QStringLiteral("<style>"), 1).section(QStringLiteral("</style>"), 0, 0);
-    QMap<QString, QMap<QString, QString>> rules;
-    static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^}]*)\\}"));
-    for (auto it = rule.globalMatch(sheet); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        for (const QString &declaration : match.captured(2).split(u';', Qt::SkipEmptyParts))
-            if (declaration.contains(u':'))
-                rules[match.captured(1).trimmed()][declaration.section(u':', 0, 0).trimmed()] =
-                    declaration.section(u':', 1).trimmed();
-    }
-    const struct
-    {
-        const char *selector;
-        const char *background;
-        const char *text;
-    } cells[] = {
-        {"body, p", "rgba(255, 255, 255, 1)", "rgba(51, 51, 51, 1)"},
-        {"th", "rgba(26, 26, 102, 1)", "rgba(255, 255, 255, 1)"},
-        {"tr.total td", "rgba(51, 0, 0, 1)", "rgba(255, 255, 0, 1)"},
-        {"tr.break td", "rgba(0, 51, 0, 1)", "rgba(204, 204, 204, 1)"},
+    const HTMLPage::Rules rules = HTMLPage::rulesOf(page);
+    const auto td = [&](int k, const char *property) {
+        return rules.value(QStringLiteral("td.td%1").arg(k)).value(QString::fromLatin1(property)).toStdString();
     };
-    for (const auto &c : cells) {
-        const QString selector = QString::fromLatin1(c.selector);
-        ASSERT_TRUE(rules.contains(selector)) << c.selector << "\n" << sheet.toStdString();
-        EXPECT_EQ(rules[selector].value(QStringLiteral("background-color")).toStdString(), c.background)
-            << c.selector;
-        EXPECT_EQ(rules[selector].value(QStringLiteral("color")).toStdString(), c.text) << c.selector;
+    const auto p = [&](int k, const char *property) {
+        return rules.value(QStringLiteral("p.p%1").arg(k)).value(QString::fromLatin1(property)).toStdString();
+    };
+    // Titles (1, 2): light on dark blue.
+    EXPECT_EQ(td(1, "background-color"), "#191966");
+    EXPECT_EQ(p(1, "color"), "#FFFFFF");
+    // Ordinary rows (3, 4): the list's grey on white; the second column its own.
+    EXPECT_EQ(td(3, "background-color"), "#FFFFFF");
+    EXPECT_EQ(p(3, "color"), "#333333");
+    EXPECT_EQ(p(3, "text-align"), "");
+    EXPECT_EQ(td(4, "background-color"), "#FFFFCC");
+    EXPECT_EQ(p(4, "color"), "#007F00");
+    EXPECT_EQ(p(4, "text-align"), "center");
+    EXPECT_EQ(p(4, "margin"), "0.0px 0.0px 0.0px 0.0px");
+    EXPECT_EQ(p(3, "margin"), "0.0px 0.0px 0.0px 2.0px");
+    // The total (11, 12): yellow on dark red, whatever the column's colour.
+    EXPECT_EQ(td(11, "background-color"), "#330000");
+    EXPECT_EQ(p(12, "color"), "#FFFF00");
+    // Every class of the nine runs has its two rules.
+    for (int k = 1; k <= 18; ++k) {
+        EXPECT_TRUE(rules.contains(QStringLiteral("td.td%1").arg(k))) << k;
+        EXPECT_TRUE(rules.contains(QStringLiteral("p.p%1").arg(k))) << k;
     }
+    // The rows carry those classes.
+    const QList<HTMLPage::Row> rows = HTMLPage::rowsOf(page);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0][1].cls, 2);
+    EXPECT_EQ(rows[1][1].cls, 4);
+    EXPECT_EQ(rows[2][0].cls, 3);
+}
 
-    // A list of the default style writes a text colour for each of them too.
-    const QString plain = QVHTMLExport::styleSheetOfList(*sampleList());
-    for (const char *selector : {"th {", "tr.total td {", "tr.break td {"})
-        EXPECT_TRUE(plain.section(QString::fromLatin1(selector), 1)
-                        .section(u'}', 0, 0)
-                        .contains(QStringLiteral(" color: rgba(")))
-            << selector << "\n"
-            << plain.toStdString();
+// The grid's lines, the header's line, the table's contour, the fonts and
+// their emphasis, the text ease and the alternate colour's opacity and
+// frequency, as the style says them.
+TEST(HTMLExport, TheStyleSheetReadsTheGridTheContourTheFontsAndTheAlternateRows)
+{
+    auto [list, columns] = listOfColumns({QVColumn::Text, QVColumn::Number, QVColumn::Text}, {"A", "B", "C"}, 1);
+    for (quint32 r = 0; r < 6; ++r)
+        list->addRow(r);
+    ownStyle(*list);
+    setValue(*list, A::kGridVerticalLine, true);
+    setValue(*list, A::kGridVerticalLineThickness, 2.0);
+    setColor(*list, A::kGridVerticalLineColor, 1, 0, 0);
+    setValue(*list, A::kGridHorizontalLine, true);
+    setValue(*list, A::kGridHorizontalLineThickness, 1.0);
+    setColor(*list, A::kGridHorizontalLineColor, 0, 0, 1);
+    setValue(*list, A::kColumnHeaderLine, true);
+    setValue(*list, A::kColumnHeaderLineThickness, 3.0);
+    setColor(*list, A::kColumnHeaderLineColor, 0, 1, 0);
+    setValue(*list, A::kContour, true);
+    setValue(*list, A::kContourThickness, 4.0);
+    setValue(*list, A::kContourShadow, 1);
+    setColor(*list, A::kContourColor, 0.5, 0.5, 0.5);
+    setValue(*list, A::kTextFont, QVariant::fromValue(QVFontValue{QStringLiteral("Helvetica-BoldOblique"), 14, 0}));
+    setValue(*list, A::kTextEase, 4.0);
+    setValue(*list, A::kTotalText, true);
+    setValue(*list, A::kTotalTextFont, QVariant::fromValue(QVFontValue{QStringLiteral("Times-Bold"), 11, 0}));
+    setValue(*list, A::kTotalLine, true);
+    setValue(*list, A::kTotalLineThickness, 1.0);
+    setColor(*list, A::kTotalLineColor, 0, 0, 0);
+    setColor(*list, A::kBackgroundColor, 1, 1, 1);
+    setValue(*list, A::kBackground, true);
+    setValue(*list, A::kAlternateBackground, true);
+    setColor(*list, A::kAlternateBackgroundColor, 0, 0, 0);
+    setValue(*list, A::kAlternateBackgroundAlpha, 50);
+    setValue(*list, A::kAlternateBackgroundFrequence, 2);
+
+    const QVHTMLExport::Page page = QVHTMLExport::pageOfList(*list, {});
+    const HTMLPage::Rules rules = HTMLPage::rulesOf(page.rules);
+    const auto value = [&](const QString &selector, const char *property) {
+        return rules.value(selector).value(QString::fromLatin1(property)).toStdString();
+    };
+    // Three columns: data 4-6, alternate 13-15, total 16-18.
+    EXPECT_EQ(value("td.td4", "border-left"), "");
+    EXPECT_EQ(value("td.td5", "border-left"), "solid 2.0px #FF0000");
+    EXPECT_EQ(value("td.td5", "border-bottom"), "solid 1.0px #0000FF");
+    EXPECT_EQ(value("td.td2", "border-bottom"), "solid 3.0px #00FF00");
+    EXPECT_EQ(value("td.td17", "border-top"), "solid 2.0px #000000");
+    EXPECT_EQ(page.borderWidth, 5);
+    EXPECT_EQ(page.borderColor, QStringLiteral("#7F7F7F"));
+    EXPECT_EQ(value("table", "border"), "5px solid #7F7F7F");
+    EXPECT_EQ(value("p.p4", "font"), "14.0px \"Helvetica\"");
+    EXPECT_EQ(value("p.p16", "font"), "11.0px \"Times\"");
+    EXPECT_EQ(value("p.p4", "margin"), "2.0px 0.0px 2.0px 2.0px");
+    EXPECT_TRUE(page.dataBold && page.dataItalic && page.totalBold && page.headerBold);
+    EXPECT_EQ(page.alternateEvery, 2);
+    EXPECT_EQ(value("td.td13", "background-color"), "#7F7F7F");
+    EXPECT_EQ(value("td.td4", "background-color"), "#FFFFFF");
+
+    // The rows: every second data row alternate, texts bold and slanted.
+    const QString html = QVHTMLExport::htmlOfList(*list, {});
+    const QList<HTMLPage::Row> rows = HTMLPage::rowsOf(html);
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[1][0].cls, 4);
+    EXPECT_EQ(rows[2][0].cls, 13);
+    EXPECT_EQ(rows[3][0].cls, 4);
+    EXPECT_EQ(rows[4][0].cls, 13);
+    EXPECT_TRUE(rows[1][0].text.startsWith(QStringLiteral("<b><i>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("border=\"5\" bordercolor=\"#7F7F7F\"")));
 }

@@ -2,7 +2,9 @@
 // preview reads, the date samples that read differently in another order,
 // the profiles and their order, and the types guessed from the samples.
 #include "io/QVTextImportOptions.h"
+#include "io/QVImportBuilder.h"
 #include "io/QVImportProfiles.h"
+#include "model/QVList.h"
 
 #include "platform/QVUserDefaults.h"
 #include "support/ZoneScope.h"
@@ -186,6 +188,40 @@ TEST(TextImportOptions, TypesFollowTheSamples)
     EXPECT_EQ(options.mapping.fields()[0].type, quint32(QVColumn::Text));
     EXPECT_EQ(options.mapping.fields()[1].type, quint32(QVColumn::Number));
     EXPECT_EQ(options.mapping.fields()[2].type, quint32(QVColumn::Text)); // "x" is no date
+}
+
+// Digits with a leading zero are codes (postal codes, references): a column
+// of them stays text and keeps "06000" as written. "0" and decimals such as
+// "0,5" or "0.5" are numbers.
+TEST(TextImportOptions, DigitsWithALeadingZeroAreTextSamples)
+{
+    struct Case
+    {
+        const char *text;
+        bool code;
+    };
+    for (const Case &c : {Case{"06000", true}, Case{"00", true}, Case{" 0123 ", true}, Case{"0", false},
+                          Case{"0,5", false}, Case{"0.5", false}, Case{"60000", false}, Case{"-06", false},
+                          Case{"0a", false}, Case{"", false}})
+        EXPECT_EQ(QVTextImportOptions::isCodeOfDigits(QString::fromUtf8(c.text)), c.code) << c.text;
+
+    QVFileParser parser("Ville;Code;Quantite;Part\nNice;06000;0;0,5\nParis;75001;12;1,5\n"
+                        "Lyon;69001;3;0,25\nAntibes;06600;0;2\n",
+                        QStringLiteral("QVCSVFormat"));
+    ASSERT_TRUE(parser.load());
+    QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+    options.numberFormat = QVTextImportOptions::DecimalComma;
+    options.applyFormats();
+    options.mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    options.buildFieldsFor(parser);
+    ASSERT_EQ(options.mapping.fields().size(), 4);
+    EXPECT_EQ(options.mapping.fields()[1].type, quint32(QVColumn::Text));
+    EXPECT_EQ(options.mapping.fields()[2].type, quint32(QVColumn::Number));
+    EXPECT_EQ(options.mapping.fields()[3].type, quint32(QVColumn::Number));
+    const auto list = QVImportBuilder::makeListFromFileParser(parser, options.mapping);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->columnAtIndex(1)->objectValueAtLocation(0).toString(), QStringLiteral("06000"));
+    EXPECT_EQ(list->columnAtIndex(1)->objectValueAtLocation(3).toString(), QStringLiteral("06600"));
 }
 
 // Texts the lenient date reading would take for dates by dropping their

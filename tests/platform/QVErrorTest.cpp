@@ -58,7 +58,9 @@ TEST_F(QVErrorTest, MessagesFollowTheCodeAndThePath)
          "Quirel ne sait pas ouvrir les fichiers de tableur. Enregistrez la feuille en texte délimité "
          "(tabulations "
          "ou virgules) dans votre tableur, puis importez ce fichier."},
-        {QVError::XMLFileError, file, "Une erreur est survenue (code c0001)."},
+        {QVError::XMLFileError, file,
+         "Quirel ne sait pas ouvrir les fichiers XML. Exportez les données en texte délimité (tabulations ou "
+         "virgules) depuis le programme qui les a créées, puis importez ce fichier."},
         {0x12345, file, "Une erreur est survenue (code 12345)."},
         {QVError::FileUnreadableError, QVariantMap{{gQVFilePathKey, QString()}},
          "Une erreur est survenue (code 20002)."},
@@ -76,7 +78,8 @@ TEST_F(QVErrorTest, SpeaksTheRunningLanguage)
     EXPECT_EQ(QVError::withFilePath(QVError::FileEmptyError, kFile).localizedDescription(),
               QStringLiteral("The file “/tmp/Liste.quirel” is empty."));
     EXPECT_EQ(QVError(QVError::XMLFileError).localizedDescription(),
-              QStringLiteral("An error occurred (code c0001)."));
+              QStringLiteral("Quirel cannot open XML files. Export the data as tab- or comma-separated text from "
+                             "the program that made it, then import that file."));
     QVBundle::mainBundle().setLanguageFolder(QStringLiteral("German"));
     EXPECT_EQ(QVError::withFolderPath(QVError::FolderCreationError, kFolder).localizedDescription(),
               QStringLiteral("Der Ordner „/tmp/Modèles“ kann nicht erstellt werden."));

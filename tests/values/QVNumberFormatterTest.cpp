@@ -162,6 +162,35 @@ TEST(QVNumberFormatter, BlankTextsReadAsEmpty)
     EXPECT_EQ(value.toDouble(), 12345678.25);
 }
 
+// What a division by zero shows ("∞", "-∞") reads back as the infinity it
+// shows, in any format; a sign alone or other symbols still do not read.
+TEST(QVNumberFormatter, InfinitiesReadBackAsShown)
+{
+    QVLocaleScope locale(QStringLiteral("fr_FR"));
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const QString &format : {QStringLiteral(",0.00;0.00;-,0.00"), QStringLiteral("0.0 \u20AC;-0.0 \u20AC"),
+                                  QStringLiteral("0%")}) {
+        auto formatter = QVNumberFormatter::defaultFormatter();
+        formatter->setFormat(format);
+        for (const double shown : {infinity, -infinity}) {
+            const QString text = formatter->stringForObjectValue(shown);
+            QVariant value;
+            ASSERT_TRUE(formatter->getObjectValueForString(&value, text, nullptr))
+                << format.toStdString() << " " << text.toStdString();
+            EXPECT_EQ(value.toDouble(), shown) << text.toStdString();
+        }
+        for (const QString &text : {QStringLiteral("\u221E"), QStringLiteral(" -\u221E "), QStringLiteral("+\u221E")}) {
+            QVariant value;
+            EXPECT_TRUE(formatter->getObjectValueForString(&value, text, nullptr)) << text.toStdString();
+            EXPECT_TRUE(std::isinf(value.toDouble()));
+        }
+        for (const QString &text : {QStringLiteral("\u221E\u221E"), QStringLiteral("-"), QStringLiteral("1\u221E")}) {
+            QVariant value;
+            EXPECT_FALSE(formatter->getObjectValueForString(&value, text, nullptr)) << text.toStdString();
+        }
+    }
+}
+
 TEST(QVNumberFormatter, RefusalsCarryAnError)
 {
     QVLocaleScope locale(QStringLiteral("en_US"));

@@ -91,4 +91,31 @@ struct Program
     void settle() { settleAnswers(presenter); }
 };
 
+// A list of a text, a number and a date column, with two rows.
+struct OpenList
+{
+    QTemporaryDir folder;
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVDocument> document;
+    QString nameId, amountId, dayId;
+
+    OpenList()
+    {
+        auto list = std::make_shared<QVList>();
+        const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Number, QVColumn::Date},
+                                             {"Nom", "Montant", "Jour"});
+        nameId = columns[0]->identifier();
+        amountId = columns[1]->identifier();
+        dayId = columns[2]->identifier();
+        list->addRow(0);
+        list->addRow(1);
+        columns[0]->setObjectValueAtLocation(QStringLiteral("Anne"), 0);
+        columns[0]->setObjectValueAtLocation(QStringLiteral("Bruno"), 1);
+        document = showList(std::move(list), presenter);
+    }
+    QVList &list() { return document->listDocument().editableList(); }
+    QString write(const char *name, const QByteArray &bytes) { return writeInto(folder, name, bytes); }
+    void settle() { settleAnswers(presenter); }
+};
+
 } // namespace ImportTest

@@ -20,21 +20,26 @@
 #include "io/sheets/QVTextPreviewModel.h"
 #include "io/sheets/QVVCardMappingSheet.h"
 #include "model/QVBreakLine.h"
+#include "model/QVBreaks.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "model/QVSortPattern.h"
+#include "model/QVStyleAttributes.h"
 #include "model/QVTask.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
+#include "support/HTMLPage.h"
 #include "support/ZoneScope.h"
 
 #include "values/QVDateArray.h"
+#include "values/gui/QVColorAdditions.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -42,8 +47,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimeZone>
 
@@ -56,33 +63,6 @@ template <typename Sheet> Sheet &as(QDialog &dialog)
 {
     return *qobject_cast<Sheet *>(&dialog);
 }
-
-// A list of a text, a number and a date column, with two rows.
-struct OpenList
-{
-    QTemporaryDir folder;
-    QVScriptedSheetPresenter presenter;
-    std::unique_ptr<QVDocument> document;
-    QString nameId, amountId, dayId;
-
-    OpenList()
-    {
-        auto list = std::make_shared<QVList>();
-        const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Number, QVColumn::Date},
-                                             {"Nom", "Montant", "Jour"});
-        nameId = columns[0]->identifier();
-        amountId = columns[1]->identifier();
-        dayId = columns[2]->identifier();
-        list->addRow(0);
-        list->addRow(1);
-        columns[0]->setObjectValueAtLocation(QStringLiteral("Anne"), 0);
-        columns[0]->setObjectValueAtLocation(QStringLiteral("Bruno"), 1);
-        document = showList(std::move(list), presenter);
-    }
-    QVList &list() { return document->listDocument().editableList(); }
-    QString write(const char *name, const QByteArray &bytes) { return writeInto(folder, name, bytes); }
-    void settle() { settleAnswers(presenter); }
-};
 
 // Exports as the options say and waits for the end; whether it was written.
 bool exportNow(QVDocument &document, QVExportOptions options, const QString &path)
@@ -410,15 +390,18 @@ TEST(ImportSheets, TheFieldsTableEditsTheFieldsThroughItsCells)
         EXPECT_EQ(model.data(model.index(2, QVTextFieldsModel::TypeColumn)).toString(),
                   QVLocalizedString(QStringLiteral("Import_Type_Date")));
 
-        // The check box of a field.
+        // The check box of a field: switched off, the field goes behind
+        // those that are on; on again, back to its place in the line.
         EXPECT_TRUE(
             model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Unchecked, Qt::CheckStateRole));
-        EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
-        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
+        EXPECT_FALSE(sheet.options().mapping.fields()[2].on);
+        EXPECT_EQ(sheet.options().mapping.fields()[2].fieldIndex, 0);
+        EXPECT_EQ(model.data(model.index(2, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
                   int(Qt::Unchecked));
         EXPECT_EQ(sheet.previewModel().columnCount(), 2);
-        model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
+        model.setData(model.index(2, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
         EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
+        EXPECT_EQ(sheet.options().mapping.fields()[0].fieldIndex, 0);
 
         // A type chosen from the menu its cell opens.
         const QModelIndex type = model.index(1, QVTextFieldsModel::TypeColumn);
@@ -465,13 +448,29 @@ TEST(ImportSheets, TheFieldsTableEditsTheFieldsThroughItsCells)
                       QVTextFieldsModel::kChoiceRole);
         EXPECT_EQ(sheet.options().mapping.fields()[2].templateIdentifier, open.nameId);
         EXPECT_TRUE(sheet.options().mapping.fields()[2].on);
-        EXPECT_TRUE(sheet.options().mapping.fields()[0].templateIdentifier.isEmpty());
+        // The field that had it takes the column the other one had, ticked.
+        EXPECT_EQ(sheet.options().mapping.fields()[0].templateIdentifier, open.dayId);
+        EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
+        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(), QStringLiteral("Jour"));
+        // Without a column, a field cannot be ticked.
+        model.setData(model.index(0, QVTextFieldsModel::TargetColumn), QString(), QVTextFieldsModel::kChoiceRole);
+        EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
         model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
         EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
         EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
                   int(Qt::Unchecked));
         EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(),
                   QVLocalizedString(QStringLiteral("Import_Aucune_Colonne")));
+        // A field without a column that takes one leaves the field that had
+        // it without a column, and off: nothing stays ticked with no column.
+        model.setData(model.index(0, QVTextFieldsModel::TargetColumn), open.nameId,
+                      QVTextFieldsModel::kChoiceRole);
+        EXPECT_EQ(sheet.options().mapping.fields()[0].templateIdentifier, open.nameId);
+        EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
+        EXPECT_TRUE(sheet.options().mapping.fields()[2].templateIdentifier.isEmpty());
+        EXPECT_FALSE(sheet.options().mapping.fields()[2].on);
+        EXPECT_EQ(model.data(model.index(2, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
+                  int(Qt::Unchecked));
     }
 }
 
@@ -610,10 +609,11 @@ TEST(ImportSheets, HTMLExportOfAListWithMarkupAndAccentsIsEscaped)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(html.contains(QStringLiteral("<td>&lt;b&gt;Zoé&lt;/b&gt; &amp; Cie</td>")))
+    // Three columns: the first cell of the first row is of class 4.
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"td4\"><p class=\"p4\">&lt;b&gt;Zoé&lt;/b&gt; &amp; Cie</p></td>")))
         << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("<b>Zoé")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    EXPECT_TRUE(html.contains(QStringLiteral("content=\"text/html; charset=UTF-8\"")));
     EXPECT_EQ(html.count(QStringLiteral("<tr")), html.count(QStringLiteral("</tr>")));
 }
 
@@ -664,14 +664,27 @@ TEST(ImportSheets, ExportsWriteBreakAndTotalRowsAsTheGridShowsThem)
             EXPECT_EQ(subtotals, expected) << written.toStdString();
             EXPECT_EQ(lines[4].split(u'\t').value(1), total) << written.toStdString();
         } else {
-            EXPECT_EQ(written.count(QStringLiteral("<tr class=\"break\">")), 2) << written.toStdString();
-            for (const QString &subtotal : {anne, bruno})
-                EXPECT_TRUE(written.contains(QStringLiteral("<tr class=\"break\"><td></td><td>%1</td>")
-                                                 .arg(QVHTMLExport::escaped(subtotal))))
-                    << written.toStdString();
-            EXPECT_TRUE(written.contains(
-                QStringLiteral("<tr class=\"total\"><td></td><td>%1</td>").arg(QVHTMLExport::escaped(total))))
-                << written.toStdString();
+            // Three columns: subtotal rows are classes 22 to 24, the total 16 to 18.
+            const QList<HTMLPage::Row> rows = HTMLPage::rowsOf(written);
+            ASSERT_EQ(rows.size(), 5) << written.toStdString();
+            QStringList subtotals;
+            for (const HTMLPage::Row &row : rows)
+                if (row.value(0).cls == 22) {
+                    EXPECT_EQ(row.value(1).cls, 23);
+                    subtotals.append(row.value(1).text);
+                }
+            subtotals.sort();
+            // Bold where the style's font of the kind is.
+            const QVHTMLExport::Page page = QVHTMLExport::pageOfList(list, QVHTMLExport::Options());
+            const auto emphasis = [](bool bold, const QString &text) {
+                const QString escaped = QVHTMLExport::escaped(text);
+                return bold ? QStringLiteral("<b>") + escaped + QStringLiteral("</b>") : escaped;
+            };
+            QStringList expected{emphasis(page.subtotalBold, anne), emphasis(page.subtotalBold, bruno)};
+            expected.sort();
+            EXPECT_EQ(subtotals, expected) << written.toStdString();
+            EXPECT_EQ(rows.back().value(0).cls, 16);
+            EXPECT_EQ(rows.back().value(1).text, emphasis(page.totalBold, total));
         }
     }
 }
@@ -693,7 +706,12 @@ TEST(ImportSheets, ASiteHoldsTheReliefsOfItsHeaderAsImages)
     EXPECT_GT(image.height(), 10);
     QFile css(site + QStringLiteral("/style.css"));
     ASSERT_TRUE(css.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(css.readAll().contains("th { background: "));
+    // Under the title cells, whose classes are 1 to 3.
+    const HTMLPage::Rules rules = HTMLPage::rulesOf(QString::fromUtf8(css.readAll()));
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(rules.value(QStringLiteral("td.td%1").arg(k)).value(QStringLiteral("background")).contains(
+            QStringLiteral("url(Images/tete_1.png)")))
+            << k;
 
     // A page holds no images.
     options.format = QVExportOptions::HTMLPage;
@@ -822,4 +840,138 @@ TEST(ImportSheets, EarlierListSheetEditsItsOptionsAndAProfileRenamesOnlyOnImport
     EXPECT_EQ(open.list().numberOfRecordedRows(), 2u);
     EXPECT_EQ(open.list().titleOfColumnAtIndex(1), QStringLiteral("Montant TTC"));
     QVImportProfiles::remove(QVEarlierListMappingOptions::kProfilesKey, QStringLiteral("Ancien"));
+}
+
+// The issue's own check, read from the written page: a list of two coloured
+// columns and a centred one, grouped with subtotals, running sums and empty
+// lines. Each cell's class resolves in the style sheet to the colours and
+// the alignment the grid shows for its column and its row kind, and a
+// browser engine (QTextDocument) shows the columns in their colours.
+TEST(ImportSheets, EveryCellOfTheHTMLPageTakesTheGridsColoursAndAlignment)
+{
+    using A = QVStyleAttributes;
+    ZoneScope zone("Europe/Paris");
+    OpenList open;
+    QVList &list = open.list();
+    list.addRow(2);
+    list.columnWithIdentifier(open.nameId)->setObjectValueAtLocation(QStringLiteral("Anne"), 2);
+    for (quint32 r = 0; r < 3; ++r)
+        list.columnWithIdentifier(open.amountId)->setObjectValueAtLocation(10.0 * (r + 1), r);
+    list.setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, 1);
+    const auto color = [&list](QLatin1StringView key, const QVColorValue &value) {
+        list.setCurrentStyleAttribute(QString(key), QVariant::fromValue(value));
+    };
+    const auto on = [&list](QLatin1StringView key) { list.setCurrentStyleAttribute(QString(key), true); };
+    color(A::kSousTotalBackgroundColor, QVColorValue::rgb(0.8, 0, 0));
+    on(A::kSousTotalBackground);
+    color(A::kCumulBackgroundColor, QVColorValue::rgb(0, 0.6, 0));
+    on(A::kCumulBackground);
+    color(A::kLigneVideBackgroundColor, QVColorValue::rgb(0.4, 0.4, 0.4));
+    on(A::kLigneVideBackground);
+    list.setCurrentStyleAttribute(QString(A::kAlternateBackground), false);
+    // Two coloured columns; the amounts centred.
+    list.setBackgroundColorOfColumnAtIndex(QVColorValue::rgb(1, 1, 0.8), 0);
+    list.setBackgroundOfColumnAtIndex(true, 0);
+    list.setForegroundColorOfColumnAtIndex(QVColorValue::rgb(0.6, 0, 0.6), 0);
+    list.setForegroundOfColumnAtIndex(true, 0);
+    list.setBackgroundColorOfColumnAtIndex(QVColorValue::rgb(0.8, 0.9, 1), 2);
+    list.setBackgroundOfColumnAtIndex(true, 2);
+    list.columnPatternAtIndex(1)->setAlignment(QVColumnPattern::AlignCenter);
+    auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("par nom"));
+    sort->addColumnWithIdentifierInSortOrderInSortRank(open.nameId, 1, 1);
+    sort->setBreakMaskOfColumnAtIndex(QVBreakLine::Subtotal | QVBreakLine::RunningSum | QVBreakLine::EmptyLine, 0);
+    open.document->listDocument().commitUseSort(sort);
+    ASSERT_TRUE(list.hasComputedBreaks());
+
+    QVExportOptions options;
+    options.format = QVExportOptions::HTMLPage;
+    options.header = true;
+    options.breaks = true;
+    options.total = true;
+    const QString target = open.folder.filePath(QStringLiteral("Groupes.html"));
+    ASSERT_TRUE(exportNow(*open.document, options, target));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    const HTMLPage::Rules rules = HTMLPage::rulesOf(page);
+    const QList<HTMLPage::Row> rows = HTMLPage::rowsOf(page);
+    const auto hex = [](const QVColorValue &value) { return QVColorAdditions::qvHTMLString(QVColorAdditions::qvColorFromValue(value)); };
+    const auto td = [&](int k) { return rules.value(QStringLiteral("td.td%1").arg(k)); };
+    const auto p = [&](int k) { return rules.value(QStringLiteral("p.p%1").arg(k)); };
+
+    // What the grid shows, row by row: the data rows, then per group a
+    // subtotal, a running sum and an empty line, and the total.
+    const QVIntegerArray &shown = list.currentRows();
+    int data = 0, subtotals = 0, runningSums = 0, emptyLines = 0;
+    ASSERT_EQ(rows.size(), qsizetype(shown.numberOfItems()) + 2); // the titles and the total
+    for (quint32 pos = 0; pos < shown.numberOfItems(); ++pos) {
+        const HTMLPage::Row &row = rows[qsizetype(pos) + 1];
+        ASSERT_EQ(row.size(), 3);
+        const qint32 entry = shown.intAtLocation(pos);
+        const quint32 mask =
+            entry >= 0 ? 0 : list.currentBreaks()->breakLineAtPosition(quint32(-qint64(entry)))->breakMask();
+        for (int c = 0; c < 3; ++c) {
+            const int k = row[c].cls;
+            SCOPED_TRACE(testing::Message() << "row " << pos << " column " << c << " class " << k);
+            // The alignment is the column's on every row but empty lines.
+            const QString align = p(k).value(QStringLiteral("text-align"));
+            const quint32 alignment = list.alignmentOfColumnAtIndex(quint32(c));
+            EXPECT_EQ(align, alignment == QVColumnPattern::AlignCenter  ? QStringLiteral("center")
+                             : alignment == QVColumnPattern::AlignRight ? QStringLiteral("right")
+                                                                        : QString());
+            const QString background = td(k).value(QStringLiteral("background-color"));
+            if (entry >= 0) {
+                EXPECT_EQ(k, 4 + c);
+                const std::optional<QVColorValue> own = list.backgroundDrawingColorOfColumnAtIndexInDefault(quint32(c), true);
+                if (c != 1) {
+                    ASSERT_TRUE(own);
+                    EXPECT_EQ(background, hex(*own));
+                }
+                EXPECT_EQ(p(k).value(QStringLiteral("color")),
+                          hex(list.foregroundDrawingColorOfColumnAtIndex(quint32(c))));
+            } else if (mask == QVBreakLine::Subtotal) {
+                EXPECT_EQ(k, 22 + c);
+                EXPECT_EQ(background, hex(QVColorValue::rgb(0.8, 0, 0)));
+            } else if (mask == QVBreakLine::RunningSum) {
+                EXPECT_EQ(k, 19 + c);
+                EXPECT_EQ(background, hex(QVColorValue::rgb(0, 0.6, 0)));
+            } else if (mask == QVBreakLine::EmptyLine) {
+                EXPECT_EQ(k, 25 + c);
+                EXPECT_EQ(background, hex(QVColorValue::rgb(0.4, 0.4, 0.4)));
+                EXPECT_TRUE(row[c].text.isEmpty());
+            }
+        }
+        data += entry >= 0;
+        subtotals += mask == QVBreakLine::Subtotal;
+        runningSums += mask == QVBreakLine::RunningSum;
+        emptyLines += mask == QVBreakLine::EmptyLine;
+    }
+    EXPECT_EQ(list.alignmentOfColumnAtIndex(1), quint32(QVColumnPattern::AlignCenter));
+    EXPECT_EQ(data, 3);
+    EXPECT_EQ(subtotals, 2);
+    EXPECT_EQ(runningSums, 2);
+    EXPECT_EQ(emptyLines, 2);
+    EXPECT_EQ(rows.back()[0].cls, 16);
+
+    // Read by a browser engine, the page shows each coloured column in its colour.
+    QTextDocument document;
+    document.setHtml(page);
+    document.setTextWidth(700);
+    QImage image(document.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    document.drawContents(&painter);
+    painter.end();
+    if (const QString folder = qEnvironmentVariable("QUIREL_GRAB_DIR"); !folder.isEmpty())
+        image.save(QDir(folder).filePath(QStringLiteral("html-export.png")));
+    const auto pixels = [&image](const QColor &wanted) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == wanted;
+        return count;
+    };
+    for (const QVColorValue &wanted : {QVColorValue::rgb(1, 1, 0.8), QVColorValue::rgb(0.8, 0.9, 1),
+                                       QVColorValue::rgb(0.8, 0, 0), QVColorValue::rgb(0, 0.6, 0)})
+        EXPECT_GT(pixels(QColor(hex(wanted))), 100) << hex(wanted).toStdString();
 }

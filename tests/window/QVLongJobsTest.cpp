@@ -1,6 +1,7 @@
 // The window's long jobs over a large list: the export of a million rows, a
-// replace, a clear or a cut of many cells and a large paste run behind the
-// progress sheet, whose bar follows the job and whose Cancel leaves the
+// replace, a clear or a cut of many cells, a large paste and large imports
+// (cards made into a new list, a text file appended to the list) run behind
+// the progress sheet, whose bar follows the job and whose Cancel leaves the
 // document and the files as they were.
 // The job is held part way (support/ProgressGate.h) so that the sheet is
 // surely up when the test clicks Cancel.
@@ -8,6 +9,8 @@
 
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVProgressSheet.h"
+#include "io/sheets/QVTextMappingSheet.h"
+#include "io/sheets/QVVCardMappingSheet.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
@@ -20,6 +23,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -303,6 +307,17 @@ bool allEmpty(const QVList &list)
     return true;
 }
 
+// Runs the answers and the event loop until the job holds at the gate.
+void waitUntilHeld(QVScriptedSheetPresenter &presenter, ProgressGate &gate)
+{
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            presenter.deliverAnswers();
+            return gate.reached();
+        },
+        120000));
+}
+
 } // namespace
 
 // Copy, Clear and Cut of two whole columns of a long list, chosen in the
@@ -404,4 +419,88 @@ TEST(LongJobs, AReplaceInLongSelectedColumnsShowsTheSheet)
     QCoreApplication::processEvents();
     document.undoManager().undo();
     EXPECT_EQ(cellsOf(document.list()), before);
+}
+
+// Cards made into a new list: read, then built, behind the progress sheet;
+// Cancel leaves no document and no file. Let go, the list is made.
+TEST(LongJobs, AVCardImportRunsBehindTheProgressSheetAndCancelMakesNothing)
+{
+    constexpr int kCards = 80000;
+    QByteArray cards;
+    for (int k = 0; k < kCards; ++k)
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Nom " + QByteArray::number(k) + "\r\nEMAIL:n" +
+                 QByteArray::number(k) + "@ici.fr\r\nEND:VCARD\r\n";
+    Program program;
+    std::shared_ptr<ProgressGate> gate;
+    program.controller.setDocumentFactory([&](QVDocumentController::Opening opening) {
+        auto document = std::make_unique<QVDocument>(std::move(opening), &program.controller);
+        document->setSheetPresenter(&program.presenter);
+        document->setLongJobProgress([&gate]() -> std::shared_ptr<QVProgress> { return gate; });
+        return document;
+    });
+    const QString path = program.write("Carnet.vcf", cards);
+    ASSERT_GE(QFileInfo(path).size(), 4 * 1024 * 1024) << "large enough for the sheet";
+
+    gate = std::make_shared<ProgressGate>(kCards / 5);
+    program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, int(QDialog::Accepted));
+    program.controller.openDocument(path);
+    waitUntilHeld(program.presenter, *gate);
+    ASSERT_NE(program.front(), nullptr);
+    cancelHeldJob(*program.front(), *gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.controller.documents().empty(); }, 60000));
+    EXPECT_FALSE(QFileInfo::exists(program.folder.filePath(QStringLiteral("Carnet.quirel"))));
+
+    // Let go.
+    gate.reset();
+    program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, int(QDialog::Accepted));
+    program.controller.openDocument(path);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            program.presenter.deliverAnswers();
+            return program.front() && program.front()->listDocument().list().numberOfRecordedRows() == kCards;
+        },
+        120000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(program.folder.filePath(QStringLiteral("Carnet.quirel"))); },
+                                60000));
+}
+
+// A large text file appended to the open list: the rows are made behind
+// the progress sheet, whose Cancel leaves the list as it was; let go, they
+// are appended as one step.
+TEST(LongJobs, ATextImportIntoTheListRunsBehindTheProgressSheetAndCancelChangesNothing)
+{
+    constexpr quint32 kLines = 400000;
+    LargeWindow window(2);
+    QVListDocument &document = window.document->listDocument();
+    document.undoManager().removeAllActions();
+    QByteArray bytes;
+    for (quint32 line = 0; line < kLines; ++line)
+        bytes += "importée " + QByteArray::number(line) + ";" + QByteArray::number(line) + "\n";
+    const QString path = writeInto(window.folder, "Ajout.csv", bytes);
+    ASSERT_GE(QFileInfo(path).size(), 4 * 1024 * 1024);
+
+    window.gate = std::make_shared<ProgressGate>(kLines / 5);
+    window.presenter.answerSheet(QVTextMappingSheet::kObjectName, int(QDialog::Accepted));
+    window.document->importFile(path);
+    waitUntilHeld(window.presenter, *window.gate);
+    cancelHeldJob(*window.document, *window.gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(document.list().numberOfRecordedRows(), 2u);
+    EXPECT_FALSE(document.undoManager().canUndo());
+
+    window.gate.reset();
+    window.presenter.answerSheet(QVTextMappingSheet::kObjectName, int(QDialog::Accepted));
+    window.document->importFile(path);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window.presenter.deliverAnswers();
+            return document.list().numberOfRecordedRows() == kLines + 2;
+        },
+        120000));
+    EXPECT_EQ(document.list().columnAtIndex(0)->objectValueAtLocation(kLines + 1).toString(),
+              QStringLiteral("importée %1").arg(kLines - 1));
+    QCoreApplication::processEvents();
+    document.undoManager().undo();
+    EXPECT_EQ(document.list().numberOfRecordedRows(), 2u);
 }

@@ -1,0 +1,819 @@
+// The field-mapping sheets driven as a user drives them, with keys and
+// clicks on their controls (questions answered by script): another
+// separator typed in its field, the fields switched all at once from the
+// header of their check boxes and put in order by dragging, the number
+// formats of the user with "Définir…", profiles asked for by name, replaced
+// after a question, deleted after one (at once with Option), and showing
+// when they no longer hold; the hidden columns of the lists; every field of
+// a long file; files that cannot be imported.
+#include "DocumentFixture.h"
+#include "ImportFixture.h"
+
+#include "io/QVEarlierListMappingOptions.h"
+#include "io/QVFileParser.h"
+#include "io/QVFileParserVCF.h"
+#include "io/QVImportProfiles.h"
+#include "io/QVVCardMappingOptions.h"
+#include "io/sheets/QVEarlierListMappingSheet.h"
+#include "io/sheets/QVProfileBar.h"
+#include "io/sheets/QVTextFieldsModel.h"
+#include "io/sheets/QVTextMappingSheet.h"
+#include "io/sheets/QVTextPreviewModel.h"
+#include "io/sheets/QVVCardMappingSheet.h"
+#include "formula/QVRelation.h"
+#include "model/QVColumnPattern.h"
+#include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "platform/QVUserDefaults.h"
+#include "values/QVNumbers.h"
+#include "values/gui/QVKeyState.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+
+using namespace DocumentTest;
+using namespace ImportTest;
+
+namespace {
+
+QString text(const char *key)
+{
+    return QVLocalizedString(QString::fromUtf8(key));
+}
+
+std::unique_ptr<QVFileParser> loaded(const QByteArray &bytes, const QString &type = QStringLiteral("QVCSVFormat"))
+{
+    auto parser = std::make_unique<QVFileParser>(bytes, type);
+    EXPECT_TRUE(parser->load());
+    return parser;
+}
+
+// A sheet over a file, shown, its questions answered by `presenter`.
+struct ShownSheet
+{
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVTextMappingSheet> sheet;
+
+    ShownSheet(const QByteArray &bytes, const QVList *target = nullptr,
+               const QString &type = QStringLiteral("QVCSVFormat"))
+    {
+        QVUserDefaults::removeObjectForKey(QLatin1String(QVTextImportOptions::kNewListProfilesKey));
+        QVUserDefaults::removeObjectForKey(QLatin1String(QVTextImportOptions::kImportProfilesKey));
+        sheet = std::make_unique<QVTextMappingSheet>(loaded(bytes, type), QStringLiteral("Fichier.csv"), target);
+        sheet->setPresenter(&presenter);
+        sheet->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    }
+    ~ShownSheet()
+    {
+        QVUserDefaults::removeObjectForKey(QLatin1String(QVTextImportOptions::kNewListProfilesKey));
+        QVUserDefaults::removeObjectForKey(QLatin1String(QVTextImportOptions::kImportProfilesKey));
+    }
+    template <typename T> T *child(const char *name) const
+    {
+        T *found = sheet->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QList<int> fieldOrder() const
+    {
+        QList<int> order;
+        for (const QVImportMapping::Field &field : sheet->options().mapping.fields())
+            order.append(field.fieldIndex);
+        return order;
+    }
+    QList<bool> fieldsOn() const
+    {
+        QList<bool> on;
+        for (const QVImportMapping::Field &field : sheet->options().mapping.fields())
+            on.append(field.on);
+        return on;
+    }
+    QPushButton *okButton() const
+    {
+        return sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    }
+    void settle() { settleAnswers(presenter); }
+};
+
+// Clicks the header of a table's section.
+void clickHeader(QTableView *table, int section)
+{
+    QHeaderView *header = table->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Chooses a menu's item as a user does: the menu opened, the item clicked.
+void chooseItem(QComboBox *menu, int index)
+{
+    menu->showPopup();
+    QAbstractItemView *view = menu->view();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 5000));
+    const QModelIndex item = menu->model()->index(index, menu->modelColumn());
+    view->scrollTo(item);
+    const QRect rect = view->visualRect(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, 5000));
+}
+
+const QByteArray kColonFile = "Nom:Ville:Code\nAnne:Nice:06000\nBruno:Lyon:69001\nChloé:Brest:29200\n";
+
+} // namespace
+
+// "Autre" in the separator menu takes the character typed in its field: a
+// ":"-separated file, which nothing guesses, then splits.
+TEST(MappingSheets, AnotherSeparatorIsTypedInItsField)
+{
+    ShownSheet shown(kColonFile, nullptr, QStringLiteral("QVTEXT1Format"));
+    QVTextMappingSheet &sheet = *shown.sheet;
+    auto *menu = shown.child<QComboBox>("separator");
+    auto *field = shown.child<QLineEdit>("separatorText");
+    ASSERT_EQ(sheet.options().mapping.fields().size(), 1);
+    const int other = menu->findText(text("Autre"));
+    ASSERT_GT(other, 0);
+    chooseItem(menu, other);
+    QTest::keyClicks(field, QStringLiteral(":"));
+    EXPECT_EQ(sheet.options().separator, QStringLiteral(":"));
+    EXPECT_EQ(menu->currentIndex(), other);
+    ASSERT_EQ(sheet.options().mapping.fields().size(), 3);
+    sheet.setFirstLineTitles(true);
+    EXPECT_EQ(sheet.previewModel().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Ville"));
+    EXPECT_EQ(sheet.previewModel().data(sheet.previewModel().index(0, 2)).toString(), QStringLiteral("06000"));
+    // One character at most; typed ";" selects its own item.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral(";;"));
+    EXPECT_EQ(field->text(), QStringLiteral(";"));
+    EXPECT_EQ(sheet.options().separator, QStringLiteral(";"));
+    EXPECT_EQ(menu->currentData().toString(), QStringLiteral(";"));
+    // An empty field is the tabulation.
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(sheet.options().separator, QStringLiteral("\t"));
+    EXPECT_EQ(menu->currentData().toString(), QStringLiteral("\t"));
+}
+
+// Clicking the header of the check boxes switches every field on when one
+// is off, else every field off (OK then off too); the fields come back in
+// their order in the line.
+TEST(MappingSheets, TheHeaderOfTheCheckBoxesSwitchesEveryField)
+{
+    ShownSheet shown("a;b;c;d\n1;2;3;4\n5;6;7;8\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    QTableView *table = sheet.fieldsTable();
+    ASSERT_EQ(shown.fieldOrder(), (QList<int>{0, 1, 2, 3}));
+    sheet.setFieldOn(1, false);
+    EXPECT_EQ(shown.fieldOrder(), (QList<int>{0, 2, 3, 1}));
+    clickHeader(table, QVTextFieldsModel::FieldColumn);
+    EXPECT_EQ(shown.fieldsOn(), (QList<bool>{true, true, true, true}));
+    EXPECT_EQ(shown.fieldOrder(), (QList<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(shown.okButton()->isEnabled());
+    clickHeader(table, QVTextFieldsModel::FieldColumn);
+    EXPECT_EQ(shown.fieldsOn(), (QList<bool>{false, false, false, false}));
+    EXPECT_FALSE(shown.okButton()->isEnabled());
+    EXPECT_EQ(sheet.previewModel().columnCount(), 0);
+    clickHeader(table, QVTextFieldsModel::FieldColumn);
+    EXPECT_EQ(shown.fieldsOn(), (QList<bool>{true, true, true, true}));
+    EXPECT_TRUE(shown.okButton()->isEnabled());
+    // Another header switches nothing.
+    clickHeader(table, QVTextFieldsModel::ExampleColumn);
+    EXPECT_EQ(shown.fieldsOn(), (QList<bool>{true, true, true, true}));
+}
+
+// A field that is on is dragged among the fields that are on; the new
+// list's columns come in that order. Drops where the row already stands,
+// of a row that is off, from another table, or with fewer than two fields
+// on are refused; a drop past the fields that are on lands after them.
+TEST(MappingSheets, FieldsThatAreOnAreDraggedIntoTheOrderOfTheColumns)
+{
+    ShownSheet shown("Nom;Ville;Code;Note\nAnne;Nice;06000;x\nBruno;Lyon;69001;y\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    sheet.setFirstLineTitles(true);
+    QTableView *table = sheet.fieldsTable();
+    QAbstractItemModel &model = *table->model();
+    EXPECT_TRUE(table->dragEnabled());
+    EXPECT_TRUE(model.mimeTypes().contains(QStringLiteral("kQVColumnTableViewDragType")));
+    const auto drag = [&](int row) {
+        return std::unique_ptr<QMimeData>(model.mimeData({model.index(row, QVTextFieldsModel::FieldColumn)}));
+    };
+    const auto canDrop = [&](int row, int dropRow) {
+        const auto data = drag(row);
+        return model.canDropMimeData(data.get(), Qt::MoveAction, dropRow, 0, {});
+    };
+    const auto dropAt = [&](int row, int dropRow, const QModelIndex &onto = {}) {
+        const auto data = drag(row);
+        model.dropMimeData(data.get(), Qt::MoveAction, dropRow, 0, onto);
+    };
+    sheet.setFieldOn(3, false); // "Note"
+    ASSERT_EQ(shown.fieldOrder(), (QList<int>{0, 1, 2, 3}));
+    // A row that is off cannot be dragged; a row cannot land where it is.
+    EXPECT_FALSE(model.flags(model.index(3, 0)).testFlag(Qt::ItemIsDragEnabled));
+    EXPECT_TRUE(model.flags(model.index(2, 0)).testFlag(Qt::ItemIsDragEnabled));
+    EXPECT_FALSE(canDrop(3, 0));
+    EXPECT_FALSE(canDrop(1, 1));
+    EXPECT_FALSE(canDrop(1, 2));
+    EXPECT_TRUE(canDrop(2, 0));
+    // "Code" before "Nom".
+    dropAt(2, 0);
+    EXPECT_EQ(shown.fieldOrder(), (QList<int>{2, 0, 1, 3}));
+    // Onto a row: before it; past the rows that are on: after the last one.
+    dropAt(0, -1, model.index(2, 0));
+    EXPECT_EQ(shown.fieldOrder(), (QList<int>{0, 2, 1, 3}));
+    dropAt(0, 4);
+    EXPECT_EQ(shown.fieldOrder(), (QList<int>{2, 1, 0, 3}));
+    EXPECT_FALSE(shown.fieldsOn()[3]);
+    EXPECT_TRUE(sheet.profileChanged());
+    // A drag of another table's is not taken.
+    QVTextFieldsModel other;
+    other.setDragsRows(true);
+    other.setRows({{}, {}}, {}, {});
+    const std::unique_ptr<QMimeData> foreign(other.mimeData({other.index(1, 0)}));
+    ASSERT_TRUE(foreign);
+    EXPECT_FALSE(model.canDropMimeData(foreign.get(), Qt::MoveAction, 0, 0, {}));
+    // With one field on, nothing moves.
+    sheet.setFieldOn(0, false);
+    sheet.setFieldOn(0, false);
+    ASSERT_EQ(sheet.options().mapping.numberOfFieldsOn(), 1);
+    EXPECT_FALSE(canDrop(0, 2));
+    sheet.setFieldOn(3, true);
+    sheet.setFieldOn(3, true);
+    ASSERT_EQ(sheet.options().mapping.numberOfFieldsOn(), 3);
+
+    // The preview and the list follow the rows' order.
+    Program program;
+    const QString path = program.write("Villes.csv", "Nom;Ville;Code;Note\nAnne;Nice;06000;x\nBruno;Lyon;69001;y\n");
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &opened = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        opened.setFirstLineTitles(true);
+        QAbstractItemModel &fields = *opened.fieldsTable()->model();
+        const std::unique_ptr<QMimeData> code(fields.mimeData({fields.index(2, 0)}));
+        fields.dropMimeData(code.get(), Qt::MoveAction, 0, 0, {});
+        EXPECT_EQ(opened.previewModel().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *document = program.controller.openDocument(path);
+    ASSERT_NE(document, nullptr);
+    program.settle();
+    const QVList &list = document->listDocument().list();
+    ASSERT_EQ(list.numberOfVisibleColumns(), 4u);
+    EXPECT_EQ(list.titleOfColumnAtIndex(0), QStringLiteral("Code"));
+    EXPECT_EQ(list.titleOfColumnAtIndex(1), QStringLiteral("Nom"));
+    // A column of codes keeps its leading zero.
+    EXPECT_EQ(list.stringForRowColumn(0, 0), QStringLiteral("06000"));
+}
+
+// A row is dragged with the mouse: the press on it selects it, the move
+// starts a drag of that row, a drop above the first row puts it there. (The
+// test platform ends every drag at once, so the drop is given to the table
+// as the window system would.)
+TEST(MappingSheets, ARowIsDraggedWithTheMouse)
+{
+    ShownSheet shown("Nom;Ville;Code\nAnne;Nice;06000\nBruno;Lyon;69001\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    sheet.setFirstLineTitles(true);
+    QTableView *table = sheet.fieldsTable();
+    QWidget *viewport = table->viewport();
+    const auto cellOf = [&](int row) {
+        return table->visualRect(table->model()->index(row, QVTextFieldsModel::ExampleColumn));
+    };
+    struct DragWatch : QObject
+    {
+        QList<QPointer<QObject>> children;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::ChildAdded)
+                children.append(static_cast<QChildEvent *>(event)->child());
+            return false;
+        }
+    } watch;
+    table->installEventFilter(&watch);
+    const QPoint from = cellOf(2).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    ASSERT_TRUE(table->selectionModel()->isRowSelected(2, {}));
+    // Along the row, so that the row stays the one pressed.
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(viewport, from + QPoint(step * QApplication::startDragDistance() / 2 + 1, 0));
+    ASSERT_TRUE(cellOf(2).contains(from + QPoint(3 * QApplication::startDragDistance() / 2 + 3, 0)));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from);
+    table->removeEventFilter(&watch);
+    EXPECT_FALSE(watch.children.isEmpty()) << "no drag started";
+
+    // What the table drags is the selected row; dropped onto the first row's
+    // upper edge, it goes before it.
+    const std::unique_ptr<QMimeData> data(table->model()->mimeData(table->selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(data);
+    const QPoint onto = cellOf(0).topLeft() + QPoint(8, 1);
+    QDragEnterEvent enter(onto, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(onto, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(onto), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(shown.fieldOrder(), (QList<int>{2, 0, 1}));
+    EXPECT_EQ(sheet.previewModel().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
+    // The moved row stays selected where it now stands.
+    EXPECT_TRUE(table->selectionModel()->isRowSelected(0, {}));
+    EXPECT_FALSE(table->selectionModel()->isRowSelected(2, {}));
+}
+
+// The number-format menu offers the user's formats, titled by their
+// rendering of -1000, and "Définir…", which asks for the preferences and
+// keeps the format in force.
+TEST(MappingSheets, TheNumberFormatMenuOffersTheUsersFormatsAndDefine)
+{
+    ShownSheet shown("Nom;Montant\nAnne;1 234,50\nBruno;12,5\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    auto *menu = shown.child<QComboBox>("numberFormat");
+    const QList<QVNumbers::Entry> &numbers = QVNumbers::sharedManager().numbers();
+    ASSERT_FALSE(numbers.isEmpty());
+    for (const QVNumbers::Entry &entry : numbers)
+        EXPECT_GE(menu->findText(entry.formatter->stringForObjectValue(-1000.0)), 0);
+    const int define = menu->findText(text("QV_Number_Format_Define"));
+    ASSERT_GE(define, 0);
+    // The file's decimal comma is read until a format is chosen.
+    EXPECT_EQ(menu->currentText(), text("Import_Nombres_Virgule"));
+    QSignalSpy asked(&sheet, &QVTextMappingSheet::defineNumberFormatRequested);
+    chooseItem(menu, define);
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_EQ(menu->currentText(), text("Import_Nombres_Virgule"));
+    // A format of the user's reads the numbers from now on.
+    const int stored = menu->findText(numbers.front().formatter->stringForObjectValue(-1000.0));
+    chooseItem(menu, stored);
+    ASSERT_TRUE(sheet.options().chosenNumberFormatter);
+    EXPECT_TRUE(sheet.options().chosenNumberFormatter->isEqual(*numbers.front().formatter));
+    EXPECT_TRUE(sheet.options().mapping.numberFormatter()->isEqual(*numbers.front().formatter));
+    EXPECT_EQ(menu->currentIndex(), stored);
+
+    // A profile keeps it and gives it back.
+    sheet.saveProfile(QStringLiteral("Format"));
+    sheet.setNumberFormat(QVTextImportOptions::DecimalPoint);
+    EXPECT_FALSE(sheet.options().chosenNumberFormatter);
+    ASSERT_TRUE(sheet.applyProfile(QStringLiteral("Format")));
+    ASSERT_TRUE(sheet.options().chosenNumberFormatter);
+    EXPECT_TRUE(sheet.options().chosenNumberFormatter->isEqual(*numbers.front().formatter));
+    EXPECT_EQ(menu->currentText(), numbers.front().formatter->stringForObjectValue(-1000.0));
+}
+
+// Saving asks for a name in a sheet of its own; a name already taken is
+// said to be, and the button then replaces that profile.
+TEST(MappingSheets, SavingUnderATakenNameAsksToReplace)
+{
+    ShownSheet shown("a;b\n1;2\n3;4\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    QVProfileBar *bar = sheet.profileBar();
+    auto *save = shown.child<QToolButton>("saveProfile");
+    auto *profiles = shown.child<QComboBox>("profiles");
+    // Nothing changed yet: nothing to save.
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(profiles->currentText(), text("Nouveau"));
+    sheet.setFieldOn(1, false);
+    EXPECT_TRUE(save->isEnabled());
+
+    QStringList messages, buttons;
+    shown.presenter.answerSheet(QVProfileNameSheet::kObjectName, [&](QDialog &dialog) {
+        auto &naming = *qobject_cast<QVProfileNameSheet *>(&dialog);
+        EXPECT_EQ(naming.name(), text("QVImport_Scenario_Sans_Titre"));
+        naming.nameField()->selectAll();
+        QTest::keyClicks(naming.nameField(), QStringLiteral("Banque"));
+        buttons.append(naming.findChild<QPushButton *>(QStringLiteral("profileSave"))->text());
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(save, Qt::LeftButton);
+    shown.settle();
+    EXPECT_EQ(QVImportProfiles::names(sheet.profilesKey()), QStringList{"Banque"});
+    EXPECT_EQ(sheet.profileInForce(), QStringLiteral("Banque"));
+    EXPECT_EQ(profiles->currentText(), QStringLiteral("Banque"));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(bar->currentName(), QStringLiteral("Banque"));
+
+    // Changed again, then saved under the same name: the sheet says the
+    // name is taken and offers to replace it.
+    sheet.setFieldOn(0, false);
+    EXPECT_EQ(profiles->currentText(), text("Nouveau"));
+    shown.presenter.answerSheet(QVProfileNameSheet::kObjectName, [&](QDialog &dialog) {
+        auto &naming = *qobject_cast<QVProfileNameSheet *>(&dialog);
+        auto *button = naming.findChild<QPushButton *>(QStringLiteral("profileSave"));
+        auto *message = naming.findChild<QLabel *>(QStringLiteral("profileMessage"));
+        EXPECT_EQ(naming.name(), QStringLiteral("Banque"));
+        messages.append(message->text());
+        buttons.append(button->text());
+        naming.nameField()->clear();
+        EXPECT_FALSE(button->isEnabled());
+        QTest::keyClicks(naming.nameField(), QStringLiteral("Autre"));
+        messages.append(message->text());
+        buttons.append(button->text());
+        naming.nameField()->clear();
+        QTest::keyClicks(naming.nameField(), QStringLiteral(" Banque "));
+        messages.append(message->text());
+        buttons.append(button->text());
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(save, Qt::LeftButton);
+    shown.settle();
+    EXPECT_EQ(messages, (QStringList{text("Ce profil existe deja."), QString(), text("Ce profil existe deja.")}));
+    EXPECT_EQ(buttons, (QStringList{text("Enregistrer"), text("Remplacer"), text("Enregistrer"), text("Remplacer")}));
+    EXPECT_EQ(QVImportProfiles::names(sheet.profilesKey()), QStringList{"Banque"});
+    const std::optional<QVariantMap> replaced = QVImportProfiles::named(sheet.profilesKey(), QStringLiteral("Banque"));
+    ASSERT_TRUE(replaced);
+    const QVariantList columns = replaced->value(QStringLiteral("QVList_Profil_Columns")).toList();
+    ASSERT_EQ(columns.size(), 2);
+    EXPECT_FALSE(columns[0].toMap().value(QStringLiteral("QVColumnOn")).toBool());
+    EXPECT_FALSE(columns[1].toMap().value(QStringLiteral("QVColumnOn")).toBool());
+
+    // A cancelled naming saves nothing.
+    sheet.setFieldOn(0, true);
+    shown.presenter.answerSheet(QVProfileNameSheet::kObjectName, int(QDialog::Rejected));
+    QTest::mouseClick(save, Qt::LeftButton);
+    shown.settle();
+    EXPECT_TRUE(sheet.profileChanged());
+    EXPECT_EQ(QVImportProfiles::names(sheet.profilesKey()), QStringList{"Banque"});
+}
+
+// Deleting asks first ("Annuler" keeps the profile); with Option held it
+// deletes at once. The menu then shows "Nouveau" and deleting is off.
+TEST(MappingSheets, DeletingAProfileAsksUnlessOptionIsHeld)
+{
+    ShownSheet shown("a;b\n1;2\n3;4\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    auto *remove = shown.child<QToolButton>("deleteProfile");
+    auto *profiles = shown.child<QComboBox>("profiles");
+    EXPECT_FALSE(remove->isEnabled());
+    sheet.saveProfile(QStringLiteral("Un"));
+    sheet.saveProfile(QStringLiteral("Deux"));
+    EXPECT_EQ(profiles->currentText(), QStringLiteral("Deux"));
+    EXPECT_TRUE(remove->isEnabled());
+
+    const QString question = qvFormat(text("Confirmez-vous la suppression du profil '%@' ?"), {QStringLiteral("Deux")});
+    shown.presenter.answerAlert(QString(), QVAlert::DefaultReturn); // "Annuler"
+    QTest::mouseClick(remove, Qt::LeftButton);
+    shown.settle();
+    ASSERT_FALSE(shown.presenter.requests().isEmpty());
+    const QVAlert &asked = shown.presenter.requests().back().alert;
+    EXPECT_EQ(asked.informativeText, question);
+    ASSERT_EQ(asked.buttons.size(), 2);
+    EXPECT_EQ(asked.buttons[0].title, text("Annuler"));
+    EXPECT_EQ(asked.buttons[1].title, text("Supprimer"));
+    EXPECT_EQ(QVImportProfiles::names(sheet.profilesKey()), (QStringList{"Deux", "Un"}));
+
+    shown.presenter.answerAlert(QString(), QVAlert::AlternateReturn); // "Supprimer"
+    QTest::mouseClick(remove, Qt::LeftButton);
+    shown.settle();
+    EXPECT_EQ(QVImportProfiles::names(sheet.profilesKey()), QStringList{"Un"});
+    EXPECT_EQ(profiles->currentText(), text("Nouveau"));
+    EXPECT_FALSE(remove->isEnabled());
+
+    // With Option held down, no question.
+    ASSERT_TRUE(sheet.applyProfile(QStringLiteral("Un")));
+    EXPECT_TRUE(remove->isEnabled());
+    QVFixedKeyState option;
+    option.modifiers = Qt::AltModifier;
+    QVKeyState::setCurrent(&option);
+    const qsizetype asks = shown.presenter.requests().size();
+    QTest::mouseClick(remove, Qt::LeftButton);
+    shown.settle();
+    QVKeyState::setCurrent(nullptr);
+    EXPECT_EQ(shown.presenter.requests().size(), asks);
+    EXPECT_TRUE(QVImportProfiles::names(sheet.profilesKey()).isEmpty());
+}
+
+// A profile applied is shown in force; the first change after it brings
+// "Nouveau" back in front, turns saving on and deleting off; reset goes
+// back to what the file told.
+TEST(MappingSheets, TheProfileInForceShowsWhenItNoLongerHolds)
+{
+    ShownSheet shown("a;b;c\n1;2;3\n4;5;6\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    auto *profiles = shown.child<QComboBox>("profiles");
+    auto *save = shown.child<QToolButton>("saveProfile");
+    auto *remove = shown.child<QToolButton>("deleteProfile");
+    auto *reset = shown.child<QToolButton>("resetProfile");
+    EXPECT_FALSE(reset->isEnabled());
+    sheet.setFieldOn(2, false);
+    sheet.saveProfile(QStringLiteral("Sans c"));
+    sheet.resetToGuesses();
+    EXPECT_FALSE(reset->isEnabled());
+    EXPECT_EQ(shown.fieldsOn(), (QList<bool>{true, true, true}));
+    EXPECT_EQ(profiles->currentText(), text("Nouveau"));
+
+    // Chosen in the menu, the profile applies and holds.
+    chooseItem(profiles, profiles->findText(QStringLiteral("Sans c")));
+    EXPECT_EQ(shown.fieldsOn(), (QList<bool>{true, true, false}));
+    EXPECT_EQ(profiles->currentText(), QStringLiteral("Sans c"));
+    EXPECT_EQ(profiles->findText(text("Nouveau")), -1);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_TRUE(reset->isEnabled());
+
+    // Changed: no longer the profile.
+    auto *titles = shown.child<QCheckBox>("titles");
+    QTest::mouseClick(titles, Qt::LeftButton);
+    EXPECT_EQ(profiles->currentIndex(), 0);
+    EXPECT_EQ(profiles->currentText(), text("Nouveau"));
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+
+    QTest::mouseClick(reset, Qt::LeftButton);
+    EXPECT_EQ(shown.fieldsOn(), (QList<bool>{true, true, true}));
+    EXPECT_FALSE(reset->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(sheet.profileInForce().isEmpty());
+}
+
+// Into the open list, hidden columns are offered after the shown ones, by
+// title; formula columns never are.
+TEST(MappingSheets, HiddenColumnsOfTheOpenListAreOfferedAfterTheShownOnes)
+{
+    auto list = std::make_shared<QVList>();
+    const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Number}, {"Nom", "Prix"});
+    const std::vector<QVColumnPtr> hidden =
+        list->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Text, QVColumn::Number}, {"Zone", "Adresse", "Calcul"});
+    hidden[2]->setRelation(std::make_shared<QVRelation>());
+    ShownSheet shown("Anne;12;Nice;3 rue\nBruno;5;Lyon;4 quai\n", list.get());
+    QVTextMappingSheet &sheet = *shown.sheet;
+    QAbstractItemModel &model = *sheet.fieldsTable()->model();
+    const auto *fields = qobject_cast<QVTextFieldsModel *>(&model);
+    ASSERT_NE(fields, nullptr);
+    QStringList offered;
+    for (const QVTextFieldsModel::Choice &choice : fields->choicesOf(QVTextFieldsModel::TargetColumn))
+        offered.append(choice.title);
+    EXPECT_EQ(offered, (QStringList{text("Import_Aucune_Colonne"), "Nom", "Prix", "Adresse", "Zone"}));
+    // Field k fills the k-th: the fourth field the first hidden column.
+    ASSERT_EQ(sheet.options().mapping.fields().size(), 4);
+    EXPECT_EQ(sheet.options().mapping.fields()[2].templateIdentifier, hidden[1]->identifier());
+    EXPECT_EQ(sheet.options().mapping.fields()[3].templateIdentifier, hidden[0]->identifier());
+    Q_UNUSED(columns);
+}
+
+// The earlier product's list: its hidden columns are sources too, the row
+// browser shows its column titles first, then its rows, round.
+TEST(MappingSheets, TheEarlierListsHiddenColumnsAndRowsAreBrowsed)
+{
+    OpenList open;
+    QVList earlier;
+    const auto shownColumns = addShownColumns(earlier, {QVColumn::Text, QVColumn::Number}, {"Nom", "Somme"});
+    const std::vector<QVColumnPtr> hiddenColumns = earlier.addColumnsOfDataTypes({QVColumn::Text}, {"Notes"});
+    earlier.addRow(0);
+    earlier.addRow(1);
+    shownColumns[0]->setObjectValueAtLocation(QStringLiteral("Anne"), 0);
+    shownColumns[0]->setObjectValueAtLocation(QStringLiteral("Bruno"), 1);
+    hiddenColumns[0]->setObjectValueAtLocation(QStringLiteral("cachée"), 1);
+    QVEarlierListMappingSheet sheet(earlier, QVEarlierListMappingOptions(earlier, open.list()),
+                                    QStringLiteral("Ancienne"));
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_EQ(sheet.options().sourceCount(), 3);
+    EXPECT_EQ(sheet.options().sourceTitles(), (QStringList{"Nom", "Somme", "Notes"}));
+    auto *rowText = sheet.findChild<QLabel *>(QStringLiteral("rowText"));
+    auto *next = sheet.findChild<QToolButton *>(QStringLiteral("nextRow"));
+    auto *previous = sheet.findChild<QToolButton *>(QStringLiteral("previousRow"));
+    ASSERT_TRUE(rowText && next && previous);
+    EXPECT_EQ(rowText->text(), text("Titre des colonnes"));
+    EXPECT_EQ(sheet.shownValue(2), QStringLiteral("Notes"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(rowText->text(), qvFormat(text("Ligne %d/%d"), {1, 2}));
+    EXPECT_EQ(sheet.shownValue(0), QStringLiteral("Anne"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(sheet.shownValue(2), QStringLiteral("cachée"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(rowText->text(), qvFormat(text("Ligne %d/%d"), {1, 2}));
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(rowText->text(), qvFormat(text("Ligne %d/%d"), {2, 2}));
+    auto *table = sheet.findChild<QTableWidget *>(QStringLiteral("columns"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("Bruno"));
+}
+
+// A file whose line 1,500 of 2,000 holds five fields where the others hold
+// three: the sheet offers the five, the first line may be set past 1,001,
+// and the new list gets five columns with both values of that line.
+TEST(MappingSheets, EveryFieldOfALongFileIsOffered)
+{
+    QByteArray bytes;
+    for (int line = 1; line <= 2000; ++line)
+        bytes += line == 1500 ? QByteArray("a1500;b;c;quatre;cinq\n") : "a" + QByteArray::number(line) + ";b;c\n";
+    Program program;
+    const QString path = program.write("Long.csv", bytes);
+    int offered = 0, lastLine = 0;
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        sheet.setFirstLineTitles(false);
+        offered = int(sheet.options().mapping.fields().size());
+        auto *start = sheet.findChild<QSpinBox *>(QStringLiteral("lineStart"));
+        lastLine = start->maximum();
+        start->setValue(1400);
+        EXPECT_EQ(sheet.options().mapping.lineStart(), 1400u);
+        start->setValue(1);
+        // Every field is imported.
+        for (int row = 0; row < sheet.options().mapping.fields().size(); ++row)
+            if (!sheet.options().mapping.fields()[row].on)
+                sheet.setFieldOn(row, true);
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *document = program.controller.openDocument(path);
+    ASSERT_NE(document, nullptr);
+    program.settle();
+    EXPECT_EQ(offered, 5);
+    EXPECT_EQ(lastLine, 2000);
+    const QVList &list = document->listDocument().list();
+    ASSERT_EQ(list.numberOfVisibleColumns(), 5u);
+    ASSERT_EQ(list.numberOfRecordedRows(), 2000u);
+    EXPECT_EQ(list.stringForRowColumn(1499, 3), QStringLiteral("quatre"));
+    EXPECT_EQ(list.stringForRowColumn(1499, 4), QStringLiteral("cinq"));
+
+    // Into the open list, the same.
+    OpenList open;
+    const QString into = open.write("Long.csv", bytes);
+    open.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        offered = int(sheet.options().mapping.fields().size());
+        sheet.setFieldTarget(3, open.dayId); // "quatre" in the third column
+        sheet.setFieldTarget(2, QString());
+        return int(QDialog::Accepted);
+    });
+    open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    open.document->importFile(into);
+    open.settle();
+    EXPECT_EQ(offered, 5);
+    EXPECT_EQ(open.list().numberOfRecordedRows(), 2002u);
+}
+
+// Spreadsheet and XML files chosen for an import are refused, each with
+// what the user can do instead.
+TEST(MappingSheets, SpreadsheetAndXMLFilesAreRefusedWithTheirOwnReasons)
+{
+    OpenList open;
+    struct Case
+    {
+        const char *name;
+        const char *reason;
+    };
+    for (const Case &c : {Case{"Feuille.xls", "QVError_Folder_XLS_File_Open_Error"},
+                          Case{"Feuille.xlsx", "QVError_Folder_XLS_File_Open_Error"},
+                          Case{"Export.xml", "QVError_Folder_XML_File_Open_Error"}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = open.write(c.name, "<?xml version=\"1.0\"?><a/>");
+        open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        const qsizetype before = open.presenter.requests().size();
+        open.document->importFile(path);
+        open.settle();
+        ASSERT_EQ(open.presenter.requests().size(), before + 1);
+        const QVAlert &alert = open.presenter.requests().back().alert;
+        EXPECT_NE(text(c.reason), QString::fromLatin1(c.reason));
+        EXPECT_EQ(alert.informativeText, text(c.reason));
+        EXPECT_EQ(alert.buttons.size(), 1);
+        EXPECT_EQ(open.list().numberOfRecordedRows(), 2u);
+    }
+}
+
+namespace {
+
+const QByteArray kThreeCards = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Roy\r\nEMAIL:anne@ici.fr\r\nTITLE:7\r\n"
+                               "END:VCARD\r\n"
+                               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bruno Lac\r\nTITLE:12\r\nEND:VCARD\r\n"
+                               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Chloé Fort\r\nEMAIL:chloe@ici.fr\r\nEND:VCARD\r\n";
+
+int rowOfCode(const QVImportMapping &mapping, quint32 kind)
+{
+    for (int row = 0; row < mapping.fields().size(); ++row)
+        if ((mapping.fields()[row].code & QVFileParserVCF::kKindMask) == kind)
+            return row;
+    return -1;
+}
+
+} // namespace
+
+// The vCard sheet: a title typed and a type chosen in a field's row become
+// its column's; the card browser shows the cards one by one, round; the
+// number format is one of the user's; reset goes back to the stored
+// treatments, the first card and the vCard fields.
+TEST(MappingSheets, TheVCardSheetTitlesTypesAndBrowsesItsCards)
+{
+    for (const QVVCardMappingOptions::Treatment &treatment : QVVCardMappingOptions::kTreatments)
+        QVUserDefaults::removeObjectForKey(QLatin1String(treatment.defaultsKey));
+    Program program;
+    const QString path = program.write("Amis.vcf", kThreeCards);
+    QStringList cards, examples;
+    program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVVCardMappingSheet *>(&dialog);
+        sheet.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        QTableView *table = sheet.fieldsTable();
+        QAbstractItemModel &model = *table->model();
+        const int mail = rowOfCode(sheet.options().mapping, QVFileParserVCF::EMail);
+        const int title = rowOfCode(sheet.options().mapping, QVFileParserVCF::Title);
+        EXPECT_GE(mail, 0);
+        EXPECT_GE(title, 0);
+        // The browser, round the cards.
+        auto *cardText = sheet.findChild<QLabel *>(QStringLiteral("cardText"));
+        auto *next = sheet.findChild<QToolButton *>(QStringLiteral("nextCard"));
+        auto *previous = sheet.findChild<QToolButton *>(QStringLiteral("previousCard"));
+        const auto look = [&] {
+            cards.append(cardText->text());
+            examples.append(model.data(model.index(mail, QVTextFieldsModel::ExampleColumn)).toString());
+        };
+        look();
+        QTest::mouseClick(next, Qt::LeftButton);
+        look();
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QTest::mouseClick(previous, Qt::LeftButton);
+        look();
+        QTest::mouseClick(next, Qt::LeftButton);
+        look();
+        // A title typed in the e-mail's row.
+        const QModelIndex titleCell = model.index(mail, QVTextFieldsModel::TargetColumn);
+        table->edit(titleCell);
+        auto *line = qobject_cast<QLineEdit *>(table->indexWidget(titleCell));
+        EXPECT_NE(line, nullptr);
+        if (line) {
+            line->selectAll();
+            QTest::keyClicks(line, QStringLiteral("Courriel"));
+            QTest::keyClick(line, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        // The title field made a number column from its menu.
+        const QModelIndex typeCell = model.index(title, QVTextFieldsModel::TypeColumn);
+        table->edit(typeCell);
+        auto *types = qobject_cast<QComboBox *>(table->indexWidget(typeCell));
+        EXPECT_NE(types, nullptr);
+        if (types) {
+            const int number = types->findData(quint32(QVColumn::Number));
+            types->setCurrentIndex(number);
+            emit types->activated(number);
+        }
+        EXPECT_EQ(sheet.options().mapping.fields()[title].type, quint32(QVColumn::Number));
+        EXPECT_TRUE(sheet.profileChanged());
+        // The user's first number format.
+        auto *numbers = sheet.findChild<QComboBox *>(QStringLiteral("numberFormat"));
+        EXPECT_GE(numbers->findText(QVLocalizedString(QStringLiteral("QV_Number_Format_Define"))), 0);
+        const QVNumberFormatterConstPtr first = QVNumbers::sharedManager().numbers().front().formatter;
+        chooseItem(numbers, numbers->findText(first->stringForObjectValue(-1000.0)));
+        EXPECT_TRUE(sheet.options().numberFormatter && sheet.options().numberFormatter->isEqual(*first));
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *opened = program.controller.openDocument(path);
+    ASSERT_NE(opened, nullptr);
+    program.settle();
+    EXPECT_EQ(cards, (QStringList{qvFormat(text("Fiche %d/%d"), {1, 3}), qvFormat(text("Fiche %d/%d"), {2, 3}),
+                                  qvFormat(text("Fiche %d/%d"), {3, 3}), qvFormat(text("Fiche %d/%d"), {1, 3})}));
+    EXPECT_EQ(examples, (QStringList{"anne@ici.fr", "", "chloe@ici.fr", "anne@ici.fr"}));
+    const QVList &list = opened->listDocument().list();
+    QVColumnPtr courriel, number;
+    for (const QVColumnPtr &column : list.columns()) {
+        if (column->titre() == QStringLiteral("Courriel"))
+            courriel = column;
+        if (column->type() == QVColumn::Number)
+            number = column;
+    }
+    ASSERT_TRUE(courriel);
+    EXPECT_EQ(courriel->objectValueAtLocation(2).toString(), QStringLiteral("chloe@ici.fr"));
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->objectValueAtLocation(1).toDouble(), 12.0);
+
+    // Reset: the treatments stored (the last import's), card 1, the fields.
+    program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVVCardMappingSheet *>(&dialog);
+        auto *mailMenu = sheet.findChild<QComboBox *>(QStringLiteral("mailTreatment"));
+        chooseItem(mailMenu, mailMenu->findData(quint32(QVVCardMappingOptions::AllInOne)));
+        sheet.showNextCard();
+        sheet.setFieldOn(0, false);
+        auto *reset = sheet.findChild<QToolButton *>(QStringLiteral("resetProfile"));
+        EXPECT_TRUE(reset->isEnabled());
+        QTest::mouseClick(reset, Qt::LeftButton);
+        EXPECT_EQ(sheet.shownCard(), 1);
+        EXPECT_EQ(sheet.options().mailTreatment & QVVCardMappingOptions::kModeMask,
+                  quint32(QVVCardMappingOptions::ByType));
+        EXPECT_EQ(mailMenu->currentData().toUInt(), quint32(QVVCardMappingOptions::ByType));
+        EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
+        EXPECT_FALSE(reset->isEnabled());
+        EXPECT_EQ(sheet.templateIndex(), -1);
+        return int(QDialog::Rejected);
+    });
+    ASSERT_NE(program.controller.openDocument(program.write("Encore.vcf", kThreeCards)), nullptr);
+    program.settle();
+    for (const QVVCardMappingOptions::Treatment &treatment : QVVCardMappingOptions::kTreatments)
+        QVUserDefaults::removeObjectForKey(QLatin1String(treatment.defaultsKey));
+}
