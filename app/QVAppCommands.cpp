@@ -28,6 +28,12 @@ void qvShowPreferences()
         commands().showPreferences();
 }
 
+void qvShowPreferencePane(const QString &paneKey, bool deselect)
+{
+    if (commands().showPreferencePane)
+        commands().showPreferencePane(paneKey, deselect);
+}
+
 void qvShowReleaseNotes()
 {
     if (commands().showReleaseNotes)

@@ -5,6 +5,8 @@
 // installs what they do at start-up (services/QVServices). Before that,
 // they do nothing.
 
+#include <QString>
+
 #include <functional>
 
 class QVControlledDocument;
@@ -26,12 +28,16 @@ struct Commands
     // document as a template.
     std::function<void(QVControlledDocument &document)> newDocumentFromModel;
     std::function<void(QVControlledDocument &document)> saveDocumentAsModel;
+    // The preferences window at the pane named by a string-table key, its
+    // selection cleared when asked (the format menus' define items).
+    std::function<void(const QString &paneKey, bool deselect)> showPreferencePane;
 };
 
 void install(Commands commands);
 const Commands &installed();
 
 void qvShowPreferences();
+void qvShowPreferencePane(const QString &paneKey, bool deselect);
 void qvShowReleaseNotes();
 void qvSendComment();
 void qvSendCrashReport();

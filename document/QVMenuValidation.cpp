@@ -385,11 +385,14 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::ComponentCommand:
         return componentCommandAnswer(s, tag, parentTag);
     case C::DefineFormat:
+        // Opens the preferences at the pane of the formats: the list is not
+        // touched, so even a read-only one may.
+        return answer(s.preferencesAvailable);
     case C::UseLabel:
     case C::UseSheet:
         // Listed so that the user sees what the list holds; the commands
-        // that apply labels and sheets, and the format sheets, are still to
-        // come, and an enabled item must act.
+        // that apply labels and sheets are still to come, and an enabled
+        // item must act.
         return answer(false);
     default: // Other, and the table edits answered above
         break;
