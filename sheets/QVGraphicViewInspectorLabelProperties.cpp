@@ -6,6 +6,7 @@
 #include "model/QVFormats.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
+#include "sheets/QVInspectorColorButton.h"
 #include "values/QVMeasure.h"
 #include "window/QVDocument.h"
 
@@ -97,7 +98,7 @@ QWidget *QVGraphicViewInspectorLabelProperties::firstKeyView() const
 
 QWidget *QVGraphicViewInspectorLabelProperties::lastKeyView() const
 {
-    return mBorderButton;
+    return mBorderColorWell;
 }
 
 QString QVGraphicViewInspectorLabelProperties::formatDescriptionOf(const QSizeF &label, quint32 unit)
