@@ -48,6 +48,41 @@ QList<std::pair<double, QColor>> QVGradient::sampledStops(const std::function<do
     return stops;
 }
 
+QList<std::pair<double, QColor>> QVGradient::axialStops() const
+{
+    const auto identity = [](double s) { return s; };
+    const bool inside = std::all_of(mElements.begin(), mElements.end(), [](const QVGradientElement &e) {
+        return e.position >= 0 && e.position <= 1;
+    });
+    if (mBlendingMode != Linear || mElements.isEmpty() || !inside)
+        return sampledStops(identity, identity);
+    // The colours between two stops are the straight blend of theirs, as
+    // the shading draws them: the stops alone, the ends held flat up to 0
+    // and 1, two stops at one place a step.
+    QList<std::pair<double, QColor>> stops;
+    const auto colorOf = [](const QVGradientElement &e) {
+        return QColor::fromRgbF(std::clamp(e.red, 0.0f, 1.0f), std::clamp(e.green, 0.0f, 1.0f),
+                                std::clamp(e.blue, 0.0f, 1.0f), std::clamp(e.alpha, 0.0f, 1.0f));
+    };
+    constexpr double kStep = 1e-4;
+    for (const QVGradientElement &element : mElements) {
+        double position = element.position;
+        if (!stops.isEmpty() && position <= stops.last().first)
+            position = std::min(1.0, stops.last().first + kStep);
+        if (!stops.isEmpty() && position <= stops.last().first)
+            stops.last().second = colorOf(element); // at the very end: the later stop shows
+        else
+            stops.append({position, colorOf(element)});
+    }
+    if (stops.isEmpty())
+        return sampledStops(identity, identity);
+    if (stops.first().first > 0)
+        stops.prepend({0.0, stops.first().second});
+    if (stops.last().first < 1)
+        stops.append({1.0, stops.last().second});
+    return stops;
+}
+
 void QVGradient::fillRect(QPainter &painter, const QRectF &rect, float angle) const
 {
     if (rect.isEmpty())
@@ -70,11 +105,8 @@ void QVGradient::fillRect(QPainter &painter, const QRectF &rect, float angle) co
         end = rect.center() + half;
     }
     QLinearGradient shading(start, end);
-    shading.setStops(toQtStops(sampledStops([](double s) { return s; }, [](double p) { return p; })));
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
+    shading.setStops(toQtStops(axialStops()));
     painter.fillRect(rect, shading);
-    painter.restore();
 }
 
 void QVGradient::drawSwatchInRect(QPainter &painter, const QRectF &rect) const
@@ -90,10 +122,16 @@ void QVGradient::fillBezierPath(QPainter &painter, const QPainterPath &path, flo
     QTransform turn;
     turn.rotate(-angle);
     const QPainterPath turned = turn.map(path);
+    const QRectF extent = turned.boundingRect();
+    if (extent.isEmpty())
+        return;
+    // The path filled with the shading itself, without a clip: a printed
+    // page then holds one shading per fill.
+    QLinearGradient shading(extent.topLeft(), extent.topRight());
+    shading.setStops(toQtStops(axialStops()));
     painter.save();
     painter.setTransform(turn.inverted(), true);
-    painter.setClipPath(turned, Qt::IntersectClip);
-    fillRect(painter, turned.boundingRect(), 0);
+    painter.fillPath(turned, shading);
     painter.restore();
 }
 

@@ -755,6 +755,35 @@ TEST(SheetInspector, ArrowKeysPassOverTheImageChooser)
     QFile::remove(file);
 }
 
+// The list block's shadow runs down its whole right side on screen, where
+// the canvas lies below other views of the window, as it does in print.
+TEST(SheetEditor, TheBlocksShadowRunsDownItsWholeSide)
+{
+    auto list = block(QRectF(36, 60, 400, 720));
+    list->setShadow(1);
+    list->setShadowOffset(6);
+    list->setShadowBlur(2);
+    list->setShadowOpacity(100);
+    SheetWindow w(60, {list});
+    w.showEditor();
+    QVSheetEditorGraphicView &canvas = w.canvas();
+    QWidget &window = w.doc().mainWindow();
+    const QPoint below = canvas.mapTo(&window, QPoint(0, 0));
+    ASSERT_GT(below.y(), 0);
+    const QImage shot = window.grab().toImage();
+    const QRectF frame = w.controller().graphics().at(0)->bezierPath().boundingRect();
+    // Beside the block's right edge, from its top to the canvas's bottom.
+    const int x = canvas.mapTo(&window, canvas.pointsToWidget().map(QPointF(frame.right() + 4, 0)).toPoint()).x();
+    const int top = canvas.mapTo(&window, canvas.pointsToWidget().map(QPointF(0, frame.top() + 20)).toPoint()).y();
+    const int bottom = std::min(below.y() + canvas.height() - 4,
+                                canvas.mapTo(&window, canvas.pointsToWidget().map(frame.bottomRight()).toPoint()).y());
+    ASSERT_GT(bottom, canvas.height()) << "the block must reach below the canvas's own height";
+    int shaded = 0, lit = 0;
+    for (int y = top; y < bottom; y += 4)
+        (qGray(shot.pixel(x, y)) < 235 ? shaded : lit) += 1;
+    EXPECT_EQ(lit, 0) << shaded << " shaded, " << lit << " lit";
+}
+
 TEST(LabelEditor, InspectorUnderTheEditorWithTheLabelFacette)
 {
     LabelTest::LabelWindow w(12);
