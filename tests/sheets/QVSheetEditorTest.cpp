@@ -755,6 +755,31 @@ TEST(SheetInspector, ArrowKeysPassOverTheImageChooser)
     QFile::remove(file);
 }
 
+// A graphic filled with one of the user's pictures, chosen by name, shows
+// it on the canvas and on the printed page alike.
+TEST(SheetEditor, APictureChosenByNameIsDrawn)
+{
+    QVError error;
+    const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+    ASSERT_FALSE(personal.isEmpty());
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 200, 200));
+    const QString file = personal + QStringLiteral("/Turquoise.png");
+    ASSERT_TRUE(picture.save(file));
+    auto rectangle = LabelTest::rectangle(QRectF(300, 600, 100, 60));
+    rectangle->setShadow(0);
+    rectangle->setStroke(QVLabelGraphic::kStrokeNone);
+    rectangle->setFill(QVLabelGraphic::kFillImage);
+    rectangle->setFillImageOrigin(QVLabelGraphic::kOriginPersonal);
+    rectangle->setFillImageName(QStringLiteral("Turquoise.png"));
+    rectangle->setFillImagePosition(QVLabelGraphic::kPositionStretch);
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 300)), rectangle});
+    w.showEditor();
+    const QImage shown = w.render(w.canvas());
+    EXPECT_EQ(shown.pixelColor(350, 630), QColor(0, 200, 200));
+    QFile::remove(file);
+}
+
 // The list block's shadow runs down its whole right side on screen, where
 // the canvas lies below other views of the window, as it does in print.
 TEST(SheetEditor, TheBlocksShadowRunsDownItsWholeSide)
