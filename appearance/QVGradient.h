@@ -136,9 +136,9 @@ private:
     // that `sOf` places between 0 and 1, so that steps stay sharp.
     QList<std::pair<double, QColor>> sampledStops(const std::function<double(double)> &positionOf,
                                                   const std::function<double(double)> &sOf) const;
-    // The stops of an axial shading from 0 to 1: a linear blend is its own
-    // stops (one ramp per pair, which a printed page keeps small); the
-    // chromatic blends are sampled.
+    // The stops of an axial shading from 0 to 1: a linear blend of stops of
+    // one opacity is its own stops (one ramp per pair, which a printed page
+    // keeps small); other blends are sampled.
     QList<std::pair<double, QColor>> axialStops() const;
 
     QList<QVGradientElement> mElements;

@@ -51,10 +51,15 @@ QList<std::pair<double, QColor>> QVGradient::sampledStops(const std::function<do
 QList<std::pair<double, QColor>> QVGradient::axialStops() const
 {
     const auto identity = [](double s) { return s; };
-    const bool inside = std::all_of(mElements.begin(), mElements.end(), [](const QVGradientElement &e) {
-        return e.position >= 0 && e.position <= 1;
-    });
-    if (mBlendingMode != Linear || mElements.isEmpty() || !inside)
+    // Drawn, a shading blends its stops' colours with their opacity in;
+    // the gradient blends them apart. The two agree when every stop has one
+    // opacity (a graphic's fill: its opacity in both colours).
+    const bool plain =
+        !mElements.isEmpty() &&
+        std::all_of(mElements.begin(), mElements.end(), [alpha = mElements.first().alpha](const QVGradientElement &e) {
+            return e.position >= 0 && e.position <= 1 && e.alpha == alpha;
+        });
+    if (mBlendingMode != Linear || !plain)
         return sampledStops(identity, identity);
     // The colours between two stops are the straight blend of theirs, as
     // the shading draws them: the stops alone, the ends held flat up to 0
@@ -69,9 +74,9 @@ QList<std::pair<double, QColor>> QVGradient::axialStops() const
         double position = element.position;
         if (!stops.isEmpty() && position <= stops.last().first)
             position = std::min(1.0, stops.last().first + kStep);
-        if (!stops.isEmpty() && position <= stops.last().first)
-            stops.last().second = colorOf(element); // at the very end: the later stop shows
-        else
+        // At the very end a second stop never shows: the first one there
+        // ends the ramp.
+        if (stops.isEmpty() || position > stops.last().first)
             stops.append({position, colorOf(element)});
     }
     if (stops.isEmpty())
