@@ -194,7 +194,15 @@ void BM_PrintPerPage(benchmark::State &state)
 }
 BENCHMARK(BM_PrintPerPage)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Prints 1,000 pages of one design; answers the seconds and the bytes.
+// The pages printed: 1,000, or QUIREL_BENCH_LABEL_PAGES (a shorter run to
+// set the figures against an older build's).
+qint64 richPages()
+{
+    const qint64 asked = qEnvironmentVariableIntValue("QUIREL_BENCH_LABEL_PAGES");
+    return asked > 0 ? asked : 1000;
+}
+
+// Prints the pages of one design; answers the seconds and the bytes.
 std::pair<double, qint64> printRich(Pages &p, const QString &path)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -203,14 +211,14 @@ std::pair<double, qint64> printRich(Pages &p, const QString &path)
     QVPrintOperation::configureLabelPrinter(printer, *p.viewer);
     QElapsedTimer timer;
     timer.start();
-    QVPrintOperation::printLabelPages(*p.viewer, printer, 1, 1000);
+    QVPrintOperation::printLabelPages(*p.viewer, printer, 1, richPages());
     const double elapsed = seconds(timer);
     return {elapsed, QFileInfo(path).size()};
 }
 
 void BM_RichLabelsPDF(benchmark::State &state)
 {
-    Pages rich(30000, true), plain(30000, false);
+    Pages rich(quint32(richPages() * 30), true), plain(quint32(richPages() * 30), false);
     QTemporaryDir dir;
     double richTime = 0, plainTime = 0;
     qint64 richBytes = 0, plainBytes = 0;
@@ -226,6 +234,7 @@ void BM_RichLabelsPDF(benchmark::State &state)
     state.counters["rich_bytes"] = double(richBytes);
     state.counters["plain_bytes"] = double(plainBytes);
     state.counters["size_ratio"] = double(richBytes) / double(std::max<qint64>(1, plainBytes));
+    state.counters["pages"] = double(richPages());
 }
 BENCHMARK(BM_RichLabelsPDF)->Unit(benchmark::kSecond)->Iterations(1);
 
