@@ -55,10 +55,10 @@ QList<std::pair<double, QColor>> QVGradient::axialStops() const
     // the gradient blends them apart. The two agree when every stop has one
     // opacity (a graphic's fill: its opacity in both colours).
     const bool plain =
-        !mElements.isEmpty() &&
-        std::all_of(mElements.begin(), mElements.end(), [alpha = mElements.first().alpha](const QVGradientElement &e) {
-            return e.position >= 0 && e.position <= 1 && e.alpha == alpha;
-        });
+        !mElements.isEmpty() && std::all_of(mElements.begin(), mElements.end(),
+                                            [alpha = mElements.first().alpha](const QVGradientElement &e) {
+                                                return e.position >= 0 && e.position <= 1 && e.alpha == alpha;
+                                            });
     if (mBlendingMode != Linear || !plain)
         return sampledStops(identity, identity);
     // The colours between two stops are the straight blend of theirs, as

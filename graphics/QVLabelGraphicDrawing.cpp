@@ -146,7 +146,8 @@ QByteArray QVLabelGraphic::shadowShapeKey(char kind, const QPainterPath &path, c
     out << qint8(kind) << qint32(path.elementCount()) << qint8(path.fillRule());
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        out << qint8(e.type) << std::round((e.x - origin.x()) * 1000) << std::round((e.y - origin.y()) * 1000);
+        out << qint8(e.type) << std::round((e.x - origin.x()) * 1000)
+            << std::round((e.y - origin.y()) * 1000);
     }
     return key + more;
 }
@@ -246,8 +247,9 @@ void QVLabelGraphic::drawShadow(QPainter &painter, const Shadow &shadow, const Q
         {
             QPainter outline(&mask);
             outline.setRenderHint(QPainter::Antialiasing);
-            outline.setTransform(toDevice * QTransform::fromTranslate(-anchor.x() - pixels.x(), -anchor.y() - pixels.y()) *
-                                 QTransform::fromScale(k, k));
+            outline.setTransform(
+                toDevice * QTransform::fromTranslate(-anchor.x() - pixels.x(), -anchor.y() - pixels.y()) *
+                QTransform::fromScale(k, k));
             paint(outline);
         }
         blurAlpha(mask, blur * k);
@@ -453,9 +455,8 @@ void QVLabelGraphic::paintStroke(QPainter &painter, const QPainterPath &path,
         const qreal reach = strokeLineWidth() / 2 + 1;
         const QRectF area = path.boundingRect().adjusted(-reach, -reach, reach, reach);
         QByteArray more;
-        QDataStream(&more, QIODevice::WriteOnly)
-            << pen.widthF() << pen.dashPattern() << pen.color().rgba() << qint32(pen.capStyle())
-            << qint32(pen.joinStyle());
+        QDataStream(&more, QIODevice::WriteOnly) << pen.widthF() << pen.dashPattern() << pen.color().rgba()
+                                                 << qint32(pen.capStyle()) << qint32(pen.joinStyle());
         drawShadow(
             painter, *shadow, unturned, area,
             [&](QPainter &p) {

@@ -142,7 +142,7 @@ void QVLabelGraphicView::paintDesignFrame(QPainter &painter, const QVDesign &des
     if (origin == QVDesign::kImageOriginBuiltIn || origin == QVDesign::kImageOriginPersonal) {
         // Named frame pictures come from the frame pictures' manager.
         picture = QVFrameImageManager::sharedManager().imageInNameInSize(origin, design.strokeImageName(),
-                                                                          frameArea.size());
+                                                                         frameArea.size());
     } else {
         picture = drawingDesignPicture(design.strokeImage());
     }

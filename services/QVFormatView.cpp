@@ -21,7 +21,8 @@ QVFormatView::Layout QVFormatView::layoutFormat(const QVariantMap &format, const
     const double width = viewSize.width();
     // A page of no size, or negative counts, hold no label: the format
     // does not fit, and shows so.
-    if (grid.count < 0 || grid.columns < 0 || grid.rows < 0 || !(grid.pageWidth > 0) || !(grid.pageHeight > 0)) {
+    if (grid.count < 0 || grid.columns < 0 || grid.rows < 0 || !(grid.pageWidth > 0) ||
+        !(grid.pageHeight > 0)) {
         const double w = std::isfinite(grid.pageWidth) ? std::max(0.0, grid.pageWidth) : 0;
         const double h = std::isfinite(grid.pageHeight) ? std::max(0.0, grid.pageHeight) : 0;
         // The page outline in proportion when one side has a size.

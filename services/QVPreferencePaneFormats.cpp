@@ -255,7 +255,8 @@ double QVPreferencePaneFormats::pointsPerUnit(int unit)
     case QVMeasure::Centimeters:
         return QVMeasure::kPointsPerInch / QVMeasure::kCentimetersPerInch;
     case QVMeasure::Millimeters:
-        return QVMeasure::kPointsPerInch / QVMeasure::kCentimetersPerInch / QVMeasure::kMillimetersPerCentimeter;
+        return QVMeasure::kPointsPerInch / QVMeasure::kCentimetersPerInch /
+               QVMeasure::kMillimetersPerCentimeter;
     default:
         return 1;
     }

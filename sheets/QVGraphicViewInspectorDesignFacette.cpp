@@ -6,8 +6,8 @@
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUserDefaults.h"
 #include "sheets/QVInspectorColorButton.h"
-#include "values/gui/QVColorAdditions.h"
 #include "values/QVMeasure.h"
+#include "values/gui/QVColorAdditions.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -45,7 +45,8 @@ QString QVGraphicViewInspectorDesignFacette::contourKey() const
 QString QVGraphicViewInspectorDesignFacette::gridColorKey() const
 {
     const QVLabelGraphicView *editor = editorOf(graphicView());
-    return editor ? editor->gridColorUserDefaultsKey() : QStringLiteral("QVGraphicViewSheetEditor - Grid - Color");
+    return editor ? editor->gridColorUserDefaultsKey()
+                  : QStringLiteral("QVGraphicViewSheetEditor - Grid - Color");
 }
 
 QString QVGraphicViewInspectorDesignFacette::contourColorKey() const

@@ -136,7 +136,8 @@ void QVGraphicViewInspectorGraphic::build()
     mFillMenu->addItem(textGraphic("Graphic_Inspector_Fill_None"), 0);
     mFillMenu->addItem(textGraphic("Graphic_Inspector_Fill_Color"), 1);
     mFillMenu->addItem(textGraphic("Graphic_Inspector_Fill_Gradient"), 2);
-    mFillMenu->setDelegate([](QVPopupButtonArrow &popUp, int index) { return arrowsMayStopOn(popUp, index); });
+    mFillMenu->setDelegate(
+        [](QVPopupButtonArrow &popUp, int index) { return arrowsMayStopOn(popUp, index); });
     mFillColor = new QVInspectorColorButton;
     mFillColor->setObjectName(QStringLiteral("mFillColorWell"));
     auto *fillRow = new QHBoxLayout;
@@ -286,7 +287,8 @@ void QVGraphicViewInspectorGraphic::build()
     strokeRow->addWidget(mStrokeWidth);
     mFramePopUp = new QVPopupButtonArrow;
     mFramePopUp->setObjectName(QStringLiteral("mStrokeImagePopUpButton"));
-    mFramePopUp->setDelegate([](QVPopupButtonArrow &popUp, int index) { return arrowsMayStopOn(popUp, index); });
+    mFramePopUp->setDelegate(
+        [](QVPopupButtonArrow &popUp, int index) { return arrowsMayStopOn(popUp, index); });
     strokeRow->addWidget(mFramePopUp, 1);
     form->addRow(textGraphic("Graphic_Inspector_Stroke"), strokeRow);
     connect(mFramePopUp, &QComboBox::activated, this, [this](int index) {

@@ -59,8 +59,10 @@ void QVDocumentCommands::buildDisplayMenu()
     // The label and sheet views answer these themselves (rulers in the
     // viewers and editors, the grid in the editors); elsewhere the items
     // are disabled.
-    addCommand(menu, "Afficher les regles", C::ToggleRuler, 0, {}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
-    addCommand(menu, "Afficher la grille", C::ToggleGrid, 0, {}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
+    addCommand(menu, "Afficher les regles", C::ToggleRuler, 0, {},
+               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    addCommand(menu, "Afficher la grille", C::ToggleGrid, 0, {},
+               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
     menu->addSeparator();
     addCommand(
         menu, "Polices…", C::Other, 0, [this] { mDocument.orderFrontFontPanel(); },

@@ -113,10 +113,10 @@ void QVDocumentCommands::fillFormatMenu(QMenu *menu, bool fromPropertiesPane)
         case Kind::DefineDate:
         case Kind::DefineDuration: {
             const bool dates = entry.kind == Kind::DefineDate;
-            const QString pane = QString::fromLatin1(dates ? "QV_Preference_Pane_Dates"
-                                                     : entry.kind == Kind::DefineNumber
-                                                         ? "QV_Preference_Pane_Numbers"
-                                                         : "QV_Preference_Pane_Durations");
+            const QString pane =
+                QString::fromLatin1(dates                              ? "QV_Preference_Pane_Dates"
+                                    : entry.kind == Kind::DefineNumber ? "QV_Preference_Pane_Numbers"
+                                                                       : "QV_Preference_Pane_Durations");
             const bool deselect = !dates || fromPropertiesPane;
             item = addCommand(menu, "", C::DefineFormat, int(entry.kind),
                               [pane, deselect] { QVAppCommands::qvShowPreferencePane(pane, deselect); });

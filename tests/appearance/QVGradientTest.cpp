@@ -279,7 +279,8 @@ TEST(QVGradientDrawing, DrawnColoursAreTheEvaluatedOnes)
             gradient = gradient.addColorStopAtPosition(
                 QColor::fromRgbF(float(unit()), float(unit()), float(unit()), alpha), position);
             if (trial % 7 == 3 && i == 1) // a step: two stops on one place
-                gradient = gradient.addColorStopAtPosition(QColor::fromRgbF(0.1f, 0.9f, 0.2f, alpha), position);
+                gradient =
+                    gradient.addColorStopAtPosition(QColor::fromRgbF(0.1f, 0.9f, 0.2f, alpha), position);
         }
         const QImage image =
             filled([&](QPainter &p) { gradient.fillRect(p, QRectF(0, 0, kWidth, 4), 0); }, kWidth, 4);

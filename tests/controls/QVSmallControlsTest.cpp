@@ -19,9 +19,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QWheelEvent>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>

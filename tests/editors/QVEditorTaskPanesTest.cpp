@@ -17,7 +17,6 @@
 #include "editors/QVEditor_Task_Sort_Search_Facette_Synthese.h"
 #include "editors/QVGetNumberFormatter.h"
 #include "editors/QVSortSearch_TextView.h"
-#include "window/QVDocumentCommands.h"
 #include "model/QVColumn.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
@@ -26,6 +25,7 @@
 #include "services/QVPreferencesController.h"
 #include "services/QVServices.h"
 #include "values/gui/QVColorAdditions.h"
+#include "window/QVDocumentCommands.h"
 
 #include "values/QVDurations.h"
 #include "values/gui/QVKeyState.h"
@@ -234,7 +234,8 @@ TEST(QVEditorTaskProperties, TheDefineItemsOpenThePreferencesAtTheirPane)
         QVPreferencesController *preferences = QVPreferencesController::sharedController(false);
         ASSERT_NE(preferences, nullptr);
         ASSERT_NE(preferences->currentPreferencePane(), nullptr);
-        EXPECT_EQ(preferences->currentPreferencePane()->paneName(), QVLocalizedString(QString::fromLatin1(c.pane)));
+        EXPECT_EQ(preferences->currentPreferencePane()->paneName(),
+                  QVLocalizedString(QString::fromLatin1(c.pane)));
         EXPECT_TRUE(preferences->preferencesWindow()->isVisible());
         QVPreferencesController::releaseController();
     }

@@ -22,9 +22,9 @@
 #include "sheets/QVGraphicViewInspectorLabelProperties.h"
 #include "sheets/QVGraphicViewInspectorSheetProperties.h"
 #include "sheets/QVInspectorColorButton.h"
-#include "sheets/QVSliderAngle.h"
 #include "sheets/QVSheetEditorGraphicView.h"
 #include "sheets/QVSheetViewerGraphicView.h"
+#include "sheets/QVSliderAngle.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVMenuAdditions.h"
@@ -480,20 +480,20 @@ TEST(SheetEditor, RulersAndGridFromTheViewMenuAndTheirKeys)
     EXPECT_TRUE(grid->isEnabled());
     const bool gridBefore = w.canvas().gridShow();
     EXPECT_EQ(grid->text(), QVLocalizedString(QString::fromLatin1(gridBefore ? "Masquer la grille"
-                                                                               : "Afficher la grille")));
+                                                                             : "Afficher la grille")));
     QTest::keyClick(&w.canvas(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
     w.settle();
     EXPECT_EQ(w.canvas().gridShow(), !gridBefore);
     emit menu->aboutToShow();
     EXPECT_EQ(grid->text(), QVLocalizedString(QString::fromLatin1(!gridBefore ? "Masquer la grille"
-                                                                                : "Afficher la grille")));
+                                                                              : "Afficher la grille")));
     const bool rulersBefore = w.canvas().rulersVisible();
     QTest::keyClick(&w.canvas(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     w.settle();
     EXPECT_EQ(w.canvas().rulersVisible(), !rulersBefore);
     emit menu->aboutToShow();
     EXPECT_EQ(rulers->text(), QVLocalizedString(QString::fromLatin1(!rulersBefore ? "Masquer les regles"
-                                                                                    : "Afficher les regles")));
+                                                                                  : "Afficher les regles")));
 
     // In the viewer: the rulers, not the grid.
     w.showViewer();
@@ -511,10 +511,10 @@ TEST(SheetEditor, TheRulerAndGridTitlesAreInTheStringTables)
 {
     for (const char *language : {"French", "English", "Spanish", "German"}) {
         QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language));
-        for (const char *key : {"Afficher les regles", "Masquer les regles", "Afficher la grille", "Masquer la grille",
-                                "Graphic_Inspector_Image_Position", "Graphic_Inspector_Image_Over_Color",
-                                "Graphic_Inspector_Image_Color_Opacity", "Sheet_Inspector_Grid_Color",
-                                "Sheet_Inspector_Contour_Color"}) {
+        for (const char *key : {"Afficher les regles", "Masquer les regles", "Afficher la grille",
+                                "Masquer la grille", "Graphic_Inspector_Image_Position",
+                                "Graphic_Inspector_Image_Over_Color", "Graphic_Inspector_Image_Color_Opacity",
+                                "Sheet_Inspector_Grid_Color", "Sheet_Inspector_Contour_Color"}) {
             // A key that a table lacks answers the value given.
             const QString text = QVLocalizedString(QString::fromLatin1(key), QStringLiteral("\x01"));
             EXPECT_NE(text, QStringLiteral("\x01")) << language << " " << key;
@@ -522,7 +522,8 @@ TEST(SheetEditor, TheRulerAndGridTitlesAreInTheStringTables)
         }
     }
     QVBundle::mainBundle().setLanguageFolder(QString());
-    EXPECT_EQ(QVLocalizedString(QStringLiteral("Afficher les regles")), QStringLiteral("Afficher les règles"));
+    EXPECT_EQ(QVLocalizedString(QStringLiteral("Afficher les regles")),
+              QStringLiteral("Afficher les règles"));
 }
 
 // A picture fill: where it lies, whether it lies over a colour, and that
@@ -557,7 +558,8 @@ TEST(SheetInspector, PictureFillItsPlaceAndTheColourUnderIt)
     EXPECT_EQ(shown->fillImageColorAlpha(), 50.0f);
     EXPECT_TRUE(facette->fillImageColorAlphaText()->isEnabled());
     EXPECT_TRUE(w.list().isCurrentSheetDirty());
-    EXPECT_EQ(w.undo().undoActionName(), QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Fill_Color")));
+    EXPECT_EQ(w.undo().undoActionName(),
+              QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Fill_Color")));
     // The colour under it and its opacity.
     chooseColour(qobject_cast<QToolButton *>(facette->fillImageColorWell()), QColor(10, 20, 200));
     w.settle();
@@ -651,7 +653,9 @@ TEST(SheetInspector, AnglesTypedAndOneStepPerSliderDrag)
             return o;
         }();
         const QPoint handle =
-            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+            slider->style()
+                ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+                .center();
         QTest::mousePress(slider, Qt::LeftButton, {}, handle);
         for (int step = 1; step <= 10; ++step) {
             QTest::mouseMove(slider, handle + QPoint(step * 3, 0));
@@ -798,10 +802,13 @@ TEST(SheetEditor, TheBlocksShadowRunsDownItsWholeSide)
     const QImage shot = window.grab().toImage();
     const QRectF frame = w.controller().graphics().at(0)->bezierPath().boundingRect();
     // Beside the block's right edge, from its top to the canvas's bottom.
-    const int x = canvas.mapTo(&window, canvas.pointsToWidget().map(QPointF(frame.right() + 4, 0)).toPoint()).x();
-    const int top = canvas.mapTo(&window, canvas.pointsToWidget().map(QPointF(0, frame.top() + 20)).toPoint()).y();
-    const int bottom = std::min(below.y() + canvas.height() - 4,
-                                canvas.mapTo(&window, canvas.pointsToWidget().map(frame.bottomRight()).toPoint()).y());
+    const int x =
+        canvas.mapTo(&window, canvas.pointsToWidget().map(QPointF(frame.right() + 4, 0)).toPoint()).x();
+    const int top =
+        canvas.mapTo(&window, canvas.pointsToWidget().map(QPointF(0, frame.top() + 20)).toPoint()).y();
+    const int bottom =
+        std::min(below.y() + canvas.height() - 4,
+                 canvas.mapTo(&window, canvas.pointsToWidget().map(frame.bottomRight()).toPoint()).y());
     ASSERT_GT(bottom, canvas.height()) << "the block must reach below the canvas's own height";
     int shaded = 0, lit = 0;
     for (int y = top; y < bottom; y += 4)

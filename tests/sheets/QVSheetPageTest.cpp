@@ -376,8 +376,9 @@ TEST(SheetPrinting, ColumnTitlesPrintAsTextWithoutPictures)
     // The pictures: the sheet's frame on each page, the cells' own (check
     // boxes, scores), the reliefs' strips under the titles and the break
     // rows: each put into the file once however often it shows.
-    const QStringList images =
-        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                                   .split(u'\n', Qt::SkipEmptyParts)
+                                   .mid(2);
     QSet<QString> frames, strips;
     int stripUses = 0;
     for (const QString &line : images) {
