@@ -84,7 +84,11 @@ public:
     void fillRect(QPainter &painter, const QRectF &rect, float angle) const;
     // fillRect at 45 degrees.
     void drawSwatchInRect(QPainter &painter, const QRectF &rect) const;
-    void fillBezierPath(QPainter &painter, const QPainterPath &path, float angle) const;
+    // The path filled along `angle`, the gradient spanning the path's extent
+    // that way. Given `area` (in the path's coordinates), that rectangle is
+    // filled with the shading the path would get, and the path is not.
+    void fillBezierPath(QPainter &painter, const QPainterPath &path, float angle,
+                        const QRectF &area = {}) const;
     // From the centre (just before position 0) to the ellipse inscribed in
     // the rectangle (position 1); the last colour goes on to the corners.
     void radialFillRect(QPainter &painter, const QRectF &rect) const;

@@ -119,7 +119,8 @@ void QVGradient::drawSwatchInRect(QPainter &painter, const QRectF &rect) const
     fillRect(painter, rect, 45);
 }
 
-void QVGradient::fillBezierPath(QPainter &painter, const QPainterPath &path, float angle) const
+void QVGradient::fillBezierPath(QPainter &painter, const QPainterPath &path, float angle,
+                                const QRectF &area) const
 {
     // Turn the path so that the angle lies along x, fill it there from left
     // to right and turn the drawing back: the gradient spans the path's
@@ -136,7 +137,13 @@ void QVGradient::fillBezierPath(QPainter &painter, const QPainterPath &path, flo
     shading.setStops(toQtStops(axialStops()));
     painter.save();
     painter.setTransform(turn.inverted(), true);
-    painter.fillPath(turned, shading);
+    if (area.isNull()) {
+        painter.fillPath(turned, shading);
+    } else {
+        QPainterPath whole;
+        whole.addRect(area);
+        painter.fillPath(turn.map(whole), shading);
+    }
     painter.restore();
 }
 

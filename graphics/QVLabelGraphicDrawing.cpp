@@ -13,6 +13,7 @@
 #include <QDataStream>
 #include <QFontDatabase>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 
@@ -154,15 +155,15 @@ QByteArray QVLabelGraphic::shadowShapeKey(char kind, const QPainterPath &path, c
 
 namespace {
 
-// The shadows made last, by what they are, so that a shadow repeated on
-// every label (or page) is one picture: made once, and put once into a
-// printed PDF, which keeps one copy of a picture drawn again.
-class QVShadowCache
+// The shadows and printed gradients made last, by what they are, so that
+// one repeated on every label (or page) is one picture: made once, and put
+// once into a printed PDF, which keeps one copy of a picture drawn again.
+class QVPictureCache
 {
 public:
-    static QVShadowCache &shared()
+    static QVPictureCache &shared()
     {
-        static QVShadowCache cache;
+        static QVPictureCache cache;
         return cache;
     }
     QImage find(const QByteArray &key)
@@ -194,6 +195,59 @@ private:
     std::list<std::pair<QByteArray, QImage>> mEntries;
     qsizetype mBytes = 0;
 };
+
+// Printed, a vector gradient costs the file a shading, its function and a
+// pattern each time it shows, which on a thousand pages of labels is most
+// of the file. A gradient printed is therefore a picture of the shading at
+// this resolution (smooth colours need no more), made once per shape, size
+// and colours, and drawn inside the path itself, which keeps the edges
+// sharp.
+constexpr qreal kGradientDpi = 150;
+constexpr qreal kMaxGradientPixels = 2'000'000;
+
+bool printsOnPaper(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    const QPaintEngine *engine = painter.paintEngine();
+    return (device && device->devType() == QInternal::Printer) ||
+           (engine && engine->type() == QPaintEngine::Pdf);
+}
+
+void drawGradientPicture(QPainter &painter, const QPainterPath &path, const QVGradient &gradient, float angle,
+                         bool opaque, const QByteArray &shape)
+{
+    const QRectF bounds = path.boundingRect();
+    if (bounds.isEmpty())
+        return;
+    const QPaintDevice *device = painter.device();
+    const qreal dpi = device ? std::max(device->logicalDpiX(), device->logicalDpiY()) : 72;
+    const qreal scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const qreal perUnit = std::min(scale * std::min<qreal>(1.0, kGradientDpi / std::max<qreal>(1, dpi)),
+                                   std::sqrt(kMaxGradientPixels / (bounds.width() * bounds.height())));
+    const QSize size(std::max(1, int(std::ceil(bounds.width() * perUnit))),
+                     std::max(1, int(std::ceil(bounds.height() * perUnit))));
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << shape << size;
+    QImage picture = QVPictureCache::shared().find(key);
+    if (picture.isNull()) {
+        // Opaque colours make a picture without transparency, which the
+        // file keeps without a mask.
+        picture = QImage(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.scale(size.width() / bounds.width(), size.height() / bounds.height());
+        p.translate(-bounds.topLeft());
+        gradient.fillBezierPath(p, path, angle, bounds);
+        p.end();
+        QVPictureCache::shared().insert(key, picture);
+    }
+    painter.save();
+    painter.setClipPath(path, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(bounds, picture);
+    painter.restore();
+}
 
 } // namespace
 
@@ -240,7 +294,7 @@ void QVLabelGraphic::drawShadow(QPainter &painter, const Shadow &shadow, const Q
         out << shape << toDevice.m11() << toDevice.m12() << toDevice.m21() << toDevice.m22() << blur << k
             << pixels << size << shadow.color.rgba();
     }
-    QImage tinted = key.isEmpty() ? QImage() : QVShadowCache::shared().find(key);
+    QImage tinted = key.isEmpty() ? QImage() : QVPictureCache::shared().find(key);
     if (tinted.isNull()) {
         QImage mask(size, QImage::Format_Alpha8);
         mask.fill(0);
@@ -266,7 +320,7 @@ void QVLabelGraphic::drawShadow(QPainter &painter, const Shadow &shadow, const Q
             }
         }
         if (!key.isEmpty())
-            QVShadowCache::shared().insert(key, tinted);
+            QVPictureCache::shared().insert(key, tinted);
     }
 
     painter.save();
@@ -422,8 +476,17 @@ void QVLabelGraphic::paintFill(QPainter &painter, const QPainterPath &path,
     case kFillGradient: {
         const QColor first = colorWithOpacity(mFillColor.isValid() ? mFillColor : QColor(Qt::white));
         const QColor second = colorWithOpacity(mFillColor2.isValid() ? mFillColor2 : QColor(Qt::gray));
-        QVGradient::gradientWithBeginningColorEndingColor(first, second)
-            .fillBezierPath(painter, path, -mFillAngle);
+        const QVGradient gradient = QVGradient::gradientWithBeginningColorEndingColor(first, second);
+        if (printsOnPaper(painter)) {
+            QByteArray more;
+            QDataStream(&more, QIODevice::WriteOnly) << first.rgba() << second.rgba() << mFillAngle;
+            const QRectF area = path.boundingRect();
+            drawGradientPicture(painter, path, gradient, -mFillAngle,
+                                first.alpha() == 255 && second.alpha() == 255,
+                                shadowShapeKey('G', path, area.topLeft(), more));
+        } else {
+            gradient.fillBezierPath(painter, path, -mFillAngle);
+        }
         break;
     }
     case kFillImage:

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -214,8 +215,8 @@ TEST(QVLabelViewer, ThreePagesPrintToPDFEachRowOnItsPage)
 }
 
 // A gradient and a picture on every label: the gradient prints as one
-// shading, the picture is embedded once for all the labels, and the file
-// stays near the size of the same labels filled plainly.
+// picture of its shading, which the file holds once as it does the picture,
+// and the file stays near the size of the same labels filled plainly.
 TEST(QVLabelViewer, GradientsAndARepeatedPicturePrintSmall)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
@@ -261,30 +262,31 @@ TEST(QVLabelViewer, GradientsAndARepeatedPicturePrintSmall)
     process.waitForFinished(30000);
     const QStringList lines =
         QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
-    QSet<QString> pictures, objects;
+    QSet<QString> pictures;
+    QHash<QString, int> uses;
     int shown = 0;
     for (const QString &line : lines) {
         const QStringList fields = line.simplified().split(u' ');
-        if (fields.size() <= 10)
+        if (fields.size() <= 10 || fields[2] != QLatin1String("image"))
             continue;
-        objects.insert(fields[10]);
-        if (fields[2] == QLatin1String("image") && fields[3] == QLatin1String("120") &&
-            fields[4] == QLatin1String("90")) {
+        ++uses[fields[10]];
+        if (fields[3] == QLatin1String("120") && fields[4] == QLatin1String("90")) {
             pictures.insert(fields[10]);
             ++shown;
         }
     }
     EXPECT_EQ(shown, 40);
     EXPECT_EQ(pictures.size(), 1) << lines.join(u'\n').toStdString();
-    // The shapes' shadows, alike on every label, are one picture each.
-    EXPECT_EQ(objects.size(), 3) << lines.join(u'\n').toStdString();
-    // The gradients are shadings between their two colours, not ramps
-    // sampled into hundreds of pieces.
+    // The gradient and the shapes' shadows, alike on every label, are one
+    // picture each, shown on every label.
+    EXPECT_EQ(uses.size(), 4) << lines.join(u'\n').toStdString();
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+        EXPECT_EQ(it.value(), 40) << "object " << it.key().toStdString();
+    // No shading of its own on each label.
     QFile file(rich);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    EXPECT_GE(bytes.count("/ShadingType 2"), 40);
-    EXPECT_EQ(bytes.count("/FunctionType 3"), 0);
+    EXPECT_EQ(bytes.count("/ShadingType"), 0);
     const qint64 plainSize = QFileInfo(plain).size();
     ASSERT_GT(plainSize, 0);
     EXPECT_LT(double(QFileInfo(rich).size()), 1.5 * double(plainSize) + 40000.0)
