@@ -12,6 +12,7 @@
 
 #include <QDataStream>
 #include <QFontDatabase>
+#include <QIODevice>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>

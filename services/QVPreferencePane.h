@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 

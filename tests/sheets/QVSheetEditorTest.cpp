@@ -5,6 +5,7 @@
 #include "../labels/LabelWindowFixture.h"
 
 #include "appearance/QVPersonalBackImages.h"
+#include "controls/QVPopupButtonArrow.h"
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelList.h"
@@ -31,6 +32,7 @@
 #include "window/QVDocumentCommands.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
