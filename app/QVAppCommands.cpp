@@ -28,10 +28,10 @@ void qvShowPreferences()
         commands().showPreferences();
 }
 
-void qvShowPreferencePane(const QString &localizedPaneName)
+void qvShowPreferencePane(const QString &paneKey, bool deselect)
 {
     if (commands().showPreferencePane)
-        commands().showPreferencePane(localizedPaneName);
+        commands().showPreferencePane(paneKey, deselect);
     else
         qvShowPreferences();
 }

@@ -16,8 +16,6 @@ namespace QVAppCommands {
 struct Commands
 {
     std::function<void()> showPreferences;
-    // The preferences window on the pane of that (localized) name.
-    std::function<void(const QString &paneName)> showPreferencePane;
     std::function<void()> showReleaseNotes;
     std::function<void()> sendComment;
     std::function<void()> sendCrashReport;
@@ -30,14 +28,18 @@ struct Commands
     // document as a template.
     std::function<void(QVControlledDocument &document)> newDocumentFromModel;
     std::function<void(QVControlledDocument &document)> saveDocumentAsModel;
+    // The preferences window at the pane named by a string-table key, its
+    // selection cleared when asked (the format menus' define items).
+    std::function<void(const QString &paneKey, bool deselect)> showPreferencePane;
 };
 
 void install(Commands commands);
 const Commands &installed();
 
 void qvShowPreferences();
-// The preferences on one pane; the window as it is when no pane command is installed.
-void qvShowPreferencePane(const QString &localizedPaneName);
+// The preferences on the pane of that title key, its selection cleared when
+// asked; the window as it is when no pane command is installed.
+void qvShowPreferencePane(const QString &paneKey, bool deselect);
 void qvShowReleaseNotes();
 void qvSendComment();
 void qvSendCrashReport();

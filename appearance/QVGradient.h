@@ -84,7 +84,11 @@ public:
     void fillRect(QPainter &painter, const QRectF &rect, float angle) const;
     // fillRect at 45 degrees.
     void drawSwatchInRect(QPainter &painter, const QRectF &rect) const;
-    void fillBezierPath(QPainter &painter, const QPainterPath &path, float angle) const;
+    // The path filled along `angle`, the gradient spanning the path's extent
+    // that way. Given `area` (in the path's coordinates), that rectangle is
+    // filled with the shading the path would get, and the path is not.
+    void fillBezierPath(QPainter &painter, const QPainterPath &path, float angle,
+                        const QRectF &area = {}) const;
     // From the centre (just before position 0) to the ellipse inscribed in
     // the rectangle (position 1); the last colour goes on to the corners.
     void radialFillRect(QPainter &painter, const QRectF &rect) const;
@@ -136,6 +140,10 @@ private:
     // that `sOf` places between 0 and 1, so that steps stay sharp.
     QList<std::pair<double, QColor>> sampledStops(const std::function<double(double)> &positionOf,
                                                   const std::function<double(double)> &sOf) const;
+    // The stops of an axial shading from 0 to 1: a linear blend of stops of
+    // one opacity is its own stops (one ramp per pair, which a printed page
+    // keeps small); other blends are sampled.
+    QList<std::pair<double, QColor>> axialStops() const;
 
     QList<QVGradientElement> mElements;
     int mBlendingMode = Linear;

@@ -48,6 +48,46 @@ QList<std::pair<double, QColor>> QVGradient::sampledStops(const std::function<do
     return stops;
 }
 
+QList<std::pair<double, QColor>> QVGradient::axialStops() const
+{
+    const auto identity = [](double s) { return s; };
+    // Drawn, a shading blends its stops' colours with their opacity in;
+    // the gradient blends them apart. The two agree when every stop has one
+    // opacity (a graphic's fill: its opacity in both colours).
+    const bool plain =
+        !mElements.isEmpty() && std::all_of(mElements.begin(), mElements.end(),
+                                            [alpha = mElements.first().alpha](const QVGradientElement &e) {
+                                                return e.position >= 0 && e.position <= 1 && e.alpha == alpha;
+                                            });
+    if (mBlendingMode != Linear || !plain)
+        return sampledStops(identity, identity);
+    // The colours between two stops are the straight blend of theirs, as
+    // the shading draws them: the stops alone, the ends held flat up to 0
+    // and 1, two stops at one place a step.
+    QList<std::pair<double, QColor>> stops;
+    const auto colorOf = [](const QVGradientElement &e) {
+        return QColor::fromRgbF(std::clamp(e.red, 0.0f, 1.0f), std::clamp(e.green, 0.0f, 1.0f),
+                                std::clamp(e.blue, 0.0f, 1.0f), std::clamp(e.alpha, 0.0f, 1.0f));
+    };
+    constexpr double kStep = 1e-4;
+    for (const QVGradientElement &element : mElements) {
+        double position = element.position;
+        if (!stops.isEmpty() && position <= stops.last().first)
+            position = std::min(1.0, stops.last().first + kStep);
+        // At the very end a second stop never shows: the first one there
+        // ends the ramp.
+        if (stops.isEmpty() || position > stops.last().first)
+            stops.append({position, colorOf(element)});
+    }
+    if (stops.isEmpty())
+        return sampledStops(identity, identity);
+    if (stops.first().first > 0)
+        stops.prepend({0.0, stops.first().second});
+    if (stops.last().first < 1)
+        stops.append({1.0, stops.last().second});
+    return stops;
+}
+
 void QVGradient::fillRect(QPainter &painter, const QRectF &rect, float angle) const
 {
     if (rect.isEmpty())
@@ -70,11 +110,8 @@ void QVGradient::fillRect(QPainter &painter, const QRectF &rect, float angle) co
         end = rect.center() + half;
     }
     QLinearGradient shading(start, end);
-    shading.setStops(toQtStops(sampledStops([](double s) { return s; }, [](double p) { return p; })));
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
+    shading.setStops(toQtStops(axialStops()));
     painter.fillRect(rect, shading);
-    painter.restore();
 }
 
 void QVGradient::drawSwatchInRect(QPainter &painter, const QRectF &rect) const
@@ -82,7 +119,8 @@ void QVGradient::drawSwatchInRect(QPainter &painter, const QRectF &rect) const
     fillRect(painter, rect, 45);
 }
 
-void QVGradient::fillBezierPath(QPainter &painter, const QPainterPath &path, float angle) const
+void QVGradient::fillBezierPath(QPainter &painter, const QPainterPath &path, float angle,
+                                const QRectF &area) const
 {
     // Turn the path so that the angle lies along x, fill it there from left
     // to right and turn the drawing back: the gradient spans the path's
@@ -90,10 +128,22 @@ void QVGradient::fillBezierPath(QPainter &painter, const QPainterPath &path, flo
     QTransform turn;
     turn.rotate(-angle);
     const QPainterPath turned = turn.map(path);
+    const QRectF extent = turned.boundingRect();
+    if (extent.isEmpty())
+        return;
+    // The path filled with the shading itself, without a clip: a printed
+    // page then holds one shading per fill.
+    QLinearGradient shading(extent.topLeft(), extent.topRight());
+    shading.setStops(toQtStops(axialStops()));
     painter.save();
     painter.setTransform(turn.inverted(), true);
-    painter.setClipPath(turned, Qt::IntersectClip);
-    fillRect(painter, turned.boundingRect(), 0);
+    if (area.isNull()) {
+        painter.fillPath(turned, shading);
+    } else {
+        QPainterPath whole;
+        whole.addRect(area);
+        painter.fillPath(turn.map(whole), shading);
+    }
     painter.restore();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDataStream>
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QMenu>
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <list>
+#include <mutex>
 
 namespace {
 
@@ -114,9 +117,103 @@ void drawVerticalBand(QPainter &painter, const QRectF &rect, BandStop from, Band
     painter.fillRect(QRectF(rect.left(), top, rect.width(), bottom - top), shading);
 }
 
+// The printed form of a stack of bands: a strip one pixel wide holding the
+// bands from the first stop line to the last, laid over the cell's width.
+// A relief depends on its height and colours only, so the strips made last
+// are kept: the cells of a row, and the rows alike, show one strip, which a
+// printed page holds once however many cells show it.
+class QVReliefStrips
+{
+public:
+    static QVReliefStrips &shared()
+    {
+        static QVReliefStrips strips;
+        return strips;
+    }
+    QImage strip(int pixels, const QList<BandStop> &stops, qreal height)
+    {
+        QByteArray key;
+        {
+            QDataStream out(&key, QIODevice::WriteOnly);
+            out << pixels << height;
+            for (const BandStop &stop : stops)
+                out << stop.offset << stop.color.rgba64().toArgb32() << stop.color.alphaF();
+        }
+        const std::lock_guard lock(mMutex);
+        for (auto it = mEntries.begin(); it != mEntries.end(); ++it)
+            if (it->first == key) {
+                mEntries.splice(mEntries.begin(), mEntries, it);
+                return mEntries.front().second;
+            }
+        QImage image(1, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.scale(1, pixels / height);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            const qreal first = stops.first().offset;
+            for (qsizetype i = 1; i < stops.size(); ++i) {
+                BandStop from = stops[i - 1], to = stops[i];
+                from.offset -= first;
+                to.offset -= first;
+                // The band drawn as on screen, in the strip's place.
+                if (from.offset == to.offset)
+                    continue;
+                if (to.offset < from.offset)
+                    std::swap(from, to);
+                QLinearGradient shading(QPointF(0, from.offset), QPointF(0, to.offset));
+                shading.setColorAt(0, from.color);
+                shading.setColorAt(1, to.color);
+                painter.fillRect(QRectF(0, from.offset, 1, to.offset - from.offset), shading);
+            }
+        }
+        mEntries.emplace_front(key, image);
+        if (mEntries.size() > kEntries)
+            mEntries.pop_back();
+        return image;
+    }
+
+private:
+    static constexpr size_t kEntries = 64;
+    std::mutex mMutex;
+    std::list<std::pair<QByteArray, QImage>> mEntries;
+};
+
+// The finest strip printed, in pixels per point (300 dots per inch): the
+// eye sees no finer shading step.
+constexpr qreal kStripPixelsPerPoint = 300.0 / 72.0;
+
+void drawVerticalStrip(QPainter &painter, const QRectF &rect, const QList<BandStop> &stops)
+{
+    qreal first = stops.first().offset, last = first;
+    for (const BandStop &stop : stops) {
+        first = std::min(first, stop.offset);
+        last = std::max(last, stop.offset);
+    }
+    if (!(last > first) || rect.width() <= 0)
+        return;
+    const qreal height = last - first;
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = std::sqrt(std::abs(toDevice.determinant()));
+    const int pixels =
+        int(std::clamp(std::ceil(height * std::min(scale, kStripPixelsPerPoint)), 2.0, 4096.0));
+    const QImage strip = QVReliefStrips::shared().strip(pixels, stops, height);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRectF(rect.left(), rect.top() + first, rect.width(), height), strip);
+    painter.restore();
+}
+
 void drawVerticalBands(QPainter &painter, const QRectF &rect, const QList<BandStop> &stops)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // Printed, the bands are one strip picture kept for every cell alike.
+    // On screen they are drawn band by band, which meet without a seam
+    // whatever the rectangle's position.
+    if (stops.size() > 1 && !QVRelief::paintsOnScreen(painter)) {
+        drawVerticalStrip(painter, rect, stops);
+        return;
+    }
     for (qsizetype i = 1; i < stops.size(); ++i)
         drawVerticalBand(painter, rect, stops[i - 1], stops[i]);
 }
@@ -134,40 +231,24 @@ void drawDiagonalBand(QPainter &painter, const QRectF &rect, const QColor &topLe
     painter.fillRect(rect, shading);
 }
 
-// The number of device pixels a rectangle covers on a painter, at least one
-// each way, and not so many that an unusual transform exhausts memory.
-QSize deviceSizeOfRect(const QPainter &painter, const QRectF &rect)
-{
-    const QRectF mapped = painter.deviceTransform().mapRect(rect);
-    auto pixels = [](qreal extent) { return int(std::clamp(std::ceil(extent - 1e-6), 1.0, 8192.0)); };
-    return QSize(pixels(mapped.width()), pixels(mapped.height()));
-}
-
-// Draws through an intermediate image whose origin stands for the
-// rectangle's top-left corner, then lays the image into the rectangle at
-// `opacity`, replacing what lies under it when `copy` is set and the device
-// can. Printing draws shaded reliefs this way; the image has the device's
-// resolution so that the print stays sharp.
-void drawThroughImage(QPainter &painter, const QRectF &rect, qreal opacity, bool copy,
-                      const std::function<void(QPainter &, const QRectF &)> &draw)
+// Draws a printed relief straight into the rectangle, laid at `opacity`
+// over what lies under it, or, with `copy` on a device that can, in place
+// of it: no picture of the whole cell is made (a picture per title, with
+// its text no longer text, weighed down every printed page).
+void drawAsLayer(QPainter &painter, const QRectF &rect, qreal opacity, bool copy,
+                 const std::function<void(QPainter &, const QRectF &)> &draw)
 {
     if (rect.isEmpty())
         return;
-    const QSize pixels = deviceSizeOfRect(painter, rect);
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter imagePainter(&image);
-        imagePainter.scale(pixels.width() / rect.width(), pixels.height() / rect.height());
-        draw(imagePainter, QRectF(0, 0, rect.width(), rect.height()));
-    }
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    if (copy && supportsCopy(painter))
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (copy && supportsCopy(painter)) {
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(rect, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     painter.setOpacity(painter.opacity() * opacity);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(rect, image);
+    draw(painter, rect);
     painter.restore();
 }
 
@@ -733,10 +814,10 @@ void QVRelief::dispatchBreakInRect(QPainter &painter, const QRectF &rect, quint3
     if (code == kReliefNone) {
         drawReliefType0InRect(painter, rect, code, color, alpha, backgroundColor);
     } else if (isBuiltInCode(code) && forPrint) {
-        drawThroughImage(painter, rect, builtInAlpha(alpha, backgroundColor), true,
-                         [&](QPainter &imagePainter, const QRectF &local) {
-                             drawBuiltIn(imagePainter, local, code, color, alpha, backgroundColor);
-                         });
+        drawAsLayer(painter, rect, builtInAlpha(alpha, backgroundColor), true,
+                    [&](QPainter &layer, const QRectF &area) {
+                        drawBuiltIn(layer, area, code, color, alpha, backgroundColor);
+                    });
     } else if (isBuiltInCode(code)) {
         drawBuiltIn(painter, rect, code, color, alpha, backgroundColor);
     } else if (const QVariantMap relief = reliefWithCode(code); definedType(relief) == 0) {
@@ -786,10 +867,9 @@ void QVRelief::drawBreakTypeInRectOffScreen(QPainter &painter, const QRectF &rec
         drawDefined(painter, rect, type, relief, color, alpha, backgroundColor, true);
         return;
     }
-    drawThroughImage(painter, rect, alpha != 0 ? alpha : 1.0, false,
-                     [&](QPainter &imagePainter, const QRectF &local) {
-                         drawDefined(imagePainter, local, type, relief, color, alpha, backgroundColor, true);
-                     });
+    drawAsLayer(painter, rect, alpha != 0 ? alpha : 1.0, false, [&](QPainter &layer, const QRectF &area) {
+        drawDefined(layer, area, type, relief, color, alpha, backgroundColor, true);
+    });
 }
 
 QImage QVRelief::buildBreakImageWithSize(const QSize &size, quint32 code, const QColor &color, qreal alpha,

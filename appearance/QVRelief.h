@@ -108,8 +108,10 @@ public:
     void drawBreakInRect(QPainter &painter, const QRectF &rect, quint32 code, const QColor &color,
                          qreal alpha, bool backgroundImage = false,
                          const QColor &backgroundColor = QColor()) const;
-    // The two drawing paths, without the widening. The off-screen one draws
-    // the shaded reliefs through an image, as printing needs.
+    // The two drawing paths, without the widening. The off-screen one lays
+    // the shaded reliefs over the page at their opacity, their stacks of
+    // bands as a strip picture kept per height and colours, so that a
+    // printed page holds each strip once for all the cells that show it.
     void drawBreakInRectOnScreen(QPainter &painter, const QRectF &rect, quint32 code, const QColor &color,
                                  qreal alpha, bool backgroundImage = false,
                                  const QColor &backgroundColor = QColor()) const;

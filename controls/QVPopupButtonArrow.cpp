@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QStandardItemModel>
+#include <QWheelEvent>
 
 QVPopupButtonArrow::QVPopupButtonArrow(QWidget *parent) : QComboBox(parent) {}
 
@@ -45,10 +46,26 @@ int QVPopupButtonArrow::stepSelection(int direction)
 
 void QVPopupButtonArrow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
-        stepSelection(event->key() == Qt::Key_Left ? -1 : 1);
+    const bool left = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up;
+    const bool right = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down;
+    // Alt with an arrow opens the menu, as on every pop-up.
+    if ((left || right) && !(event->modifiers() & Qt::AltModifier)) {
+        stepSelection(left ? -1 : 1);
         event->accept();
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+void QVPopupButtonArrow::wheelEvent(QWheelEvent *event)
+{
+    // The wheel steps as the arrows do, past the items the owner vetoes.
+    if (!mShouldSelectItem) {
+        QComboBox::wheelEvent(event);
+        return;
+    }
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    if (delta != 0 && isEnabled())
+        stepSelection(delta > 0 ? -1 : 1);
+    event->accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A pop-up button whose left and right arrow keys step to the previous and
-// next item without opening the menu. Disabled items and separators are
+// A pop-up button whose arrow keys (left and up, right and down) and wheel
+// step to the previous and next item without opening the menu. Disabled items and separators are
 // skipped, and so are the items the owner vetoes (the style editor's and
 // the inspector's items that open an image chooser); past either end the
 // button beeps and keeps its choice. A step taken selects the item and runs
@@ -31,6 +31,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     ShouldSelectItem mShouldSelectItem;

@@ -407,9 +407,9 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::GraphicCommand:
         return answer(isDesignEditor(type) && tag >= 0 && tag < 64 && ((s.graphicCommands >> tag) & 1) != 0);
     case C::DefineFormat:
-        // Listed so that the user sees what the list holds; the format
-        // sheets are still to come, and an enabled item must act.
-        return answer(false);
+        // Opens the preferences at the pane of the formats: the list is not
+        // touched, so even a read-only one may.
+        return answer(s.preferencesAvailable);
     default: // Other, and the table edits answered above
         break;
     }

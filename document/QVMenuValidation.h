@@ -120,6 +120,7 @@ struct QVMenuState
     bool stylesUnfolded = false;
     bool editorPaneShown = false; // mode bit 0x1
     bool editorsAvailable = true; // a docked editor can be shown
+    bool preferencesAvailable = false; // the program has a preferences window to open
     bool rulersVisible = false;   // of the label or sheet view of types 3 to 6
     bool gridShown = false;       // of the label or sheet editor (4, 6)
     bool borderDrawn = false;

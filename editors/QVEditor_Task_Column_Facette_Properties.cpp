@@ -511,7 +511,7 @@ void QVEditor_Task_Column_Facette_Properties::refreshUIFormat()
         mColumnFormatTitle->setEnabled(false);
         return;
     }
-    document->commands().fillFormatMenu(mFormatMenu);
+    document->commands().fillFormatMenu(mFormatMenu, true);
     const QList<QAction *> items = mFormatMenu->actions();
     if (items.isEmpty()) {
         mColumnFormatMenu->setText(QString());
@@ -551,6 +551,11 @@ void QVEditor_Task_Column_Facette_Properties::refreshUITotal()
         columns, [&list](quint32 column) { return list.totalTypeOfColumnAtIndex(column); });
     QString shown = QStringLiteral(" ");
     for (const auto &[titleKey, totalType] : QVListDocument::totalMenuItems()) {
+        // An entry without a title parts the menu; it is no total.
+        if (titleKey.isEmpty()) {
+            mTotalMenu->addSeparator();
+            continue;
+        }
         const QVMenuItemState state = core.validateColumnTotal(totalType);
         QAction *item = mTotalMenu->addAction(QVLocalizedString(titleKey));
         item->setCheckable(true);

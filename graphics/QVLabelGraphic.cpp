@@ -1,5 +1,6 @@
 #include "graphics/QVLabelGraphic.h"
 
+#include "appearance/QVBackImageManager.h"
 #include "graphics/QVGraphicView.h"
 #include "platform/QVUndoManager.h"
 
@@ -107,9 +108,31 @@ void QVLabelGraphic::setNamedPictureSource(QVNamedPictureSource *source)
     gNamedPictureSource = source;
 }
 
+namespace {
+// The program's own background pictures, when no other source is set: the
+// manager keeps one copy per picture at the size last asked for, so that a
+// picture repeated on every label is one picture (a printed PDF embeds it
+// once).
+class QVBackPictureSource final : public QVNamedPictureSource
+{
+public:
+    QSizeF imageSize(quint32 origin, const QString &name) override
+    {
+        return QVBackImageManager::sharedManager().imageSizeInName(origin, name);
+    }
+    QImage image(quint32 origin, const QString &name, const QSizeF &size) override
+    {
+        return QVBackImageManager::sharedManager().imageInNameInSize(origin, name, size);
+    }
+};
+} // namespace
+
 QVNamedPictureSource *QVLabelGraphic::namedPictureSource()
 {
-    return gNamedPictureSource;
+    if (gNamedPictureSource)
+        return gNamedPictureSource;
+    static QVBackPictureSource pictures;
+    return &pictures;
 }
 
 bool QVLabelGraphic::viewIsEditorDirty() const

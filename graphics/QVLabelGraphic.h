@@ -29,6 +29,7 @@
 #include "platform/QVCoding.h"
 #include "platform/QVMutableCopying.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QCursor>
 #include <QImage>
@@ -288,6 +289,8 @@ public:
     // The colour with the graphic's opacity put in place of its own alpha
     // (unchanged at 100).
     QColor colorWithOpacity(const QColor &color) const;
+    // Where named pictures (origins 1 and 2) come from: the program's
+    // background pictures unless another source is set (tests).
     static void setNamedPictureSource(QVNamedPictureSource *source);
     static QVNamedPictureSource *namedPictureSource();
 
@@ -394,9 +397,17 @@ protected:
     // none when `shadow` answers 0.
     std::optional<Shadow> shadowObject() const;
     // Paints the shadow of what `paint` draws (in the painter's present
-    // coordinates), then nothing else.
+    // coordinates), then nothing else. `shape` tells what `paint` draws
+    // wherever it lies (shadowShapeKey): a shadow of the same shape, scale
+    // and colour is then the same picture, made once; empty, it is made
+    // every time.
     static void drawShadow(QPainter &painter, const Shadow &shadow, const QTransform &unturned,
-                           const QRectF &area, const std::function<void(QPainter &)> &paint);
+                           const QRectF &area, const std::function<void(QPainter &)> &paint,
+                           const QByteArray &shape = {});
+    // What a path drawn by `kind` (with `more`: its colour, its pen) is,
+    // told from `origin`, the corner of the area its shadow is asked for.
+    static QByteArray shadowShapeKey(char kind, const QPainterPath &path, const QPointF &origin,
+                                     const QByteArray &more = {});
     // The fill by code, without the outline: `negateAngle` as the full
     // drawing.
     void paintFill(QPainter &painter, const QPainterPath &path, const std::optional<Shadow> &shadow,

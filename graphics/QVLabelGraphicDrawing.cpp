@@ -10,12 +10,17 @@
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
 
+#include <QDataStream>
 #include <QFontDatabase>
+#include <QIODevice>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 
 #include <cmath>
+#include <list>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -133,8 +138,123 @@ std::optional<QVLabelGraphic::Shadow> QVLabelGraphic::shadowObject() const
     return result;
 }
 
+QByteArray QVLabelGraphic::shadowShapeKey(char kind, const QPainterPath &path, const QPointF &origin,
+                                          const QByteArray &more)
+{
+    // The shape where it lies relative to `origin`: the same shape on
+    // another label gives the same key.
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << qint8(kind) << qint32(path.elementCount()) << qint8(path.fillRule());
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        out << qint8(e.type) << std::round((e.x - origin.x()) * 1000)
+            << std::round((e.y - origin.y()) * 1000);
+    }
+    return key + more;
+}
+
+namespace {
+
+// The shadows and printed gradients made last, by what they are, so that
+// one repeated on every label (or page) is one picture: made once, and put
+// once into a printed PDF, which keeps one copy of a picture drawn again.
+class QVPictureCache
+{
+public:
+    static QVPictureCache &shared()
+    {
+        static QVPictureCache cache;
+        return cache;
+    }
+    QImage find(const QByteArray &key)
+    {
+        const std::lock_guard lock(mMutex);
+        for (auto it = mEntries.begin(); it != mEntries.end(); ++it)
+            if (it->first == key) {
+                // The most recent first.
+                mEntries.splice(mEntries.begin(), mEntries, it);
+                return mEntries.front().second;
+            }
+        return {};
+    }
+    void insert(const QByteArray &key, const QImage &image)
+    {
+        const std::lock_guard lock(mMutex);
+        mEntries.emplace_front(key, image);
+        mBytes += image.sizeInBytes();
+        while (mEntries.size() > kMaximumEntries || (mBytes > kMaximumBytes && mEntries.size() > 1)) {
+            mBytes -= mEntries.back().second.sizeInBytes();
+            mEntries.pop_back();
+        }
+    }
+
+private:
+    static constexpr size_t kMaximumEntries = 64;
+    static constexpr qsizetype kMaximumBytes = 96 * 1024 * 1024;
+    std::mutex mMutex;
+    std::list<std::pair<QByteArray, QImage>> mEntries;
+    qsizetype mBytes = 0;
+};
+
+// Printed, a vector gradient costs the file a shading, its function and a
+// pattern each time it shows, which on a thousand pages of labels is most
+// of the file. A gradient printed is therefore a picture of the shading at
+// this resolution (smooth colours need no more), made once per shape, size
+// and colours, and drawn inside the path itself, which keeps the edges
+// sharp.
+constexpr qreal kGradientDpi = 150;
+constexpr qreal kMaxGradientPixels = 2'000'000;
+
+bool printsOnPaper(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    const QPaintEngine *engine = painter.paintEngine();
+    return (device && device->devType() == QInternal::Printer) ||
+           (engine && engine->type() == QPaintEngine::Pdf);
+}
+
+void drawGradientPicture(QPainter &painter, const QPainterPath &path, const QVGradient &gradient, float angle,
+                         bool opaque, const QByteArray &shape)
+{
+    const QRectF bounds = path.boundingRect();
+    if (bounds.isEmpty())
+        return;
+    const QPaintDevice *device = painter.device();
+    const qreal dpi = device ? std::max(device->logicalDpiX(), device->logicalDpiY()) : 72;
+    const qreal scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const qreal perUnit = std::min(scale * std::min<qreal>(1.0, kGradientDpi / std::max<qreal>(1, dpi)),
+                                   std::sqrt(kMaxGradientPixels / (bounds.width() * bounds.height())));
+    const QSize size(std::max(1, int(std::ceil(bounds.width() * perUnit))),
+                     std::max(1, int(std::ceil(bounds.height() * perUnit))));
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << shape << size;
+    QImage picture = QVPictureCache::shared().find(key);
+    if (picture.isNull()) {
+        // Opaque colours make a picture without transparency, which the
+        // file keeps without a mask.
+        picture = QImage(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.scale(size.width() / bounds.width(), size.height() / bounds.height());
+        p.translate(-bounds.topLeft());
+        gradient.fillBezierPath(p, path, angle, bounds);
+        p.end();
+        QVPictureCache::shared().insert(key, picture);
+    }
+    painter.save();
+    painter.setClipPath(path, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(bounds, picture);
+    painter.restore();
+}
+
+} // namespace
+
 void QVLabelGraphic::drawShadow(QPainter &painter, const Shadow &shadow, const QTransform &unturned,
-                                const QRectF &area, const std::function<void(QPainter &)> &paint)
+                                const QRectF &area, const std::function<void(QPainter &)> &paint,
+                                const QByteArray &shape)
 {
     QPaintDevice *device = painter.device();
     if (!device || area.isNull() || !shadow.color.isValid() || shadow.color.alpha() == 0)
@@ -145,50 +265,70 @@ void QVLabelGraphic::drawShadow(QPainter &painter, const Shadow &shadow, const Q
     const QPointF offset = unturned.map(shadow.offset) - unturned.map(QPointF(0, 0));
     // What is painted, with the reach of its blur, in device pixels.
     const QRectF painted = toDevice.mapRect(area).adjusted(-blur - 2, -blur - 2, blur + 2, blur + 2);
-    // Only what lands on the device, or inside the clip, is worked out.
+    // Only what lands on the device, or inside the clip, is worked out. A
+    // widget paints into its window: its own rectangle lies where the
+    // painter's redirection puts it, not at the window's corner (which cut
+    // a shadow partway down a canvas set below other views).
     const qreal ratio = device->devicePixelRatio();
     QRectF visible(0, 0, device->width() * ratio, device->height() * ratio);
+    if (const QTransform logical = painter.combinedTransform(); logical.isInvertible())
+        visible |= (logical.inverted() * toDevice).mapRect(QRectF(0, 0, device->width(), device->height()));
     if (painter.hasClipping())
         visible &= toDevice.mapRect(painter.clipBoundingRect());
     visible.translate(-offset);
     const QRectF region = painted & visible.adjusted(-blur - 2, -blur - 2, blur + 2, blur + 2);
     if (region.isEmpty())
         return;
-    const QRect pixels = region.toAlignedRect();
+    // In pixels counted from the painted area's corner: the same shape
+    // anywhere on the page makes the same picture.
+    const QPointF anchor = painted.topLeft();
+    const QRect pixels = region.translated(-anchor).toAlignedRect();
     const qreal dpi = std::max(device->logicalDpiX(), device->logicalDpiY());
     const qreal k = std::min({1.0, std::sqrt(kMaxShadowPixels / (qreal(pixels.width()) * pixels.height())),
                               dpi > kMaxShadowDpi ? kMaxShadowDpi / dpi : 1.0});
     const QSize size(std::max(1, int(std::ceil(pixels.width() * k))),
                      std::max(1, int(std::ceil(pixels.height() * k))));
 
-    QImage mask(size, QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-        QPainter shape(&mask);
-        shape.setRenderHint(QPainter::Antialiasing);
-        shape.setTransform(toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y()) *
-                           QTransform::fromScale(k, k));
-        paint(shape);
+    QByteArray key;
+    if (!shape.isEmpty()) {
+        QDataStream out(&key, QIODevice::WriteOnly);
+        out << shape << toDevice.m11() << toDevice.m12() << toDevice.m21() << toDevice.m22() << blur << k
+            << pixels << size << shadow.color.rgba();
     }
-    blurAlpha(mask, blur * k);
-
-    QImage tinted(size, QImage::Format_ARGB32_Premultiplied);
-    const QRgb colour = shadow.color.rgba();
-    const int r = qRed(colour), g = qGreen(colour), b = qBlue(colour), a = qAlpha(colour);
-    for (int y = 0; y < size.height(); ++y) {
-        const uchar *in = mask.constScanLine(y);
-        QRgb *out = reinterpret_cast<QRgb *>(tinted.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const int alpha = in[x] * a / 255;
-            out[x] = qRgba(r * alpha / 255, g * alpha / 255, b * alpha / 255, alpha);
+    QImage tinted = key.isEmpty() ? QImage() : QVPictureCache::shared().find(key);
+    if (tinted.isNull()) {
+        QImage mask(size, QImage::Format_Alpha8);
+        mask.fill(0);
+        {
+            QPainter outline(&mask);
+            outline.setRenderHint(QPainter::Antialiasing);
+            outline.setTransform(
+                toDevice * QTransform::fromTranslate(-anchor.x() - pixels.x(), -anchor.y() - pixels.y()) *
+                QTransform::fromScale(k, k));
+            paint(outline);
         }
+        blurAlpha(mask, blur * k);
+
+        tinted = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        const QRgb colour = shadow.color.rgba();
+        const int r = qRed(colour), g = qGreen(colour), b = qBlue(colour), a = qAlpha(colour);
+        for (int y = 0; y < size.height(); ++y) {
+            const uchar *in = mask.constScanLine(y);
+            QRgb *out = reinterpret_cast<QRgb *>(tinted.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                const int alpha = in[x] * a / 255;
+                out[x] = qRgba(r * alpha / 255, g * alpha / 255, b * alpha / 255, alpha);
+            }
+        }
+        if (!key.isEmpty())
+            QVPictureCache::shared().insert(key, tinted);
     }
 
     painter.save();
     painter.resetTransform();
     painter.setWorldTransform(painter.deviceTransform().inverted());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, k < 1);
-    painter.drawImage(QRectF(QPointF(pixels.topLeft()) + offset, QSizeF(pixels.size())), tinted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRectF(anchor + QPointF(pixels.topLeft()) + offset, QSizeF(pixels.size())), tinted);
     painter.restore();
 }
 
@@ -322,8 +462,12 @@ void QVLabelGraphic::paintFill(QPainter &painter, const QPainterPath &path,
         // The shape casts the shadow through white at the graphic's
         // opacity, under the fill proper.
         const QColor white = withAlpha(Qt::white, opacity() / 100.0);
-        drawShadow(painter, *shadow, unturned, path.boundingRect(),
-                   [&](QPainter &p) { p.fillPath(path, white); });
+        const QRectF area = path.boundingRect();
+        QByteArray more;
+        QDataStream(&more, QIODevice::WriteOnly) << white.rgba();
+        drawShadow(
+            painter, *shadow, unturned, area, [&](QPainter &p) { p.fillPath(path, white); },
+            shadowShapeKey('F', path, area.topLeft(), more));
         painter.fillPath(path, white);
     }
     switch (code) {
@@ -333,8 +477,17 @@ void QVLabelGraphic::paintFill(QPainter &painter, const QPainterPath &path,
     case kFillGradient: {
         const QColor first = colorWithOpacity(mFillColor.isValid() ? mFillColor : QColor(Qt::white));
         const QColor second = colorWithOpacity(mFillColor2.isValid() ? mFillColor2 : QColor(Qt::gray));
-        QVGradient::gradientWithBeginningColorEndingColor(first, second)
-            .fillBezierPath(painter, path, -mFillAngle);
+        const QVGradient gradient = QVGradient::gradientWithBeginningColorEndingColor(first, second);
+        if (printsOnPaper(painter)) {
+            QByteArray more;
+            QDataStream(&more, QIODevice::WriteOnly) << first.rgba() << second.rgba() << mFillAngle;
+            const QRectF area = path.boundingRect();
+            drawGradientPicture(painter, path, gradient, -mFillAngle,
+                                first.alpha() == 255 && second.alpha() == 255,
+                                shadowShapeKey('G', path, area.topLeft(), more));
+        } else {
+            gradient.fillBezierPath(painter, path, -mFillAngle);
+        }
         break;
     }
     case kFillImage:
@@ -364,12 +517,18 @@ void QVLabelGraphic::paintStroke(QPainter &painter, const QPainterPath &path,
     painter.setBrush(Qt::NoBrush);
     if (shadow && fill() == kFillNone) {
         const qreal reach = strokeLineWidth() / 2 + 1;
-        drawShadow(painter, *shadow, unturned, path.boundingRect().adjusted(-reach, -reach, reach, reach),
-                   [&](QPainter &p) {
-                       p.setPen(pen);
-                       p.setBrush(Qt::NoBrush);
-                       p.drawPath(path);
-                   });
+        const QRectF area = path.boundingRect().adjusted(-reach, -reach, reach, reach);
+        QByteArray more;
+        QDataStream(&more, QIODevice::WriteOnly) << pen.widthF() << pen.dashPattern() << pen.color().rgba()
+                                                 << qint32(pen.capStyle()) << qint32(pen.joinStyle());
+        drawShadow(
+            painter, *shadow, unturned, area,
+            [&](QPainter &p) {
+                p.setPen(pen);
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(path);
+            },
+            shadowShapeKey('S', path, area.topLeft(), more));
     }
     painter.setPen(pen);
     painter.drawPath(path);

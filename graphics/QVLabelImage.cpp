@@ -6,6 +6,7 @@
 #include "graphics/QVPicture.h"
 #include "platform/QVKeyedArchiver.h"
 
+#include <QDataStream>
 #include <QPainter>
 
 #include <cmath>
@@ -303,7 +304,13 @@ void QVLabelImage::drawInViewIsSelected(QPainter &painter, QVGraphicView *view, 
             cast.offset =
                 QPointF(std::ceil(std::cos(a) * mShadowOffset), -std::ceil(std::sin(a) * mShadowOffset));
             const QImage picture = mImage;
-            drawShadow(painter, cast, unturned, drawn, [&](QPainter &p) { p.drawImage(drawn, picture); });
+            QPainterPath frame;
+            frame.addRect(drawn);
+            QByteArray more;
+            QDataStream(&more, QIODevice::WriteOnly) << picture.cacheKey();
+            drawShadow(
+                painter, cast, unturned, drawn, [&](QPainter &p) { p.drawImage(drawn, picture); },
+                shadowShapeKey('I', frame, drawn.topLeft(), more));
         }
         painter.setOpacity(painter.opacity() * (mOpacity > 0 ? mOpacity / 100.0 : 0.01));
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

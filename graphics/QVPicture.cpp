@@ -5,6 +5,9 @@
 #include <QImageWriter>
 
 #include <cmath>
+#include <list>
+#include <mutex>
+#include <optional>
 
 namespace QVPicture {
 
@@ -39,16 +42,64 @@ double component(double value)
 
 } // namespace
 
+namespace {
+
+// The pictures decoded last. A design's background or frame is read again
+// for every page (or label) drawn: the same value gives the same picture,
+// decoded once, which a printed PDF then holds once.
+class DecodedPictures
+{
+public:
+    static DecodedPictures &shared()
+    {
+        static DecodedPictures pictures;
+        return pictures;
+    }
+    std::optional<QImage> find(const QVImageValue &value)
+    {
+        const std::lock_guard lock(mMutex);
+        for (auto it = mEntries.begin(); it != mEntries.end(); ++it)
+            if (it->width == value.width && it->height == value.height && it->data == value.data) {
+                mEntries.splice(mEntries.begin(), mEntries, it);
+                return mEntries.front().image;
+            }
+        return std::nullopt;
+    }
+    void insert(const QVImageValue &value, const QImage &image)
+    {
+        const std::lock_guard lock(mMutex);
+        mEntries.push_front({value.data, value.width, value.height, image});
+        if (mEntries.size() > kEntries)
+            mEntries.pop_back();
+    }
+
+private:
+    static constexpr size_t kEntries = 8;
+    struct Entry
+    {
+        QByteArray data;
+        double width, height;
+        QImage image;
+    };
+    std::mutex mMutex;
+    std::list<Entry> mEntries;
+};
+
+} // namespace
+
 QImage imageFromValue(const QVImageValue &value)
 {
     if (!std::isfinite(value.width) || !std::isfinite(value.height) || value.width <= 0 || value.height <= 0)
         return {};
+    if (std::optional<QImage> known = DecodedPictures::shared().find(value))
+        return *known;
     QImage image = decode(value.data);
-    if (image.isNull())
-        return {};
-    // Pixels per point, from the width; a picture stretched otherwise in
-    // height keeps its pixels and is drawn at its size in points anyway.
-    image.setDevicePixelRatio(image.width() / value.width);
+    if (!image.isNull()) {
+        // Pixels per point, from the width; a picture stretched otherwise in
+        // height keeps its pixels and is drawn at its size in points anyway.
+        image.setDevicePixelRatio(image.width() / value.width);
+    }
+    DecodedPictures::shared().insert(value, image);
     return image;
 }
 

@@ -212,9 +212,10 @@ void QVDesignMenu::install(QVDocument &document)
     add(menu, "Label_Editor_Menu_Back", "Mettre à l'arrière-plan", SendToBack,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     menu->addSeparator();
-    add(menu, "Label_Editor_Group", "Grouper", Group, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
-    add(menu, "Label_Editor_Ungroup", "Dégrouper", Ungroup,
-        QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_G));
+    // No keys: Ctrl+Alt+G shows the grid, and Ctrl+G and Ctrl+Shift+G find
+    // on the desktops that use them.
+    add(menu, "Label_Editor_Group", "Grouper", Group);
+    add(menu, "Label_Editor_Ungroup", "Dégrouper", Ungroup);
     add(menu, "Label_Editor_Lock", "Verrouiller", Lock);
     add(menu, "Label_Editor_Unlock", "Déverrouiller", Unlock);
     menu->addSeparator();

@@ -4,6 +4,7 @@
 // background and frame painters serve the viewer's cells and printing.
 #include "labels/QVLabelGraphicView.h"
 
+#include "appearance/QVFrameImageManager.h"
 #include "appearance/QVGradient.h"
 #include "graphics/QVPicture.h"
 #include "model/QVDesign.h"
@@ -139,10 +140,9 @@ void QVLabelGraphicView::paintDesignFrame(QPainter &painter, const QVDesign &des
     const quint32 origin = design.strokeImageOrigin();
     QImage picture;
     if (origin == QVDesign::kImageOriginBuiltIn || origin == QVDesign::kImageOriginPersonal) {
-        // Named frame pictures come from the picture catalogues; without one
-        // installed there is none to draw.
-        if (QVNamedPictureSource *source = QVLabelGraphic::namedPictureSource())
-            picture = source->image(origin, design.strokeImageName(), frameArea.size());
+        // Named frame pictures come from the frame pictures' manager.
+        picture = QVFrameImageManager::sharedManager().imageInNameInSize(origin, design.strokeImageName(),
+                                                                         frameArea.size());
     } else {
         picture = drawingDesignPicture(design.strokeImage());
     }

@@ -6,13 +6,32 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 QVFormatView::Layout QVFormatView::layoutFormat(const QVariantMap &format, const QSizeF &viewSize)
 {
     Layout layout;
     const QVFormatGrid grid = QVFormatGrid::fromFormat(format);
-    if (grid.count <= 0 || grid.columns <= 0 || grid.rows <= 0 || grid.pageWidth <= 0 || grid.pageHeight <= 0)
+    // A count of 0 (a new format, one that did not pass the test) lays
+    // nothing out; any other count is a format to judge.
+    if (grid.count == 0 || grid.columns == 0 || grid.rows == 0)
         return layout;
+    layout.laidOut = true;
     const double width = viewSize.width();
+    // A page of no size, or negative counts, hold no label: the format
+    // does not fit, and shows so.
+    if (grid.count < 0 || grid.columns < 0 || grid.rows < 0 || !(grid.pageWidth > 0) ||
+        !(grid.pageHeight > 0)) {
+        const double w = std::isfinite(grid.pageWidth) ? std::max(0.0, grid.pageWidth) : 0;
+        const double h = std::isfinite(grid.pageHeight) ? std::max(0.0, grid.pageHeight) : 0;
+        // The page outline in proportion when one side has a size.
+        const double scale = h > 0 ? viewSize.height() / h : w > 0 ? viewSize.width() / w : 0;
+        layout.scale = scale;
+        layout.page = QRectF(0, 0, std::min(w * scale, width), std::min(h * scale, viewSize.height()));
+        layout.valid = false;
+        return layout;
+    }
     const double height = viewSize.height();
     const double sx = width / grid.pageWidth;
     const double sy = height / grid.pageHeight;
@@ -48,7 +67,6 @@ QVFormatView::Layout QVFormatView::layoutFormat(const QVariantMap &format, const
                 layout.labels[int(index)] = r;
         }
     }
-    layout.laidOut = true;
     return layout;
 }
 

@@ -272,7 +272,10 @@ QWidget *QVPreferencePaneFormatList::makeView()
     QWidget *editor = makeEditor();
     layout->addWidget(editor, 1);
 
-    connect(mTableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    // The editor follows the selected row: a click moves the current row
+    // before it selects it, so the current row alone would leave the
+    // editor on the row selected before.
+    connect(mTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { refreshEditor(); });
     connect(mPlusButton, &QPushButton::clicked, this, &QVPreferencePaneFormatList::plusButtonAction);
     connect(mMoinsButton, &QPushButton::clicked, this, &QVPreferencePaneFormatList::moinsButtonAction);

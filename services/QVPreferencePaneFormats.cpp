@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 using QVLocalized::text;
 using QVStringAdditions::trimBlanks;
@@ -245,10 +246,47 @@ void QVPreferencePaneFormats::willLoad()
     mMeasureUnitTextField->setText(text(key));
 }
 
+double QVPreferencePaneFormats::pointsPerUnit(int unit)
+{
+    // In double precision: a typed length must come back as typed.
+    switch (unit) {
+    case QVMeasure::Inches:
+        return QVMeasure::kPointsPerInch;
+    case QVMeasure::Centimeters:
+        return QVMeasure::kPointsPerInch / QVMeasure::kCentimetersPerInch;
+    case QVMeasure::Millimeters:
+        return QVMeasure::kPointsPerInch / QVMeasure::kCentimetersPerInch /
+               QVMeasure::kMillimetersPerCentimeter;
+    default:
+        return 1;
+    }
+}
+
+std::optional<double> QVPreferencePaneFormats::typedLength(const QString &typed)
+{
+    bool ok = false;
+    double number = QVCalendarFormat::runningLocale().toDouble(typed.trimmed(), &ok);
+    if (!ok)
+        number = typed.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+bool QVPreferencePaneFormats::sameAsShown(Field which, double stored, const QString &typed) const
+{
+    if (which == LabelNumber) {
+        bool ok = false;
+        const int number = QVCalendarFormat::runningLocale().toInt(typed.trimmed(), &ok);
+        return ok && number == int(stored);
+    }
+    const std::optional<double> number = typedLength(typed);
+    return number && textOfLength(*number * pointsPerUnit(mMeasureUnit)) == textOfLength(stored);
+}
+
 QString QVPreferencePaneFormats::textOfLength(double points) const
 {
-    const double value =
-        QVMeasure::sharedManager().convertValueFromUnitToUnit(float(points), QVMeasure::Points, mMeasureUnit);
+    const double value = points / pointsPerUnit(mMeasureUnit);
     return QVCalendarFormat::runningLocale().toString(value, 'f', mMeasureUnit == QVMeasure::Points ? 1 : 2);
 }
 
@@ -335,6 +373,13 @@ void QVPreferencePaneFormats::controlTextDidEndEditing(Field which, const QStrin
         return;
     }
     const QString key = QString(formatKeyOf(which));
+    // The value shown typed again, as it is or as the field shows it (a
+    // computed 15.00015 shows as 15.00), is no change: nothing is stored
+    // and no rule runs.
+    if (entry.contains(key) && sameAsShown(which, entry.value(key).toDouble(), typed)) {
+        refreshEditor();
+        return;
+    }
     bool ok = false;
     QVariant value;
     if (which == LabelNumber) {
@@ -342,12 +387,9 @@ void QVPreferencePaneFormats::controlTextDidEndEditing(Field which, const QStrin
         if (ok && number >= 1 && number <= QVFormatLayout::kMaximumLabelCount)
             value = number;
     } else {
-        double number = QVCalendarFormat::runningLocale().toDouble(typed.trimmed(), &ok);
-        if (!ok)
-            number = typed.trimmed().toDouble(&ok);
-        if (ok && std::isfinite(number) && number >= 0)
-            value = double(QVMeasure::sharedManager().convertValueFromUnitToUnit(float(number), mMeasureUnit,
-                                                                                 QVMeasure::Points));
+        const std::optional<double> number = typedLength(typed);
+        if (number && *number >= 0)
+            value = *number * pointsPerUnit(mMeasureUnit);
     }
     if (which == LabelNumber && !value.isValid() && !typed.trimmed().isEmpty()) {
         // A count outside 1 to 10,000 is not taken.

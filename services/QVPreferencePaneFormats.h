@@ -7,6 +7,8 @@
 #include "model/QVFormatLayout.h"
 #include "services/QVPreferencePaneFormatList.h"
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -68,8 +70,15 @@ protected:
     QWidget *editorFirstResponderAfterAdd() const override;
     void willLoad() override;
 
+    // Points in one of the pane's units, and a length typed in the pane's
+    // unit (none when the text is no number).
+    static double pointsPerUnit(int unit);
+    static std::optional<double> typedLength(const QString &typed);
+
 private:
     QString textOfLength(double points) const;
+    // Whether the text typed shows as the value stored does.
+    bool sameAsShown(Field which, double stored, const QString &typed) const;
 
     QString mFormatNameValue;
     QLineEdit *mFields[10] = {};

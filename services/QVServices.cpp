@@ -7,6 +7,7 @@
 #include "services/QVCrashReportPanel.h"
 #include "services/QVDocumentModel.h"
 #include "services/QVInternetUpdate.h"
+#include "services/QVPreferencePane.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVReleaseNotesWindow.h"
 #include "sheets/QVGraphicViewInspectorLabelProperties.h"
@@ -19,10 +20,12 @@ void installApplicationCommands()
 {
     QVAppCommands::Commands commands;
     commands.showPreferences = [] { QVPreferencesController::sharedController().showPreferencesWindow(); };
-    commands.showPreferencePane = [](const QString &paneName) {
-        QVPreferencesController &preferences = QVPreferencesController::sharedController();
-        preferences.showPreferencesWindow();
-        preferences.loadPreferencePaneNamed(paneName);
+    commands.showPreferencePane = [](const QString &paneKey, bool deselect) {
+        QVPreferencesController &controller = QVPreferencesController::sharedController();
+        controller.showPreferencesWindow();
+        if (controller.loadPreferencePaneNamed(QVLocalizedString(paneKey)) && deselect)
+            if (QVPreferencePane *pane = controller.currentPreferencePane())
+                pane->deselectAll();
     };
     commands.showReleaseNotes = [] { QVReleaseNotesWindow::sharedWindow().showReleaseNotesWindow(); };
     // Every mail program takes the link: the panels serve them all.

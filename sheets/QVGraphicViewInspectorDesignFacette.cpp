@@ -5,11 +5,14 @@
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUserDefaults.h"
+#include "sheets/QVInspectorColorButton.h"
 #include "values/QVMeasure.h"
+#include "values/gui/QVColorAdditions.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QSettings>
 
 namespace {
@@ -39,6 +42,20 @@ QString QVGraphicViewInspectorDesignFacette::contourKey() const
                   : QStringLiteral("QVGraphicViewSheetEditor - Contour");
 }
 
+QString QVGraphicViewInspectorDesignFacette::gridColorKey() const
+{
+    const QVLabelGraphicView *editor = editorOf(graphicView());
+    return editor ? editor->gridColorUserDefaultsKey()
+                  : QStringLiteral("QVGraphicViewSheetEditor - Grid - Color");
+}
+
+QString QVGraphicViewInspectorDesignFacette::contourColorKey() const
+{
+    const QVLabelGraphicView *editor = editorOf(graphicView());
+    return editor ? editor->borderColorUserDefaultsKey()
+                  : QStringLiteral("QVGraphicViewSheetEditor - Contour - Color");
+}
+
 void QVGraphicViewInspectorDesignFacette::addGridAndBorderRows(QFormLayout *form)
 {
     mGridButton = new QCheckBox(QVLocalizedString(QStringLiteral("Sheet_Inspector_Grid")));
@@ -47,10 +64,22 @@ void QVGraphicViewInspectorDesignFacette::addGridAndBorderRows(QFormLayout *form
     mGridStep->setObjectName(QStringLiteral("mGridStepText"));
     mGridStep->setRange(1, 1000);
     mGridStep->setKeyboardTracking(false);
-    form->addRow(mGridButton, mGridStep);
+    mGridColorWell = new QVInspectorColorButton;
+    mGridColorWell->setObjectName(QStringLiteral("mGridColorWell"));
+    mGridColorWell->setToolTip(QVLocalizedString(QStringLiteral("Sheet_Inspector_Grid_Color")));
+    auto *grid = new QHBoxLayout;
+    grid->addWidget(mGridStep, 1);
+    grid->addWidget(mGridColorWell);
+    form->addRow(mGridButton, grid);
     mBorderButton = new QCheckBox(QVLocalizedString(QStringLiteral("Sheet_Inspector_Contour")));
     mBorderButton->setObjectName(QStringLiteral("mBorderButton"));
-    form->addRow(mBorderButton);
+    mBorderColorWell = new QVInspectorColorButton;
+    mBorderColorWell->setObjectName(QStringLiteral("mBorderColorWell"));
+    mBorderColorWell->setToolTip(QVLocalizedString(QStringLiteral("Sheet_Inspector_Contour_Color")));
+    auto *border = new QHBoxLayout;
+    border->addWidget(mBorderButton, 1);
+    border->addWidget(mBorderColorWell);
+    form->addRow(border);
 
     connect(mGridButton, &QCheckBox::clicked, this, [this](bool on) {
         if (!graphicView())
@@ -68,6 +97,24 @@ void QVGraphicViewInspectorDesignFacette::addGridAndBorderRows(QFormLayout *form
         QVUserDefaults::setObjectValueForKey(double(points), gridSpacingKey());
         preferencesDidChange();
     });
+    // A colour is kept in the user defaults as the platform's colour value.
+    const auto storeColor = [this](const QColor &color, const QString &key) {
+        const QVColorValue value = QVColorAdditions::qvColorValueFromColor(color);
+        QVUserDefaults::setColorValueForKey(&value, key);
+        preferencesDidChange();
+    };
+    mGridColorWell->chosen = [this, storeColor](const QColor &color) {
+        if (!graphicView())
+            return;
+        graphicView()->setGridColor(color);
+        storeColor(color, gridColorKey());
+    };
+    mBorderColorWell->chosen = [this, storeColor](const QColor &color) {
+        if (!graphicView())
+            return;
+        graphicView()->setBorderColor(color);
+        storeColor(color, contourColorKey());
+    };
     connect(mBorderButton, &QCheckBox::clicked, this, [this](bool on) {
         if (!graphicView())
             return;
@@ -87,7 +134,11 @@ void QVGraphicViewInspectorDesignFacette::refreshGridAndBorder()
     mGridStep->setEnabled(view->gridShow());
     mGridStep->setValue(QVMeasure::sharedManager().convertValueFromUnitToUnit(
         view->gridSpacing(), QVGraphicView::kUnitPoints, int(view->measureUnit())));
+    mGridColorWell->setColor(view->gridColor());
+    mGridColorWell->setEnabled(view->gridShow());
     mBorderButton->setChecked(view->borderDraw());
+    mBorderColorWell->setColor(view->borderColor());
+    mBorderColorWell->setEnabled(view->borderDraw());
 }
 
 void QVGraphicViewInspectorDesignFacette::preferencesDidChange()

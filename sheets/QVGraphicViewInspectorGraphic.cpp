@@ -1,24 +1,25 @@
 #include "sheets/QVGraphicViewInspectorGraphic.h"
 
+#include "controls/QVPopupButtonArrow.h"
 #include "graphics/QVGraphicView.h"
 #include "graphics/QVLabelGraphic.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
+#include "sheets/QVInspectorColorButton.h"
 #include "sheets/QVSliderAngle.h"
 #include "values/QVMeasure.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -38,6 +39,15 @@ QDoubleSpinBox *spinBox(double minimum, double maximum, int decimals, const QStr
     return box;
 }
 
+// The text field beside an angle slider, in degrees.
+QDoubleSpinBox *angleBox()
+{
+    QDoubleSpinBox *box = spinBox(0, 360, 0, QStringLiteral("°"));
+    box->setAccelerated(false);
+    box->setWrapping(true);
+    return box;
+}
+
 // Shows a value, or an empty field for a mix.
 template <typename T> void showValue(QDoubleSpinBox *box, const QVFacetteValue<T> &value, double shown)
 {
@@ -47,56 +57,6 @@ template <typename T> void showValue(QDoubleSpinBox *box, const QVFacetteValue<T
 }
 
 } // namespace
-
-// A colour swatch that opens the colour dialog.
-class QVInspectorColorButton : public QToolButton
-{
-public:
-    std::function<void(const QColor &)> chosen;
-
-    QVInspectorColorButton()
-    {
-        setFixedSize(36, 20);
-        connect(this, &QToolButton::clicked, this, [this] {
-            auto *dialog = new QColorDialog(mColor.isValid() ? mColor : QColor(Qt::white), this);
-            dialog->setOption(QColorDialog::ShowAlphaChannel);
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
-            QPointer<QVInspectorColorButton> self(this);
-            connect(dialog, &QColorDialog::colorSelected, this, [self](const QColor &color) {
-                if (self && self->chosen)
-                    self->chosen(color);
-            });
-            dialog->open();
-        });
-    }
-    void setColor(const QColor &color, bool mixed)
-    {
-        mColor = color;
-        mMixed = mixed;
-        update();
-    }
-    QColor color() const { return mColor; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QToolButton::paintEvent(event);
-        QPainter painter(this);
-        const QRect swatch = rect().adjusted(5, 4, -5, -4);
-        if (mMixed || !mColor.isValid()) {
-            painter.setPen(palette().color(QPalette::Mid));
-            painter.drawRect(swatch.adjusted(0, 0, -1, -1));
-            return;
-        }
-        painter.fillRect(swatch, mColor);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(swatch.adjusted(0, 0, -1, -1));
-    }
-
-private:
-    QColor mColor;
-    bool mMixed = false;
-};
 
 QVGraphicViewInspectorGraphic::QVGraphicViewInspectorGraphic()
 {
@@ -171,11 +131,13 @@ void QVGraphicViewInspectorGraphic::build()
     });
 
     // Fill.
-    mFillMenu = new QComboBox;
+    mFillMenu = new QVPopupButtonArrow;
     mFillMenu->setObjectName(QStringLiteral("mFillMenu"));
     mFillMenu->addItem(textGraphic("Graphic_Inspector_Fill_None"), 0);
     mFillMenu->addItem(textGraphic("Graphic_Inspector_Fill_Color"), 1);
     mFillMenu->addItem(textGraphic("Graphic_Inspector_Fill_Gradient"), 2);
+    mFillMenu->setDelegate(
+        [](QVPopupButtonArrow &popUp, int index) { return arrowsMayStopOn(popUp, index); });
     mFillColor = new QVInspectorColorButton;
     mFillColor->setObjectName(QStringLiteral("mFillColorWell"));
     auto *fillRow = new QHBoxLayout;
@@ -189,9 +151,37 @@ void QVGraphicViewInspectorGraphic::build()
     mFillColor2->setObjectName(QStringLiteral("mFillColorWell2"));
     mFillAngle = new QVSliderAngle;
     mFillAngle->setObjectName(QStringLiteral("mFillAngleSlider"));
+    mFillAngleText = angleBox();
+    mFillAngleText->setObjectName(QStringLiteral("mFillAngleText"));
     gradient->addWidget(mFillColor2);
     gradient->addWidget(mFillAngle, 1);
+    gradient->addWidget(mFillAngleText);
     form->addRow(QString(), mGradientControls);
+    // The picture's place in the graphic, and the colour it may lie over.
+    mImageControls = new QWidget;
+    auto *image = new QFormLayout(mImageControls);
+    image->setContentsMargins(0, 0, 0, 0);
+    mFillImagePositionMenu = new QComboBox;
+    mFillImagePositionMenu->setObjectName(QStringLiteral("mFillImagePositionMenu"));
+    for (const auto &[key, position] :
+         {std::pair{"Graphic_Inspector_Image_Fit", QVLabelGraphic::kPositionFit},
+          std::pair{"Graphic_Inspector_Image_Stretch", QVLabelGraphic::kPositionStretch},
+          std::pair{"Graphic_Inspector_Image_Natural", QVLabelGraphic::kPositionNatural},
+          std::pair{"Graphic_Inspector_Image_Tile", QVLabelGraphic::kPositionTile}})
+        mFillImagePositionMenu->addItem(textGraphic(key), position);
+    image->addRow(textGraphic("Graphic_Inspector_Image_Position"), mFillImagePositionMenu);
+    mFillImageColorButton = new QCheckBox(textGraphic("Graphic_Inspector_Image_Over_Color"));
+    mFillImageColorButton->setObjectName(QStringLiteral("mFillImageColorButton"));
+    mFillImageColor = new QVInspectorColorButton;
+    mFillImageColor->setObjectName(QStringLiteral("mFillImageColorWell"));
+    auto *over = new QHBoxLayout;
+    over->addWidget(mFillImageColorButton, 1);
+    over->addWidget(mFillImageColor);
+    image->addRow(over);
+    mFillImageColorAlpha = spinBox(0, 100, 0, QStringLiteral(" %"));
+    mFillImageColorAlpha->setObjectName(QStringLiteral("mFillImageColorAlphaText"));
+    image->addRow(textGraphic("Graphic_Inspector_Image_Color_Opacity"), mFillImageColorAlpha);
+    form->addRow(QString(), mImageControls);
     connect(mFillMenu, &QComboBox::activated, this, [this](int index) {
         const int kind = mFillMenu->itemData(index, kKindRole).toInt();
         if (kind == ChooserKind) {
@@ -215,26 +205,68 @@ void QVGraphicViewInspectorGraphic::build()
             },
             [code](QVGraphicView &v) { v.changeFill(code, true); });
     });
-    mFillColor->chosen = [this](const QColor &color) {
+    const auto fillColour = [this](const QColor &color) {
         apply(
             &QVLabelGraphic::canFill, "Label_Editor_Undo_Set_Fill_Color",
             [color](QVLabelGraphic &g) { g.changeFillColor(color, true); },
             [color](QVGraphicView &v) { v.changeFillColor(color, true); });
     };
+    mFillColor->chosen = fillColour;
+    mFillImageColor->chosen = fillColour;
     mFillColor2->chosen = [this](const QColor &color) {
         apply(
             &QVLabelGraphic::canFill, "Label_Editor_Undo_Set_Fill_Color2",
             [color](QVLabelGraphic &g) { g.changeFillColor2(color, true); },
             [color](QVGraphicView &v) { v.changeFillColor2(color, true); });
     };
-    connect(mFillAngle, &QSlider::valueChanged, this, [this] {
-        if (mRefreshing)
-            return;
-        const float angle = mFillAngle->angleFloatValue();
+    const auto fillAngle = [this](float angle) {
         apply(
             &QVLabelGraphic::canFill, "Label_Editor_Undo_Set_Fill_Angle",
             [angle](QVLabelGraphic &g) { g.changeFillAngle(angle, true); },
             [angle](QVGraphicView &v) { v.changeFillAngle(angle, true); });
+    };
+    connect(mFillAngle, &QSlider::valueChanged, this, [this, fillAngle] {
+        if (!mRefreshing)
+            fillAngle(mFillAngle->angleFloatValue());
+    });
+    connect(mFillAngleText, &QDoubleSpinBox::valueChanged, this, [this, fillAngle](double value) {
+        if (!mRefreshing)
+            fillAngle(float(value));
+    });
+    watchSliderDrag(mFillAngle);
+    connect(mFillImageColorButton, &QCheckBox::clicked, this, [this](bool over) {
+        const quint32 code = over ? QVLabelGraphic::kFillColorImage : QVLabelGraphic::kFillImage;
+        // Over a colour at no opacity the colour would not show: half.
+        apply(
+            &QVLabelGraphic::canFill, "Label_Editor_Undo_Set_Fill_Color",
+            [code](QVLabelGraphic &g) {
+                if (code == QVLabelGraphic::kFillColorImage && g.fillImageColorAlpha() == 0)
+                    g.setFillImageColorAlpha(50);
+                if (!g.fillColor().isValid())
+                    g.setFillColor(Qt::white);
+                g.changeFill(code, true);
+            },
+            [code](QVGraphicView &v) {
+                if (code == QVLabelGraphic::kFillColorImage && v.fillImageColorAlpha() == 0)
+                    v.changeFillImageColorAlpha(50, true);
+                v.changeFill(code, true);
+            });
+    });
+    connect(mFillImageColorAlpha, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        if (mRefreshing)
+            return;
+        const float alpha = float(value);
+        apply(
+            &QVLabelGraphic::canFill, "Label_Editor_Undo_Set_Fill_Image_Color_Opacity",
+            [alpha](QVLabelGraphic &g) { g.changeFillImageColorAlpha(alpha, true); },
+            [alpha](QVGraphicView &v) { v.changeFillImageColorAlpha(alpha, true); });
+    });
+    connect(mFillImagePositionMenu, &QComboBox::activated, this, [this](int index) {
+        const quint32 position = mFillImagePositionMenu->itemData(index).toUInt();
+        apply(
+            &QVLabelGraphic::canFill, "Label_Editor_Undo_Set_Fill_Image_Position",
+            [position](QVLabelGraphic &g) { g.changeFillImagePosition(position, true); },
+            [position](QVGraphicView &v) { v.changeFillImagePosition(position, true); });
     });
 
     // Outline.
@@ -253,8 +285,10 @@ void QVGraphicViewInspectorGraphic::build()
     strokeRow->addWidget(mStrokeMenu, 1);
     strokeRow->addWidget(mStrokeColor);
     strokeRow->addWidget(mStrokeWidth);
-    mFramePopUp = new QComboBox;
+    mFramePopUp = new QVPopupButtonArrow;
     mFramePopUp->setObjectName(QStringLiteral("mStrokeImagePopUpButton"));
+    mFramePopUp->setDelegate(
+        [](QVPopupButtonArrow &popUp, int index) { return arrowsMayStopOn(popUp, index); });
     strokeRow->addWidget(mFramePopUp, 1);
     form->addRow(textGraphic("Graphic_Inspector_Stroke"), strokeRow);
     connect(mFramePopUp, &QComboBox::activated, this, [this](int index) {
@@ -301,13 +335,18 @@ void QVGraphicViewInspectorGraphic::build()
     auto *shadow = new QFormLayout(mShadowControls);
     shadow->setContentsMargins(0, 0, 0, 0);
     mShadowColor = new QVInspectorColorButton;
+    mShadowColor->setObjectName(QStringLiteral("mShadowColorWell"));
     mShadowAngle = new QVSliderAngle;
+    mShadowAngle->setObjectName(QStringLiteral("mShadowAngleSlider"));
+    mShadowAngleText = angleBox();
+    mShadowAngleText->setObjectName(QStringLiteral("mShadowAngleText"));
     mShadowOffset = spinBox(0, 100, 1, QStringLiteral(" pt"));
     mShadowBlur = spinBox(0, 100, 1, QStringLiteral(" pt"));
     mShadowOpacity = spinBox(0, 100, 0, QStringLiteral(" %"));
     auto *shadowTop = new QHBoxLayout;
     shadowTop->addWidget(mShadowColor);
     shadowTop->addWidget(mShadowAngle, 1);
+    shadowTop->addWidget(mShadowAngleText);
     shadow->addRow(textGraphic("Graphic_Inspector_Shadow_Angle"), shadowTop);
     shadow->addRow(textGraphic("Graphic_Inspector_Shadow_Offset"), mShadowOffset);
     shadow->addRow(textGraphic("Graphic_Inspector_Shadow_Blur"), mShadowBlur);
@@ -324,13 +363,19 @@ void QVGraphicViewInspectorGraphic::build()
         apply(&QVLabelGraphic::canShadow, "Label_Editor_Undo_Set_Shadow_Color",
               [color](QVLabelGraphic &g) { g.changeShadowColor(color, true); });
     };
-    connect(mShadowAngle, &QSlider::valueChanged, this, [this] {
-        if (mRefreshing)
-            return;
-        const float angle = mShadowAngle->angleFloatValue();
+    const auto shadowAngle = [this](float angle) {
         apply(&QVLabelGraphic::canShadow, "Label_Editor_Undo_Set_Shadow_Angle",
               [angle](QVLabelGraphic &g) { g.changeShadowAngle(angle, true); });
+    };
+    connect(mShadowAngle, &QSlider::valueChanged, this, [this, shadowAngle] {
+        if (!mRefreshing)
+            shadowAngle(mShadowAngle->angleFloatValue());
     });
+    connect(mShadowAngleText, &QDoubleSpinBox::valueChanged, this, [this, shadowAngle](double value) {
+        if (!mRefreshing)
+            shadowAngle(float(value));
+    });
+    watchSliderDrag(mShadowAngle);
     const auto shadowNumber = [this](QDoubleSpinBox *box, const char *key,
                                      void (QVLabelGraphic::*change)(float, bool)) {
         connect(box, &QDoubleSpinBox::valueChanged, this, [this, key, change](double value) {
@@ -355,7 +400,8 @@ void QVGraphicViewInspectorGraphic::build()
     });
     mRotation = new QVSliderAngle;
     mRotation->setObjectName(QStringLiteral("mRotationAngleSlider"));
-    mRotationText = spinBox(0, 360, 0, QStringLiteral("°"));
+    mRotationText = angleBox();
+    mRotationText->setObjectName(QStringLiteral("mRotationAngleText"));
     auto *rotation = new QHBoxLayout;
     rotation->addWidget(mRotation, 1);
     rotation->addWidget(mRotationText);
@@ -372,6 +418,40 @@ void QVGraphicViewInspectorGraphic::build()
         if (!mRefreshing)
             turn(float(value));
     });
+    watchSliderDrag(mRotation);
+}
+
+void QVGraphicViewInspectorGraphic::watchSliderDrag(QVSliderAngle *slider)
+{
+    connect(slider, &QSlider::sliderPressed, this, [this] {
+        QVGraphicView *view = graphicView();
+        if (mDragUndo || !view || !view->undoManager())
+            return;
+        mDragUndo = view->undoManager();
+        mDragUndo->beginUndoGrouping();
+    });
+    connect(slider, &QSlider::sliderReleased, this, [this] {
+        if (!mDragUndo)
+            return;
+        QVUndoManager *undo = std::exchange(mDragUndo, nullptr);
+        undo->endUndoGrouping();
+    });
+}
+
+bool QVGraphicViewInspectorGraphic::arrowsMayStopOn(const QComboBox &popUp, int index)
+{
+    // Stepping through the pictures never opens the file chooser.
+    return popUp.itemData(index, kKindRole).toInt() != ChooserKind;
+}
+
+QWidget *QVGraphicViewInspectorGraphic::fillColorWell() const
+{
+    return mFillColor;
+}
+
+QWidget *QVGraphicViewInspectorGraphic::fillImageColorWell() const
+{
+    return mFillImageColor;
 }
 
 QList<QVLabelGraphicPtr> QVGraphicViewInspectorGraphic::targets(bool (QVLabelGraphic::*check)() const) const
@@ -459,14 +539,17 @@ void QVGraphicViewInspectorGraphic::refreshUI()
     // Fill: of the graphics, or of the design when nothing is selected.
     quint32 fill = 0;
     QColor color, color2;
-    float angle = 0;
+    QVFacetteValue<float> angle, alpha;
+    QVFacetteValue<quint32> position;
     bool fillMixed = false, colorMixed = false, color2Mixed = false, fillEnabled = false;
     if (nothing) {
         fillEnabled = view->canFill();
         fill = fillEnabled ? view->fill() : 0;
         color = view->fillColor();
         color2 = view->fillColor2();
-        angle = view->fillAngle();
+        angle.gather(view->fillAngle());
+        alpha.gather(view->fillImageColorAlpha());
+        position.gather(view->fillImagePosition());
     } else {
         fillEnabled = s.fillEnabled();
         fillMixed = s.fill.code.isMixed();
@@ -475,7 +558,9 @@ void QVGraphicViewInspectorGraphic::refreshUI()
         color2 = s.fill.color2.valueOr(QColor());
         colorMixed = s.fill.color.isMixed();
         color2Mixed = s.fill.color2.isMixed();
-        angle = s.fill.angle.valueOr(0);
+        angle = s.fill.angle;
+        alpha = s.fill.imageColorAlpha;
+        position = s.fill.imagePosition;
     }
     QString imageName;
     quint32 imageOrigin = 0;
@@ -512,9 +597,22 @@ void QVGraphicViewInspectorGraphic::refreshUI()
     mFillColor->setColor(color.isValid() ? color : QColor(Qt::white), colorMixed);
     mGradientControls->setVisible(!fillMixed && fill == 2);
     mFillColor2->setColor(color2.isValid() ? color2 : QColor(Qt::gray), color2Mixed);
-    mFillAngle->setAngleFloatValue(angle);
+    mFillAngle->setAngleFloatValue(angle.valueOr(0));
+    showValue(mFillAngleText, angle, angle.valueOr(0));
     for (QWidget *w : {static_cast<QWidget *>(mFillColor), static_cast<QWidget *>(mGradientControls)})
         w->setEnabled(fillEnabled);
+    // A picture: where it lies, and the colour it may lie over with that
+    // colour's opacity (for the picture over a colour only).
+    mImageControls->setVisible(!fillMixed && picture);
+    mImageControls->setEnabled(fillEnabled);
+    mFillImagePositionMenu->setCurrentIndex(
+        position.hasValue() ? mFillImagePositionMenu->findData(position.value) : -1);
+    const bool over = fill == QVLabelGraphic::kFillColorImage;
+    mFillImageColorButton->setChecked(over);
+    mFillImageColor->setColor(color.isValid() ? color : QColor(Qt::white), colorMixed);
+    mFillImageColor->setEnabled(over);
+    mFillImageColorAlpha->setEnabled(over);
+    showValue(mFillImageColorAlpha, alpha, alpha.valueOr(0));
 
     // The design's frame picture when nothing is selected, else the outline.
     const bool frame = nothing && view->canStroke();
@@ -558,6 +656,7 @@ void QVGraphicViewInspectorGraphic::refreshUI()
     mShadowControls->setEnabled(s.usable);
     mShadowColor->setColor(s.shadow.color.valueOr(QColor()), s.shadow.color.isMixed());
     mShadowAngle->setAngleFloatValue(s.shadow.angle.valueOr(0));
+    showValue(mShadowAngleText, s.shadow.angle, s.shadow.angle.valueOr(0));
     showValue(mShadowOffset, s.shadow.offset, s.shadow.offset.valueOr(0));
     showValue(mShadowBlur, s.shadow.blur, s.shadow.blur.valueOr(0));
     showValue(mShadowOpacity, s.shadow.opacity, s.shadow.opacity.valueOr(0));

@@ -1,7 +1,8 @@
 #pragma once
 // The inspector's graphic facette: position and size of the graphic
 // selected alone (in the editor's measure unit), the proportions lock, the
-// fill (none, colour, gradient at an angle), the outline (kind, colour,
+// fill (none, colour, gradient at an angle, picture alone or over a colour,
+// with its position and the colour's opacity), the outline (kind, colour,
 // width), the shadow, the opacity and the turn of the selected graphics;
 // with nothing selected, the design's own background. The selection's
 // state (QVGraphicFacetteState) decides what each control shows: a value,
@@ -9,7 +10,8 @@
 //
 // Every change goes through the graphics' (or the view's background's)
 // undoable changes with the changed flag set, and is named for the Undo
-// menu; several graphics change in one step.
+// menu; several graphics change in one step, and so does a drag of an
+// angle slider from press to release.
 
 #include "sheets/QVGraphicViewInspector.h"
 #include "sheets/QVGraphicViewInspectorState.h"
@@ -22,11 +24,10 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QToolButton;
 class QVLabelGraphic;
-class QVSliderAngle;
-
-// A button showing a colour that opens the colour dialog; a mixed colour
-// shows as an empty swatch.
+class QVPopupButtonArrow;
 class QVInspectorColorButton;
+class QVSliderAngle;
+class QVUndoManager;
 
 class QVGraphicViewInspectorGraphic : public QVGraphicViewInspectorFacette
 {
@@ -46,13 +47,24 @@ public:
     QDoubleSpinBox *widthField() const { return mWidth; }
     QDoubleSpinBox *heightField() const { return mHeight; }
     QToolButton *proportionsButton() const { return mProportions; }
-    QComboBox *fillMenu() const { return mFillMenu; }
+    QVPopupButtonArrow *fillMenu() const { return mFillMenu; }
     QComboBox *strokeMenu() const { return mStrokeMenu; }
     QCheckBox *shadowButton() const { return mShadowButton; }
     QDoubleSpinBox *opacityField() const { return mOpacity; }
     const QVGraphicFacetteState &state() const { return mState; }
+    QVSliderAngle *fillAngleSlider() const { return mFillAngle; }
+    QDoubleSpinBox *fillAngleText() const { return mFillAngleText; }
+    QVSliderAngle *shadowAngleSlider() const { return mShadowAngle; }
+    QDoubleSpinBox *shadowAngleText() const { return mShadowAngleText; }
+    QVSliderAngle *rotationSlider() const { return mRotation; }
+    QComboBox *fillImagePositionMenu() const { return mFillImagePositionMenu; }
+    QCheckBox *fillImageColorButton() const { return mFillImageColorButton; }
+    QDoubleSpinBox *fillImageColorAlphaText() const { return mFillImageColorAlpha; }
+    QWidget *fillImageControls() const { return mImageControls; }
+    QWidget *fillImageColorWell() const;
+    QWidget *fillColorWell() const;
 
-    QComboBox *framePopUp() const { return mFramePopUp; }
+    QVPopupButtonArrow *framePopUp() const { return mFramePopUp; }
 
     // What the position and size fields send: the four values typed, with
     // the one that changed.
@@ -96,6 +108,10 @@ private:
                const std::function<void(QVGraphicView &)> &design = {});
     void chooseImage(bool frame);
     void applyChosenImage(bool frame, const QImage &image, quint32 origin, const QString &name);
+    // The arrow keys of the picture pop-ups pass over the chooser item.
+    static bool arrowsMayStopOn(const QComboBox &popUp, int index);
+    // A drag of an angle slider, from press to release, is one undo step.
+    void watchSliderDrag(QVSliderAngle *slider);
     double toUnit(double points) const;
     double fromUnit(double value) const;
 
@@ -106,17 +122,24 @@ private:
     QDoubleSpinBox *mWidth = nullptr;
     QDoubleSpinBox *mHeight = nullptr;
     QToolButton *mProportions = nullptr;
-    QComboBox *mFillMenu = nullptr;
-    QComboBox *mFramePopUp = nullptr;
+    QVPopupButtonArrow *mFillMenu = nullptr;
+    QVPopupButtonArrow *mFramePopUp = nullptr;
     QVInspectorColorButton *mFillColor = nullptr;
     QVInspectorColorButton *mFillColor2 = nullptr;
     QVSliderAngle *mFillAngle = nullptr;
+    QDoubleSpinBox *mFillAngleText = nullptr;
+    QWidget *mImageControls = nullptr;
+    QComboBox *mFillImagePositionMenu = nullptr;
+    QCheckBox *mFillImageColorButton = nullptr;
+    QVInspectorColorButton *mFillImageColor = nullptr;
+    QDoubleSpinBox *mFillImageColorAlpha = nullptr;
     QComboBox *mStrokeMenu = nullptr;
     QVInspectorColorButton *mStrokeColor = nullptr;
     QDoubleSpinBox *mStrokeWidth = nullptr;
     QCheckBox *mShadowButton = nullptr;
     QVInspectorColorButton *mShadowColor = nullptr;
     QVSliderAngle *mShadowAngle = nullptr;
+    QDoubleSpinBox *mShadowAngleText = nullptr;
     QDoubleSpinBox *mShadowOffset = nullptr;
     QDoubleSpinBox *mShadowBlur = nullptr;
     QDoubleSpinBox *mShadowOpacity = nullptr;
@@ -125,4 +148,6 @@ private:
     QDoubleSpinBox *mRotationText = nullptr;
     QWidget *mShadowControls = nullptr;
     QWidget *mGradientControls = nullptr;
+    // The undo manager a slider drag groups its changes in, while one lasts.
+    QVUndoManager *mDragUndo = nullptr;
 };

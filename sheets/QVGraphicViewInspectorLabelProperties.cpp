@@ -7,6 +7,7 @@
 #include "model/QVFormats.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
+#include "sheets/QVInspectorColorButton.h"
 #include "values/QVMeasure.h"
 #include "window/QVDocument.h"
 
@@ -98,7 +99,7 @@ QWidget *QVGraphicViewInspectorLabelProperties::firstKeyView() const
 
 QWidget *QVGraphicViewInspectorLabelProperties::lastKeyView() const
 {
-    return mBorderButton;
+    return mBorderColorWell;
 }
 
 QString QVGraphicViewInspectorLabelProperties::formatDescriptionOf(const QSizeF &label, quint32 unit)

@@ -7,6 +7,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUserDefaults.h"
+#include "sheets/QVInspectorColorButton.h"
 #include "values/QVMeasure.h"
 #include "window/QVDocument.h"
 
@@ -61,7 +62,7 @@ QWidget *QVGraphicViewInspectorSheetProperties::firstKeyView() const
 
 QWidget *QVGraphicViewInspectorSheetProperties::lastKeyView() const
 {
-    return mBorderButton;
+    return mBorderColorWell;
 }
 
 QString QVGraphicViewInspectorSheetProperties::formatDescriptionOf(const QSizeF &paper, double scaling,

@@ -90,7 +90,6 @@ QVSheetPagination QVSheetPagination::paginate(const QVSheetPaginationMetrics &me
     const quint32 P = metrics.listParameters;
     const quint32 headerMode = P & L::kHeaderMask;
     const quint32 anchorMode = P & L::kAnchorMask;
-    const bool anchored = anchorMode != 0 && !metrics.anchoredColumnWidths.empty();
     const float s = metrics.scaleFactor();
     result.mScaleFactor = s;
 
@@ -109,10 +108,10 @@ QVSheetPagination QVSheetPagination::paginate(const QVSheetPaginationMetrics &me
         qint32 count = 0;
         for (double w : metrics.columnWidths) {
             if (w > remaining) {
-                // An empty first slice would print blank pages unless the
-                // locked columns fill it.
-                if (count > 0 || anchored)
-                    slices.push_back(count);
+                // Even a slice without a scrolling column counts (a first
+                // column wider than the block): its pages show the locked
+                // columns, and the pages after it keep their numbers.
+                slices.push_back(count);
                 remaining = available;
                 count = 0;
             }

@@ -103,7 +103,10 @@ public:
     // (QVDocumentCommandsFormatMenus.cpp), filled each time they are about
     // to show.
     QMenu *addFormatMenu(QMenu *into);
-    void fillFormatMenu(QMenu *menu);
+    // The define items open the preferences at the pane of their formats;
+    // from the column properties pane, its selection is cleared for dates
+    // as well as for numbers and durations.
+    void fillFormatMenu(QMenu *menu, bool fromPropertiesPane = false);
     // tag: a QVComponentMenus::MenuTag; flags: QVComponentMenus::Flags.
     QMenu *addComponentMenu(QMenu *into, int tag, quint32 flags);
     void fillComponentMenu(QMenu *menu, int tag, quint32 flags);

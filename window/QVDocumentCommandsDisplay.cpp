@@ -56,6 +56,13 @@ void QVDocumentCommands::buildDisplayMenu()
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_3));
     addCommand(menu, "QVToolbar_Item_Edit_Label", C::ToggleEdit, 0, [this] { mDocument.qvToggleEdit(); });
     addCommand(menu, "Afficher le contour", C::ToggleBorder, 0, [this] { mDocument.toggleBorder(); });
+    // The label and sheet views answer these themselves (rulers in the
+    // viewers and editors, the grid in the editors); elsewhere the items
+    // are disabled.
+    addCommand(menu, "Afficher les regles", C::ToggleRuler, 0, {},
+               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    addCommand(menu, "Afficher la grille", C::ToggleGrid, 0, {},
+               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
     menu->addSeparator();
     addCommand(
         menu, "Polices…", C::Other, 0, [this] { mDocument.orderFrontFontPanel(); },

@@ -5,6 +5,7 @@
 // validated like every other item.
 #include "window/QVDocumentCommands.h"
 
+#include "app/QVAppCommands.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVFormatMenu.h"
 #include "document/QVListDocument.h"
@@ -100,7 +101,7 @@ QMenu *QVDocumentCommands::addFormatMenu(QMenu *into)
     return menu;
 }
 
-void QVDocumentCommands::fillFormatMenu(QMenu *menu)
+void QVDocumentCommands::fillFormatMenu(QMenu *menu, bool fromPropertiesPane)
 {
     menu->clear();
     QVListDocument &document = mDocument.listDocument();
@@ -129,9 +130,17 @@ void QVDocumentCommands::fillFormatMenu(QMenu *menu)
             break;
         case Kind::DefineNumber:
         case Kind::DefineDate:
-        case Kind::DefineDuration:
-            item = addCommand(menu, "", C::DefineFormat, int(entry.kind), {});
+        case Kind::DefineDuration: {
+            const bool dates = entry.kind == Kind::DefineDate;
+            const QString pane =
+                QString::fromLatin1(dates                              ? "QV_Preference_Pane_Dates"
+                                    : entry.kind == Kind::DefineNumber ? "QV_Preference_Pane_Numbers"
+                                                                       : "QV_Preference_Pane_Durations");
+            const bool deselect = !dates || fromPropertiesPane;
+            item = addCommand(menu, "", C::DefineFormat, int(entry.kind),
+                              [pane, deselect] { QVAppCommands::qvShowPreferencePane(pane, deselect); });
             break;
+        }
         case Kind::SpellChecking:
             item = addCommand(menu, "", C::SetContinuousSpellChecking, 0, [this] {
                 QVListDocument &document = mDocument.listDocument();

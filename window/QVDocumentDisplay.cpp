@@ -9,6 +9,7 @@
 // as the change did, at once, asking nothing.
 #include "window/QVDocument.h"
 
+#include "app/QVAppCommands.h"
 #include "controls/QVSplitView.h"
 #include "controls/QVTabView.h"
 #include "document/QVComponentMenus.h"
@@ -726,6 +727,7 @@ void QVDocument::fillMenuState(QVMenuState &state) const
     state.sourcePaneCollapsed = !state.sourcePaneShown;
     state.stylesUnfolded = stylesListUnfolded();
     state.editorPaneShown = mDisplayMode & kDisplayModeEditorPane;
+    state.preferencesAvailable = bool(QVAppCommands::installed().showPreferencePane);
     state.editorsAvailable =
         mEditor || QVEditor::hasFactory(QVEditor::kTaskEditor) || QVEditor::hasFactory(QVEditor::kNoteEditor);
     if (mDisplayType == 2 && mListEditorTables) {

@@ -152,7 +152,7 @@ void QVDocument::showTextMappingSheet(std::unique_ptr<QVFileParser> parser, cons
                                          intoList ? &mDocument->list() : nullptr, mWindow.get());
     sheet->setPresenter(&sheetPresenter());
     connect(sheet, &QVTextMappingSheet::defineNumberFormatRequested, this,
-            [] { QVAppCommands::qvShowPreferencePane(text("QV_Preference_Pane_Numbers")); });
+            [] { QVAppCommands::qvShowPreferencePane(QStringLiteral("QV_Preference_Pane_Numbers"), false); });
     QPointer<QVDocument> self(this);
     sheetPresenter().beginSheet(sheet, [self, sheet, path, intoList](int result) {
         const QVTextImportOptions options = sheet->options();
@@ -293,7 +293,7 @@ void QVDocument::showVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser, 
                                           QFileInfo(path).fileName(), mWindow.get());
     sheet->setPresenter(&sheetPresenter());
     connect(sheet, &QVVCardMappingSheet::defineNumberFormatRequested, this,
-            [] { QVAppCommands::qvShowPreferencePane(text("QV_Preference_Pane_Numbers")); });
+            [] { QVAppCommands::qvShowPreferencePane(QStringLiteral("QV_Preference_Pane_Numbers"), false); });
     QPointer<QVDocument> self(this);
     sheetPresenter().beginSheet(sheet, [self, sheet, parser, path](int result) {
         const QVVCardMappingOptions options = sheet->options();

@@ -7,11 +7,16 @@
 // - DragStep against PaintOnce: one mouse move of a drag over 500
 //   graphics (snapping and the repaint), against painting them once; at
 //   most 2 times.
+// - RichLabelsPDF: 1,000 label pages printed to PDF whose labels each hold
+//   a gradient rectangle and a picture, against the same labels with a
+//   plain fill and no picture; the file within 1.5 times the size, the
+//   print within 2 times the time.
 //
 // Run with: quirel_labels_bench (offscreen), in a Release build.
 #include "../BenchRatio.h"
 #include "../../tests/table/GridTestList.h"
 
+#include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelRectangle.h"
 #include "graphics/QVLabelText.h"
 #include "graphics/QVLabelTextAttachmentCell.h"
@@ -25,11 +30,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -76,15 +85,43 @@ std::shared_ptr<QVLabel> design(const QVList &list)
     return label;
 }
 
+// The same design with, on each label, a gradient rectangle behind the
+// texts and a picture (rich), or a plainly filled rectangle (plain).
+std::shared_ptr<QVLabel> richDesign(const QVList &list, bool rich)
+{
+    std::shared_ptr<QVLabel> label = design(list);
+    QVDesign::Graphics graphics = label->labelGraphics().value_or(QVDesign::Graphics{});
+    auto ground = std::make_shared<QVLabelRectangle>();
+    ground->setBounds(QRectF(2, 2, 186, 76));
+    ground->setFillColor(QColor(250, 240, 200));
+    ground->setFillColor2(QColor(120, 160, 230));
+    ground->setFillAngle(30);
+    ground->setFill(rich ? QVLabelGraphic::kFillGradient : QVLabelGraphic::kFillColor);
+    graphics.append(ground);
+    if (rich) {
+        // A photograph-like picture: every pixel its own colour.
+        QImage picture(240, 180, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x, y, (x * y) & 0xFF));
+        auto image = std::make_shared<QVLabelImage>();
+        image->setImage(picture);
+        image->setBounds(QRectF(140, 40, 40, 30));
+        graphics.prepend(image);
+    }
+    label->setLabelGraphics(graphics);
+    return label;
+}
+
 struct Pages
 {
     std::unique_ptr<QVListDocument> document;
     std::shared_ptr<QVLabel> label;
     std::unique_ptr<QVLabelViewerGraphicView> viewer;
-    explicit Pages(quint32 rows)
+    explicit Pages(quint32 rows, std::optional<bool> rich = std::nullopt)
     {
         document = GridTest::makeDocument({.rows = rows});
-        label = design(document->list());
+        label = rich ? richDesign(document->list(), *rich) : design(document->list());
         viewer = std::make_unique<QVLabelViewerGraphicView>();
         viewer->setList(&document->editableList());
         viewer->setDesignSource([this] { return label.get(); });
@@ -156,6 +193,50 @@ void BM_PrintPerPage(benchmark::State &state)
     report(state, many, few); // ratio: time per page at 1,000 pages against 10
 }
 BENCHMARK(BM_PrintPerPage)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The pages printed: 1,000, or QUIREL_BENCH_LABEL_PAGES (a shorter run to
+// set the figures against an older build's).
+qint64 richPages()
+{
+    const qint64 asked = qEnvironmentVariableIntValue("QUIREL_BENCH_LABEL_PAGES");
+    return asked > 0 ? asked : 1000;
+}
+
+// Prints the pages of one design; answers the seconds and the bytes.
+std::pair<double, qint64> printRich(Pages &p, const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QVPrintOperation::configureLabelPrinter(printer, *p.viewer);
+    QElapsedTimer timer;
+    timer.start();
+    QVPrintOperation::printLabelPages(*p.viewer, printer, 1, richPages());
+    const double elapsed = seconds(timer);
+    return {elapsed, QFileInfo(path).size()};
+}
+
+void BM_RichLabelsPDF(benchmark::State &state)
+{
+    Pages rich(quint32(richPages() * 30), true), plain(quint32(richPages() * 30), false);
+    QTemporaryDir dir;
+    double richTime = 0, plainTime = 0;
+    qint64 richBytes = 0, plainBytes = 0;
+    for (auto _ : state) {
+        const auto [rt, rb] = printRich(rich, dir.filePath(QStringLiteral("rich.pdf")));
+        const auto [pt, pb] = printRich(plain, dir.filePath(QStringLiteral("plain.pdf")));
+        richTime += rt;
+        plainTime += pt;
+        richBytes = rb;
+        plainBytes = pb;
+    }
+    report(state, richTime, plainTime); // ratio: gradient and picture against plain
+    state.counters["rich_bytes"] = double(richBytes);
+    state.counters["plain_bytes"] = double(plainBytes);
+    state.counters["size_ratio"] = double(richBytes) / double(std::max<qint64>(1, plainBytes));
+    state.counters["pages"] = double(richPages());
+}
+BENCHMARK(BM_RichLabelsPDF)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The canvas over a plain list of graphics, without a document.
 class BenchCanvas : public QVLabelGraphicView

@@ -9,7 +9,8 @@
 //   1,000 rows, once paginated: the last page laid out and painted with
 //   the sheet's background; within 1.5x.
 // - Printing N sheet pages to PDF: time per page at 1,000 pages against 10
-//   pages; within 1.5x.
+//   pages; within 1.5x. The counters also give the file's bytes per page
+//   (a page of titles and rows with the list style's reliefs).
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/table/GridTestList.h"
 
@@ -29,6 +30,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -193,6 +195,9 @@ void BM_PrintPagesToPDF(benchmark::State &state)
     report(state, largeTime / std::max(1, largePages), smallTime / std::max(1, smallPages));
     state.counters["pages_small"] = smallPages;
     state.counters["pages_large"] = largePages;
+    state.counters["bytes_per_page"] =
+        double(QFileInfo(dir.filePath(QStringLiteral("large.pdf"))).size()) / std::max(1, largePages);
+    state.counters["seconds_per_page"] = largeTime / double(state.iterations()) / std::max(1, largePages);
 }
 BENCHMARK(BM_PrintPagesToPDF)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace reliefs;
 
@@ -257,6 +258,57 @@ TEST(QVGradientDrawing, TheStepOfTheAquaGradientIsSharp)
     EXPECT_TRUE(sameColor(image.pixelColor(50, 5), grey(0.95), 2));
     EXPECT_TRUE(sameColor(image.pixelColor(0, 5), grey(0.95), 2));
     EXPECT_TRUE(sameColor(image.pixelColor(99, 5), grey(0.92), 2));
+}
+
+// A linear blend of stops of one opacity (a graphic's fill) is drawn
+// through its own stops; drawn, it shows at every place the colour the
+// gradient answers there (within the pixel's width): random gradients of 2
+// to 6 stops, some on one place (steps), some at the ends.
+TEST(QVGradientDrawing, DrawnColoursAreTheEvaluatedOnes)
+{
+    std::srand(49);
+    const auto unit = [] { return double(std::rand() % 1001) / 1000.0; };
+    constexpr int kWidth = 400;
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE(trial);
+        QVGradient gradient;
+        const int count = 2 + trial % 5;
+        const float alpha = float(0.5 + unit() / 2);
+        for (int i = 0; i < count; ++i) {
+            const float position = i == 0 ? 0.0f : i == count - 1 ? 1.0f : float(unit());
+            gradient = gradient.addColorStopAtPosition(
+                QColor::fromRgbF(float(unit()), float(unit()), float(unit()), alpha), position);
+            if (trial % 7 == 3 && i == 1) // a step: two stops on one place
+                gradient =
+                    gradient.addColorStopAtPosition(QColor::fromRgbF(0.1f, 0.9f, 0.2f, alpha), position);
+        }
+        const QImage image =
+            filled([&](QPainter &p) { gradient.fillRect(p, QRectF(0, 0, kWidth, 4), 0); }, kWidth, 4);
+        for (int x = 0; x < kWidth; ++x) {
+            const float at = (x + 0.5f) / kWidth;
+            // Beside a stop (a step, a turn of the ramp) the pixel may take
+            // either side.
+            bool nearStop = false;
+            for (qsizetype i = 0; i < gradient.numberOfElements(); ++i)
+                nearStop |= std::abs(gradient.elementAtIndex(i)->position - at) < 2.0f / kWidth;
+            if (nearStop)
+                continue;
+            // The colours over the pixel's width bound what it may show.
+            const QColor before = gradient.colorAtPosition(std::max(0.0f, at - 1.0f / kWidth)).toRgb();
+            const QColor after = gradient.colorAtPosition(std::min(1.0f, at + 1.0f / kWidth)).toRgb();
+            const QColor drawn = image.pixelColor(x, 2).toRgb();
+            const auto within = [](int value, int a, int b) {
+                return value >= std::min(a, b) - 4 && value <= std::max(a, b) + 4;
+            };
+            EXPECT_TRUE(within(drawn.red(), before.red(), after.red()) &&
+                        within(drawn.green(), before.green(), after.green()) &&
+                        within(drawn.blue(), before.blue(), after.blue()) &&
+                        within(drawn.alpha(), before.alpha(), after.alpha()))
+                << "at " << at << ": " << drawn.name(QColor::HexArgb).toStdString() << " between "
+                << before.name(QColor::HexArgb).toStdString() << " and "
+                << after.name(QColor::HexArgb).toStdString();
+        }
+    }
 }
 
 TEST(QVGradientDrawing, PathsAreFilledOverTheirExtentAlongTheAngle)

@@ -559,11 +559,14 @@ TEST(QVReliefBuiltIn, PrintersAndPdfGoThroughTheOffScreenPath)
     QPdfWriter pdf(&buffer);
     QPainter onPdf(&pdf);
     EXPECT_FALSE(QVRelief::paintsOnScreen(onPdf));
-    // A printed relief is an image in the PDF.
+    // A printed relief is one strip picture in the PDF, the same for every
+    // cell of its height and colours.
     QVRelief store;
-    store.drawBreakInRect(onPdf, QRectF(100, 200, 300, 40), 0x10001, kRed, 1.0);
+    for (int column = 0; column < 5; ++column)
+        store.drawBreakInRect(onPdf, QRectF(100 + 60 * column, 200, 60, 40), 0x10001, kRed, 1.0);
+    store.drawBreakInRect(onPdf, QRectF(100, 300, 300, 40), 0x10001, kRed, 1.0);
     onPdf.end();
-    EXPECT_TRUE(buffer.data().contains("/Subtype /Image"));
+    EXPECT_EQ(buffer.data().count("/Subtype /Image"), 1);
 }
 
 TEST(QVReliefBuiltIn, ExportImages)

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -214,14 +215,33 @@ INSTANTIATE_TEST_SUITE_P(
                     ArrowCase{"eee", 0, Qt::Key_Left, -1}, ArrowCase{"eee", 2, Qt::Key_Right, -1},
                     ArrowCase{"edse", 0, Qt::Key_Right, 3}, ArrowCase{"evve", 0, Qt::Key_Right, 3},
                     // the only items left are vetoed: a beep
-                    ArrowCase{"evv", 0, Qt::Key_Right, -1}, ArrowCase{"vde", 2, Qt::Key_Left, -1}));
+                    ArrowCase{"evv", 0, Qt::Key_Right, -1}, ArrowCase{"vde", 2, Qt::Key_Left, -1},
+                    // up and down step as left and right do
+                    ArrowCase{"eve", 0, Qt::Key_Down, 2}, ArrowCase{"eve", 2, Qt::Key_Up, 0},
+                    ArrowCase{"ee", 1, Qt::Key_Down, -1}));
+
+// The wheel over a pop-up whose owner vetoes items steps past them as the
+// arrows do.
+TEST(PopupButtonArrow, TheWheelStepsPastVetoedItems)
+{
+    QVPopupButtonArrow button;
+    button.addItems({QStringLiteral("a"), QStringLiteral("choose"), QStringLiteral("b")});
+    button.setDelegate([](QVPopupButtonArrow &, int index) { return index != 1; });
+    QSignalSpy taken(&button, &QComboBox::activated);
+    QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&button, &down);
+    EXPECT_EQ(button.currentIndex(), 2);
+    ASSERT_EQ(taken.count(), 1);
+    EXPECT_EQ(taken.first().first().toInt(), 2);
+}
 
 TEST(PopupButtonArrow, OtherKeysAreTheComboBoxsOwn)
 {
     QVPopupButtonArrow button;
     button.addItems({QStringLiteral("a"), QStringLiteral("b")});
     QVBeepCounter beeps;
-    QTest::keyClick(&button, Qt::Key_Down);
+    QTest::keyClick(&button, Qt::Key_End);
     EXPECT_EQ(button.currentIndex(), 1);
     EXPECT_EQ(beeps.count(), 0);
     EXPECT_FALSE(button.hasShouldSelectItem());

@@ -48,6 +48,11 @@ std::vector<ValidationCase> validationCases()
     const auto readOnly = [](QVMenuState &s) { s.readOnly = true; };
     const auto clipboard = [](QVMenuState &s) { s.clipboardCanPaste = true; };
     const auto sheetViewer = [](QVMenuState &s) { s.displayType = 5; };
+    const auto withPreferences = [](QVMenuState &s) { s.preferencesAvailable = true; };
+    const auto readOnlyWithPreferences = [](QVMenuState &s) {
+        s.readOnly = true;
+        s.preferencesAvailable = true;
+    };
     const auto oneColumn = [](QVListDocument &doc) { selectColumns(doc, {1}); };
     const auto twoTexts = [](QVListDocument &doc) { selectColumns(doc, {0, 2}); };
     const auto textAndNumber = [](QVListDocument &doc) { selectColumns(doc, {0, 3}); };
@@ -270,7 +275,9 @@ std::vector<ValidationCase> validationCases()
         {"UseFormatOfMixedColumns", textAndNumber, asIs, C::UseFormat, 0, false, {}, {}},
         {"UseFormatWhenReadOnly", oneColumn, readOnly, C::UseFormat, 0, false, {}, {}},
         {"UseFormatInASheetViewer", oneColumn, sheetViewer, C::UseFormat, 0, false, {}, {}},
-        {"DefineFormatHasNoSheetYet", oneColumn, asIs, C::DefineFormat, 0, false, {}, {}},
+        {"DefineFormatOpensThePreferences", oneColumn, withPreferences, C::DefineFormat, 0, true, {}, {}},
+        {"DefineFormatWhenReadOnly", oneColumn, readOnlyWithPreferences, C::DefineFormat, 0, true, {}, {}},
+        {"DefineFormatWithoutPreferences", oneColumn, asIs, C::DefineFormat, 0, false, {}, {}},
         // The task and design submenus: tasks, styles, labels and sheets act.
         {"TaskSubMenu", nothing, asIs, C::SubMenu, 6601, true, {}, {}},
         {"StyleSubMenuWhenReadOnly", nothing, readOnly, C::SubMenu, 6610, true, {}, {}},

@@ -4,6 +4,10 @@
 // whole list compared.
 #include "EditorFixture.h"
 
+#include "app/QVAppCommands.h"
+#include "document/QVFormatMenu.h"
+#include "document/QVMenuValidation.h"
+
 #include "editors/QVColumn_Sort_Search_TableView.h"
 #include "editors/QVEditorTexts.h"
 #include "editors/QVEditor_Task_Column_Facette_Properties.h"
@@ -16,7 +20,12 @@
 #include "model/QVColumn.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
+#include "platform/QVBundle.h"
+#include "services/QVPreferencePane.h"
+#include "services/QVPreferencesController.h"
+#include "services/QVServices.h"
 #include "values/gui/QVColorAdditions.h"
+#include "window/QVDocumentCommands.h"
 
 #include "values/QVDurations.h"
 #include "values/gui/QVKeyState.h"
@@ -25,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -167,6 +177,69 @@ TEST(QVEditorTaskProperties, TotalsThatDifferShowABlankFirstItem)
     EXPECT_EQ(pane->totalMenu().actions().first()->text(), QStringLiteral(" "));
     EXPECT_TRUE(pane->totalMenu().actions().at(1)->isSeparator());
     EXPECT_EQ(pane->totalPopup().text(), QStringLiteral(" "));
+}
+
+TEST(QVEditorTaskProperties, AColumnWithoutTotalShowsTheNoneItemAlone)
+{
+    EditorWindow window(20);
+    selectColumns(window, {int(kReference)});
+    ASSERT_EQ(window.list().totalTypeOfColumnAtIndex(kReference), 0u);
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    // Before any use: the field names the total, one item is ticked, and
+    // every item that is not a separator has a title.
+    EXPECT_EQ(pane->totalPopup().text(), QVLocalizedString(QStringLiteral("Total_Non")));
+    int ticked = 0;
+    for (QAction *item : pane->totalMenu().actions()) {
+        if (item->isSeparator())
+            continue;
+        EXPECT_FALSE(item->text().trimmed().isEmpty());
+        ticked += item->isChecked() ? 1 : 0;
+    }
+    EXPECT_EQ(ticked, 1);
+    ASSERT_GE(pane->totalMenu().actions().size(), 2);
+    EXPECT_TRUE(pane->totalMenu().actions().at(0)->isChecked());
+    EXPECT_TRUE(pane->totalMenu().actions().at(1)->isSeparator());
+}
+
+// The define items of the format pop-up open the preferences at the pane of
+// their formats.
+TEST(QVEditorTaskProperties, TheDefineItemsOpenThePreferencesAtTheirPane)
+{
+    EditorWindow window(20);
+    QVServices::installApplicationCommands();
+    const struct
+    {
+        quint32 column;
+        QVFormatMenuItem::Kind kind;
+        const char *pane;
+    } cases[] = {{kMontant, QVFormatMenuItem::Kind::DefineNumber, "QV_Preference_Pane_Numbers"},
+                 {kMontant, QVFormatMenuItem::Kind::DefineDuration, "QV_Preference_Pane_Durations"},
+                 {kDate, QVFormatMenuItem::Kind::DefineDate, "QV_Preference_Pane_Dates"}};
+    for (const auto &c : cases) {
+        selectColumns(window, {int(c.column)});
+        auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+        ASSERT_NE(pane, nullptr);
+        // The menu is filled and validated as it shows.
+        emit pane->formatMenu().aboutToShow();
+        QAction *define = nullptr;
+        for (QAction *item : pane->formatMenu().actions()) {
+            auto *command = qobject_cast<QVCommandAction *>(item);
+            if (command && command->command() == QVMenuCommand::DefineFormat && command->tag() == int(c.kind))
+                define = item;
+        }
+        ASSERT_NE(define, nullptr) << c.pane;
+        EXPECT_TRUE(define->isEnabled()) << c.pane;
+        define->trigger();
+        QVPreferencesController *preferences = QVPreferencesController::sharedController(false);
+        ASSERT_NE(preferences, nullptr);
+        ASSERT_NE(preferences->currentPreferencePane(), nullptr);
+        EXPECT_EQ(preferences->currentPreferencePane()->paneName(),
+                  QVLocalizedString(QString::fromLatin1(c.pane)));
+        EXPECT_TRUE(preferences->preferencesWindow()->isVisible());
+        QVPreferencesController::releaseController();
+    }
+    QVAppCommands::install({});
 }
 
 TEST(QVEditorTaskProperties, ADeferredCommandDoesNothingOnceThePaneIsGone)

@@ -210,6 +210,23 @@ std::pair<double, double> difference(const QImage &a, const QImage &b)
     return {total / pixels, double(far) / pixels};
 }
 
+// The PDF written into `folder` and rasterised back at 144 dots per inch
+// (twice its points), as the images are drawn.
+QImage rasterised(const QByteArray &pdf, const QTemporaryDir &folder, const QString &name)
+{
+    QFile file(folder.filePath(name + QStringLiteral(".pdf")));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(pdf);
+    file.close();
+    QProcess raster;
+    raster.start(pdftoppm(), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                              QStringLiteral("-singlefile"), file.fileName(), folder.filePath(name)});
+    if (!raster.waitForFinished(60000))
+        return {};
+    return QImage(folder.filePath(name + QStringLiteral(".png")));
+}
+
 } // namespace
 
 TEST(QVLabelGallery, AnImageAndAPDFOfTheSameGraphicsAgree)
@@ -221,16 +238,7 @@ TEST(QVLabelGallery, AnImageAndAPDFOfTheSameGraphicsAgree)
     QVLabelRenderingView view(frame, scene);
     const QImage image = view.imageOfRect(frame, 2);
     QTemporaryDir folder;
-    QFile pdf(folder.filePath(QStringLiteral("scene.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-    pdf.write(view.dataWithPDFInsideRect(frame));
-    pdf.close();
-    QProcess raster;
-    raster.start(pdftoppm(),
-                 {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
-                  QStringLiteral("-singlefile"), pdf.fileName(), folder.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(raster.waitForFinished(60000));
-    const QImage page(folder.filePath(QStringLiteral("page.png")));
+    const QImage page = rasterised(view.dataWithPDFInsideRect(frame), folder, QStringLiteral("scene"));
     ASSERT_FALSE(page.isNull());
     ASSERT_EQ(page.size(), image.size());
     // Probes at the middle of each shape, in its shadow, in the dashes and
@@ -245,6 +253,53 @@ TEST(QVLabelGallery, AnImageAndAPDFOfTheSameGraphicsAgree)
     if (!galleryFolder().isEmpty()) {
         image.save(galleryFolder() + QStringLiteral("/graphics-pdf-image.png"));
         page.save(galleryFolder() + QStringLiteral("/graphics-pdf-page.png"));
+    }
+    const auto [mean, far] = difference(image, page);
+    EXPECT_LT(mean, 2.0);
+    EXPECT_LT(far, 0.01);
+}
+
+// Gradients print as pictures of their shading: at any angle, turned,
+// rounded or see-through, the PDF rasterised back shows the colours the
+// screen draws, inside the same edges.
+TEST(QVLabelGallery, PrintedGradientsAgreeWithTheScreen)
+{
+    if (pdftoppm().isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    QList<QVLabelGraphicPtr> scene;
+    const struct
+    {
+        QRectF bounds;
+        float angle, rotation;
+        int opacity;
+    } cases[] = {{{10, 10, 140, 60}, 0, 0, 100},   {{170, 10, 140, 60}, 90, 0, 100},
+                 {{10, 100, 140, 60}, 30, 0, 100}, {{170, 100, 140, 60}, 210, 20, 100},
+                 {{10, 190, 140, 60}, 135, 0, 60}, {{170, 190, 140, 60}, 300, -35, 100}};
+    for (const auto &c : cases) {
+        auto shape = placed(std::make_shared<QVLabelRectangleRounded>(), c.bounds);
+        shape->setRadius(14);
+        shape->setFill(QVLabelGraphic::kFillGradient);
+        shape->setFillColor(QColor(250, 220, 60));
+        shape->setFillColor2(QColor(40, 90, 200));
+        shape->setFillAngle(c.angle);
+        shape->setRotation(c.rotation);
+        shape->setOpacity(c.opacity);
+        shape->setShadow(0);
+        shape->setStroke(0);
+        scene << shape;
+    }
+    const QRectF frame(0, 0, 320, 260);
+    QVLabelRenderingView view(frame, scene);
+    const QImage image = view.imageOfRect(frame, 2);
+    QTemporaryDir folder;
+    const QByteArray pdf = view.dataWithPDFInsideRect(frame);
+    EXPECT_EQ(pdf.count("/ShadingType"), 0);
+    const QImage page = rasterised(pdf, folder, QStringLiteral("gradients"));
+    ASSERT_FALSE(page.isNull());
+    ASSERT_EQ(page.size(), image.size());
+    if (!galleryFolder().isEmpty()) {
+        image.save(galleryFolder() + QStringLiteral("/gradients-pdf-image.png"));
+        page.save(galleryFolder() + QStringLiteral("/gradients-pdf-page.png"));
     }
     const auto [mean, far] = difference(image, page);
     EXPECT_LT(mean, 2.0);

@@ -2,6 +2,7 @@
 // controls, and printing to PDF read back with poppler's tools.
 #include "LabelWindowFixture.h"
 
+#include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelText.h"
 #include "graphics/QVLabelTextAttachmentCell.h"
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
@@ -10,10 +11,15 @@
 #include "model/QVColumn.h"
 #include "table/QVTableView.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -172,6 +178,85 @@ TEST(QVLabelViewer, ThreePagesPrintToPDFEachRowOnItsPage)
         }
         EXPECT_TRUE(text.contains(QStringLiteral("p. %1").arg(page))) << text.toStdString();
     }
+}
+
+// A gradient and a picture on every label: the gradient prints as one
+// picture of its shading, which the file holds once as it does the picture,
+// and the file stays near the size of the same labels filled plainly.
+TEST(QVLabelViewer, GradientsAndARepeatedPicturePrintSmall)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const auto print = [](bool rich, const QString &path) {
+        LabelWindow w(40);
+        giveDesign(w);
+        QVDesign::Graphics graphics = *w.list().currentLabel()->labelGraphics();
+        auto ground = rectangle({5, 60, 200, 80}, QColor(250, 240, 200));
+        if (rich) {
+            ground->setFill(QVLabelGraphic::kFillGradient);
+            ground->setFillColor2(QColor(120, 160, 230));
+            ground->setFillAngle(30);
+            QImage picture(120, 90, QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    picture.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) & 0xFF));
+            auto image = std::make_shared<QVLabelImage>();
+            image->setImage(picture);
+            image->setBounds(QRectF(150, 70, 40, 30));
+            graphics.prepend(image);
+        }
+        graphics.append(ground);
+        w.list().currentLabel()->setLabelGraphics(graphics);
+        w.showViewer();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        QVPrintOperation::configureLabelPrinter(printer, w.viewer());
+        EXPECT_TRUE(QVPrintOperation::printLabelPages(w.viewer(), printer));
+        return w.viewer().pageNumber();
+    };
+    QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("QUIREL_KEEP_PDF"))
+        dir.setAutoRemove(false);
+    const QString rich = dir.filePath(QStringLiteral("rich.pdf"));
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    ASSERT_EQ(print(true, rich), 5);
+    ASSERT_EQ(print(false, plain), 5);
+    // One picture in the file, however many labels show it.
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), rich});
+    process.waitForFinished(30000);
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    QSet<QString> pictures;
+    QHash<QString, int> uses;
+    int shown = 0;
+    for (const QString &line : lines) {
+        const QStringList fields = line.simplified().split(u' ');
+        if (fields.size() <= 10 || fields[2] != QLatin1String("image"))
+            continue;
+        ++uses[fields[10]];
+        if (fields[3] == QLatin1String("120") && fields[4] == QLatin1String("90")) {
+            pictures.insert(fields[10]);
+            ++shown;
+        }
+    }
+    EXPECT_EQ(shown, 40);
+    EXPECT_EQ(pictures.size(), 1) << lines.join(u'\n').toStdString();
+    // The gradient and the shapes' shadows, alike on every label, are one
+    // picture each, shown on every label.
+    EXPECT_EQ(uses.size(), 4) << lines.join(u'\n').toStdString();
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+        EXPECT_EQ(it.value(), 40) << "object " << it.key().toStdString();
+    // No shading of its own on each label.
+    QFile file(rich);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("/ShadingType"), 0);
+    const qint64 plainSize = QFileInfo(plain).size();
+    ASSERT_GT(plainSize, 0);
+    EXPECT_LT(double(QFileInfo(rich).size()), 1.5 * double(plainSize) + 40000.0)
+        << QFileInfo(rich).size() << " against " << plainSize;
 }
 
 TEST(QVLabelViewer, ThePoseSheet)

@@ -26,6 +26,7 @@
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
+#include "values/QVCalendarFormat.h"
 #include "values/QVDates.h"
 #include "values/QVDurations.h"
 #include "values/QVNumbers.h"
@@ -767,6 +768,84 @@ TEST_F(PanesTest, FormatsRecomputeATypedCountAndStoreIt)
               7);
 }
 
+// A click on a row shows that format at once, its sizes in full: the
+// store's own A4 formats, read from the program's resources in millimetres,
+// show in centimetres with their second decimal.
+TEST_F(PanesTest, FormatsFollowTheRowClickedAndShowSizesInFull)
+{
+    QVFormats::sharedManager().reset();
+    QVUserDefaults::removeObjectForKey(QString(QVFormats::kDefaultsKey));
+    QVUserDefaults::setIntValueForKey(0x30001, QLatin1String(QVPreferencePaneEditor::kMeasureUnitKey));
+    auto *pane = show<QVPreferencePaneFormats>("QV_Preference_Pane_Formats");
+    ASSERT_TRUE(pane);
+    ASSERT_GE(pane->entries().size(), 3);
+    QListView *list = pane->tableView();
+    ASSERT_TRUE(list);
+    const QLocale locale = QVCalendarFormat::runningLocale();
+    for (int row : {2, 0, 1}) {
+        SCOPED_TRACE(row);
+        const QRect cell = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_EQ(pane->selectedRow(), row);
+        const QVariantMap entry = pane->entries().at(row).toMap();
+        EXPECT_EQ(pane->field(QVPreferencePaneFormats::Name)->text(),
+                  entry.value(QString(QVFormats::kNameKey)).toString());
+        const double width = QVFormats::valueOf(entry, QVFormats::kLabelSizeHKey) * 2.54 / 72;
+        EXPECT_EQ(pane->field(QVPreferencePaneFormats::LabelSizeH)->text(), locale.toString(width, 'f', 2));
+    }
+    // The first of the store: 63.5 by 38.1 mm.
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(pane->field(QVPreferencePaneFormats::LabelSizeH)->text(), locale.toString(6.35, 'f', 2));
+    EXPECT_EQ(pane->field(QVPreferencePaneFormats::LabelSizeV)->text(), locale.toString(3.81, 'f', 2));
+    QVFormats::sharedManager().reset();
+}
+
+// Typing the value shown again, or Return in a field left as it is, stores
+// nothing and runs no rule; a computed value typed back keeps the format.
+TEST_F(PanesTest, FormatsTakeTheSameValueTypedAgainAsNoChange)
+{
+    QVUserDefaults::setIntValueForKey(0x10001, QLatin1String(QVPreferencePaneEditor::kMeasureUnitKey));
+    QVariantMap computed = pageFormat("A", 24);
+    computed.insert(QString(QVFormats::kMarginSizeHKey), 15.00015);
+    computed.insert(QString(QVFormats::kSpaceSizeHKey), 2.5);
+    QVFormats::sharedManager().saveFormats(QVariantList{computed, pageFormat("B", 24)});
+    auto *pane = show<QVPreferencePaneFormats>("QV_Preference_Pane_Formats");
+    ASSERT_TRUE(pane);
+    ASSERT_EQ(pane->selectedRow(), 0);
+    const QVariantMap before = pane->entries().at(0).toMap();
+    for (const auto which : {QVPreferencePaneFormats::MarginSizeH, QVPreferencePaneFormats::SpaceSizeH,
+                             QVPreferencePaneFormats::LabelSizeH, QVPreferencePaneFormats::LabelNumber,
+                             QVPreferencePaneFormats::PageSizeV}) {
+        SCOPED_TRACE(int(which));
+        QLineEdit *field = pane->field(which);
+        const QString shown = field->text();
+        // Return in the untouched field.
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(pane->entries().at(0).toMap(), before);
+        // The same value typed again.
+        field->selectAll();
+        QTest::keyClicks(field, shown);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(pane->entries().at(0).toMap(), before);
+        EXPECT_EQ(field->text(), shown);
+    }
+    // The margin as a whole number: the field shows it as before.
+    QLineEdit *margin = pane->field(QVPreferencePaneFormats::MarginSizeH);
+    margin->selectAll();
+    QTest::keyClicks(margin, QStringLiteral("15"));
+    QTest::keyClick(margin, Qt::Key_Return);
+    EXPECT_EQ(pane->entries().at(0).toMap(), before);
+    EXPECT_FALSE(edited());
+    // Another value is a change, and its rule runs.
+    margin->selectAll();
+    QTest::keyClicks(margin, QStringLiteral("20"));
+    QTest::keyClick(margin, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(QVFormats::valueOf(pane->entries().at(0).toMap(), QVFormats::kMarginSizeHKey), 20.0);
+    EXPECT_TRUE(edited());
+}
+
 TEST(QVFormatView, ScalesThePageIntoTheViewAndColoursTheFit)
 {
     QVariantMap format = pageFormat("A", 24);
@@ -813,6 +892,41 @@ TEST(QVFormatView, ScalesThePageIntoTheViewAndColoursTheFit)
     EXPECT_EQ(image.pixelColor(0, 100), QColor(Qt::black));
     const QRectF label = wide.labels.at(0);
     EXPECT_EQ(image.pixelColor(int(label.left()) + 3, int(label.top())), QColor(Qt::blue));
+}
+
+// A format that cannot hold its labels shows so, whatever the format shown
+// before: a page of no width, or a negative count of columns.
+TEST(QVFormatView, APageOfNoWidthOrNegativeColumnsIsNotValid)
+{
+    const QVariantMap good = pageFormat("A", 24);
+    const struct
+    {
+        const char *name;
+        QLatin1StringView key;
+        QVariant value;
+    } cases[] = {{"page of no width", QVFormats::kPageSizeHKey, 0.0},
+                 {"page of negative width", QVFormats::kPageSizeHKey, -10.0},
+                 {"page of no height", QVFormats::kPageSizeVKey, 0.0},
+                 {"negative columns", QVFormats::kLabelNumberHKey, -3},
+                 {"negative rows", QVFormats::kLabelNumberVKey, -8}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVFormatView view;
+        view.resize(200, 200);
+        view.setFormat(good);
+        ASSERT_TRUE(view.isFormatValid());
+        ASSERT_EQ(view.color(), QColor(Qt::blue));
+        QVariantMap bad = good;
+        bad.insert(QString(c.key), c.value);
+        view.setFormat(bad);
+        EXPECT_FALSE(view.isFormatValid());
+        EXPECT_EQ(view.color(), QColor(Qt::red));
+        EXPECT_TRUE(view.labelsRects().isEmpty());
+        const auto layout = QVFormatView::layoutFormat(bad, QSizeF(200, 200));
+        EXPECT_TRUE(layout.laidOut);
+        EXPECT_FALSE(layout.valid);
+        EXPECT_TRUE(layout.labels.isEmpty());
+    }
 }
 
 // Pictures of every pane in French and English, for a developer to look

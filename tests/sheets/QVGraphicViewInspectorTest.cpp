@@ -4,6 +4,7 @@
 #include "../graphics/GraphicsTestSupport.h"
 
 #include "appearance/QVPersonalBackImages.h"
+#include "controls/QVPopupButtonArrow.h"
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelRectangle.h"
 #include "model/QVList.h"

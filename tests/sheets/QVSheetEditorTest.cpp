@@ -4,7 +4,9 @@
 // viewer's pages and controls, and the pixels of both views.
 #include "../labels/LabelWindowFixture.h"
 
+#include "appearance/QVPersonalBackImages.h"
 #include "controls/QVFontPanel.h"
+#include "controls/QVPopupButtonArrow.h"
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelList.h"
@@ -22,15 +24,21 @@
 #include "sheets/QVGraphicViewInspector.h"
 #include "sheets/QVGraphicViewInspectorGraphic.h"
 #include "sheets/QVGraphicViewInspectorLabelProperties.h"
+#include "sheets/QVGraphicViewInspectorSheetProperties.h"
+#include "sheets/QVInspectorColorButton.h"
 #include "sheets/QVSheetEditorGraphicView.h"
 #include "sheets/QVSheetViewerGraphicView.h"
+#include "sheets/QVSliderAngle.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVFontManager.h"
 #include "values/gui/QVMenuAdditions.h"
+#include "window/QVDocumentCommands.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -38,11 +46,14 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -414,6 +425,402 @@ TEST(SheetEditor, InspectorUnderTheEditorEditsAWidthInOneStep)
     w.undo().undo();
     EXPECT_DOUBLE_EQ(w.controller().graphics().at(1)->bounds().width(), 100);
     EXPECT_FALSE(w.undo().canUndo());
+}
+
+namespace {
+
+// The item of the View menu that runs `command`.
+QVCommandAction *displayItem(QVDocument &doc, QVMenuCommand command)
+{
+    QMenu *menu = doc.mainWindow().menuBar()->findChild<QMenu *>(QStringLiteral("menuDisplay"));
+    if (!menu)
+        return nullptr;
+    for (QAction *action : menu->actions())
+        if (auto *item = qobject_cast<QVCommandAction *>(action); item && item->command() == command)
+            return item;
+    return nullptr;
+}
+
+// The graphic facette of the sheet editor's inspector, for the selected
+// graphics (or the sheet when none is).
+QVGraphicViewInspectorGraphic *graphicFacette(SheetWindow &w)
+{
+    QVGraphicViewInspector *inspector = w.side().inspector();
+    if (!inspector)
+        return nullptr;
+    inspector->loadInspectorGraphic();
+    inspector->update();
+    return dynamic_cast<QVGraphicViewInspectorGraphic *>(inspector->currentFacette());
+}
+
+// Chooses a colour in the dialog a colour well opens.
+void chooseColour(QToolButton *well, const QColor &colour)
+{
+    QTest::mouseClick(well, Qt::LeftButton);
+    auto *dialog = well->findChild<QColorDialog *>();
+    ASSERT_TRUE(dialog);
+    dialog->setCurrentColor(colour);
+    dialog->accept();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The rulers and the grid have their items in the View menu, with keys;
+// their titles say what the item will do.
+TEST(SheetEditor, RulersAndGridFromTheViewMenuAndTheirKeys)
+{
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 300))});
+    QVCommandAction *rulers = displayItem(w.doc(), QVMenuCommand::ToggleRuler);
+    QVCommandAction *grid = displayItem(w.doc(), QVMenuCommand::ToggleGrid);
+    ASSERT_TRUE(rulers);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(rulers->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    EXPECT_EQ(grid->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
+    // Over the list: nothing to show them on.
+    EXPECT_FALSE(w.doc().commands().validate(*rulers).enabled);
+    EXPECT_FALSE(w.doc().commands().validate(*grid).enabled);
+
+    w.showEditor();
+    QMenu *menu = w.doc().mainWindow().menuBar()->findChild<QMenu *>(QStringLiteral("menuDisplay"));
+    emit menu->aboutToShow();
+    EXPECT_TRUE(grid->isEnabled());
+    const bool gridBefore = w.canvas().gridShow();
+    EXPECT_EQ(grid->text(), QVLocalizedString(QString::fromLatin1(gridBefore ? "Masquer la grille"
+                                                                             : "Afficher la grille")));
+    QTest::keyClick(&w.canvas(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+    w.settle();
+    EXPECT_EQ(w.canvas().gridShow(), !gridBefore);
+    emit menu->aboutToShow();
+    EXPECT_EQ(grid->text(), QVLocalizedString(QString::fromLatin1(!gridBefore ? "Masquer la grille"
+                                                                              : "Afficher la grille")));
+    const bool rulersBefore = w.canvas().rulersVisible();
+    QTest::keyClick(&w.canvas(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    w.settle();
+    EXPECT_EQ(w.canvas().rulersVisible(), !rulersBefore);
+    emit menu->aboutToShow();
+    EXPECT_EQ(rulers->text(), QVLocalizedString(QString::fromLatin1(!rulersBefore ? "Masquer les regles"
+                                                                                  : "Afficher les regles")));
+
+    // In the viewer: the rulers, not the grid.
+    w.showViewer();
+    emit menu->aboutToShow();
+    EXPECT_TRUE(rulers->isEnabled());
+    EXPECT_FALSE(grid->isEnabled());
+    const bool viewerRulers = w.viewer().rulersVisible();
+    rulers->trigger();
+    w.settle();
+    EXPECT_EQ(w.viewer().rulersVisible(), !viewerRulers);
+}
+
+// The new titles are in the four string tables: no key shows.
+TEST(SheetEditor, TheRulerAndGridTitlesAreInTheStringTables)
+{
+    for (const char *language : {"French", "English", "Spanish", "German"}) {
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language));
+        for (const char *key : {"Afficher les regles", "Masquer les regles", "Afficher la grille",
+                                "Masquer la grille", "Graphic_Inspector_Image_Position",
+                                "Graphic_Inspector_Image_Over_Color", "Graphic_Inspector_Image_Color_Opacity",
+                                "Sheet_Inspector_Grid_Color", "Sheet_Inspector_Contour_Color"}) {
+            // A key that a table lacks answers the value given.
+            const QString text = QVLocalizedString(QString::fromLatin1(key), QStringLiteral("\x01"));
+            EXPECT_NE(text, QStringLiteral("\x01")) << language << " " << key;
+            EXPECT_FALSE(text.isEmpty()) << language << " " << key;
+        }
+    }
+    QVBundle::mainBundle().setLanguageFolder(QString());
+    EXPECT_EQ(QVLocalizedString(QStringLiteral("Afficher les regles")),
+              QStringLiteral("Afficher les règles"));
+}
+
+// A picture fill: where it lies, whether it lies over a colour, and that
+// colour's opacity, for a graphic and for the sheet itself.
+TEST(SheetInspector, PictureFillItsPlaceAndTheColourUnderIt)
+{
+    auto rectangle = LabelTest::rectangle(QRectF(300, 600, 100, 60));
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::darkGreen);
+    rectangle->setFill(QVLabelGraphic::kFillImage);
+    rectangle->setFillImage(picture);
+    rectangle->setFillImageName(QStringLiteral("/tmp/vert.png"));
+    rectangle->setFillImageColorAlpha(0);
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 300)), rectangle});
+    w.showEditor();
+    const QVLabelGraphicPtr shown = w.controller().graphics().at(1);
+    w.canvas().selectGraphic(shown);
+    w.settle();
+    QVGraphicViewInspectorGraphic *facette = graphicFacette(w);
+    ASSERT_TRUE(facette);
+    EXPECT_TRUE(facette->fillImageControls()->isVisibleTo(facette->view()));
+    EXPECT_FALSE(facette->fillImageColorButton()->isChecked());
+    EXPECT_FALSE(facette->fillImageColorAlphaText()->isEnabled());
+    EXPECT_EQ(facette->fillImagePositionMenu()->currentData().toUInt(), QVLabelGraphic::kPositionFit);
+
+    // Over a colour: one step; no opacity becomes half.
+    w.undo().removeAllActions();
+    QTest::mouseClick(facette->fillImageColorButton(), Qt::LeftButton, {},
+                      QPoint(8, facette->fillImageColorButton()->height() / 2));
+    w.settle();
+    EXPECT_EQ(shown->fill(), QVLabelGraphic::kFillColorImage);
+    EXPECT_EQ(shown->fillImageColorAlpha(), 50.0f);
+    EXPECT_TRUE(facette->fillImageColorAlphaText()->isEnabled());
+    EXPECT_TRUE(w.list().isCurrentSheetDirty());
+    EXPECT_EQ(w.undo().undoActionName(),
+              QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Fill_Color")));
+    // The colour under it and its opacity.
+    chooseColour(qobject_cast<QToolButton *>(facette->fillImageColorWell()), QColor(10, 20, 200));
+    w.settle();
+    EXPECT_EQ(shown->fillColor(), QColor(10, 20, 200));
+    facette->fillImageColorAlphaText()->setValue(30);
+    w.settle();
+    EXPECT_EQ(shown->fillImageColorAlpha(), 30.0f);
+    EXPECT_EQ(w.undo().undoActionName(),
+              QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Fill_Image_Color_Opacity")));
+    // Its place.
+    QComboBox *place = facette->fillImagePositionMenu();
+    const int tile = place->findData(QVLabelGraphic::kPositionTile);
+    ASSERT_GE(tile, 0);
+    place->setCurrentIndex(tile);
+    emit place->activated(tile);
+    w.settle();
+    EXPECT_EQ(shown->fillImagePosition(), QVLabelGraphic::kPositionTile);
+    // Each change is a step of its own, undone in turn.
+    w.undo().undo();
+    EXPECT_EQ(shown->fillImagePosition(), QVLabelGraphic::kPositionFit);
+    w.undo().undo();
+    EXPECT_EQ(shown->fillImageColorAlpha(), 50.0f);
+    w.undo().undo();
+    w.undo().undo();
+    EXPECT_EQ(shown->fill(), QVLabelGraphic::kFillImage);
+    EXPECT_FALSE(w.undo().canUndo());
+
+    // Nothing selected: the sheet's own background.
+    w.canvas().clearSelection();
+    w.settle();
+    w.list().currentSheet()->setFill(QVDesign::kFillImage);
+    w.list().currentSheet()->setFillImage(QVariant::fromValue(QVPicture::valueFromImage(picture)));
+    facette = graphicFacette(w);
+    ASSERT_TRUE(facette);
+    EXPECT_TRUE(facette->fillImageControls()->isVisibleTo(facette->view()));
+    QTest::mouseClick(facette->fillImageColorButton(), Qt::LeftButton, {},
+                      QPoint(8, facette->fillImageColorButton()->height() / 2));
+    w.settle();
+    EXPECT_EQ(w.canvas().fill(), quint32(QVDesign::kFillColorImage));
+    place = facette->fillImagePositionMenu();
+    const int stretch = place->findData(QVLabelGraphic::kPositionStretch);
+    place->setCurrentIndex(stretch);
+    emit place->activated(stretch);
+    w.settle();
+    EXPECT_EQ(w.canvas().fillImagePosition(), QVLabelGraphic::kPositionStretch);
+}
+
+// The gradient and shadow angles can be typed; a drag of an angle slider is
+// one undo step, however many values it passes.
+TEST(SheetInspector, AnglesTypedAndOneStepPerSliderDrag)
+{
+    auto rectangle = LabelTest::rectangle(QRectF(300, 600, 100, 60));
+    rectangle->setFill(QVLabelGraphic::kFillGradient);
+    rectangle->setShadow(1);
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 300)), rectangle});
+    w.showEditor();
+    const QVLabelGraphicPtr shown = w.controller().graphics().at(1);
+    w.canvas().selectGraphic(shown);
+    w.settle();
+    QVGraphicViewInspectorGraphic *facette = graphicFacette(w);
+    ASSERT_TRUE(facette);
+    ASSERT_TRUE(facette->fillAngleText()->isVisibleTo(facette->view()));
+    ASSERT_TRUE(facette->shadowAngleText()->isVisibleTo(facette->view()));
+    w.undo().removeAllActions();
+    facette->fillAngleText()->setValue(45);
+    w.settle();
+    EXPECT_EQ(shown->fillAngle(), 45.0f);
+    EXPECT_EQ(facette->fillAngleSlider()->angleFloatValue(), 45.0f);
+    facette->shadowAngleText()->setValue(300);
+    w.settle();
+    EXPECT_EQ(shown->shadowAngle(), 300.0f);
+    EXPECT_EQ(facette->shadowAngleSlider()->angleFloatValue(), 300.0f);
+    w.undo().undo();
+    w.undo().undo();
+    EXPECT_FALSE(w.undo().canUndo());
+    const float fillAngle = shown->fillAngle(), shadowAngle = shown->shadowAngle();
+
+    // A drag over ten values, the events ending in between: one step.
+    for (QVSliderAngle *slider :
+         {facette->fillAngleSlider(), facette->shadowAngleSlider(), facette->rotationSlider()}) {
+        w.undo().removeAllActions();
+        const QStyleOptionSlider option = [slider] {
+            QStyleOptionSlider o;
+            o.initFrom(slider);
+            o.orientation = slider->orientation();
+            o.minimum = slider->minimum();
+            o.maximum = slider->maximum();
+            o.sliderPosition = slider->sliderPosition();
+            o.sliderValue = slider->value();
+            o.subControls = QStyle::SC_SliderHandle;
+            return o;
+        }();
+        const QPoint handle =
+            slider->style()
+                ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+                .center();
+        QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(slider, handle + QPoint(step * 3, 0));
+            w.settle();
+        }
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, handle + QPoint(30, 0));
+        w.settle();
+        ASSERT_TRUE(w.undo().canUndo()) << slider->objectName().toStdString();
+        w.undo().undo();
+        EXPECT_FALSE(w.undo().canUndo()) << slider->objectName().toStdString();
+    }
+    EXPECT_EQ(shown->fillAngle(), fillAngle);
+    EXPECT_EQ(shown->shadowAngle(), shadowAngle);
+    EXPECT_EQ(shown->rotation(), 0.0f);
+}
+
+// The grid and contour colours of the editor are set from the sheet's
+// facette, stored at once and shown by the editor.
+TEST(SheetInspector, GridAndContourColours)
+{
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 300))});
+    w.showEditor();
+    QVGraphicViewInspector *inspector = w.side().inspector();
+    ASSERT_TRUE(inspector);
+    inspector->loadInspectorRow(0);
+    auto *facette = dynamic_cast<QVGraphicViewInspectorSheetProperties *>(inspector->currentFacette());
+    ASSERT_TRUE(facette);
+    ASSERT_TRUE(facette->gridColorWell());
+    ASSERT_TRUE(facette->borderColorWell());
+    EXPECT_EQ(facette->lastKeyView(), facette->borderColorWell());
+    // Off with their box.
+    if (w.canvas().gridShow())
+        facette->gridButton()->click();
+    EXPECT_FALSE(facette->gridColorWell()->isEnabled());
+    facette->gridButton()->click();
+    EXPECT_TRUE(facette->gridColorWell()->isEnabled());
+    chooseColour(facette->gridColorWell(), QColor(0, 128, 0));
+    EXPECT_EQ(w.canvas().gridColor(), QColor(0, 128, 0));
+    EXPECT_EQ(facette->gridColorWell()->color(), QColor(0, 128, 0));
+    if (!w.canvas().borderDraw())
+        facette->borderButton()->click();
+    chooseColour(facette->borderColorWell(), QColor(200, 0, 100));
+    EXPECT_EQ(w.canvas().borderColor(), QColor(200, 0, 100));
+    // Stored: a new editor reads them back.
+    const QVColorValue grid = QVUserDefaults::colorValueForKeyInDefaultValue(
+        QStringLiteral("QVGraphicViewSheetEditor - Grid - Color"), QVColorValue{});
+    EXPECT_EQ(QVColorAdditions::qvColorFromValue(grid), QColor(0, 128, 0));
+    const QVColorValue contour = QVUserDefaults::colorValueForKeyInDefaultValue(
+        QStringLiteral("QVGraphicViewSheetEditor - Contour - Color"), QVColorValue{});
+    EXPECT_EQ(QVColorAdditions::qvColorFromValue(contour), QColor(200, 0, 100));
+    QVSheetEditorGraphicView other;
+    other.applyUserDefaults();
+    EXPECT_EQ(other.gridColor(), QColor(0, 128, 0));
+    EXPECT_EQ(other.borderColor(), QColor(200, 0, 100));
+}
+
+// Stepping through the fill pop-up with the arrow keys passes over the
+// chooser: no file panel opens.
+TEST(SheetInspector, ArrowKeysPassOverTheImageChooser)
+{
+    QVError error;
+    const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+    ASSERT_FALSE(personal.isEmpty());
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::cyan);
+    const QString file = personal + QStringLiteral("/Cyan.png");
+    ASSERT_TRUE(picture.save(file));
+    auto rectangle = LabelTest::rectangle(QRectF(300, 600, 100, 60));
+    rectangle->setFill(QVLabelGraphic::kFillGradient);
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 300)), rectangle});
+    w.showEditor();
+    const QVLabelGraphicPtr shown = w.controller().graphics().at(1);
+    w.canvas().selectGraphic(shown);
+    w.settle();
+    QVGraphicViewInspectorGraphic *facette = graphicFacette(w);
+    ASSERT_TRUE(facette);
+    QComboBox *fill = facette->fillMenu();
+    ASSERT_EQ(fill->currentIndex(), 2);
+    fill->setFocus();
+    QTest::keyClick(fill, Qt::Key_Down);
+    w.settle();
+    EXPECT_TRUE(w.opened->presenter.requests().isEmpty());
+    EXPECT_EQ(shown->fill(), QVLabelGraphic::kFillImage);
+    EXPECT_EQ(shown->fillImageName(), QStringLiteral("Cyan.png"));
+    EXPECT_EQ(shown->fillImageOrigin(), QVLabelGraphic::kOriginPersonal);
+    // And back up: over the chooser to the gradient.
+    QTest::keyClick(facette->fillMenu(), Qt::Key_Up);
+    w.settle();
+    EXPECT_TRUE(w.opened->presenter.requests().isEmpty());
+    EXPECT_EQ(shown->fill(), QVLabelGraphic::kFillGradient);
+    // The same in the sheet's frame pop-up.
+    w.canvas().clearSelection();
+    w.settle();
+    facette = graphicFacette(w);
+    QComboBox *frame = facette->framePopUp();
+    ASSERT_TRUE(frame->isVisibleTo(facette->view()));
+    frame->setFocus();
+    QTest::keyClick(frame, Qt::Key_Down);
+    w.settle();
+    EXPECT_TRUE(w.opened->presenter.requests().isEmpty());
+    QFile::remove(file);
+}
+
+// A graphic filled with one of the user's pictures, chosen by name, shows
+// it on the canvas and on the printed page alike.
+TEST(SheetEditor, APictureChosenByNameIsDrawn)
+{
+    QVError error;
+    const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+    ASSERT_FALSE(personal.isEmpty());
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 200, 200));
+    const QString file = personal + QStringLiteral("/Turquoise.png");
+    ASSERT_TRUE(picture.save(file));
+    auto rectangle = LabelTest::rectangle(QRectF(300, 600, 100, 60));
+    rectangle->setShadow(0);
+    rectangle->setStroke(QVLabelGraphic::kStrokeNone);
+    rectangle->setFill(QVLabelGraphic::kFillImage);
+    rectangle->setFillImageOrigin(QVLabelGraphic::kOriginPersonal);
+    rectangle->setFillImageName(QStringLiteral("Turquoise.png"));
+    rectangle->setFillImagePosition(QVLabelGraphic::kPositionStretch);
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 300)), rectangle});
+    w.showEditor();
+    const QImage shown = w.render(w.canvas());
+    EXPECT_EQ(shown.pixelColor(350, 630), QColor(0, 200, 200));
+    QFile::remove(file);
+}
+
+// The list block's shadow runs down its whole right side on screen, where
+// the canvas lies below other views of the window, as it does in print.
+TEST(SheetEditor, TheBlocksShadowRunsDownItsWholeSide)
+{
+    auto list = block(QRectF(36, 60, 400, 720));
+    list->setShadow(1);
+    list->setShadowOffset(6);
+    list->setShadowBlur(2);
+    list->setShadowOpacity(100);
+    SheetWindow w(60, {list});
+    w.showEditor();
+    QVSheetEditorGraphicView &canvas = w.canvas();
+    QWidget &window = w.doc().mainWindow();
+    const QPoint below = canvas.mapTo(&window, QPoint(0, 0));
+    ASSERT_GT(below.y(), 0);
+    const QImage shot = window.grab().toImage();
+    const QRectF frame = w.controller().graphics().at(0)->bezierPath().boundingRect();
+    // Beside the block's right edge, from its top to the canvas's bottom.
+    const int x =
+        canvas.mapTo(&window, canvas.pointsToWidget().map(QPointF(frame.right() + 4, 0)).toPoint()).x();
+    const int top =
+        canvas.mapTo(&window, canvas.pointsToWidget().map(QPointF(0, frame.top() + 20)).toPoint()).y();
+    const int bottom =
+        std::min(below.y() + canvas.height() - 4,
+                 canvas.mapTo(&window, canvas.pointsToWidget().map(frame.bottomRight()).toPoint()).y());
+    ASSERT_GT(bottom, canvas.height()) << "the block must reach below the canvas's own height";
+    int shaded = 0, lit = 0;
+    for (int y = top; y < bottom; y += 4)
+        (qGray(shot.pixel(x, y)) < 235 ? shaded : lit) += 1;
+    EXPECT_EQ(lit, 0) << shaded << " shaded, " << lit << " lit";
 }
 
 TEST(LabelEditor, InspectorUnderTheEditorWithTheLabelFacette)

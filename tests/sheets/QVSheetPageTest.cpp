@@ -23,11 +23,13 @@
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -349,6 +351,51 @@ TEST(SheetPrinting, ThreePagesToPDFInOrder)
     EXPECT_EQ(QVPrintOperation::printSheetPages(*on.document, on.sheet(), printer), 2);
     EXPECT_TRUE(run(QStringLiteral("pdftotext"), {second, QStringLiteral("-")})
                     .contains(QLatin1String("Feuille 2 sur 3")));
+}
+
+// The column titles print as text, as the cells do, over reliefs drawn as
+// shadings: a page holds no picture per title, and its titles can be found.
+TEST(SheetPrinting, ColumnTitlesPrintAsTextWithoutPictures)
+{
+    SheetOnDocument on(40);
+    ASSERT_GT(blockHeightForPages(on, 3), 0);
+    QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("QUIREL_KEEP_PDF"))
+        dir.setAutoRemove(false);
+    const QString path = dir.filePath(QStringLiteral("titres.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    QVPrintOperation::setUpPrinter(printer, on.sheet().sheetPrintInfo());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    ASSERT_EQ(QVPrintOperation::printSheetPages(*on.document, on.sheet(), printer), 3);
+    const QStringList pagesText = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(u'\f');
+    ASSERT_GE(pagesText.size(), 3);
+    for (int k = 0; k < 3; ++k)
+        for (const char *title : {"Nom", "Ville", "Référence", "Montant", "Quantité"})
+            EXPECT_TRUE(pagesText[k].contains(QString::fromUtf8(title))) << "page " << k + 1 << " " << title;
+    // The pictures: the sheet's frame on each page, the cells' own (check
+    // boxes, scores), the reliefs' strips under the titles and the break
+    // rows: each put into the file once however often it shows.
+    const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+                                   .split(u'\n', Qt::SkipEmptyParts)
+                                   .mid(2);
+    QSet<QString> frames, strips;
+    int stripUses = 0;
+    for (const QString &line : images) {
+        const QStringList fields = line.simplified().split(u' ');
+        if (fields.size() <= 10 || fields[2] != QLatin1String("image"))
+            continue;
+        if (fields[3] == QLatin1String("60") && fields[4] == QLatin1String("84"))
+            frames.insert(fields[10]);
+        if (fields[3] == QLatin1String("1")) {
+            strips.insert(fields[10]);
+            ++stripUses;
+        }
+    }
+    EXPECT_EQ(frames.size(), 1) << images.join(u'\n').toStdString();
+    EXPECT_GE(stripUses, 30);
+    EXPECT_LE(strips.size(), 4) << images.join(u'\n').toStdString();
+    EXPECT_LT(QFileInfo(path).size() / 3, 40 * 1024) << QFileInfo(path).size();
 }
 
 TEST(SheetPrinting, PrintFromTheListAsksTheDialogUnlessAltIsHeld)

@@ -3,11 +3,15 @@
 // search, total types from the column menu and breaks inserted by hand.
 #include "DocumentFixture.h"
 
+#include "app/QVAppCommands.h"
 #include "controls/QVPopupIcon.h"
 #include "document/QVDocumentFiles.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
+#include "services/QVPreferencePane.h"
+#include "services/QVPreferencesController.h"
+#include "services/QVServices.h"
 #include "table/QVTableView.h"
 #include "values/QVNumberFormatter.h"
 #include "values/gui/QVBeep.h"
@@ -417,6 +421,8 @@ QStringList toolbarIdentifiers(QToolBar &toolbar)
 
 TEST_F(Commands, AFormatIsChosenFromTheFormatMenuAndUndone)
 {
+    // The program's preferences window, which the define items open.
+    QVServices::installApplicationCommands();
     const QByteArray before = archiveOf(list());
     window->tableView().selectColumnIndexes({GridTest::Quantity}, false);
     settle();
@@ -428,11 +434,23 @@ TEST_F(Commands, AFormatIsChosenFromTheFormatMenuAndUndone)
     ASSERT_TRUE(regular);
     EXPECT_TRUE(regular->isEnabled());
     EXPECT_FALSE(regular->isChecked());
-    // The definition sheets are still to come: offered, disabled.
+    // The define item opens the preferences at the numbers' pane.
     auto *define = qobject_cast<QVCommandAction *>(
         itemTitled(*formats, QVLocalizedString(QStringLiteral("QV_Number_Format_Define"))));
     ASSERT_TRUE(define);
-    EXPECT_FALSE(define->isEnabled());
+    EXPECT_TRUE(define->isEnabled());
+    define->trigger();
+    QVPreferencesController *preferences = QVPreferencesController::sharedController(false);
+    ASSERT_TRUE(preferences);
+    ASSERT_TRUE(preferences->currentPreferencePane());
+    EXPECT_EQ(preferences->currentPreferencePane()->paneName(),
+              QVLocalizedString(QStringLiteral("QV_Preference_Pane_Numbers")));
+    QVPreferencesController::releaseController();
+    QVAppCommands::install({});
+    formats = shownSubMenu(commands(), *commands().menuNamed(QStringLiteral("menuColumns")), 7135);
+    regular = qobject_cast<QVCommandAction *>(
+        itemTitled(*formats, QVLocalizedString(QStringLiteral("QV_Number_Format_CheckBox_Regular"))));
+    ASSERT_TRUE(regular);
 
     const QString regularTitle = regular->text();
     regular->trigger();
