@@ -1,0 +1,152 @@
+// Escape in every dialog the program opens over a window: each sheet shown
+// through the window's real presenter is cancelled by Escape pressed where
+// its keyboard focus is; each alert answers Escape with its cancelling
+// button, or with its safe first one when it has none, and shows the icon
+// of what it is (a question, a warning, an error); a refusal wraps inside
+// its sheet.
+#include "DocumentFixture.h"
+
+#include "app/QVAboutPanel.h"
+#include "editors/QVGetNumberFormatter.h"
+#include "io/QVExportOptions.h"
+#include "io/sheets/QVExportSheet.h"
+#include "labels/QVGetPoseNumber.h"
+#include "services/QVModelSaveWindow.h"
+#include "values/gui/QVWindowSheetPresenter.h"
+#include "window/sheets/QVGetAName.h"
+#include "window/sheets/QVGetInsertBreakFlags.h"
+#include "window/sheets/QVGetInsertColumnFlags.h"
+#include "window/sheets/QVGetInsertRowFlags.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Parent
+{
+    QWidget window;
+    QVWindowSheetPresenter presenter{&window};
+    Parent()
+    {
+        window.resize(700, 500);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+// Escape pressed where the shown dialog's keyboard focus is.
+void pressEscapeIn(QWidget *dialog)
+{
+    QApplication::setActiveWindow(dialog);
+    QTest::qWaitForWindowActive(dialog);
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(DialogsEscape, EverySheetOfTheWindowIsCancelledByEscape)
+{
+    const struct
+    {
+        const char *name;
+        std::function<QDialog *(QWidget *)> make;
+    } sheets[] = {
+        {"name",
+         [](QWidget *parent) {
+             QVGetAName::Request request;
+             request.message = QStringLiteral("Nom :");
+             request.defaultName = QStringLiteral("Ventes");
+             return new QVGetAName(request, parent);
+         }},
+        {"break", [](QWidget *parent) { return new QVGetInsertBreakFlags(parent); }},
+        {"columns", [](QWidget *parent) { return new QVGetInsertColumnFlags(parent); }},
+        {"rows", [](QWidget *parent) { return new QVGetInsertRowFlags(parent); }},
+        {"number format", [](QWidget *parent) { return new QVGetNumberFormatter(parent); }},
+        {"pose", [](QWidget *parent) { return new QVGetPoseNumber(parent); }},
+        {"export", [](QWidget *parent) { return new QVExportSheet(QVExportOptions(), true, parent); }},
+    };
+    for (const auto &sheet : sheets) {
+        Parent parent;
+        QPointer<QDialog> dialog = sheet.make(&parent.window);
+        std::optional<int> result;
+        parent.presenter.beginSheet(dialog, [&result](int code) { result = code; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->isVisible(); })) << sheet.name;
+        pressEscapeIn(dialog);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); })) << sheet.name;
+        EXPECT_EQ(result, std::optional<int>(QDialog::Rejected)) << sheet.name;
+        delete dialog.data();
+    }
+}
+
+TEST(DialogsEscape, TheTemplateSaveSheetIsCancelledByEscapeAndItsRefusalWraps)
+{
+    Parent parent;
+    QVModelSaveInfo info;
+    info.modelName = QStringLiteral("a/b");
+    std::optional<int> ended;
+    QPointer<QVModelSaveWindow> sheet = QVModelSaveWindow::showModelSaveWindow(
+        &parent.window, parent.presenter, info, [&](int code, const QVModelSaveInfo &) { ended = code; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet && sheet->isVisible(); }));
+    QTest::qWait(20);
+    // The refusal of the name shows every line of it.
+    QLabel *error = sheet->errorTextField();
+    ASSERT_FALSE(error->text().isEmpty());
+    EXPECT_TRUE(error->wordWrap());
+    EXPECT_GE(error->height(), error->heightForWidth(error->width())) << error->text().toStdString();
+    EXPECT_GE(sheet->height(), sheet->layout()->totalHeightForWidth(sheet->width()));
+    pressEscapeIn(sheet);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }));
+    EXPECT_NE(ended, std::optional<int>(1));
+}
+
+TEST(DialogsEscape, AlertsAnswerEscapeAndShowTheIconOfWhatTheyAre)
+{
+    const struct
+    {
+        const char *name;
+        QVAlert alert;
+        int escapeAnswer;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {"save question",
+         QVAlert::saveConfirmation(
+             QStringLiteral("Voulez-vous enregistrer les modifications de l’étiquette ?"),
+             QStringLiteral("Vos modifications seront perdues.")),
+         QVAlert::OtherReturn, QMessageBox::Question},
+        {"warning with a way on",
+         QVAlert::withButtons(QVAlert::Style::Critical, QStringLiteral("Quirel"),
+                              QStringLiteral("La fonction ne donne pas un texte."),
+                              QStringLiteral("D’accord"), QStringLiteral("Ignorer")),
+         QVAlert::DefaultReturn, QMessageBox::Warning},
+        {"failure",
+         QVAlert::withButtons(QVAlert::Style::Critical, QStringLiteral("Le fichier est illisible."),
+                              QString(), QStringLiteral("D’accord")),
+         QVAlert::DefaultReturn, QMessageBox::Critical},
+        {"application", QVAlert::applicationAlert(QStringLiteral("Le document n’existe plus.")),
+         QVAlert::DefaultReturn, QMessageBox::Warning},
+    };
+    for (const auto &c : cases) {
+        Parent parent;
+        std::optional<int> answer;
+        parent.presenter.beginAlert(c.alert, [&answer](int code) { answer = code; });
+        auto *box = qobject_cast<QMessageBox *>(parent.presenter.shownDialog());
+        ASSERT_NE(box, nullptr) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); })) << c.name;
+        EXPECT_EQ(box->icon(), c.icon) << c.name;
+        pressEscapeIn(box);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); })) << c.name;
+        EXPECT_EQ(answer, std::optional<int>(c.escapeAnswer)) << c.name;
+    }
+}
