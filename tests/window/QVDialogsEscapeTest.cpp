@@ -6,12 +6,13 @@
 // its sheet.
 #include "DocumentFixture.h"
 
-#include "app/QVAboutPanel.h"
 #include "editors/QVGetNumberFormatter.h"
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVExportSheet.h"
 #include "labels/QVGetPoseNumber.h"
+#include "services/QVCommentPanel.h"
 #include "services/QVModelSaveWindow.h"
+#include "services/QVReleaseNotesWindow.h"
 #include "values/gui/QVWindowSheetPresenter.h"
 #include "window/sheets/QVGetAName.h"
 #include "window/sheets/QVGetInsertBreakFlags.h"
@@ -22,8 +23,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -148,5 +152,30 @@ TEST(DialogsEscape, AlertsAnswerEscapeAndShowTheIconOfWhatTheyAre)
         pressEscapeIn(box);
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); })) << c.name;
         EXPECT_EQ(answer, std::optional<int>(c.escapeAnswer)) << c.name;
+    }
+}
+
+TEST(DialogsEscape, TheReleaseNotesAndTheCommentPanelCloseOnEscape)
+{
+    QVReleaseNotesWindow &notes = QVReleaseNotesWindow::sharedWindow();
+    notes.showReleaseNotesWindow();
+    QWidget *notesWindow = notes.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(notesWindow));
+    pressEscapeIn(notesWindow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notesWindow->isVisible(); }));
+
+    // The comment panel has Annuler, and Escape does as it does.
+    QVCommentPanel &comment = QVCommentPanel::sharedPanel();
+    for (const bool byButton : {true, false}) {
+        comment.showCommentPanel();
+        QWidget *panel = comment.window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        ASSERT_NE(comment.cancelButton(), nullptr);
+        EXPECT_TRUE(comment.cancelButton()->isVisible());
+        if (byButton)
+            QTest::mouseClick(comment.cancelButton(), Qt::LeftButton);
+        else
+            pressEscapeIn(panel);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); })) << byButton;
     }
 }
