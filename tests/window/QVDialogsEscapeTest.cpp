@@ -6,18 +6,25 @@
 // its sheet.
 #include "DocumentFixture.h"
 
+#include "editors/QVFunctionSelectionWindow.h"
 #include "editors/QVGetNumberFormatter.h"
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVExportSheet.h"
+#include "io/sheets/QVProgressSheet.h"
 #include "labels/QVGetPoseNumber.h"
+#include "model/QVTask.h"
 #include "services/QVCommentPanel.h"
 #include "services/QVModelSaveWindow.h"
 #include "services/QVReleaseNotesWindow.h"
 #include "values/gui/QVWindowSheetPresenter.h"
+#include "window/QVToolbarConfiguration.h"
+#include "window/QVToolbarCustomizeSheet.h"
 #include "window/sheets/QVGetAName.h"
 #include "window/sheets/QVGetInsertBreakFlags.h"
 #include "window/sheets/QVGetInsertColumnFlags.h"
 #include "window/sheets/QVGetInsertRowFlags.h"
+#include "window/sheets/QVGetMultipleTaskComponents.h"
+#include "window/sheets/QVGetSingleTaskComponents.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,8 +36,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -98,14 +108,19 @@ TEST(DialogsEscape, TheTemplateSaveSheetIsCancelledByEscapeAndItsRefusalWraps)
 {
     Parent parent;
     QVModelSaveInfo info;
-    info.modelName = QStringLiteral("a/b");
+    info.modelName = QStringLiteral("Ventes");
     std::optional<int> ended;
     QPointer<QVModelSaveWindow> sheet = QVModelSaveWindow::showModelSaveWindow(
         &parent.window, parent.presenter, info, [&](int code, const QVModelSaveInfo &) { ended = code; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet && sheet->isVisible(); }));
     QTest::qWait(20);
-    // The refusal of the name shows every line of it.
+    // A "/" typed once the sheet is up: the refusal shows every line of it.
     QLabel *error = sheet->errorTextField();
+    EXPECT_TRUE(error->text().isEmpty());
+    sheet->nameField()->setFocus();
+    sheet->nameField()->end(false);
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("/2026"));
+    QTest::qWait(20);
     ASSERT_FALSE(error->text().isEmpty());
     EXPECT_TRUE(error->wordWrap());
     EXPECT_GE(error->height(), error->heightForWidth(error->width())) << error->text().toStdString();
@@ -178,4 +193,70 @@ TEST(DialogsEscape, TheReleaseNotesAndTheCommentPanelCloseOnEscape)
             pressEscapeIn(panel);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); })) << byButton;
     }
+}
+
+TEST(DialogsEscape, TheTaskFunctionAndToolbarSheetsAreCancelledByEscape)
+{
+    const struct
+    {
+        const char *name;
+        std::function<QDialog *(QWidget *)> make;
+    } sheets[] = {
+        {"task components",
+         [](QWidget *parent) {
+             const QVariantMap info{{QStringLiteral("QVTaskSourceName"), QStringLiteral("Par ville")},
+                                    {QStringLiteral("QVTaskDestinationName"), QStringLiteral("Impayés")}};
+             return new QVGetSingleTaskComponents(info, QVTask::SortFlag | QVTask::StyleFlag, parent);
+         }},
+        {"tasks components",
+         [](QWidget *parent) {
+             const QVariantMap info{
+                 {QStringLiteral("QVTaskSourceName"), QStringLiteral("Par ville")},
+                 {QStringLiteral("QVTaskDestinationNames"),
+                  QStringList{QStringLiteral("Impayés"), QStringLiteral("Relances")}}};
+             return new QVGetMultipleTaskComponents(info, QVTask::SortFlag, parent);
+         }},
+        {"functions", [](QWidget *parent) { return new QVFunctionSelectionWindow(parent); }},
+        {"toolbar",
+         [](QWidget *parent) {
+             QVToolbarConfiguration configuration;
+             configuration.items = QVToolbarConfiguration::defaultItems();
+             return new QVToolbarCustomizeSheet(
+                 configuration, [](const QString &identifier) { return identifier; }, parent);
+         }},
+    };
+    for (const auto &sheet : sheets) {
+        Parent parent;
+        QPointer<QDialog> dialog = sheet.make(&parent.window);
+        std::optional<int> result;
+        parent.presenter.beginSheet(dialog, [&result](int code) { result = code; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->isVisible(); })) << sheet.name;
+        pressEscapeIn(dialog);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); })) << sheet.name;
+        EXPECT_EQ(result, std::optional<int>(QDialog::Rejected)) << sheet.name;
+        delete dialog.data();
+    }
+}
+
+TEST(DialogsEscape, EscapeOnAProgressSheetCancelsTheJobAsItsButtonDoes)
+{
+    Parent parent;
+    auto *sheet = new QVProgressSheet(QStringLiteral("Exportation…"), &parent.window);
+    std::atomic<bool> stopped{false};
+    std::optional<bool> cancelled;
+    sheet->start(
+        [&stopped](QVProgress &progress) {
+            // A long job: it ends when it is told to stop, or after ten seconds.
+            for (int i = 0; i < 1000 && !progress.isCancelled(); ++i)
+                QThread::msleep(10);
+            stopped = progress.isCancelled();
+        },
+        [&cancelled](bool wasCancelled) { cancelled = wasCancelled; });
+    QPointer<QVProgressSheet> guarded(sheet);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guarded && guarded->isVisible(); }));
+    pressEscapeIn(sheet);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled.has_value(); }, 5000));
+    EXPECT_EQ(cancelled, std::optional<bool>(true));
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }));
 }
