@@ -438,13 +438,23 @@ bool QVTableViewEditionView::isCompletionPending() const
 
 void QVTableViewEditionView::showEveryText()
 {
-    if (!completionIndex())
+    const QVCompletionIndex *index = completionIndex();
+    if (!index)
         return;
-    refreshCompletion(true, true);
-    if (mCompletionTimer)
-        mCompletionTimer->stop();
-    if (!mLines.isEmpty())
-        showCompletionList();
+    // Only what the user typed narrows the list: the selected end of the
+    // text (the part a completion added, or the whole value the editor
+    // opened with) is what the next key replaces, not a choice made.
+    const QString text = mEditionText->text();
+    const bool endSelected = mEditionText->hasSelectedText() && mEditionText->selectionEnd() == text.size();
+    mRadicalText = endSelected ? text.left(mEditionText->selectionStart()) : text;
+    mLines = index->textsWithPrefix(mRadicalText, std::numeric_limits<qsizetype>::max(), true);
+    if (mLines.isEmpty()) {
+        hideCompletionList();
+        return;
+    }
+    // The text in the field shows chosen in the list.
+    mPendingRow = int(mLines.indexOf(text));
+    showCompletionList();
 }
 
 QListView *QVTableViewEditionView::completionList() const

@@ -74,8 +74,9 @@ public:
     // The button that shows every text of the column; null without
     // data-entry assistance.
     QAction *showAllAction() const { return mShowAllAction; }
-    // Every text of the column in the list at once (Ctrl+End, Alt+Down,
-    // the arrow button).
+    // Every text of the column that begins with what was typed, in the list
+    // at once (Ctrl+End, Alt+Down, the arrow button); the field's text
+    // shows chosen.
     void showEveryText();
     QVHUDView &frameView() const { return *mView; }
     // The frame's colour while the window is not active.

@@ -199,6 +199,44 @@ TEST(GridCompletion, EveryTextAtOnceByKeyOrArrowButton)
     w.key(Qt::Key_Escape);
 }
 
+TEST(GridCompletion, EveryTextMatchesWhatWasTypedNotWhatIsSelected)
+{
+    CompletionWindow w;
+    // A filled cell opened for editing: its value, all selected, narrows
+    // nothing; it shows chosen among every text.
+    const QString value = w.value('L', kTown, w.rows.at(4)).toString();
+    w.editing().selectCell(w.locked(), kTown, w.rows.at(4));
+    w.key(Qt::Key_Enter);
+    ASSERT_NE(w.field(), nullptr);
+    w.field()->selectAll();
+    ASSERT_EQ(w.field()->selectedText(), value);
+    w.key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(w.list(), nullptr);
+    EXPECT_EQ(w.shownTexts().size(), w.rows.size());
+    ASSERT_GE(w.chosen(), 0);
+    EXPECT_EQ(w.shownTexts().at(w.chosen()), value);
+    EXPECT_EQ(w.field()->text(), value);
+    w.key(Qt::Key_Escape);
+    w.key(Qt::Key_Escape);
+
+    // After a completion, the arrow lists what begins with the typed part.
+    w.startTyping(w.rows.first(), QStringLiteral("Ville 1"));
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("Ville 10"));
+    w.timers.advance(QVTableViewEditionView::kCompletionDelay);
+    w.key(Qt::Key_Escape);
+    ASSERT_EQ(w.list(), nullptr);
+    ASSERT_NE(w.textEditor()->showAllAction(), nullptr);
+    w.textEditor()->showAllAction()->trigger();
+    ASSERT_NE(w.list(), nullptr);
+    EXPECT_EQ(w.shownTexts().size(), 10);
+    EXPECT_EQ(w.shownTexts().first(), QStringLiteral("Ville 10"));
+    EXPECT_EQ(w.chosen(), 0);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("Ville 10"));
+    w.key(Qt::Key_Escape);
+    w.key(Qt::Key_Escape);
+}
+
 TEST(GridCompletion, CaseBlindListCaseMindedCompletion)
 {
     CompletionWindow w(
