@@ -41,6 +41,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,15 +69,35 @@ void pressEscapeIn(QWidget *dialog)
     QCoreApplication::processEvents();
 }
 
+// A sheet of the window, made over the parent given.
+struct Sheet
+{
+    const char *name;
+    std::function<QDialog *(QWidget *)> make;
+};
+
+// Each sheet, opened alone through the window's presenter, ends rejected
+// when Escape is pressed in it.
+void expectEachCancelledByEscape(const std::vector<Sheet> &sheets)
+{
+    for (const Sheet &sheet : sheets) {
+        Parent parent;
+        QPointer<QDialog> dialog = sheet.make(&parent.window);
+        std::optional<int> result;
+        parent.presenter.beginSheet(dialog, [&result](int code) { result = code; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->isVisible(); })) << sheet.name;
+        pressEscapeIn(dialog);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); })) << sheet.name;
+        EXPECT_EQ(result, std::optional<int>(QDialog::Rejected)) << sheet.name;
+        delete dialog.data();
+    }
+}
+
 } // namespace
 
 TEST(DialogsEscape, EverySheetOfTheWindowIsCancelledByEscape)
 {
-    const struct
-    {
-        const char *name;
-        std::function<QDialog *(QWidget *)> make;
-    } sheets[] = {
+    const std::vector<Sheet> sheets{
         {"name",
          [](QWidget *parent) {
              QVGetAName::Request request;
@@ -91,17 +112,7 @@ TEST(DialogsEscape, EverySheetOfTheWindowIsCancelledByEscape)
         {"pose", [](QWidget *parent) { return new QVGetPoseNumber(parent); }},
         {"export", [](QWidget *parent) { return new QVExportSheet(QVExportOptions(), true, parent); }},
     };
-    for (const auto &sheet : sheets) {
-        Parent parent;
-        QPointer<QDialog> dialog = sheet.make(&parent.window);
-        std::optional<int> result;
-        parent.presenter.beginSheet(dialog, [&result](int code) { result = code; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->isVisible(); })) << sheet.name;
-        pressEscapeIn(dialog);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); })) << sheet.name;
-        EXPECT_EQ(result, std::optional<int>(QDialog::Rejected)) << sheet.name;
-        delete dialog.data();
-    }
+    expectEachCancelledByEscape(sheets);
 }
 
 TEST(DialogsEscape, TheTemplateSaveSheetIsCancelledByEscapeAndItsRefusalWraps)
@@ -197,11 +208,7 @@ TEST(DialogsEscape, TheReleaseNotesAndTheCommentPanelCloseOnEscape)
 
 TEST(DialogsEscape, TheTaskFunctionAndToolbarSheetsAreCancelledByEscape)
 {
-    const struct
-    {
-        const char *name;
-        std::function<QDialog *(QWidget *)> make;
-    } sheets[] = {
+    const std::vector<Sheet> sheets{
         {"task components",
          [](QWidget *parent) {
              const QVariantMap info{{QStringLiteral("QVTaskSourceName"), QStringLiteral("Par ville")},
@@ -210,10 +217,9 @@ TEST(DialogsEscape, TheTaskFunctionAndToolbarSheetsAreCancelledByEscape)
          }},
         {"tasks components",
          [](QWidget *parent) {
-             const QVariantMap info{
-                 {QStringLiteral("QVTaskSourceName"), QStringLiteral("Par ville")},
-                 {QStringLiteral("QVTaskDestinationNames"),
-                  QStringList{QStringLiteral("Impayés"), QStringLiteral("Relances")}}};
+             const QVariantMap info{{QStringLiteral("QVTaskSourceName"), QStringLiteral("Par ville")},
+                                    {QStringLiteral("QVTaskDestinationNames"),
+                                     QStringList{QStringLiteral("Impayés"), QStringLiteral("Relances")}}};
              return new QVGetMultipleTaskComponents(info, QVTask::SortFlag, parent);
          }},
         {"functions", [](QWidget *parent) { return new QVFunctionSelectionWindow(parent); }},
@@ -225,17 +231,7 @@ TEST(DialogsEscape, TheTaskFunctionAndToolbarSheetsAreCancelledByEscape)
                  configuration, [](const QString &identifier) { return identifier; }, parent);
          }},
     };
-    for (const auto &sheet : sheets) {
-        Parent parent;
-        QPointer<QDialog> dialog = sheet.make(&parent.window);
-        std::optional<int> result;
-        parent.presenter.beginSheet(dialog, [&result](int code) { result = code; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->isVisible(); })) << sheet.name;
-        pressEscapeIn(dialog);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); })) << sheet.name;
-        EXPECT_EQ(result, std::optional<int>(QDialog::Rejected)) << sheet.name;
-        delete dialog.data();
-    }
+    expectEachCancelledByEscape(sheets);
 }
 
 TEST(DialogsEscape, EscapeOnAProgressSheetCancelsTheJobAsItsButtonDoes)
