@@ -10,6 +10,7 @@
 #include "platform/QVBundle.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QSettings>
 #include <QTranslator>
@@ -26,8 +27,34 @@ QVApplication::QVApplication(int &argc, char **argv) : QApplication(argc, argv)
     QVDocumentFiles::setHeaderHeightMeasure(&QVTableHeaderView::computedHeaderHeightOfList);
 }
 
+void QVApplication::installLanguageLocale()
+{
+    QLocale::Language language = QLocale::AnyLanguage;
+    switch (QVBundle::mainBundle().language()) {
+    case QVBundle::English:
+        language = QLocale::English;
+        break;
+    case QVBundle::French:
+        language = QLocale::French;
+        break;
+    case QVBundle::Spanish:
+        language = QLocale::Spanish;
+        break;
+    case QVBundle::German:
+        language = QLocale::German;
+        break;
+    default:
+        return;
+    }
+    // The user's own region when it speaks the program's language, else
+    // the language's main one.
+    const QLocale system = QLocale::system();
+    QLocale::setDefault(system.language() == language ? system : QLocale(language));
+}
+
 bool QVApplication::installQtTranslations()
 {
+    installLanguageLocale();
     // One translator, the application's child, replaced when the language
     // changes.
     static QPointer<QTranslator> installed;

@@ -21,7 +21,13 @@ public:
     // fields' menus) in the program's language, from the system's Qt
     // translations; English needs none. Called again after the language
     // changes. False when the language's translations are not installed.
+    // Installs the language's figures first (installLanguageLocale).
     static bool installQtTranslations();
+    // Every number and date on screen in the program's language: the default
+    // locale is the user's when it speaks that language, else the
+    // language's own (French figures for a French program on an English
+    // system).
+    static void installLanguageLocale();
     // True only while a quit is being decided.
     bool isTerminating() const { return mIsTerminating; }
 

@@ -8,6 +8,21 @@
 
 namespace QVHelp {
 
+namespace {
+
+UrlOpener &opener()
+{
+    static UrlOpener installed;
+    return installed;
+}
+
+} // namespace
+
+void setUrlOpener(UrlOpener open)
+{
+    opener() = std::move(open);
+}
+
 QUrl bookUrl()
 {
     const QString root = QVBundle::mainBundle().resourcePath() + QStringLiteral("/Help/");
@@ -47,7 +62,9 @@ bool showHelp(const QString &command)
     QUrl url = helpUrlForCommand(command);
     if (url.isEmpty())
         url = bookUrl();
-    return !url.isEmpty() && QDesktopServices::openUrl(url);
+    if (url.isEmpty())
+        return false;
+    return opener() ? opener()(url) : QDesktopServices::openUrl(url);
 }
 
 } // namespace QVHelp

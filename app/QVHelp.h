@@ -9,6 +9,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace QVHelp {
 
 inline constexpr const char *kBookName = "Aide Quirel";
@@ -21,5 +23,9 @@ QUrl bookUrl();
 // Opens the command's page (the start page for anything else) in the
 // browser; false when no page or browser could be found.
 bool showHelp(const QString &command = QString());
+// What opens a page: the desktop's browser unless a test installed another
+// (an empty function restores the browser).
+using UrlOpener = std::function<bool(const QUrl &url)>;
+void setUrlOpener(UrlOpener opener);
 
 } // namespace QVHelp

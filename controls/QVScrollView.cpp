@@ -61,8 +61,9 @@ QVScrollView::QVScrollView(QWidget *parent) : QAbstractScrollArea(parent) {}
 
 QString QVScrollView::lineCountText(int n)
 {
+    // An empty list, or a search that leaves no row, says so too.
     if (n == 0)
-        return QString();
+        return localized("0 ligne");
     if (n == 1)
         return localized("1 ligne");
     return localized("%d lignes").replace(QLatin1String("%d"), grouped(n));
@@ -70,8 +71,6 @@ QString QVScrollView::lineCountText(int n)
 
 QString QVScrollView::lineCountText(int shown, int total)
 {
-    if (shown == 0)
-        return QString();
     if (shown != total)
         return shownOfTotal(shown, total);
     return lineCountText(shown);

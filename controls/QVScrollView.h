@@ -20,10 +20,10 @@ public:
     // shown, so that the count stays in place.
     void installLineCount();
     QLabel *lineCountLabel() const { return mLineCount; }
-    // "1 ligne", "%d lignes" for n rows; nothing for none.
+    // "0 ligne", "1 ligne", "%d lignes" for n rows.
     void updateLineCount(int n);
     // How many rows are shown of how many are stored: "%d sur %d" while
-    // some rows are left out, as for n rows otherwise, nothing for none.
+    // some rows are left out (none shown too), as for n rows otherwise.
     void updateLineCountInLineNumber(int shown, int total);
     static QString lineCountText(int n);
     static QString lineCountText(int shown, int total);

@@ -106,10 +106,20 @@ void checkFormat(std::vector<Item> &items, Kind kind, const QString &format)
 std::vector<QVFormatMenuItem> QVFormatMenus::numberItems(double reference)
 {
     std::vector<Item> items;
-    for (const QVNumbers::Entry &entry : QVNumbers::sharedManager().numbers())
-        if (entry.formatter)
-            items.push_back(
-                numberItem(entry.formatter->stringForObjectValue(reference), entry.formatter->copy()));
+    // A format the store holds twice (two entries edited alike) is offered once.
+    std::vector<QVNumberFormatterConstPtr> listed;
+    for (const QVNumbers::Entry &entry : QVNumbers::sharedManager().numbers()) {
+        if (!entry.formatter ||
+            std::any_of(listed.begin(), listed.end(), [&entry](const QVNumberFormatterConstPtr &other) {
+                return *other == *entry.formatter;
+            }))
+            continue;
+        listed.push_back(entry.formatter);
+        // Titled as the preferences list titles it: a format that hides its
+        // zeros says so, and is not taken for its twin that shows them.
+        items.push_back(numberItem(entry.formatter->attributedTitleForObjectValue(reference).string,
+                                   entry.formatter->copy()));
+    }
     items.push_back(Item(Kind::DefineNumber, text("QV_Number_Format_Define")));
     items.push_back({});
     items.push_back(numberItem(text("QV_Number_Format_CheckBox_Mini"), kindFormatter("CheckBox, mini")));

@@ -316,7 +316,9 @@ public:
     bool showHideDatas();
     // The insert-break options sheet: kinds (break masks 1, 2, 4, 8) and a
     // position (1 above, 2 below, 3 around); the document proposes those used
-    // last (a subtotal below, the first time).
+    // last (a subtotal, the first time, at the position last chosen above or
+    // below in any document, kept in the user defaults; below at first).
+    static constexpr const char *kInsertBreakPositionKey = "QVUserDefaults_Insert_Break_Position";
     struct InsertBreakOptions
     {
         quint32 masks = 0;

@@ -22,7 +22,7 @@ void QVListDocument::applyCellEdit(const std::shared_ptr<QVList::CellEditRecord>
     // Swaps the cell with the record's value: the record now undoes itself.
     // It names the cell by its column and stored row, wherever it shows now.
     mList->cellValueFromDictionary(*record);
-    registerStep([this, record] { applyCellEdit(record); }, "saisie");
+    registerStep([this, record] { applyCellEdit(record); }, "changement de valeur");
 
     if (!record->column)
         return;

@@ -13,6 +13,7 @@
 
 #include "model/QVList.h"
 #include "platform/QVProgress.h"
+#include "platform/QVUserDefaults.h"
 
 #include <QHash>
 
@@ -426,6 +427,9 @@ bool QVListDocument::commitDeleteRows(const QList<int> &displayedRows, const cha
         return false;
     }
     std::sort(change->stored.begin(), change->stored.end());
+    // Deleting break rows alone is named for them.
+    if (change->stored.empty() && qstrcmp(actionKey, "Supprimer") == 0)
+        change->actionKey = actionKey = "Supprimer un intercalaire";
     const qint32 left = count - qint32(removed);
     runRowsEdit(change, actionKey,
                 wholeRow(left > 0 ? std::min(smallest, left - 1) : -1, mList->numberOfVisibleColumns()));
@@ -912,6 +916,9 @@ QVListDocument::InsertBreakOptions QVListDocument::insertBreakOptions() const
     if (options.masks == 0)
         options.masks = QVBreakLine::Subtotal;
     if (options.position == 0)
+        options.position = quint32(
+            QVUserDefaults::intValueForKeyInDefaultValue(QString::fromLatin1(kInsertBreakPositionKey), 2));
+    if (options.position < 1 || options.position > 3)
         options.position = 2;
     return options;
 }
@@ -981,5 +988,10 @@ bool QVListDocument::insertBreakWithMasks(const InsertBreakOptions &options)
             commitAddBreak(quint32(above) + quint32(i), kinds[i]);
     endCommandGroup("Intercaler", after);
     mInsertBreak = options;
+    // Above or below is proposed again next time, in any document; around
+    // is not.
+    if (options.position == 1 || options.position == 2)
+        QVUserDefaults::setIntValueForKey(int(options.position),
+                                          QString::fromLatin1(kInsertBreakPositionKey));
     return true;
 }

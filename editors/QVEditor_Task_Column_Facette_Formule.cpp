@@ -5,16 +5,22 @@
 #include "formula/QVExpression_Error.h"
 #include "formula/QVFunctions.h"
 #include "formula/QVRelation.h"
+#include "model/QVColumn.h"
+#include "model/QVColumnFormula.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "platform/QVUndoManager.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVAlert.h"
+#include "values/gui/QVButtonAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "values/gui/QVTimers.h"
 #include "window/QVDocument.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -26,14 +32,7 @@
 
 using QVRelationTextForms::Range;
 
-namespace {
-
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
-
-} // namespace
+using QVLocalized::text;
 
 QVEditor_Task_Column_Facette_Formule::QVEditor_Task_Column_Facette_Formule()
 {
@@ -117,6 +116,12 @@ void QVEditor_Task_Column_Facette_Formule::buildView()
     controls->addWidget(mLockButton);
     controls->addWidget(mLockText);
     controls->addStretch(1);
+    // The state of the column's formula: a check for one that computes, an
+    // alert for one in error.
+    mStateView = new QLabel(root);
+    mStateView->setObjectName(QStringLiteral("mStateView"));
+    mStateView->hide();
+    controls->addWidget(mStateView);
     controls->addWidget(mRevertButton);
     controls->addWidget(mApplyButton);
     layout->addLayout(controls);
@@ -246,10 +251,31 @@ void QVEditor_Task_Column_Facette_Formule::nothingToEdit()
     setControlsEnabled(false);
 }
 
+void QVEditor_Task_Column_Facette_Formule::showFormulaState()
+{
+    const bool compiled = mColumnRelationType == QVColumnFormula::kCompiled;
+    const bool error = mColumnRelationType == QVColumnFormula::kCompileError;
+    if (!compiled && !error) {
+        mStateView->hide();
+        return;
+    }
+    const QIcon state = compiled ? QVButtonAdditions::checkedState() : QVButtonAdditions::alertState();
+    mStateView->setPixmap(state.pixmap(QSize(16, 16), QIcon::Normal, QIcon::On));
+    mStateView->setToolTip(
+        text(compiled ? "QVColumn_Formule_State_Compiled" : "QVColumn_Formule_State_Error"));
+    mStateView->show();
+}
+
+QString QVEditor_Task_Column_Facette_Formule::formulaStateToolTip() const
+{
+    return mStateView->isVisibleTo(mStateView->parentWidget()) ? mStateView->toolTip() : QString();
+}
+
 void QVEditor_Task_Column_Facette_Formule::refreshUI()
 {
     mLockButton->hide();
     mLockText->hide();
+    mStateView->hide();
     QVListDocument *core = listDocument();
     if (!core) {
         nothingToEdit();
@@ -296,6 +322,7 @@ void QVEditor_Task_Column_Facette_Formule::refreshUI()
     mColumnRelationText->setReadOnly(false);
     setControlsEnabled(true);
     refreshUIItemColumnRelationButtons();
+    showFormulaState();
 }
 
 void QVEditor_Task_Column_Facette_Formule::refreshUIItemColumnRelationButtons()
@@ -338,16 +365,30 @@ bool QVEditor_Task_Column_Facette_Formule::applyRelationAction(bool forced)
         return false;
     QVSheetPresenter &presenter = qvDocument()->sheetPresenter();
     QPointer<QVEditor_Task_Column_Facette_Formule> self(this);
-    const auto warn = [&](const QString &message) {
+    // A warning; `retype` (a column type) adds the way on: the column takes
+    // the type the formula gives, then the formula.
+    const auto warn = [&](const QString &message, std::optional<quint32> retype = std::nullopt,
+                          const QString &written = QString()) {
         mAsking = true;
-        presenter.beginAlert(QVAlert::withButtons(QVAlert::Style::Critical, QString(kSheetTitle), message,
-                                                  QVAlert::okButtonTitle(), text("Ignorer")),
-                             [self](int returnCode) {
-                                 if (self)
-                                     self->applyRelationErrorSheetDidEnd(returnCode);
-                             });
+        QVAlert alert = QVAlert::withButtons(QVAlert::Style::Critical, QString(kSheetTitle), message,
+                                             QVAlert::okButtonTitle(), text("Ignorer"));
+        if (retype)
+            alert.buttons.append(
+                {qvFormat(text("QVColumn_Formule_Change_Type"), {typeTitle(*retype)}), kChangeTypeReturn});
+        presenter.beginAlert(alert, [self, retype, written, location](int returnCode) {
+            if (!self)
+                return;
+            if (retype && returnCode == kChangeTypeReturn) {
+                self->mAsking = false;
+                self->applyRelationWithColumnType(location, written, *retype);
+                return;
+            }
+            self->applyRelationErrorSheetDidEnd(returnCode);
+        });
     };
 
+    // References typed between brackets bind to their columns first.
+    mColumnRelationText->bindTypedReferences();
     const QString written = mColumnRelationText->storedText();
     auto relation = std::make_shared<QVRelation>();
     if (QVStringAdditions::trimBlanks(written).isEmpty()) {
@@ -365,9 +406,10 @@ bool QVEditor_Task_Column_Facette_Formule::applyRelationAction(bool forced)
             QVExpression_Compiler::compileExpressionInListInColumn(written, list, *column);
         if (compiled && compiled->isError() && !forced) {
             const auto *error = dynamic_cast<const QVExpression_Error *>(compiled.get());
-            warn(error ? error->errorDescription() : QString());
-            // The faulty characters, as the text shows them.
             const Range stored = error ? error->errorRange() : Range{};
+            warn(error ? error->errorDescription() : QString(),
+                 error ? typeGivenByFunction(*error, written, *column) : std::nullopt, written);
+            // The faulty characters, as the text shows them.
             const Range shown = QVRelationTextForms::displayedRangeOfStoredRange(
                 mColumnRelationText->tokenizedString(written, QVRelationTextForms::StoredFormat), stored);
             const qsizetype length = mColumnRelationText->displayedText().size();
@@ -379,6 +421,68 @@ bool QVEditor_Task_Column_Facette_Formule::applyRelationAction(bool forced)
     }
     core->commitUseColumnRelation(location, relation);
     return true;
+}
+
+std::optional<quint32>
+QVEditor_Task_Column_Facette_Formule::typeGivenByFunction(const QVExpression_Error &error,
+                                                          const QString &written, const QVColumn &column)
+{
+    // A function whose result is not of the column's type: the error names
+    // it at its place in the formula.
+    const QString key = error.errorKey();
+    if (!key.startsWith(QVExpression_Compiler::kErrFunctionNotNumber) &&
+        !key.startsWith(QVExpression_Compiler::kErrFunctionNotText) &&
+        !key.startsWith(QVExpression_Compiler::kErrFunctionNotDate))
+        return std::nullopt;
+    const Range range = error.errorRange();
+    if (range.location < 0 || range.length <= 0 || range.location + range.length > written.size())
+        return std::nullopt;
+    const QVFunctions::Entry *entry =
+        QVFunctions::sharedManager().findFunction(QStringView(written).mid(range.location, range.length));
+    if (!entry)
+        return std::nullopt;
+    std::optional<quint32> type;
+    switch (entry->returnType) {
+    case 2:
+        type = QVColumn::Number;
+        break;
+    case 3:
+        type = QVColumn::Text;
+        break;
+    case 4:
+        type = QVColumn::Date;
+        break;
+    default:
+        break;
+    }
+    // Only where the column's values go over to that type whole.
+    if (!type || *type == column.type() || !column.canChangeTypeWithoutLoss(*type, 100))
+        return std::nullopt;
+    return type;
+}
+
+QString QVEditor_Task_Column_Facette_Formule::typeTitle(quint32 type)
+{
+    return text(type == QVColumn::Number ? "Nombres" : type == QVColumn::Date ? "Dates" : "Texte");
+}
+
+void QVEditor_Task_Column_Facette_Formule::applyRelationWithColumnType(quint32 location, const QString &written,
+                                                                       quint32 type)
+{
+    QVListDocument *core = listDocument();
+    if (!core)
+        return;
+    // One step for the user: undone, the column is as it was.
+    QVUndoManager &undo = core->undoManager();
+    undo.beginUndoGrouping();
+    if (core->commitColumnType(location, type) && core->list().columnAtIndex(location)) {
+        // The pane reloads from the column meanwhile: the formula applied is
+        // the one the user wrote.
+        auto relation = std::make_shared<QVRelation>();
+        relation->setFormule(written);
+        core->commitUseColumnRelation(location, relation);
+    }
+    undo.endUndoGrouping();
 }
 
 void QVEditor_Task_Column_Facette_Formule::applyRelationErrorSheetDidEnd(int returnCode)

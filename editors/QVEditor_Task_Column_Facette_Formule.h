@@ -4,14 +4,15 @@
 // references as tokens; menus that insert a column or a function, and the
 // function selection window; apply and revert.
 //
-// Applying compiles the text: an error is reported in a sheet with the
-// faulty characters selected ("Ignorer" applies the formula in error
-// anyway); a good formula, or an empty one that removes the formula, goes to
-// the document's undoable formula command. A column that holds data is
-// locked until the user unlocks it, so that no formula replaces it by
-// accident. Leaving the pane (another pane, another tab, another editor)
-// with an unapplied change asks whether to apply it, holding the request
-// back until the answer.
+// Applying first binds the column references typed between brackets
+// ("[Montant]") to their columns, then compiles the text: an error is
+// reported in a sheet with the faulty characters selected ("Ignorer"
+// applies the formula in error anyway; a function whose result is not of
+// the column's type offers to give the column that type first); a good formula, or an empty one that removes
+// the formula, goes to the document's undoable formula command. A column that holds data is locked until the
+// user unlocks it, so that no formula replaces it by accident. Leaving the pane (another pane, another tab,
+// another editor) with an unapplied change asks whether to apply it, holding the request back until the
+// answer.
 //
 // The pane's typing undo lives in the text view; the document's undo only
 // ever sees applied formulas.
@@ -22,7 +23,11 @@
 
 #include <QPointer>
 
+#include <optional>
+
 class QLabel;
+class QVColumn;
+class QVExpression_Error;
 class QMenu;
 class QPushButton;
 class QStackedLayout;
@@ -38,6 +43,8 @@ public:
     // The height the pane's controls take under the text.
     static constexpr int kControlsHeight = 53;
     static constexpr QLatin1StringView kSheetTitle{"Quirel"};
+    // The answer of the warning's button that changes the column's type.
+    static constexpr int kChangeTypeReturn = 2;
 
     QVEditor_Task_Column_Facette_Formule();
     ~QVEditor_Task_Column_Facette_Formule() override;
@@ -84,6 +91,8 @@ public:
     // empty while the text is shown.
     QString shownMessage() const;
     qint32 columnRelationType() const { return mColumnRelationType; }
+    // What the state picture beside the buttons says; empty while none shows.
+    QString formulaStateToolTip() const;
 
 private:
     void buildView();
@@ -93,9 +102,17 @@ private:
     void showText();
     void setControlsEnabled(bool enabled);
     void refreshUIItemColumnRelationButtons();
+    void showFormulaState();
     void buildColumnsMenu();
     void buildFunctionsMenu();
     void applyRelationErrorSheetDidEnd(int returnCode);
+    // The type of the function's result that the column lacks, when the
+    // error says so and the column's values go over to it whole.
+    static std::optional<quint32> typeGivenByFunction(const QVExpression_Error &error, const QString &written,
+                                                      const QVColumn &column);
+    static QString typeTitle(quint32 type);
+    // The column takes the type, then the formula written, as one step.
+    void applyRelationWithColumnType(quint32 location, const QString &written, quint32 type);
     void shouldReleaseSheetDidDismiss(int returnCode);
     bool holdForAnswer(std::function<void()> resume);
 
@@ -112,6 +129,7 @@ private:
     QToolButton *mFunctionSelectionButton = nullptr;
     QToolButton *mLockButton = nullptr;
     QLabel *mLockText = nullptr;
+    QLabel *mStateView = nullptr;
     qint32 mColumnRelationType = 0;
     bool mAsking = false;
 };

@@ -17,6 +17,7 @@
 #include "window/QVDocument.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -70,7 +71,8 @@ QString summaryBound(const QVList &list, const QString &identifier, quint32 type
         if (auto *numbers = dynamic_cast<const QVNumberFormatter *>(formatter.get()))
             if (numbers->type() & 0x40000)
                 return typed.toString();
-        return QString::number(value, 'g', 15);
+        // In the running language's figures, as the user typed it.
+        return QLocale().toString(value, 'g', 15);
     }
     if (type == QVColumn::Date) {
         if (converted.canConvert<QV_DateSearch>() &&

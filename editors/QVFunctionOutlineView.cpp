@@ -4,6 +4,7 @@
 #include "formula/QVFunctions.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
+#include "table/QVTableViewSeparatorCell.h"
 #include "values/QVTextFolding.h"
 
 #include <QHeaderView>
@@ -24,6 +25,16 @@ QStringList QVFunctionOutlineView::filteredFunctionNames(const QVariantList &fam
                                                          quint32 searchMode, const QString &searchText)
 {
     QStringList names;
+    for (const QStringList &group : filteredFunctionGroups(families, familyType, searchMode, searchText))
+        names += group;
+    return names;
+}
+
+QList<QStringList> QVFunctionOutlineView::filteredFunctionGroups(const QVariantList &families,
+                                                                 quint32 familyType, quint32 searchMode,
+                                                                 const QString &searchText)
+{
+    QList<QStringList> groups;
     const QString text = QVStringAdditions::trimBlanks(searchText);
     const QStringList words = text.isEmpty() ? QStringList() : QVStringAdditions::wordArray(text);
     const auto begins = [](const QString &in, const QString &word) {
@@ -37,6 +48,7 @@ QStringList QVFunctionOutlineView::filteredFunctionNames(const QVariantList &fam
         if (familyName.isEmpty() || code == 0 || (familyType != 0 && code != familyType) ||
             functions.isEmpty())
             continue;
+        QStringList names;
         for (const QVariant &entry : functions) {
             const QVariantMap function = entry.toMap();
             const QString name = function.value(QString(QVFunctions::kFunctionNameKey)).toString();
@@ -68,8 +80,10 @@ QStringList QVFunctionOutlineView::filteredFunctionNames(const QVariantList &fam
             if (function.value(QString(QVFunctions::kFunctionCodeKey)).toUInt() != 0)
                 names.append(name);
         }
+        if (!names.isEmpty())
+            groups.append(names);
     }
-    return names;
+    return groups;
 }
 
 QVFunctionOutlineView::QVFunctionOutlineView(QWidget *parent)
@@ -77,6 +91,12 @@ QVFunctionOutlineView::QVFunctionOutlineView(QWidget *parent)
 {
     setObjectName(QStringLiteral("QVFunctionOutlineView"));
     setModel(mModel);
+    setItemDelegate(new QVTableViewSeparatorDelegate(
+        [this](const QModelIndex &index) {
+            const QVFunctionOutlineViewItem *item = itemAtIndex(index.row());
+            return item && item->itemType() == QVFunctionOutlineViewItem::kSeparatorType;
+        },
+        this));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -101,8 +121,16 @@ void QVFunctionOutlineView::loadDataSourceWithFamilyInSearchModeInSearchString(c
 {
     mIgnoreSelectionDidChange = true;
     mModel->removeRows(0, mModel->rowCount());
-    for (const QString &name : filteredFunctionNames(families, familyType, searchMode, searchText))
-        mModel->appendRow(new QVFunctionOutlineViewItem(QVFunctionOutlineViewItem::kFunctionType, name));
+    // Every family at once shows each family's functions apart, a separator
+    // row between two families.
+    const QList<QStringList> groups = filteredFunctionGroups(families, familyType, searchMode, searchText);
+    for (const QStringList &group : groups) {
+        if (mModel->rowCount() > 0)
+            mModel->appendRow(
+                new QVFunctionOutlineViewItem(QVFunctionOutlineViewItem::kSeparatorType, QString()));
+        for (const QString &name : group)
+            mModel->appendRow(new QVFunctionOutlineViewItem(QVFunctionOutlineViewItem::kFunctionType, name));
+    }
     sortDataSource(false);
     mIgnoreSelectionDidChange = false;
     if (mModel->rowCount() == 0) {
@@ -127,10 +155,19 @@ void QVFunctionOutlineView::sortDataSource(bool keepSelection)
     QList<QList<QStandardItem *>> rows;
     while (mModel->rowCount() > 0)
         rows.append(mModel->takeRow(0));
-    std::stable_sort(rows.begin(), rows.end(), [this](const auto &a, const auto &b) {
-        const int order = a.first()->text().compare(b.first()->text(), Qt::CaseInsensitive);
-        return mSortOrder == 1 ? order > 0 : order < 0;
-    });
+    // Each run of functions between two separators is sorted on its own.
+    const auto isSeparator = [](const QList<QStandardItem *> &row) {
+        return static_cast<QVFunctionOutlineViewItem *>(row.first())->itemType() ==
+               QVFunctionOutlineViewItem::kSeparatorType;
+    };
+    for (auto first = rows.begin(); first != rows.end();) {
+        const auto last = std::find_if(first, rows.end(), isSeparator);
+        std::stable_sort(first, last, [this](const auto &a, const auto &b) {
+            const int order = a.first()->text().compare(b.first()->text(), Qt::CaseInsensitive);
+            return mSortOrder == 1 ? order > 0 : order < 0;
+        });
+        first = last == rows.end() ? last : last + 1;
+    }
     for (const auto &row : rows)
         mModel->appendRow(row);
     header()->setSortIndicator(0, mSortOrder == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -165,7 +202,8 @@ QStringList QVFunctionOutlineView::names() const
 {
     QStringList result;
     for (int row = 0; row < mModel->rowCount(); ++row)
-        result.append(itemAtIndex(row)->name());
+        if (itemAtIndex(row)->itemType() != QVFunctionOutlineViewItem::kSeparatorType)
+            result.append(itemAtIndex(row)->name());
     return result;
 }
 

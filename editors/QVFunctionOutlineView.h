@@ -1,7 +1,9 @@
 #pragma once
 // The functions of the selected family in the function selection window,
 // filtered by the words of the search field, sorted by name (a click on the
-// header flips the order, the selection staying). Selecting a function is
+// header flips the order, the selection staying). With every family the
+// functions of each family stand together, sorted, a separator row between
+// two families. Selecting a function is
 // remembered under "Function Selector Function Name"; a double click or
 // Return chooses it; the left arrow moves the focus to the families.
 //
@@ -18,6 +20,8 @@ class QVFunctionOutlineViewItem : public QStandardItem
 {
 public:
     static constexpr quint32 kFunctionType = 4096;
+    // A separator row: a line between two families, never selected.
+    static constexpr quint32 kSeparatorType = 0;
     QVFunctionOutlineViewItem(quint32 type, const QString &title);
     quint32 itemType() const { return mType; }
     QString name() const { return text(); }
@@ -43,6 +47,9 @@ public:
     // ignored.
     static QStringList filteredFunctionNames(const QVariantList &families, quint32 familyType,
                                              quint32 searchMode, const QString &searchText);
+    // The same, one list per family that keeps a function.
+    static QList<QStringList> filteredFunctionGroups(const QVariantList &families, quint32 familyType,
+                                                     quint32 searchMode, const QString &searchText);
 
     explicit QVFunctionOutlineView(QWidget *parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "platform/QVBundle.h"
 #include "services/QVReportMAIL.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +38,12 @@ QVCommentPanel::QVCommentPanel()
     layout->addWidget(mCommentTextView, 1);
     buildWindow(text("QVSendComment_Window_Title"), top);
     mWindow->setObjectName(QStringLiteral("QVCommentPanel"));
+    // Annuler closes the panel without sending, as Escape does.
+    mCancelButton = new QPushButton(text("Annuler"));
+    mCancelButton->setObjectName(QStringLiteral("cancelButton"));
+    mCancelButton->setAutoDefault(false);
+    buttonRow()->insertWidget(buttonRow()->indexOf(mSaveButton), mCancelButton);
+    connect(mCancelButton, &QPushButton::clicked, this, &QVCommentPanel::cancelAction);
     mWindow->resize(520, 420);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The window in which the user writes a comment to the maker; Send hands it
-// to the mail program (QVReportMAIL). One for the whole run.
+// to the mail program (QVReportMAIL), Annuler and Escape close it unsent.
+// One for the whole run.
 
 #include "services/QVReportPanel.h"
 
@@ -17,10 +18,15 @@ public slots:
     // its text.
     void showCommentPanel();
 
+    QPushButton *cancelButton() const { return mCancelButton; }
+
 protected:
     std::optional<QString> send() override;
     void didSend(bool handedOver) override;
     const char *closeTitleKey() const override { return "QVSendComment_Button_Title_Close"; }
     QString saveFileName() const override;
     QByteArray savedContents() const override;
+
+private:
+    QPushButton *mCancelButton = nullptr;
 };

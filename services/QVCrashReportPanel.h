@@ -43,6 +43,8 @@ public slots:
     void neverShowWindowButtonAction();
 
 protected:
+    // Escape: as Later.
+    void cancelAction() override { laterButtonAction(); }
     std::optional<QString> send() override;
     void willSend() override;
     void didSend(bool handedOver) override;

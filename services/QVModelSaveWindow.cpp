@@ -9,6 +9,7 @@
 #include "services/QVPersonalModels.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowAdditions.h"
 #include "values/gui/QVWindowSheetPresenter.h"
 
 #include <QCheckBox>
@@ -40,6 +41,13 @@ QLabel *modelSaveErrorLabel()
     small.setPointSizeF(small.pointSizeF() * 0.92);
     label->setFont(small);
     return label;
+}
+
+// A refusal wraps within the sheet, which grows to show all of its lines.
+void showError(QLabel *label, const QString &message)
+{
+    label->setText(message);
+    QVWindowAdditions::growToFitContents(label->window());
 }
 
 QString modelSavePersonalFolder(QVError *error = nullptr)
@@ -173,19 +181,19 @@ void QVModelSaveWindow::validateModelSaveButton()
     QVError error;
     const QString folder = modelSavePersonalFolder(&error);
     if (folder.isEmpty()) {
-        mModelErrorTextField->setText(error.localizedDescription());
+        showError(mModelErrorTextField, error.localizedDescription());
         mModelSaveButton->setEnabled(false);
         return;
     }
     const QString path = modelPath(folder, chosenFamily(), name);
     if (path.isEmpty()) {
-        mModelErrorTextField->setText(text("QVModelSave_Invalid_Name"));
+        showError(mModelErrorTextField, text("QVModelSave_Invalid_Name"));
         mModelSaveButton->setText(text("Enregistrer"));
         mModelSaveButton->setEnabled(false);
         return;
     }
     if (QFileInfo::exists(path)) {
-        mModelErrorTextField->setText(text("Ce modele existe deja."));
+        showError(mModelErrorTextField, text("Ce modele existe deja."));
         mModelSaveButton->setText(text("Remplacer"));
     } else {
         mModelErrorTextField->clear();
@@ -268,10 +276,10 @@ void QVModelSaveWindow::showCreateFolderWindow()
                 mFolderErrorTextField->clear();
                 mFolderCreateButton->setEnabled(false);
             } else if (!QVFileManager::isValidFamilyName(name)) {
-                mFolderErrorTextField->setText(text("QVModelSave_Invalid_Name"));
+                showError(mFolderErrorTextField, text("QVModelSave_Invalid_Name"));
                 mFolderCreateButton->setEnabled(false);
             } else if (families && families->contains(name)) {
-                mFolderErrorTextField->setText(text("Ce dossier existe deja."));
+                showError(mFolderErrorTextField, text("Ce dossier existe deja."));
                 mFolderCreateButton->setEnabled(false);
             } else {
                 mFolderErrorTextField->clear();
@@ -302,8 +310,8 @@ void QVModelSaveWindow::createModelFamily(const QString &typed)
     QVError error;
     if (!QVFileManager::sharedManager().personalModelCreateFamily(name, &error)) {
         modelUpdateFolderPopUpButton(chosenFamily());
-        mModelErrorTextField->setText(error.isNull() ? text("QVModelSave_Invalid_Name")
-                                                     : error.localizedDescription());
+        showError(mModelErrorTextField,
+                  error.isNull() ? text("QVModelSave_Invalid_Name") : error.localizedDescription());
         return;
     }
     modelUpdateFolderPopUpButton(name);

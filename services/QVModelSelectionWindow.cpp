@@ -1,5 +1,7 @@
 #include "services/QVModelSelectionWindow.h"
 
+#include "app/QVDocumentController.h"
+#include "app/QV_Help_Button.h"
 #include "controls/QVSplitView.h"
 #include "controls/QVTabView.h"
 #include "controls/QVTextViewHTML.h"
@@ -15,6 +17,7 @@
 #include "table/QVListTableLayout.h"
 #include "table/QVTablePair.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowAdditions.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentDataSource.h"
 
@@ -103,6 +106,7 @@ QVModelSelectionWindow::QVModelSelectionWindow(QWidget *parent) : QDialog(parent
     layout->addWidget(mErrorLabel);
 
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(new QV_Help_Button(QString::fromUtf8(kHelpCommand)));
     mImportModelDataButton = new QCheckBox(text("QVModelSelection_Import_Data"));
     mImportModelDataButton->setObjectName(QStringLiteral("importModelData"));
     buttons->addWidget(mImportModelDataButton);
@@ -181,6 +185,8 @@ void QVModelSelectionWindow::showError(const QString &message)
 {
     mErrorLabel->setText(message);
     mErrorLabel->setVisible(!message.isEmpty());
+    if (!message.isEmpty())
+        QVWindowAdditions::growToFitContents(this);
 }
 
 void QVModelSelectionWindow::showModel(const QVModelPtr &model)
@@ -272,8 +278,13 @@ void QVModelSelectionWindow::sheetDidEnd(int code)
             mDocument->listDocument().adoptModelList(std::move(mChosenList),
                                                      mImportModelDataButton->isChecked());
     } else {
-        if (mDocument)
-            mDocument->performClose();
+        // The new document goes, unless it is the program's only window: the
+        // program then goes on with the empty list rather than end.
+        if (mDocument) {
+            const QVDocumentController *controller = mDocument->documentController();
+            if (!controller || controller->documents().size() > 1)
+                mDocument->performClose();
+        }
         if (mDelegate)
             mDelegate->qvModelSelectionWindowCanceled();
     }

@@ -40,6 +40,8 @@ public:
     static constexpr const char *kSplitHorizontalKey = "QVModelSelectionWindow - QVSplitView - Horizontal";
     // The rows of sample text a preview of a template without rows shows.
     static constexpr int kSampleRows = 10;
+    // Its help button looks for the templates in the help.
+    static constexpr const char *kHelpCommand = "Aide Quirel:%modèle";
 
     // A sheet on the document's window; the document takes the chosen
     // template's list, or closes on Cancel.

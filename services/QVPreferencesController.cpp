@@ -1,5 +1,6 @@
 #include "services/QVPreferencesController.h"
 
+#include "app/QV_Help_Button.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUserDefaults.h"
@@ -15,6 +16,7 @@
 #include "services/QVPreferencePaneReliefs.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowAdditions.h"
 #include "values/gui/QVWindowSheetPresenter.h"
 #include "window/QVUndoActions.h"
 
@@ -247,6 +249,11 @@ void QVPreferencesController::createPrefsToolbar()
         connect(item, &QAction::triggered, this, [this, name] { prefsToolbarItemClicked(name); });
         mPrefsToolbarItems[name] = item;
     }
+    // The help on the preferences at the far end.
+    auto *spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    mPrefsToolbar->addWidget(spacer);
+    mPrefsToolbar->addWidget(new QV_Help_Button(QString::fromLatin1(kHelpCommand)));
     if (mPrefsToolbarItems.size() > 1 || mAlwaysShowsToolbar)
         mPrefsWindow->addToolBar(Qt::TopToolBarArea, mPrefsToolbar);
     else
@@ -315,6 +322,8 @@ void QVPreferencesController::createPreferencesWindowAndDisplay(bool display)
     mPrefsWindow->setWindowTitle(text("QVPreferences_Window_Title") + QStringLiteral("[*]"));
     mPrefsWindow->setUnifiedTitleAndToolBarOnMac(false);
     mPrefsWindow->resize(350, 200);
+    // Escape closes it as its close box does: the pane shown may refuse.
+    QVWindowAdditions::closeOnEscape(mPrefsWindow.get());
     buildMenus();
     createPrefsToolbar();
 

@@ -35,6 +35,8 @@ class QVPreferencesController : public QObject
 {
     Q_OBJECT
 public:
+    // Where its help button opens the help.
+    static constexpr const char *kHelpCommand = "Aide Quirel:#services";
     // The ranks of the panes, in toolbar order.
     enum PaneRank : int
     {

@@ -4,6 +4,7 @@
 #include "services/QVNotesBrowser.h"
 #include "services/QVWindowPlacement.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowAdditions.h"
 #include "values/gui/QVWindowSheetPresenter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -48,6 +49,7 @@ QVReleaseNotesWindow::QVReleaseNotesWindow()
     file->addSeparator();
     QAction *close = file->addAction(text("Fermer"), mWindow.get(), &QWidget::close);
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    QVWindowAdditions::closeOnEscape(mWindow.get());
     mWindow->resize(720, 640);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/QVUserDefaults.h"
 #include "services/QVWindowPlacement.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "values/gui/QVWindowAdditions.h"
 #include "values/gui/QVWindowSheetPresenter.h"
 
 #include <QApplication>
@@ -73,6 +74,12 @@ void QVReportPanel::buildWindow(const QString &title, QWidget *top)
     connect(mSendButton, &QPushButton::clicked, this, &QVReportPanel::sendButtonAction);
     connect(mSaveButton, &QPushButton::clicked, this, &QVReportPanel::saveButtonAction);
     connect(mCommentTextView, &QPlainTextEdit::textChanged, this, &QVReportPanel::refreshUI);
+    QVWindowAdditions::closeOnEscape(mWindow.get(), [this] { cancelAction(); });
+}
+
+void QVReportPanel::cancelAction()
+{
+    mWindow->close();
 }
 
 void QVReportPanel::setSheetPresenter(QVSheetPresenter *presenter)

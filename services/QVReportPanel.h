@@ -55,6 +55,9 @@ protected:
     void bringToFront(QWidget *focus);
     void resetForOpening(const char *sendTitleKey, const char *defaultCommentKey);
 
+    // Escape: the window closes; a panel may do more.
+    virtual void cancelAction();
+
     // What each panel does with the text.
     virtual std::optional<QString> send() = 0;
     virtual void didSend(bool handedOver) = 0;

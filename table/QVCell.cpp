@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 
 #include <cmath>
@@ -17,7 +18,9 @@ QString QVCell::stringForValue(const QVariant &value) const
         return mFormatter->stringForObjectValue(value);
     if (value.typeId() == QMetaType::Double) {
         const double number = value.toDouble();
-        return std::isnan(number) ? QString() : QString::number(number);
+        // A number without a format, in the running language's figures.
+        return std::isnan(number) ? QString()
+                                  : QLocale().toString(number, 'g', QLocale::FloatingPointShortest);
     }
     return value.toString();
 }

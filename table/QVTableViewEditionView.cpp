@@ -11,21 +11,44 @@
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditingDelegate.h"
 #include "values/QVTextFormatter.h"
+#include "values/gui/QVTimers.h"
+#include "values/gui/QV_IconServer.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
+#include <QTimer>
+
+#include <QAction>
+#include <QIcon>
+#include <QPixmap>
 
 #include <algorithm>
+#include <limits>
 
 using Command = QVTableViewEditingDelegate::Command;
 
 namespace {
 
 constexpr int kBorder = 3;
+
+// The completion list: its own keys are handed to it by the field, and
+// stop there (the keys a list view leaves to its parents would reach the
+// window's shortcuts).
+class CompletionListView : public QListView
+{
+public:
+    using QListView::QListView;
+    void listKeyDown(QKeyEvent *event)
+    {
+        keyPressEvent(event);
+        event->accept();
+    }
+};
 const QColor kDefaultFrameColor(60, 120, 216);
 
 } // namespace
@@ -73,6 +96,18 @@ QVTableViewEditionView::QVTableViewEditionView(QVTableView &table, qint32 row, q
     connect(mEditionText, &QLineEdit::textEdited, this, &QVTableViewEditionView::textWasEdited);
     connect(mEditionText, &QLineEdit::textChanged, this, [this] { adjustSize(); });
     mPanel->setMinimumSize(0, 0);
+    // With data-entry assistance an arrow at the right of the field shows
+    // every text of the column.
+    if (mTextColumn && completionIndex()) {
+        const QImage arrow = QV_IconServer::imageWithNameForObject(QStringLiteral("i_arrwDwn"));
+        mShowAllAction =
+            mEditionText->addAction(QIcon(QPixmap::fromImage(arrow)), QLineEdit::TrailingPosition);
+        mShowAllAction->setObjectName(QStringLiteral("QVCompletionShowAll"));
+        connect(mShowAllAction, &QAction::triggered, this, [this] {
+            showEveryText();
+            mEditionText->setFocus(Qt::OtherFocusReason);
+        });
+    }
 }
 
 QVTableViewEditionView::~QVTableViewEditionView()
@@ -180,6 +215,7 @@ void QVTableViewEditionView::clear()
 {
     mEditionText->clear();
     mPreviousText.clear();
+    mLines.clear();
     hideCompletionList();
 }
 
@@ -206,18 +242,47 @@ void QVTableViewEditionView::adjustSize()
 
 bool QVTableViewEditionView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != mEditionText || event->type() != QEvent::KeyPress)
+    // The list belongs where it opened: it closes when the window moves,
+    // changes size, loses the focus or shows a sheet (the base class
+    // watches the window for its activation).
+    if (mCompletionPanel && mPanel && watched == mPanel->parentWidget()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowBlocked:
+        case QEvent::Hide:
+            hideCompletionList();
+            break;
+        default:
+            break;
+        }
+    }
+    if (watched != mEditionText)
+        return QVTableViewEditor::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The keys the list answers are the field's while it has a list to
+        // answer them, whatever the menus make of them.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool listKey = key->matches(QKeySequence::MoveToStartOfDocument) ||
+                             key->matches(QKeySequence::MoveToEndOfDocument) ||
+                             key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
+                             (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier);
+        if (listKey && completionIndex()) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
         return QVTableViewEditor::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    if (mCompletionList && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down))
-        return walkCompletionList(key->key() == Qt::Key_Up ? -1 : 1);
-    if (key->key() == Qt::Key_Escape && mCompletionList) {
-        hideCompletionList();
+    if (completionIndex() && completionKey(key))
         return true;
-    }
     const int command = commandOfKey(*key);
     if (command < 0) {
-        mDeleting = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+        mDeleting = !mEditionText->text().isEmpty() &&
+                    (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete);
         return false;
     }
     // The arrows left and right move in the text until they reach its ends.
@@ -233,76 +298,240 @@ bool QVTableViewEditionView::eventFilter(QObject *watched, QEvent *event)
 
 // ---- completion
 
+const QVCompletionIndex *QVTableViewEditionView::completionIndex() const
+{
+    QVTableViewEditingDelegate *owner = delegate();
+    return owner ? owner->tableViewCompletionIndex(mTable, mColumn) : nullptr;
+}
+
+bool QVTableViewEditionView::completionKey(QKeyEvent *key)
+{
+    mDeleting = false;
+    const bool shown = mCompletionList != nullptr;
+    const int row = completionRow();
+    if (key->matches(QKeySequence::MoveToStartOfDocument)) {
+        // The start of the text, without the list.
+        hideCompletionList();
+        return false;
+    }
+    const bool everyText = key->matches(QKeySequence::MoveToEndOfDocument) ||
+                           (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier);
+    if (everyText && !shown) {
+        showEveryText();
+        return true;
+    }
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        if (!shown)
+            return false;
+        hideCompletionList();
+        return true;
+    case Qt::Key_Return:
+        // The first Return closes the list; the edit goes on.
+        if (!shown)
+            return false;
+        hideCompletionList();
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // The list's own paging and jumps, while it is shown; Home and End
+        // alone stay the field's.
+        if (!shown || ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+                       !(key->modifiers() & Qt::ControlModifier)))
+            return false;
+        static_cast<CompletionListView *>(mCompletionList)->listKeyDown(key);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (!shown || mLines.isEmpty())
+            return false;
+        return walkCompletionList(key->key() == Qt::Key_Up ? -1 : 1);
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+        // A chosen text is taken, and the edit moves on with it.
+        if (!shown || row < 0 || key->modifiers() != Qt::NoModifier)
+            return false;
+        hideCompletionList();
+        doCommand(int(key->key() == Qt::Key_Right ? Command::InsertTab : Command::InsertBacktab),
+                  Qt::NoModifier);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void QVTableViewEditionView::textWasEdited(const QString &text)
 {
     // The field's signal and the first key may both report the same edit.
-    if (text == mPreviousText)
+    if (text == mPreviousText || mCompleting)
         return;
-    // Typing completes; a deletion shows the list without completing.
+    // Typing completes; a deletion lists without completing.
     const bool typed = !mDeleting;
     mDeleting = false;
     mPreviousText = text;
     refreshCompletion(typed);
 }
 
-void QVTableViewEditionView::refreshCompletion(bool typed)
+void QVTableViewEditionView::refreshCompletion(bool typed, bool allowEmpty)
 {
-    QVTableViewEditingDelegate *owner = delegate();
-    const QVCompletionIndex *index = owner ? owner->tableViewCompletionIndex(mTable, mColumn) : nullptr;
+    const QVCompletionIndex *index = completionIndex();
     if (!index)
         return;
     mRadicalText = mEditionText->text();
-    const QStringList texts = index->textsWithPrefix(mRadicalText, kCompletionRows * 4);
-    if (texts.isEmpty()) {
+    mLines = index->textsWithPrefix(mRadicalText, std::numeric_limits<qsizetype>::max(), allowEmpty);
+    startCompletionTimer();
+    if (!typed || mLines.isEmpty() || mRadicalText.isEmpty() || mEditionText->hasSelectedText() ||
+        mEditionText->cursorPosition() != mRadicalText.size())
+        return;
+    // The first text, in the list's order, that begins with what was typed,
+    // case counting.
+    const auto found = std::find_if(mLines.cbegin(), mLines.cend(), [this](const QString &line) {
+        return line.startsWith(mRadicalText, Qt::CaseSensitive);
+    });
+    if (found == mLines.cend())
+        return;
+    const int row = int(found - mLines.cbegin());
+    if (mCompletionList) {
+        mCompleting = true;
+        mCompletionList->setCurrentIndex(mCompletionModel->index(row));
+        mCompleting = false;
+    } else {
+        mPendingRow = row;
+    }
+    completeWithString(*found);
+}
+
+void QVTableViewEditionView::completeWithString(const QString &text)
+{
+    mCompleting = true;
+    mEditionText->setText(text);
+    mPreviousText = text;
+    // The added part stays selected, so that the next key replaces it.
+    const int typed = int(std::min(mRadicalText.size(), text.size()));
+    mEditionText->setSelection(int(text.size()), typed - int(text.size()));
+    mCompleting = false;
+}
+
+void QVTableViewEditionView::startCompletionTimer()
+{
+    if (mCompletionTimer)
+        mCompletionTimer->stop();
+    if (mLines.isEmpty()) {
         hideCompletionList();
         return;
     }
-    showCompletionList(texts);
-    if (!typed || mEditionText->hasSelectedText() || mEditionText->cursorPosition() != mRadicalText.size())
+    if (mCompletionList) {
+        showCompletionList();
         return;
-    const QString completed = index->completionOfPrefix(mRadicalText);
-    if (completed.size() <= mRadicalText.size())
-        return;
-    mEditionText->setText(completed);
-    mPreviousText = completed;
-    // The added part stays selected, so that the next key replaces it.
-    mEditionText->setSelection(int(completed.size()), int(mRadicalText.size() - completed.size()));
-    mCompletionList->setCurrentRow(int(texts.indexOf(completed)));
+    }
+    mPendingRow = -1;
+    mCompletionTimer = QVTimerFactory::current().createTimer(false, [this] { showCompletionList(); });
+    mCompletionTimer->start(kCompletionDelay);
 }
 
-QListWidget *QVTableViewEditionView::completionList() const
+bool QVTableViewEditionView::isCompletionPending() const
+{
+    return mCompletionTimer && mCompletionTimer->isActive();
+}
+
+void QVTableViewEditionView::showEveryText()
+{
+    const QVCompletionIndex *index = completionIndex();
+    if (!index)
+        return;
+    // Only what the user typed narrows the list: the selected end of the
+    // text (the part a completion added, or the whole value the editor
+    // opened with) is what the next key replaces, not a choice made.
+    const QString text = mEditionText->text();
+    const bool endSelected = mEditionText->hasSelectedText() && mEditionText->selectionEnd() == text.size();
+    mRadicalText = endSelected ? text.left(mEditionText->selectionStart()) : text;
+    mLines = index->textsWithPrefix(mRadicalText, std::numeric_limits<qsizetype>::max(), true);
+    if (mLines.isEmpty()) {
+        hideCompletionList();
+        return;
+    }
+    // The text in the field shows chosen in the list.
+    mPendingRow = int(mLines.indexOf(text));
+    showCompletionList();
+}
+
+QListView *QVTableViewEditionView::completionList() const
 {
     return mCompletionList;
 }
 
-void QVTableViewEditionView::showCompletionList(const QStringList &texts)
+int QVTableViewEditionView::completionRow() const
 {
+    if (!mCompletionList)
+        return -1;
+    const QModelIndexList rows = mCompletionList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void QVTableViewEditionView::showCompletionList()
+{
+    if (mCompletionTimer)
+        mCompletionTimer->stop();
+    if (!mPanel || mLines.isEmpty())
+        return;
     if (!mCompletionPanel) {
         mCompletionPanel = new QV_Panel(mPanel->parentWidget());
         mCompletionPanel->setObjectName(QStringLiteral("QVCompletionPanel"));
         mCompletionPanel->setHasShadow(true);
-        mCompletionList = new QListWidget;
+        mCompletionList = new CompletionListView;
         mCompletionList->setObjectName(QStringLiteral("QVCompletionList"));
+        // The field keeps the keyboard: the list only shows and is clicked.
         mCompletionList->setFocusPolicy(Qt::NoFocus);
         mCompletionList->setUniformItemSizes(true);
+        mCompletionList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        mCompletionList->setSelectionMode(QAbstractItemView::SingleSelection);
         mCompletionList->setFont(mEditionText->font());
+        mCompletionModel = new QStringListModel(mCompletionList);
+        mCompletionList->setModel(mCompletionModel);
         mCompletionPanel->setContentView(mCompletionList);
-        connect(mCompletionList, &QListWidget::itemClicked, this,
-                [this](QListWidgetItem *item) { chooseCompletion(mCompletionList->row(item)); });
+        connect(mCompletionList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex &current) { completionRowDidChange(current.row()); });
+        connect(mCompletionList, &QListView::clicked, this,
+                [this](const QModelIndex &index) { completionRowDidChange(index.row()); });
+        // A double click takes the text and closes the list.
+        connect(mCompletionList, &QListView::doubleClicked, this,
+                [this] { QTimer::singleShot(0, this, [this] { hideCompletionList(); }); });
     }
-    mCompletionList->clear();
-    mCompletionList->addItems(texts);
-    const int rows = int(std::min<qsizetype>(texts.size(), kCompletionRows));
-    const int height = rows * mCompletionList->sizeHintForRow(0) + 2 * mCompletionList->frameWidth();
+    const QString current = completionRow() >= 0
+                                ? mCompletionModel->data(mCompletionModel->index(completionRow())).toString()
+                                : QString();
+    mCompleting = true;
+    mCompletionModel->setStringList(mLines);
+    mCompletionList->clearSelection();
+    int row = mPendingRow;
+    mPendingRow = -1;
+    if (row < 0 && !current.isEmpty() && mEditionText->text() == current)
+        row = int(mLines.indexOf(current));
+    // The text typed that is a text of the list shows it chosen.
+    if (row < 0 && !mEditionText->text().isEmpty() && mLines.first() == mEditionText->text())
+        row = 0;
+    if (row >= 0) {
+        mCompletionList->setCurrentIndex(mCompletionModel->index(row));
+        mCompletionList->scrollTo(mCompletionModel->index(row));
+    }
+    mCompleting = false;
+    const int rows = int(std::min<qsizetype>(mLines.size(), kCompletionRows));
+    const int height =
+        rows * std::max(1, mCompletionList->sizeHintForRow(0)) + 2 * mCompletionList->frameWidth();
     mCompletionPanel->followRect(mTable.viewport(), [this, height] {
         const QRect editor = panelRect(mExtraWidth);
-        return QRect(editor.left(), editor.bottom() + 1, std::max(editor.width(), 160), height);
+        return QRect(editor.left() - 2, editor.bottom() + 3, std::max(editor.width() + 16, 160), height);
     });
     mCompletionPanel->orderFront();
 }
 
 void QVTableViewEditionView::hideCompletionList()
 {
+    if (mCompletionTimer)
+        mCompletionTimer->stop();
+    mPendingRow = -1;
     if (!mCompletionPanel)
         return;
     // Gone from the screen at once; freed once the key that closed it is handled.
@@ -310,33 +539,31 @@ void QVTableViewEditionView::hideCompletionList()
     mCompletionPanel->deleteLater();
     mCompletionPanel = nullptr;
     mCompletionList = nullptr;
+    mCompletionModel = nullptr;
 }
 
-void QVTableViewEditionView::chooseCompletion(int row)
+void QVTableViewEditionView::completionRowDidChange(int row)
 {
-    if (!mCompletionList || row < 0 || row >= mCompletionList->count())
+    if (mCompleting || !mCompletionList)
         return;
-    mCompletionList->setCurrentRow(row);
-    const QString chosen = mCompletionList->item(row)->text();
-    mEditionText->setText(chosen);
-    mPreviousText = chosen;
-    if (chosen.startsWith(mRadicalText, Qt::CaseInsensitive))
-        mEditionText->setSelection(int(chosen.size()), int(mRadicalText.size() - chosen.size()));
-    else
-        mEditionText->selectAll();
+    // Only while the field's selection reaches the end of its text: a
+    // choice then replaces what completion added.
+    const int end = mEditionText->hasSelectedText()
+                        ? mEditionText->selectionStart() + int(mEditionText->selectedText().size())
+                        : mEditionText->cursorPosition();
+    if (end != mEditionText->text().size())
+        return;
+    completeWithString(row >= 0 && row < mLines.size() ? mLines.at(row) : mRadicalText);
 }
 
 bool QVTableViewEditionView::walkCompletionList(int step)
 {
-    const int count = mCompletionList->count();
-    int row = mCompletionList->currentRow() + step;
-    if (row < 0 || row >= count) {
-        // Walking off the list gives back the text as typed.
-        mCompletionList->setCurrentRow(-1);
-        mEditionText->setText(mRadicalText);
-        mPreviousText = mRadicalText;
-        return true;
-    }
-    chooseCompletion(row);
+    const int count = int(mLines.size());
+    const int row = completionRow();
+    // Round the list: past the last comes the first, before the first the last.
+    const int next = row < 0 ? (step > 0 ? 0 : count - 1) : (row + step + count) % count;
+    const QModelIndex index = mCompletionModel->index(next);
+    mCompletionList->setCurrentIndex(index);
+    mCompletionList->scrollTo(index);
     return true;
 }

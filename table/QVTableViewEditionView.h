@@ -11,29 +11,45 @@
 // column's format afterwards.
 //
 // With data-entry assistance the column's existing texts are offered: the
-// first text beginning with what was typed is completed in place, its added
-// part selected, and a floating list under the editor shows every text that
-// begins with it; the arrow keys walk the list while it is shown.
+// first text beginning with what was typed (case counting) is completed in
+// place, its added part selected, and 0.15 s after typing a floating list
+// under the editor shows every text that begins with it (case not counting,
+// accents counting), in order without regard to case. While the list is
+// shown the arrow keys walk it round and put the chosen text into the
+// field, the page keys and Ctrl+Home and Ctrl+End move in it, Return only
+// closes it and Escape too; Right or Left on a chosen text takes it and
+// moves to the next or the previous cell. Ctrl+End, Alt+Down or the arrow
+// button at the right of the field show every text of the column at once.
+// The list closes when the window moves, changes size, loses the focus or
+// shows a sheet.
 //
 // A column that checks spelling while typing has the misspelled words of
 // the field underlined.
 
 #include "table/QVTableViewEditor.h"
 
+#include <QStringList>
+
 #include <memory>
 
+class QAction;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class QStringListModel;
+class QVCompletionIndex;
 class QVFormatter;
 class QVHUDView;
 class QVSpellingHighlighter;
+class QVTimer;
 
 class QVTableViewEditionView : public QVTableViewEditor
 {
     Q_OBJECT
 public:
-    // The most texts the completion list shows at once.
-    static constexpr int kCompletionRows = 8;
+    // The texts the completion list shows at once; more scroll.
+    static constexpr int kCompletionRows = 10;
+    // The pause after typing before the list shows.
+    static constexpr int kCompletionDelay = 150; // ms
 
     QVTableViewEditionView(QVTableView &table, qint32 row, qint32 column);
     ~QVTableViewEditionView() override;
@@ -49,8 +65,19 @@ public:
     bool save(char16_t character) override;
     void adjustSize() override;
 
-    // The completion list while it is shown (null otherwise), for tests.
-    QListWidget *completionList() const;
+    // The completion list while it is shown (null otherwise), its texts and
+    // the chosen row (-1: none), for tests.
+    QListView *completionList() const;
+    QStringList completionTexts() const { return mLines; }
+    int completionRow() const;
+    bool isCompletionPending() const;
+    // The button that shows every text of the column; null without
+    // data-entry assistance.
+    QAction *showAllAction() const { return mShowAllAction; }
+    // Every text of the column that begins with what was typed, in the list
+    // at once (Ctrl+End, Alt+Down, the arrow button); the field's text
+    // shows chosen.
+    void showEveryText();
     QVHUDView &frameView() const { return *mView; }
     // The frame's colour while the window is not active.
     static QColor dimmedFrameColor();
@@ -64,12 +91,20 @@ protected:
     void restoreSelectedRange() override;
 
 private:
+    const QVCompletionIndex *completionIndex() const;
     void textWasEdited(const QString &text);
-    void refreshCompletion(bool typed);
-    void showCompletionList(const QStringList &texts);
+    // Rebuilds the list for the text typed so far; `typed` completes in
+    // place, `allowEmpty` lists every text when nothing is typed.
+    void refreshCompletion(bool typed, bool allowEmpty = false);
+    void completeWithString(const QString &text);
+    // Shows the list after the pause, or reloads it at once when shown.
+    void startCompletionTimer();
+    void showCompletionList();
     void hideCompletionList();
-    void chooseCompletion(int row);
+    void completionRowDidChange(int row);
     bool walkCompletionList(int step);
+    // The completion's own handling of a key; true when it took it.
+    bool completionKey(QKeyEvent *key);
 
     QVHUDView *mView;
     QLineEdit *mEditionText;
@@ -82,10 +117,17 @@ private:
     bool mTextColumn = true;
     int mOriginalWidth = 0;
     int mExtraWidth = 0;
-    // Completion: the text typed so far, and the list under the editor.
+    // Completion: the text typed so far, the texts that begin with it, and
+    // the list under the editor.
     QString mRadicalText;
     QString mPreviousText;
-    bool mDeleting = false; // the last key deleted text
+    QStringList mLines;
+    int mPendingRow = -1;     // the row to show chosen when the list comes
+    bool mDeleting = false;   // the last key deleted text
+    bool mCompleting = false; // the editor changes its own text
     QPointer<QV_Panel> mCompletionPanel;
-    QListWidget *mCompletionList = nullptr;
+    QListView *mCompletionList = nullptr;
+    QStringListModel *mCompletionModel = nullptr;
+    std::unique_ptr<QVTimer> mCompletionTimer;
+    QAction *mShowAllAction = nullptr;
 };

@@ -34,7 +34,8 @@ protected:
 };
 
 // Five stars, the first `score` of them filled; a click on a star sets the
-// score to it (a click on the only filled star clears it).
+// score to it (a click on the only filled star clears it), a click left of
+// the stars clears them and one right of them gives every star.
 class QVScoreIndicator : public QWidget
 {
 public:
@@ -77,7 +78,11 @@ protected:
         const qreal side = std::min<qreal>(height() - 2, width() / 5.0);
         const qreal left = (width() - 5 * side) / 2;
         const int star = int(std::floor((event->position().x() - left) / side)) + 1;
-        if (star >= 1 && star <= QVTableViewEditionViewScore::kMaximumScore)
+        if (star < 1)
+            setScore(0);
+        else if (star > QVTableViewEditionViewScore::kMaximumScore)
+            setScore(QVTableViewEditionViewScore::kMaximumScore);
+        else
             setScore(star == mScore && star == 1 ? 0 : star);
     }
 
@@ -185,7 +190,11 @@ QVTableViewEditionViewScore::QVTableViewEditionViewScore(QVTableView &table, qin
     mIndicator->setObjectName(QStringLiteral("QVTableViewEditionViewScoreLevelIndicator"));
     mIndicator->setScore(int(std::lround(currentValue(table, row, column).toDouble())));
     mIndicator->installEventFilter(this);
-    setContentView(framedView(mIndicator));
+    QWidget *view = framedView(mIndicator);
+    // The panel around the stars takes clicks too: left of them they clear
+    // the score, right of them they give every star.
+    view->installEventFilter(this);
+    setContentView(view);
 }
 
 QWidget *QVTableViewEditionViewScore::control() const
@@ -217,6 +226,16 @@ void QVTableViewEditionViewScore::keyDown(QKeyEvent *event)
 
 bool QVTableViewEditionViewScore::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == mIndicator->parentWidget() && event->type() == QEvent::MouseButtonPress) {
+        const qreal x = static_cast<QMouseEvent *>(event)->position().x();
+        const QRect stars = mIndicator->geometry();
+        if (x < stars.left())
+            setScore(0);
+        else if (x > stars.right())
+            setScore(kMaximumScore);
+        mIndicator->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
     if (watched != mIndicator || event->type() != QEvent::KeyPress)
         return QVTableViewEditor::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

@@ -1,7 +1,8 @@
 #pragma once
 // The floating editors of check-box and score cells: a white panel with a
 // black frame over the cell, holding a real check box or a row of five
-// stars. The value changes with the mouse and with digit keys ("0" and "1"
+// stars. The value changes with the mouse (a click left of the stars clears
+// them, one right of them gives every star) and with digit keys ("0" and "1"
 // for the box, "0" to "5" for the stars; the space bar toggles the box);
 // Enter ends the edit, Escape cancels it, and Tab, Backtab, Return and the
 // arrows end it and move the editing to the neighbouring cell. Both hand

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the SVG sources of the task editor's button pictures and of the
-preference panes' toolbar pictures into resources/Artwork/Bundle.
+"""Writes the SVG sources of the task editor's button pictures, of the
+preference panes' toolbar pictures, of the small state pictures of lists and
+fields and of the About box into resources/Artwork/Bundle.
 
 Most of these pictures come in families (three alignments, four numbered
 looks, three sort orders), each with a pressed or chosen variant ("_a"), so
@@ -301,6 +302,36 @@ def panes():
     pane("Formats", "Label page formats.", defs, body)
 
 
+# The small state pictures of the lists and fields: the arrow that opens a
+# list (and shows a sorted column), an alert and a check mark.
+def small_icons():
+    write("i_arrwDwn",
+          '<svg xmlns="http://www.w3.org/2000/svg" width="9" height="11" viewBox="0 0 9 11">\n'
+          '  <!-- Opens the list of values; a column sorted downwards. -->\n'
+          '  <path d="M1 4H8L4.5 8.5Z" fill="#3f5f9f"/>\n'
+          '</svg>\n')
+    defs = gradient("alert", "#ffd86b", "#f0a81c")
+    body = ('  <path d="M8 1.6L15 14.2H1Z" fill="url(#alert)" stroke="#a86c06" stroke-width="1" '
+            'stroke-linejoin="round"/>\n'
+            '  <path d="M8 5.6V10" stroke="#3d2a04" stroke-width="1.8" stroke-linecap="round"/>\n'
+            '  <circle cx="8" cy="12.2" r="1" fill="#3d2a04"/>\n')
+    write("i_alert", svg(16, body, "Something needs a look.", defs))
+    body = ('  <path d="M3 8.6L6.4 12L13 4.4" fill="none" stroke="#2f8f3a" stroke-width="2.4" '
+            'stroke-linecap="round" stroke-linejoin="round"/>\n')
+    write("i_checked", svg(16, body, "Chosen."))
+
+
+# The About box's picture: the program's icon at 64 points.
+def about_picture():
+    with open(os.path.join(HERE, os.pardir, "desktop", "quirel.svg"), encoding="utf-8") as f:
+        icon = f.read()
+    start = icon.index("<svg")
+    body = icon[icon.index(">", start) + 1:icon.rindex("</svg>")]
+    write("QVAbout",
+          '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 256 256">\n'
+          '  <!-- The About box: the program\'s icon. -->' + body + '</svg>\n')
+
+
 def main():
     if not os.path.isdir(OUT):
         sys.exit(f"no folder {OUT}")
@@ -311,6 +342,8 @@ def main():
     sort_orders()
     types()
     panes()
+    small_icons()
+    about_picture()
 
 
 if __name__ == "__main__":

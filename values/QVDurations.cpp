@@ -120,8 +120,15 @@ bool QVDurations::loadDurations()
     if (elements.isEmpty())
         return false;
     for (const QVariant &element : elements) {
+        // The built-in names in the running language's letters ("j" for
+        // the days in French) and decimal separator.
+        QVariantMap localized = element.toMap();
+        const QString name = localized.value(QVNumberFormatter::kDurationName).toString();
+        if (!name.isEmpty())
+            localized.insert(QVNumberFormatter::kDurationName,
+                             QVBundle::mainBundle().localizedStringForKeyValueTable(name, name, kNamesTable));
         auto formatter = std::make_shared<QVNumberFormatter>();
-        formatter->setFormat(durationFormatOfBundleElement(element.toMap()));
+        formatter->setFormat(durationFormatOfBundleElement(localized));
         mDurations.append(Entry{formatter, QVariantMap()});
     }
     mLoaded = true;

@@ -3,7 +3,8 @@
 // listed by number-format menus for duration columns. Kept in the user
 // default "QVDurations" as the keyed archive of an array of dictionaries
 // holding a duration formatter under "QVDurationFormatter"; while nothing is
-// saved there, the formats of the bundle's "QVDurations" property list apply.
+// saved there, the formats of the bundle's "QVDurations" property list apply,
+// named in the running language (string table "QVDurations").
 //
 // The store's formatters are shared: they are handed out as const, and a
 // caller that wants to change one works on a copy().
@@ -23,6 +24,8 @@ public:
     static constexpr QLatin1StringView kResourceName{"QVDurations"};
     static constexpr QLatin1StringView kFormatterKey{"QVDurationFormatter"};
     static constexpr QLatin1StringView kTypeKey{"QVDurationType"};
+    // The string table of the built-in names in each language.
+    static constexpr QLatin1StringView kNamesTable{"QVDurations"};
 
     struct Entry
     {

@@ -210,6 +210,12 @@ QString QVNumberFormatter::stringForObjectValue(const QVariant &value) const
         return QStringLiteral("");
     if (mType == Duration)
         return durationStringForValue(number);
+    if (mType & (CheckBox | Score)) {
+        // Check boxes and stars show their figures only in subtotals and
+        // totals, in the running language's figures.
+        const QLocale locale;
+        return mPattern.stringForValue(number, locale.decimalPoint(), locale.groupSeparator());
+    }
     return mPattern.stringForValue(number, mDecimalSeparator, mThousandSeparator);
 }
 
@@ -217,10 +223,14 @@ void QVNumberFormatter::appendStringForNumber(QString &out, double number) const
 {
     if (std::isnan(number))
         return;
-    if (mType == Duration)
+    if (mType == Duration) {
         out += durationStringForValue(number);
-    else
+    } else if (mType & (CheckBox | Score)) {
+        const QLocale locale;
+        mPattern.appendValue(out, number, locale.decimalPoint(), locale.groupSeparator());
+    } else {
         mPattern.appendValue(out, number, mDecimalSeparator, mThousandSeparator);
+    }
 }
 
 bool QVNumberFormatter::getObjectValueForString(QVariant *out, const QString &text, QString *error) const

@@ -17,6 +17,7 @@
 #include "table/QVTableView.h"
 #include "values/QVLocalization.h"
 #include "values/gui/QVBeep.h"
+#include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVWindowSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentDataSource.h"
@@ -180,15 +181,17 @@ void QVDocument::installSourceLists()
             &QVDocumentCommands::validateToolbar);
 
     // The head's "+" and "-" act on the designs of the page shown: "+"
-    // saves the current style or makes a new label or sheet design, "-"
-    // deletes the selected designs (or the current style); "-" follows what
-    // can be deleted.
+    // makes a new style, label or sheet design, or with Alt saves the
+    // current one under a name; "-" deletes the selected designs (or the
+    // current style) and follows what can be deleted.
     connect(mStylesSaveButton, &QToolButton::clicked, this, [this] {
         const quint32 family = QVListDocument::displayTypeFamily(mDisplayType);
         if (family == 3 || family == 5)
             mSourceLists->newDesign(family);
-        else
+        else if (QVEventAdditions::isOptionKeyDown())
             mSourceLists->saveStyle();
+        else
+            mSourceLists->newStyle();
     });
     connect(mStylesDeleteButton, &QToolButton::clicked, this, [this] {
         const quint32 family = QVListDocument::displayTypeFamily(mDisplayType);

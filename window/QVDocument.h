@@ -137,6 +137,8 @@ public:
 
     QVDocument(QVDocumentController::Opening opening, QVDocumentController *controller = nullptr);
     ~QVDocument() override;
+    // The controller of the program's documents; null for a document of its own.
+    QVDocumentController *documentController() const { return mController; }
 
     // QVControlledDocument
     QVListDocument &listDocument() override { return *mDocument; }
@@ -384,6 +386,8 @@ public:
     void changeColumnTypeOfSelectedColumn(quint32 type);
     void rebuildIndexOfSelectedColumn();
     void hideSelectedColumns();
+    // Every hidden column shown again; with Alt held, a new presentation
+    // of every column ("Toutes les colonnes").
     void showAllColumns();
     void fixSelectedColumns();
     void decreaseColumnWidth();
@@ -402,6 +406,9 @@ public:
     void moveColumn(quint32 from, quint32 to);
     // Opens the title editor over the column's title.
     void editColumnTitle(quint32 location);
+    // The column action panel's search and select: the column alone
+    // selected, the task editor shown at the tab and told of the column.
+    void showColumnInTaskEditor(QVTableView &table, qint32 column, const QString &tab);
     void dropColorOnColumn(quint32 location, const QColor &color, bool foreground);
     void insertRowAbove();
     void insertRowBelow();

@@ -11,6 +11,7 @@
 #include "window/QVDocumentCommands.h"
 
 #include "document/QVListDocument.h"
+#include "editors/QVEditor.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "platform/QVFormat.h"
@@ -127,13 +128,14 @@ void QVDocument::connectHeaders()
                 [this, table](qint32 column, const QString &title, quint16 character) {
                     headerTitleEditTerminated(*table, column, title, character);
                 });
-        // Search and select both show the column selected (the task editor,
-        // where they lead, is not part of this window yet).
-        for (auto signal : {&QVTableHeaderView::selectRequested, &QVTableHeaderView::searchRequested})
-            connect(header, signal, this, [this, table](qint32 column) {
-                if (endEditing())
-                    table->qvSelectColumn(column);
-            });
+        // Select shows the column alone selected with the task editor on
+        // its columns ("1"); search on its sort and search ("2").
+        connect(header, &QVTableHeaderView::selectRequested, this, [this, table](qint32 column) {
+            showColumnInTaskEditor(*table, column, QStringLiteral("1"));
+        });
+        connect(header, &QVTableHeaderView::searchRequested, this, [this, table](qint32 column) {
+            showColumnInTaskEditor(*table, column, QStringLiteral("2"));
+        });
         connect(header, &QVTableHeaderView::sortRequested, this, [this, table](qint32 column) {
             const quint32 location = locationOfColumn(*table, column);
             if (endEditing())
@@ -148,6 +150,17 @@ void QVDocument::connectHeaders()
         QVDocumentComboCells::install(*this, *table);
         header->cursorTimerStart();
     }
+}
+
+void QVDocument::showColumnInTaskEditor(QVTableView &table, qint32 column, const QString &tab)
+{
+    if (column < 0 || column >= table.numberOfColumns() || !endEditing())
+        return;
+    table.qvSelectColumn(column);
+    if (!showTaskEditor(tab))
+        return;
+    if (mEditor)
+        mEditor->tableColumnDidClick(qint32(locationOfColumn(table, column)));
 }
 
 void QVDocument::editColumnTitle(quint32 location)
@@ -266,6 +279,12 @@ void QVDocument::hideSelectedColumns()
 
 void QVDocument::showAllColumns()
 {
+    // With Alt, a new presentation of every column in place of this one.
+    if (QVEventAdditions::isOptionKeyDown()) {
+        if (endEditing())
+            mDocument->commitUsePattern(mDocument->list().emptyPattern());
+        return;
+    }
     mDocument->commitShowAllColumns();
 }
 

@@ -210,7 +210,7 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
         addCommand(types, title, C::ChangeColumnType, int(type),
                    [this, type = type] { mDocument.changeColumnTypeOfSelectedColumn(type); });
     addCommand(menu, "Afficher toutes les colonnes", C::ShowAllColumns, 0,
-               [this] { mDocument.listDocument().commitShowAllColumns(); });
+               [this] { mDocument.showAllColumns(); });
     addCommand(menu, "Reconstruire l'index", C::RebuildColumnIndex, 0,
                [this] { mDocument.rebuildIndexOfSelectedColumn(); });
 }

@@ -228,7 +228,7 @@ void QVDocumentCommands::buildToolbar()
     // Whole rows, else the selected columns (after the user confirms).
     add("Remove", C::Delete, [this] { mDocument.performDelete(); });
     add("AllRows", C::AllRows, [this] { allRows(); });
-    add("AllColumns", C::ShowAllColumns, [this] { mDocument.listDocument().commitShowAllColumns(); });
+    add("AllColumns", C::ShowAllColumns, [this] { mDocument.showAllColumns(); });
     // The current task applied again, as one step.
     add("Refresh", C::ApplyCurrentTask, [this] { mDocument.sourceLists().applyCurrentTask(); });
     add("Edit", C::ToggleEdit, [this] { mDocument.qvToggleEdit(); });

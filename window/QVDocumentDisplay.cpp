@@ -218,7 +218,7 @@ QWidget *QVDocument::buildSourcePane()
     mStylesLabelPopUpMenu =
         popUp("mStylesLabelPopUpMenu", "QVStyles_Popup_Label", QVComponentMenus::LabelMenuTag);
     mStylesSaveButton =
-        headButton(QStringLiteral("mStylesSaveButton"), QStringLiteral("+"), "QVStyles_Save_Tooltip");
+        headButton(QStringLiteral("mStylesSaveButton"), QStringLiteral("+"), "QVStyles_New_Tooltip");
     mStylesDeleteButton = headButton(QStringLiteral("mStylesDeleteButton"), QStringLiteral("\u2212"),
                                      "QVStyles_Delete_Tooltip");
     mStylesSaveButton->setParent(mStylesView);

@@ -3,6 +3,7 @@
 // commands; these are the ones every document has from the start.
 #include "window/QVDocument.h"
 
+#include "app/QVAboutPanel.h"
 #include "app/QVAppCommands.h"
 #include "app/QVApplication.h"
 #include "app/QVHelp.h"
@@ -121,6 +122,11 @@ void QVDocument::buildMenus()
     // Offered for a crash not yet reported, or with Alt held.
     connect(help, &QMenu::aboutToShow, crash,
             [crash] { crash->setEnabled(QVAppCommands::validateSendCrashReport()); });
+    help->addSeparator();
+    QAction *about =
+        help->addAction(text("QVAbout_Menu"), this, [] { QVAboutPanel::orderFrontStandardAboutPanel(); });
+    about->setObjectName(QStringLiteral("actionAbout"));
+    about->setMenuRole(QAction::AboutRole);
 }
 
 void QVDocument::updateRecentMenu()

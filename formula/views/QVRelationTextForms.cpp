@@ -88,6 +88,48 @@ QList<Piece> tokenizedString(QStringView text, quint32 format, const std::vector
     return pieces;
 }
 
+std::optional<QString> identifierOfTypedReference(QStringView content, const std::vector<Column> &columns,
+                                                  const QString &editedIdentifier)
+{
+    if (content.trimmed().isEmpty())
+        return std::nullopt;
+    const auto find = [&](const auto &matches) -> std::optional<QString> {
+        for (const Column &column : columns)
+            if (column.identifier != editedIdentifier && matches(column))
+                return column.identifier;
+        return std::nullopt;
+    };
+    const QString title = content.trimmed().toString();
+    if (auto found = find([&](const Column &column) { return column.identifier == content; }))
+        return found;
+    if (auto found = find([&](const Column &column) {
+            return QVStringAdditions::qvFlattenedColumnName(column.title) == title;
+        }))
+        return found;
+    return find([&](const Column &column) {
+        return QVStringAdditions::qvFlattenedColumnName(column.title).compare(title, Qt::CaseInsensitive) ==
+               0;
+    });
+}
+
+QList<QVStringAdditions::Range> typedReferenceRanges(QStringView displayed)
+{
+    QList<QVStringAdditions::Range> ranges;
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < displayed.size(); ++i) {
+        const QChar c = displayed.at(i);
+        if (c == u'[')
+            open = i;
+        else if (c == kTokenCharacter)
+            open = -1;
+        else if (c == u']' && open >= 0) {
+            ranges.append(QVStringAdditions::Range{open, i - open + 1});
+            open = -1;
+        }
+    }
+    return ranges;
+}
+
 QString untokenizedString(const QList<Piece> &pieces, quint32 format,
                           const std::function<QString(const QString &)> &titleOfIdentifier)
 {

@@ -82,6 +82,17 @@ struct Piece
 QList<Piece> tokenizedString(QStringView text, quint32 format, const std::vector<Column> &columns,
                              const QString &editedIdentifier);
 
+// The column a reference typed by hand names ("[Montant]" typed between
+// brackets): the column of that identifier, else of that flattened title,
+// else of that title without regard to case; the edited column never.
+// Nothing when none does.
+std::optional<QString> identifierOfTypedReference(QStringView content, const std::vector<Column> &columns,
+                                                  const QString &editedIdentifier);
+
+// The bracketed references of a displayed text that hold plain text only
+// (no token, no other bracket), each as the range of "[" to "]".
+QList<QVStringAdditions::Range> typedReferenceRanges(QStringView displayed);
+
 // Displayed form to text. `titleOfIdentifier` answers the title of a column
 // of the list (empty when there is none) for the pasteboard form.
 QString untokenizedString(const QList<Piece> &pieces, quint32 format,

@@ -298,6 +298,40 @@ void QVRelation_TextView::addTokenInRange(const QString &identifier, int from, i
     setTextCursor(cursor);
 }
 
+bool QVRelation_TextView::bindTypedReferences()
+{
+    if (!mList || isReadOnly())
+        return false;
+    const std::vector<QVRelationTextForms::Column> columns = formColumns();
+    const QString text = displayedText();
+    QList<std::pair<Range, QString>> bindings;
+    for (const Range &range : QVRelationTextForms::typedReferenceRanges(text)) {
+        const QStringView content = QStringView(text).mid(range.location + 1, range.length - 2);
+        if (const std::optional<QString> identifier = QVRelationTextForms::identifierOfTypedReference(
+                content, columns, mListSelectedColumnIdentifier))
+            bindings.append({range, *identifier});
+    }
+    if (bindings.isEmpty())
+        return false;
+    // The caret back from a bracket's flash first.
+    if (mFlashTimer)
+        endBracketFlash();
+    int caret = textCursor().position();
+    // From the last, so that the earlier ranges keep their places.
+    for (auto binding = bindings.crbegin(); binding != bindings.crend(); ++binding) {
+        const Range &range = binding->first;
+        addTokenInRange(binding->second, int(range.location), int(range.length));
+        if (caret >= range.location + range.length)
+            caret -= int(range.length) - 1;
+        else if (caret > range.location)
+            caret = int(range.location) + 1;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::min(caret, document()->characterCount() - 1));
+    setTextCursor(cursor);
+    return true;
+}
+
 void QVRelation_TextView::changeTokenColumn(int position, const QString &identifier, const QString &title)
 {
     QTextCursor cursor(document());
@@ -823,6 +857,11 @@ void QVRelation_TextView::keyPressEvent(QKeyEvent *event)
     const QString typed = event->text();
     const bool inserted = !typed.isEmpty() && typed.at(0).isPrint() && !(modifiers & Qt::ControlModifier) &&
                           (document()->revision() != revision || document()->characterCount() != before);
+    // A closing bracket typed binds the column reference it closes.
+    if (inserted && typed == QStringLiteral("]") && bindTypedReferences()) {
+        stopAutoCompletionTimer();
+        return;
+    }
     if (inserted && mAutoCompletion && !mCompletionChooser)
         startAutoCompletionTimer();
 }

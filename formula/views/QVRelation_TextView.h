@@ -92,6 +92,11 @@ public:
     // Replaces a range by a token of that column (the first column of the
     // menu when no column has the identifier).
     void addTokenInRange(const QString &identifier, int from, int length);
+    // Column references typed by hand between brackets ("[Montant]") become
+    // tokens of the columns they name, by identifier or by title; the
+    // closing bracket typed binds the reference it closes. False when
+    // nothing was bound.
+    bool bindTypedReferences();
     // Retargets the token at `position` (a choice in its menu).
     void changeTokenColumn(int position, const QString &identifier, const QString &title);
     // Forgets the tokens' hover state (before the view is hidden).

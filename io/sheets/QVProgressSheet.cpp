@@ -27,7 +27,7 @@ QVProgressSheet::QVProgressSheet(const QString &message, QWidget *parent,
     layout->addWidget(mBar);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(QVLocalizedString(QStringLiteral("Annuler")));
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { mProgress->cancel(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QVProgressSheet::reject);
     layout->addWidget(buttons);
     mTimer = new QTimer(this);
     mTimer->setInterval(100);
@@ -35,6 +35,11 @@ QVProgressSheet::QVProgressSheet(const QString &message, QWidget *parent,
 }
 
 QVProgressSheet::~QVProgressSheet() = default;
+
+void QVProgressSheet::reject()
+{
+    mProgress->cancel();
+}
 
 void QVProgressSheet::update()
 {

@@ -37,6 +37,10 @@ public:
     void waitForEnd();
     bool hasEnded() const { return mEnded; }
 
+    // Escape asks the job to stop, as Cancel does: the sheet stays until
+    // the job has stopped, so that nothing is left running behind it.
+    void reject() override;
+
 private:
     void update();
     void end();

@@ -6,6 +6,7 @@
 #include "../io/Corvanel3Writer.h"
 #include "../window/DocumentFixture.h"
 
+#include "app/QVAppCommands.h"
 #include "app/QVAppDelegate.h"
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
@@ -14,6 +15,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVStorageProblems.h"
 #include "platform/QVUserDefaults.h"
+#include "services/QVDocumentModel.h"
 
 #include <gtest/gtest.h>
 
@@ -425,4 +427,59 @@ TEST(Program, SettingsThatCannotBeWrittenAreToldOnce)
     EXPECT_TRUE(alert.informativeText.contains(QStringLiteral("jusqu’à ce que vous quittiez Quirel")))
         << qPrintable(alert.informativeText);
     QVBundle::mainBundle().setLanguageFolder(QString());
+}
+
+TEST(Program, CancellingTheTemplateChooserAtStartLeavesTheProgramRunning)
+{
+    Program program;
+    const QVAppCommands::Commands before = QVAppCommands::installed();
+    QVDocumentModel::installApplicationCommands();
+    const QString typeKey = QLatin1String(QVDocumentController::kCreateDocumentTypeKey);
+    QVUserDefaults::setIntValueForKey(1, typeKey);
+
+    // The only window: cancelled (Annuler or Escape), its empty list stays.
+    program.presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), int(QDialog::Rejected));
+    QVControlledDocument *first = program.controller().openUntitledDocumentAndDisplay(true);
+    ASSERT_NE(first, nullptr);
+    program.presenter.deliverAnswers();
+    QTest::qWait(50);
+    EXPECT_EQ(program.controller().documents().size(), 1u);
+    EXPECT_FALSE(QVApplication::sharedApplication()->isTerminating());
+    EXPECT_TRUE(first->window()->isVisible());
+
+    // With another window open, the new document goes with the chooser.
+    program.presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), int(QDialog::Rejected));
+    ASSERT_NE(program.controller().openUntitledDocumentAndDisplay(true), nullptr);
+    program.presenter.deliverAnswers();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.controller().documents().size() == 1u; }));
+    EXPECT_EQ(program.controller().documents().front().get(), first);
+
+    QVUserDefaults::removeObjectForKey(typeKey);
+    QVAppCommands::install(before);
+}
+
+TEST(Program, FiguresFollowTheProgramsLanguage)
+{
+    const QLocale saved;
+    const struct
+    {
+        const char *language;
+        QLocale::Language locale;
+        const char *decimal;
+    } cases[] = {{"French", QLocale::French, ","},
+                 {"German", QLocale::German, ","},
+                 {"English", QLocale::English, "."},
+                 {"Spanish", QLocale::Spanish, ","}};
+    for (const auto &c : cases) {
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.language));
+        QVApplication::installLanguageLocale();
+        EXPECT_EQ(QLocale().language(), c.locale) << c.language;
+        EXPECT_EQ(QLocale().decimalPoint(), QString::fromLatin1(c.decimal)) << c.language;
+        // A number shown without a format of its own, in the grid.
+        EXPECT_EQ(QLocale().toString(3.5, 'g', QLocale::FloatingPointShortest),
+                  QStringLiteral("3") + QString::fromLatin1(c.decimal) + u'5')
+            << c.language;
+    }
+    QVBundle::mainBundle().setLanguageFolder(QString());
+    QLocale::setDefault(saved);
 }

@@ -237,7 +237,33 @@ TEST_F(FormatMenu, NumberItemsFollowTheStores)
     EXPECT_EQ(items.back().kind, FormatKind::DefineDuration);
     for (qsizetype i = 0; i < stored; ++i)
         EXPECT_EQ(items[size_t(i)].title,
-                  QVNumbers::sharedManager().formatters()[i]->stringForObjectValue(-1000.0));
+                  QVNumbers::sharedManager().formatters()[i]->attributedTitleForObjectValue(-1000.0).string);
+    // No two stored formats are offered under one title.
+    QStringList titles;
+    for (qsizetype i = 0; i < stored; ++i)
+        titles << items[size_t(i)].title;
+    EXPECT_EQ(titles.removeDuplicates(), 0);
+}
+
+TEST_F(FormatMenu, AFormatTheStoreHoldsTwiceIsOfferedOnce)
+{
+    // Two entries edited alike.
+    QVariantList numbers = QVNumbers::sharedManager().mutableNumbers();
+    ASSERT_GE(numbers.size(), 2);
+    numbers.insert(1, numbers.first());
+    QVNumbers::sharedManager().saveNumbers(numbers);
+    const qsizetype stored = QVNumbers::sharedManager().formatters().size();
+    const std::vector<QVFormatMenuItem> items = QVFormatMenus::numberItems(-1000.0);
+    qsizetype listed = 0;
+    for (const QVFormatMenuItem &item : items) {
+        if (item.kind == FormatKind::DefineNumber)
+            break;
+        ++listed;
+    }
+    // Every other format once, the one held twice once.
+    EXPECT_EQ(listed, stored - 1);
+    EXPECT_EQ(items[0].title, items[1].title == items[0].title ? QString() : items[0].title);
+    QVNumbers::sharedManager().saveNumbers(std::nullopt);
 }
 
 TEST_F(FormatMenu, DateItemsShowTheReferenceDate)

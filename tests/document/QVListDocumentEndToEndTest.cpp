@@ -176,7 +176,7 @@ TEST(ListDocumentSession, FormulasFollowEveryCommitAndEveryStepUndoesAndRedoes)
     // A cell edit halfway down.
     ASSERT_TRUE(x.doc.commitCellValue(17, x.index(x.a), 100.0));
     x.step();
-    EXPECT_EQ(x.doc.undoManager().undoActionName(), QStringLiteral("Typing"));
+    EXPECT_EQ(x.doc.undoManager().undoActionName(), QStringLiteral("Change Value"));
     x.expectComputed("cell edit");
     states.push_back(snapshot(x.list));
 

@@ -47,7 +47,7 @@ struct GroupFixture : ::testing::Test
     }
 
     // Two cell edits as one command that recomputes once.
-    void editBothRows(const char *actionKey = "saisie")
+    void editBothRows(const char *actionKey = "changement de valeur")
     {
         doc.beginCommandGroup([this] {
             ++recorder.refreshes;
@@ -109,7 +109,7 @@ TEST_F(GroupFixture, OneMenuStepThatRefreshesOnceInEachDirection)
 
 TEST_F(GroupFixture, TheGroupKeepsItsNameInBothDirections)
 {
-    // Its steps are named "saisie"; the group's own name wins both ways.
+    // Its steps are named "changement de valeur"; the group's own name wins both ways.
     editBothRows("changement de formule");
     const QString name = doc.undoManager().undoActionName();
     EXPECT_EQ(name, QStringLiteral("Change Formula"));

@@ -11,8 +11,11 @@
 #include "formula/QVFunctions.h"
 #include "formula/QVRelation.h"
 #include "formula/views/QVRelation_TextView_Chooser.h"
+#include "model/QVColumn.h"
+#include "model/QVColumnFormula.h"
 #include "model/QVColumnPattern.h"
 #include "values/QVDoubleArray.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVTimers.h"
 
 #include <QDir>
@@ -382,6 +385,107 @@ TEST(QVFormulaPane, AFormulaShowsItsTokensAndTheColumnsMenuInsertsOne)
 // Pictures for a person to look at, written only when QUIREL_GALLERY names
 // a folder: the pane over a formula, over a data column, and the function
 // window.
+namespace {
+
+void typeInto(PaneWindow &w, Pane &pane, const QString &typed)
+{
+    w.focusText(pane);
+    QTest::keyClicks(&w.text(pane), typed);
+}
+
+QVColumnFormulaPtr formulaOf(PaneWindow &w, int visibleIndex)
+{
+    return w.list().relationOfColumnWithIdentifier(w.list().identifierOfColumnAtIndex(quint32(visibleIndex)));
+}
+
+} // namespace
+
+// A column named by its title between brackets binds to that column.
+TEST(QVFormulaPane, AColumnTitleTypedBetweenBracketsBindsToItsColumn)
+{
+    PaneWindow w;
+    const QString amountTitle = w.list().columnAtIndex(kAmount)->titre();
+    const QString amount = w.list().identifierOfColumnAtIndex(kAmount);
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+
+    // The closing bracket makes a token of the column the title names.
+    typeInto(w, pane, QLatin1Char('[') + amountTitle + QStringLiteral("]*2"));
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("[%1]*2").arg(amount));
+    EXPECT_EQ(w.text(pane).displayedText(),
+              QString(QChar(QVRelationTextForms::kTokenCharacter)) + QStringLiteral("*2"));
+    // Applied without a word: the formula computes.
+    QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.presenter.requests().isEmpty());
+    ASSERT_TRUE(formulaOf(w, kDiscount));
+    EXPECT_EQ(formulaOf(w, kDiscount)->relationType(), QVColumnFormula::kCompiled);
+    EXPECT_EQ(formulaOf(w, kDiscount)->formule(), QStringLiteral("[%1]*2").arg(amount));
+    EXPECT_EQ(pane.formulaStateToolTip(),
+              QVLocalizedString(QStringLiteral("QVColumn_Formule_State_Compiled")));
+
+    // In another letter case, and with a title that names nothing.
+    w.text(pane).setString(QString());
+    typeInto(w, pane, QLatin1Char('[') + amountTitle.toUpper() + QStringLiteral("]+[Nulle part]"));
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("[%1]+[Nulle part]").arg(amount));
+}
+
+TEST(QVFormulaPane, AFunctionOfAnotherTypeOffersTheTypeItNeeds)
+{
+    PaneWindow w;
+    // A new column, of text as new columns are.
+    QVListDocument::InsertColumnsOptions options;
+    options.type = QVColumn::Text;
+    ASSERT_TRUE(w.core().commitInsertColumns(options));
+    QCoreApplication::processEvents(); // a command of its own
+    const int added = w.core().selectedColumn();
+    ASSERT_GE(added, 0);
+    ASSERT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Text));
+    w.selectColumns({added});
+    Pane &pane = w.showPane();
+    const QString amount = w.list().identifierOfColumnAtIndex(kAmount);
+    const QString written = QStringLiteral("ArrondiDécimales([%1];1)").arg(amount);
+    w.text(pane).setFormule(written);
+    w.text(pane).setOriginalText(QString());
+
+    // "D'accord" leaves everything as it was; the warning offers the type.
+    w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+    EXPECT_FALSE(pane.applyRelationAction());
+    w.presenter.deliverAnswers();
+    ASSERT_EQ(w.presenter.requests().size(), 1);
+    const QVAlert &alert = w.presenter.requests().first().alert;
+    ASSERT_EQ(alert.buttons.size(), 3);
+    EXPECT_EQ(alert.buttons.last().returnCode, Pane::kChangeTypeReturn);
+    EXPECT_TRUE(alert.buttons.last().title.contains(QVLocalizedString(QStringLiteral("Nombres"))))
+        << alert.buttons.last().title.toStdString();
+    EXPECT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Text));
+
+    // Its button: the column becomes a number column computing the formula.
+    w.presenter.answerAlert(QStringLiteral("Quirel"), Pane::kChangeTypeReturn);
+    EXPECT_FALSE(pane.applyRelationAction());
+    w.presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Number));
+    ASSERT_TRUE(formulaOf(w, added));
+    EXPECT_EQ(formulaOf(w, added)->relationType(), QVColumnFormula::kCompiled);
+    EXPECT_EQ(formulaOf(w, added)->formule(), written);
+    // One step back: the text column without formula.
+    w.core().undoManager().undo();
+    EXPECT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Text));
+    EXPECT_TRUE(!formulaOf(w, added) || formulaOf(w, added)->relationType() == QVColumnFormula::kNoFormula);
+
+    // A plain syntax error offers no type.
+    w.selectColumns({added});
+    Pane &again = w.showPane();
+    w.text(again).setFormule(QStringLiteral("\"a\" \"b\""));
+    w.text(again).setOriginalText(QString());
+    w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+    EXPECT_FALSE(again.applyRelationAction());
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.presenter.requests().last().alert.buttons.size(), 2);
+}
+
 TEST(QVFormulaPaneGallery, ThePaneAndTheFunctionWindow)
 {
     const QString folder = qEnvironmentVariable("QUIREL_GALLERY");

@@ -128,21 +128,52 @@ TEST(QVFunctionSelectionWindow, SearchByDescriptionThenReturnInsertsAndIsRemembe
         QVFunctionSelectionWindow::showFunctionSelectionWindow(&parent, presenter, &delegate);
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.shownDialog() == window && window->isVisible(); }));
     EXPECT_EQ(window->windowModality(), Qt::WindowModal);
-    // All the functions, sorted by name, the first selected and described.
+    // All the functions, family by family, each family sorted by name and
+    // set apart from the next by a separator row that cannot be selected;
+    // the first function selected and described.
     QVFunctionOutlineView *functions = window->functionOutlineView();
     EXPECT_EQ(window->familyOutlineView()->selectedItem()->itemType(), 0u);
     EXPECT_GT(functions->numberOfRows(), 50);
-    QStringList sorted = functions->names();
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    EXPECT_EQ(functions->names(), sorted);
+    const auto families = [functions] {
+        QList<QStringList> runs(1);
+        for (int row = 0; row < functions->numberOfRows(); ++row) {
+            QVFunctionOutlineViewItem *item = functions->itemAtIndex(row);
+            if (item->itemType() == QVFunctionOutlineViewItem::kSeparatorType) {
+                EXPECT_FALSE(item->flags() & Qt::ItemIsSelectable);
+                runs.append(QStringList());
+            } else {
+                runs.last() << item->name();
+            }
+        }
+        return runs;
+    };
+    const QList<QStringList> groups = QVFunctionOutlineView::filteredFunctionGroups(
+        QVFunctions::sharedManager().functions(), 0, 3, QString());
+    QList<QStringList> runs = families();
+    ASSERT_EQ(runs.size(), groups.size());
+    ASSERT_GT(runs.size(), 2);
+    const auto byName = [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    };
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        QStringList sorted = groups.at(i);
+        std::sort(sorted.begin(), sorted.end(), byName);
+        EXPECT_EQ(runs.at(i), sorted) << i;
+    }
+    EXPECT_NE(functions->selectedItem(), nullptr);
     EXPECT_TRUE(window->selectButton()->isEnabled());
     EXPECT_FALSE(window->descriptionView()->toPlainText().isEmpty());
 
-    // A click on the header flips the order, the selection staying.
+    // A click on the header flips the order in each family, the selection staying.
     functions->setCurrentIndex(functions->itemWithName(QStringLiteral("Racine"))->index());
     functions->changeSortColumn();
-    EXPECT_EQ(functions->names().first(), sorted.last());
+    runs = families();
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        QStringList sorted = groups.at(i);
+        std::sort(sorted.begin(), sorted.end(), byName);
+        std::reverse(sorted.begin(), sorted.end());
+        EXPECT_EQ(runs.at(i), sorted) << i;
+    }
     EXPECT_EQ(functions->selectedItem()->name(), QStringLiteral("Racine"));
     functions->changeSortColumn();
 

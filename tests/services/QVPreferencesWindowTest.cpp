@@ -9,6 +9,7 @@
 #include "services/QVServices.h"
 
 #include "app/QVAppCommands.h"
+#include "app/QV_Help_Button.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -162,9 +165,12 @@ TEST_F(PreferencesTest, TakesThePanesWidthOrTheLanguagesSmallestWidthKeepingItsT
         EXPECT_EQ(controller->currentPreferencePane(), pane) << c.language;
         EXPECT_EQ(window->width(), c.width) << c.language;
         EXPECT_EQ(window->centralWidget()->height(), 200) << c.language;
-        // The title is the pane's name; the toolbar shows every pane.
+        // The title is the pane's name; the toolbar shows every pane, and
+        // the help at its end.
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Essai[*]"));
-        EXPECT_EQ(controller->toolbar()->actions().size(), 2);
+        const QList<QAction *> items = controller->toolbar()->actions();
+        EXPECT_EQ(std::count_if(items.begin(), items.end(), [](QAction *item) { return item->isCheckable(); }), 2);
+        EXPECT_NE(controller->toolbar()->findChild<QV_Help_Button *>(), nullptr);
         EXPECT_TRUE(controller->toolbarItemNamed(QStringLiteral("Essai"))->isChecked());
 
         // To the update pane and back: each time the top edge stays.

@@ -52,10 +52,15 @@ TEST_F(QVDurationsTest, LoadsTheBundleList)
     QVDurations &store = QVDurations::sharedManager();
     ASSERT_EQ(store.durations().size(), elements.size());
     for (qsizetype i = 0; i < elements.size(); ++i) {
-        const QVariantMap element = elements.at(i).toMap();
+        QVariantMap element = elements.at(i).toMap();
         const auto &formatter = store.durations().at(i).formatter;
         ASSERT_TRUE(formatter);
         EXPECT_EQ(formatter->type(), 0x40000u);
+        // Named in the running language.
+        const QString name = element.value(QStringLiteral("QVDurationName")).toString();
+        element.insert(QStringLiteral("QVDurationName"),
+                       QVBundle::mainBundle().localizedStringForKeyValueTable(
+                           name, name, QString(QVDurations::kNamesTable)));
         EXPECT_EQ(formatter->durationName(), element.value(QStringLiteral("QVDurationName")).toString());
         EXPECT_EQ(QStringLiteral("Duration:") + formatter->durationFormat(),
                   QVDurations::durationFormatOfBundleElement(element));
@@ -65,6 +70,32 @@ TEST_F(QVDurationsTest, LoadsTheBundleList)
     for (const auto &formatter : store.formatters())
         names.insert(formatter->durationName());
     EXPECT_EQ(names.size(), elements.size());
+}
+
+TEST_F(QVDurationsTest, TheBuiltInNamesUseTheLanguagesDayLetterAndDecimalSeparator)
+{
+    const struct
+    {
+        const char *language;
+        const char *days;
+        const char *decimals;
+    } cases[] = {{"French", "j HH:MM:SS", "HH:MM:SS,00"},
+                 {"English", "d HH:MM:SS", "HH:MM:SS.00"},
+                 {"German", "T HH:MM:SS", "HH:MM:SS,00"},
+                 {"Spanish", "d HH:MM:SS", "HH:MM:SS,00"}};
+    for (const auto &c : cases) {
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.language));
+        QVDurations::sharedManager().reloadDurations();
+        QStringList names;
+        for (const auto &formatter : QVDurations::sharedManager().formatters())
+            names << formatter->durationName();
+        EXPECT_TRUE(names.contains(QString::fromUtf8(c.days))) << c.language;
+        EXPECT_TRUE(names.contains(QString::fromUtf8(c.decimals))) << c.language;
+        EXPECT_FALSE(c.language != std::string("English") && names.contains(QStringLiteral("HH:MM:SS.00")))
+            << c.language;
+    }
+    QVBundle::mainBundle().setLanguageFolder(QString());
+    QVDurations::sharedManager().reloadDurations();
 }
 
 TEST_F(QVDurationsTest, DefaultAndHHMMSSFormatters)

@@ -73,11 +73,34 @@ TEST(QVNumberFormatter, KindsKeepTheNumberFormat)
     EXPECT_EQ(formatter.type(), 0x10000u);
     EXPECT_EQ(formatter.format(), QStringLiteral("CheckBox"));
     EXPECT_EQ(formatter.numberFormat(), QStringLiteral("0.00"));
-    // Check boxes and scores render and read as plain numbers.
-    EXPECT_EQ(formatter.stringForObjectValue(1), QStringLiteral("1.00"));
+    // Check boxes and scores render and read as plain numbers, in the
+    // running language's figures.
+    EXPECT_EQ(formatter.stringForObjectValue(1), QStringLiteral("1") + QLocale().decimalPoint() + QStringLiteral("00"));
     QVariant value;
     EXPECT_TRUE(formatter.getObjectValueForString(&value, QStringLiteral("3"), nullptr));
     EXPECT_EQ(value.toDouble(), 3.0);
+}
+
+TEST(QVNumberFormatter, KindsShowTheirFiguresInTheRunningLanguage)
+{
+    // The stars' and boxes' subtotals and averages, among the language's
+    // other figures, whatever separators the formatter was made with.
+    for (const char *kind : {"Score, 5", "CheckBox, small"}) {
+        QVNumberFormatter formatter = formatterWithFormat(QStringLiteral("#,##0.##"));
+        formatter.setFormat(QString::fromLatin1(kind));
+        formatter.setDecimalSeparator(QStringLiteral("."));
+        formatter.setThousandSeparator(QStringLiteral(","));
+        {
+            QVLocaleScope french(QStringLiteral("fr_FR"));
+            EXPECT_EQ(formatter.stringForObjectValue(3.5), QStringLiteral("3,5")) << kind;
+            EXPECT_EQ(formatter.stringForObjectValue(11.0 / 3.0), QStringLiteral("3,67")) << kind;
+            QString appended;
+            formatter.appendStringForNumber(appended, 3.5);
+            EXPECT_EQ(appended, QStringLiteral("3,5")) << kind;
+        }
+        QVLocaleScope english(QStringLiteral("en_US"));
+        EXPECT_EQ(formatter.stringForObjectValue(3.5), QStringLiteral("3.5")) << kind;
+    }
 }
 
 TEST(QVNumberFormatter, DurationWithoutFormat)

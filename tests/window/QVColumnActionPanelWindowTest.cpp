@@ -1,11 +1,13 @@
 // The column action panel in a real document window: Alt held over a
 // title, read through the key state as the program reads it, opens the
 // panel on the header's own timer; the pointer may go down onto its
-// buttons, the sort button sorts the list undoably, and the window may
-// close while the panel shows.
+// buttons, the sort button sorts the list undoably, search and select show
+// the column in the task editor, and the window may close while the panel
+// shows.
 #include "DocumentFixture.h"
 
 #include "controls/QVColumnActionPanel.h"
+#include "editors/QVEditor_Task.h"
 #include "model/QVList.h"
 #include "table/QVTableHeaderView.h"
 #include "values/gui/QVKeyState.h"
@@ -161,4 +163,40 @@ TEST(ColumnActionPanelWindow, TheWindowClosesWhileThePanelShows)
         EXPECT_TRUE(header.isNull());
         QTest::qWait(300);
     }
+}
+
+TEST(ColumnActionPanelWindow, SearchAndSelectShowTheTaskEditorOnTheColumn)
+{
+    QVEditor_Task::installFactory();
+    PanelWindow w;
+    HandKeys keys;
+    const int locked = int(w.doc().tableViewLocked().numberOfColumns());
+    const struct
+    {
+        int column;
+        bool search;
+        const char *tab;
+    } cases[] = {{GridTest::Amount, true, "2"}, {GridTest::Reference, false, "1"}};
+    for (const auto &c : cases) {
+        keys.cursor = w.titleCentre(c.column);
+        keys.modifiers = Qt::AltModifier;
+        QPointer<QVColumnActionPanel> panel = w.waitForPanel();
+        ASSERT_TRUE(panel);
+        ASSERT_EQ(panel->column(), c.column);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isFading(); }, 3000));
+        keys.modifiers = {};
+        QToolButton *button = c.search ? panel->searchButton() : panel->selectButton();
+        keys.cursor = button->mapToGlobal(button->rect().center());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QCoreApplication::processEvents();
+        // The column alone selected, the task editor on the tab.
+        auto *editor = qobject_cast<QVEditor_Task *>(w.doc().qvEditor());
+        ASSERT_NE(editor, nullptr) << c.tab;
+        EXPECT_EQ(editor->selectedTabViewItemIdentifier(), QString::fromLatin1(c.tab));
+        EXPECT_TRUE(w.doc().editorView().isVisible());
+        EXPECT_EQ(w.core().selection().columns, QList<int>{locked + c.column}) << c.tab;
+        keys.cursor = w.doc().mainWindow().mapToGlobal(QPoint(5, w.doc().mainWindow().height() - 5));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, 5000));
+    }
+    QVEditor::setFactory(QVEditor::kTaskEditor, {});
 }

@@ -369,8 +369,9 @@ TEST(DocumentEditing, CompletionOffersAndCompletesTheColumnsTexts)
     EXPECT_EQ(w.field()->text(), QStringLiteral("Bordeaux"));
     EXPECT_EQ(w.field()->selectedText(), QStringLiteral("rdeaux"));
     auto *text = qobject_cast<QVTableViewEditionView *>(w.editor());
-    ASSERT_NE(text->completionList(), nullptr);
-    EXPECT_EQ(text->completionList()->item(0)->text(), QStringLiteral("Bordeaux"));
+    // The list shows after a pause in the typing.
+    ASSERT_TRUE(QTest::qWaitFor([text] { return text->completionList() != nullptr; }));
+    EXPECT_EQ(text->completionTexts().first(), QStringLiteral("Bordeaux"));
     w.key(Qt::Key_Enter);
     EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Bordeaux"));
 

@@ -104,7 +104,7 @@ TEST(Document, TypedValueIsCommittedRepaintedAndUndone)
     EXPECT_TRUE(doc.isDocumentEdited());
     EXPECT_TRUE(doc.mainWindow().isWindowModified());
     ASSERT_TRUE(doc.undoAction()->isEnabled());
-    EXPECT_TRUE(doc.undoAction()->text().contains(QVLocalized::text("saisie")))
+    EXPECT_TRUE(doc.undoAction()->text().contains(QVLocalized::text("changement de valeur")))
         << doc.undoAction()->text().toStdString();
 
     doc.undoAction()->trigger();

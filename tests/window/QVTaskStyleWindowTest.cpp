@@ -12,6 +12,7 @@
 #include "model/QVStyleAttributes.h"
 #include "model/QVTask.h"
 #include "platform/QVUserDefaults.h"
+#include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentSourceLists.h"
@@ -447,12 +448,17 @@ TEST(TaskStyleWindow, PlusSavesTheStyleAndMinusFollowsTheSelectedRow)
         }
     }
     EXPECT_TRUE(sawBuiltIn && sawVert);
-    // "+" opens the style-name sheet; cancelled, nothing is saved.
+    // "+" with Alt opens the style-name sheet; cancelled, nothing is saved.
     const qsizetype before = w.presenter.requests().size();
     w.presenter.answerSheet(QStringLiteral("QVGetAStyleName"), int(QDialog::Rejected));
-    QTest::mouseClick(plus, Qt::LeftButton);
+    QVFixedKeyState alt;
+    alt.modifiers = Qt::AltModifier;
+    QVKeyState::setCurrent(&alt);
+    QTest::mouseClick(plus, Qt::LeftButton, Qt::AltModifier);
+    QVKeyState::setCurrent(nullptr);
     w.presenter.deliverAnswers();
     ASSERT_EQ(w.presenter.requests().size(), before + 1);
     EXPECT_EQ(w.presenter.requests().last().kind, QVScriptedSheetPresenter::Kind::Sheet);
+    EXPECT_EQ(w.presenter.requests().last().title, QStringLiteral("QVGetAStyleName"));
     EXPECT_EQ(w.presenter.unansweredCount(), 0);
 }

@@ -50,3 +50,25 @@ QString QVAlert::okButtonTitle()
 {
     return QVLocalizedString(QStringLiteral("D'accord"));
 }
+
+QVAlert::Kind QVAlert::kind() const
+{
+    if (buttons.size() > 1) {
+        // "Enregistrer les modifications ?", "¿Guardar…?": the sentence asks.
+        for (const QString *text : {&messageText, &informativeText}) {
+            const QString trimmed = text->trimmed();
+            if (trimmed.endsWith(u'?') || trimmed.endsWith(u'\uFF1F'))
+                return Kind::Question;
+        }
+        return Kind::Warning;
+    }
+    switch (style) {
+    case Style::Informational:
+        return Kind::Information;
+    case Style::Critical:
+        return Kind::Critical;
+    case Style::Warning:
+        break;
+    }
+    return Kind::Warning;
+}

@@ -27,7 +27,7 @@ struct QVAlert
     QString messageText;     // the alert's title, shown in bold
     QString informativeText; // the explanation under it
     // In the order of the design: the first answers Return; the one whose
-    // return code is OtherReturn (else the only one) answers Escape.
+    // return code is OtherReturn (else the first) answers Escape.
     QList<Button> buttons;
 
     // An alert of up to three buttons answering 1, 0 and -1; empty titles
@@ -40,6 +40,18 @@ struct QVAlert
     static QVAlert saveConfirmation(const QString &messageText, const QString &informativeText);
     // A failure at the application's level: titled "Quirel", one button "D'accord" (1).
     static QVAlert applicationAlert(const QString &informativeText);
+
+    // What the alert's icon says: a question (a choice asked in a sentence
+    // that ends with a question mark), a warning (any other choice, and
+    // warnings and critical failures that only tell), or plain information.
+    enum class Kind
+    {
+        Question,
+        Warning,
+        Critical,
+        Information
+    };
+    Kind kind() const;
 
     // The button texts, from the default string table.
     static QString saveButtonTitle();

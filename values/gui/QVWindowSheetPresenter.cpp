@@ -24,14 +24,16 @@ QMessageBox::ButtonRole roleOfButton(const QVAlert::Button &button, bool first)
                                                          : QMessageBox::ActionRole;
 }
 
-QMessageBox::Icon iconOfStyle(QVAlert::Style style)
+QMessageBox::Icon iconOfAlert(const QVAlert &alert)
 {
-    switch (style) {
-    case QVAlert::Style::Informational:
+    switch (alert.kind()) {
+    case QVAlert::Kind::Question:
+        return QMessageBox::Question;
+    case QVAlert::Kind::Information:
         return QMessageBox::Information;
-    case QVAlert::Style::Critical:
+    case QVAlert::Kind::Critical:
         return QMessageBox::Critical;
-    case QVAlert::Style::Warning:
+    case QVAlert::Kind::Warning:
         break;
     }
     return QMessageBox::Warning;
@@ -117,7 +119,7 @@ void QVWindowSheetPresenter::beginAlert(const QVAlert &alert, AlertEnded ended)
     enqueue([this, alert, ended = std::move(ended)]() -> QDialog * {
         auto *box = new QMessageBox(mWindow);
         box->setWindowTitle(QString::fromLatin1(QVAlert::kApplicationAlertTitle));
-        box->setIcon(iconOfStyle(alert.style));
+        box->setIcon(iconOfAlert(alert));
         box->setText(alert.messageText);
         box->setInformativeText(alert.informativeText);
         QHash<QAbstractButton *, int> codes;
@@ -131,6 +133,10 @@ void QVWindowSheetPresenter::beginAlert(const QVAlert &alert, AlertEnded ended)
             if (button.returnCode == QVAlert::OtherReturn || alert.buttons.size() == 1)
                 escape = pushButton;
         }
+        // Without a button to cancel, Escape answers the default one: the
+        // alerts that have no Annuler offer a safe first answer.
+        if (!escape)
+            escape = box->defaultButton();
         box->setEscapeButton(escape);
         const int closedCode =
             escape ? codes.value(escape)

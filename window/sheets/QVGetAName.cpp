@@ -1,5 +1,6 @@
 #include "window/sheets/QVGetAName.h"
 
+#include "values/gui/QVWindowAdditions.h"
 #include "window/sheets/QVSheetSupport.h"
 
 #include <QLabel>
@@ -99,4 +100,7 @@ void QVGetAName::testNameWithString(const QString &typed)
         mOkButton->setEnabled(false);
         break;
     }
+    // A message wraps within the sheet, which grows to show it whole.
+    if (!mErrorField->text().isEmpty())
+        QVWindowAdditions::growToFitContents(this);
 }

@@ -127,7 +127,8 @@ TEST_F(QVWindowSheetPresenterTest, AnAlertIsAWindowModalSheetAnsweredByItsButton
         EXPECT_TRUE(box->isVisible());
         EXPECT_EQ(box->windowModality(), Qt::WindowModal);
         EXPECT_EQ(box->parentWidget(), &window);
-        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        // A question, not an error.
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
         EXPECT_EQ(box->text(), QStringLiteral("Enregistrer ?"));
         EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Enregistrer"));
         if (c.click.isEmpty())
