@@ -24,16 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using QVLocalized::text;
 using QVRelationTextForms::Range;
-
-namespace {
-
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
-
-} // namespace
 
 QVEditor_Task_Column_Facette_Formule::QVEditor_Task_Column_Facette_Formule()
 {

@@ -457,6 +457,12 @@ public:
     // (a refusal is told in an alert; a cancelled paste changes nothing).
     static constexpr qint64 kLongJobCells = 100000;
     void pasteCells(const QVClipboardContents &contents, std::function<void(bool pasted)> done = {});
+    // A long job that must run on the window's thread (printing), in steps
+    // behind the progress sheet: `step` does one step and answers false when
+    // none is left; the sheet shows `counts` (string-table format of the
+    // steps done and to do) and `finished` learns whether it was cancelled.
+    void runJobInSteps(const QString &message, const QString &counts, qint64 total,
+                       std::function<bool(QVProgress &)> step, std::function<void(bool cancelled)> finished);
     // The progress of the long jobs to come (tests give one that records
     // or holds the job); null: a plain one each time.
     void setLongJobProgress(std::function<std::shared_ptr<QVProgress>()> make)
