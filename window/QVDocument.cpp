@@ -149,10 +149,15 @@ void QVDocument::observePreferences()
                            if (mCommands && mCommands->quickSearch())
                                mCommands->quickSearch()->applyMaximumOfRecentSearches();
                        });
-    // Date and number formats: the cells show their formats anew.
+    // Date, number and duration formats: the columns shown with a format
+    // the user edited follow the edit, and the cells show their formats
+    // anew.
     for (const char *name : {"QVDatesDidChangeNotification", "QVNumbersDidChangeNotification"})
-        center.addObserver(this, QString::fromLatin1(name), nullptr,
-                           [this](const QVNotification &) { reloadRows(); });
+        center.addObserver(this, QString::fromLatin1(name), nullptr, [this](const QVNotification &note) {
+            mDocument->followFormatChanges(QVColumnFormatters::formatChangesOfVariant(
+                note.userInfo.value(QString::fromLatin1(QVColumnFormatters::kFormatChangesKey))));
+            reloadRows();
+        });
 }
 
 void QVDocument::connectDataSource()
