@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -24,7 +25,6 @@ class QCheckBox;
 
 class QVPreferencesController;
 class QVUndoManager;
-class QWidget;
 
 class QVPreferencePane : public QObject
 {

@@ -118,6 +118,7 @@ void QVDocument::setUpWindow()
     mCommands = new QVDocumentCommands(*this);
     mCommands->install();
     installPrintCommands();
+    installFocusKeys();
     // The pages of the other display types, then the display the list
     // stores (the list with both panes when it stores none).
     installDisplayPages();

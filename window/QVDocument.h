@@ -54,6 +54,7 @@
 #include "window/QVDocumentPage.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -473,6 +474,18 @@ public:
     // any (tests and benchmarks wait on it).
     QVProgressSheet *progressSheet() const { return mProgressSheet; }
 
+    // --- the keyboard focus (QVDocumentFocus.cpp)
+    // The areas of the window in the order they read (toolbar, source pane,
+    // find bar, list or work area, docked editor or lower pane), those shown.
+    QList<QWidget *> focusAreas() const;
+    // The controls of an area that Tab reaches, in the window's order.
+    QList<QWidget *> focusChainOfArea(QWidget *area) const;
+    // Tab and Shift+Tab: the next control, area after area.
+    bool focusNextInWindow(bool next);
+    // Ctrl+Tab and F6 (Shift: back): the next area, at the control last
+    // used there.
+    bool focusNextArea(bool next);
+
     // --- printing (sheets/QVDocumentPrint.cpp)
     // By display type: the label viewer (3) through the printer the labels
     // register for it, the sheet viewer (5) and the list (0 to 2, and above
@@ -671,4 +684,6 @@ private:
     std::function<void()> mSheetPageDidChange;
     std::function<void()> mSheetSelectionDidChange;
     void installPrintCommands();
+    void installFocusKeys();
+    QHash<QWidget *, QPointer<QWidget>> mAreaFocus;
 };
