@@ -69,6 +69,13 @@ QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentControll
         const QString untitled = QVLocalizedString(QStringLiteral("Sans titre"));
         mUntitledName = ++gUntitledCount > 1 ? untitled + u' ' + QString::number(gUntitledCount) : untitled;
     }
+    // The window hears the document before the pages of its other displays,
+    // made with it (sheets, labels): they lay their pages out from the
+    // grid's columns and data source, which the window renews first.
+    connect(mDocument.get(), &QVListDocument::changed, this, [this](const QVDocumentChange &change) {
+        if (mHearsDocument)
+            documentDidChange(change);
+    });
     setUpWindow();
     connectDocument();
     // A template's list is a new document that has not been saved yet.
@@ -263,7 +270,7 @@ void QVDocument::installTables()
 
 void QVDocument::connectDocument()
 {
-    connect(mDocument.get(), &QVListDocument::changed, this, &QVDocument::documentDidChange);
+    mHearsDocument = true;
     mDocument->setEditingGate([this] { return endEditing(); });
     // Commands that must go on cancel an edit that refuses to end.
     mDocument->setEditingCancel([this] {

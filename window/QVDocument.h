@@ -645,6 +645,8 @@ private:
     std::unique_ptr<QVEditor> mEditor;
     QPointer<QObject> mFontManagerTarget;
     bool mReleasing = false;
+    // Set once the window is built: the document's changes reach it.
+    bool mHearsDocument = false;
     QVTablePair *mTables = nullptr;
     std::unique_ptr<QVListTableLayout> mLayout;
     std::unique_ptr<QVDocumentDataSource> mDataSource;

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,9 +45,6 @@ QVProgressSheet::QVProgressSheet(const QString &message, QWidget *parent,
     buttons->button(QDialogButtonBox::Cancel)->setText(QVLocalizedString(QStringLiteral("Annuler")));
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { mProgress->cancel(); });
     layout->addWidget(buttons);
-    // Ctrl+. stops a job as Escape does.
-    auto *stop = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period), this);
-    connect(stop, &QShortcut::activated, this, [this] { mProgress->cancel(); });
     mTimer = new QTimer(this);
     mTimer->setInterval(100);
     connect(mTimer, &QTimer::timeout, this, &QVProgressSheet::update);
@@ -76,6 +73,15 @@ void QVProgressSheet::setCountsFormat(const QString &format)
 void QVProgressSheet::reject()
 {
     mProgress->cancel();
+}
+
+void QVProgressSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Period && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        mProgress->cancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void QVProgressSheet::start(std::function<void(QVProgress &)> job,

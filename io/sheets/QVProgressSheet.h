@@ -58,6 +58,8 @@ public:
     // Escape, and closing the sheet, ask the job to stop: the sheet goes
     // once the job has ended.
     void reject() override;
+    // Ctrl+. stops the job as Escape does, wherever the sheet's keyboard is.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void update();

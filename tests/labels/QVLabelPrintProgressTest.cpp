@@ -3,7 +3,7 @@
 // pages to print, every page is printed when nothing stops it, and its
 // Cancel button stops the run half way, leaving no part of the PDF file.
 #include "LabelWindowFixture.h"
-#include "support/PrintToFile.h"
+#include "../graphics/PrintToFile.h"
 
 #include "io/sheets/QVProgressSheet.h"
 

@@ -4,7 +4,7 @@
 // half way, leaving no part of the PDF file and the file it would have
 // replaced as it was.
 #include "../graphics/GraphicsTestSupport.h"
-#include "support/PrintToFile.h"
+#include "../graphics/PrintToFile.h"
 
 #include "io/sheets/QVProgressSheet.h"
 #include "model/QVList.h"

@@ -1,27 +1,37 @@
 // The open lists follow the user's edits of the date, number and duration
 // formats they show: a format edited in its pane of the real preferences
 // window, and saved, is the one their columns show at once, as a list made
-// now would; a column of another format keeps its own.
+// now would, in the grid and on the record sheets; a column of another
+// format keeps its own.
+#include "../graphics/GraphicsTestSupport.h"
 #include "DocumentFixture.h"
+#include "../graphics/PrintToFile.h"
 
 #include "model/QVColumn.h"
 #include "model/QVColumnFormatters.h"
 #include "model/QVColumnPattern.h"
+#include "document/QVDisplayType.h"
 #include "model/QVList.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVDateTokenField.h"
 #include "services/QVPreferencePaneDates.h"
+#include "services/QVPreferencePaneDurations.h"
 #include "services/QVPreferencePaneNumbers.h"
 #include "services/QVPreferencesController.h"
+#include "sheets/QVDocumentSheet.h"
+#include "sheets/QVSheetViewerGraphicView.h"
+#include "table/QVDataCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableView.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVDates.h"
+#include "values/QVDurations.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVNumbers.h"
 #include "values/gui/QVKeyState.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -56,12 +66,14 @@ struct FollowTest : ::testing::Test
 
     void SetUp() override
     {
+        QVDocumentSheet::installPages();
         QVUserDefaults::setStorageLocation(settings.filePath(QStringLiteral("settings.ini")));
         QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
         QVKeyState::setCurrent(&keys);
         QVDates::sharedManager().saveDates(QVariantList{
             followedDateEntry("%a %d.%m.%Y"), followedDateEntry("%d/%m/%Y"), followedDateEntry("%e %B %Y")});
         QVNumbers::sharedManager().saveNumbers(std::nullopt);
+        QVDurations::sharedManager().saveDurations(std::nullopt);
         ASSERT_TRUE(GridTest::loadTestFonts());
         // The dates in the store's first format, the amounts in the
         // number store's first format, as a new list would have them.
@@ -85,8 +97,12 @@ struct FollowTest : ::testing::Test
     {
         controller.reset();
         document.reset();
+        QVDocument::setDisplayPageFactory(5, {});
+        QVDocument::setDisplayPageFactory(6, {});
+        QVDocument::setDesignFamilyFactory(5, {});
         QVDates::sharedManager().saveDates(std::nullopt);
         QVNumbers::sharedManager().saveNumbers(std::nullopt);
+        QVDurations::sharedManager().saveDurations(std::nullopt);
         QVKeyState::setCurrent(nullptr);
         QVBundle::mainBundle().setLanguageFolder(QString());
     }
@@ -116,6 +132,21 @@ struct FollowTest : ::testing::Test
         return pattern && pattern->formatter() ? pattern->formatter()->stringForObjectValue(valueAt(visible))
                                                : QString();
     }
+    // The text the record sheet's page shown draws there: its list
+    // block's column of the same column of the list, with its cell's
+    // formatter.
+    QString sheetShownText(quint32 visible) const
+    {
+        const QVLabelList *block = QVDocumentSheet::of(*document)->sheetViewerGraphicView().page().listBlock();
+        const QVTableView *table = block ? block->layout().tableView() : nullptr;
+        if (!table)
+            return QStringLiteral("(no list block)");
+        const auto &identifier = document->tableView().tableColumnAt(mainColumn(visible))->identifier();
+        for (const auto &column : table->tableColumns())
+            if (column->identifier() == identifier && column->dataCell() && column->dataCell()->formatter())
+                return column->dataCell()->formatter()->stringForObjectValue(valueAt(visible));
+        return QStringLiteral("(no column)");
+    }
     void clickRow(QListView *view, int row)
     {
         const QRect rect = view->visualRect(view->model()->index(row, 0));
@@ -128,6 +159,18 @@ struct FollowTest : ::testing::Test
         const QPoint at = widget->mapTo(widget->window(), point);
         QTest::mousePress(widget->window()->windowHandle(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(widget->window()->windowHandle(), Qt::LeftButton, {}, at);
+    }
+    // The selected date format's first token, a weekday, given its full
+    // name from the token's menu.
+    bool nameTheWeekdayInFull(QVPreferencePaneDates *pane)
+    {
+        QVDateTokenField *field = pane->dateTokenField();
+        click(field, field->elementRect(0).center());
+        if (!QTest::qWaitFor([pane] { return pane->dayMenu()->isVisible(); }))
+            return false;
+        QMenu *menu = pane->dayMenu();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(1)).center());
+        return !pane->dayMenu()->isVisible();
     }
 };
 
@@ -144,11 +187,7 @@ TEST_F(FollowTest, AnEditedDateFormatIsShownByTheOpenList)
     clickRow(pane->tableView(), 0);
     ASSERT_EQ(pane->untokenizedString(), QStringLiteral("%a %d.%m.%Y"));
     // Its weekday token made the full name, from the token's menu.
-    QVDateTokenField *field = pane->dateTokenField();
-    click(field, field->elementRect(0).center());
-    ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->dayMenu()->isVisible(); }));
-    QMenu *menu = pane->dayMenu();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(1)).center());
+    ASSERT_TRUE(nameTheWeekdayInFull(pane));
     ASSERT_EQ(pane->entries().at(0).toMap().value(QStringLiteral("QVDateFormat")).toString(),
               QStringLiteral("%A %d.%m.%Y"));
     // Not yet saved: the list shows what it showed.
@@ -191,4 +230,60 @@ TEST_F(FollowTest, ThreeDecimalsOfTheFirstNumberFormatAreShownByTheOpenList)
         QVColumnFormatters::defaultFormatterForType(QVColumn::Number));
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->stringForObjectValue(valueAt(kFollowedAmount)), after);
+}
+
+TEST_F(FollowTest, AnEditedDurationFormatIsTheOneOfTheOpenListsColumns)
+{
+    // The amounts shown with the first duration format.
+    const QVNumberFormatterConstPtr first = QVDurations::sharedManager().formatters().value(0);
+    ASSERT_NE(first, nullptr);
+    document->listDocument().editableList().setFormatterOfColumnAtIndex(
+        QVColumnFormatters::copyFormatter(first.get()), kFollowedAmount);
+    document->listDocument().updateTableView(true);
+    auto *pane = show<QVPreferencePaneDurations>("QV_Preference_Pane_Durations");
+    ASSERT_NE(pane, nullptr);
+    clickRow(pane->tableView(), 1);
+    clickRow(pane->tableView(), 0);
+    // Whole days shown from another threshold.
+    QCheckBox *days = pane->showCompleteDayButton();
+    QTest::mouseClick(days, Qt::LeftButton, {}, QPoint(6, days->height() / 2));
+    const QVNumberFormatterPtr edited = pane->durationFormatter();
+    ASSERT_NE(edited->durationShowCompleteDay(), first->durationShowCompleteDay());
+    controller->saveAction()->trigger();
+    const auto *formatter = dynamic_cast<const QVNumberFormatter *>(
+        document->listDocument().list().formatterOfColumnAtIndex(kFollowedAmount).get());
+    ASSERT_NE(formatter, nullptr);
+    EXPECT_EQ(formatter->durationShowCompleteDay(), edited->durationShowCompleteDay());
+    EXPECT_EQ(formatter->durationName(), first->durationName());
+    EXPECT_TRUE(document->isDocumentEdited());
+    // The grid draws with it.
+    const auto &pattern =
+        document->tableView().tableColumnAt(mainColumn(kFollowedAmount))->identifier()->pattern();
+    ASSERT_TRUE(pattern && pattern->formatter());
+    EXPECT_TRUE(QVColumnFormatters::showAlike(pattern->formatter().get(), formatter));
+}
+
+TEST_F(FollowTest, TheRecordSheetsShowAnEditedDateFormat)
+{
+    document->listDocument().editableList().setCurrentSheet(GraphicsTest::pageARowSheet());
+    document->qvSetDisplayTypeUI32(QVDisplayType::SheetViewer);
+    QCoreApplication::processEvents();
+    const QString before = shownText(kFollowedDate);
+    ASSERT_EQ(sheetShownText(kFollowedDate), before);
+    auto *pane = show<QVPreferencePaneDates>("QV_Preference_Pane_Dates");
+    ASSERT_NE(pane, nullptr);
+    clickRow(pane->tableView(), 0);
+    ASSERT_TRUE(nameTheWeekdayInFull(pane));
+    controller->saveAction()->trigger();
+    const QString after = shownText(kFollowedDate);
+    ASSERT_NE(after, before);
+    // The page shown, at once.
+    EXPECT_EQ(sheetShownText(kFollowedDate), after);
+    // And the pages printed.
+    PrintToFile print(QStringLiteral("fiches.pdf"));
+    print.print(*document);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return print.printed.has_value(); }, 60000));
+    const QString page = print.text(1);
+    EXPECT_TRUE(page.contains(after)) << page.toStdString();
+    EXPECT_FALSE(page.contains(before)) << page.toStdString();
 }

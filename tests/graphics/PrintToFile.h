@@ -55,6 +55,16 @@ struct PrintToFile
     {
         return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
+    // The text of a page (1-based) of the PDF file, as poppler reads it.
+    QString text(int page) const
+    {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                    QString::number(page), QStringLiteral("-layout"), path,
+                                                    QStringLiteral("-")});
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
     // The pages of the PDF file, as poppler reads them; -1 when it cannot.
     int pages() const
     {
