@@ -6,12 +6,12 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>

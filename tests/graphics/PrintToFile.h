@@ -59,9 +59,9 @@ struct PrintToFile
     QString text(int page) const
     {
         QProcess process;
-        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                    QString::number(page), QStringLiteral("-layout"), path,
-                                                    QStringLiteral("-")});
+        process.start(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                       QString::number(page), QStringLiteral("-layout"), path, QStringLiteral("-")});
         process.waitForFinished(30000);
         return QString::fromUtf8(process.readAllStandardOutput());
     }

@@ -4,13 +4,13 @@
 // now would, in the grid and on the record sheets; a column of another
 // format keeps its own.
 #include "../graphics/GraphicsTestSupport.h"
-#include "DocumentFixture.h"
 #include "../graphics/PrintToFile.h"
+#include "DocumentFixture.h"
 
+#include "document/QVDisplayType.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnFormatters.h"
 #include "model/QVColumnPattern.h"
-#include "document/QVDisplayType.h"
 #include "model/QVList.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVDateTokenField.h"
@@ -137,7 +137,8 @@ struct FollowTest : ::testing::Test
     // formatter.
     QString sheetShownText(quint32 visible) const
     {
-        const QVLabelList *block = QVDocumentSheet::of(*document)->sheetViewerGraphicView().page().listBlock();
+        const QVLabelList *block =
+            QVDocumentSheet::of(*document)->sheetViewerGraphicView().page().listBlock();
         const QVTableView *table = block ? block->layout().tableView() : nullptr;
         if (!table)
             return QStringLiteral("(no list block)");
