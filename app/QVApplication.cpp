@@ -8,6 +8,7 @@
 #include "platform/QVUserDefaults.h"
 
 #include "platform/QVBundle.h"
+#include "values/gui/QVMenuMnemonics.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -25,6 +26,8 @@ QVApplication::QVApplication(int &argc, char **argv) : QApplication(argc, argv)
     // Documents read from now on have their style's older header height
     // measured against the titles as the header draws them.
     QVDocumentFiles::setHeaderHeightMeasure(&QVTableHeaderView::computedHeaderHeightOfList);
+    // Every menu reached from the keyboard: its items' mnemonics, F10.
+    QVMenuMnemonics::setInstalled(true);
 }
 
 void QVApplication::installLanguageLocale()

@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -80,6 +81,21 @@ QVFontPanel::QVFontPanel()
         if (!mUpdating)
             QVFontManager::sharedManager().fontPanelDidChooseFont(font);
     });
+    // Escape in the dialog's fields closes the panel, not the dialog inside
+    // it (which would leave the panel empty).
+    connect(mDialog, &QDialog::rejected, this, [this] {
+        mDialog->show();
+        hide();
+    });
+}
+
+void QVFontPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void QVFontPanel::orderFrontFontPanel()

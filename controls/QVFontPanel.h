@@ -26,6 +26,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Escape closes the panel.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QVFontPanel();

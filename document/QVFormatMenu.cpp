@@ -132,7 +132,7 @@ std::vector<QVFormatMenuItem> QVFormatMenus::numberItems(double reference)
     for (const QVDurations::Entry &entry : QVDurations::sharedManager().durations())
         if (entry.formatter)
             items.push_back(numberItem(entry.formatter->durationName(), entry.formatter->copy()));
-    items.push_back(Item(Kind::DefineDuration, text("QV_Number_Format_Define")));
+    items.push_back(Item(Kind::DefineDuration, text("QV_Duration_Format_Define")));
     return items;
 }
 

@@ -45,6 +45,7 @@
 #include "document/QVMenuValidation.h"
 #include "formula/QVFormulaOrder.h"
 #include "formula/QVTotals.h"
+#include "model/QVColumnFormatters.h"
 #include "model/QVList.h"
 #include "model/QVRowPipeline.h"
 #include "platform/QVError.h"
@@ -875,6 +876,12 @@ public:
     bool commitUseNumberFormat(const QVFormatterPtr &formatter);
     bool commitUseDateFormat(const QString &dateFormat);
     bool commitUseTextFormat(const QString &textFormat);
+    // Formats of the user's stores edited in the preferences: every
+    // presentation of the list (the current one, the tasks', each column's
+    // own) that shows a column with a change's former format shows it with
+    // a copy of the new one, as a list made now would. Not undoable: the
+    // list is marked changed. Answers how many column patterns changed.
+    qint32 followFormatChanges(const std::vector<QVColumnFormatters::FormatChange> &changes);
     // The column's own text (foreground) or background colour, switched on
     // (QVListDocumentColumnColors.cpp).
     bool commitColumnColor(quint32 location, const QVColorValue &color, bool foreground);

@@ -4,11 +4,18 @@
 #include "document/QVListDocument.h"
 
 #include "document/QVListDocumentColumnValues.h"
+#include "model/QVColumn.h"
 #include "model/QVColumnFormatters.h"
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "model/QVPattern.h"
+#include "model/QVTask.h"
+#include "platform/QVUndoManager.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVTextFormatter.h"
+
+#include <QSet>
 
 namespace {
 
@@ -108,4 +115,60 @@ bool QVListDocument::commitUseTextFormat(const QString &textFormat)
                                   return a.textFormat() == b.textFormat();
                               })},
                           RefreshValues);
+}
+
+qint32 QVListDocument::followFormatChanges(const std::vector<QVColumnFormatters::FormatChange> &changes)
+{
+    if (changes.empty())
+        return 0;
+    // Every column pattern of the list once: a presentation may share its
+    // patterns with another.
+    QSet<const QVColumnPattern *> seen;
+    std::vector<QVColumnPatternPtr> patterns;
+    const auto gather = [&](const QVColumnPatternPtr &pattern) {
+        if (pattern && !seen.contains(pattern.get())) {
+            seen.insert(pattern.get());
+            patterns.push_back(pattern);
+        }
+    };
+    const auto gatherPresentation = [&](const QVPatternPtr &presentation) {
+        if (!presentation)
+            return;
+        for (const QVColumnPatternPtr &pattern : presentation->columnPatterns())
+            gather(pattern);
+        for (const QVColumnPatternPtr &pattern : presentation->hiddenColumnPatterns())
+            gather(pattern);
+    };
+    gatherPresentation(mList->currentPattern());
+    if (const QVTaskPtr &current = mList->currentTask())
+        gatherPresentation(current->taskPattern());
+    for (const QVTaskPtr &task : mList->tasks())
+        gatherPresentation(task->taskPattern());
+    for (const QVColumnPtr &column : mList->columns())
+        gather(column->columnPattern());
+
+    qint32 changed = 0;
+    for (const QVColumnPatternPtr &pattern : patterns) {
+        // The first change of the pattern's own format: an edit of A into
+        // B and of B into C leaves a column of A with B.
+        const QVFormatter *shown = pattern->formatter().get();
+        for (const QVColumnFormatters::FormatChange &change : changes) {
+            if (QVColumnFormatters::showAlike(shown, change.from.get())) {
+                pattern->setFormatter(QVColumnFormatters::copyFormatter(change.to.get()));
+                ++changed;
+                break;
+            }
+        }
+    }
+    if (changed == 0)
+        return 0;
+    adjustTotals();
+    adjustBreaks();
+    mList->setListDirty(true);
+    mUndoManager->updateChangeCount(QVUndoManager::ChangeDone);
+    announce(QVDocumentChange::of(QVDocumentChange::Totals));
+    announce(QVDocumentChange::of(QVDocumentChange::BreakValues));
+    announce(QVDocumentChange::of(QVDocumentChange::Columns));
+    announce(QVDocumentChange::of(QVDocumentChange::Dirty));
+    return changed;
 }

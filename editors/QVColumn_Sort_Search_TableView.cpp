@@ -99,6 +99,8 @@ QVColumn_Sort_Search_TableView::QVColumn_Sort_Search_TableView(QWidget *parent) 
 {
     mModel = new Model(*this);
     setModel(mModel);
+    // Tab goes on to the next control; the arrows move in the list.
+    setTabKeyNavigation(false);
     auto *cell = new QVSortSearchTruncateTextFieldCell(this);
     cell->setLineBreakMode(QVStringAdditions::LineBreakByTruncatingTail);
     setItemDelegateForColumn(0, cell);

@@ -30,9 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using QVRelationTextForms::Range;
-
 using QVLocalized::text;
+using QVRelationTextForms::Range;
 
 QVEditor_Task_Column_Facette_Formule::QVEditor_Task_Column_Facette_Formule()
 {

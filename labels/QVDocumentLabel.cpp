@@ -650,6 +650,7 @@ void QVDocumentLabel::documentDidChange(const QVDocumentChange &change)
         break;
     case QVDocumentChange::Cells:
     case QVDocumentChange::Rows:
+    case QVDocumentChange::Columns:
     case QVDocumentChange::SortSearch:
         labelViewerUpdate();
         break;

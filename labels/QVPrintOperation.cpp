@@ -1,16 +1,107 @@
 #include "labels/QVPrintOperation.h"
 
 #include "labels/QVLabelViewerGraphicView.h"
+#include "labels/QVPrintJob.h"
 #include "model/QVLabel.h"
+#include "platform/QVBundle.h"
+#include "platform/QVProgress.h"
 #include "values/gui/QVKeyState.h"
 #include "window/QVDocument.h"
 
+#include <QElapsedTimer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+
+namespace {
+
+// A run printed within this time prints at once, without the progress
+// sheet.
+qint64 gAtOnceMs = 60;
+
+// The label pages as the viewer lays them out, one at a time: nothing is
+// kept from page to page. A viewer gone meanwhile stops the run.
+QVPrintJob::PagePainter labelPagePainter(QVLabelViewerGraphicView &view, const QPrinter &printer)
+{
+    return [viewer = QPointer<QVLabelViewerGraphicView>(&view), &printer](QPainter &painter, qint64 page) {
+        if (!viewer)
+            return false;
+        // Points to the printer's pixels.
+        const QRectF paper = printer.paperRect(QPrinter::Point);
+        const QRect pixels = printer.paperRect(QPrinter::DevicePixel).toRect();
+        painter.scale(pixels.width() / paper.width(), pixels.height() / paper.height());
+        const QList<QVLabelViewerGraphicLabelView> cells = viewer->cellsForPage(page);
+        QVLabelViewerGraphicView::paintPage(painter, viewer->pageSize(), cells, viewer->design(),
+                                            {false, {}});
+        return true;
+    };
+}
+
+std::function<void(QPrinter &)> &printerDestination()
+{
+    static std::function<void(QPrinter &)> destination;
+    return destination;
+}
+
+} // namespace
+
+void QVPrintOperation::setPrinterDestination(std::function<void(QPrinter &printer)> destination)
+{
+    printerDestination() = std::move(destination);
+}
+
+void QVPrintOperation::applyPrinterDestination(QPrinter &printer)
+{
+    if (printerDestination())
+        printerDestination()(printer);
+}
+
+void QVPrintOperation::setPrintAtOnceMs(qint64 milliseconds)
+{
+    gAtOnceMs = milliseconds;
+}
+
+void QVPrintOperation::runPrintJob(std::shared_ptr<QVPrintJob> job, QVDocument *document,
+                                   std::function<void(bool printed)> done)
+{
+    const auto finish = [done](bool printed) {
+        if (done)
+            done(printed);
+    };
+    if (!job->begin()) {
+        finish(false);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    bool failed = false;
+    while (!failed && !job->atEnd() && (!document || clock.elapsed() < gAtOnceMs))
+        failed = !job->printNextPage();
+    if (failed || job->atEnd() || !document) {
+        finish(job->finish());
+        return;
+    }
+    // The rest behind the progress sheet: the window goes on drawing, and
+    // the sheet's Cancel (Escape, Ctrl+.) stops the run.
+    document->runJobInSteps(
+        QVLocalized::text("QVPrint_Progress"), QVLocalized::text("QVPrint_Progress_Pages"), job->pageCount(),
+        [job](QVProgress &progress) {
+            const bool printed = job->printNextPage();
+            progress.advance(job->pagesPrinted() - progress.completed());
+            return printed && !job->atEnd();
+        },
+        [job, finish](bool cancelled) {
+            if (cancelled) {
+                job->cancel();
+                finish(false);
+                return;
+            }
+            finish(job->finish());
+        });
+}
 
 void QVPrintOperation::configureLabelPrinter(QPrinter &printer, const QVLabelViewerGraphicView &view)
 {
@@ -29,31 +120,30 @@ void QVPrintOperation::configureLabelPrinter(QPrinter &printer, const QVLabelVie
         printer.setDocName(view.document()->displayName());
 }
 
-bool QVPrintOperation::printLabelPages(const QVLabelViewerGraphicView &view, QPrinter &printer, qint64 from,
-                                       qint64 to)
+std::shared_ptr<QVPrintJob> QVPrintOperation::labelPrintJob(QVLabelViewerGraphicView &view,
+                                                            std::shared_ptr<QPrinter> printer, qint64 from,
+                                                            qint64 to)
 {
     const qint64 count = view.pageNumber();
     if (count == 0)
-        return false;
+        return nullptr;
     from = std::clamp<qint64>(from < 1 ? 1 : from, 1, count);
     to = to < 1 ? count : std::clamp<qint64>(to, from, count);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    // Points to the printer's pixels, once.
-    const QRectF paper = printer.paperRect(QPrinter::Point);
-    const QRect pixels = printer.paperRect(QPrinter::DevicePixel).toRect();
-    painter.scale(pixels.width() / paper.width(), pixels.height() / paper.height());
-    const QSizeF page = view.pageSize();
-    auto &viewer = const_cast<QVLabelViewerGraphicView &>(view);
-    for (qint64 p = from; p <= to; ++p) {
-        if (p > from)
-            printer.newPage();
-        // One page's cells at a time: nothing is kept from page to page.
-        const QList<QVLabelViewerGraphicLabelView> cells = viewer.cellsForPage(p);
-        QVLabelViewerGraphicView::paintPage(painter, page, cells, view.design(), {false, {}});
-    }
-    return painter.end();
+    QVPrintJob::PagePainter paint = labelPagePainter(view, *printer);
+    return std::make_shared<QVPrintJob>(std::move(printer), from, to, std::move(paint));
+}
+
+bool QVPrintOperation::printLabelPages(const QVLabelViewerGraphicView &view, QPrinter &printer, qint64 from,
+                                       qint64 to)
+{
+    // The caller's printer, not owned here.
+    const std::shared_ptr<QVPrintJob> job =
+        labelPrintJob(const_cast<QVLabelViewerGraphicView &>(view),
+                      std::shared_ptr<QPrinter>(&printer, [](QPrinter *) {}), from, to);
+    bool printed = false;
+    if (job)
+        runPrintJob(job, nullptr, [&printed](bool done) { printed = done; });
+    return printed;
 }
 
 void QVPrintOperation::print_op_labelgraphicview(QVLabelViewerGraphicView *view, QVList *, QWidget *window,
@@ -67,16 +157,23 @@ void QVPrintOperation::print_op_labelgraphicview(QVLabelViewerGraphicView *view,
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     configureLabelPrinter(*printer, *view);
     printer->setFromTo(1, int(std::min<qint64>(view->pageNumber(), INT_MAX)));
+    applyPrinterDestination(*printer);
     QPointer<QVLabelViewerGraphicView> target(view);
     const auto run = [printer, target, done](bool accepted) {
-        bool printed = false;
-        if (accepted && target) {
-            const qint64 from = printer->printRange() == QPrinter::PageRange ? printer->fromPage() : 1;
-            const qint64 to = printer->printRange() == QPrinter::PageRange ? printer->toPage() : 0;
-            printed = printLabelPages(*target, *printer, from, to);
+        if (!accepted || !target) {
+            if (done)
+                done(false);
+            return;
         }
-        if (done)
-            done(printed);
+        const bool range = printer->printRange() == QPrinter::PageRange;
+        const std::shared_ptr<QVPrintJob> job =
+            labelPrintJob(*target, printer, range ? printer->fromPage() : 1, range ? printer->toPage() : 0);
+        if (!job) {
+            if (done)
+                done(false);
+            return;
+        }
+        runPrintJob(job, target->document(), done);
     };
     if (QVKeyState::current().keyboardModifiers() & Qt::AltModifier) {
         run(true);

@@ -8,12 +8,15 @@
 #include <QSizeF>
 
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QVDocument;
+class QVPrintJob;
 class QVLabelViewerGraphicView;
 class QVPrintInfo;
 class QVSheet;
+class QVSheetPages;
 class QVList;
 class QWidget;
 
@@ -29,6 +32,11 @@ public:
     // cannot paint.
     static bool printLabelPages(const QVLabelViewerGraphicView &view, QPrinter &printer, qint64 from = 1,
                                 qint64 to = 0);
+    // The run of the label pages `from` to `to` (0: the last) into the
+    // printer; null when the viewer has no page.
+    static std::shared_ptr<QVPrintJob> labelPrintJob(QVLabelViewerGraphicView &view,
+                                                     std::shared_ptr<QPrinter> printer, qint64 from = 1,
+                                                     qint64 to = 0);
     // The Print command in the label viewer: nothing when it has no page;
     // else the print dialog (a sheet on `window`) unless Alt is held, then
     // the pages. `done` learns whether pages were printed.
@@ -52,7 +60,25 @@ public:
     // The printer set from a design's print information: paper,
     // orientation, margins, full page.
     static void setUpPrinter(QPrinter &printer, const QVPrintInfo &info);
-    // What is done to every printer of a sheet operation once it is set up
-    // (tests send the pages to a PDF file); none restores the default.
+    // The run of the pages of the printer's range (all without one) of the
+    // list laid out over the sheet, in one cut of the pages; null when
+    // there is no page.
+    static std::shared_ptr<QVPrintJob> sheetPrintJob(QVDocument &document, std::shared_ptr<QVSheet> sheet,
+                                                     std::shared_ptr<const QVSheetPages> pages,
+                                                     std::shared_ptr<QPrinter> printer);
+    // Runs a print: at once when it is short or has no document, else the
+    // rest behind the progress sheet of the document's window, which shows
+    // the pages printed of the pages to print and whose Cancel (Escape,
+    // Ctrl+.) stops it, leaving no part of a file. `done` learns whether
+    // every page was printed.
+    static void runPrintJob(std::shared_ptr<QVPrintJob> job, QVDocument *document,
+                            std::function<void(bool printed)> done);
+    // How long a print goes on before the rest goes behind the progress
+    // sheet (60 ms; tests send every print behind it with 0).
+    static void setPrintAtOnceMs(qint64 milliseconds);
+    // What is done to every printer of a print operation (labels, sheets)
+    // once it is set up (tests send the pages to a PDF file); none restores
+    // the default.
     static void setPrinterDestination(std::function<void(QPrinter &printer)> destination);
+    static void applyPrinterDestination(QPrinter &printer);
 };

@@ -1,5 +1,7 @@
 #include "model/QVColumnFormatters.h"
 
+#include "platform/QVCoding.h"
+
 #include "values/QVDateFormatter.h"
 #include "values/QVDates.h"
 #include "values/QVNumberFormatter.h"
@@ -74,6 +76,61 @@ QVFormatterPtr copyFormatter(const QVFormatter *formatter)
     if (const auto *date = dynamic_cast<const QVDateFormatter *>(formatter))
         return date->copy();
     return nullptr;
+}
+
+bool showAlike(const QVFormatter *a, const QVFormatter *b)
+{
+    if (!a || !b)
+        return false;
+    if (const auto *x = dynamic_cast<const QVNumberFormatter *>(a)) {
+        const auto *y = dynamic_cast<const QVNumberFormatter *>(b);
+        return y && x->isEqual(*y);
+    }
+    if (const auto *x = dynamic_cast<const QVDateFormatter *>(a)) {
+        const auto *y = dynamic_cast<const QVDateFormatter *>(b);
+        return y && x->dateFormat() == y->dateFormat();
+    }
+    if (const auto *x = dynamic_cast<const QVTextFormatter *>(a)) {
+        const auto *y = dynamic_cast<const QVTextFormatter *>(b);
+        return y && x->textFormat() == y->textFormat();
+    }
+    return false;
+}
+
+namespace {
+
+QVariant variantOfFormatter(const QVFormatterPtr &formatter)
+{
+    return qvVariantFromObject(std::dynamic_pointer_cast<QVCoding>(formatter));
+}
+
+QVFormatterPtr formatterOfVariant(const QVariant &value)
+{
+    return std::dynamic_pointer_cast<QVFormatter>(qvObjectFromVariant<QVCoding>(value));
+}
+
+} // namespace
+
+QVariantList variantOfFormatChanges(const std::vector<FormatChange> &changes)
+{
+    QVariantList list;
+    for (const FormatChange &change : changes)
+        list.append(QVariantMap{{QStringLiteral("from"), variantOfFormatter(change.from)},
+                                {QStringLiteral("to"), variantOfFormatter(change.to)}});
+    return list;
+}
+
+std::vector<FormatChange> formatChangesOfVariant(const QVariant &value)
+{
+    std::vector<FormatChange> changes;
+    for (const QVariant &each : value.toList()) {
+        const QVariantMap map = each.toMap();
+        FormatChange change{formatterOfVariant(map.value(QStringLiteral("from"))),
+                            formatterOfVariant(map.value(QStringLiteral("to")))};
+        if (change.from && change.to)
+            changes.push_back(std::move(change));
+    }
+    return changes;
 }
 
 } // namespace QVColumnFormatters

@@ -7,8 +7,10 @@
 #include "values/QVFormatter.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 using QVFormatterPtr = std::shared_ptr<QVFormatter>;
 
@@ -33,5 +35,23 @@ quint32 numberFormatterType(const QVFormatter *formatter);
 
 // An independent copy of the same class; nothing for nothing.
 QVFormatterPtr copyFormatter(const QVFormatter *formatter);
+
+// Whether two formatters show values alike: of one class and one format
+// (a number formatter's separators and negative colour included, a
+// duration's components, a date's conversions).
+bool showAlike(const QVFormatter *a, const QVFormatter *b);
+
+// A format of the user's stores as it was and as it is now edited: the
+// columns shown with the first are shown with the second.
+struct FormatChange
+{
+    QVFormatterPtr from;
+    QVFormatterPtr to;
+};
+// The changes as the preferences' change notifications carry them (under
+// kFormatChangesKey of their information), and back.
+inline constexpr const char *kFormatChangesKey = "QVFormatChanges";
+QVariantList variantOfFormatChanges(const std::vector<FormatChange> &changes);
+std::vector<FormatChange> formatChangesOfVariant(const QVariant &value);
 
 } // namespace QVColumnFormatters

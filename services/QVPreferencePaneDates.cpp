@@ -53,6 +53,14 @@ QVariantList QVPreferencePaneDates::storeEntries() const
     return QVDates::sharedManager().mutableDates();
 }
 
+QVFormatterPtr QVPreferencePaneDates::columnFormatterOfEntry(const QVariantMap &entry) const
+{
+    const QString format = entry.value(QString(QVDates::kFormatKey)).toString();
+    if (format.isEmpty() || isEmptyRow(entry))
+        return nullptr;
+    return std::make_shared<QVDateFormatter>(format, true);
+}
+
 void QVPreferencePaneDates::saveEntriesToStore(const QVariantList &entries)
 {
     QVDates::sharedManager().saveDates(entries);

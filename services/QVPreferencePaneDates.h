@@ -60,6 +60,7 @@ protected:
     QVariantList storeEntries() const override;
     void saveEntriesToStore(const QVariantList &entries) override;
     QString notificationName() const override;
+    QVFormatterPtr columnFormatterOfEntry(const QVariantMap &entry) const override;
     QVariantMap newEntry() const override;
     QString deleteMessage(const QVariantMap &entry) const override;
     void refreshEditor() override;

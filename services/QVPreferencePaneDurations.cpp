@@ -50,6 +50,11 @@ QLineEdit *durationNumberField()
 
 } // namespace
 
+QVFormatterPtr QVPreferencePaneDurations::columnFormatterOfEntry(const QVariantMap &entry) const
+{
+    return durationFormatterOf(entry);
+}
+
 QString QVPreferencePaneDurations::durationFormatText(const Values &values)
 {
     const QChar entry = QVNumberFormatter::kDurationEntrySeparator;

@@ -272,9 +272,9 @@ QWidget *QVPreferencePaneFormatList::makeView()
     QWidget *editor = makeEditor();
     layout->addWidget(editor, 1);
 
-    // The editor follows the selected row: a click moves the current row
-    // before it selects it, so the current row alone would leave the
-    // editor on the row selected before.
+    // The editor follows the selection. (A click makes the row current
+    // before it selects it: the editor waits for the selection, which is
+    // what editing acts on.)
     connect(mTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { refreshEditor(); });
     connect(mPlusButton, &QPushButton::clicked, this, &QVPreferencePaneFormatList::plusButtonAction);
@@ -345,12 +345,51 @@ void QVPreferencePaneFormatList::adjustDocumentEdited()
     setEdited(!entriesEqual(mEntries, mEntriesCurrent));
 }
 
+QVariantList QVPreferencePaneFormatList::entriesForStore() const
+{
+    QVariantList entries;
+    for (const QVariant &each : mEntries) {
+        QVariantMap entry = each.toMap();
+        entry.remove(QString::fromLatin1(kOriginKey));
+        entries.append(entry);
+    }
+    return entries;
+}
+
+QVariantMap QVPreferencePaneFormatList::changesOfSavedEntries() const
+{
+    std::vector<QVColumnFormatters::FormatChange> changes;
+    for (const QVariant &each : mEntries) {
+        const QVariantMap entry = each.toMap();
+        bool known = false;
+        const int origin = entry.value(QString::fromLatin1(kOriginKey)).toInt(&known);
+        if (!known || origin < 0 || origin >= mEntriesCurrent.size())
+            continue;
+        QVColumnFormatters::FormatChange change{columnFormatterOfEntry(mEntriesCurrent.at(origin).toMap()),
+                                                columnFormatterOfEntry(entry)};
+        if (change.from && change.to && !QVColumnFormatters::showAlike(change.from.get(), change.to.get()))
+            changes.push_back(std::move(change));
+    }
+    if (changes.empty())
+        return {};
+    return {{QString::fromLatin1(QVColumnFormatters::kFormatChangesKey),
+             QVColumnFormatters::variantOfFormatChanges(changes)}};
+}
+
 void QVPreferencePaneFormatList::load()
 {
     paneView();
     willLoad();
-    mEntries = storeEntries();
-    mEntriesCurrent = storeEntries();
+    // Two copies of their own: an edit of the working copy's formatters
+    // leaves the saved ones as they were.
+    for (QVariantList *entries : {&mEntries, &mEntriesCurrent}) {
+        *entries = storeEntries();
+        for (qsizetype i = 0; i < entries->size(); ++i) {
+            QVariantMap entry = entries->at(i).toMap();
+            entry.insert(QString::fromLatin1(kOriginKey), int(i));
+            (*entries)[i] = entry;
+        }
+    }
     mModel->reload();
     mLoaded = true;
     selectRow(mEntries.isEmpty() ? -1 : 0);
@@ -362,14 +401,15 @@ bool QVPreferencePaneFormatList::save()
 {
     if (!endEditing())
         return false;
-    saveEntriesToStore(mEntries);
+    const QVariantMap changes = changesOfSavedEntries();
+    saveEntriesToStore(entriesForStore());
     didSaveEntries(true);
     const int row = selectedRow();
     load();
     if (row >= 0 && row < mEntries.size())
         selectRow(row);
     adjustDocumentEdited();
-    QVNotificationCenter::defaultCenter().postNotificationName(notificationName());
+    QVNotificationCenter::defaultCenter().postNotificationName(notificationName(), nullptr, changes);
     return true;
 }
 
@@ -394,8 +434,9 @@ bool QVPreferencePaneFormatList::shouldClose()
         return true;
     if (!endEditing())
         return false;
-    saveEntriesToStore(mEntries);
-    QVNotificationCenter::defaultCenter().postNotificationName(notificationName());
+    const QVariantMap changes = changesOfSavedEntries();
+    saveEntriesToStore(entriesForStore());
+    QVNotificationCenter::defaultCenter().postNotificationName(notificationName(), nullptr, changes);
     didSaveEntries(true);
     mEntriesCurrent = mEntries;
     mLoaded = false;
@@ -408,7 +449,7 @@ bool QVPreferencePaneFormatList::shouldRelease()
         return true;
     if (!endEditing())
         return false;
-    saveEntriesToStore(mEntries);
+    saveEntriesToStore(entriesForStore());
     didSaveEntries(false);
     return true;
 }

@@ -7,6 +7,7 @@
 // differ. The working copy goes back to the store on save, when the user
 // leaves the pane or closes the window, and when the program quits.
 
+#include "model/QVColumnFormatters.h"
 #include "services/QVPreferencePane.h"
 
 #include <QAbstractListModel>
@@ -111,6 +112,14 @@ protected:
     virtual bool deleteEndsEditing() const { return true; }
     // The control that takes the keyboard after an add; null: the list keeps it.
     virtual QWidget *editorFirstResponderAfterAdd() const { return nullptr; }
+    // The format an entry stands for as the columns of open lists hold it;
+    // none for formats that are not columns' (label pages). The columns
+    // shown with a saved format follow its edit.
+    virtual QVFormatterPtr columnFormatterOfEntry(const QVariantMap &entry) const
+    {
+        Q_UNUSED(entry);
+        return nullptr;
+    }
     // Extra work of a pane when the list reaches the store (the dates' first
     // weekday); `notify` is false at quit.
     virtual void didSaveEntries(bool notify) { Q_UNUSED(notify); }
@@ -118,9 +127,17 @@ protected:
     bool isEmptyRow(const QVariantMap &entry) const { return entry.value(typeKey()).toInt() == -1; }
     QVariantMap selectedEntry() const;
     void setSelectedEntry(const QVariantMap &entry);
+    // The working copy as the store keeps it, and the saved entries it
+    // edits, each format before and after, in the notification's form.
+    QVariantList entriesForStore() const;
+    QVariantMap changesOfSavedEntries() const;
     void reloadTable();
     void adjustDeleteButton();
 
+    // The working copy and the saved one. Each entry read from the store
+    // carries its place in the saved copy (kOriginKey) while it is edited,
+    // wherever it is moved.
+    static constexpr const char *kOriginKey = "QVPreferencePaneFormatOrigin";
     QVariantList mEntries;
     QVariantList mEntriesCurrent;
     QListView *mTableView = nullptr;

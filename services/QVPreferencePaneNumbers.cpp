@@ -58,6 +58,11 @@ void numbersEnableTag(QComboBox *box, int tag, bool enabled)
 
 } // namespace
 
+QVFormatterPtr QVPreferencePaneNumbers::columnFormatterOfEntry(const QVariantMap &entry) const
+{
+    return numberFormatterOf(entry);
+}
+
 QVPreferencePaneNumbers::QVPreferencePaneNumbers() = default;
 
 QString QVPreferencePaneNumbers::buildNumberFormat(int decimals, const QString &affix, bool affixIsSuffix,

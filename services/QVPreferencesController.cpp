@@ -24,10 +24,12 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 
@@ -55,6 +57,47 @@ std::map<int, QVPreferencesController::PaneFactory> &paneFactories()
 }
 
 } // namespace
+
+// The arrow keys on the pane bar's button go to the pane before or after.
+class QVPreferencesController::ToolbarKeys : public QObject
+{
+public:
+    explicit ToolbarKeys(QVPreferencesController &controller) : mController(controller) {}
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        int step = 0;
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            step = -1;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            step = 1;
+            break;
+        default:
+            return false;
+        }
+        mController.showAdjacentPane(step);
+        // The keyboard stays on the bar, on the pane now shown.
+        if (mController.mCurrentPreferencePane && mController.mPrefsToolbar)
+            if (QAction *item = mController.toolbarItemNamed(mController.mCurrentPreferencePane->paneName()))
+                if (QWidget *button = mController.mPrefsToolbar->widgetForAction(item))
+                    button->setFocus(Qt::TabFocusReason);
+        Q_UNUSED(object);
+        return true;
+    }
+
+private:
+    QVPreferencesController &mController;
+};
 
 // The window: closing it asks the current pane, and only hides it; a change
 // of its edited mark updates the menu commands.
@@ -258,6 +301,44 @@ void QVPreferencesController::createPrefsToolbar()
         mPrefsWindow->addToolBar(Qt::TopToolBarArea, mPrefsToolbar);
     else
         mPrefsToolbar->hide();
+    auto *keys = new ToolbarKeys(*this);
+    keys->setParent(mPrefsToolbar);
+    for (const auto &[name, item] : mPrefsToolbarItems)
+        if (QWidget *button = mPrefsToolbar->widgetForAction(item))
+            button->installEventFilter(keys);
+    // The usual keys of a window of panes.
+    const std::pair<QKeySequence, int> paneKeys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}};
+    for (const auto &[sequence, step] : paneKeys) {
+        auto *shortcut = new QShortcut(sequence, mPrefsWindow.get());
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { showAdjacentPane(step); });
+    }
+}
+
+void QVPreferencesController::adjustToolbarFocus()
+{
+    if (!mPrefsToolbar)
+        return;
+    const QString current = mCurrentPreferencePane ? mCurrentPreferencePane->paneName() : QString();
+    for (const auto &[name, item] : mPrefsToolbarItems)
+        if (QWidget *button = mPrefsToolbar->widgetForAction(item))
+            button->setFocusPolicy(name == current ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void QVPreferencesController::showAdjacentPane(int step)
+{
+    if (mPanesOrder.isEmpty())
+        return;
+    const qsizetype count = mPanesOrder.size();
+    const qsizetype at =
+        mCurrentPreferencePane ? mPanesOrder.indexOf(mCurrentPreferencePane->paneName()) : -1;
+    const QString name = mPanesOrder.at(((at < 0 ? 0 : at + step) % count + count) % count);
+    if (!mCurrentPreferencePane || mCurrentPreferencePane->paneName() != name)
+        loadPrefsPaneNamedDisplay(name, true);
 }
 
 void QVPreferencesController::buildMenus()
@@ -396,6 +477,7 @@ bool QVPreferencesController::loadPrefsPaneNamedDisplay(const QString &name, boo
     QVUserDefaults::setStringValueForKey(name, lastPaneKey());
     selectToolbarItem(name);
     mCurrentPreferencePane = pane;
+    adjustToolbarFocus();
     pane->load();
     // What the pane now shows may take more room than its empty view did.
     fitWindowToPane(*pane, view, display);

@@ -104,6 +104,10 @@ public:
     bool shouldRelease();
     bool windowShouldClose();
     void prefsToolbarItemClicked(const QString &name);
+    // The pane after (step 1) or before (-1) the current one in the bar's
+    // order, the ends joined: Ctrl+PgDn and Ctrl+PgUp, Ctrl+Tab and
+    // Ctrl+Shift+Tab, and the arrow keys on the pane bar.
+    void showAdjacentPane(int step);
 
     // The menu commands of the window.
     void saveDocument();
@@ -134,6 +138,10 @@ private:
     void createPrefsToolbar();
     void buildMenus();
     void selectToolbarItem(const QString &name);
+    // The pane bar is one stop of the window's focus chain: its current
+    // pane's button, whose arrow keys go to the other panes.
+    void adjustToolbarFocus();
+    class ToolbarKeys;
     void clearUndo();
     void placePaneView(QVPreferencePane &pane, QWidget *view, bool display);
     void fitWindowToPane(QVPreferencePane &pane, QWidget *view, bool display);

@@ -1,5 +1,7 @@
 #include "labels/QVPrintOperation.h"
 
+#include "labels/QVPrintJob.h"
+
 #include "document/QVListDocument.h"
 #include "graphics/QVGraphicView.h"
 #include "model/QVList.h"
@@ -11,6 +13,7 @@
 #include "window/QVDocument.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -18,12 +21,6 @@
 #include <memory>
 
 namespace {
-
-std::function<void(QPrinter &)> &printerDestination()
-{
-    static std::function<void(QPrinter &)> destination;
-    return destination;
-}
 
 // The canvas of the pages being printed: it shows the page's copies as
 // printed (no placeholders of invisible graphics) and is never on screen.
@@ -36,38 +33,23 @@ public:
     QVSheetPage mPage;
 };
 
-int printPages(QVDocument &document, const QVSheet &sheet, const QVSheetPages &pages, QPrinter &printer)
+// The sheet's pages, built one at a time on one canvas and painted in the
+// sheet's points (the paper's points over the scaling factor). A document
+// gone meanwhile stops the run.
+QVPrintJob::PagePainter sheetPagePainter(QVDocument &document, QVSheetPtr sheet,
+                                         std::shared_ptr<const QVSheetPages> pages, const QPrinter &printer)
 {
-    const int count = int(pages.pageNumber());
-    if (count == 0)
-        return 0;
-    int from = 1;
-    int to = count;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::clamp(printer.fromPage(), 1, count);
-        to = std::clamp(printer.toPage() > 0 ? printer.toPage() : count, from, count);
-    }
-    QPainter painter(&printer);
-    if (!painter.isActive())
-        return 0;
-    // Painting is in the sheet's points: the paper's points over the
-    // scaling factor.
-    const double dots = printer.resolution() / 72.0;
-    PrintCanvas canvas(document);
-    int printed = 0;
-    for (int index = from; index <= to; ++index) {
-        if (printed > 0 && !printer.newPage())
-            break;
-        pages.buildPage(canvas.mPage, &canvas, quint32(index));
-        painter.save();
-        painter.scale(dots * pages.geometry().scalingFactor, dots * pages.geometry().scalingFactor);
-        QVSheetPagePainter::drawPage(painter, sheet, pages.geometry(), canvas.mPage, &canvas);
-        painter.restore();
-        ++printed;
-    }
-    canvas.mPage.clear();
-    painter.end();
-    return printed;
+    auto canvas = std::make_shared<PrintCanvas>(document);
+    return [guard = QPointer<QVDocument>(&document), sheet, pages, canvas, &printer](QPainter &painter,
+                                                                                     qint64 index) {
+        if (!guard)
+            return false;
+        pages->buildPage(canvas->mPage, canvas.get(), quint32(index));
+        const double dots = printer.resolution() / 72.0;
+        painter.scale(dots * pages->geometry().scalingFactor, dots * pages->geometry().scalingFactor);
+        QVSheetPagePainter::drawPage(painter, *sheet, pages->geometry(), canvas->mPage, canvas.get());
+        return true;
+    };
 }
 
 } // namespace
@@ -78,15 +60,35 @@ void QVPrintOperation::setUpPrinter(QPrinter &printer, const QVPrintInfo &info)
     printer.setPageLayout(QVPrintInfoAdditions::qvPageLayout(info));
 }
 
-void QVPrintOperation::setPrinterDestination(std::function<void(QPrinter &printer)> destination)
+std::shared_ptr<QVPrintJob> QVPrintOperation::sheetPrintJob(QVDocument &document, QVSheetPtr sheet,
+                                                            std::shared_ptr<const QVSheetPages> pages,
+                                                            std::shared_ptr<QPrinter> printer)
 {
-    printerDestination() = std::move(destination);
+    const int count = int(pages->pageNumber());
+    if (count == 0)
+        return nullptr;
+    int from = 1;
+    int to = count;
+    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+        from = std::clamp(printer->fromPage(), 1, count);
+        to = std::clamp(printer->toPage() > 0 ? printer->toPage() : count, from, count);
+    }
+    QVPrintJob::PagePainter paint = sheetPagePainter(document, std::move(sheet), std::move(pages), *printer);
+    return std::make_shared<QVPrintJob>(std::move(printer), from, to, std::move(paint));
 }
 
 int QVPrintOperation::printSheetPages(QVDocument &document, const QVSheet &sheet, QPrinter &printer)
 {
-    const QVSheetPages pages(document, sheet);
-    return printPages(document, sheet, pages, printer);
+    // The caller's sheet and printer, not owned here.
+    const QVSheetPtr held(const_cast<QVSheet *>(&sheet), [](QVSheet *) {});
+    const auto pages = std::make_shared<const QVSheetPages>(document, sheet);
+    const std::shared_ptr<QVPrintJob> job =
+        sheetPrintJob(document, held, pages, std::shared_ptr<QPrinter>(&printer, [](QPrinter *) {}));
+    if (!job)
+        return 0;
+    bool printed = false;
+    runPrintJob(job, nullptr, [&printed](bool done) { printed = done; });
+    return printed ? int(job->pagesPrinted()) : 0;
 }
 
 void QVPrintOperation::print_op_sheetgraphicview(QVDocument &document, QWidget *window,
@@ -103,7 +105,7 @@ void QVPrintOperation::print_op_sheetgraphicview(QVDocument &document, QWidget *
     }
     // One cut for the whole job: the dialog's range and every page printed
     // come from it.
-    auto pages = std::make_shared<QVSheetPages>(document, *sheet);
+    auto pages = std::make_shared<const QVSheetPages>(document, *sheet);
     if (pages->pageNumber() == 0) {
         finish(false);
         return;
@@ -111,15 +113,16 @@ void QVPrintOperation::print_op_sheetgraphicview(QVDocument &document, QWidget *
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     setUpPrinter(*printer, sheet->sheetPrintInfo());
     printer->setDocName(document.displayName());
-    if (printerDestination())
-        printerDestination()(*printer);
+    applyPrinterDestination(*printer);
     QPointer<QVDocument> guard(&document);
     const auto print = [guard, sheet, pages, printer, finish]() {
-        if (!guard) {
+        const std::shared_ptr<QVPrintJob> job =
+            guard ? sheetPrintJob(*guard, sheet, pages, printer) : nullptr;
+        if (!job) {
             finish(false);
             return;
         }
-        finish(printPages(*guard, *sheet, *pages, *printer) > 0);
+        runPrintJob(job, guard, finish);
     };
     if (QVKeyState::current().keyboardModifiers() & Qt::AltModifier) {
         print();

@@ -70,6 +70,13 @@ QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentControll
         const QString untitled = QVLocalizedString(QStringLiteral("Sans titre"));
         mUntitledName = ++gUntitledCount > 1 ? untitled + u' ' + QString::number(gUntitledCount) : untitled;
     }
+    // The window hears the document before the pages of its other displays,
+    // made with it (sheets, labels): they lay their pages out from the
+    // grid's columns and data source, which the window renews first.
+    connect(mDocument.get(), &QVListDocument::changed, this, [this](const QVDocumentChange &change) {
+        if (mHearsDocument)
+            documentDidChange(change);
+    });
     setUpWindow();
     connectDocument();
     // A template's list is a new document that has not been saved yet.
@@ -119,6 +126,7 @@ void QVDocument::setUpWindow()
     mCommands = new QVDocumentCommands(*this);
     mCommands->install();
     installPrintCommands();
+    installFocusKeys();
     // The pages of the other display types, then the display the list
     // stores (the list with both panes when it stores none).
     installDisplayPages();
@@ -150,10 +158,15 @@ void QVDocument::observePreferences()
                            if (mCommands && mCommands->quickSearch())
                                mCommands->quickSearch()->applyMaximumOfRecentSearches();
                        });
-    // Date and number formats: the cells show their formats anew.
+    // Date, number and duration formats: the columns shown with a format
+    // the user edited follow the edit, and the cells show their formats
+    // anew.
     for (const char *name : {"QVDatesDidChangeNotification", "QVNumbersDidChangeNotification"})
-        center.addObserver(this, QString::fromLatin1(name), nullptr,
-                           [this](const QVNotification &) { reloadRows(); });
+        center.addObserver(this, QString::fromLatin1(name), nullptr, [this](const QVNotification &note) {
+            mDocument->followFormatChanges(QVColumnFormatters::formatChangesOfVariant(
+                note.userInfo.value(QString::fromLatin1(QVColumnFormatters::kFormatChangesKey))));
+            reloadRows();
+        });
 }
 
 void QVDocument::connectDataSource()
@@ -260,7 +273,7 @@ void QVDocument::installTables()
 
 void QVDocument::connectDocument()
 {
-    connect(mDocument.get(), &QVListDocument::changed, this, &QVDocument::documentDidChange);
+    mHearsDocument = true;
     mDocument->setEditingGate([this] { return endEditing(); });
     // Commands that must go on cancel an edit that refuses to end.
     mDocument->setEditingCancel([this] {

@@ -54,6 +54,7 @@
 #include "window/QVDocumentPage.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -478,6 +479,12 @@ public:
     // (a refusal is told in an alert; a cancelled paste changes nothing).
     static constexpr qint64 kLongJobCells = 100000;
     void pasteCells(const QVClipboardContents &contents, std::function<void(bool pasted)> done = {});
+    // A long job that must run on the window's thread (printing), in steps
+    // behind the progress sheet: `step` does one step and answers false when
+    // none is left; the sheet shows `counts` (string-table format of the
+    // steps done and to do) and `finished` learns whether it was cancelled.
+    void runJobInSteps(const QString &message, const QString &counts, qint64 total,
+                       std::function<bool(QVProgress &)> step, std::function<void(bool cancelled)> finished);
     // The progress of the long jobs to come (tests give one that records
     // or holds the job); null: a plain one each time.
     void setLongJobProgress(std::function<std::shared_ptr<QVProgress>()> make)
@@ -487,6 +494,18 @@ public:
     // The progress sheet of the long job running (an import, an export), if
     // any (tests and benchmarks wait on it).
     QVProgressSheet *progressSheet() const { return mProgressSheet; }
+
+    // --- the keyboard focus (QVDocumentFocus.cpp)
+    // The areas of the window in the order they read (toolbar, source pane,
+    // find bar, list or work area, docked editor or lower pane), those shown.
+    QList<QWidget *> focusAreas() const;
+    // The controls of an area that Tab reaches, in the window's order.
+    QList<QWidget *> focusChainOfArea(QWidget *area) const;
+    // Tab and Shift+Tab: the next control, area after area.
+    bool focusNextInWindow(bool next);
+    // Ctrl+Tab and F6 (Shift: back): the next area, at the control last
+    // used there.
+    bool focusNextArea(bool next);
 
     // --- printing (sheets/QVDocumentPrint.cpp)
     // By display type: the label viewer (3) through the printer the labels
@@ -656,6 +675,8 @@ private:
     std::unique_ptr<QVEditor> mEditor;
     QPointer<QObject> mFontManagerTarget;
     bool mReleasing = false;
+    // Set once the window is built: the document's changes reach it.
+    bool mHearsDocument = false;
     QVTablePair *mTables = nullptr;
     std::unique_ptr<QVListTableLayout> mLayout;
     std::unique_ptr<QVDocumentDataSource> mDataSource;
@@ -695,4 +716,6 @@ private:
     std::function<void()> mSheetPageDidChange;
     std::function<void()> mSheetSelectionDidChange;
     void installPrintCommands();
+    void installFocusKeys();
+    QHash<QWidget *, QPointer<QWidget>> mAreaFocus;
 };

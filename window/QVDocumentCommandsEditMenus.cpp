@@ -8,6 +8,8 @@
 // is Ctrl+Alt+Backspace) another one is used, listed in the help.
 #include "window/QVDocumentCommands.h"
 
+#include "values/gui/QVMenuMnemonics.h"
+
 #include "app/QVAppCommands.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVListDocument.h"
@@ -255,7 +257,7 @@ void QVDocumentCommands::fillShowColumnMenu(QMenu *menu)
         QVCommandAction *item = addCommand(menu, "", C::ShowColumn, 0, [this, identifier] {
             mDocument.listDocument().commitShowColumns({identifier});
         });
-        item->setText(list.titleOfColumnWithIdentifier(identifier));
+        QVMenuMnemonics::setPlainTitle(item, list.titleOfColumnWithIdentifier(identifier));
         item->setRepresentedObject(identifier);
     }
 }

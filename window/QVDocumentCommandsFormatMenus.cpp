@@ -17,6 +17,7 @@
 #include "model/QVPreferredSheets.h"
 #include "model/QVPreferredStyles.h"
 #include "values/QVNumberFormatter.h"
+#include "values/gui/QVMenuMnemonics.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentSourceLists.h"
 
@@ -29,7 +30,8 @@ using C = QVMenuCommand;
 // An item that does nothing: a heading, or what the menu stands for now.
 QAction *addPlainItem(QMenu *menu, const QString &title, bool checked)
 {
-    QAction *item = menu->addAction(title);
+    QAction *item = menu->addAction(QString());
+    QVMenuMnemonics::setPlainTitle(item, title);
     item->setEnabled(false);
     if (checked) {
         item->setCheckable(true);
@@ -127,6 +129,13 @@ void QVDocumentCommands::fillFormatMenu(QMenu *menu, bool fromPropertiesPane)
         case Kind::TextFormat:
             item = addCommand(menu, "", C::UseFormat, 0,
                               [this, entry] { useFormat(mDocument.listDocument(), entry); });
+            // A sample of the user's format, not a command's title.
+            if (entry.kind != Kind::TextFormat) {
+                QVMenuMnemonics::setPlainTitle(item, entry.title);
+                item->setRepresentedObject(entry.format);
+                setChecked(item, entry.checked);
+                continue;
+            }
             break;
         case Kind::DefineNumber:
         case Kind::DefineDate:
@@ -251,7 +260,9 @@ void QVDocumentCommands::fillComponentMenu(QMenu *menu, int tag, quint32 flags)
             item = addCommand(menu, "", use, entry.kind == Kind::Customised ? 0 : int(entry.tag),
                               std::move(run));
             item->setRepresentedObject(entry.name);
-            break;
+            QVMenuMnemonics::setPlainTitle(item, entry.title);
+            setChecked(item, entry.checked);
+            continue;
         }
         case Kind::New:
         case Kind::Save:

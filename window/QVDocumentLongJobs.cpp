@@ -33,6 +33,18 @@ void QVDocument::runLongJob(const QString &message, bool longJob, std::function<
     sheet->start(std::move(job), std::move(finished));
 }
 
+void QVDocument::runJobInSteps(const QString &message, const QString &counts, qint64 total,
+                               std::function<bool(QVProgress &)> step,
+                               std::function<void(bool cancelled)> finished)
+{
+    auto *sheet =
+        new QVProgressSheet(message, mWindow.get(), mLongJobProgress ? mLongJobProgress() : nullptr);
+    mProgressSheet = sheet;
+    sheet->progress().setTotal(total);
+    sheet->setCountsFormat(counts);
+    sheet->startSteps(std::move(step), std::move(finished));
+}
+
 bool QVDocument::isLongJobOverList() const
 {
     return qint64(mDocument->list().numberOfDisplayedRows()) >= kLongJobRows;

@@ -8,6 +8,7 @@
 #include "app/QVApplication.h"
 #include "app/QVHelp.h"
 #include "platform/QVBundle.h"
+#include "values/gui/QVMenuMnemonics.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -137,10 +138,11 @@ void QVDocument::updateRecentMenu()
     const QStringList paths = mController ? mController->recentDocumentPaths() : QStringList();
     QPointer<QVDocumentController> controller = mController;
     for (const QString &path : paths) {
-        QAction *item = mRecentMenu->addAction(QFileInfo(path).fileName(), this, [controller, path] {
+        QAction *item = mRecentMenu->addAction(QString(), this, [controller, path] {
             if (controller)
                 controller->openDocument(path);
         });
+        QVMenuMnemonics::setPlainTitle(item, QFileInfo(path).fileName());
         item->setToolTip(path);
     }
     if (!paths.isEmpty())

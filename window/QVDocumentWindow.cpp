@@ -23,3 +23,8 @@ void QVDocumentWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         mDocument.windowDidBecomeMain();
 }
+
+bool QVDocumentWindow::focusNextPrevChild(bool next)
+{
+    return mDocument.focusNextInWindow(next) || QMainWindow::focusNextPrevChild(next);
+}

@@ -17,6 +17,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // The active window's document gets the font panel.
     void changeEvent(QEvent *event) override;
+    // Tab goes through the window's areas in the order they read.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QVDocument &mDocument;

@@ -5,6 +5,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
 #include "table/QVTableView.h"
+#include "values/gui/QVMenuMnemonics.h"
 #include "values/gui/QVTimers.h"
 #include "window/QVDocument.h"
 
@@ -234,15 +235,17 @@ void QVQuickSearch::rebuildMenu()
     lines->setChecked(!mCells);
     lines->setData(0x6c696e65);
     mMenu->addSeparator();
-    QAction *title = mMenu->addAction(text("QuickSearch_Recents"));
+    QAction *title = mMenu->addAction(QString());
+    QVMenuMnemonics::setPlainTitle(title, text("QuickSearch_Recents"));
     title->setEnabled(false);
     title->setData(kRecentsTitleTag);
     const QStringList recents = recentSearches();
     for (const QString &recent : recents) {
-        QAction *item = mMenu->addAction(recent, this, [this, recent] {
+        QAction *item = mMenu->addAction(QString(), this, [this, recent] {
             setQuickSearchField(recent);
             mLastRecorded.clear();
         });
+        QVMenuMnemonics::setPlainTitle(item, recent);
         item->setData(kRecentsTag);
     }
     QAction *clearItem =

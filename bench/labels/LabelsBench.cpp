@@ -13,17 +13,15 @@
 //   print within 2 times the time.
 //
 // Run with: quirel_labels_bench (offscreen), in a Release build.
-#include "../BenchRatio.h"
 #include "../../tests/table/GridTestList.h"
+#include "../BenchRatio.h"
+#include "BenchLabelDesign.h"
 
 #include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelRectangle.h"
-#include "graphics/QVLabelText.h"
-#include "graphics/QVLabelTextAttachmentCell.h"
 #include "labels/QVLabelGraphicView.h"
 #include "labels/QVLabelViewerGraphicView.h"
 #include "labels/QVPrintOperation.h"
-#include "model/QVColumn.h"
 #include "model/QVFormats.h"
 #include "model/QVLabel.h"
 
@@ -42,54 +40,11 @@
 
 namespace {
 
-QVariantMap threeByTen()
-{
-    return {{QString(QVFormats::kPageSizeHKey), 595.0},  {QString(QVFormats::kPageSizeVKey), 842.0},
-            {QString(QVFormats::kMarginSizeHKey), 10.0}, {QString(QVFormats::kMarginSizeVKey), 21.0},
-            {QString(QVFormats::kLabelSizeHKey), 190.0}, {QString(QVFormats::kLabelSizeVKey), 80.0},
-            {QString(QVFormats::kSpaceSizeHKey), 2.0},   {QString(QVFormats::kSpaceSizeVKey), 0.0},
-            {QString(QVFormats::kLabelNumberHKey), 3},   {QString(QVFormats::kLabelNumberVKey), 10},
-            {QString(QVFormats::kLabelNumberKey), 30},   {QString(QVFormats::kLabelFormKey), 0x20300}};
-}
-
-// 10 graphics: 6 shapes and 4 texts of one token each.
-std::shared_ptr<QVLabel> design(const QVList &list)
-{
-    auto label = std::make_shared<QVLabel>();
-    label->setLabelFormat(threeByTen());
-    QVDesign::Graphics graphics;
-    for (int i = 0; i < 4; ++i) {
-        auto text = std::make_shared<QVLabelText>();
-        text->setBounds(QRectF(8, 4 + i * 18, 170, 16));
-        auto cell = std::make_shared<QVLabelTextAttachmentCell>();
-        cell->setColumnIdentifier(list.columns()[size_t(i)]->identifier());
-        QVAttributedString contents;
-        contents.string = QStringLiteral("\uFFFC");
-        QVAttributedRun run{.length = 1};
-        run.hasFont = true;
-        run.font = QVFontValue{QStringLiteral("DejaVu Sans"), 10, 0};
-        run.hasAttachment = true;
-        run.attachment.cell = cell;
-        contents.runs = {run};
-        text->setContents(contents);
-        graphics.append(text);
-    }
-    for (int i = 0; i < 6; ++i) {
-        auto r = std::make_shared<QVLabelRectangle>();
-        r->setBounds(QRectF(150 + i * 5, 5 + i * 10, 30, 8));
-        r->setFill(QVLabelGraphic::kFillColor);
-        r->setFillColor(QColor(200, 220, 255));
-        graphics.append(r);
-    }
-    label->setLabelGraphics(graphics);
-    return label;
-}
-
 // The same design with, on each label, a gradient rectangle behind the
 // texts and a picture (rich), or a plainly filled rectangle (plain).
 std::shared_ptr<QVLabel> richDesign(const QVList &list, bool rich)
 {
-    std::shared_ptr<QVLabel> label = design(list);
+    std::shared_ptr<QVLabel> label = BenchLabels::design(list);
     QVDesign::Graphics graphics = label->labelGraphics().value_or(QVDesign::Graphics{});
     auto ground = std::make_shared<QVLabelRectangle>();
     ground->setBounds(QRectF(2, 2, 186, 76));
@@ -121,7 +76,7 @@ struct Pages
     explicit Pages(quint32 rows, std::optional<bool> rich = std::nullopt)
     {
         document = GridTest::makeDocument({.rows = rows});
-        label = rich ? richDesign(document->list(), *rich) : design(document->list());
+        label = rich ? richDesign(document->list(), *rich) : BenchLabels::design(document->list());
         viewer = std::make_unique<QVLabelViewerGraphicView>();
         viewer->setList(&document->editableList());
         viewer->setDesignSource([this] { return label.get(); });
@@ -145,7 +100,8 @@ void paintPage(Pages &p, qint64 page, QImage &image)
     p.viewer->setPageIndex(page);
     p.viewer->loadPage();
     QPainter painter(&image);
-    QVLabelViewerGraphicView::paintPage(painter, p.viewer->pageSize(), p.viewer->labelViews(), p.label.get(), {});
+    QVLabelViewerGraphicView::paintPage(painter, p.viewer->pageSize(), p.viewer->labelViews(), p.label.get(),
+                                        {});
 }
 
 void BM_PageOfRows(benchmark::State &state)
@@ -250,9 +206,9 @@ void BM_DragStepAgainstPaintOnce(benchmark::State &state)
 {
     BenchCanvas canvas;
     canvas.resize(900, 1200);
-    canvas.setLabelFormatInLabelOrientation(QVariantMap{{QString(QVFormats::kLabelSizeHKey), 500.0},
-                                                        {QString(QVFormats::kLabelSizeVKey), 700.0}},
-                                            0);
+    canvas.setLabelFormatInLabelOrientation(
+        QVariantMap{{QString(QVFormats::kLabelSizeHKey), 500.0}, {QString(QVFormats::kLabelSizeVKey), 700.0}},
+        0);
     canvas.setGuides(true, true, true, 1);
     for (int i = 0; i < 500; ++i) {
         auto r = std::make_shared<QVLabelRectangle>();

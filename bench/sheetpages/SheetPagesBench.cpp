@@ -18,9 +18,9 @@
 
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelListLayout.h"
+#include "labels/QVPrintOperation.h"
 #include "model/QVList.h"
 #include "model/QVSheet.h"
-#include "labels/QVPrintOperation.h"
 #include "sheets/QVSheetPage.h"
 #include "sheets/QVSheetPagination.h"
 #include "table/QVTableRowGeometry.h"
@@ -154,18 +154,7 @@ BENCHMARK(BM_SheetPageOfLongList)->Iterations(5)->Unit(benchmark::kMillisecond);
 struct PrintScale
 {
     GraphicsTest::CanvasOnDocument on;
-    explicit PrintScale(quint32 rows) : on(rows)
-    {
-        auto sheet = std::make_shared<QVSheet>();
-        QVPrintInfo info;
-        info.setPaperSize(QVPrintInfo::a4Size());
-        sheet->setSheetPrintInfo(&info);
-        auto block = std::make_shared<QVLabelList>();
-        // Five rows and the titles per page.
-        block->setBounds(QRectF(36, 60, 523, 110));
-        sheet->setSheetGraphics(QVDesign::Graphics{block});
-        on.list().setCurrentSheet(sheet);
-    }
+    explicit PrintScale(quint32 rows) : on(rows) { on.list().setCurrentSheet(GraphicsTest::pageARowSheet()); }
     int print(const QString &path)
     {
         QPrinter printer(QPrinter::HighResolution);

@@ -1,16 +1,28 @@
 #include "io/sheets/QVProgressSheet.h"
 
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+// A slice of steps of a job of the window's thread lasts about this long;
+// the events waiting are then handled.
+qint64 gSliceMs = 40;
+
+} // namespace
 
 QVProgressSheet::QVProgressSheet(const QString &message, QWidget *parent,
                                  std::shared_ptr<QVProgress> progress)
@@ -25,6 +37,10 @@ QVProgressSheet::QVProgressSheet(const QString &message, QWidget *parent,
     mBar->setRange(0, 1000);
     mBar->setMinimumWidth(320);
     layout->addWidget(mBar);
+    mCounts = new QLabel(this);
+    mCounts->setObjectName(QStringLiteral("counts"));
+    mCounts->hide();
+    layout->addWidget(mCounts);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(QVLocalizedString(QStringLiteral("Annuler")));
     connect(buttons, &QDialogButtonBox::rejected, this, &QVProgressSheet::reject);
@@ -36,15 +52,36 @@ QVProgressSheet::QVProgressSheet(const QString &message, QWidget *parent,
 
 QVProgressSheet::~QVProgressSheet() = default;
 
+void QVProgressSheet::update()
+{
+    const qint64 total = mProgress->total();
+    const qint64 completed = mProgress->completed();
+    mBar->setValue(total > 0 ? int(completed * 1000 / total) : 0);
+    if (!mCountsFormat.isEmpty()) {
+        const QLocale locale;
+        mCounts->setText(qvFormat(mCountsFormat, {locale.toString(completed), locale.toString(total)}));
+    }
+}
+
+void QVProgressSheet::setCountsFormat(const QString &format)
+{
+    mCountsFormat = format;
+    mCounts->setVisible(!format.isEmpty());
+    update();
+}
+
 void QVProgressSheet::reject()
 {
     mProgress->cancel();
 }
 
-void QVProgressSheet::update()
+void QVProgressSheet::keyPressEvent(QKeyEvent *event)
 {
-    const qint64 total = mProgress->total();
-    mBar->setValue(total > 0 ? int(mProgress->completed() * 1000 / total) : 0);
+    if (event->key() == Qt::Key_Period && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        mProgress->cancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void QVProgressSheet::start(std::function<void(QVProgress &)> job,
@@ -72,6 +109,44 @@ void QVProgressSheet::start(std::function<void(QVProgress &)> job,
             },
             Qt::QueuedConnection);
     });
+}
+
+void QVProgressSheet::startSteps(std::function<bool(QVProgress &)> step,
+                                 std::function<void(bool cancelled)> finished)
+{
+    mFinished = std::move(finished);
+    mStep = std::move(step);
+    mStepTimer = new QTimer(this);
+    mStepTimer->setInterval(0);
+    connect(mStepTimer, &QTimer::timeout, this, &QVProgressSheet::runSlice);
+    update();
+    open();
+    mTimer->start();
+    mStepTimer->start();
+}
+
+void QVProgressSheet::setStepSliceMs(qint64 milliseconds)
+{
+    gSliceMs = milliseconds;
+}
+
+void QVProgressSheet::runSlice()
+{
+    QElapsedTimer clock;
+    clock.start();
+    // At least one step a slice; none once the job is cancelled.
+    bool more = !mProgress->isCancelled();
+    while (more) {
+        more = mStep(*mProgress);
+        if (mProgress->isCancelled() || clock.elapsed() >= gSliceMs)
+            break;
+    }
+    if (more && !mProgress->isCancelled())
+        return;
+    mStepTimer->stop();
+    // What the job held goes once it has told its end.
+    const auto step = std::exchange(mStep, {});
+    end();
 }
 
 void QVProgressSheet::end()

@@ -10,7 +10,9 @@
 #include "app/QVDocumentController.h"
 #include "graphics/QVGraphicView.h"
 #include "graphics/QVLabelGraphic.h"
+#include "graphics/QVLabelList.h"
 #include "graphics/QVLabelRenderingView.h"
+#include "model/QVSheet.h"
 #include "platform/QVUndoManager.h"
 #include "window/QVDocument.h"
 
@@ -183,6 +185,20 @@ inline QString columnNamed(QVList &list, const QString &title)
         if (column->titre() == title)
             return column->identifier();
     return {};
+}
+
+// An A4 sheet whose list block holds the titles and one row of the grid's
+// list: a page a row, for prints of many pages.
+inline std::shared_ptr<QVSheet> pageARowSheet()
+{
+    auto sheet = std::make_shared<QVSheet>();
+    QVPrintInfo info;
+    info.setPaperSize(QVPrintInfo::a4Size());
+    sheet->setSheetPrintInfo(&info);
+    auto block = std::make_shared<QVLabelList>();
+    block->setBounds(QRectF(36, 60, 523, 110));
+    sheet->setSheetGraphics(QVDesign::Graphics{block});
+    return sheet;
 }
 
 } // namespace GraphicsTest

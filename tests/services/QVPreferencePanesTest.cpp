@@ -394,6 +394,37 @@ TEST_F(PanesTest, EditorStoresUnderTheCrossedKeysAndComparesColoursByValue)
     EXPECT_EQ(pane->gridColor(), QColor(0, 128, 0));
 }
 
+TEST_F(PanesTest, DatesAClickOnARowLoadsItAndEditingActsOnIt)
+{
+    auto *pane = show<QVPreferencePaneDates>("QV_Preference_Pane_Dates");
+    ASSERT_TRUE(pane);
+    QListView *view = pane->tableView();
+    view->setFocus();
+    pane->selectRow(0);
+    EXPECT_EQ(pane->untokenizedString(), QStringLiteral("%d/%m/%Y"));
+    // A click on the fourth row loads it.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(3, 0)).center());
+    EXPECT_EQ(pane->selectedRow(), 3);
+    EXPECT_EQ(pane->untokenizedString(), QStringLiteral("%e %b %Y"));
+    // What is typed goes to the row clicked, and to no other.
+    QVDateTokenField *field = pane->dateTokenField();
+    field->setFocus();
+    field->setCaretPosition(0);
+    QTest::keyClicks(field, QStringLiteral("Le "));
+    EXPECT_TRUE(QTest::qWaitFor([pane] {
+        return pane->entries().at(3).toMap().value(QStringLiteral("QVDateFormat")).toString() ==
+               QStringLiteral("Le %e %b %Y");
+    }));
+    EXPECT_EQ(pane->entries().at(0).toMap().value(QStringLiteral("QVDateFormat")).toString(),
+              QStringLiteral("%d/%m/%Y"));
+    // The arrow keys load their row as well.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(pane->selectedRow(), 2);
+    EXPECT_EQ(pane->untokenizedString(), QStringLiteral("%d/%m/%y"));
+}
+
 TEST_F(PanesTest, DatesEditAFormatThroughItsTokensAndStoreTheFirstWeekday)
 {
     auto *pane = show<QVPreferencePaneDates>("QV_Preference_Pane_Dates");

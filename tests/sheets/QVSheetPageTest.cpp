@@ -12,11 +12,11 @@
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
 #include "graphics/QVPicture.h"
+#include "labels/QVPrintOperation.h"
 #include "model/QVList.h"
 #include "model/QVListArchive.h"
 #include "model/QVSheet.h"
 #include "platform/QVUndoManager.h"
-#include "labels/QVPrintOperation.h"
 #include "sheets/QVSheetPage.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVKeyState.h"
@@ -412,14 +412,15 @@ TEST(SheetPrinting, PrintFromTheListAsksTheDialogUnlessAltIsHeld)
     });
     ASSERT_EQ(on.document->qvDisplayType(), 0u);
 
-    // Alt held: printed at once, no dialog.
+    // Alt held: printed at once, no dialog (the pages a slow machine does
+    // not print at once follow behind the progress sheet).
     QVFixedKeyState alt;
     alt.modifiers = Qt::AltModifier;
     QVKeyState::setCurrent(&alt);
     bool printed = false;
     on.document->printDocument([&](bool done) { printed = done; });
     QVKeyState::setCurrent(nullptr);
-    EXPECT_TRUE(printed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed; }, 60000));
     EXPECT_TRUE(presenter.requests().isEmpty());
     EXPECT_EQ(pdfPages(path), 3);
 
@@ -435,7 +436,7 @@ TEST(SheetPrinting, PrintFromTheListAsksTheDialogUnlessAltIsHeld)
     presenter.answerSheet(QStringLiteral("QVPrintDialog"), QDialog::Accepted);
     on.document->printDocument([&](bool done) { printed = done; });
     presenter.deliverAnswers();
-    EXPECT_TRUE(printed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed; }, 60000));
     EXPECT_EQ(pdfPages(path), 3);
     QVPrintOperation::setPrinterDestination({});
     on.document->setSheetPresenter(nullptr);

@@ -74,9 +74,17 @@ struct LargeWindow
     }
 };
 
+// How the user stops a job: the sheet's Cancel, Escape or Ctrl+.
+enum class Stop
+{
+    Button,
+    Escape,
+    CtrlPeriod
+};
+
 // Waits until the job holds at the gate with its sheet up and its bar moved,
-// clicks the sheet's Cancel, then lets the job go on to its end.
-void cancelHeldJob(QVDocument &document, ProgressGate &gate)
+// stops it from the sheet, then lets the job go on to its end.
+void cancelHeldJob(QVDocument &document, ProgressGate &gate, Stop stop = Stop::Button)
 {
     const QPointer<QVProgressSheet> sheet = document.progressSheet();
     ASSERT_FALSE(sheet.isNull()) << "a long job shows the progress sheet";
@@ -98,7 +106,13 @@ void cancelHeldJob(QVDocument &document, ProgressGate &gate)
     }
     QPushButton *cancel = sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel);
     ASSERT_NE(cancel, nullptr);
-    QTest::mouseClick(cancel, Qt::LeftButton);
+    if (stop == Stop::Escape)
+        QTest::keyClick(sheet.data(), Qt::Key_Escape);
+    else if (stop == Stop::CtrlPeriod)
+        QTest::keyClick(sheet.data(), Qt::Key_Period, Qt::ControlModifier);
+    else
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(gate.isCancelled());
     gate.open();
 }
 
@@ -199,7 +213,7 @@ TEST(LongJobs, AReplaceOverEveryCellOfALongListCancelsToNothingOrIsOneStep)
     window.gate = std::make_shared<ProgressGate>(20000);
     std::optional<qint32> count;
     window.document->replaceCells(options, true, [&count](qint32 replaced) { count = replaced; });
-    cancelHeldJob(*window.document, *window.gate);
+    cancelHeldJob(*window.document, *window.gate, Stop::CtrlPeriod);
     ASSERT_TRUE(QTest::qWaitFor([&] { return count.has_value(); }, 60000));
     EXPECT_EQ(*count, -1);
     EXPECT_EQ(namesNow(), before);
@@ -243,7 +257,7 @@ TEST(LongJobs, ALargePasteCancelsToNothingOrIsOneStep)
     window.gate = std::make_shared<ProgressGate>(20000);
     std::optional<bool> pasted;
     window.document->pasteCells(contents, [&pasted](bool done) { pasted = done; });
-    cancelHeldJob(*window.document, *window.gate);
+    cancelHeldJob(*window.document, *window.gate, Stop::Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.has_value(); }, 60000));
     EXPECT_FALSE(*pasted);
     EXPECT_EQ(names->objectValueAtLocation(kRows - 1).toString(), before);

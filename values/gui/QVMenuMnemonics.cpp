@@ -1,0 +1,166 @@
+#include "values/gui/QVMenuMnemonics.h"
+
+#include "platform/QVBundle.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScopedValueRollback>
+
+namespace {
+
+class Watcher : public QObject
+{
+public:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ActionAdded:
+        case QEvent::ActionChanged:
+            if (qobject_cast<QMenu *>(object) || qobject_cast<QMenuBar *>(object))
+                mark(static_cast<QActionEvent *>(event)->action());
+            break;
+        case QEvent::KeyPress:
+            if (object->isWidgetType())
+                return openMenuBar(static_cast<QWidget *>(object), static_cast<QKeyEvent *>(event));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void mark(QAction *action)
+    {
+        if (!action || mMarking || action->isSeparator() || QVMenuMnemonics::hasPlainTitle(action))
+            return;
+        const QString title = action->text();
+        const QString marked = QVMenuMnemonics::markedTitle(title);
+        if (marked == title)
+            return;
+        // The new title comes back as a change of the item.
+        const QScopedValueRollback marking(mMarking, true);
+        action->setText(marked);
+    }
+
+    // F10 opens the first menu of the window's menu bar.
+    static bool openMenuBar(QWidget *widget, const QKeyEvent *key)
+    {
+        if (key->key() != Qt::Key_F10 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+            QApplication::activePopupWidget())
+            return false;
+        auto *window = qobject_cast<QMainWindow *>(widget->window());
+        QMenuBar *bar = window ? qobject_cast<QMenuBar *>(window->menuWidget()) : nullptr;
+        if (!bar || !bar->isVisible() || !bar->isEnabled())
+            return false;
+        for (QAction *item : bar->actions()) {
+            if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                bar->setActiveAction(item);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool mMarking = false;
+};
+
+QPointer<Watcher> gWatcher;
+
+} // namespace
+
+namespace QVMenuMnemonics {
+
+QString mnemonicOf(const QString &title)
+{
+    for (qsizetype i = 0; i + 1 < title.size(); ++i) {
+        if (title.at(i) != u'&')
+            continue;
+        if (title.at(i + 1) == u'&') {
+            ++i; // "&&" shows an ampersand
+            continue;
+        }
+        return title.at(i + 1).toLower();
+    }
+    return QString();
+}
+
+QString markedTitle(const QString &title)
+{
+    if (title.isEmpty() || !mnemonicOf(title).isEmpty())
+        return title;
+    QVBundle &bundle = QVBundle::mainBundle();
+    const QString table = QString::fromLatin1(kTable);
+    QString marked = bundle.localizedStringForKeyValueTable(title, QString(), table);
+    if (marked == title) {
+        // A title made of a format and a name ("Annuler %@" and the undo
+        // step's name): the format's marker.
+        const QHash<QString, QString> entries = bundle.tableInLanguage(table, bundle.languageFolder());
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            const qsizetype at = it.key().indexOf(QLatin1String("%@"));
+            if (at < 0)
+                continue;
+            const QString prefix = it.key().left(at);
+            const QString suffix = it.key().mid(at + 2);
+            if (title.size() > prefix.size() + suffix.size() && title.startsWith(prefix) &&
+                title.endsWith(suffix)) {
+                marked = it.value();
+                marked.replace(QLatin1String("%@"),
+                               title.mid(at, title.size() - prefix.size() - suffix.size()));
+                break;
+            }
+        }
+    }
+    // A marked title reads as the title once its marker is taken out.
+    const qsizetype marker = marked.indexOf(u'&');
+    if (marker < 0)
+        return title;
+    QString plain = marked;
+    plain.remove(marker, 1);
+    return plain == title ? marked : title;
+}
+
+namespace {
+
+constexpr const char *kPlainTitleProperty = "qvPlainTitle";
+
+} // namespace
+
+void setPlainTitle(QAction *item, const QString &title)
+{
+    item->setProperty(kPlainTitleProperty, true);
+    QString shown = title;
+    item->setText(shown.replace(u'&', QStringLiteral("&&")));
+}
+
+bool hasPlainTitle(const QAction *item)
+{
+    return item->property(kPlainTitleProperty).toBool();
+}
+
+void setInstalled(bool installed)
+{
+    if (installed == bool(gWatcher) || !qApp)
+        return;
+    if (installed) {
+        gWatcher = new Watcher;
+        gWatcher->setParent(qApp);
+        qApp->installEventFilter(gWatcher);
+    } else {
+        qApp->removeEventFilter(gWatcher);
+        delete gWatcher.data();
+    }
+}
+
+bool isInstalled()
+{
+    return bool(gWatcher);
+}
+
+} // namespace QVMenuMnemonics
