@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 QVRegisterClass<QVLabelText> textRegistration(QStringLiteral("QVLabelText"),
                                               {QStringLiteral("QVLabelText"),
@@ -186,6 +188,10 @@ void QVLabelText::startEditingWithEventInView(const QVGraphicMouseEvent *event, 
 
 void QVLabelText::commitEditor(QVLabelTextView *editor)
 {
+    // Editing in which nothing was typed records nothing; what is stored
+    // while editing goes on is not stored again unless more is typed.
+    if (!std::exchange(mEditorDidChange, false))
+        return;
     changeContents(contentsMutableCopy(QVLabelTextLayout::textOfDocument(*editor->document())), true);
 }
 
@@ -208,7 +214,8 @@ void QVLabelText::endEditingInView(QVGraphicView *view)
         // It may be handling the key that ended editing.
         editor->deleteLater();
     }
-    changeContents(contentsMutableCopy(edited), true);
+    if (std::exchange(mEditorDidChange, false))
+        changeContents(contentsMutableCopy(edited), true);
     view->setFocus();
 }
 
@@ -247,9 +254,6 @@ void QVLabelText::qvLabelTextEndEditing(QVLabelTextView *)
 
 void QVLabelText::changeContents(const QVAttributedString &contents, bool dirty)
 {
-    // Editing in which nothing was typed records nothing.
-    if (!mEditorDidChange)
-        return;
     const QVAttributedString old = mContents;
     const bool oldDirty = viewIsEditorDirty();
     registerUndo([old, oldDirty](QVLabelGraphic &graphic) {
