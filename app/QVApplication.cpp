@@ -95,7 +95,25 @@ QVApplication *QVApplication::sharedApplication()
     return qobject_cast<QVApplication *>(QCoreApplication::instance());
 }
 
+void QVApplication::recordOpenDocuments(const QStringList &paths)
+{
+    const bool reopen =
+        QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(kLastUsedDocumentsOpenKey), true);
+    QVUserDefaults::setObjectValueForKey(reopen ? paths : QStringList(), QLatin1String(kLastUsedDocumentsKey));
+    QVUserDefaults::standardUserDefaults().sync();
+}
+
 void QVApplication::terminate()
+{
+    terminateRecording(true);
+}
+
+void QVApplication::terminateAfterLastWindow()
+{
+    terminateRecording(false);
+}
+
+void QVApplication::terminateRecording(bool recordDocuments)
 {
     if (mIsTerminating)
         return;
@@ -108,8 +126,6 @@ void QVApplication::terminate()
         return;
     }
     QVDocumentController *controller = QVDocumentController::sharedDocumentController();
-    const bool reopen =
-        QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(kLastUsedDocumentsOpenKey), true);
     QStringList paths;
     if (controller) {
         for (const auto &document : controller->documents()) {
@@ -120,12 +136,12 @@ void QVApplication::terminate()
                 emit terminateCancelled();
                 return;
             }
-            if (reopen && !document->filePath().isEmpty())
+            if (!document->filePath().isEmpty())
                 paths.append(document->filePath());
         }
     }
-    QVUserDefaults::setObjectValueForKey(paths, QLatin1String(kLastUsedDocumentsKey));
-    QVUserDefaults::standardUserDefaults().sync();
+    if (recordDocuments)
+        recordOpenDocuments(paths);
     closeNextDocument();
 }
 

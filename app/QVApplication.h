@@ -6,6 +6,7 @@
 // whether to save; a document whose close is cancelled stops the quit.
 
 #include <QApplication>
+#include <QStringList>
 
 class QVApplication : public QApplication
 {
@@ -30,9 +31,16 @@ public:
     static void installLanguageLocale();
     // True only while a quit is being decided.
     bool isTerminating() const { return mIsTerminating; }
+    // Stores the files of the open documents for the next launch (none
+    // when the user does not want them reopened).
+    static void recordOpenDocuments(const QStringList &paths);
 
 public slots:
     void terminate();
+    // The quit that follows the close of the last window: that window's
+    // document has left the controller by then, so its closing recorded
+    // the open documents already and the quit keeps them.
+    void terminateAfterLastWindow();
 
 signals:
     // The quit was refused (an edit that cannot end, a cancelled close).
@@ -40,5 +48,6 @@ signals:
 
 private:
     void closeNextDocument();
+    void terminateRecording(bool recordDocuments);
     bool mIsTerminating = false;
 };

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QtMath>
 
@@ -238,29 +239,25 @@ QString QVImageManager::importPersonalImage(const QString &sourcePath, QVError *
     if (isInside(sourcePath, folder))
         return name;
     const QString target = folder + u'/' + name;
-    // The new file is written beside the old one and takes its place only
-    // once complete, so a failed copy leaves the old picture whole.
-    const QString temporary = target + QStringLiteral(".part");
-    QFile::remove(temporary);
-    if (!QFile::copy(sourcePath, temporary)) {
+    // The new file is written under a name of its own beside the old one and
+    // renamed over it in one step once complete: a failed copy or rename
+    // leaves the old picture whole, and no file of the user's is touched.
+    QFile in(sourcePath);
+    QSaveFile out(target);
+    bool written = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
+    while (written && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        written = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    written = written && in.error() == QFileDevice::NoError;
+    if (!written)
+        out.cancelWriting();
+    if (!written || !out.commit()) {
         if (error)
             *error = QVError::withFilePath(QVError::FileUnwritableError, target);
         return QString();
     }
-    QFile::setPermissions(temporary,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        QFile::remove(temporary);
-        if (error)
-            *error = QVError::withFilePath(QVError::FileUnwritableError, target);
-        return QString();
-    }
-    if (!QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        if (error)
-            *error = QVError::withFilePath(QVError::FileUnwritableError, target);
-        return QString();
-    }
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     removePersonalImageFromCache(name);
     return name;
 }

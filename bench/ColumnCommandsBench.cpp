@@ -4,12 +4,18 @@
 // core's conversion alone. Each iteration converts numbers to texts and
 // back, on both sides; both must end with the same cells.
 //
+// The check that tells whether a text column turns into numbers without
+// loss reads every row: it is measured against the conversion itself, on a
+// text column of 1,000,000 numbers (both read every text with the same
+// format; the check also tries the duration formats).
+//
 // Run with: quirel_bench --benchmark_filter=ColumnType
 #include "document/QVListDocument.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "platform/QVUndoManager.h"
 #include "values/QVDoubleArray.h"
+#include "values/QVNumberFormatter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,8 +107,44 @@ void BM_ColumnTypeDocumentUndoRedo(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 2 * kColumnCommandsRows);
 }
 
+// A list of one text column of 1,000,000 numbers written as texts.
+std::shared_ptr<QVList> textList()
+{
+    const std::shared_ptr<QVList> list = numberList();
+    convert(*list, QVColumn::Text);
+    return list;
+}
+
+void BM_ColumnTypeCheckEveryRow(benchmark::State &state)
+{
+    const std::shared_ptr<QVList> list = textList();
+    const QVColumnPtr column = list->columnAtIndex(0);
+    bool lossless = false;
+    for (auto _ : state) {
+        QList<std::shared_ptr<const QVNumberFormatter>> durations;
+        lossless = column->canChangeTypeWithoutLoss(QVColumn::Number, 0, &durations);
+        benchmark::DoNotOptimize(durations);
+    }
+    if (!lossless)
+        state.SkipWithError("numbers written as texts should convert without loss");
+    state.SetItemsProcessed(state.iterations() * kColumnCommandsRows);
+}
+
+void BM_ColumnTypeConvertEveryRow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::shared_ptr<QVList> list = textList();
+        state.ResumeTiming();
+        convert(*list, QVColumn::Number);
+    }
+    state.SetItemsProcessed(state.iterations() * kColumnCommandsRows);
+}
+
 } // namespace
 
+BENCHMARK(BM_ColumnTypeCheckEveryRow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ColumnTypeConvertEveryRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ColumnTypeCore)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ColumnTypeDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ColumnTypeDocumentUndoRedo)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -4,6 +4,8 @@
 #include "model/QVBuiltInSheets.h"
 #include "model/QVBuiltInStyles.h"
 #include "model/QVList.h"
+#include "model/QVPreferredLabels.h"
+#include "model/QVPreferredSheets.h"
 #include "model/QVPreferredStyles.h"
 #include "platform/QVBundle.h"
 
@@ -228,23 +230,31 @@ Items QVComponentMenus::styleMenu(const QVList &list, quint32 flags)
 
 namespace {
 
-// Labels and sheets have no favourites yet, and a list keeps a built-in
-// design only when it differs from it.
-template <typename Design, typename Store>
+// Labels and sheets list the list's own designs, the favourites and the
+// built-ins. The list carries a copy of each favourite it uses: one equal to
+// its favourite is listed among the favourites only, a changed one shows as
+// customised; a list keeps a built-in design only when it differs from it.
+template <typename Design, typename Favorites, typename BuiltIns>
 Items storedDesignMenu(const std::shared_ptr<Design> &current, bool dirty,
-                       const std::vector<std::shared_ptr<Design>> &own, Store &store, quint32 flags)
+                       const std::vector<std::shared_ptr<Design>> &own, const Favorites &favorites,
+                       const BuiltIns &builtIns, quint32 flags)
 {
     using Ptr = std::shared_ptr<Design>;
     const auto view = [](const Design &d) {
         return DesignView{d.designName(), d.designID(), d.designName()};
     };
-    const auto none = [](const QString &, const QString &) { return Ptr(); };
-    const auto builtIn = [&store](const QString &name, const QString &identifier) {
-        return store.designWithNameInID(name, identifier);
+    const auto favourite = [&favorites](const QString &name, const QString &identifier) {
+        return favorites.designWithNameInID(name, identifier);
     };
-    const auto different = [](const Design &, const Design &) { return false; };
-    return designMenu(current, dirty, own, std::vector<Ptr>{}, store.designs(), view, Lookup<Ptr>(none),
-                      Lookup<Ptr>(builtIn), different, flags);
+    const auto builtIn = [&builtIns](const QString &name, const QString &identifier) {
+        return builtIns.designWithNameInID(name, identifier);
+    };
+    const auto equal = [&favorites](const Design &stored, const Design &design) {
+        return favorites.designWithNameInID(stored.designName(), stored.designID()).get() == &stored &&
+               stored.isEqualToDesign(design);
+    };
+    return designMenu(current, dirty, own, favorites.designs(), builtIns.designs(), view,
+                      Lookup<Ptr>(favourite), Lookup<Ptr>(builtIn), equal, flags);
 }
 
 } // namespace
@@ -252,11 +262,11 @@ Items storedDesignMenu(const std::shared_ptr<Design> &current, bool dirty,
 Items QVComponentMenus::labelMenu(const QVList &list, quint32 flags)
 {
     return storedDesignMenu(list.currentLabel(), list.isCurrentLabelDirty(), list.labels(),
-                            QVBuiltInLabels::sharedManager(), flags);
+                            QVPreferredLabels::sharedManager(), QVBuiltInLabels::sharedManager(), flags);
 }
 
 Items QVComponentMenus::sheetMenu(const QVList &list, quint32 flags)
 {
     return storedDesignMenu(list.currentSheet(), list.isCurrentSheetDirty(), list.sheets(),
-                            QVBuiltInSheets::sharedManager(), flags);
+                            QVPreferredSheets::sharedManager(), QVBuiltInSheets::sharedManager(), flags);
 }

@@ -701,7 +701,9 @@ public:
     // style"); the tasks that recorded it under its identifier take the
     // saved style. Undoing gives the list, the current style with its
     // changed flag and those tasks back; the favourites keep the save.
-    bool commitSaveStyle(const QString &name, quint32 flags);
+    // When the favourites cannot be written, nothing changes (list,
+    // favourites, undo) and the answer is false, with why in `error`.
+    bool commitSaveStyle(const QString &name, quint32 flags, QVError *error = nullptr);
     // Deleting asks first when the user default asks it, and always when a
     // task records the style (the answer names that task).
     struct StyleDeletionCheck

@@ -266,7 +266,7 @@ struct QVListDocument::StyleSaveStep
     bool forward = false; // applying it next does the save again
 };
 
-bool QVListDocument::commitSaveStyle(const QString &name, quint32 flags)
+bool QVListDocument::commitSaveStyle(const QString &name, quint32 flags, QVError *error)
 {
     if (name.isEmpty() || !endEditing())
         return false;
@@ -277,7 +277,19 @@ bool QVListDocument::commitSaveStyle(const QString &name, quint32 flags)
     step->styles = list.styles();
     step->toFavorites = (flags & QVStyle::kSaveToFavorites) != 0;
     const QString identifier = list.currentStyle() ? list.currentStyle()->styleID() : QString();
-    list.saveCurrentStyleWithNameInFlags(name, flags);
+    const QVStyleArray favoritesBefore = favorites().styles();
+    if (!list.saveCurrentStyleWithNameInFlags(name, flags)) {
+        // The favourites refused the style: the list and the favourites
+        // stay as they were, and the style keeps its unsaved changes.
+        if (error)
+            *error = favorites().lastError();
+        favorites().restoreStyles(favoritesBefore);
+        list.setCurrentStyle(step->style);
+        list.setCurrentStyleDirty(step->styleDirty);
+        list.setStyles(step->styles);
+        announce(QVDocumentChange::of(QVDocumentChange::Style));
+        return false;
+    }
     list.setCurrentStyleDirty(false);
     const QVStylePtr saved = list.currentStyle();
     // The tasks that recorded the style under its identifier take the saved one.

@@ -22,6 +22,7 @@
 #include <QHash>
 
 #include <utility>
+#include <vector>
 
 using QVLocalized::text;
 
@@ -374,8 +375,9 @@ bool QVListDocument::commitSaveTask(const QString &name, quint32 flags)
     const QVTaskFolderPtr &folder = list.taskFolder();
     const QVTaskFolderPtr replacedNode = folder->taskFolderWithTaskName(name);
     // What the save replaces: the node's task (or the node's absence), the
-    // current task object, its changed flag, the list's styles (a saved
-    // favourite style is carried in the list).
+    // current task object, its changed flag, the list's styles, labels and
+    // sheets (a saved favourite design is carried in the list, and one that
+    // no task uses any more leaves it).
     struct Saved
     {
         QVTaskFolderPtr node;
@@ -385,6 +387,8 @@ bool QVListDocument::commitSaveTask(const QString &name, quint32 flags)
         QVTaskPtr current;
         bool dirty = false;
         QVStyleArray styles;
+        std::vector<QVLabelPtr> labels;
+        std::vector<QVSheetPtr> sheets;
     };
     auto other = std::make_shared<Saved>();
     other->nodeTask = replacedNode ? replacedNode->task() : nullptr;
@@ -392,6 +396,8 @@ bool QVListDocument::commitSaveTask(const QString &name, quint32 flags)
     other->current = list.currentTask(true) ? list.currentTask(true)->mutableCopy() : nullptr;
     other->dirty = list.isCurrentTaskDirty();
     other->styles = list.styles();
+    other->labels = list.labels();
+    other->sheets = list.sheets();
     list.saveCurrentTaskWithNameInFlags(name, flags);
     list.setCurrentTaskDirty(false);
     if (replacedNode) {
@@ -429,6 +435,12 @@ bool QVListDocument::commitSaveTask(const QString &name, quint32 flags)
         QVStyleArray styles = list.styles();
         list.setStyles(std::move(other->styles));
         other->styles = std::move(styles);
+        std::vector<QVLabelPtr> labels = list.labels();
+        list.setLabels(std::move(other->labels));
+        other->labels = std::move(labels);
+        std::vector<QVSheetPtr> sheets = list.sheets();
+        list.setSheets(std::move(other->sheets));
+        other->sheets = std::move(sheets);
     };
     registerStep([this, step] { applyTaskFolderStep(step); }, step->actionKey);
     announceTaskChange(false);

@@ -438,7 +438,7 @@ void QVEditor_Task_Column_Facette_Properties::computeTypeChange(const QVList &li
     if (!data || data->type() != QVColumn::Text)
         return;
     QList<std::shared_ptr<const QVNumberFormatter>> durations;
-    mColumnTypeChangeNumber = data->canChangeTypeWithoutLoss(QVColumn::Number, kTypeCheckRows, &durations);
+    mColumnTypeChangeNumber = data->canChangeTypeWithoutLoss(QVColumn::Number, kTypeCheckAllRows, &durations);
     mColumnTypeChangeDurationFormatters = durations;
 }
 
@@ -478,13 +478,13 @@ void QVEditor_Task_Column_Facette_Properties::refreshUIColumnType()
         const QVColumnPtr column = list.columnAtIndex(columns.first());
         switch (*type) {
         case QVColumn::Number:
-            enable(QVColumn::Text, column->canChangeTypeWithoutLoss(QVColumn::Text, kTypeCheckRows));
-            enable(QVColumn::Date, column->canChangeTypeWithoutLoss(QVColumn::Date, kTypeCheckRows));
+            enable(QVColumn::Text, column->canChangeTypeWithoutLoss(QVColumn::Text, kTypeCheckAllRows));
+            enable(QVColumn::Date, column->canChangeTypeWithoutLoss(QVColumn::Date, kTypeCheckAllRows));
             enable(QVColumn::Number, true);
             break;
         case QVColumn::Date:
-            enable(QVColumn::Text, column->canChangeTypeWithoutLoss(QVColumn::Text, kTypeCheckRows));
-            enable(QVColumn::Number, column->canChangeTypeWithoutLoss(QVColumn::Number, kTypeCheckRows));
+            enable(QVColumn::Text, column->canChangeTypeWithoutLoss(QVColumn::Text, kTypeCheckAllRows));
+            enable(QVColumn::Number, column->canChangeTypeWithoutLoss(QVColumn::Number, kTypeCheckAllRows));
             enable(QVColumn::Date, true);
             break;
         default:
@@ -492,7 +492,7 @@ void QVEditor_Task_Column_Facette_Properties::refreshUIColumnType()
             enable(QVColumn::Text, true);
             enable(QVColumn::Number,
                    mColumnTypeChangeNumber || !mColumnTypeChangeDurationFormatters.isEmpty());
-            enable(QVColumn::Date, column->canChangeTypeWithoutLoss(QVColumn::Date, kTypeCheckRows));
+            enable(QVColumn::Date, column->canChangeTypeWithoutLoss(QVColumn::Date, kTypeCheckAllRows));
             break;
         }
     }
@@ -804,15 +804,8 @@ void QVEditor_Task_Column_Facette_Properties::changeType(quint32 type)
                 });
             return;
         }
-        if (!mColumnTypeChangeNumber) {
-            // Nothing reads as numbers: converting would blank cells.
-            refreshUIColumnType();
-            return;
-        }
-    } else if (column && !column->canChangeTypeWithoutLoss(type, kTypeCheckRows)) {
-        refreshUIColumnType();
-        return;
     }
+    // A change that would blank cells asks first (the document does).
     later([this, type] {
         if (QVDocument *document = qvDocument())
             document->changeColumnTypeOfSelectedColumn(type);

@@ -27,8 +27,9 @@ class QVEditor_Task_Column_Facette_Properties : public QVEditor_Task_Column_Face
 {
     Q_OBJECT
 public:
-    // Rows read by the type checks.
-    static constexpr quint32 kTypeCheckRows = 100;
+    // Rows read by the type checks: every row, since a change offered as
+    // lossless must lose nothing, wherever the first unreadable value is.
+    static constexpr quint32 kTypeCheckAllRows = 0;
     static constexpr int kMinimumWidth = 40;
     static constexpr int kMaximumWidth = 5000;
 

@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 QVRegisterClass<QVLabelText> textRegistration(QStringLiteral("QVLabelText"),
@@ -193,6 +194,10 @@ void QVLabelText::startEditingWithEventInView(const QVGraphicMouseEvent *event, 
 
 void QVLabelText::commitEditor(QVLabelTextView *editor)
 {
+    // Editing in which nothing was typed records nothing; what is stored
+    // while editing goes on is not stored again unless more is typed.
+    if (!std::exchange(mEditorDidChange, false))
+        return;
     changeContents(contentsMutableCopy(QVLabelTextLayout::textOfDocument(*editor->document())), true);
 }
 
@@ -215,7 +220,8 @@ void QVLabelText::endEditingInView(QVGraphicView *view)
         // It may be handling the key that ended editing.
         editor->deleteLater();
     }
-    changeContents(contentsMutableCopy(edited), true);
+    if (std::exchange(mEditorDidChange, false))
+        changeContents(contentsMutableCopy(edited), true);
     view->setFocus();
 }
 
@@ -256,9 +262,6 @@ void QVLabelText::qvLabelTextEndEditing(QVLabelTextView *)
 
 void QVLabelText::changeContents(const QVAttributedString &contents, bool dirty)
 {
-    // Editing in which nothing was typed records nothing.
-    if (!mEditorDidChange)
-        return;
     const QVAttributedString old = mContents;
     const bool oldDirty = viewIsEditorDirty();
     registerUndo([old, oldDirty](QVLabelGraphic &graphic) {

@@ -78,8 +78,8 @@ public:
     void makeEditorFirstResponder() override;
     void qvLabelTextDidChange(QVLabelTextView *view) override;
     void qvLabelTextEndEditing(QVLabelTextView *view) override;
-    // The undoable change of the text; nothing unless the editor reported a
-    // change since editing last began.
+    // The undoable change of the text; its undo and redo always apply.
+    // Ending or saving an edit calls it only when something was typed.
     void changeContents(const QVAttributedString &contents, bool dirty);
     // The undoable change of the whole text by a command (a font, a
     // colour), whatever was typed.

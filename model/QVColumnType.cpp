@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -51,49 +52,45 @@ bool QVColumn::canChangeTypeWithoutLoss(quint32 newType, quint32 lines,
                 return false;
         return true;
     case Text: {
-        QStringList texts; // the non-blank texts examined
-        for (quint32 l = 0; l < examined; ++l) {
-            const QString trimmed = QVStringAdditions::trimBlanks(mStrings->stringViewAtLocation(l));
-            if (!trimmed.isEmpty())
-                texts.append(mStrings->cfStringValueAtLocation(l));
-        }
-        if (newType == Number) {
-            const QVFormatterPtr formatter = defaultFormatterForType(Number);
-            bool answer = true;
-            for (const QString &text : texts)
-                if (!readsNumber(*formatter, text)) {
-                    answer = false;
-                    break;
-                }
-            if (durations) {
-                QVDurations &store = QVDurations::sharedManager();
-                store.loadDurations();
-                for (const auto &duration : store.formatters()) {
-                    bool readsAll = duration != nullptr;
-                    for (const QString &text : texts)
-                        if (!readsAll || !readsNumber(*duration, text)) {
-                            readsAll = false;
-                            break;
-                        }
-                    if (readsAll)
-                        durations->append(duration);
-                }
-            }
-            return answer;
-        }
-        if (newType == Date) {
-            const QVFormatterPtr formatter = QVColumnFormatters::naturalDateFormatter();
-            for (const QString &text : texts) {
-                QVariant out;
-                if (!formatter->getObjectValueForString(&out, text, nullptr) || !out.isValid())
+        // One pass over the rows, each text read by the formats still in
+        // the running; the pass stops as soon as none is.
+        QVFormatterPtr number;
+        QVFormatterPtr date;
+        if (newType == Number)
+            number = defaultFormatterForType(Number);
+        else if (newType == Date)
+            date = QVColumnFormatters::naturalDateFormatter();
+        else {
+            for (quint32 l = 0; l < examined; ++l)
+                if (!mStrings->stringViewAtLocation(l).isEmpty())
                     return false;
-            }
             return true;
         }
-        for (quint32 l = 0; l < examined; ++l)
-            if (!mStrings->stringViewAtLocation(l).isEmpty())
-                return false;
-        return true;
+        std::vector<std::shared_ptr<const QVNumberFormatter>> candidates;
+        if (number && durations) {
+            QVDurations &store = QVDurations::sharedManager();
+            store.loadDurations();
+            for (const auto &duration : store.formatters())
+                if (duration)
+                    candidates.push_back(duration);
+        }
+        bool answer = true;
+        for (quint32 l = 0; l < examined && (answer || !candidates.empty()); ++l) {
+            if (QVStringAdditions::trimBlanks(mStrings->stringViewAtLocation(l)).isEmpty())
+                continue;
+            const QString text = mStrings->cfStringValueAtLocation(l);
+            if (date) {
+                QVariant out;
+                answer = date->getObjectValueForString(&out, text, nullptr) && out.isValid();
+                continue;
+            }
+            answer = answer && readsNumber(*number, text);
+            std::erase_if(candidates, [&text](const auto &duration) { return !readsNumber(*duration, text); });
+        }
+        if (durations)
+            for (const auto &duration : candidates)
+                durations->append(duration);
+        return answer;
     }
     default:
         return true;

@@ -496,8 +496,9 @@ public:
     // A copy of the style becomes current; see QVListStyle.cpp.
     void setCurrentStyle(const QVStylePtr &style);
     void useCurrentStyle(const QVStylePtr &style);
-    // Flags: QVStyle::kSaveToFavorites, kSaveToBuiltIns, or 0 for the document.
-    void saveCurrentStyleWithNameInFlags(const QString &name, quint32 flags);
+    // Flags: QVStyle::kSaveToFavorites, kSaveToBuiltIns, or 0 for the
+    // document. False when the favourites could not be written.
+    bool saveCurrentStyleWithNameInFlags(const QString &name, quint32 flags);
     // The list's styles merged with the favourites.
     QVStyleArray allStyles() const;
 

@@ -88,11 +88,11 @@ void setCurrent(Designs<Design> &designs, Ptr<Design> &current, const Ptr<Design
     if (!given)
         return;
     current = given->mutableCopy();
-    // The current design itself, so that the document's copy of the
-    // favourite follows its changes.
+    // The list carries a copy of its own of the favourite: the current
+    // design's edits stay out of it until they are saved.
     if (isFavorite(*current, favorites) &&
         !withNameAndID(designs, current->designName(), current->designID()))
-        addByNameAndID(designs, current);
+        addByNameAndID(designs, current->mutableCopy());
 }
 
 template <typename Design, typename Favorites, typename BuiltIns>

@@ -81,7 +81,7 @@ void QVList::useCurrentStyle(const QVStylePtr &style)
     adjustCurrentStyleBackgroundImage();
 }
 
-void QVList::saveCurrentStyleWithNameInFlags(const QString &name, quint32 flags)
+bool QVList::saveCurrentStyleWithNameInFlags(const QString &name, quint32 flags)
 {
     if (!mCurrentStyle)
         mCurrentStyle = std::make_shared<QVStyle>();
@@ -100,10 +100,11 @@ void QVList::saveCurrentStyleWithNameInFlags(const QString &name, quint32 flags)
         QVPreferredStyles &store = QVPreferredStyles::sharedManager();
         style.setStyleID(identifierOf(store.styleWithName(name)));
         style.setStyleWorkingFlags(QVStyle::kOriginFavorite);
-        store.addStyle(style.mutableCopy());
+        const bool written = store.addStyle(style.mutableCopy());
         const QVStylePtr own = styleWithName(name);
         if (!own || own->origin() == QVStyle::FavoriteOrigin)
             addStyle(style.mutableCopy());
+        return written;
     } else {
         const QVStylePtr own = styleWithName(name);
         style.setStyleID(own && own->origin() == QVStyle::ListOrigin ? identifierOf(own)
@@ -111,6 +112,7 @@ void QVList::saveCurrentStyleWithNameInFlags(const QString &name, quint32 flags)
         style.setStyleWorkingFlags(QVStyle::kOriginList);
         addStyle(style.mutableCopy());
     }
+    return true;
 }
 
 QVStyleArray QVList::allStyles() const

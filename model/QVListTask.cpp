@@ -5,7 +5,33 @@
 // task of the tree: the tree changes only when the user saves a task.
 #include "model/QVList.h"
 
+#include "model/QVPreferredLabels.h"
+#include "model/QVPreferredSheets.h"
 #include "model/QVPreferredStyles.h"
+
+namespace {
+
+// The keep-or-remove rule of the favourite designs a task saves: the
+// favourite that the replaced task used leaves the list once no task uses it
+// and it is not the current design; the favourite that the saved task uses
+// is carried in the list.
+template <typename Design, typename Store, typename Used, typename Has, typename Remove, typename Add>
+void carryFavouriteDesigns(const std::shared_ptr<Design> &replaced, const std::shared_ptr<Design> &saved,
+                           const std::shared_ptr<Design> &current, const Store &favorites, Used usedByTask,
+                           Has inList, Remove remove, Add add)
+{
+    const auto same = [](const Design &a, const Design &b) {
+        return a.designName() == b.designName() && a.designID() == b.designID();
+    };
+    if (replaced && favorites.designWithNameInID(replaced->designName(), replaced->designID()) &&
+        !usedByTask(replaced->designName(), replaced->designID()) && !(current && same(*current, *replaced)))
+        remove(replaced->designName(), replaced->designID());
+    if (saved && favorites.designWithNameInID(saved->designName(), saved->designID()) &&
+        !inList(saved->designName(), saved->designID()))
+        add(saved->mutableCopy());
+}
+
+} // namespace
 
 void QVList::initStylesAndTasks()
 {
@@ -102,8 +128,8 @@ void QVList::saveCurrentTaskWithNameInFlags(const QString &name, quint32 flags)
     }
 
     // A favourite style used by a task is carried in the document, and
-    // leaves it when the last task using it stops using it. (Label and sheet
-    // designs follow the same rule once their favourite stores exist.)
+    // leaves it when the last task using it stops using it; label and sheet
+    // designs follow the same rule below.
     QVPreferredStyles &favorites = QVPreferredStyles::sharedManager();
     if (replaced && (replaced->taskFlags() & QVTask::StyleFlag) && replaced->taskStyle()) {
         const QVStyle &old = *replaced->taskStyle();
@@ -115,6 +141,25 @@ void QVList::saveCurrentTaskWithNameInFlags(const QString &name, quint32 flags)
         favorites.styleWithNameInStyleID(mCurrentStyle->styleName(), mCurrentStyle->styleID()) &&
         !QVStyleStore::styleWithNameAndID(mStyles, mCurrentStyle->styleName(), mCurrentStyle->styleID()))
         addStyle(mCurrentStyle->mutableCopy());
+
+    const bool replacedLabel = replaced && (replaced->taskFlags() & QVTask::LabelFlag);
+    carryFavouriteDesigns(
+        replacedLabel ? replaced->taskLabel() : nullptr,
+        (flags & QVTask::LabelFlag) ? copy->taskLabel() : nullptr, mCurrentLabel,
+        QVPreferredLabels::sharedManager(),
+        [this](const QString &n, const QString &id) { return taskWithLabelNameInLabelID(n, id) != nullptr; },
+        [this](const QString &n, const QString &id) { return labelWithNameInLabelID(n, id) != nullptr; },
+        [this](const QString &n, const QString &id) { removeLabelWithNameInLabelID(n, id); },
+        [this](const QVLabelPtr &label) { addLabelWithID(label); });
+    const bool replacedSheet = replaced && (replaced->taskFlags() & QVTask::SheetFlag);
+    carryFavouriteDesigns(
+        replacedSheet ? replaced->taskSheet() : nullptr,
+        (flags & QVTask::SheetFlag) ? copy->taskSheet() : nullptr, mCurrentSheet,
+        QVPreferredSheets::sharedManager(),
+        [this](const QString &n, const QString &id) { return taskWithSheetNameInSheetID(n, id) != nullptr; },
+        [this](const QString &n, const QString &id) { return sheetWithNameInSheetID(n, id) != nullptr; },
+        [this](const QString &n, const QString &id) { removeSheetWithNameInSheetID(n, id); },
+        [this](const QVSheetPtr &sheet) { addSheetWithID(sheet); });
 }
 
 void QVList::renameTaskWithName(const QVTaskPtr &task, const QString &name)

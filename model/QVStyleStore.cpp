@@ -85,10 +85,15 @@ void QVStyleStore::setStyles(QVStyleArray styles)
     changed();
 }
 
-void QVStyleStore::addStyle(const QVStylePtr &style)
+bool QVStyleStore::addStyle(const QVStylePtr &style)
 {
-    if (addStyleTo(mStyles, style))
-        changed();
+    return addStyleTo(mStyles, style) && changed();
+}
+
+void QVStyleStore::restoreStyles(QVStyleArray styles)
+{
+    mStyles = std::move(styles);
+    QVNotificationCenter::defaultCenter().postNotificationName(didChangeNotificationName(), this);
 }
 
 void QVStyleStore::removeStyleWithName(const QString &name)
@@ -104,8 +109,9 @@ void QVStyleStore::removeStyleWithNameInStyleID(const QString &name, const QStri
     changed();
 }
 
-void QVStyleStore::changed()
+bool QVStyleStore::changed()
 {
-    save();
+    const bool saved = save();
     QVNotificationCenter::defaultCenter().postNotificationName(didChangeNotificationName(), this);
+    return saved;
 }

@@ -39,7 +39,11 @@ public:
     {
         return styleWithNameAndID(mStyles, name, identifier);
     }
-    void addStyle(const QVStylePtr &style);
+    // False when nothing was added or the store could not be written.
+    bool addStyle(const QVStylePtr &style);
+    // Puts back styles that a change which could not be written replaced,
+    // writing nothing, and tells the observers.
+    void restoreStyles(QVStyleArray styles);
     void removeStyleWithName(const QString &name);
     void removeStyleWithNameInStyleID(const QString &name, const QString &identifier);
     QStringList stylesNames() const { return namesOf(mStyles); }
@@ -52,8 +56,8 @@ public:
     virtual QString didChangeNotificationName() const = 0;
 
 protected:
-    // After every change: save, then tell the observers.
-    void changed();
+    // After every change: save, then tell the observers; save's answer.
+    bool changed();
 
     QVStyleArray mStyles;
 };

@@ -226,7 +226,7 @@ void QVDocument::installSourceLists()
         return target ? target->first : QString();
     };
     styles.isFavorite = [this] { return mDocument->currentStyleSaveFlags() != 0; };
-    styles.save = [this](const QString &name, quint32 flags) { mDocument->commitSaveStyle(name, flags); };
+    styles.save = [this](const QString &name, quint32 flags) { mSourceLists->commitSaveStyle(name, flags); };
     styles.askName = [this] { mSourceLists->saveStyle(); };
     styles.revert = [this] { mDocument->revertStyle(); };
     // A family registered by a page factory keeps its place.

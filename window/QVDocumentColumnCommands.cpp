@@ -261,8 +261,25 @@ void QVDocument::deleteColumn()
 void QVDocument::changeColumnTypeOfSelectedColumn(quint32 type)
 {
     const qint32 column = mDocument->selectedColumn();
-    if (column >= 0)
+    if (column < 0)
+        return;
+    // Every row is read: a change that would blank a value, wherever it
+    // is, asks first. "Annuler" is the default; "Convertir" converts.
+    const QVColumnPtr data = mDocument->list().columnAtIndex(quint32(column));
+    if (!data || data->canChangeTypeWithoutLoss(type, 0)) {
         mDocument->commitColumnType(quint32(column), type);
+        return;
+    }
+    const QString identifier = data->identifier();
+    const QVAlert alert = QVAlert::withButtons(
+        QVAlert::Style::Critical, qvFormat(text("Confirm_Column_Type_Loss_Title"), {flattened(data->titre())}),
+        text("Confirm_Column_Type_Loss_Message"), text("Annuler"), text("Convertir"));
+    sheetPresenter().beginAlert(alert, [this, identifier, type](int returnCode) {
+        // The column may have moved while the alert was up.
+        const quint32 at = mDocument->list().indexOfColumnWithIdentifier(identifier);
+        if (returnCode == QVAlert::AlternateReturn && at < mDocument->list().numberOfVisibleColumns())
+            mDocument->commitColumnType(at, type);
+    });
 }
 
 void QVDocument::rebuildIndexOfSelectedColumn()

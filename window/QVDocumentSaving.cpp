@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QStringList>
 #include <QTimer>
 
 namespace {
@@ -246,10 +247,15 @@ void QVDocument::closeNow()
     QVDocumentController *controller = mController;
     if (!controller)
         return;
+    // Closing the last window ends the program, as a quit does; the quit
+    // no longer sees this document, so the next launch learns of it now.
+    QVApplication *application = QVApplication::sharedApplication();
+    const bool last = application && !application->isTerminating() && controller->documents().size() == 1 &&
+                      controller->documents().front().get() == this;
+    if (last)
+        QVApplication::recordOpenDocuments(filePath().isEmpty() ? QStringList() : QStringList{filePath()});
     // The controller lets this document go once the present call is over.
     controller->removeDocument(this);
-    // Closing the last window ends the program, as a quit does.
-    QVApplication *application = QVApplication::sharedApplication();
-    if (controller->documents().empty() && application && !application->isTerminating())
-        QTimer::singleShot(0, application, &QVApplication::terminate);
+    if (last && controller->documents().empty())
+        QTimer::singleShot(0, application, &QVApplication::terminateAfterLastWindow);
 }

@@ -84,6 +84,9 @@ public:
     void recordStyle();
     // "Memoriser": the style-name sheet.
     void saveStyle();
+    // Saves the current style under the name; an alert tells the user when
+    // the favourites could not take it (nothing changed then).
+    bool commitSaveStyle(const QString &name, quint32 flags);
     // Asks first when the preference asks it, always when a task records it.
     void deleteStyle(const QVStylePtr &style);
     void deleteCurrentStyle();

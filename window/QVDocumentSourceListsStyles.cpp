@@ -7,7 +7,9 @@
 #include "model/QVList.h"
 #include "model/QVPreferredStyles.h"
 #include "platform/QVBundle.h"
+#include "platform/QVError.h"
 #include "platform/QVFormat.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 #include "window/QVStyles_OutlineView.h"
@@ -30,10 +32,9 @@ void QVDocumentSourceLists::confirmStyleThen(const std::function<void()> &use)
                 saveStyle(); // a name is asked; the chosen style is not used
                 return;
             }
-            document.commitSaveStyle(style->styleName(), style->origin() == QVStyle::FavoriteOrigin
-                                                             ? QVStyle::kSaveToFavorites
-                                                             : 0);
-            use();
+            if (commitSaveStyle(style->styleName(),
+                                style->origin() == QVStyle::FavoriteOrigin ? QVStyle::kSaveToFavorites : 0))
+                use();
         } else if (code == QVAlert::AlternateReturn) {
             use();
         } else {
@@ -86,7 +87,7 @@ void QVDocumentSourceLists::revertStyle()
 void QVDocumentSourceLists::recordStyle()
 {
     if (const auto target = listDocument().recordStyleTarget())
-        listDocument().commitSaveStyle(target->first, target->second);
+        commitSaveStyle(target->first, target->second);
     else
         saveStyle();
 }
@@ -112,10 +113,24 @@ void QVDocumentSourceLists::saveStyle()
         const quint32 flags = sheet->styleFlags();
         sheet->deleteLater();
         if (result == QDialog::Accepted)
-            listDocument().commitSaveStyle(name, flags);
+            commitSaveStyle(name, flags);
         else
             remarkLists();
     });
+}
+
+bool QVDocumentSourceLists::commitSaveStyle(const QString &name, quint32 flags)
+{
+    QVError error;
+    if (listDocument().commitSaveStyle(name, flags, &error))
+        return true;
+    if (!(flags & QVStyle::kSaveToFavorites) || error.code() == 0)
+        return false;
+    const QVAlert alert =
+        QVAlert::withButtons(QVAlert::Style::Warning, text("Style_Save_Favorites_Error_Title"),
+                             error.localizedDescription(), QVAlert::okButtonTitle());
+    mDocument.sheetPresenter().beginAlert(alert, [](int) {});
+    return false;
 }
 
 void QVDocumentSourceLists::deleteStyle(const QVStylePtr &style)

@@ -93,8 +93,8 @@ bool QVDocumentSourceLists::confirmTaskDesign(const std::function<void()> &resum
             const quint32 flags = (style->styleWorkingFlags() & 0x0F000000) == QVStyle::kOriginFavorite
                                       ? QVStyle::kSaveToFavorites
                                       : 0;
-            document.commitSaveStyle(style->styleName(), flags);
-            resume();
+            if (commitSaveStyle(style->styleName(), flags))
+                resume();
         } else if (code == QVAlert::AlternateReturn) {
             document.revertStyle();
             resume();

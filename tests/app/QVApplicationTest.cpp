@@ -307,6 +307,31 @@ TEST(Program, QuitRecordsTheSavedDocumentsAndTheNextLaunchReopensThem)
     QVUserDefaults::removeObjectForKey(key);
 }
 
+TEST(Program, ClosingTheLastWindowRecordsItsDocumentForTheNextLaunch)
+{
+    const QString key = QLatin1String(QVApplication::kLastUsedDocumentsKey);
+    {
+        Program program;
+        const QString one = program.path("Seul.quirel");
+        ASSERT_TRUE(writeFixture(one, 3));
+        program.controller().openDocument(one);
+        ASSERT_EQ(program.controller().documents().size(), 1u);
+        QVUserDefaults::setObjectValueForKey(QStringList{QStringLiteral("/ailleurs/Vieux.quirel")}, key);
+        program.front()->performClose();
+        QCoreApplication::processEvents(); // the quit that follows the last window
+        EXPECT_TRUE(program.controller().documents().empty());
+        EXPECT_EQ(QVUserDefaults::objectValueForKeyInDefaultValue(key, QStringList()).toStringList(),
+                  QStringList{QFileInfo(one).absoluteFilePath()});
+
+        // The next launch opens it again.
+        Program next;
+        next.delegate.applicationWillFinishLaunching();
+        ASSERT_EQ(next.controller().documents().size(), 1u);
+        EXPECT_EQ(next.controller().documents().front()->filePath(), QFileInfo(one).absoluteFilePath());
+    }
+    QVUserDefaults::removeObjectForKey(key);
+}
+
 TEST(Program, QuitIsRefusedByAnEditThatCannotEnd)
 {
     Program program;

@@ -329,6 +329,39 @@ TEST(QVImageManager, ChosenPicturesAreCopiedIntoThePersonalFolder)
     EXPECT_EQ(QDir(personalFolder.path()).entryList(QDir::Files), QStringList{"Photo.png"});
 }
 
+TEST(QVImageManager, AnImportReplacesTheOldPictureInOneStepAndTouchesNoOtherFile)
+{
+    CatalogueFolder builtInFolder;
+    QTemporaryDir personalFolder, elsewhere;
+    auto builtIn = catalogueOf(QVImageSide::Back, 1, builtInFolder.path());
+    auto personal = catalogueOf(QVImageSide::Back, 2, personalFolder.path());
+    QVBackImageManager manager(*builtIn, *personal);
+    writePicture(personalFolder.path() + "/Photo.png", Qt::red);
+    // A file of the user's that happens to bear the name of a partial copy.
+    QFile own(personalFolder.path() + "/Photo.png.part");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("mes notes");
+    own.close();
+
+    writePicture(elsewhere.path() + "/Photo.png", Qt::green);
+    EXPECT_EQ(manager.importPersonalImage(elsewhere.path() + "/Photo.png"), "Photo.png");
+    EXPECT_EQ(centre(manager.backgroundImageInNameInSize(2, "Photo.png", QSizeF(4, 4))), qRgb(0, 255, 0));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("mes notes"));
+    own.close();
+    EXPECT_EQ(QDir(personalFolder.path()).entryList(QDir::Files), (QStringList{"Photo.png", "Photo.png.part"}));
+
+    // A rename that fails (here over a folder of that name) keeps what was
+    // there and leaves nothing beside it.
+    ASSERT_TRUE(QDir(personalFolder.path()).mkpath("Plage.png/dedans"));
+    writePicture(elsewhere.path() + "/Plage.png", Qt::blue);
+    QVError error;
+    EXPECT_TRUE(manager.importPersonalImage(elsewhere.path() + "/Plage.png", &error).isEmpty());
+    EXPECT_EQ(error.code(), QVError::FileUnwritableError);
+    EXPECT_TRUE(QFileInfo(personalFolder.path() + "/Plage.png/dedans").isDir());
+    EXPECT_EQ(QDir(personalFolder.path()).entryList(QDir::Files), (QStringList{"Photo.png", "Photo.png.part"}));
+}
+
 TEST(QVImageAccessoryView, TheCopyBoxTravelsWithTheOpenPanel)
 {
     QTemporaryDir elsewhere;

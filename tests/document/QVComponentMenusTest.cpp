@@ -7,6 +7,7 @@
 #include "document/QVComponentMenus.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInStyles.h"
+#include "model/QVPreferredLabels.h"
 #include "model/QVList.h"
 #include "model/QVPreferredStyles.h"
 
@@ -191,6 +192,28 @@ TEST_F(DesignMenu, LabelsByListAndBuiltIns)
     EXPECT_EQ(described(QVComponentMenus::labelMenu(*list, 0)),
               (QStringList{"heading:In this list", "item:Customised (Address)", "item:Badge*",
                            "heading:Supplied with Quirel", "item:Address"}));
+}
+
+TEST_F(DesignMenu, FavouriteLabelsHaveTheirSection)
+{
+    // The favourites are changed in memory only, and given back.
+    QVPreferredLabels &favorites = QVPreferredLabels::sharedManager();
+    const auto saved = favorites.designs();
+    QVLabelPtr card = label(QStringLiteral("Card"), QStringLiteral("F1"));
+    card->setDesignWorkingFlags(QVDesign::kOriginFavorite);
+    favorites.setDesigns({card});
+    QVBuiltInLabels::sharedManager().setLabels({});
+    // The list carries its copy of the favourite it uses: listed among the
+    // favourites only, checked there.
+    list->setCurrentLabel(card);
+    list->setCurrentLabelDirty(false);
+    EXPECT_EQ(described(QVComponentMenus::labelMenu(*list, 0)),
+              (QStringList{"heading:Favourites", "item:Card*"}));
+    // A design of the list's own keeps its section beside them.
+    list->addLabel(label(QStringLiteral("Badge"), QStringLiteral("L1")));
+    EXPECT_EQ(described(QVComponentMenus::labelMenu(*list, 0)),
+              (QStringList{"heading:In this list", "item:Badge", "heading:Favourites", "item:Card*"}));
+    favorites.setDesigns(saved);
 }
 
 TEST_F(DesignMenu, SheetWithoutNameIsCustomised)

@@ -223,6 +223,51 @@ TEST(ListDocumentStyles, SavingAFavouriteUpdatesTheTasksAndUndoKeepsTheFavourite
     EXPECT_NE(undone, before);
 }
 
+TEST(ListDocumentStyles, AFavouriteThatCannotBeWrittenChangesNothing)
+{
+    StyleDocument x;
+    ASSERT_TRUE(x.useStyle(x.favorite("Vert")));
+    x.step();
+    x.changeCurrentStyle();
+    x.step();
+    QVPreferredStyles &favorites = QVPreferredStyles::sharedManager();
+    const QByteArray fileBefore = [&] {
+        QFile file(favorites.filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(fileBefore.isEmpty());
+    const QString favouriteBefore = sameLook(favorites.styleWithName(QStringLiteral("Vert")));
+    const std::string before = x.state();
+    const bool couldUndo = x.doc.undoManager().canUndo();
+    const QString undoName = x.doc.undoManager().undoActionName();
+
+    // The favourites' folder refuses writes, by its mode bits (the superuser
+    // obeys them too here).
+    const QFileDevice::Permissions mode = QFile::permissions(x.folder.path());
+    ASSERT_TRUE(QFile::setPermissions(x.folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVError error;
+    const bool saved = x.doc.commitSaveStyle(QStringLiteral("Vert"), QVStyle::kSaveToFavorites, &error);
+    x.step();
+    QFile::setPermissions(x.folder.path(), mode);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error.code(), QVError::FileUnwritableError);
+    // Nothing changed: the list, the current style still changed, the
+    // favourites in memory and on disk, and the undo stack.
+    EXPECT_EQ(x.state(), before);
+    EXPECT_TRUE(x.list.isCurrentStyleDirty());
+    EXPECT_EQ(sameLook(favorites.styleWithName(QStringLiteral("Vert"))), favouriteBefore);
+    EXPECT_EQ(x.doc.undoManager().canUndo(), couldUndo);
+    EXPECT_EQ(x.doc.undoManager().undoActionName(), undoName);
+    QFile file(favorites.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), fileBefore);
+
+    // Once the folder takes writes again, the same save goes through.
+    EXPECT_TRUE(x.doc.commitSaveStyle(QStringLiteral("Vert"), QVStyle::kSaveToFavorites));
+    EXPECT_EQ(sameLook(favorites.styleWithName(QStringLiteral("Vert"))), sameLook(x.list.currentStyle()));
+}
+
 TEST(ListDocumentStyles, DeletingAStyleATaskRecordsAlwaysAsks)
 {
     StyleDocument x;

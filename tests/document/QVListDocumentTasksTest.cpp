@@ -5,6 +5,7 @@
 #include "TaskStyleFixture.h"
 #include "document/QVComponentMenus.h"
 #include "model/QVListArchive.h"
+#include "model/QVPreferredLabels.h"
 #include "model/QVQuickSearchItem.h"
 
 #include <QTemporaryDir>
@@ -352,4 +353,42 @@ TEST(ListDocumentTasks, TaskOrderFlagsAndTheCurrentTaskSurviveSaveAndReopen)
     EXPECT_EQ(list.currentTask()->taskName(), name("Par texte"));
     EXPECT_TRUE(list.isCurrentTaskDirty());
     EXPECT_TRUE(list.isCurrentPatternDirty());
+}
+
+TEST(ListDocumentTasks, SavingATaskLetsAnUnusedFavouriteLabelGoAndUndoGivesItBack)
+{
+    TaskDocument x;
+    // The favourites are changed in memory only, and given back.
+    QVPreferredLabels &favorites = QVPreferredLabels::sharedManager();
+    const auto kept = favorites.designs();
+    const auto favourite = [](const char *label, const char *identifier) {
+        QVLabelPtr made = QVLabel::defaultLabel()->mutableCopy();
+        made->setDesignName(QString::fromUtf8(label));
+        made->setDesignID(QString::fromUtf8(identifier));
+        made->setDesignWorkingFlags(QVDesign::kOriginFavorite);
+        return made;
+    };
+    const QVLabelPtr first = favourite("Premier", "F1"), second = favourite("Second", "F2");
+    favorites.setDesigns({first, second});
+    const auto names = [&x] {
+        QStringList out;
+        for (const QVLabelPtr &label : x.list.labels())
+            out << label->designName();
+        return out;
+    };
+    x.list.setCurrentLabel(first);
+    x.doc.commitSaveTask(QStringLiteral("Etiquettes"), QVTask::LabelFlag);
+    x.step();
+    x.list.setCurrentLabel(second);
+    EXPECT_EQ(names(), (QStringList{"Premier", "Second"}));
+
+    // Saved again with the second label: the first is used by nothing.
+    x.doc.commitSaveTask(QStringLiteral("Etiquettes"), QVTask::LabelFlag);
+    x.step();
+    EXPECT_EQ(names(), QStringList{"Second"});
+    x.doc.undoManager().undo();
+    EXPECT_EQ(names(), (QStringList{"Premier", "Second"}));
+    x.doc.undoManager().redo();
+    EXPECT_EQ(names(), QStringList{"Second"});
+    favorites.setDesigns(kept);
 }

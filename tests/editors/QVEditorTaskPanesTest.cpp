@@ -21,6 +21,7 @@
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "services/QVPreferencePane.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVServices.h"
@@ -41,6 +42,8 @@
 #include <QRandomGenerator>
 #include <QSpinBox>
 #include <QToolButton>
+
+#include <cmath>
 
 using namespace EditorTest;
 using Controls = QVEditor_Task_Sort_Search_Controls;
@@ -807,4 +810,59 @@ TEST(QVEditorTaskProperties, TheReindexQuestionFollowsTheModifiers)
         EXPECT_EQ(window.presenter.requests().last().alert.messageText, title);
         EXPECT_EQ(window.list().typeOfColumnAtIndex(kQuantite), quint32(QVColumn::Number));
     }
+}
+
+TEST(QVEditorTaskProperties, ATypeChangeThatLosesAValueAnywhereAsksFirst)
+{
+    // A text column of numbers but for one word, far past the first rows.
+    EditorWindow window(150);
+    window.core().commitColumnType(kQuantite, QVColumn::Text);
+    window.list().columnAtIndex(kQuantite)->setStringValueAtLocation(QStringLiteral("abc"), 120);
+    window.core().undoManager().removeAllActions();
+    selectColumns(window, {int(kQuantite)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    pane->refreshUI();
+    EXPECT_TRUE(pane->typeButton(QVColumn::Text).isChecked());
+    // Not offered as a change without loss.
+    EXPECT_FALSE(pane->columnTypeChangeNumber());
+    EXPECT_FALSE(pane->typeButton(QVColumn::Number).isEnabled());
+
+    const QVColumnPtr column = window.list().columnAtIndex(kQuantite);
+    const QString title = qvFormat(QVLocalizedString(QStringLiteral("Confirm_Column_Type_Loss_Title")),
+                                   {window.list().titleOfColumnAtIndex(kQuantite)});
+    // Asked, and cancelled: nothing changes.
+    window.presenter.answerAlert(QString(), QVAlert::DefaultReturn); // "Annuler"
+    pane->changeType(QVColumn::Number);
+    settle();
+    window.presenter.deliverAnswers();
+    settle();
+    ASSERT_FALSE(window.presenter.requests().isEmpty());
+    EXPECT_EQ(window.presenter.requests().last().alert.messageText, title);
+    EXPECT_EQ(window.list().typeOfColumnAtIndex(kQuantite), quint32(QVColumn::Text));
+    EXPECT_EQ(window.list().columnAtIndex(kQuantite)->objectValueAtLocation(120).toString(),
+              QStringLiteral("abc"));
+    EXPECT_FALSE(window.core().undoManager().canUndo());
+
+    // Asked, and converted: the word is gone, and undo gives it back.
+    window.presenter.answerAlert(QString(), QVAlert::AlternateReturn); // "Convertir"
+    pane->changeType(QVColumn::Number);
+    settle();
+    window.presenter.deliverAnswers();
+    settle();
+    EXPECT_EQ(window.list().typeOfColumnAtIndex(kQuantite), quint32(QVColumn::Number));
+    EXPECT_TRUE(std::isnan(window.list().columnAtIndex(kQuantite)->objectValueAtLocation(120).toDouble()) ||
+                !window.list().columnAtIndex(kQuantite)->objectValueAtLocation(120).isValid());
+    window.core().undoManager().undo();
+    EXPECT_EQ(window.list().typeOfColumnAtIndex(kQuantite), quint32(QVColumn::Text));
+    EXPECT_EQ(window.list().columnAtIndex(kQuantite)->objectValueAtLocation(120).toString(),
+              QStringLiteral("abc"));
+
+    // The column's own menu asks the same way.
+    window.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    const qsizetype asked = window.presenter.requests().size();
+    window.doc().changeColumnTypeOfSelectedColumn(QVColumn::Number);
+    window.presenter.deliverAnswers();
+    EXPECT_EQ(window.presenter.requests().size(), asked + 1);
+    EXPECT_EQ(window.list().typeOfColumnAtIndex(kQuantite), quint32(QVColumn::Text));
 }

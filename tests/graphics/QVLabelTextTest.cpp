@@ -220,6 +220,47 @@ TEST(QVLabelText, EditingInPlaceIsOneUndoableChange)
     EXPECT_EQ(text->contents().string, QStringLiteral("Premier"));
 }
 
+TEST(QVLabelText, AnEditWithoutTypingLeavesTheEarlierStepsUndoable)
+{
+    CanvasOnDocument on(2);
+    on.canvas->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(on.canvas.get()));
+    auto text = on.canvas->add(std::make_shared<QVLabelText>());
+    text->setBounds(QRectF(20, 20, 80, 20));
+    text->setContents(textOf({QStringLiteral("Bonjour")}));
+
+    // "Salut" typed over "Bonjour", then an edit in which nothing is typed.
+    text->startEditingWithEventInView(nullptr, on.canvas.get());
+    QTest::keyClicks(text->editor(), QStringLiteral("Salut"));
+    on.canvas->endEditing();
+    on.endEvent();
+    text->startEditingWithEventInView(nullptr, on.canvas.get());
+    on.canvas->endEditing();
+    on.endEvent();
+    EXPECT_EQ(text->contents().string, QStringLiteral("Salut"));
+
+    ASSERT_TRUE(on.undo().canUndo());
+    on.undo().undo();
+    EXPECT_EQ(text->contents().string, QStringLiteral("Bonjour"));
+    ASSERT_TRUE(on.undo().canRedo());
+    on.undo().redo();
+    EXPECT_EQ(text->contents().string, QStringLiteral("Salut"));
+    on.undo().undo();
+    EXPECT_EQ(text->contents().string, QStringLiteral("Bonjour"));
+
+    // The same after a save in the middle of an edit with nothing more typed.
+    text->startEditingWithEventInView(nullptr, on.canvas.get());
+    QTest::keyClicks(text->editor(), QStringLiteral("Adieu"));
+    text->saveEditingInView(on.canvas.get());
+    on.endEvent();
+    text->saveEditingInView(on.canvas.get());
+    on.canvas->endEditing();
+    on.endEvent();
+    EXPECT_EQ(text->contents().string, QStringLiteral("Adieu"));
+    on.undo().undo();
+    EXPECT_EQ(text->contents().string, QStringLiteral("Bonjour"));
+}
+
 TEST(QVLabelText, TokensInTheEditorComeBackAsTokens)
 {
     CanvasOnDocument on(2);

@@ -81,8 +81,10 @@ TYPED_TEST(ListDesigns, FavouritesEnterTheListWhileCurrentOrRecordedByATask)
 
     TypeParam::setCurrent(*this->list, favourite);
     ASSERT_EQ(TypeParam::designs(*this->list).size(), 1u);
-    // The current design itself: its changes show in the list's entry.
-    EXPECT_EQ(TypeParam::designs(*this->list).front(), TypeParam::current(*this->list));
+    // A copy of the list's own: the current design's unsaved changes stay
+    // out of it.
+    EXPECT_NE(TypeParam::designs(*this->list).front(), TypeParam::current(*this->list));
+    EXPECT_NE(TypeParam::designs(*this->list).front(), favourite);
 
     // Another design made current: the favourite leaves the list.
     TypeParam::setCurrent(*this->list, this->make("Autre", "O"));
@@ -306,6 +308,45 @@ TYPED_TEST(ListDesigns, AllDesignsMergeTheFavourites)
     EXPECT_EQ(shared->designWorkingFlags(), QVDesign::kOriginFavorite);
     // The list's design is not changed: the customised entry is a copy.
     EXPECT_EQ(TypeParam::withName(list, "Commun")->designWorkingFlags(), QVDesign::kOriginList);
+}
+
+TYPED_TEST(ListDesigns, TheUnsavedChangesOfACurrentFavouriteStayOutOfTheListsCopy)
+{
+    const auto favourite = this->make("Favori", "F", QVDesign::kOriginFavorite);
+    favourite->setFill(QVDesign::kFillColor);
+    favourite->setFillColor(QVColorValue::rgb(0.2, 0.4, 0.6));
+    TypeParam::favorites().setDesigns({favourite});
+    auto &list = *this->list;
+    TypeParam::setCurrent(list, favourite);
+    // Edited in the editor, not saved.
+    TypeParam::current(list)->setFillColor(QVColorValue::rgb(0.9, 0.1, 0.1));
+    ASSERT_EQ(TypeParam::designs(list).size(), 1u);
+    const auto copy = TypeParam::designs(list).front();
+    EXPECT_NE(copy, TypeParam::current(list));
+    EXPECT_EQ(copy->fillColor(), QVColorValue::rgb(0.2, 0.4, 0.6));
+    EXPECT_EQ(favourite->fillColor(), QVColorValue::rgb(0.2, 0.4, 0.6));
+}
+
+TYPED_TEST(ListDesigns, SavingATaskKeepsOnlyTheFavouritesTasksStillUse)
+{
+    auto &list = *this->list;
+    const auto first = this->make("Premier", "F1", QVDesign::kOriginFavorite);
+    const auto second = this->make("Second", "F2", QVDesign::kOriginFavorite);
+    TypeParam::favorites().setDesigns({first, second});
+    TypeParam::setCurrent(list, first);
+    list.saveCurrentTaskWithNameInFlags(QStringLiteral("Tache"), TypeParam::kTaskFlag);
+    TypeParam::setCurrent(list, second);
+    EXPECT_EQ(this->listNames(), (QStringList{"Premier", "Second"}));
+    // The task saved again with the second: no task uses the first any more,
+    // which is not current either, so it leaves the list.
+    list.saveCurrentTaskWithNameInFlags(QStringLiteral("Tache"), TypeParam::kTaskFlag);
+    EXPECT_EQ(this->listNames(), QStringList{"Second"});
+    // Saved without the design, the task lets the second go only once it is
+    // no longer current.
+    list.saveCurrentTaskWithNameInFlags(QStringLiteral("Tache"), QVTask::SortFlag);
+    EXPECT_EQ(this->listNames(), QStringList{"Second"});
+    TypeParam::setCurrent(list, this->make("Autre", "O"));
+    EXPECT_TRUE(this->listNames().isEmpty());
 }
 
 TYPED_TEST(ListDesigns, DesignsTravelWithTheDocument)

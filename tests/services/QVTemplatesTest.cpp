@@ -3,12 +3,17 @@
 // template written with and without its rows, found by the outlines and
 // chosen with the import box on and off, a damaged template, passwords
 // that never travel, and the outlines' remembered choices.
+#include "../model/QVListFixtures.h"
 #include "../window/DocumentFixture.h"
 
 #include "controls/QVTextViewHTML.h"
 
 #include "graphics/QVLabelTextLayout.h"
 #include "model/QVListArchive.h"
+#include "model/QVSearchColumnPattern.h"
+#include "model/QVSortColumnPattern.h"
+#include "model/QVSortPattern.h"
+#include "model/QVTask.h"
 #include "platform/QVError.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVUserDefaults.h"
@@ -246,6 +251,42 @@ TEST_F(TemplatesTest, ADocumentSavedAsTemplateIsFoundAndChosenWithAndWithoutItsR
     }
     Q_UNUSED(withRows);
     Q_UNUSED(withoutRows);
+}
+
+TEST_F(TemplatesTest, ATemplateWhoseTaskSortsAndSearchesGivesItsRows)
+{
+    OpenedWindow window(400);
+    QVListDocument &core = window.core();
+    const QVList &list = window.list();
+    const QString town = list.columnAtIndex(1)->identifier(), name = list.columnAtIndex(0)->identifier();
+    const QString amount = list.columnAtIndex(3)->identifier();
+    ASSERT_EQ(list.columnAtIndex(3)->titre(), QStringLiteral("Montant"));
+    auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("villes"));
+    sort->addColumnWithIdentifierInSortOrderInSortRank(town, QVSortColumnPattern::Ascending, 1);
+    sort->addColumnWithIdentifierInSortOrderInSortRank(name, QVSortColumnPattern::Ascending, 2);
+    sort->adjustColumnsSortedNumber();
+    core.commitUseSort(sort);
+    core.commitUseSearch(QVListFixtures::searchOf(amount, QVSearchColumnPattern::Between, 100.0, 500.0));
+    core.commitSaveTask(QStringLiteral("Villes 100-500"), QVTask::SearchFlag | QVTask::SortFlag);
+    const quint32 shown = list.currentRows().numberOfPositiveValues();
+    ASSERT_GT(shown, 0u);
+    ASSERT_LT(shown, 400u);
+    saveAsTemplate(window, QStringLiteral("Clients 2026"), true);
+
+    QVScriptedSheetPresenter presenter;
+    QString counted;
+    std::unique_ptr<QVDocument> made =
+        chooseTemplate(presenter, QStringLiteral("Clients 2026"), [&](QVModelSelectionWindow &chooser) {
+            EXPECT_TRUE(chooser.importModelDataButton()->isEnabled());
+            chooser.importModelDataButton()->setChecked(true);
+        });
+    const QVList &chosen = made->listDocument().list();
+    EXPECT_EQ(chosen.currentTask()->taskName(), QStringLiteral("Villes 100-500"));
+    EXPECT_EQ(chosen.numberOfRecordedRows(), 400u);
+    EXPECT_EQ(chosen.currentRows().numberOfPositiveValues(), shown);
+    EXPECT_EQ(chosen.numberOfDisplayedRows(), list.numberOfDisplayedRows());
+    // The window shows them: its table has their rows.
+    EXPECT_GE(made->tableView().numberOfRows(), qint32(shown));
 }
 
 TEST_F(TemplatesTest, CancelClosesTheNewDocument)

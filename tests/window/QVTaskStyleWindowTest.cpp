@@ -11,6 +11,7 @@
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
 #include "model/QVTask.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -339,6 +340,27 @@ TEST(TaskStyleWindow, AFavouriteSavedInOneWindowShowsInTheOthersStylesList)
     // The favourites file reads back with it.
     QFile file(QVPreferredStyles::sharedManager().filePath());
     EXPECT_TRUE(file.exists());
+}
+
+TEST(TaskStyleWindow, AFavouriteThatCannotBeWrittenIsToldAndChangesNothing)
+{
+    TaskWindow w;
+    // The favourites' folder refuses writes by its mode bits, which the
+    // store obeys for every user.
+    const QFileDevice::Permissions mode = QFile::permissions(w.folder.path());
+    ASSERT_TRUE(QFile::setPermissions(w.folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    const bool saved = w.lists().commitSaveStyle(QStringLiteral("Rose"), QVStyle::kSaveToFavorites);
+    w.presenter.deliverAnswers();
+    QFile::setPermissions(w.folder.path(), mode);
+    EXPECT_FALSE(saved);
+    ASSERT_FALSE(w.presenter.requests().isEmpty());
+    EXPECT_EQ(w.presenter.requests().last().alert.messageText,
+              QVLocalizedString(QStringLiteral("Style_Save_Favorites_Error_Title")));
+    EXPECT_FALSE(QVPreferredStyles::sharedManager().styleWithName(QStringLiteral("Rose")));
+    EXPECT_FALSE(w.list().styleWithName(QStringLiteral("Rose")));
+    EXPECT_NE(w.list().currentStyle() ? w.list().currentStyle()->styleName() : QString(), QStringLiteral("Rose"));
+    EXPECT_FALSE(w.core().undoManager().canUndo());
 }
 
 namespace {
