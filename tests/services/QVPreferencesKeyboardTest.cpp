@@ -73,7 +73,9 @@ TEST_F(PreferencesKeys, TabGoesFromThePaneBarThroughEveryPaneAndBack)
             if (focus == bar)
                 break;
             EXPECT_FALSE(met.contains(focus)) << focus->metaObject()->className();
-            EXPECT_TRUE(controller->currentPreferencePane()->paneView()->isAncestorOf(focus))
+            // The pane's controls, and the window's help button beside the bar.
+            const bool help = focus->objectName() == QLatin1String("QV_Help_Button");
+            EXPECT_TRUE(help || controller->currentPreferencePane()->paneView()->isAncestorOf(focus))
                 << focus->metaObject()->className();
             met.append(focus);
         }
