@@ -43,17 +43,42 @@ def flags_of(entry):
         kept.append(a)
     return kept, entry["directory"], shlex.split(entry["command"])[0]
 
+def search_flags(flags):
+    """The include folders and definitions among a command's flags, each
+    with its value when that is a separate word."""
+    found, i = [], 0
+    while i < len(flags):
+        a = flags[i]
+        if a in ("-isystem", "-I", "-D", "-iquote"):
+            found.append((a, flags[i + 1]))
+            i += 2
+            continue
+        if a.startswith(("-I", "-D", "-isystem")):
+            found.append((a,))
+        i += 1
+    return found
+
 by_file, by_folder = {}, {}
 for e in entries:
     path = os.path.realpath(e["file"])
     if not path.startswith(root + os.sep) or path.startswith(os.path.realpath(build)):
         continue
     by_file[path] = flags_of(e)
-    # A folder's headers take the widest flags among its sources (a
-    # benchmark folder holds both core and window programs).
+    # A folder's headers take the include folders and definitions of all the
+    # sources in and below it together (a benchmark folder holds both core
+    # and window programs, and a header of its own may serve subfolders').
     folder = os.path.dirname(path)
-    if folder not in by_folder or len(by_file[path][0]) > len(by_folder[folder][0]):
-        by_folder[folder] = by_file[path]
+    while folder.startswith(root + os.sep):
+        if folder not in by_folder:
+            by_folder[folder] = (list(by_file[path][0]), by_file[path][1], by_file[path][2])
+        else:
+            merged = by_folder[folder][0]
+            have = set(search_flags(merged))
+            for item in search_flags(by_file[path][0]):
+                if item not in have:
+                    merged.extend(item)
+                    have.add(item)
+        folder = os.path.dirname(folder)
 
 def folder_flags(path):
     """A header takes the flags of a source in its own folder, or of the
