@@ -306,14 +306,28 @@ TEST(QVImageManager, PopUpOfAllPictures)
     EXPECT_EQ(popUp.currentIndex(), 0);
 }
 
-TEST(QVImageManager, ChosenPicturesAreCopiedIntoThePersonalFolder)
+namespace {
+
+// Back pictures of the program and of the user, the user's folder holding a
+// red "Photo.png", and a folder elsewhere to choose pictures from.
+struct PersonalPictures
 {
     CatalogueFolder builtInFolder;
     QTemporaryDir personalFolder, elsewhere;
-    auto builtIn = catalogueOf(QVImageSide::Back, 1, builtInFolder.path());
-    auto personal = catalogueOf(QVImageSide::Back, 2, personalFolder.path());
-    QVBackImageManager manager(*builtIn, *personal);
-    writePicture(personalFolder.path() + "/Photo.png", Qt::red);
+    std::unique_ptr<QVImageCatalogue> builtIn = catalogueOf(QVImageSide::Back, 1, builtInFolder.path());
+    std::unique_ptr<QVImageCatalogue> personal = catalogueOf(QVImageSide::Back, 2, personalFolder.path());
+    QVBackImageManager manager{*builtIn, *personal};
+    PersonalPictures() { writePicture(personalFolder.path() + "/Photo.png", Qt::red); }
+};
+
+} // namespace
+
+TEST(QVImageManager, ChosenPicturesAreCopiedIntoThePersonalFolder)
+{
+    PersonalPictures pictures;
+    const QTemporaryDir &personalFolder = pictures.personalFolder;
+    const QTemporaryDir &elsewhere = pictures.elsewhere;
+    QVBackImageManager &manager = pictures.manager;
     EXPECT_EQ(centre(manager.backgroundImageInNameInSize(2, "Photo.png", QSizeF(4, 4))), qRgb(255, 0, 0));
 
     // A new file of the same name replaces the old, and its stale copy goes.
@@ -331,12 +345,10 @@ TEST(QVImageManager, ChosenPicturesAreCopiedIntoThePersonalFolder)
 
 TEST(QVImageManager, AnImportReplacesTheOldPictureInOneStepAndTouchesNoOtherFile)
 {
-    CatalogueFolder builtInFolder;
-    QTemporaryDir personalFolder, elsewhere;
-    auto builtIn = catalogueOf(QVImageSide::Back, 1, builtInFolder.path());
-    auto personal = catalogueOf(QVImageSide::Back, 2, personalFolder.path());
-    QVBackImageManager manager(*builtIn, *personal);
-    writePicture(personalFolder.path() + "/Photo.png", Qt::red);
+    PersonalPictures pictures;
+    const QTemporaryDir &personalFolder = pictures.personalFolder;
+    const QTemporaryDir &elsewhere = pictures.elsewhere;
+    QVBackImageManager &manager = pictures.manager;
     // A file of the user's that happens to bear the name of a partial copy.
     QFile own(personalFolder.path() + "/Photo.png.part");
     ASSERT_TRUE(own.open(QIODevice::WriteOnly));

@@ -27,6 +27,18 @@ QString writeFile(const QTemporaryDir &folder, const QByteArray &bytes)
     return path;
 }
 
+// The options guessed from a file read with a decimal comma, its first line
+// giving the titles, with a field for each of its columns.
+QVTextImportOptions decimalCommaFieldsOf(const QVFileParser &parser)
+{
+    QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+    options.numberFormat = QVTextImportOptions::DecimalComma;
+    options.applyFormats();
+    options.mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    options.buildFieldsFor(parser);
+    return options;
+}
+
 } // namespace
 
 TEST(TextImportOptions, HeadReadsOnlyItsLines)
@@ -179,11 +191,7 @@ TEST(TextImportOptions, TypesFollowTheSamples)
     QVFileParser parser("Nom;Prix;Jour\nA;1,5;01/02/2024\nB;;03/02/2024\nC;2;x\n",
                         QStringLiteral("QVCSVFormat"));
     ASSERT_TRUE(parser.load());
-    QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
-    options.numberFormat = QVTextImportOptions::DecimalComma;
-    options.applyFormats();
-    options.mapping.setTargetMode(QVImportMapping::FirstLineTitles);
-    options.buildFieldsFor(parser);
+    const QVTextImportOptions options = decimalCommaFieldsOf(parser);
     ASSERT_EQ(options.mapping.fields().size(), 3);
     EXPECT_EQ(options.mapping.fields()[0].type, quint32(QVColumn::Text));
     EXPECT_EQ(options.mapping.fields()[1].type, quint32(QVColumn::Number));
@@ -209,11 +217,7 @@ TEST(TextImportOptions, DigitsWithALeadingZeroAreTextSamples)
                         "Lyon;69001;3;0,25\nAntibes;06600;0;2\n",
                         QStringLiteral("QVCSVFormat"));
     ASSERT_TRUE(parser.load());
-    QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
-    options.numberFormat = QVTextImportOptions::DecimalComma;
-    options.applyFormats();
-    options.mapping.setTargetMode(QVImportMapping::FirstLineTitles);
-    options.buildFieldsFor(parser);
+    const QVTextImportOptions options = decimalCommaFieldsOf(parser);
     ASSERT_EQ(options.mapping.fields().size(), 4);
     EXPECT_EQ(options.mapping.fields()[1].type, quint32(QVColumn::Text));
     EXPECT_EQ(options.mapping.fields()[2].type, quint32(QVColumn::Number));
