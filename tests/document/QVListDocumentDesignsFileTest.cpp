@@ -16,25 +16,8 @@ using namespace QVDesignFixtures;
 template <typename Traits> class ListDocumentDesignsFile : public ::testing::Test
 {
 protected:
-    using Ptr = typename Traits::Ptr;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        mFavoritesPath = Traits::favorites().filePath();
-        mFavorites = Traits::favorites().designs();
-        Traits::favorites().setFilePath(folder.filePath(QStringLiteral("favourites.plist")));
-        Traits::favorites().setDesigns({});
-    }
-    void TearDown() override
-    {
-        Traits::favorites().setFilePath(mFavoritesPath);
-        Traits::favorites().setDesigns(mFavorites);
-    }
-
     QTemporaryDir folder;
-    QString mFavoritesPath;
-    std::vector<Ptr> mFavorites;
+    FavoritesAt<Traits> favorites{folder.filePath(QStringLiteral("favourites.plist"))};
 };
 using DesignKinds = ::testing::Types<LabelTraits, SheetTraits>;
 TYPED_TEST_SUITE(ListDocumentDesignsFile, DesignKinds);
