@@ -278,7 +278,14 @@ bool QVListDocument::commitSaveStyle(const QString &name, quint32 flags, QVError
     step->toFavorites = (flags & QVStyle::kSaveToFavorites) != 0;
     const QString identifier = list.currentStyle() ? list.currentStyle()->styleID() : QString();
     const QVStyleArray favoritesBefore = favorites().styles();
-    if (!list.saveCurrentStyleWithNameInFlags(name, flags)) {
+    // A refusal of the favourites is told by the window and undone below:
+    // the storage alert, which says the change holds until the program
+    // quits, would contradict it.
+    const bool tells = favorites().tellsWriteFailures();
+    favorites().setTellsWriteFailures(false);
+    const bool stored = list.saveCurrentStyleWithNameInFlags(name, flags);
+    favorites().setTellsWriteFailures(tells);
+    if (!stored) {
         // The favourites refused the style: the list and the favourites
         // stay as they were, and the style keeps its unsaved changes.
         if (error)

@@ -58,6 +58,13 @@ public:
     // it), by the mode bits of the file and of its folder.
     static bool isWritableByModeBits(const QString &path);
 
+    // Whether a write that fails tells the user, once per folder, that
+    // changes hold until the program quits (the favourites do). A caller
+    // that tells of the failure itself and keeps nothing of the change
+    // turns it off while it writes.
+    bool tellsWriteFailures() const { return mTellsWriteFailures; }
+    void setTellsWriteFailures(bool tells) { mTellsWriteFailures = tells; }
+
 protected:
     // The favourites file named by the localized `fileNameKey`; empty
     // without a favourites folder.
@@ -71,7 +78,6 @@ protected:
     // The favourites' part after reading: an unreadable file is moved aside
     // and the user told. Their write failures are told too.
     void setAsideUnreadableFile();
-    void setTellsWriteFailures(bool tells) { mTellsWriteFailures = tells; }
     // Writes `data` as the file, as told above.
     bool writeFile(const QByteArray &data);
     void setLastError(const QVError &error) { mLastError = error; }

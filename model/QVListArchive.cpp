@@ -339,6 +339,11 @@ void QVList::initWithCoder(QVKeyedUnarchiver &coder)
     const QVStylePtr style = objectForKey<QVStyle>(coder, kCurrentStyleKey);
     setCurrentStyle(style ? style : std::make_shared<QVStyle>());
     setCurrentPattern(objectForKey<QVPattern>(coder, kCurrentPatternKey));
+    // The designs a new list starts with are not this file's: letting them
+    // go would take with them the file's own copy of a favourite of the same
+    // name, and put the current design's unsaved edits in its place.
+    mCurrentLabel.reset();
+    mCurrentSheet.reset();
     const QVLabelPtr label = objectForKey<QVLabel>(coder, kCurrentLabelKey);
     setCurrentLabel(label ? label : std::make_shared<QVLabel>());
     const QVSheetPtr sheet = objectForKey<QVSheet>(coder, kCurrentSheetKey);

@@ -88,11 +88,12 @@ void setCurrent(Designs<Design> &designs, Ptr<Design> &current, const Ptr<Design
     if (!given)
         return;
     current = given->mutableCopy();
-    // The list carries a copy of its own of the favourite: the current
-    // design's edits stay out of it until they are saved.
-    if (isFavorite(*current, favorites) &&
-        !withNameAndID(designs, current->designName(), current->designID()))
-        addByNameAndID(designs, current->mutableCopy());
+    // The list carries a copy of its own of the favourite, taken from the
+    // favourites: the current design's edits stay out of it until they are
+    // saved.
+    const Ptr<Design> favorite = favorites.designWithNameInID(current->designName(), current->designID());
+    if (favorite && !withNameAndID(designs, current->designName(), current->designID()))
+        addByNameAndID(designs, favorite->mutableCopy());
 }
 
 template <typename Design, typename Favorites, typename BuiltIns>

@@ -171,4 +171,28 @@ template <typename Ptr> QStringList namesOf(const std::vector<Ptr> &designs)
     return names;
 }
 
+// The favourites of one kind, emptied and written to `path` while it
+// lives; their file and designs are given back when it goes.
+template <typename Traits> class FavoritesAt
+{
+public:
+    explicit FavoritesAt(const QString &path)
+        : mPath(Traits::favorites().filePath()), mDesigns(Traits::favorites().designs())
+    {
+        Traits::favorites().setFilePath(path);
+        Traits::favorites().setDesigns({});
+    }
+    ~FavoritesAt()
+    {
+        Traits::favorites().setFilePath(mPath);
+        Traits::favorites().setDesigns(mDesigns);
+    }
+    FavoritesAt(const FavoritesAt &) = delete;
+    FavoritesAt &operator=(const FavoritesAt &) = delete;
+
+private:
+    QString mPath;
+    std::vector<typename Traits::Ptr> mDesigns;
+};
+
 } // namespace QVDesignFixtures

@@ -12,6 +12,7 @@
 #include "model/QVStyleAttributes.h"
 #include "model/QVTask.h"
 #include "platform/QVBundle.h"
+#include "platform/QVStorageProblems.h"
 #include "platform/QVUserDefaults.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -349,17 +350,25 @@ TEST(TaskStyleWindow, AFavouriteThatCannotBeWrittenIsToldAndChangesNothing)
     // store obeys for every user.
     const QFileDevice::Permissions mode = QFile::permissions(w.folder.path());
     ASSERT_TRUE(QFile::setPermissions(w.folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // Never told of that folder before in this run.
+    QVStorageProblems::sharedManager().reset();
     w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    const qsizetype before = w.presenter.requests().size();
     const bool saved = w.lists().commitSaveStyle(QStringLiteral("Rose"), QVStyle::kSaveToFavorites);
     w.presenter.deliverAnswers();
     QFile::setPermissions(w.folder.path(), mode);
     EXPECT_FALSE(saved);
-    ASSERT_FALSE(w.presenter.requests().isEmpty());
+    ASSERT_EQ(w.presenter.requests().size(), before + 1);
     EXPECT_EQ(w.presenter.requests().last().alert.messageText,
               QVLocalizedString(QStringLiteral("Style_Save_Favorites_Error_Title")));
+    // One message: the storage alert would say the change holds until the
+    // program quits, when nothing was kept.
+    const QStringList told = QVStorageProblems::sharedManager().takePendingMessages();
+    EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(u'\n'));
     EXPECT_FALSE(QVPreferredStyles::sharedManager().styleWithName(QStringLiteral("Rose")));
     EXPECT_FALSE(w.list().styleWithName(QStringLiteral("Rose")));
-    EXPECT_NE(w.list().currentStyle() ? w.list().currentStyle()->styleName() : QString(), QStringLiteral("Rose"));
+    EXPECT_NE(w.list().currentStyle() ? w.list().currentStyle()->styleName() : QString(),
+              QStringLiteral("Rose"));
     EXPECT_FALSE(w.core().undoManager().canUndo());
 }
 
