@@ -687,7 +687,7 @@ std::shared_ptr<QVListDocument::ClearPlan> QVListDocument::planClearSelection(QV
             continue;
         // A column shown twice is cleared once.
         const auto same = std::find_if(plan->columns.begin(), plan->columns.end(),
-                                       [&](const ColumnWrites &w) { return w.column == column; });
+                                       [&shown = column](const ColumnWrites &w) { return w.column == shown; });
         if (same != plan->columns.end()) {
             marked.insert(marked.end(), same->rows.begin(), same->rows.end());
             plan->columns.erase(same);

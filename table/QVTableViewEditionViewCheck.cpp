@@ -226,7 +226,9 @@ void QVTableViewEditionViewScore::keyDown(QKeyEvent *event)
 
 bool QVTableViewEditionViewScore::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mIndicator->parentWidget() && event->type() == QEvent::MouseButtonPress) {
+    // The type first: the panel's own end sends it events after the stars
+    // are gone.
+    if (event->type() == QEvent::MouseButtonPress && watched == mIndicator->parentWidget()) {
         const qreal x = static_cast<QMouseEvent *>(event)->position().x();
         const QRect stars = mIndicator->geometry();
         if (x < stars.left())

@@ -54,7 +54,8 @@ TEST(AboutBox, HelpMenuShowsTheNameTheVersionAndAPictureAndEscapeClosesIt)
     OpenedWindow window(3);
     QAction *about = helpItem(window.doc(), "actionAbout");
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about->text(), QStringLiteral("À propos de Quirel"));
+    // Its title as read, without the underlined letter of the keyboard.
+    EXPECT_EQ(QString(about->text()).remove(u'&'), QStringLiteral("À propos de Quirel"));
     EXPECT_EQ(about->menuRole(), QAction::AboutRole);
     about->trigger();
     QVAboutPanel *panel = QVAboutPanel::shownPanel();

@@ -486,21 +486,24 @@ TEST(SheetEditor, RulersAndGridFromTheViewMenuAndTheirKeys)
     emit menu->aboutToShow();
     EXPECT_TRUE(grid->isEnabled());
     const bool gridBefore = w.canvas().gridShow();
-    EXPECT_EQ(grid->text(), QVLocalizedString(QString::fromLatin1(gridBefore ? "Masquer la grille"
-                                                                             : "Afficher la grille")));
+    EXPECT_EQ(
+        QString(grid->text()).remove(u'&'),
+        QVLocalizedString(QString::fromLatin1(gridBefore ? "Masquer la grille" : "Afficher la grille")));
     QTest::keyClick(&w.canvas(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
     w.settle();
     EXPECT_EQ(w.canvas().gridShow(), !gridBefore);
     emit menu->aboutToShow();
-    EXPECT_EQ(grid->text(), QVLocalizedString(QString::fromLatin1(!gridBefore ? "Masquer la grille"
-                                                                              : "Afficher la grille")));
+    EXPECT_EQ(
+        QString(grid->text()).remove(u'&'),
+        QVLocalizedString(QString::fromLatin1(!gridBefore ? "Masquer la grille" : "Afficher la grille")));
     const bool rulersBefore = w.canvas().rulersVisible();
     QTest::keyClick(&w.canvas(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     w.settle();
     EXPECT_EQ(w.canvas().rulersVisible(), !rulersBefore);
     emit menu->aboutToShow();
-    EXPECT_EQ(rulers->text(), QVLocalizedString(QString::fromLatin1(!rulersBefore ? "Masquer les regles"
-                                                                                  : "Afficher les regles")));
+    EXPECT_EQ(
+        QString(rulers->text()).remove(u'&'),
+        QVLocalizedString(QString::fromLatin1(!rulersBefore ? "Masquer les regles" : "Afficher les regles")));
 
     // In the viewer: the rulers, not the grid.
     w.showViewer();
