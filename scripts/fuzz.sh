@@ -13,7 +13,7 @@
 # 10 s, counted apart); add it, once mended, to the target's seeds so that
 # every test run replays it. A leak of a system
 # library that the program cannot free is suppressed by name, narrowly, in
-# scripts/fuzz-leaks.supp.
+# scripts/system-leaks.supp.
 # The last lines say how many inputs ran and what was found.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -63,7 +63,7 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen QUIREL_RESOURCES="$here/resources"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$here/scripts/fuzz-leaks.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$here/scripts/system-leaks.supp:print_suppressions=0"
 
 log="$build/fuzz/$target.log"
 # -rss_limit_mb: a reader that takes more than 2 GB for an input is a finding.

@@ -6,9 +6,9 @@
 # fails the run.
 # Usage: scripts/sanitize.sh          (build dir: build-asan/, or BUILD_DIR)
 #        JOBS=2 scripts/sanitize.sh
-# No report is silenced: a leak of a system library that the program cannot
-# free would be listed, as narrowly as it can be named, in a suppressions
-# file beside this script (LSAN_OPTIONS=suppressions=...).
+# No report of the program's is silenced: only leaks of system libraries
+# that the program cannot free are, each named as narrowly as it can be in
+# scripts/system-leaks.supp (fontconfig's process-long cache).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/deps.sh"
@@ -26,6 +26,7 @@ built=$SECONDS
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$here/scripts/system-leaks.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 status=0
 (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900) || status=$?
