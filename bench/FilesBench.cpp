@@ -13,6 +13,7 @@
 // process freed earlier and uses again does not count).
 //
 // Run with: quirel_bench --benchmark_filter=Files
+#include "BenchMemory.h"
 #include "document/QVDocumentFiles.h"
 #include "model/QVDesignStore.h"
 #include "model/QVLabel.h"
@@ -37,13 +38,7 @@ namespace {
 
 double statusMegabytes(const char *field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+    return processStatusKilobytes(field) / 1024.0;
 }
 
 // How far above what was resident the peak went while `work` ran.

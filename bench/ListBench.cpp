@@ -8,6 +8,7 @@
 // memory against the raw bytes of the cells.
 //
 // Run with: quirel_bench --benchmark_filter=List
+#include "BenchMemory.h"
 #include "model/QVColumnOrder.h"
 #include "model/QVList.h"
 #include "values/QVDateArray.h"
@@ -16,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -96,17 +96,6 @@ GeneratedList &generated()
 {
     static GeneratedList list;
     return list;
-}
-
-double statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toDouble();
-    return 0;
 }
 
 void BM_ListIndexBuild(benchmark::State &state)
@@ -197,8 +186,8 @@ void BM_ListPeakMemory(benchmark::State &state)
     GeneratedList &g = generated();
     for (auto _ : state)
         benchmark::DoNotOptimize(g.list.numberOfRecordedRows());
-    const double peak = statusKilobytes("VmHWM:") * 1024.0;
-    const double resident = statusKilobytes("VmRSS:") * 1024.0;
+    const double peak = processStatusKilobytes("VmHWM:") * 1024.0;
+    const double resident = processStatusKilobytes("VmRSS:") * 1024.0;
     state.counters["raw_MB"] = g.rawCellBytes / 1e6;
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["rss_MB"] = resident / 1e6;

@@ -11,6 +11,7 @@
 // - 100,000 one-cell selections merge fast, as the literal rule would.
 //
 // Run with: quirel_grid_bench (offscreen by default)
+#include "../BenchMemory.h"
 #include "tests/model/TableSelectionsReference.h"
 #include "tests/table/GridTestList.h"
 
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -35,13 +35,7 @@ constexpr int kViewportRows = 40;
 
 double residentBytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024.0;
-    return 0;
+    return processStatusKilobytes("VmRSS:") * 1024.0;
 }
 
 // Counts the pixels a viewport paints.
