@@ -176,9 +176,12 @@ void QVListDocument::markStepLayout()
 {
     auto mark = std::make_shared<LayoutMark>();
     mark->left = leftLayout();
-    if (!mList->breaksHidden() && (mList->datasHidden() || !mList->hasComputedBreaks())) {
+    // Every step ends here: a list without break lines is not walked.
+    const QVBreaksPtr &shown = mList->currentBreaks();
+    if (shown && !shown->breaksLines().empty() && !mList->breaksHidden() &&
+        (mList->datasHidden() || !mList->hasComputedBreaks())) {
         const QVIntegerArray &rows = mList->currentRows();
-        const QVBreaks &breaks = *mList->currentBreaks();
+        const QVBreaks &breaks = *shown;
         for (quint32 p = 0; p < rows.numberOfItems(); ++p)
             if (const qint32 entry = rows.intAtLocation(p); entry < 0)
                 if (const QVBreakLinePtr line = breaks.breakLineAtPosition(quint32(-qint64(entry))))
