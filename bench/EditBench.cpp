@@ -126,7 +126,11 @@ const QVClipboardContents &copied()
     static const QVClipboardContents contents = [] {
         EditList &g = editList();
         g.selectCopied();
-        return *g.doc->copyCells();
+        QVClipboardContents made = *g.doc->copyCells();
+        // A large copy makes its cells when first read: made here, a paste
+        // times only itself.
+        made.copied->cells();
+        return made;
     }();
     return contents;
 }
@@ -139,8 +143,10 @@ void BM_EditCopy(benchmark::State &state)
     QString text;
     for (auto _ : state) {
         const std::optional<QVClipboardContents> contents = g.doc->copyCells();
-        cells = qsizetype(contents->copied->rects.size());
-        text = contents->text;
+        cells = qsizetype(contents->copied->rects().size());
+        // What the clipboard gives another program: a large copy makes its
+        // text when read.
+        text = contents->tabSeparatedText();
     }
     if (text != formattedTexts(*g.list))
         state.SkipWithError("the copy's text is not the texts the core formats");
@@ -155,7 +161,7 @@ void BM_EditCopyBaselineFormat(benchmark::State &state)
     qsizetype length = 0;
     for (auto _ : state)
         length = formattedTexts(*g.list).size();
-    if (length != copied().text.size())
+    if (length != copied().tabSeparatedText().size())
         state.SkipWithError("not the copy's texts");
     state.SetItemsProcessed(state.iterations() * kCopiedRows * kColumns);
 }
@@ -180,9 +186,9 @@ void BM_EditPaste(benchmark::State &state)
     EditList &g = editList();
     const QVClipboardContents &contents = copied();
     // 0: this program's own copy, 1: the text another program gives.
-    const QVClipboardContents pasted = state.range(0) == 0
-                                           ? QVClipboardContents{QByteArray(), QString(), contents.copied}
-                                           : QVClipboardContents{QByteArray(), contents.text, nullptr};
+    const QVClipboardContents pasted =
+        state.range(0) == 0 ? QVClipboardContents{QByteArray(), QString(), contents.copied}
+                            : QVClipboardContents{QByteArray(), contents.tabSeparatedText(), nullptr};
     const std::vector<QString> before = copiedValues(*g.list);
     for (auto _ : state) {
         QVDocumentSelection selection;
@@ -209,7 +215,7 @@ BENCHMARK(BM_EditPaste)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_EditPasteBaselineRead(benchmark::State &state)
 {
     EditList &g = editList();
-    const QStringList lines = copied().text.split(QLatin1Char('\n'));
+    const QStringList lines = copied().tabSeparatedText().split(QLatin1Char('\n'));
     std::vector<QVFormatterPtr> formatters;
     std::vector<QVColumnPtr> columns;
     for (qint32 c = 0; c < kColumns; ++c) {

@@ -58,7 +58,7 @@ struct PasteSource
 
     const SourceCell &cell(qint32 index) const
     {
-        return copied ? copied->cells[size_t(index)] : cells[size_t(index)];
+        return copied ? copied->cells()[size_t(index)] : cells[size_t(index)];
     }
     const SourceCell *cellAt(qint32 row, qint32 column) const
     {
@@ -281,15 +281,15 @@ std::optional<PasteSource> sourceFromCopied(const std::shared_ptr<const QVCopied
 {
     PasteSource source;
     qint64 area = 0;
-    if (!checkSourceRects(source, copied->rects, area) || size_t(area) != copied->cells.size())
+    if (!checkSourceRects(source, copied->rects(), area) || size_t(area) != copied->count())
         return std::nullopt;
     source.copied = copied;
     size_t first = 0;
-    for (const QRect &r : copied->rects) {
+    for (const QRect &r : copied->rects()) {
         addRectCells(source, r, first);
         first += size_t(r.width()) * size_t(r.height());
     }
-    if (copied->rects.size() > 1)
+    if (copied->rects().size() > 1)
         keepFirstCellOfEachColumn(source);
     return source;
 }
@@ -426,7 +426,7 @@ public:
         : mDocument(document), mList(document.editableList()), mSource(source),
           mColumns(qint32(document.numberOfGridColumns()))
     {
-        const size_t cells = source.copied ? source.copied->cells.size() : source.cells.size();
+        const size_t cells = source.copied ? source.copied->count() : source.cells.size();
         mWrites.reserve(cells);
         mWritten.reserve(cells);
         for (qint32 c = 0; c < mColumns; ++c)
@@ -983,25 +983,22 @@ bool QVListDocument::canCut() const
 namespace {
 
 // Cells from which a copy of one rectangle reads its rows in slices side by
-// side, the texts of its data cells read through each column's text source.
+// side, the texts of its data cells read through each column's text source;
+// a copy of so many data cells only (no break row, no total) keeps their
+// values and makes its cells and text when first read.
 constexpr qint64 kCellsCopiedInSlices = 1 << 15;
 constexpr int kMostCopySlices = 8;
 
-// The copy of one rectangle in slices of rows side by side: each fills its
-// rows' cells and makes its part of the text; false (nothing) once the
-// progress is cancelled.
-std::optional<QString> copyRectInSlices(const QVListDocument &document, const QRect &r,
-                                        const std::vector<QVColumnPtr> &sources, bool total,
-                                        std::vector<QVCopiedCell> &cells, QVProgress *progress, qint64 stride)
+// The cells and text of a rectangle of `height` rows by `width` columns in
+// slices of rows side by side: `fill(row, column, cell, scratch)` fills one
+// cell (row and column from the rectangle's corner) and answers the text it
+// shows, which lasts until `scratch` changes. Nothing once the progress is
+// cancelled.
+template <typename Fill>
+std::optional<QString> copyRectInSlices(qint64 height, qint32 width, std::vector<QVCopiedCell> &cells,
+                                        QVProgress *progress, qint64 stride, const Fill &fill)
 {
-    const QVList &list = document.list();
-    const QVIntegerArray &shown = list.currentRows();
-    const quint32 displayed = shown.numberOfItems();
-    std::vector<QVColumnTextSource> texts;
-    for (qint32 column = r.left(); column <= r.right(); ++column)
-        texts.push_back(QVColumnTextSource::of(list, quint32(column)));
-    const qint64 height = r.height();
-    const int slices = QVParallel::piecesFor(quint64(qint64(r.width()) * height), quint64(kCellsCopiedInSlices),
+    const int slices = QVParallel::piecesFor(quint64(qint64(width) * height), quint64(kCellsCopiedInSlices),
                                              kMostCopySlices);
     std::vector<QString> parts(static_cast<size_t>(slices));
     std::atomic<bool> cancelled = false;
@@ -1009,29 +1006,17 @@ std::optional<QString> copyRectInSlices(const QVListDocument &document, const QR
         QVProgressSteps steps(progress, stride);
         QString &part = parts[size_t(k)];
         QString scratch;
-        const qint32 from = r.top() + qint32(height * k / slices);
-        const qint32 to = r.top() + qint32(height * (k + 1) / slices);
-        for (qint32 row = from; row < to; ++row) {
-            if (row > r.top())
+        const qint64 from = height * k / slices;
+        const qint64 to = height * (k + 1) / slices;
+        for (qint64 row = from; row < to; ++row) {
+            if (row > 0)
                 part += QLatin1Char('\n');
             if (row == from + 1)
                 part.reserve(part.size() * (qsizetype(to - from) + 1));
-            const qint32 entry = quint32(row) < displayed ? shown.intAtLocation(quint32(row)) : -1;
-            for (qint32 column = r.left(); column <= r.right(); ++column) {
-                if (column > r.left())
+            for (qint32 column = 0; column < width; ++column) {
+                if (column > 0)
                     part += QLatin1Char('\t');
-                QVCopiedCell &cell = cells[size_t(qint64(row - r.top()) * r.width() + (column - r.left()))];
-                const QVColumnPtr &source = sources[size_t(column)];
-                if (entry < 0 || !source) {
-                    // Break rows and the total row, as a copy of few cells.
-                    QString text = document.gridCellText(quint32(column), quint32(row));
-                    part += text;
-                    copyCell(cell, list, source, row, column, std::move(text), total);
-                } else {
-                    const QStringView text = texts[size_t(column - r.left())].textAt(quint32(entry), scratch);
-                    part += text;
-                    copyDataCell(cell, *source, quint32(entry), text);
-                }
+                part += fill(row, column, cells[size_t(row * width + column)], scratch);
                 if (!steps.step() || cancelled) {
                     cancelled = true;
                     return;
@@ -1053,6 +1038,76 @@ std::optional<QString> copyRectInSlices(const QVListDocument &document, const QR
     return text;
 }
 
+// The stored rows a rectangle's displayed rows show, when they are all data
+// rows (no break row, no total row below).
+std::optional<std::vector<quint32>> dataRowsOf(const QVList &list, const QRect &r)
+{
+    const QVIntegerArray &shown = list.currentRows();
+    if (r.top() < 0 || quint32(r.bottom()) >= shown.numberOfItems())
+        return std::nullopt;
+    std::vector<quint32> entries(size_t(r.height()));
+    for (qint32 row = r.top(); row <= r.bottom(); ++row) {
+        const qint32 entry = shown.intAtLocation(quint32(row));
+        if (entry < 0)
+            return std::nullopt;
+        entries[size_t(row - r.top())] = quint32(entry);
+    }
+    return entries;
+}
+
+// What a copy of data cells keeps of one column: its values at the copied
+// rows, in their order, in a column of their own, and a copy of its format.
+struct KeptColumn
+{
+    QVColumnPtr values;
+    QVFormatterPtr formatter;
+};
+
+// The copy of a rectangle of data cells, made when first read from the
+// values and formats kept now; nothing once the progress is cancelled (a
+// step per column kept).
+std::shared_ptr<const QVCopiedCells> keepDataCells(const QVList &list, const QRect &r,
+                                                   const std::vector<QVColumnPtr> &sources,
+                                                   const std::vector<quint32> &entries, QVProgress *progress)
+{
+    if (progress)
+        progress->setTotal(r.width());
+    QVProgressSteps steps(progress, 1);
+    auto kept = std::make_shared<std::vector<KeptColumn>>();
+    for (qint32 column = r.left(); column <= r.right(); ++column) {
+        const QVColumn &source = *sources[size_t(column)];
+        KeptColumn one;
+        one.values = QVColumn::columnOfDataType(source.type(), 0);
+        if (!one.values)
+            return nullptr;
+        one.values->setContenu(source.valuesAtLocations(entries));
+        if (QVFormatterPtr formatter = list.formatterOfColumnAtIndex(quint32(column))) {
+            one.formatter = QVColumnFormatters::copyFormatter(formatter.get());
+            if (!one.formatter)
+                one.formatter = std::move(formatter);
+        }
+        kept->push_back(std::move(one));
+        if (!steps.step())
+            return nullptr;
+    }
+    steps.flush();
+    const qint64 height = r.height();
+    const qint32 width = r.width();
+    return std::make_shared<const QVCopiedCells>(
+        std::vector<QRect>{r}, [kept, height, width](std::vector<QVCopiedCell> &cells, QString &text) {
+            std::vector<QVColumnTextSource> texts;
+            for (const KeptColumn &one : *kept)
+                texts.push_back(QVColumnTextSource::of(*one.values, one.formatter.get()));
+            text = *copyRectInSlices(
+                height, width, cells, nullptr, 1,
+                [&](qint64 row, qint32 column, QVCopiedCell &cell, QString &scratch) {
+                    const QStringView shown = texts[size_t(column)].textAt(quint32(row), scratch);
+                    copyDataCell(cell, *(*kept)[size_t(column)].values, quint32(row), shown);
+                    return shown;
+                });
+        });
+}
+
 } // namespace
 
 std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progress) const
@@ -1069,35 +1124,69 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
     const bool total = hasRowTotal();
     const QRect bounds = copy.cells();
     const bool oneRect = copy.count() == 1;
-    auto copied = std::make_shared<QVCopiedCells>();
+    std::vector<QRect> copiedRects;
     qsizetype area = 0;
     for (const QVTableSelectionPtr &selection : copy.selections()) {
-        copied->rects.push_back(selection->cells());
+        copiedRects.push_back(selection->cells());
         area += qsizetype(selection->cells().width()) * selection->cells().height();
     }
-    copied->cells.resize(size_t(area));
-    if (progress)
-        progress->setTotal(oneRect ? area : 2 * area);
-    QVProgressSteps steps(progress, std::max<qsizetype>(1, area / 200));
     std::vector<QVColumnPtr> sources;
     for (qint32 column = 0; column <= bounds.right(); ++column)
         sources.push_back(mList->columnAtIndex(quint32(column)));
+    const QRect first = copiedRects.front();
+    const bool dataColumns = std::all_of(sources.begin() + std::max(0, first.left()), sources.end(),
+                                         [](const QVColumnPtr &c) { return c; });
+    if (oneRect && qint64(area) >= kCellsCopiedInSlices && dataColumns) {
+        if (const std::optional<std::vector<quint32>> entries = dataRowsOf(*mList, first)) {
+            QVClipboardContents contents;
+            contents.copied = keepDataCells(*mList, first, sources, *entries, progress);
+            if (!contents.copied)
+                return std::nullopt;
+            return contents;
+        }
+    }
+    std::vector<QVCopiedCell> cells(static_cast<size_t>(area));
+    if (progress)
+        progress->setTotal(oneRect ? area : 2 * area);
+    const qint64 stride = std::max<qsizetype>(1, area / 200);
     if (oneRect && qint64(area) >= kCellsCopiedInSlices) {
-        std::optional<QString> text = copyRectInSlices(*this, copied->rects.front(), sources, total,
-                                                       copied->cells, progress, std::max<qsizetype>(1, area / 200));
+        const QVList &list = *mList;
+        const QVIntegerArray &shown = list.currentRows();
+        const quint32 displayed = shown.numberOfItems();
+        std::vector<QVColumnTextSource> texts;
+        for (qint32 column = first.left(); column <= first.right(); ++column)
+            texts.push_back(QVColumnTextSource::of(list, quint32(column)));
+        std::optional<QString> text = copyRectInSlices(
+            first.height(), first.width(), cells, progress, stride,
+            [&](qint64 at, qint32 across, QVCopiedCell &cell, QString &scratch) -> QStringView {
+                const qint32 row = first.top() + qint32(at);
+                const qint32 column = first.left() + across;
+                const qint32 entry = quint32(row) < displayed ? shown.intAtLocation(quint32(row)) : -1;
+                const QVColumnPtr &source = sources[size_t(column)];
+                if (entry < 0 || !source) {
+                    // Break rows and the total row, as a copy of few cells.
+                    scratch = gridCellText(quint32(column), quint32(row));
+                    copyCell(cell, list, source, row, column, QString(scratch), total);
+                    return scratch;
+                }
+                const QStringView text = texts[size_t(across)].textAt(quint32(entry), scratch);
+                copyDataCell(cell, *source, quint32(entry), text);
+                return text;
+            });
         if (!text)
             return std::nullopt;
         QVClipboardContents contents;
-        contents.copied = std::move(copied);
-        contents.text = std::move(*text);
+        contents.copied =
+            std::make_shared<const QVCopiedCells>(std::move(copiedRects), std::move(cells), std::move(*text));
         return contents;
     }
+    QVProgressSteps steps(progress, stride);
     // The text of a single rectangle is built as its cells are read, its
     // length guessed from its first row.
     QString text;
     text.reserve(1024);
     size_t next = 0;
-    for (const QRect &r : copied->rects) {
+    for (const QRect &r : copiedRects) {
         for (qint32 row = r.top(); row <= r.bottom(); ++row) {
             if (oneRect && row > r.top())
                 text += QLatin1Char('\n');
@@ -1110,8 +1199,8 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
                         text += QLatin1Char('\t');
                     text += shown;
                 }
-                copyCell(copied->cells[next++], *mList, sources[size_t(column)], row, column,
-                         std::move(shown), total);
+                copyCell(cells[next++], *mList, sources[size_t(column)], row, column, std::move(shown),
+                         total);
                 if (!steps.step())
                     return std::nullopt;
             }
@@ -1134,8 +1223,8 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
     }
     steps.flush();
     QVClipboardContents contents;
-    contents.copied = std::move(copied);
-    contents.text = std::move(text);
+    contents.copied =
+        std::make_shared<const QVCopiedCells>(std::move(copiedRects), std::move(cells), std::move(text));
     return contents;
 }
 
@@ -1333,11 +1422,12 @@ QByteArray QVClipboardContents::cellsData() const
     auto selections = std::make_shared<QVTableSelections>();
     std::vector<QVTableSelectionPtr> list;
     size_t next = 0;
-    for (const QRect &r : copied->rects) {
+    const std::vector<QVCopiedCell> &made = copied->cells();
+    for (const QRect &r : copied->rects()) {
         auto selection = std::make_shared<QVTableSelection>(r);
         for (qint32 row = r.top(); row <= r.bottom(); ++row)
-            for (qint32 column = r.left(); column <= r.right() && next < copied->cells.size(); ++column)
-                storeCopiedCell(*selection, row, column, copied->cells[next++]);
+            for (qint32 column = r.left(); column <= r.right() && next < made.size(); ++column)
+                storeCopiedCell(*selection, row, column, made[next++]);
         list.push_back(std::move(selection));
     }
     selections->setSelections(list);

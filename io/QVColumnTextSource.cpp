@@ -90,11 +90,16 @@ QVColumnTextSource QVColumnTextSource::of(const QVList &list, quint32 c)
 {
     const QVColumnPatternPtr pattern = list.columnPatternAtIndex(c);
     const QVColumnPtr column = pattern ? list.columnWithIdentifier(pattern->identifier()) : nullptr;
-    QVColumnTextSource source;
     if (!column)
-        return source;
-    source.column = column.get();
-    source.formatter = pattern->formatter().get();
+        return {};
+    return of(*column, pattern->formatter().get());
+}
+
+QVColumnTextSource QVColumnTextSource::of(const QVColumn &column, const QVFormatter *formatter)
+{
+    QVColumnTextSource source;
+    source.column = &column;
+    source.formatter = formatter;
     readTextsInPlace(source);
     readNumbersInPlace(source);
     shareDayTexts(source);

@@ -38,6 +38,8 @@ struct QVColumnTextSource
     // The source of the list's column at index c (an empty source when the
     // list has no such column).
     static QVColumnTextSource of(const QVList &list, quint32 c);
+    // The source of a column under a formatter (none: its values' texts).
+    static QVColumnTextSource of(const QVColumn &column, const QVFormatter *formatter);
 
     // The text of stored row `entry`, as stringForRowColumn gives it. The
     // view lasts until `scratch` or the list changes.

@@ -29,9 +29,11 @@ QVariant QVCellsMimeData::retrieveData(const QString &mimeType, QMetaType type) 
         return mArchived;
     }
     if (mimeType == QLatin1String(kTabSeparatedType))
-        return mContents.text.toUtf8();
-    if (mimeType == QLatin1String("text/plain"))
-        return type.id() == QMetaType::QByteArray ? QVariant(mContents.text.toUtf8()) : QVariant(mContents.text);
+        return mContents.tabSeparatedText().toUtf8();
+    if (mimeType == QLatin1String("text/plain")) {
+        const QString text = mContents.tabSeparatedText();
+        return type.id() == QMetaType::QByteArray ? QVariant(text.toUtf8()) : QVariant(text);
+    }
     return QMimeData::retrieveData(mimeType, type);
 }
 

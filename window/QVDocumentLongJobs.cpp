@@ -56,7 +56,8 @@ bool QVDocument::isLongJobOverSelection() const
     const qint64 rows = mDocument->list().numberOfDisplayedRows();
     qint64 cells = qint64(selection.columns.size()) * rows;
     for (const QRect &rect : selection.cells)
-        cells += qint64(rect.width()) * std::max<qint64>(0, std::min<qint64>(rect.bottom(), rows - 1) - rect.top() + 1);
+        cells += qint64(rect.width()) *
+                 std::max<qint64>(0, std::min<qint64>(rect.bottom(), rows - 1) - rect.top() + 1);
     return cells >= kLongJobCells;
 }
 
@@ -131,7 +132,8 @@ void QVDocument::replaceCells(const QVFindOptions &options, bool everyCell,
     auto plan = std::make_shared<std::shared_ptr<QVListDocument::ReplacePlan>>();
     const QVListDocument *document = mDocument.get();
     runLongJob(
-        QVLocalized::text("QVFind_Replace_Progression"), everyCell ? isLongJobOverList() : isLongJobOverSelection(),
+        QVLocalized::text("QVFind_Replace_Progression"),
+        everyCell ? isLongJobOverList() : isLongJobOverSelection(),
         [plan, document, options, everyCell](QVProgress &progress) {
             *plan = document->planReplaceCells(options, everyCell, &progress);
         },
@@ -153,7 +155,7 @@ void QVDocument::pasteCells(const QVClipboardContents &contents, std::function<v
     // a copy of this program's counts its cells, a text its characters
     // (a few per cell).
     const qint64 cells =
-        contents.copied ? qint64(contents.copied->cells.size()) : qint64(contents.text.size()) / 4;
+        contents.copied ? qint64(contents.copied->count()) : qint64(contents.text.size()) / 4;
     QPointer<QVDocument> self(this);
     auto plan = std::make_shared<std::shared_ptr<QVListDocument::PastePlan>>();
     QVListDocument *document = mDocument.get();

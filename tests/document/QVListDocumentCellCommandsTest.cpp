@@ -18,6 +18,7 @@
 #include "support/TestNames.h"
 
 #include "document/QVFindOptions.h"
+#include "values/QVNumberFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,11 @@ QString storedCell(const QVColumn &column, quint32 row)
 // What the commands must agree on.
 struct DocumentState
 {
-    QStringList cells;     // a line per column
-    QStringList indexes;   // a line per column
-    QByteArray rows;       // the displayed rows
-    QString totalsBreaks;  // totals and break rows' values, to the bit
-    QStringList grid;      // the texts shown, total row included
+    QStringList cells;    // a line per column
+    QStringList indexes;  // a line per column
+    QByteArray rows;      // the displayed rows
+    QString totalsBreaks; // totals and break rows' values, to the bit
+    QStringList grid;     // the texts shown, total row included
     bool indexesFresh = true;
 
     explicit DocumentState(QVListDocument &doc)
@@ -99,12 +100,13 @@ void expectSameState(const DocumentState &got, const DocumentState &wanted, cons
 {
     EXPECT_TRUE(got.indexesFresh) << when << ": an index is not what a rebuild makes";
     EXPECT_TRUE(got.cells == wanted.cells) << when << ": cells, " << firstDifference(got.cells, wanted.cells);
-    EXPECT_TRUE(got.indexes == wanted.indexes) << when << ": indexes, "
-                                               << firstDifference(got.indexes, wanted.indexes);
+    EXPECT_TRUE(got.indexes == wanted.indexes)
+        << when << ": indexes, " << firstDifference(got.indexes, wanted.indexes);
     EXPECT_TRUE(got.rows == wanted.rows) << when << ": displayed rows";
     EXPECT_TRUE(got.totalsBreaks == wanted.totalsBreaks)
         << when << ": totals and breaks, "
-        << firstDifference(got.totalsBreaks.split(QLatin1Char('\n')), wanted.totalsBreaks.split(QLatin1Char('\n')));
+        << firstDifference(got.totalsBreaks.split(QLatin1Char('\n')),
+                           wanted.totalsBreaks.split(QLatin1Char('\n')));
     EXPECT_TRUE(got.grid == wanted.grid) << when << ": grid, " << firstDifference(got.grid, wanted.grid);
 }
 
@@ -265,7 +267,7 @@ TEST_P(CellCommands, AsTheCellsOneAtATimeAndBackAgain)
     expectSameState(after, DocumentState(*twin), "done");
     if (c.command == Command::Cut) {
         ASSERT_TRUE(cut.has_value());
-        EXPECT_EQ(cut->text, copied->text);
+        EXPECT_EQ(cut->tabSeparatedText(), copied->tabSeparatedText());
     }
     // The cells a clear or a cut empties are every selected data cell
     // outside formulas, and no other.
@@ -277,9 +279,10 @@ TEST_P(CellCommands, AsTheCellsOneAtATimeAndBackAgain)
                 const qint32 entry = rows.intAtLocation(p);
                 if (entry < 0 || col == 3)
                     continue;
-                const bool selected = selection.columns.contains(int(col)) ||
-                                      std::any_of(selection.cells.begin(), selection.cells.end(),
-                                                  [&](const QRect &r) { return r.contains(int(col), int(p)); });
+                const bool selected =
+                    selection.columns.contains(int(col)) ||
+                    std::any_of(selection.cells.begin(), selection.cells.end(),
+                                [&](const QRect &r) { return r.contains(int(col), int(p)); });
                 const QVColumnPtr column = doc->list().columnAtIndex(col);
                 if (selected && !column->isEmptyAtLocation(quint32(entry)))
                     ++wrong;
@@ -301,8 +304,8 @@ TEST_P(CellCommands, AsTheCellsOneAtATimeAndBackAgain)
 std::vector<CommandCase> commandCases()
 {
     std::vector<CommandCase> cases;
-    for (const Command command : {Command::Clear, Command::Cut, Command::ReplaceTexts, Command::ReplaceAmounts,
-                                  Command::ReplaceDates, Command::PasteOne})
+    for (const Command command : {Command::Clear, Command::Cut, Command::ReplaceTexts,
+                                  Command::ReplaceAmounts, Command::ReplaceDates, Command::PasteOne})
         for (const SelectionCase &selection : kSelections)
             cases.push_back({command, selection});
     for (const SelectionCase &selection : {kSelections[3], kSelections[4]})
@@ -359,7 +362,7 @@ TEST(CellCommandPlans, CancelledChangeNothingWholeTheyAreTheCommand)
     const std::optional<QVClipboardContents> planned = doc->applyCutPlan(std::move(*cut));
     const std::optional<QVClipboardContents> atOnce = twin->cutCells();
     ASSERT_TRUE(planned && atOnce);
-    EXPECT_EQ(planned->text, atOnce->text);
+    EXPECT_EQ(planned->tabSeparatedText(), atOnce->tabSeparatedText());
     EXPECT_EQ(doc->undoManager().undoActionName(), QStringLiteral("Cut"));
     expectSameState(DocumentState(*doc), DocumentState(*twin), "cut");
 }
@@ -425,13 +428,13 @@ TEST(CellCommandSlices, ACopyInSlicesIsTheCopyOfFewCells)
         doc->setSelection(some);
         const std::optional<QVClipboardContents> part = doc->copyCells();
         ASSERT_TRUE(part && part->copied);
-        texts << part->text;
-        for (const QVCopiedCell &cell : part->copied->cells)
+        texts << part->tabSeparatedText();
+        for (const QVCopiedCell &cell : part->copied->cells())
             cells << copiedCellText(cell);
     }
-    EXPECT_TRUE(whole->text == texts.join(QLatin1Char('\n')));
+    EXPECT_TRUE(whole->tabSeparatedText() == texts.join(QLatin1Char('\n')));
     QStringList wholeCells;
-    for (const QVCopiedCell &cell : whole->copied->cells)
+    for (const QVCopiedCell &cell : whole->copied->cells())
         wholeCells << copiedCellText(cell);
     EXPECT_TRUE(wholeCells == cells) << firstDifference(wholeCells, cells);
 
@@ -439,6 +442,83 @@ TEST(CellCommandSlices, ACopyInSlicesIsTheCopyOfFewCells)
     doc->setSelection(all);
     ProgressRecorder cancelling(3);
     EXPECT_FALSE(doc->copyCells(&cancelling).has_value());
+}
+
+// Many data cells copied (no break row, no total) keep their values and
+// formats and make their cells and text when first read: what they make is
+// what the cells held and showed when copied, the same as a copy of a few
+// hundred rows at a time, whatever changed since (the cut's own clear, a new
+// number format, an edited cell), and a paste of the cut puts every cell
+// back.
+TEST(CellCommandSlices, ACopyMadeWhenReadIsWhatTheCellsShowedWhenCopied)
+{
+    Language english{QStringLiteral("English")};
+    std::unique_ptr<QVListDocument> doc = commandDocument(kSlicedRows);
+    ASSERT_TRUE(doc->showHideBreaks());
+    const qint32 rows = qint32(doc->list().numberOfDisplayedRows());
+    ASSERT_EQ(quint32(rows), kSlicedRows);
+    QStringList texts;
+    QStringList cells;
+    for (qint32 first = 0; first < rows; first += 500) {
+        QVDocumentSelection some;
+        some.cells = {QRect(0, first, 4, std::min(500, rows - first))};
+        doc->setSelection(some);
+        const std::optional<QVClipboardContents> part = doc->copyCells();
+        ASSERT_TRUE(part && part->copied);
+        texts << part->tabSeparatedText();
+        for (const QVCopiedCell &cell : part->copied->cells())
+            cells << copiedCellText(cell);
+    }
+    const auto sameAsThePieces = [&](const QVClipboardContents &contents, const char *what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(contents.tabSeparatedText() == texts.join(QLatin1Char('\n')));
+        QStringList made;
+        for (const QVCopiedCell &cell : contents.copied->cells())
+            made << copiedCellText(cell);
+        EXPECT_TRUE(made == cells) << firstDifference(made, cells);
+    };
+
+    QVDocumentSelection all;
+    all.cells = {QRect(0, 0, 4, rows)};
+    doc->setSelection(all);
+    const DocumentState before(*doc);
+    ProgressRecorder progress;
+    const std::optional<QVClipboardContents> copied = doc->copyCells(&progress);
+    ASSERT_TRUE(copied && copied->copied);
+    EXPECT_EQ(progress.completed(), progress.total());
+    EXPECT_TRUE(progress.stayedWithinTotal());
+    EXPECT_FALSE(copied->copied->isMade());
+    EXPECT_EQ(copied->copied->count(), size_t(rows) * 4);
+
+    // Cut and pasted back: every cell as it was.
+    const std::optional<QVClipboardContents> cut = doc->cutCells();
+    ASSERT_TRUE(cut && cut->copied);
+    EXPECT_FALSE(cut->copied->isMade());
+    QVDocumentSelection corner;
+    corner.cells = {QRect(0, 0, 1, 1)};
+    doc->setSelection(corner);
+    ASSERT_TRUE(doc->pasteCells(*cut));
+    expectSameState(DocumentState(*doc), before, "pasted back");
+
+    doc->undoManager().undo();
+    QVDocumentSelection amounts;
+    amounts.columns = {1};
+    doc->setSelection(amounts);
+    auto format = std::make_shared<QVNumberFormatter>();
+    format->setFormat(QStringLiteral("#,##0.000"));
+    ASSERT_TRUE(doc->commitUseNumberFormat(format));
+    ASSERT_TRUE(doc->commitCellValue(0, 0, QVariant(QStringLiteral("changed"))));
+    sameAsThePieces(*copied, "copy");
+    sameAsThePieces(*cut, "cut");
+    // Archived for another run of the program: the type's bytes.
+    EXPECT_FALSE(copied->cellsData().isEmpty());
+
+    // Cancelled while it keeps the values, nothing.
+    for (const qint64 point : {qint64(0), qint64(1), ProgressRecorder::kAtTheLastStep}) {
+        doc->setSelection(all);
+        ProgressRecorder cancelling(point);
+        EXPECT_FALSE(doc->copyCells(&cancelling).has_value()) << point;
+    }
 }
 
 // A replace over whole columns (their cells looked at in slices) ends as the

@@ -237,7 +237,7 @@ TEST_F(EditFixture, CopiedCellsCarryTheirValuesAndText)
     const std::optional<QVClipboardContents> copied = doc.copyCells();
     ASSERT_TRUE(copied);
     const QString thirty = doc.gridCellText(3, 2); // as the number column writes 30
-    EXPECT_EQ(copied->text, QStringLiteral("a2\t\tc2\t") + thirty);
+    EXPECT_EQ(copied->tabSeparatedText(), QStringLiteral("a2\t\tc2\t") + thirty);
     ASSERT_TRUE(copied->copied);
 
     // The number goes into the number column as a number, into a text
@@ -377,7 +377,7 @@ TEST_F(EditFixture, CutEmptiesTheCellsAsOneStep)
     const QStringList before = grid();
     const std::optional<QVClipboardContents> cut = doc.cutCells();
     ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->text, QStringLiteral("a1\tb1\na2\tb2"));
+    EXPECT_EQ(cut->tabSeparatedText(), QStringLiteral("a1\tb1\na2\tb2"));
     EXPECT_EQ(grid().at(1).section(QLatin1Char('|'), 0, 2), QStringLiteral("||c1"));
     EXPECT_EQ(doc.undoManager().undoActionName(), QStringLiteral("Cut"));
     doc.undoManager().undo();

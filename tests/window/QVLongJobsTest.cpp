@@ -353,7 +353,9 @@ TEST(LongJobs, CopyClearAndCutOfLongColumnsFromTheMenuCancelToNothingOrAreOneSte
     // A copy first: behind the sheet too, it changes nothing but the
     // clipboard, which its Cancel leaves.
     document.selectAndAnnounce(columns);
-    window.gate = std::make_shared<ProgressGate>(20000);
+    // A copy of so many data cells keeps each column's values (a step
+    // each) and makes its text when the clipboard is read.
+    window.gate = std::make_shared<ProgressGate>(1);
     ASSERT_TRUE(chooseEditItem(*window.document, "Copier"));
     cancelHeldJob(*window.document, *window.gate);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
@@ -410,8 +412,8 @@ TEST(LongJobs, AReplaceInLongSelectedColumnsShowsTheSheet)
     columns.columns = {0, 1};
     document.selectAndAnnounce(columns);
     const QStringList before = cellsOf(document.list());
-    const QVFindOptions options{QStringLiteral("ligne 2"), QStringLiteral("rang 2"), QVFindOptions::BeginsWith,
-                                false};
+    const QVFindOptions options{QStringLiteral("ligne 2"), QStringLiteral("rang 2"),
+                                QVFindOptions::BeginsWith, false};
     window.gate = std::make_shared<ProgressGate>(20000);
     std::optional<qint32> count;
     window.document->replaceCells(options, false, [&count](qint32 replaced) { count = replaced; });
@@ -474,8 +476,8 @@ TEST(LongJobs, AVCardImportRunsBehindTheProgressSheetAndCancelMakesNothing)
             return program.front() && program.front()->listDocument().list().numberOfRecordedRows() == kCards;
         },
         120000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(program.folder.filePath(QStringLiteral("Carnet.quirel"))); },
-                                60000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(program.folder.filePath(QStringLiteral("Carnet.quirel"))); }, 60000));
 }
 
 // A large text file appended to the open list: the rows are made behind
