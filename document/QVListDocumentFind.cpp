@@ -11,6 +11,7 @@
 #include "platform/QVProgress.h"
 #include "values/QVFormatter.h"
 #include "values/QVNumberFormatter.h"
+#include "values/QVStringArray.h"
 #include "values/QVTextFolding.h"
 #include "values/QVTextFormatter.h"
 
@@ -93,19 +94,39 @@ public:
     // The text replacing a matching cell's.
     QString replaced(QStringView view) const
     {
-        const QString text = view.toString();
+        QString text;
+        replaceInto(view, text);
+        return text;
+    }
+    // The same, made in `out` (its room kept from one cell to the next).
+    void replaceInto(QStringView view, QString &out) const
+    {
         const QString &find = mOptions.findText;
         const QString &by = mOptions.replaceText;
+        const qsizetype cut = std::min(find.size(), view.size());
+        out.truncate(0);
         switch (mOptions.mode) {
         case QVFindOptions::BeginsWith:
-            return by + text.mid(find.size());
+            out.append(by).append(view.sliced(cut));
+            break;
         case QVFindOptions::EndsWith:
-            return text.left(text.size() - find.size()) + by;
-        case QVFindOptions::Contains:
-            return mOptions.caseInsensitive ? qvReplaceStringCaseInsensitiveByString(text, find, by)
-                                            : qvReplaceStringByString(text, find, by);
+            out.append(view.first(view.size() - cut)).append(by);
+            break;
+        case QVFindOptions::Contains: {
+            // Every occurrence, left to right, none overlapping.
+            const Qt::CaseSensitivity cs = mOptions.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            qsizetype from = 0;
+            for (qsizetype at = find.isEmpty() ? -1 : view.indexOf(find, 0, cs); at >= 0;
+                 at = view.indexOf(find, from, cs)) {
+                out.append(view.sliced(from, at - from)).append(by);
+                from = at + find.size();
+            }
+            out.append(view.sliced(from));
+            break;
+        }
         default:
-            return by;
+            out.append(by);
+            break;
         }
     }
 
@@ -121,10 +142,7 @@ public:
     }
     // Whether valueOf may run on several threads at once: it reads the text
     // as it stands.
-    bool readsTextAsItStands() const
-    {
-        return !mFormatter || typeid(*mFormatter) == typeid(QVTextFormatter);
-    }
+    bool readsTextAsItStands() const { return !mFormatter || typeid(*mFormatter) == typeid(QVTextFormatter); }
 
     // Notes which stored rows match, reading each distinct value once.
     void noteRows()
@@ -241,6 +259,49 @@ std::vector<ColumnWrites> joinedColumnWrites(std::vector<CellWrite> writes, std:
     return columnWritesOf(std::move(writes));
 }
 
+// The writes of a text column's replacements found in slices (each slice's
+// rows and their texts, in displayed order), in one buffer: as found when
+// the rows come in stored order, else gathered by stored row, the last
+// replacement of a row shown twice kept; their count added to `count`.
+template <typename Found>
+ColumnWrites textWritesOf(const QVColumnPtr &column, std::vector<Found> &found, qint64 &count)
+{
+    std::vector<quint32> entries;
+    size_t units = 0;
+    for (const Found &own : found) {
+        entries.insert(entries.end(), own.entries.begin(), own.entries.end());
+        units += own.stored.bufferSize();
+    }
+    count += qint64(entries.size());
+    auto values = std::make_unique<QVStringArray>();
+    values->reserve(quint32(entries.size()), units);
+    ColumnWrites out;
+    out.column = column;
+    if (std::adjacent_find(entries.begin(), entries.end(), std::greater_equal<quint32>()) == entries.end() &&
+        (entries.empty() || entries.back() < column->nombre())) {
+        for (Found &own : found) {
+            for (quint32 k = 0; k < own.stored.numberOfItems(); ++k)
+                values->appendString(own.stored.stringViewAtLocation(k));
+            own = Found();
+        }
+        out.rows = std::move(entries);
+    } else {
+        QVStringArray all;
+        all.reserve(quint32(entries.size()), units);
+        for (Found &own : found) {
+            for (quint32 k = 0; k < own.stored.numberOfItems(); ++k)
+                all.appendString(own.stored.stringViewAtLocation(k));
+            own = Found();
+        }
+        for (const size_t k : placesByRow(entries, column->nombre())) {
+            out.rows.push_back(entries[k]);
+            values->appendString(all.stringViewAtLocation(quint32(k)));
+        }
+    }
+    out.values = std::move(values);
+    return out;
+}
+
 // Rows of one column from which a replace looks at its cells in slices side
 // by side, each cell's text read through the column's text source.
 constexpr qint32 kRowsReplacedInSlices = 1 << 14;
@@ -259,7 +320,8 @@ bool replaceInSlices(const QVList &list, const ColumnMatcher &matcher, const QVF
     const QVColumnTextSource source = QVColumnTextSource::of(list, visibleIndex);
     const QVIntegerArray &shown = list.currentRows();
     const qint64 rows = qint64(last) - first + 1;
-    const int slices = QVParallel::piecesFor(quint64(rows), quint64(kRowsReplacedInSlices), kMostReplaceSlices);
+    const int slices =
+        QVParallel::piecesFor(quint64(rows), quint64(kRowsReplacedInSlices), kMostReplaceSlices);
     const bool readHere = matcher.readsTextAsItStands();
     // Equals replaces the whole text: one value for every cell, or none.
     std::optional<QVariant> same;
@@ -267,17 +329,22 @@ bool replaceInSlices(const QVList &list, const ColumnMatcher &matcher, const QVF
         QVariant value;
         same = matcher.valueOf(options.replaceText, value) ? value : QVariant();
     }
+    // A text column that reads its replacements as they stand gets them
+    // as it stores them, one buffer a slice, never a value a cell.
+    const bool texts = readHere && matcher.column()->type() == QVColumn::Text;
     struct Found
     {
         std::vector<quint32> entries;
         std::vector<QString> texts;   // the replacements, unless `same`
         std::vector<QVariant> values; // read there, when `readHere`
+        QVStringArray stored;         // the same, as a text column stores them
     };
     std::vector<Found> found(static_cast<size_t>(slices));
     std::atomic<bool> cancelled = false;
     QVParallel::forEach(slices, [&](int k) {
         QVProgressSteps steps(progress, stride);
         QString scratch;
+        QString made;
         Found &own = found[size_t(k)];
         const qint32 from = first + qint32(rows * k / slices);
         const qint32 to = first + qint32(rows * (k + 1) / slices);
@@ -293,6 +360,13 @@ bool replaceInSlices(const QVList &list, const ColumnMatcher &matcher, const QVF
             if (!matcher.matches(text))
                 continue;
             if (same) {
+                own.entries.push_back(quint32(entry));
+                continue;
+            }
+            if (texts) {
+                // Read as it stands: the value is the text itself.
+                matcher.replaceInto(text, made);
+                own.stored.appendString(made);
                 own.entries.push_back(quint32(entry));
                 continue;
             }
@@ -320,6 +394,12 @@ bool replaceInSlices(const QVList &list, const ColumnMatcher &matcher, const QVF
             count += qint64(entries.size());
             columns.push_back(columnWritesOfValue(matcher.column(), entries, *same));
         }
+        return true;
+    }
+    if (texts) {
+        columns.push_back(textWritesOf(matcher.column(), found, count));
+        if (columns.back().rows.empty())
+            columns.pop_back();
         return true;
     }
     std::vector<quint32> entries;

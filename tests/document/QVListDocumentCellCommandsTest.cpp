@@ -19,6 +19,8 @@
 
 #include "document/QVFindOptions.h"
 #include "values/QVNumberFormatter.h"
+#include "values/QVStringArray.h"
+#include "values/QVTextFolding.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -519,6 +522,100 @@ TEST(CellCommandSlices, ACopyMadeWhenReadIsWhatTheCellsShowedWhenCopied)
         ProgressRecorder cancelling(point);
         EXPECT_FALSE(doc->copyCells(&cancelling).has_value()) << point;
     }
+}
+
+// A long text column replaced in slices, each replacement made in place:
+// every cell ends as a plain evaluation of the rule makes it (a matching
+// cell's text replaced as QString::replace does, every occurrence left to
+// right, none overlapping; other cells kept), for each mode, with any case,
+// accents, repeats of the sought text and empty cells; undone, as it was.
+TEST(CellCommandSlices, ATextColumnReplacedInSlicesIsEachCellReplacedByTheRule)
+{
+    using namespace QVStringAdditions;
+    constexpr quint32 kRows = 40000;
+    std::mt19937 random(20261216);
+    const QString letters = QStringLiteral("aAéÉb ");
+    auto cells = std::make_unique<QVStringArray>();
+    std::vector<QString> before;
+    for (quint32 r = 0; r < kRows; ++r) {
+        QString text;
+        for (int i = int(random() % 9); i > 0; --i)
+            text += letters[qsizetype(random() % letters.size())];
+        cells->appendString(text);
+        before.push_back(text);
+    }
+    auto list = std::make_shared<QVList>();
+    const QVColumnPtr column = list->addColumnOfDataType(QVColumn::Text);
+    column->changeContenu(std::move(cells));
+    list->insertColumnPatternAtIndex(column->columnPattern(), 0);
+    list->setNumberOfRecordedRows(kRows);
+    QVListDocument doc(list);
+    doc.updateTableView(true);
+
+    const QVFindOptions replaces[] = {
+        {QStringLiteral("a"), QStringLiteral("zz"), QVFindOptions::Contains, false},
+        {QStringLiteral("aa"), QStringLiteral("a"), QVFindOptions::Contains, false},
+        {QStringLiteral("é"), QStringLiteral(""), QVFindOptions::Contains, true},
+        {QStringLiteral("Ab"), QStringLiteral("<>"), QVFindOptions::Contains, true},
+        {QStringLiteral("a"), QStringLiteral("début "), QVFindOptions::BeginsWith, true},
+        {QStringLiteral("É "), QStringLiteral("!"), QVFindOptions::EndsWith, true},
+        {QStringLiteral("b"), QStringLiteral("B"), QVFindOptions::EndsWith, false},
+    };
+    // In stored order, then shown in an order of their own (the list sorted
+    // by the column, descending).
+    for (const bool sorted : {false, true})
+        for (const QVFindOptions &options : replaces) {
+            SCOPED_TRACE((options.findText + QStringLiteral(" by ") + options.replaceText).toStdString() +
+                         (sorted ? " sorted" : ""));
+            if (sorted && doc.list().currentRows().intAtLocation(0) == 0) {
+                QVDocumentSelection column0;
+                column0.columns = {0};
+                doc.setSelection(column0);
+                ASSERT_TRUE(doc.setSortOrderOfSelectedColumns(1, true));
+                ASSERT_NE(doc.list().currentRows().intAtLocation(0), 0);
+            }
+            const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            std::vector<QString> wanted = before;
+            qint32 matched = 0;
+            for (QString &text : wanted) {
+                const QString &find = options.findText;
+                bool match = false;
+                if (options.mode == QVFindOptions::Contains)
+                    match =
+                        !text.isEmpty() && (options.caseInsensitive ? qvFindStringCaseInsensitive(text, find)
+                                                                    : qvFindString(text, find));
+                else if (options.mode == QVFindOptions::BeginsWith)
+                    match =
+                        !text.isEmpty() && (options.caseInsensitive ? qvHasCaseInsensitivePrefix(text, find)
+                                                                    : text.startsWith(find));
+                else
+                    match =
+                        !text.isEmpty() && (options.caseInsensitive ? qvHasCaseInsensitiveSuffix(text, find)
+                                                                    : text.endsWith(find));
+                if (!match)
+                    continue;
+                ++matched;
+                if (options.mode == QVFindOptions::Contains)
+                    text.replace(find, options.replaceText, cs);
+                else if (options.mode == QVFindOptions::BeginsWith)
+                    text = options.replaceText + text.mid(find.size());
+                else
+                    text = text.left(text.size() - find.size()) + options.replaceText;
+            }
+            QVDocumentSelection all;
+            all.columns = {0};
+            doc.setSelection(all);
+            EXPECT_EQ(doc.replaceCells(options, false), matched);
+            qint32 wrong = 0;
+            for (quint32 r = 0; r < kRows; ++r)
+                wrong += column->objectValueAtLocation(r).toString() != wanted[r];
+            EXPECT_EQ(wrong, 0);
+            EXPECT_TRUE(column->isIndexConsistent());
+            doc.undoManager().undo();
+            for (quint32 r = 0; r < kRows; ++r)
+                wrong += column->objectValueAtLocation(r).toString() != before[r];
+            EXPECT_EQ(wrong, 0) << "undone";
+        }
 }
 
 // A replace over whole columns (their cells looked at in slices) ends as the
