@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <numeric>
 
 namespace {
 
@@ -111,6 +113,14 @@ void applyCellBatch(QVListDocument &document, const std::shared_ptr<CellBatch> &
 std::vector<size_t> placesByRow(const std::vector<quint32> &rows, quint32 count)
 {
     std::vector<size_t> places;
+    // Rows ascending already (a list shown in its stored order): every
+    // place, in order.
+    if (std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<quint32>()) == rows.end() &&
+        (rows.empty() || rows.back() < count)) {
+        places.resize(rows.size());
+        std::iota(places.begin(), places.end(), size_t(0));
+        return places;
+    }
     if (rows.size() * 16 < count) {
         places.reserve(rows.size());
         for (size_t k = 0; k < rows.size(); ++k)
@@ -249,12 +259,14 @@ void applyColumnWrites(std::vector<ColumnWrites> &columns)
         }
         // Most of the column written: its former cells and index are kept
         // whole, so that undoing and redoing only exchange them again.
-        if (writes.prepared && writes.rows.size() * 2 >= column.nombre() && column.exchangeCells(*writes.prepared)) {
+        if (writes.prepared && writes.rows.size() * 2 >= column.nombre() &&
+            column.exchangeCells(*writes.prepared)) {
             writes.whole = true;
             writes.values.reset();
             continue;
         }
-        column.exchangeValuesAtLocations(writes.rows, writes.values, writes.prepared ? &*writes.prepared : nullptr);
+        column.exchangeValuesAtLocations(writes.rows, writes.values,
+                                         writes.prepared ? &*writes.prepared : nullptr);
         writes.prepared.reset();
     }
 }
