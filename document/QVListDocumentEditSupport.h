@@ -40,6 +40,8 @@ struct ColumnWrites
 // out) of each row once, by ascending row; a row found again keeps its last
 // place. Sorted for a few rows, through a table a row for many.
 std::vector<size_t> placesByRow(const std::vector<quint32> &rows, quint32 count);
+// The rows themselves so: ascending, each once, none from `count` on.
+std::vector<quint32> rowsByRow(std::vector<quint32> rows, quint32 count);
 // One column's writes from cells in any order (values[k] for rows[k]), or
 // of one value in every cell.
 ColumnWrites columnWritesOfCells(const QVColumnPtr &column, const std::vector<quint32> &rows,

@@ -149,6 +149,17 @@ std::vector<size_t> placesByRow(const std::vector<quint32> &rows, quint32 count)
     return places;
 }
 
+std::vector<quint32> rowsByRow(std::vector<quint32> rows, quint32 count)
+{
+    if (std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<quint32>()) == rows.end() &&
+        (rows.empty() || rows.back() < count))
+        return rows;
+    std::vector<quint32> ordered;
+    for (const size_t k : placesByRow(rows, count))
+        ordered.push_back(rows[k]);
+    return ordered;
+}
+
 ColumnWrites columnWritesOfCells(const QVColumnPtr &column, const std::vector<quint32> &rows,
                                  std::vector<QVariant> values)
 {
@@ -171,8 +182,7 @@ ColumnWrites columnWritesOfValue(const QVColumnPtr &column, const std::vector<qu
 {
     ColumnWrites out;
     out.column = column;
-    for (const size_t k : placesByRow(rows, column->nombre()))
-        out.rows.push_back(rows[k]);
+    out.rows = rowsByRow(rows, column->nombre());
     out.values = column->contentsOfValue(value, quint32(out.rows.size()));
     return out;
 }

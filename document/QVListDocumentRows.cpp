@@ -22,8 +22,8 @@
 using QVListDocumentEdit::applyColumnWrites;
 using QVListDocumentEdit::ColumnWrites;
 using QVListDocumentEdit::finishProgress;
-using QVListDocumentEdit::placesByRow;
 using QVListDocumentEdit::prepareColumnWrites;
+using QVListDocumentEdit::rowsByRow;
 
 namespace {
 
@@ -686,16 +686,16 @@ std::shared_ptr<QVListDocument::ClearPlan> QVListDocument::planClearSelection(QV
         if (marked.empty())
             continue;
         // A column shown twice is cleared once.
-        const auto same = std::find_if(plan->columns.begin(), plan->columns.end(),
-                                       [&shown = column](const ColumnWrites &w) { return w.column == shown; });
+        const auto same =
+            std::find_if(plan->columns.begin(), plan->columns.end(),
+                         [&shown = column](const ColumnWrites &w) { return w.column == shown; });
         if (same != plan->columns.end()) {
             marked.insert(marked.end(), same->rows.begin(), same->rows.end());
             plan->columns.erase(same);
         }
         ColumnWrites writes;
         writes.column = column;
-        for (const size_t k : placesByRow(marked, column->nombre()))
-            writes.rows.push_back(marked[k]);
+        writes.rows = rowsByRow(std::move(marked), column->nombre());
         writes.values = column->emptyValues(quint32(writes.rows.size()));
         plan->columns.push_back(std::move(writes));
     }

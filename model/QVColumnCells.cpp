@@ -11,6 +11,7 @@
 #include "model/QVColumn.h"
 
 #include "model/QVColumnOrder.h"
+#include "platform/QVParallel.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
@@ -24,6 +25,10 @@ namespace {
 // Up to so many rows, writing each cell costs less than making the column
 // anew (a bisection and one shift of the index per row).
 constexpr std::size_t kRowsWrittenOneByOne = 16;
+// From so many rows, a text column's new cells are made in slices side by
+// side.
+constexpr quint64 kRowsMadeInSlices = 1 << 16;
+constexpr int kMostSlices = 8;
 
 } // namespace
 
@@ -115,15 +120,39 @@ QVColumn::Cells QVColumn::cellsWithValuesAtLocations(const std::vector<quint32> 
 
     std::shared_ptr<QVContaining> contents;
     if (mType == Text) {
+        // In slices of rows side by side, each slice's records then copied
+        // after the others'.
         const auto &given = static_cast<const QVStringArray &>(values);
+        const auto fill = [&](QVStringArray &part, quint32 from, quint32 to, size_t units) {
+            size_t t = size_t(std::lower_bound(rows.begin(), rows.end(), from) - rows.begin());
+            part.reserve(to - from, units);
+            for (quint32 l = from; l < to; ++l) {
+                if (t < rows.size() && rows[t] == l)
+                    part.appendString(given.stringViewAtLocation(quint32(t++)));
+                else
+                    part.appendString(mStrings->stringViewAtLocation(l));
+            }
+        };
+        const size_t units = mStrings->bufferSize() + given.bufferSize();
+        const int slices = QVParallel::piecesFor(n, kRowsMadeInSlices, kMostSlices);
         auto out = std::make_shared<QVStringArray>();
-        out->reserve(n, mStrings->bufferSize() + given.bufferSize());
-        size_t t = 0;
-        for (quint32 l = 0; l < n; ++l) {
-            if (t < rows.size() && rows[t] == l)
-                out->appendString(given.stringViewAtLocation(quint32(t++)));
-            else
-                out->appendString(mStrings->stringViewAtLocation(l));
+        if (slices == 1) {
+            fill(*out, 0, n, units);
+        } else {
+            std::vector<QVStringArray> parts(static_cast<size_t>(slices));
+            QVParallel::forEach(slices, [&](int k) {
+                const auto from = quint32(quint64(n) * quint64(k) / quint64(slices));
+                const auto to = quint32(quint64(n) * quint64(k + 1) / quint64(slices));
+                fill(parts[size_t(k)], from, to, units / size_t(slices) + (to - from));
+            });
+            size_t made = 0;
+            for (const QVStringArray &part : parts)
+                made += part.bufferSize();
+            out->reserve(n, made);
+            for (QVStringArray &part : parts) {
+                out->appendRecords(part);
+                part.setLength(0);
+            }
         }
         contents = std::move(out);
     } else {
@@ -179,8 +208,8 @@ bool QVColumn::exchangeCells(Cells &cells)
     return true;
 }
 
-void QVColumn::exchangeValuesAtLocations(const std::vector<quint32> &rows, std::unique_ptr<QVContaining> &values,
-                                         Cells *prepared)
+void QVColumn::exchangeValuesAtLocations(const std::vector<quint32> &rows,
+                                         std::unique_ptr<QVContaining> &values, Cells *prepared)
 {
     if (!values || !contentsFitType(values.get(), mType) || values->numberOfItems() != rows.size())
         return;
@@ -188,7 +217,8 @@ void QVColumn::exchangeValuesAtLocations(const std::vector<quint32> &rows, std::
     if (!prepared && writesOneByOne(rows.size())) {
         // The cells as they are stored (a date's seconds to the last bit),
         // each row then moved to its place.
-        const auto *given = mType == Text ? nullptr : static_cast<const double *>(values->pointerToLocation(0));
+        const auto *given =
+            mType == Text ? nullptr : static_cast<const double *>(values->pointerToLocation(0));
         for (size_t t = 0; t < rows.size(); ++t) {
             const quint32 row = rows[t];
             if (row >= mNombre)

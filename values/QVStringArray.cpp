@@ -110,6 +110,18 @@ void QVStringArray::appendString(QStringView text)
     storeAtLocation(text, numberOfItems());
 }
 
+void QVStringArray::appendRecords(const QVStringArray &other)
+{
+    Q_ASSERT(&other != this);
+    const auto base = quint32(mStrings.size());
+    auto &table = offsets();
+    const quint32 count = other.numberOfItems();
+    table.reserve(table.size() + count);
+    for (quint32 k = 0; k < count; ++k)
+        table.push_back(base + other.offsetOfLocation(k));
+    mStrings.insert(mStrings.end(), other.mStrings.begin(), other.mStrings.end());
+}
+
 void QVStringArray::setStringAtLocation(QStringView text, quint32 location)
 {
     if (location < numberOfItems())

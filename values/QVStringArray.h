@@ -50,6 +50,8 @@ public:
     QString description() const override;
 
     void appendString(QStringView text);
+    // Every record of another array, after this one's, in one copy.
+    void appendRecords(const QVStringArray &other);
     // Room for `count` records of `units` characters in all, so that a long
     // run of appends neither moves the buffer nor touches its pages twice.
     void reserve(quint32 count, size_t units)

@@ -1,8 +1,10 @@
 #include "io/QVDelimitedTextExport.h"
+#include "io/QVColumnTextSource.h"
 #include "io/QVImportBuilder.h"
 #include "io/QVTextCodec.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "values/QVDateArray.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 
@@ -371,4 +373,43 @@ TEST(QVDelimitedTextExport, ColumnsWrittenWholeGiveEachCellsOwnText)
     EXPECT_TRUE(written.contains(u'('));
     EXPECT_TRUE(written.contains(QStringLiteral("28/03/2021")));
     EXPECT_EQ(written, lines.join(u'\n'));
+}
+
+// A long date column under a day-only format, its texts shared by the cells
+// of each local day: every cell's text is the formatter's own, in two time
+// zones, across daylight-saving changes, for the null date and for instants
+// too far off to have a day.
+TEST(QVColumnTextSource, DaysSharedByTheirCellsGiveEachCellTheFormattersText)
+{
+    for (const char *zoneName : {"Europe/Paris", "America/Sao_Paulo"}) {
+        SCOPED_TRACE(zoneName);
+        const ZoneScope zone(zoneName);
+        std::mt19937 random(11);
+        auto dates = std::make_unique<QVDateArray>();
+        const quint32 rows = 150000;
+        const double change =
+            QVDateArray::timeIntervalFromDateTime(QDateTime(QDate(2021, 3, 28), QTime(0, 0), Qt::UTC));
+        for (quint32 r = 0; r < rows; ++r) {
+            double interval = change + double(qint64(random() % 4000000u)) - 2000000.0;
+            if (r % 13 == 0)
+                interval = QVDateArray::kNullTimeInterval;
+            else if (r % 997 == 0)
+                interval = 1.0e12; // no day of its own
+            else if (r % 5 == 0)
+                interval = change + double(qint64(random() % 3000000000u)) - 1500000000.0;
+            dates->appendTimeInterval(interval);
+        }
+        const QVColumnPtr column = QVColumn::columnOfDataType(QVColumn::Date, 0);
+        column->setContenu(std::move(dates));
+        const QVDateFormatter formatter(QStringLiteral("%a %d/%m/%Y"), false);
+        ASSERT_TRUE(formatter.showsOnlyTheDay());
+        const QVColumnTextSource source = QVColumnTextSource::of(*column, &formatter);
+        ASSERT_EQ(source.dayOfEntry.size(), size_t(rows));
+        EXPECT_LT(source.dayTexts.size(), size_t(rows / 4)) << "texts shared by their day";
+        QString scratch;
+        quint32 wrong = 0;
+        for (quint32 r = 0; r < rows; ++r)
+            wrong += source.textAt(r, scratch) != column->stringValueAtLocationFormatter(r, &formatter);
+        EXPECT_EQ(wrong, 0u);
+    }
 }

@@ -165,6 +165,9 @@ std::vector<CellsCase> cellsCases()
             cases.push_back({type, rows, written, seed++});
         }
     }
+    // A text column long enough that its new cells are made in slices side
+    // by side.
+    cases.push_back({quint32(QVColumn::Text), 140000, 2000, seed++});
     return cases;
 }
 
