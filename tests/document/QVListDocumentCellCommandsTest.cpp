@@ -403,6 +403,42 @@ QString copiedCellText(const QVCopiedCell &cell)
         .arg(cell.readsText);
 }
 
+// Each copied cell as copiedCellText gives it.
+QStringList cellTextsOf(const QVCopiedCells &copied)
+{
+    QStringList texts;
+    for (const QVCopiedCell &cell : copied.cells())
+        texts << copiedCellText(cell);
+    return texts;
+}
+
+// The first four columns of the grid's first rows copied 500 rows at a
+// time: the texts joined, and the cells one after the other.
+struct CopiedPieces
+{
+    QString text;
+    QStringList cells;
+};
+
+CopiedPieces copiedInPieces(QVListDocument &doc, qint32 rows)
+{
+    CopiedPieces pieces;
+    QStringList texts;
+    for (qint32 first = 0; first < rows; first += 500) {
+        QVDocumentSelection some;
+        some.cells = {QRect(0, first, 4, std::min(500, rows - first))};
+        doc.setSelection(some);
+        const std::optional<QVClipboardContents> part = doc.copyCells();
+        EXPECT_TRUE(part && part->copied);
+        if (!part || !part->copied)
+            return {};
+        texts << part->tabSeparatedText();
+        pieces.cells << cellTextsOf(*part->copied);
+    }
+    pieces.text = texts.join(QLatin1Char('\n'));
+    return pieces;
+}
+
 } // namespace
 
 // The whole grid copied at once (in slices) is the same text and the same
@@ -423,23 +459,10 @@ TEST(CellCommandSlices, ACopyInSlicesIsTheCopyOfFewCells)
     EXPECT_EQ(progress.completed(), progress.total());
     EXPECT_TRUE(progress.stayedWithinTotal());
 
-    QStringList texts;
-    QStringList cells;
-    for (qint32 first = 0; first < rows; first += 500) {
-        QVDocumentSelection some;
-        some.cells = {QRect(0, first, 4, std::min(500, rows - first))};
-        doc->setSelection(some);
-        const std::optional<QVClipboardContents> part = doc->copyCells();
-        ASSERT_TRUE(part && part->copied);
-        texts << part->tabSeparatedText();
-        for (const QVCopiedCell &cell : part->copied->cells())
-            cells << copiedCellText(cell);
-    }
-    EXPECT_TRUE(whole->tabSeparatedText() == texts.join(QLatin1Char('\n')));
-    QStringList wholeCells;
-    for (const QVCopiedCell &cell : whole->copied->cells())
-        wholeCells << copiedCellText(cell);
-    EXPECT_TRUE(wholeCells == cells) << firstDifference(wholeCells, cells);
+    const CopiedPieces pieces = copiedInPieces(*doc, rows);
+    EXPECT_TRUE(whole->tabSeparatedText() == pieces.text);
+    const QStringList wholeCells = cellTextsOf(*whole->copied);
+    EXPECT_TRUE(wholeCells == pieces.cells) << firstDifference(wholeCells, pieces.cells);
 
     // Cancelled, it copies nothing.
     doc->setSelection(all);
@@ -460,25 +483,12 @@ TEST(CellCommandSlices, ACopyMadeWhenReadIsWhatTheCellsShowedWhenCopied)
     ASSERT_TRUE(doc->showHideBreaks());
     const qint32 rows = qint32(doc->list().numberOfDisplayedRows());
     ASSERT_EQ(quint32(rows), kSlicedRows);
-    QStringList texts;
-    QStringList cells;
-    for (qint32 first = 0; first < rows; first += 500) {
-        QVDocumentSelection some;
-        some.cells = {QRect(0, first, 4, std::min(500, rows - first))};
-        doc->setSelection(some);
-        const std::optional<QVClipboardContents> part = doc->copyCells();
-        ASSERT_TRUE(part && part->copied);
-        texts << part->tabSeparatedText();
-        for (const QVCopiedCell &cell : part->copied->cells())
-            cells << copiedCellText(cell);
-    }
+    const CopiedPieces pieces = copiedInPieces(*doc, rows);
     const auto sameAsThePieces = [&](const QVClipboardContents &contents, const char *what) {
         SCOPED_TRACE(what);
-        EXPECT_TRUE(contents.tabSeparatedText() == texts.join(QLatin1Char('\n')));
-        QStringList made;
-        for (const QVCopiedCell &cell : contents.copied->cells())
-            made << copiedCellText(cell);
-        EXPECT_TRUE(made == cells) << firstDifference(made, cells);
+        EXPECT_TRUE(contents.tabSeparatedText() == pieces.text);
+        const QStringList made = cellTextsOf(*contents.copied);
+        EXPECT_TRUE(made == pieces.cells) << firstDifference(made, pieces.cells);
     };
 
     QVDocumentSelection all;
