@@ -8,6 +8,7 @@
 #include "appearance/QVBackImageManager.h"
 #include "appearance/QVFrameImageAccessoryView.h"
 #include "appearance/QVFrameImageManager.h"
+#include "controls/QVPopupButtonArrow.h"
 #include "graphics/QVGraphicView.h"
 #include "graphics/QVLabelGraphic.h"
 #include "platform/QVBundle.h"

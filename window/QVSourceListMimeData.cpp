@@ -11,6 +11,11 @@ QVSourceListMimeData::QVSourceListMimeData(QVSourceListView *source, const QStri
     setData(typeName, QByteArray::number(qulonglong(mEntries.size())));
 }
 
+QVSourceListView *QVSourceListMimeData::source() const
+{
+    return mSource;
+}
+
 const QVSourceListMimeData *QVSourceListMimeData::fromMimeData(const QMimeData *data)
 {
     const auto *own = qobject_cast<const QVSourceListMimeData *>(data);

@@ -33,7 +33,7 @@ public:
 
     QVSourceListMimeData(QVSourceListView *source, const QString &typeName, std::vector<Entry> entries);
 
-    QVSourceListView *source() const { return mSource; }
+    QVSourceListView *source() const;
     QString typeName() const { return mTypeName; }
     const std::vector<Entry> &entries() const { return mEntries; }
 
