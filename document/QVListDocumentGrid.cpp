@@ -267,9 +267,11 @@ void applyColumnWrites(std::vector<ColumnWrites> &columns)
             column.exchangeCells(*writes.prepared);
             continue;
         }
-        // Most of the column written: its former cells and index are kept
-        // whole, so that undoing and redoing only exchange them again.
-        if (writes.prepared && writes.rows.size() * 2 >= column.nombre() &&
+        // A good part of the column written: its former cells and index are
+        // kept whole (at most four times what the written cells alone would
+        // keep), so that the cells they held need no copy and undoing and
+        // redoing only exchange them again.
+        if (writes.prepared && writes.rows.size() * 4 >= column.nombre() &&
             column.exchangeCells(*writes.prepared)) {
             writes.whole = true;
             writes.values.reset();
