@@ -42,6 +42,8 @@ struct ColumnWrites
 std::vector<size_t> placesByRow(const std::vector<quint32> &rows, quint32 count);
 // The rows themselves so: ascending, each once, none from `count` on.
 std::vector<quint32> rowsByRow(std::vector<quint32> rows, quint32 count);
+// Whether the rows are so already (a list shown in its stored order).
+bool rowsAreByRow(const std::vector<quint32> &rows, quint32 count);
 // One column's writes from cells in any order (values[k] for rows[k]), or
 // of one value in every cell.
 ColumnWrites columnWritesOfCells(const QVColumnPtr &column, const std::vector<quint32> &rows,

@@ -275,30 +275,24 @@ ColumnWrites textWritesOf(const QVColumnPtr &column, std::vector<Found> &found, 
     count += qint64(entries.size());
     auto values = std::make_unique<QVStringArray>();
     values->reserve(quint32(entries.size()), units);
+    for (Found &own : found) {
+        values->appendRecords(own.stored);
+        own = Found();
+    }
     ColumnWrites out;
     out.column = column;
-    if (std::adjacent_find(entries.begin(), entries.end(), std::greater_equal<quint32>()) == entries.end() &&
-        (entries.empty() || entries.back() < column->nombre())) {
-        for (Found &own : found) {
-            for (quint32 k = 0; k < own.stored.numberOfItems(); ++k)
-                values->appendString(own.stored.stringViewAtLocation(k));
-            own = Found();
-        }
+    if (rowsAreByRow(entries, column->nombre())) {
         out.rows = std::move(entries);
-    } else {
-        QVStringArray all;
-        all.reserve(quint32(entries.size()), units);
-        for (Found &own : found) {
-            for (quint32 k = 0; k < own.stored.numberOfItems(); ++k)
-                all.appendString(own.stored.stringViewAtLocation(k));
-            own = Found();
-        }
-        for (const size_t k : placesByRow(entries, column->nombre())) {
-            out.rows.push_back(entries[k]);
-            values->appendString(all.stringViewAtLocation(quint32(k)));
-        }
+        out.values = std::move(values);
+        return out;
     }
-    out.values = std::move(values);
+    auto ordered = std::make_unique<QVStringArray>();
+    ordered->reserve(quint32(entries.size()), units);
+    for (const size_t k : placesByRow(entries, column->nombre())) {
+        out.rows.push_back(entries[k]);
+        ordered->appendString(values->stringViewAtLocation(quint32(k)));
+    }
+    out.values = std::move(ordered);
     return out;
 }
 

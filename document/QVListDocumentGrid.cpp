@@ -113,10 +113,7 @@ void applyCellBatch(QVListDocument &document, const std::shared_ptr<CellBatch> &
 std::vector<size_t> placesByRow(const std::vector<quint32> &rows, quint32 count)
 {
     std::vector<size_t> places;
-    // Rows ascending already (a list shown in its stored order): every
-    // place, in order.
-    if (std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<quint32>()) == rows.end() &&
-        (rows.empty() || rows.back() < count)) {
+    if (rowsAreByRow(rows, count)) {
         places.resize(rows.size());
         std::iota(places.begin(), places.end(), size_t(0));
         return places;
@@ -149,10 +146,15 @@ std::vector<size_t> placesByRow(const std::vector<quint32> &rows, quint32 count)
     return places;
 }
 
+bool rowsAreByRow(const std::vector<quint32> &rows, quint32 count)
+{
+    return std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<quint32>()) == rows.end() &&
+           (rows.empty() || rows.back() < count);
+}
+
 std::vector<quint32> rowsByRow(std::vector<quint32> rows, quint32 count)
 {
-    if (std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<quint32>()) == rows.end() &&
-        (rows.empty() || rows.back() < count))
+    if (rowsAreByRow(rows, count))
         return rows;
     std::vector<quint32> ordered;
     for (const size_t k : placesByRow(rows, count))
