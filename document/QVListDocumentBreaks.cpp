@@ -6,7 +6,9 @@
 
 #include "model/QVList.h"
 
-namespace {
+// A break step names its rows by what they show; the step itself is a
+// member type of the document, so these are named where it can hold them.
+namespace QVListDocumentBreakSteps {
 
 // A displayed row by what it shows: a stored row, a break line, or neither
 // for the end of the rows.
@@ -43,7 +45,9 @@ qint64 placeOf(const QVList &list, const RowIdentity &row)
     return p == kQVNotFound ? -1 : qint64(p);
 }
 
-} // namespace
+} // namespace QVListDocumentBreakSteps
+
+using namespace QVListDocumentBreakSteps;
 
 // One break line shown or taken away, the rows above and below it, and
 // whether the line is the step's own (made by an insertion: taking its row

@@ -32,7 +32,9 @@
 
 using namespace QVListDocumentEdit;
 
-namespace {
+// The paste's plan is a member type of the document and holds these, so
+// they have a name of their own rather than an anonymous one.
+namespace QVListDocumentPasteSteps {
 
 // Bounds of what a decoded archive may describe, so that a damaged or
 // hostile one cannot make a paste walk an unbounded grid.
@@ -968,7 +970,9 @@ void storeCopiedCell(QVTableSelection &into, qint32 row, qint32 column, const QV
         into.setCellStringValueAtRowAtColumn(QStringLiteral(""), row, column);
 }
 
-} // namespace
+} // namespace QVListDocumentPasteSteps
+
+using namespace QVListDocumentPasteSteps;
 
 bool QVListDocument::canCopy() const
 {

@@ -25,7 +25,9 @@ using QVListDocumentEdit::finishProgress;
 using QVListDocumentEdit::prepareColumnWrites;
 using QVListDocumentEdit::rowsByRow;
 
-namespace {
+// The rows' steps are member types of the document and hold these, so they
+// have a name of their own rather than an anonymous one.
+namespace QVListDocumentRowSteps {
 
 // A displayed row by what it shows: a stored row, a break line, or one end
 // of the displayed rows.
@@ -156,7 +158,9 @@ QVDocumentSelection wholeRow(qint32 row, quint32 columns)
     return selection;
 }
 
-} // namespace
+} // namespace QVListDocumentRowSteps
+
+using namespace QVListDocumentRowSteps;
 
 // Stored rows (and break rows) that are in the list or out of it; applying
 // the step puts them in or takes them out, and turns it into its inverse.

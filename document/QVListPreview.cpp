@@ -23,13 +23,6 @@ namespace {
 constexpr quint32 kMonthBreak = 0x20002;
 constexpr quint32 kYearBreak = 0x20004;
 
-const QVRelation *compiledRelationOf(const QVColumn &column)
-{
-    const auto *relation = dynamic_cast<const QVRelation *>(column.relation().get());
-    return relation && relation->type() == QVColumnFormula::kCompiled && relation->expression() ? relation
-                                                                                                : nullptr;
-}
-
 QVariant orEmpty(const QVariant &value, const QVColumn &column)
 {
     return value.isValid() ? value : column.emptyValue();

@@ -18,7 +18,9 @@
 
 using namespace QVKeyedArchiveFormat;
 
-namespace {
+// The archiver's private part holds these, so they have a name of their
+// own rather than an anonymous one.
+namespace QVKeyedArchiverNodes {
 
 // Data from this size on are kept out of the property-list tree.
 constexpr qsizetype kLargeData = 4096;
@@ -140,7 +142,9 @@ QVBinaryPlistWriter::Ref addNode(QVBinaryPlistWriter &writer, plist_t node, cons
     }
 }
 
-} // namespace
+} // namespace QVKeyedArchiverNodes
+
+using namespace QVKeyedArchiverNodes;
 
 struct QVKeyedArchiver::Private
 {

@@ -123,7 +123,7 @@ void QVPrintInfo::setPaperSize(const QSizeF &size)
 
 QVPrintInfo::Orientation QVPrintInfo::orientation() const
 {
-    return number(kOrientationKey, Portrait) == Landscape ? Landscape : Portrait;
+    return number(kOrientationKey, Portrait) == double(Landscape) ? Landscape : Portrait;
 }
 
 void QVPrintInfo::setOrientation(Orientation orientation)
@@ -193,8 +193,9 @@ void QVPrintInfo::setMargins(double left, double top, double right, double botto
 QVPrintInfo::Pagination QVPrintInfo::horizontalPagination() const
 {
     const double value = number(kHorizontalPaginationKey, ClipPagination);
-    return value == FitPagination ? FitPagination
-                                  : (value == AutoPagination ? AutoPagination : ClipPagination);
+    return value == double(FitPagination)    ? FitPagination
+           : value == double(AutoPagination) ? AutoPagination
+                                             : ClipPagination;
 }
 
 void QVPrintInfo::setHorizontalPagination(Pagination pagination)
@@ -205,8 +206,9 @@ void QVPrintInfo::setHorizontalPagination(Pagination pagination)
 QVPrintInfo::Pagination QVPrintInfo::verticalPagination() const
 {
     const double value = number(kVerticalPaginationKey, AutoPagination);
-    return value == FitPagination ? FitPagination
-                                  : (value == ClipPagination ? ClipPagination : AutoPagination);
+    return value == double(FitPagination)    ? FitPagination
+           : value == double(ClipPagination) ? ClipPagination
+                                             : AutoPagination;
 }
 
 void QVPrintInfo::setVerticalPagination(Pagination pagination)

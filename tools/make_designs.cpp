@@ -17,7 +17,6 @@
 #include "model/QVSheet.h"
 
 #include <QApplication>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -182,17 +181,6 @@ std::vector<QVSheetPtr> sheets()
                                    QVLabelGraphic::kStrokeNone)}));
     made.back()->setDesignOrientation(1);
     return made;
-}
-
-bool write(const QString &path, const QByteArray &data)
-{
-    QSaveFile output(path);
-    if (data.isEmpty() || !output.open(QIODevice::WriteOnly) || output.write(data) != data.size() ||
-        !output.commit()) {
-        std::fprintf(stderr, "make_designs: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
 }
 
 } // namespace

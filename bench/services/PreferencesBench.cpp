@@ -37,6 +37,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -116,7 +118,8 @@ struct DatesWindow
         panes.push_back(std::move(dates));
         controller = std::make_unique<QVPreferencesController>(std::move(panes));
         controller->showPreferencesWindow();
-        QTest::qWaitForWindowExposed(controller->preferencesWindow());
+        if (!QTest::qWaitForWindowExposed(controller->preferencesWindow()))
+            std::fprintf(stderr, "PreferencesBench: the preferences window was not shown\n");
         pane->selectRow(formats / 2);
         pane->dateTokenField()->setFocus();
     }

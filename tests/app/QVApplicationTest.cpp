@@ -154,8 +154,9 @@ TEST_P(ProgramOpen, FailureGivesItsCode)
     QVError error;
     EXPECT_EQ(program.controller().openDocumentWithContentsOfUrl(path, true, &error), nullptr);
     EXPECT_EQ(error.code(), c.code);
-    if (c.withPath)
+    if (c.withPath) {
         EXPECT_TRUE(error.filePath().contains(QFileInfo(path).fileName())) << error.filePath().toStdString();
+    }
     EXPECT_FALSE(error.localizedDescription().isEmpty());
     EXPECT_TRUE(program.controller().documents().empty());
 }

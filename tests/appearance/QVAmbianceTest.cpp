@@ -55,8 +55,6 @@ protected:
     ScratchBundle bundle;
 };
 
-} // namespace
-
 TEST_F(QVAmbianceTest, ThemesAreTheVisibleSubFoldersInOrderOfName)
 {
     for (const char *name : {"Quirel", "alpha", ".cache", "Icon\r", "Zinc"})
@@ -295,3 +293,5 @@ TEST(QVAmbianceBundle, TheCheckBoxImagesArePrintable)
         EXPECT_EQ(image.pixelColor(36, 36).alpha(), 255) << name;
     }
 }
+
+} // namespace

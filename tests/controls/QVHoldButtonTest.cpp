@@ -270,8 +270,6 @@ TEST_F(QVHoldButtonTest, APopupIconDrawsItsPictureSquareAtItsHeight)
     }
 }
 
-} // namespace
-
 // The menu goes first: the button lets go of it, even of the events the
 // menu sends from its destructor, and stays usable.
 TEST_F(QVHoldButtonTest, AMenuDestroyedBeforeItsButtonIsLetGo)
@@ -283,3 +281,5 @@ TEST_F(QVHoldButtonTest, AMenuDestroyedBeforeItsButtonIsLetGo)
     EXPECT_EQ(actionMenu->menu(), nullptr);
     actionMenu->repaint();
 }
+
+} // namespace

@@ -146,8 +146,6 @@ struct Files : ::testing::Test
     QString path(const QString &name) const { return dir.filePath(name); }
 };
 
-} // namespace
-
 TEST_F(Files, TypesByExtensionAndContents)
 {
     const struct
@@ -568,3 +566,5 @@ TEST_F(Files, TheNextSaveRemovesTheLeftoversOfAStoppedSave)
     ASSERT_TRUE(doc.saveAsModel(model, {}).isNull());
     EXPECT_FALSE(QFile::exists(leftover));
 }
+
+} // namespace

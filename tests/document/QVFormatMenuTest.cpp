@@ -216,8 +216,9 @@ TEST_P(FormatMenu, ListsTheFormatsOfTheColumnsType)
     }
     ASSERT_GE(menu.items.size(), 2u);
     EXPECT_EQ(menu.items[0].kind == FormatKind::Current, item.currentFirst);
-    if (item.currentFirst)
+    if (item.currentFirst) {
         EXPECT_EQ(menu.items[1].kind, FormatKind::Separator);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FormatMenu, ::testing::ValuesIn(formatMenuCases()),

@@ -66,8 +66,6 @@ struct DocumentFile : ::testing::Test
     }
 };
 
-} // namespace
-
 TEST_F(DocumentFile, CommitUndoRedoRecomputesTotalsBreaksAndRunningSums)
 {
     ASSERT_TRUE(list.hasComputedBreaks());
@@ -198,3 +196,5 @@ TEST_F(DocumentFile, NamesShowTheDisplayType)
     EXPECT_EQ(QVListDocument::displayNameForDisplayType(QStringLiteral("Clients"), 4, true),
               QStringLiteral("Clients"));
 }
+
+} // namespace

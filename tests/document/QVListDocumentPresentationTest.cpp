@@ -50,9 +50,10 @@ std::unique_ptr<QVListDocument> lookDocument(const char *layout = "ddddd", bool 
         const quint32 mask = rows[p] == u's'   ? QVBreakLine::Subtotal
                              : rows[p] == u'c' ? QVBreakLine::RunningSum
                              : rows[p] == u'e' ? QVBreakLine::EmptyLine
-                                               : 0;
-        if (mask)
+                                               : quint32(0);
+        if (mask) {
             EXPECT_TRUE(doc->commitAddBreak(quint32(p), mask));
+        }
     }
     doc->undoManager().removeAllActions();
     doc->editableList().setCurrentPatternDirty(false);

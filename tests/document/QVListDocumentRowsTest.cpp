@@ -138,8 +138,6 @@ struct RowsFixture : ::testing::Test
     }
 };
 
-} // namespace
-
 // --- where rows and breaks go
 
 struct InsertPlace
@@ -614,3 +612,5 @@ TEST(ColumnRowsTest, TakingAndPuttingBackKeepsTheIndexExact)
         }
     }
 }
+
+} // namespace

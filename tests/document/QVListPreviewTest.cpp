@@ -184,8 +184,9 @@ TEST(ListPreviewDates, MonthAndYearTitles)
                                       day(c.last.year(), c.last.month(), c.last.day()), c.breakType, 0);
         const QDateTime shown = title.toDateTime().toLocalTime();
         EXPECT_EQ(shown.date(), c.title);
-        if (c.first != c.last)
+        if (c.first != c.last) {
             EXPECT_EQ(shown.time(), QDate(c.title).startOfDay().time());
+        }
     }
 }
 

@@ -443,10 +443,12 @@ TEST_P(MenuValidation, ItemStateFollowsTheDocument)
     const int parent = item.command == C::Other ? QVMenuValidation::kBreaksParentTag : 0;
     const QVMenuItemState answer = QVMenuValidation::validate(state, item.command, item.tag, parent);
     EXPECT_EQ(answer.enabled, item.enabled);
-    if (item.checked)
+    if (item.checked) {
         EXPECT_EQ(answer.checked.value_or(false), *item.checked);
-    if (!item.title.isEmpty())
+    }
+    if (!item.title.isEmpty()) {
         EXPECT_EQ(answer.titleKey, item.title);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuValidation, ::testing::ValuesIn(validationCases()),

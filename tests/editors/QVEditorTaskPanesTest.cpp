@@ -729,14 +729,17 @@ TEST(QVEditorTaskColumnsTable, RowOrderingIsAStrictWeakOrder)
             for (size_t a = 0; a < entries.size(); ++a) {
                 EXPECT_FALSE(less(a, a)) << key;
                 for (size_t b = 0; b < entries.size(); ++b) {
-                    if (less(a, b))
+                    if (less(a, b)) {
                         EXPECT_FALSE(less(b, a)) << key << " " << order;
+                    }
                     // Ties end on the identifier: distinct entries are ordered.
-                    if (a != b)
+                    if (a != b) {
                         EXPECT_TRUE(less(a, b) || less(b, a)) << key << " " << order;
+                    }
                     for (size_t c = 0; c < entries.size(); ++c)
-                        if (less(a, b) && less(b, c))
+                        if (less(a, b) && less(b, c)) {
                             EXPECT_TRUE(less(a, c)) << key << " " << order;
+                        }
                 }
             }
             // Ranked before unranked and shown before hidden, whatever the order.

@@ -62,8 +62,6 @@ struct NoteEditorTest : ::testing::Test
     }
 };
 
-} // namespace
-
 TEST_F(NoteEditorTest, TheShownTextIsWrittenWhenThePageChanges)
 {
     // An empty comment shows an empty page; typing and then choosing the
@@ -246,3 +244,5 @@ TEST_F(NoteEditorTest, Screenshots)
     QCoreApplication::processEvents();
     doc().mainWindow().grab().save(folder + QStringLiteral("/note-editor-note.png"));
 }
+
+} // namespace

@@ -101,8 +101,6 @@ QSet<int> marks(const QString &description)
     return numbers;
 }
 
-} // namespace
-
 TEST_F(QVFunctionsResourceTest, EveryLanguageLoads)
 {
     for (unsigned language : kLanguages) {
@@ -359,3 +357,5 @@ TEST_F(QVFunctionsResourceTest, InsertionTemplatesAndHelpInEachLanguage)
               "Left(text;count)\n\nThe first count characters of text: the whole text when count "
               "is at least its length, the empty text when count is 0 or less.");
 }
+
+} // namespace

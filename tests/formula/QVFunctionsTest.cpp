@@ -133,8 +133,6 @@ QList<std::pair<QString, QString>> runs(const QVAttributedString &text)
     return result;
 }
 
-} // namespace
-
 TEST_F(QVFunctionsTest, NothingIsThereBeforeTheFirstLoad)
 {
     writeList(fixtureList());
@@ -439,3 +437,5 @@ TEST_F(QVFunctionsTest, TheSharedCatalogueIsOne)
 {
     EXPECT_EQ(&QVFunctions::sharedManager(), &QVFunctions::sharedManager());
 }
+
+} // namespace

@@ -85,8 +85,9 @@ TEST(QVLabelGraphicDrawing, TheDefaultShadowFallsFiveRightAndFourDown)
     const QRect covered = rectangle->drawingBounds().toAlignedRect();
     for (int y = 0; y < blurred.height(); ++y)
         for (int x = 0; x < blurred.width(); ++x)
-            if (!covered.contains(x, y))
+            if (!covered.contains(x, y)) {
                 ASSERT_EQ(blurred.pixel(x, y), qRgb(255, 255, 255)) << x << ", " << y;
+            }
 }
 
 TEST(QVLabelGraphicDrawing, AnOutlineCastsTheShadowOnlyWithoutFill)

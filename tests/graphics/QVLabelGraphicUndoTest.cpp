@@ -45,8 +45,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(GraphicUndo, AChangeIsAStepThatRestoresTheChangedFlag)
 {
     auto rectangle = on.canvas->add(std::make_shared<QVLabelRectangle>());
@@ -318,3 +316,5 @@ TEST_F(GraphicUndo, AGroupMadeNaturalSizeIsOneStep)
     EXPECT_FALSE(on.canvas->mDirty);
     EXPECT_FALSE(undo().canUndo());
 }
+
+} // namespace

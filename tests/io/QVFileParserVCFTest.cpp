@@ -95,8 +95,6 @@ const QByteArray kFullCard = card("N:Lemaire;Odile;;Dr;\r\n"
                                   "  CCCC\r\n"
                                   "X-ABUID:1234-5678\\:ABPerson\r\n");
 
-} // namespace
-
 TEST_F(QVFileParserVCFTest, ReadsACardIntoFieldsOrderedByCode)
 {
     const auto parser = loaded(kFullCard);
@@ -309,8 +307,6 @@ TEST_F(QVFileParserVCFTest, SettingTheEncodingRereadsTheCards)
     EXPECT_EQ(valuesOf(roman->fieldsForCard(0)).value("VCF_FN"), u"Zo\u00E9"_qs);
 }
 
-namespace {
-
 const QByteArray kTreatedCard = card("N:Garnier;Luc;;;\r\n"
                                      "FN:Luc Garnier\r\n"
                                      "TEL;TYPE=CELL:06 11\r\n"
@@ -324,8 +320,6 @@ const QByteArray kTreatedCard = card("N:Garnier;Luc;;;\r\n"
                                      "ADR:;;1 place du March\xC3\xA9;Dijon;;21000;\r\n"
                                      "ADR;TYPE=WORK:;;3 rue Haute\\n2e \xC3\xA9tage;Beaune;;21200;France\r\n"
                                      "ADR;TYPE=HOME:;;a\\nb\\nc\\nd\\ne\\nf;Nuits;;;\r\n");
-
-} // namespace
 
 TEST_F(QVFileParserVCFTest, TheSixTreatments)
 {
@@ -532,3 +526,5 @@ TEST_F(QVFileParserVCFTest, TheStartOfAFileShowsWhetherItMayHoldCards)
     for (const auto &[head, holds] : cases)
         EXPECT_EQ(Parser::mayHoldCards(head), holds) << head.toHex().toStdString();
 }
+
+} // namespace

@@ -67,8 +67,6 @@ double numberAt(const QVList &list, quint32 column, quint32 storedRow)
     return list.columnAtIndex(column)->objectValueAtLocation(storedRow).toDouble();
 }
 
-} // namespace
-
 TEST_F(QVImportedFormulasTest, FormulasAreConvertedCompiledAndComputed)
 {
     const auto list = QVCorvanel3Import::makeListFromCorvanel3(writeCorvanel3(listWithFormulas()));
@@ -148,3 +146,5 @@ TEST_F(QVImportedFormulasTest, TheDispatcherShowsComputedValues)
     EXPECT_EQ(table->rows[1][1], list->stringForRowColumn(1, 1));
     EXPECT_EQ(table->rows[1][6], "x");
 }
+
+} // namespace

@@ -135,10 +135,11 @@ TEST(QVLabelBuiltInDesigns, ANewListsBuiltInLabelBindsItsFieldsWhenShown)
     const auto text = std::dynamic_pointer_cast<QVLabelText>(stored->labelGraphics()->first());
     ASSERT_TRUE(text);
     for (const QVAttributedRun &run : text->contents().runs)
-        if (run.hasAttachment)
+        if (run.hasAttachment) {
             EXPECT_TRUE(std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(run.attachment.cell)
                             ->columnIdentifier()
                             .isEmpty());
+        }
 }
 
 TEST(QVLabelBuiltInDesigns, AFieldWhoseTitleTheListLacksShowsAsUnknown)

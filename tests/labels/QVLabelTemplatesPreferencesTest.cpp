@@ -89,8 +89,6 @@ QString localized(const char *key)
     return QVLocalizedString(QString::fromLatin1(key));
 }
 
-} // namespace
-
 TEST_F(TemplateDesigns, AChangedLabelIsAskedAboutBeforeTheSaveSheet)
 {
     const QString labelQuestion = localized("Confirm_Save_Label_Title");
@@ -144,11 +142,13 @@ TEST_F(TemplateDesigns, AChangedLabelIsAskedAboutBeforeTheSaveSheet)
             ASSERT_TRUE(stored);
             EXPECT_FALSE(stored->isCurrentLabelDirty());
         }
-        if (c.answer == QVAlert::DefaultReturn && c.saved)
+        if (c.answer == QVAlert::DefaultReturn && c.saved) {
             EXPECT_TRUE(w.list().labelWithNameInLabelID(QStringLiteral("Adresse"),
                                                         w.list().currentLabel()->labelID()));
-        if (!c.saved)
+        }
+        if (!c.saved) {
             EXPECT_TRUE(w.list().isCurrentLabelDirty());
+        }
     }
 }
 
@@ -310,3 +310,5 @@ TEST(LabelSaving, SavingTheDocumentInTheEditorKeepsItsWork)
     EXPECT_EQ(w.controller().graphics().size(), 1);
     EXPECT_EQ(w.doc().qvDisplayType(), QVDisplayType::LabelEditor);
 }
+
+} // namespace

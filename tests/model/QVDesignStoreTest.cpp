@@ -194,8 +194,9 @@ TYPED_TEST(DesignStores, MissingEmptyOrUnreadableFilesLeaveTheStoreEmpty)
         QVStorageProblems::sharedManager().reset();
         QFile::remove(file);
         QFile::remove(file + QStringLiteral(" (old)"));
-        if (item.contents)
+        if (item.contents) {
             ASSERT_TRUE(writeFile(file, *item.contents));
+        }
         store.setDesigns({design<Design>("left over")});
         store.load();
         EXPECT_TRUE(store.designs().empty());

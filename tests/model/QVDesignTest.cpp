@@ -454,11 +454,13 @@ TEST(DesignOrder, ComparatorsAreStrictOrders)
         for (const QString &y : names) {
             EXPECT_EQ(QVDesign::compareNames(x, y), -QVDesign::compareNames(y, x));
             for (const QString &z : names) {
-                if (less(x, y) && less(y, z))
+                if (less(x, y) && less(y, z)) {
                     EXPECT_TRUE(less(x, z)) << qPrintable(x + " " + y + " " + z);
+                }
                 const bool xy = !less(x, y) && !less(y, x), yz = !less(y, z) && !less(z, y);
-                if (xy && yz)
+                if (xy && yz) {
                     EXPECT_TRUE(!less(x, z) && !less(z, x)) << qPrintable(x + " " + y + " " + z);
+                }
             }
         }
     }

@@ -133,8 +133,9 @@ TEST(QVFormatLayout, AMarginBeyondHalfThePageChangesNothingAndNoCountGoesNegativ
             EXPECT_GE(g.rows, 0);
             EXPECT_GE(g.marginV, 0);
             EXPECT_GE(g.marginH, 0);
-            if (g.columns > 0 && g.rows > 0)
+            if (g.columns > 0 && g.rows > 0) {
                 EXPECT_EQ(g.columns * g.rows, 24) << int(typed) << previewValid;
+            }
         }
     }
     // The left margin beyond half the page leaves the grid as it was.

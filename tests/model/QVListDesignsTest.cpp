@@ -227,8 +227,9 @@ TYPED_TEST(ListDesigns, SavingUnderANameByFlags)
             listAfter << QStringLiteral("%1:%2").arg(d->designName()).arg(d->origin());
             // The list keeps copies, never the current design itself.
             EXPECT_NE(d, current);
-            if (d->designName() == current->designName() && d->origin() == current->origin())
+            if (d->designName() == current->designName() && d->origin() == current->origin()) {
                 EXPECT_EQ(d->designID(), current->designID());
+            }
         }
         EXPECT_EQ(listAfter, item.listAfter);
         EXPECT_EQ(TypeParam::favorites().designsNames(), item.favouritesAfter);

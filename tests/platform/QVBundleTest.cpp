@@ -45,8 +45,6 @@ struct StringsCase
     int malformed;
 };
 
-} // namespace
-
 TEST(QVBundleStrings, ParsesTheTextForm)
 {
     using H = QHash<QString, QString>;
@@ -345,3 +343,5 @@ TEST_F(QVBundleTest, ReadsPropertyLists)
     EXPECT_FALSE(bundle.propertyListForResource(QStringLiteral("Missing")).isValid());
     EXPECT_FALSE(bundle.propertyListForResource(QStringLiteral("Broken")).isValid());
 }
+
+} // namespace

@@ -16,8 +16,6 @@ protected:
 const QString kFile = QStringLiteral("/tmp/Liste.quirel");
 const QString kFolder = QStringLiteral("/tmp/Modèles");
 
-} // namespace
-
 TEST_F(QVErrorTest, MessagesFollowTheCodeAndThePath)
 {
     const QVariantMap file{{gQVFilePathKey, kFile}};
@@ -114,3 +112,5 @@ TEST_F(QVErrorTest, CarriesDomainCodeAndUserInfo)
     EXPECT_EQ(QVError::SpreadsheetFileError, 0xB0001);
     EXPECT_EQ(QVError::XMLFileError, 0xC0001);
 }
+
+} // namespace

@@ -76,8 +76,6 @@ protected:
     QString base;
 };
 
-} // namespace
-
 TEST_F(QVFileManagerTest, WorksInsideTheScratchHome)
 {
     const QString home = qEnvironmentVariable("HOME");
@@ -371,3 +369,5 @@ TEST_F(QVFileManagerTest, AFolderShowsItsNameInTheRunningLanguage)
     }
     QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
 }
+
+} // namespace

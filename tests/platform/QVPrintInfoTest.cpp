@@ -87,8 +87,9 @@ TEST(QVPrintInfo, SizesInThePlatformsTextForm)
     for (const Case &c : cases) {
         const QSizeF read = QVPrintInfo::sizeFromString(QString::fromLatin1(c.text));
         EXPECT_EQ(read.isValid(), c.size.isValid()) << c.text;
-        if (c.size.isValid())
+        if (c.size.isValid()) {
             EXPECT_EQ(read, c.size) << c.text;
+        }
     }
     EXPECT_EQ(QVPrintInfo::sizeFromString(QVPrintInfo::stringFromSize({595.2756, 841.8898})),
               QSizeF(595.2756, 841.8898));

@@ -20,8 +20,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(QVUndoManagerTitlesTest, ComeFromTheStringTablesOfTheRunningLanguage)
 {
     QVUndoManager undo;
@@ -57,3 +55,5 @@ TEST_F(QVUndoManagerTitlesTest, FallBackToEnglishWithoutTheKeys)
     EXPECT_EQ(QVUndoManager::undoMenuTitleForUndoActionName("Taper"), "Undo Taper");
     EXPECT_EQ(QVUndoManager::redoMenuTitleForUndoActionName(QString()), "Redo");
 }
+
+} // namespace

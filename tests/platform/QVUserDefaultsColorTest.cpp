@@ -29,8 +29,6 @@ protected:
     const QDateTime fallbackDate = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 };
 
-} // namespace
-
 TEST_F(QVUserDefaultsColorTest, ColoursAndDatesAreStoredAsArchivedData)
 {
     QVUserDefaults::setColorValueForKey(&rgb, "Rgb");
@@ -93,3 +91,5 @@ TEST_F(QVUserDefaultsColorTest, NilRemovesAndRegisteredDefaultsAnswer)
     EXPECT_EQ(QVUserDefaults::dateValueForKeyInDefaultValue("Date", fallbackDate), fallbackDate);
     EXPECT_FALSE(QSettings(path(), QSettings::IniFormat).contains("Colour"));
 }
+
+} // namespace

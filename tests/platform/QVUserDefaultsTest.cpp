@@ -35,8 +35,6 @@ protected:
     QTemporaryDir mDir;
 };
 
-} // namespace
-
 TEST_F(QVUserDefaultsTest, RegisteredDefaultsAnswerWhileNothingIsStored)
 {
     QVUserDefaults::registerDefaults({{"RegInt", 7}, {"RegString", "abc"}, {"RegBool", true}});
@@ -287,3 +285,5 @@ TEST_F(QVUserDefaultsTest, TheFirstWriteRemovesTheLeftoversOfAStoppedOne)
     EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(QStringLiteral("Before"), 0), 1);
     EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(QStringLiteral("After"), 0), 2);
 }
+
+} // namespace

@@ -94,8 +94,6 @@ struct UpdateTest : ::testing::Test
     }
 };
 
-} // namespace
-
 TEST_F(UpdateTest, ANewerVersionShowsItsReadMeDownloadsUnpacksAndInstalls)
 {
     const QByteArray archive = tarGz(packageMembers(QStringLiteral("1.10")));
@@ -507,3 +505,5 @@ TEST_F(UpdateTest, AnInstallThatCannotFinishLeavesTheOldProgramWhole)
               QStringList());
     updater->updateCancel();
 }
+
+} // namespace

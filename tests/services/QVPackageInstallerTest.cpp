@@ -68,8 +68,6 @@ struct PackageInstallerTest : ::testing::Test
     }
 };
 
-} // namespace
-
 TEST_F(PackageInstallerTest, InstallsTheWholePackageAndKeepsWhatItDoesNotHold)
 {
     ASSERT_TRUE(install()) << qPrintable(output.join(u'\n'));
@@ -133,3 +131,5 @@ TEST_F(PackageInstallerTest, TheNextInstallPutsRightOneThatWasStopped)
     EXPECT_EQ(readFile(prefix + QStringLiteral("/share/quirel/other.txt")), QByteArray("other"));
     EXPECT_TRUE(stagingFolders().isEmpty());
 }
+
+} // namespace

@@ -123,8 +123,6 @@ QImage drawn(quint32 code)
     return image;
 }
 
-} // namespace
-
 TEST_F(ReliefsPaneTest, AddingAndRemovingReliefsAndStops)
 {
     writeUserFile(fourReliefs());
@@ -364,3 +362,5 @@ TEST_F(ReliefsPaneTest, Screenshots)
     QCoreApplication::processEvents();
     window->grab().save(folder + QStringLiteral("/reliefs-pane-wide.png"));
 }
+
+} // namespace

@@ -212,8 +212,6 @@ void releaseAt(QWidget *widget, const QPoint &point)
     QTest::mouseRelease(widget->window()->windowHandle(), Qt::LeftButton, {}, inWindow(widget, point));
 }
 
-} // namespace
-
 TEST_F(PanesTest, TheSevenPanesComeInTheirOrder)
 {
     const QStringList expected = {text("QV_Preference_Pane_General"), text("QV_Preference_Pane_Quick_Search"),
@@ -985,3 +983,5 @@ TEST_F(PanesTest, GalleryOfThePanes)
         }
     }
 }
+
+} // namespace

@@ -51,8 +51,6 @@ struct PreferencesKeys : ::testing::Test
     }
 };
 
-} // namespace
-
 TEST_F(PreferencesKeys, TabGoesFromThePaneBarThroughEveryPaneAndBack)
 {
     const QStringList panes = controller->panesOrder();
@@ -119,3 +117,5 @@ TEST_F(PreferencesKeys, TheUsualKeysChangePanes)
     EXPECT_EQ(QApplication::focusWidget(), barButton());
     EXPECT_TRUE(controller->toolbarItemNamed(panes.at(1))->isChecked());
 }
+
+} // namespace

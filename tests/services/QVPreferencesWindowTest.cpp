@@ -149,8 +149,6 @@ struct PreferencesTest : ::testing::Test
     }
 };
 
-} // namespace
-
 TEST_F(PreferencesTest, TakesThePanesWidthOrTheLanguagesSmallestWidthKeepingItsTopEdge)
 {
     const struct
@@ -393,3 +391,5 @@ TEST_F(PreferencesTest, QuittingSavesWhatAPaneHoldsOrStopsWhenItRefuses)
     delete QVPreferencesController::sharedController(false);
     QVAppCommands::install({});
 }
+
+} // namespace

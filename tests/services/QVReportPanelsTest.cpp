@@ -80,8 +80,6 @@ struct PanelTest : ::testing::Test
     }
 };
 
-} // namespace
-
 TEST_F(PanelTest, ABlankCommentKeepsSendDisabled)
 {
     QVCommentPanel panel;
@@ -288,3 +286,5 @@ TEST_F(PanelTest, SaveWritesTheReportAndTheLog)
     EXPECT_EQ(presenter.requests()[3].kind, QVScriptedSheetPresenter::Kind::Alert);
     comment.window()->close();
 }
+
+} // namespace

@@ -130,8 +130,6 @@ struct TemplatesTest : ::testing::Test
     }
 };
 
-} // namespace
-
 TEST(TemplateNames, TheSaveSheetTakesOnePathComponentInsideThePersonalFolder)
 {
     const QString folder = QStringLiteral("/tmp/Modèles");
@@ -335,8 +333,9 @@ TEST_F(TemplatesTest, ADamagedTemplateShowsItsErrorAndCannotBeChosen)
         QFile file(QDir(personal).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.start);
-        if (c.size > 0)
+        if (c.size > 0) {
             ASSERT_TRUE(file.resize(c.size)) << c.name;
+        }
         file.close();
         QVScriptedSheetPresenter presenter;
         std::unique_ptr<QVDocument> made = newDocument(presenter);
@@ -712,3 +711,5 @@ TEST_F(TemplatesTest, GalleryOfTheTemplateSheets)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(save));
     EXPECT_TRUE(save->grab().save(folder + QStringLiteral("/template-save.png")));
 }
+
+} // namespace

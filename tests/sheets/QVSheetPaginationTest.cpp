@@ -20,7 +20,7 @@ struct Rows
 {
     quint32 count = 0;
     double height = 10;
-    std::map<quint32, double> own;
+    std::map<quint32, double> own = {};
     QVTableRowGeometry geometry() const
     {
         QVTableRowGeometry g(count, height, 0);
@@ -217,8 +217,9 @@ TEST(SheetPagination, CasesOfTheCut)
         const QVTableRowGeometry g = c.rows.geometry();
         const QVSheetPagination p = paginate(c, g);
         EXPECT_EQ(p.pages(), c.pages);
-        if (!c.pages.empty())
+        if (!c.pages.empty()) {
             EXPECT_EQ(p.sliceColumns(), c.slices);
+        }
         EXPECT_EQ(p.pageNumber(), c.pages.size());
     }
 }

@@ -70,8 +70,6 @@ class SheetPrintCancel : public testing::TestWithParam<Stop>
 {
 };
 
-} // namespace
-
 TEST(SheetPrintProgress, ALongPrintCountsItsPagesKeepsTheWindowDrawingAndPrintsEveryPage)
 {
     LongPrint on(12);
@@ -166,3 +164,5 @@ INSTANTIATE_TEST_SUITE_P(Keys, SheetPrintCancel,
                              PrintTo(info.param, &name);
                              return name.str();
                          });
+
+} // namespace

@@ -624,8 +624,9 @@ TEST(QVDateFormatter, TwoDigitYearsFollowTheRealClock)
     const int year = QDate::currentDate().year();
     const PinnedRunningLocale running(qvTestLocale("fr_FR"));
     const QVDateFormatter formatter(QStringLiteral("%d/%m/%y"), false);
-    if (year < 2088)
+    if (year < 2088) {
         EXPECT_EQ(typed(formatter, QStringLiteral("05/07/93")), localTime(1993, 7, 5));
+    }
 }
 
 // A date typed with a first group of four digits is year, month and day in

@@ -22,8 +22,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(QVDatesPatterns, PatternsConvertToPercentFormats)
 {
     const struct
@@ -216,3 +214,5 @@ TEST(QVDatesEntries, ANewEntryHasTypeOneAndCodeZero)
     EXPECT_EQ(date.value("QVDateType").toInt(), 1);
     EXPECT_EQ(date.value("QVDateCode").toInt(), 0);
 }
+
+} // namespace

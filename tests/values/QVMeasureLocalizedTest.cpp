@@ -11,7 +11,6 @@ protected:
     void useLanguage(const QString &folder) { QVBundle::mainBundle().setLanguageFolder(folder); }
     void TearDown() override { QVBundle::mainBundle().setLanguageFolder(QString()); }
 };
-} // namespace
 
 TEST_F(QVMeasureLocalized, ShortNamesAndNumberFormatsComeFromTheStringTable)
 {
@@ -53,3 +52,5 @@ TEST_F(QVMeasureLocalized, EveryLanguageNamesTheUnits)
         }
     }
 }
+
+} // namespace

@@ -12,7 +12,6 @@ protected:
     void useLanguage(const QString &folder) { QVBundle::mainBundle().setLanguageFolder(folder); }
     void TearDown() override { QVBundle::mainBundle().setLanguageFolder(QString()); }
 };
-} // namespace
 
 TEST_F(QVTextFoldingSuffixes, DurationSuffixesAreTheLanguagesOwnCaseBlind)
 {
@@ -64,3 +63,5 @@ TEST_F(QVTextFoldingSuffixes, SuffixesAreSingleTokensOfTheDurationScanner)
     ASSERT_EQ(tokens.size(), 3);
     EXPECT_TRUE(isHour(tokens[1]));
 }
+
+} // namespace

@@ -63,7 +63,7 @@ struct Parent
 void pressEscapeIn(QWidget *dialog)
 {
     QApplication::setActiveWindow(dialog);
-    QTest::qWaitForWindowActive(dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
     QWidget *focus = QApplication::focusWidget();
     QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog, Qt::Key_Escape);
     QCoreApplication::processEvents();

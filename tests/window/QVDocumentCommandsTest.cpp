@@ -114,8 +114,6 @@ protected:
     QVScriptedSheetPresenter presenter;
 };
 
-} // namespace
-
 TEST_F(Commands, MenusHoldTheirItemsWithCommandsAndTags)
 {
     QMenuBar *bar = window->mainWindow().menuBar();
@@ -378,8 +376,6 @@ TEST_F(Commands, ToolbarHoldsItsItems)
     EXPECT_GE(commands().quickSearch()->field().width(), 250);
 }
 
-namespace {
-
 // The item of `menu` with that tag, its submenu filled and validated as when
 // it is about to show.
 QVCommandAction *taggedItem(QMenu &menu, int tag)
@@ -416,8 +412,6 @@ QStringList toolbarIdentifiers(QToolBar &toolbar)
             identifiers << action->objectName();
     return identifiers;
 }
-
-} // namespace
 
 TEST_F(Commands, AFormatIsChosenFromTheFormatMenuAndUndone)
 {
@@ -614,3 +608,5 @@ TEST_F(Commands, RecentSearchesAreKeptWithTheList)
     QVUserDefaults::removeObjectForKey(QString::fromLatin1(QVQuickSearch::kSharedRecentsKey));
     EXPECT_EQ(search->recentSearches(), QStringList{town});
 }
+
+} // namespace

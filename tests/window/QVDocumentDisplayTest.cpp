@@ -288,8 +288,9 @@ TEST_P(DesignCheckTest, LeavingAModifiedDesignAsksWhenThePreferenceSays)
     EXPECT_EQ(w.doc().qvDisplayType(), c.after);
     EXPECT_EQ(w.registrations.familyCalls.join(u','), QString::fromLatin1(c.calls));
     // Without the preference a modified design stays modified.
-    if (!c.preference)
+    if (!c.preference) {
         EXPECT_EQ(w.registrations.styleModified, c.modified);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

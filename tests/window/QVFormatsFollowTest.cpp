@@ -175,8 +175,6 @@ struct FollowTest : ::testing::Test
     }
 };
 
-} // namespace
-
 TEST_F(FollowTest, AnEditedDateFormatIsShownByTheOpenList)
 {
     const QString before = shownText(kFollowedDate);
@@ -288,3 +286,5 @@ TEST_F(FollowTest, TheRecordSheetsShowAnEditedDateFormat)
     EXPECT_TRUE(page.contains(after)) << page.toStdString();
     EXPECT_FALSE(page.contains(before)) << page.toStdString();
 }
+
+} // namespace

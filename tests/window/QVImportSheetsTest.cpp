@@ -74,11 +74,6 @@ bool exportNow(QVDocument &document, QVExportOptions options, const QString &pat
     return written.value_or(false);
 }
 
-QDateTime day(int y, int m, int d)
-{
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
-}
-
 const QByteArray kSemicolonFile = "Nom;Montant;Arrivée\r\n"
                                   "Anne;1 234,50;25/12/2023\r\n"
                                   "Bruno;-7,25;03/04/2024\r\n"

@@ -430,8 +430,9 @@ TEST(QVListEditorLayout, LegacyHeightsBecomeEasesOfThePreviewsStyleOnly)
         const qint32 entry = preview.currentRows().intAtLocation(i);
         if (entry < 0) {
             const QVBreakLinePtr line = preview.currentBreaks()->breakLineAtPosition(quint32(-entry));
-            if (line->breakMask() == 1 && line->breakLevel() == 1)
+            if (line->breakMask() == 1 && line->breakLevel() == 1) {
                 EXPECT_EQ(w.layout().computeRowHeight(i), 30);
+            }
         }
     }
 }

@@ -165,8 +165,9 @@ TEST(LongJobs, AMillionRowsExportShowsItsProgressAndCancelLeavesNoFileAndTheOldO
             // Nothing new beside it, and what was there is whole.
             EXPECT_EQ(window.entries(), before);
             EXPECT_EQ(QFileInfo::exists(oldFile), existing);
-            if (existing)
+            if (existing) {
                 EXPECT_EQ(contentsOf(oldFile), old);
+            }
             // A cancelled export says nothing.
             EXPECT_EQ(window.presenter.requests().size(), 0);
             // The next case starts from an empty folder.

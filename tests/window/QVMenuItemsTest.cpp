@@ -161,8 +161,6 @@ struct Item
     bool toolbar = false;
 };
 
-} // namespace
-
 // Every command the menus give once: no second set of column or row
 // items, one "Format" submenu, nothing titled with a raw format code.
 TEST(MenuItems, EachColumnAndRowCommandIsInTheMenuBarOnce)
@@ -341,8 +339,6 @@ TEST(MenuItems, SaveAsHasItsKey)
     EXPECT_TRUE(saveAs->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
 }
 
-namespace {
-
 // The keys of the help's table of shortcuts, in its order, read as key
 // sequences (the French names of the keys turned into Qt's).
 QList<QKeySequence> helpKeys(const QString &language)
@@ -391,8 +387,6 @@ QList<QKeySequence> helpKeys(const QString &language)
     return keys;
 }
 
-} // namespace
-
 // The help's shortcuts are the menus': each key it gives is on a menu
 // item, each item's key is in it, and every language gives the same keys.
 TEST(MenuItems, TheHelpGivesTheMenusKeysInEveryLanguage)
@@ -432,3 +426,5 @@ TEST(MenuItems, TheHelpGivesTheMenusKeysInEveryLanguage)
         EXPECT_TRUE(html.contains(QStringLiteral("<kbd>Alt</kbd>"))) << language.toStdString();
     }
 }
+
+} // namespace

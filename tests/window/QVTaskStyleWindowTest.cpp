@@ -179,8 +179,9 @@ TEST(TaskStyleWindow, TheTaskMenuRunsItsItemsAndRefreshIsOneStep)
     // The menu marks the current task.
     w.doc().commands().fillComponentMenu(&menu, 6600, 0x70);
     for (QAction *action : menu.actions())
-        if (action->text() == paidTaskName())
+        if (action->text() == paidTaskName()) {
             EXPECT_TRUE(action->isChecked());
+        }
     // Hidden rows come back with "Refresh", as one step.
     w.list().setDatasHidden(true);
     w.core().updateTableView(true);

@@ -80,7 +80,8 @@ TEST(WindowPlacement, NewWindowsOpenOnTheScreen)
     }
     const QSize size = windows.front()->mainWindow().size();
     if (available.width() - size.width() > 2 * QVWindowPlacement::kCascadeStep &&
-        available.height() - size.height() > 2 * QVWindowPlacement::kCascadeStep + 40)
+        available.height() - size.height() > 2 * QVWindowPlacement::kCascadeStep + 40) {
         EXPECT_NE(windows[0]->mainWindow().pos(), windows[1]->mainWindow().pos());
+    }
     QVUserDefaults::setStringValueForKey(QString(), QLatin1String(QVDocument::kUntitledFrameKey));
 }
