@@ -1,7 +1,9 @@
 // The built-in label designs on the real window: chosen from the List
 // menu, their fields take the list's columns of their titles and print the
-// rows' values; the label editor's format pop-up names the design's own
-// sheet of labels and follows the store of formats.
+// rows' values; the address designs print every line of long addresses;
+// the label editor's format pop-up names the design's own sheet of labels
+// and follows the store of formats.
+#include "../window/MemberList.h"
 #include "LabelWindowFixture.h"
 
 #include "document/QVComponentMenus.h"
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QStandardPaths>
 
 using namespace LabelTest;
@@ -279,4 +282,118 @@ TEST(QVLabelBuiltInDesigns, TheLabelSubmenusNewSaveAndDeleteAct)
     w.settle();
     EXPECT_EQ(w.doc().qvDisplayType(), QVDisplayType::LabelEditor);
     EXPECT_NE(w.list().currentLabel()->labelName(), QStringLiteral("Adresse"));
+}
+
+namespace {
+
+// A page of a PDF file as pixels (poppler's pdftoppm), `dpi` pixels an inch.
+QImage pdfPageImage(const QString &path, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                   QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), path, prefix});
+    process.waitForFinished(60000);
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+struct PrintedLabels
+{
+    QList<QImage> pages;
+    QList<QList<QRectF>> frames; // each page's labels, in points
+};
+
+// The member list's labels of the built-in design of that name, printed
+// through the window's viewer; `blank` empties one column's cells first.
+PrintedLabels printMembers(quint32 rows, const QString &design, int blank, int dpi)
+{
+    PrintedLabels printed;
+    std::unique_ptr<QVListDocument> members = MemberTest::makeMemberList(rows);
+    if (blank >= 0) {
+        QVList &list = members->editableList();
+        const QVColumnPtr column =
+            list.columnWithIdentifier(columnNamed(list, MemberTest::memberColumnTitles()[qsizetype(blank)]));
+        auto empty = std::make_unique<QVStringArray>();
+        for (quint32 r = 0; r < rows; ++r)
+            empty->appendString(QString());
+        column->changeContenu(std::move(empty));
+    }
+    LabelWindow w(std::move(members));
+    EXPECT_TRUE(chooseBuiltInLabel(w.doc(), design)) << design.toStdString();
+    w.settle();
+    w.showViewer();
+    QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("QUIREL_KEEP_PDF"))
+        dir.setAutoRemove(false);
+    const QString path = dir.filePath(QStringLiteral("membres.pdf"));
+    EXPECT_TRUE(printLabelsToPdf(w.viewer(), path));
+    const int count = pdfPages(path);
+    for (int page = 1; page <= count; ++page) {
+        printed.pages << pdfPageImage(path, page, dpi);
+        QList<QRectF> frames;
+        for (const QVLabelViewerGraphicLabelView &cell : w.viewer().cellsForPage(page))
+            if (!cell.isEmpty())
+                frames << cell.frame;
+        printed.frames << frames;
+    }
+    return printed;
+}
+
+// The pixels of a frame (in points) that differ between two pages.
+int differingPixels(const QImage &a, const QImage &b, const QRectF &frame, int dpi)
+{
+    const qreal scale = dpi / 72.0;
+    const QRect area =
+        QRectF(frame.x() * scale, frame.y() * scale, frame.width() * scale, frame.height() * scale)
+            .toAlignedRect()
+            .intersected(a.rect());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                    std::abs(p.blue() - q.blue()) >
+                90)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+// Long streets wrap: the name above and the town below still print on every
+// label, read as pixels (the clipped text of a PDF is still found by
+// pdftotext). A line shows when emptying its column changes the label.
+TEST(QVLabelBuiltInDesigns, EveryLineOfAnAddressPrintsWhenTheStreetWraps)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    QVBuiltInLabels::sharedManager().load();
+    constexpr int kDpi = 100;
+    constexpr quint32 kRows = 48; // two sheets of 24 labels
+    for (const QString &design : {QStringLiteral("Adresse"), QStringLiteral("Adresse avec bandeau")}) {
+        SCOPED_TRACE(design.toStdString());
+        const PrintedLabels all = printMembers(kRows, design, -1, kDpi);
+        ASSERT_EQ(all.pages.size(), 2);
+        // The first line (the name) and the last one (postcode and town).
+        for (const int blank : {0, 4}) {
+            SCOPED_TRACE(MemberTest::memberColumnTitles()[blank].toStdString());
+            const PrintedLabels without = printMembers(kRows, design, blank, kDpi);
+            ASSERT_EQ(without.pages.size(), all.pages.size());
+            int shown = 0;
+            for (qsizetype page = 0; page < all.pages.size(); ++page) {
+                ASSERT_EQ(all.frames[page].size(), 24);
+                for (qsizetype k = 0; k < all.frames[page].size(); ++k) {
+                    const int differing =
+                        differingPixels(all.pages[page], without.pages[page], all.frames[page][k], kDpi);
+                    EXPECT_GT(differing, 20) << "page " << page + 1 << ", label " << k + 1;
+                    shown += differing > 20;
+                }
+            }
+            EXPECT_EQ(shown, int(kRows));
+        }
+    }
 }
