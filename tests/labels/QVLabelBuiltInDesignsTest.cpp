@@ -2,22 +2,32 @@
 // menu, their fields take the list's columns of their titles and print the
 // rows' values; the address designs print every line of long addresses;
 // the label editor's format pop-up names the design's own sheet of labels
-// and follows the store of formats.
+// and follows the store of formats; the designs show their names in the
+// running language.
 #include "../window/MemberList.h"
 #include "LabelWindowFixture.h"
 
+#include "controls/QVSourceListView.h"
 #include "document/QVComponentMenus.h"
 #include "model/QVBuiltInLabels.h"
+#include "model/QVBuiltInSheets.h"
+#include "model/QVStyle.h"
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
 #include "services/QVPreferencePaneFormats.h"
 #include "services/QVPreferencesController.h"
+#include "sheets/QVDocumentSheet.h"
+#include "sheets/QVGraphicViewInspector.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
+#include "window/QVDocumentSourceLists.h"
+#include "window/QVLabels_OutlineView.h"
+#include "window/QVSheets_OutlineView.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 using namespace LabelTest;
@@ -394,6 +404,163 @@ TEST(QVLabelBuiltInDesigns, EveryLineOfAnAddressPrintsWhenTheStreetWraps)
                 }
             }
             EXPECT_EQ(shown, int(kRows));
+        }
+    }
+}
+
+namespace {
+
+// Every text the window shows in its menus (the menu bar's, the tables'
+// context menus, the source pane's pop-ups), its pop-up buttons and its
+// source pane's lists of labels and sheets.
+QStringList shownTexts(QVDocument &document)
+{
+    QStringList texts;
+    std::function<void(QMenu &)> walk = [&](QMenu &menu) {
+        emit menu.aboutToShow();
+        for (QAction *item : menu.actions()) {
+            texts << item->text();
+            if (item->menu() && item->menu() != &menu)
+                walk(*item->menu());
+        }
+        emit menu.aboutToHide();
+    };
+    for (QMenu *menu : document.mainWindow().findChildren<QMenu *>())
+        walk(*menu);
+    for (QComboBox *popUp : document.mainWindow().findChildren<QComboBox *>())
+        for (int i = 0; i < popUp->count(); ++i)
+            texts << popUp->itemText(i);
+    std::function<void(const std::vector<QVSourceListItemPtr> &)> rows =
+        [&](const std::vector<QVSourceListItemPtr> &items) {
+            for (const QVSourceListItemPtr &item : items) {
+                texts << item->title();
+                rows(item->children());
+            }
+        };
+    QVDocumentSourceLists &lists = document.sourceLists();
+    for (QVSourceListView *list : {static_cast<QVSourceListView *>(lists.labelsList()),
+                                   static_cast<QVSourceListView *>(lists.sheetsList())}) {
+        if (!list)
+            continue;
+        rows(list->dataSource());
+    }
+    return texts;
+}
+
+} // namespace
+
+// In English, German and Spanish the built-in designs show their names in
+// that language wherever they are listed: the List menu's submenus, the
+// tables' context menus, the source pane's pop-ups and lists, the
+// inspector's pop-up of designs; a changed one too ("… (Customised)").
+TEST(QVLabelBuiltInDesigns, EveryPlaceNamesTheBuiltInDesignsInTheRunningLanguage)
+{
+    const QStringList french{QStringLiteral("Adresse"),
+                             QStringLiteral("Adresse avec bandeau"),
+                             QStringLiteral("Badge"),
+                             QStringLiteral("Liste simple"),
+                             QStringLiteral("Liste avec titre"),
+                             QString::fromUtf8("Liste à l'italienne ajustée"),
+                             QStringLiteral("Adresse Avec Bandeau"),
+                             QStringLiteral("Liste Simple"),
+                             QStringLiteral("Liste Avec Titre"),
+                             QStringLiteral("Liste A L'italienne Ajustee")};
+    const struct
+    {
+        const char *language;
+        QStringList names;
+    } cases[] = {
+        {"English",
+         {u"Address"_qs, u"Address with banner"_qs, u"Name badge"_qs, u"Simple list"_qs,
+          u"List with title"_qs, u"Fitted landscape list"_qs}},
+        {"German",
+         {u"Anschrift"_qs, u"Anschrift mit Banner"_qs, u"Namensschild"_qs, u"Einfache Liste"_qs,
+          u"Liste mit Titel"_qs, u"Angepasste Liste im Querformat"_qs}},
+        {"Spanish",
+         {u"Dirección"_qs, u"Dirección con banda"_qs, u"Credencial"_qs, u"Lista sencilla"_qs,
+          u"Lista con título"_qs, u"Lista apaisada ajustada"_qs}},
+    };
+    QVBuiltInLabels::sharedManager().load();
+    QVBuiltInSheets::sharedManager().load();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.language));
+        {
+            QVDocumentSheet::installPages();
+            LabelWindow w(10);
+            // The built-in address label is current, and changed; the first
+            // built-in sheet is current.
+            w.list().setCurrentLabel(
+                QVBuiltInLabels::sharedManager().labelWithName(QStringLiteral("Adresse")));
+            w.list().setCurrentSheet(
+                QVBuiltInSheets::sharedManager().sheetWithName(QStringLiteral("Liste simple")));
+            w.list().setCurrentSheetDirty(false);
+            w.showEditor();
+            w.list().setCurrentLabelDirty(true);
+            ASSERT_TRUE(w.side().inspector());
+            w.side().inspector()->updateFormatMenu();
+            w.doc().sourceLists().labelsList()->update(true);
+            w.doc().sourceLists().sheetsList()->update(true);
+            const QStringList texts = shownTexts(w.doc());
+            for (const QString &name : c.names)
+                EXPECT_TRUE(texts.contains(name)) << name.toStdString();
+            for (const QString &text : texts)
+                for (const QString &name : french)
+                    EXPECT_FALSE(text == name || text.contains(u'(' + name + u')') ||
+                                 text.startsWith(name + QStringLiteral(" (")))
+                        << text.toStdString();
+            // The inspector's pop-up names the changed current design.
+            QComboBox *designs = w.side().inspector()->formatPopUpButton();
+            ASSERT_TRUE(designs);
+            EXPECT_TRUE(designs->currentText().startsWith(c.names.first() + QStringLiteral(" (")))
+                << designs->currentText().toStdString();
+        }
+        QVDocument::setDisplayPageFactory(5, {});
+        QVDocument::setDisplayPageFactory(6, {});
+        QVDocument::setDesignFamilyFactory(5, {});
+    }
+    QVBundle::mainBundle().setLanguageFolder(QString());
+}
+
+// The QVLabel and QVSheet tables of each language name exactly the designs
+// the bundle ships, each once, by a name of that language (the French table
+// by the designs' own names).
+TEST(QVLabelBuiltInDesigns, TheNameTablesNameTheShippedDesignsInEveryLanguage)
+{
+    QVBuiltInLabels::sharedManager().load();
+    QVBuiltInSheets::sharedManager().load();
+    QStringList labels, sheets;
+    for (const QVLabelPtr &label : QVBuiltInLabels::sharedManager().labels())
+        labels << label->labelName();
+    for (const QVSheetPtr &sheet : QVBuiltInSheets::sharedManager().sheets())
+        sheets << sheet->sheetName();
+    ASSERT_EQ(labels.size(), 3);
+    ASSERT_EQ(sheets.size(), 3);
+    for (const char *language : {"French", "English", "German", "Spanish"}) {
+        SCOPED_TRACE(language);
+        for (const auto &[table, names] :
+             {std::pair{QStringLiteral("QVLabel"), labels}, std::pair{QStringLiteral("QVSheet"), sheets}}) {
+            const QHash<QString, QString> entries =
+                QVBundle::mainBundle().tableInLanguage(table, QString::fromLatin1(language));
+            QStringList keys;
+            for (const QString &name : names)
+                keys << QVStyle::nameKeyForName(name);
+            QStringList tableKeys = entries.keys();
+            tableKeys.sort();
+            keys.sort();
+            EXPECT_EQ(tableKeys, keys) << table.toStdString();
+            QSet<QString> shown;
+            for (const QString &name : names) {
+                const QString translated = entries.value(QVStyle::nameKeyForName(name));
+                EXPECT_FALSE(translated.isEmpty()) << name.toStdString();
+                shown.insert(translated);
+                if (QLatin1String(language) == QLatin1String("French")) {
+                    EXPECT_EQ(translated, name);
+                } else {
+                    EXPECT_FALSE(names.contains(translated)) << translated.toStdString();
+                }
+            }
+            EXPECT_EQ(shown.size(), names.size());
         }
     }
 }
