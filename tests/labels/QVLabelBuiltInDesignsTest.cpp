@@ -1,9 +1,9 @@
 // The built-in label designs on the real window: chosen from the List
 // menu, their fields take the list's columns of their titles and print the
 // rows' values; the address designs print every line of long addresses;
-// the label editor's format pop-up names the design's own sheet of labels
-// and follows the store of formats; the designs show their names in the
-// running language.
+// the viewer says when no field names a column; the label editor's format
+// pop-up names the design's own sheet of labels and follows the store of
+// formats; the designs show their names in the running language.
 #include "../window/MemberList.h"
 #include "LabelWindowFixture.h"
 
@@ -24,6 +24,7 @@
 #include "window/QVSheets_OutlineView.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
@@ -406,6 +407,39 @@ TEST(QVLabelBuiltInDesigns, EveryLineOfAnAddressPrintsWhenTheStreetWraps)
             EXPECT_EQ(shown, int(kRows));
         }
     }
+}
+
+// A design none of whose fields names a column prints blank labels: the
+// viewer says so and names the fields; it says nothing once one matches.
+TEST(QVLabelBuiltInDesigns, TheViewerSaysWhenNoFieldOfTheDesignNamesAColumn)
+{
+    QVBuiltInLabels::sharedManager().load();
+    {
+        // A record collection: no column bears a title of the address.
+        auto records = GridTest::makeDocument({.rows = 20});
+        QVList &list = records->editableList();
+        for (const auto &[from, to] : {std::pair{"Nom", "Titre"}, std::pair{"Ville", "Artiste"}})
+            list.columnWithIdentifier(columnNamed(list, QString::fromUtf8(from)))
+                ->setTitre(QString::fromUtf8(to));
+        LabelWindow w(std::move(records));
+        ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse")));
+        w.settle();
+        w.showViewer();
+        QLabel *notice = w.side().noFieldNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        for (const char *field : {"Nom", "Prénom", "Adresse", "Code postal", "Ville"})
+            EXPECT_TRUE(notice->text().contains(QString::fromUtf8(field))) << notice->text().toStdString();
+        EXPECT_TRUE(
+            notice->text().startsWith(DocumentTest::localized("Label_Viewer_No_Field_Matches").left(20)))
+            << notice->text().toStdString();
+    }
+    // The grid's list has "Nom" and "Ville": those fields print.
+    LabelWindow w(10);
+    ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse")));
+    w.settle();
+    w.showViewer();
+    EXPECT_FALSE(w.side().noFieldNotice()->isVisible());
 }
 
 namespace {
