@@ -182,8 +182,13 @@ inline std::shared_ptr<QVList> makeTemplate(Kind kind, const QString &language)
         style->setStyleWorkingFlags(QVStyle::kOriginBuiltIn);
         list->setCurrentStyle(style);
     }
+    // The designs stand for the built-in ones, as when chosen from a menu.
     list->setCurrentLabel(QVBuiltInLabels::sharedManager().labelWithName(QStringLiteral("Adresse")));
     list->setCurrentSheet(QVBuiltInSheets::sharedManager().sheetWithName(QStringLiteral("Liste simple")));
+    for (QVDesign *design : {static_cast<QVDesign *>(list->currentLabel().get()),
+                             static_cast<QVDesign *>(list->currentSheet().get())})
+        if (design)
+            design->setDesignWorkingFlags(QVDesign::kOriginBuiltIn);
     QVAttributedRun run{.length = int(made.comment.size())};
     run.hasFont = true;
     run.font = QVFontValue{QStringLiteral("Helvetica"), 12, 0};

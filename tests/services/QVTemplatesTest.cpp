@@ -808,6 +808,9 @@ TEST(TemplateRegistries, TheBundleTemplatesAreWhatTheGeneratorMakes)
                       QVLabelText::columnFieldsOf(*made->currentLabel(), *made).titles);
             ASSERT_TRUE(bundled->currentSheet());
             EXPECT_EQ(bundled->currentSheet()->sheetName(), QStringLiteral("Liste simple"));
+            // Both stand for the built-in designs, in every language.
+            EXPECT_EQ(bundled->currentLabel()->origin(), quint32(QVDesign::BuiltInOrigin));
+            EXPECT_EQ(bundled->currentSheet()->origin(), quint32(QVDesign::BuiltInOrigin));
             ASSERT_TRUE(bundled->currentStyle());
             EXPECT_EQ(bundled->currentStyle()->styleName(), QStringLiteral("Ardoise"));
             EXPECT_EQ(bundled->currentTask()->taskID(), made->currentTask()->taskID());
