@@ -717,8 +717,9 @@ QVDesignFamily QVDesignCommands<Design>::family(QVDesignController *controller, 
     commands.askName = guarded([this] { save(); });
     commands.revert = guarded([this] { revert(); });
     QVDesignFamily result = QVDesignController::designFamily(controller, std::move(commands));
-    result.use = guarded(
-        [this](const std::shared_ptr<QVDesign> &design) { use(std::dynamic_pointer_cast<Design>(design)); });
+    result.use = guarded([this](const std::shared_ptr<QVDesign> &design) {
+        use(std::dynamic_pointer_cast<Design>(design));
+    });
     result.newDesign = guarded(std::move(newDesign));
     result.deleteDesign = guarded([this](const std::shared_ptr<QVDesign> &design) {
         deleteDesign(std::dynamic_pointer_cast<Design>(design));
@@ -729,9 +730,9 @@ QVDesignFamily QVDesignCommands<Design>::family(QVDesignController *controller, 
 }
 
 template <typename Design>
-std::unique_ptr<QVGraphicViewInspector>
-QVDesignCommands<Design>::makeInspector(QVLabelGraphicView &view, QVDesignController &controller,
-                                        QWidget *place)
+std::unique_ptr<QVGraphicViewInspector> QVDesignCommands<Design>::makeInspector(QVLabelGraphicView &view,
+                                                                               QVDesignController &controller,
+                                                                               QWidget *place)
 {
     auto made = std::make_unique<QVGraphicViewInspector>(Kind::kInspectorKind);
     QPointer<QVGraphicViewInspector> inspector(made.get());
@@ -772,8 +773,7 @@ QVDesignCommands<Design>::makeInspector(QVLabelGraphicView &view, QVDesignContro
         if (!owner || popUp->itemData(index, QVDesignEditorBar::kDesignTagRole).toInt() == 0)
             return;
         const QString name = popUp->itemData(index).toString();
-        const QString identifier =
-            popUp->itemData(index, QVDesignEditorBar::kDesignIdentifierRole).toString();
+        const QString identifier = popUp->itemData(index, QVDesignEditorBar::kDesignIdentifierRole).toString();
         DesignPtr chosen = Kind::withNameInID(mDocument.listDocument().list(), name, identifier);
         if (!chosen)
             chosen = Kind::Favorites::sharedManager().designWithNameInID(name, identifier);
