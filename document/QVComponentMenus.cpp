@@ -8,6 +8,7 @@
 #include "model/QVPreferredSheets.h"
 #include "model/QVPreferredStyles.h"
 #include "platform/QVBundle.h"
+#include "values/QVLocalization.h"
 
 #include <QHash>
 
@@ -93,7 +94,7 @@ void addSection(Items &items, const char *heading, const std::vector<Ptr> &desig
                     flags = 0;
                     break;
                 }
-                title = customisedFirst(d.name);
+                title = customisedFirst(d.shownName);
                 flags = kListOrigin | kCustomisedOrigin;
             }
             if (flags == 0)
@@ -230,6 +231,21 @@ Items QVComponentMenus::styleMenu(const QVList &list, quint32 flags)
 
 namespace {
 
+constexpr int kFrench = 2;
+
+// The built-in designs are named in French; the other languages show their
+// translated names, wherever the design is listed (a list's copy of one
+// too: its name and identifier are those of the built-in design).
+template <typename Design, typename BuiltIns>
+QString shownDesignName(const Design &design, const BuiltIns &builtIns)
+{
+    const bool builtIn = design.origin() == QVDesign::BuiltInOrigin ||
+                         builtIns.designWithNameInID(design.designName(), design.designID());
+    if (builtIn && QVLocalization::sharedManager().currentLanguage() != kFrench)
+        return design.localizedDesignName();
+    return design.designName();
+}
+
 // Labels and sheets list the list's own designs, the favourites and the
 // built-ins. The list carries a copy of each favourite it uses: one equal to
 // its favourite is listed among the favourites only, a changed one shows as
@@ -240,8 +256,8 @@ Items storedDesignMenu(const std::shared_ptr<Design> &current, bool dirty,
                        const BuiltIns &builtIns, quint32 flags)
 {
     using Ptr = std::shared_ptr<Design>;
-    const auto view = [](const Design &d) {
-        return DesignView{d.designName(), d.designID(), d.designName()};
+    const auto view = [&builtIns](const Design &d) {
+        return DesignView{d.designName(), d.designID(), shownDesignName(d, builtIns)};
     };
     const auto favourite = [&favorites](const QString &name, const QString &identifier) {
         return favorites.designWithNameInID(name, identifier);
@@ -269,4 +285,14 @@ Items QVComponentMenus::sheetMenu(const QVList &list, quint32 flags)
 {
     return storedDesignMenu(list.currentSheet(), list.isCurrentSheetDirty(), list.sheets(),
                             QVPreferredSheets::sharedManager(), QVBuiltInSheets::sharedManager(), flags);
+}
+
+QString QVComponentMenus::shownLabelName(const QVLabel &label)
+{
+    return shownDesignName(label, QVBuiltInLabels::sharedManager());
+}
+
+QString QVComponentMenus::shownSheetName(const QVSheet &sheet)
+{
+    return shownDesignName(sheet, QVBuiltInSheets::sharedManager());
 }

@@ -10,7 +10,9 @@
 
 #include <vector>
 
+class QVLabel;
 class QVList;
+class QVSheet;
 
 struct QVComponentMenuItem
 {
@@ -78,5 +80,10 @@ Items taskMenu(const QVList &list, quint32 flags, bool readOnly, qint32 sortOrde
 Items styleMenu(const QVList &list, quint32 flags);
 Items labelMenu(const QVList &list, quint32 flags);
 Items sheetMenu(const QVList &list, quint32 flags);
+
+// The name a label or sheet design shows in the running language: a
+// built-in design's translated name outside French, its own name elsewhere.
+QString shownLabelName(const QVLabel &label);
+QString shownSheetName(const QVSheet &sheet);
 
 } // namespace QVComponentMenus

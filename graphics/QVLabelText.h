@@ -129,6 +129,16 @@ public:
     static bool bindColumnTokensByTitle(const QVDesign &design, const QVList &list,
                                         TokenBinding binding = TokenBinding::Foreign);
 
+    // The titles of the column fields of a design's texts (in groups too),
+    // in order and once each, and whether any of them names a column of the
+    // list: a design none of whose fields does prints blank labels.
+    struct ColumnFields
+    {
+        QStringList titles;
+        bool anyNamesAColumn = false;
+    };
+    static ColumnFields columnFieldsOf(const QVDesign &design, const QVList &list);
+
     // A copy of a text whose tokens are new cells.
     static QVAttributedString contentsMutableCopy(const QVAttributedString &contents);
 

@@ -195,3 +195,43 @@ bool QVLabelText::bindColumnTokensByTitle(const QVDesign &design, const QVList &
             graphics.append(graphic);
     return bindColumnTokensByTitle(graphics, list, binding);
 }
+
+namespace {
+
+void gatherColumnFields(const QList<QVLabelGraphicPtr> &graphics, const QVList &list,
+                        QVLabelText::ColumnFields &fields)
+{
+    for (const QVLabelGraphicPtr &graphic : graphics) {
+        if (auto *group = dynamic_cast<QVLabelGroup *>(graphic.get())) {
+            gatherColumnFields(group->graphics(), list, fields);
+            continue;
+        }
+        const auto *text = dynamic_cast<QVLabelText *>(graphic.get());
+        if (!text)
+            continue;
+        for (const QVAttributedRun &run : text->contents().runs) {
+            const auto token = run.hasAttachment
+                                   ? std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(run.attachment.cell)
+                                   : nullptr;
+            if (!token)
+                continue;
+            if (!token->columnIdentifier().isEmpty() && list.columnWithIdentifier(token->columnIdentifier()))
+                fields.anyNamesAColumn = true;
+            if (!token->title().isEmpty() && !fields.titles.contains(token->title()))
+                fields.titles.append(token->title());
+        }
+    }
+}
+
+} // namespace
+
+QVLabelText::ColumnFields QVLabelText::columnFieldsOf(const QVDesign &design, const QVList &list)
+{
+    QList<QVLabelGraphicPtr> graphics;
+    for (const QVCodingPtr &each : design.designGraphics().value_or(QVDesign::Graphics()))
+        if (auto graphic = std::dynamic_pointer_cast<QVLabelGraphic>(each))
+            graphics.append(graphic);
+    ColumnFields fields;
+    gatherColumnFields(graphics, list, fields);
+    return fields;
+}

@@ -53,6 +53,16 @@ QString designText(const char *key, const char *french)
     return designText(Text{key, french});
 }
 
+QString shownName(const QVLabel &label)
+{
+    return QVComponentMenus::shownLabelName(label);
+}
+
+QString shownName(const QVSheet &sheet)
+{
+    return QVComponentMenus::shownSheetName(sheet);
+}
+
 } // namespace
 
 // --- what differs between the kinds
@@ -415,7 +425,11 @@ template <typename Design> void QVDesignCommands<Design>::save()
             flags |= QVDesign::kSaveToBuiltIns;
     }
     const QString unnamed = designText("Decor sans nom", "Décor sans nom");
-    QString name = QVDesignController::isUntitled(q.get()) ? unnamed : q->designName();
+    // A built-in design is offered under the name the user sees, unless it
+    // goes back into the built-in designs, which are named in French.
+    QString name = QVDesignController::isUntitled(q.get())    ? unnamed
+                   : (flags & QVDesign::kSaveToBuiltIns) != 0 ? q->designName()
+                                                              : shownName(*q);
     if (name == unnamed) {
         const QStringList used = Kind::names(list);
         const QString format = designText("Decor sans nom X", "Décor sans nom %d")
@@ -623,7 +637,7 @@ template <typename Design> void QVDesignCommands<Design>::deleteDesign(const Des
     QVAlert alert;
     alert.style = QVAlert::Style::Critical;
     alert.messageText =
-        designText(Kind::kConfirmDeleteTitle).replace(QStringLiteral("%@"), design->designName());
+        designText(Kind::kConfirmDeleteTitle).replace(QStringLiteral("%@"), shownName(*design));
     alert.informativeText = message;
     alert.buttons = {{designText("Supprimer", "Supprimer"), QVAlert::DefaultReturn},
                      {designText("Annuler", "Annuler"), QVAlert::AlternateReturn}};

@@ -28,6 +28,7 @@
 #include "model/QVFormats.h"
 #include "model/QVLabel.h"
 #include "model/QVList.h"
+#include "model/QVPreferredLabels.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVNotificationCenter.h"
@@ -390,6 +391,17 @@ void QVDocumentLabel::buildViewerPage()
     row->addWidget(mRepeatButton);
     row->addWidget(mPageControls->printButton());
     column->addWidget(bar);
+    mNoFieldNotice = new QLabel(mViewerPage);
+    mNoFieldNotice->setObjectName(QStringLiteral("mNoFieldNotice"));
+    mNoFieldNotice->setWordWrap(true);
+    mNoFieldNotice->setContentsMargins(10, 6, 10, 6);
+    mNoFieldNotice->setAutoFillBackground(true);
+    QPalette notice = mNoFieldNotice->palette();
+    notice.setColor(QPalette::Window, QColor(255, 244, 206));
+    notice.setColor(QPalette::WindowText, QColor(70, 50, 0));
+    mNoFieldNotice->setPalette(notice);
+    mNoFieldNotice->hide();
+    column->addWidget(mNoFieldNotice);
 
     mLabelViewerGraphicView = new QVLabelViewerGraphicView;
     mLabelViewerGraphicView->setDocument(&mDocument);
@@ -482,6 +494,40 @@ void QVDocumentLabel::labelViewerLoad()
     labelViewerAdjustGraphicViewFromFormat();
     mLabelViewerGraphicView->load(std::max<qint64>(1, mLabelViewerGraphicView->pageIndex()));
     mRepeatButton->setChecked(isRepeatOn());
+    updateNoFieldNotice();
+}
+
+void QVDocumentLabel::updateNoFieldNotice()
+{
+    const QVList &list = mDocument.listDocument().list();
+    const QVLabelPtr &design = list.currentLabel();
+    const QVLabelText::ColumnFields fields =
+        design ? QVLabelText::columnFieldsOf(*design, list) : QVLabelText::ColumnFields();
+    const bool blank = !fields.titles.isEmpty() && !fields.anyNamesAColumn;
+    if (blank) {
+        // Fields that met no column of their title here show as unknown
+        // columns: the stored design this one comes from still names them.
+        QStringList titles = fields.titles;
+        QVLabelPtr stored =
+            QVBuiltInLabels::sharedManager().labelWithNameInLabelID(design->labelName(), design->labelID());
+        if (!stored)
+            stored =
+                QVPreferredLabels::sharedManager().labelWithNameInLabelID(design->labelName(), design->labelID());
+        if (stored) {
+            const QStringList own = QVLabelText::columnFieldsOf(*stored, list).titles;
+            if (!own.isEmpty())
+                titles = own;
+        }
+        QStringList quoted;
+        for (const QString &title : titles)
+            quoted << labelText("Label_Viewer_Field_Quoted", "« %@ »").replace(QStringLiteral("%@"), title);
+        mNoFieldNotice->setText(
+            labelText("Label_Viewer_No_Field_Matches",
+                      "Aucun champ de ce décor ne correspond à une colonne de la liste : %@. Les étiquettes "
+                      "resteront vides tant qu’une colonne ne porte pas le titre d’un champ.")
+                .replace(QStringLiteral("%@"), quoted.join(QStringLiteral(", "))));
+    }
+    mNoFieldNotice->setVisible(blank);
 }
 
 void QVDocumentLabel::labelViewerUpdate()

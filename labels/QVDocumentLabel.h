@@ -140,6 +140,9 @@ public:
     QToolButton *pagePreviousButton() const;
     QToolButton *pageNextButton() const;
     QToolButton *repeatButton() const { return mRepeatButton; }
+    // Above the viewer's pages, shown while none of the design's fields
+    // names a column of the list: the labels would print blank.
+    QLabel *noFieldNotice() const { return mNoFieldNotice; }
     QToolButton *printButton() const;
     QToolButton *bringToFrontButton() const;
     QToolButton *sendToBackButton() const;
@@ -163,6 +166,7 @@ private:
     void currentLabelMayHaveChanged();
     void editorPreferencesDidChange();
     void bindUnboundFields();
+    void updateNoFieldNotice();
 
     QVDocument &mDocument;
     QVDesignController *mController = nullptr; // a child
@@ -178,6 +182,7 @@ private:
     QToolButton *mLabelOrientationButton = nullptr;
     QVDesignEditorBar *mBar = nullptr; // a child of the bar
     QToolButton *mRepeatButton = nullptr;
+    QLabel *mNoFieldNotice = nullptr;
     QVViewerPageControls *mPageControls = nullptr; // a child of the bar
     std::unique_ptr<QVGraphicViewInspector> mInspector;
     std::unique_ptr<QVDesignCommands<QVLabel>> mDesigns;

@@ -3,6 +3,7 @@
 #include "platform/QVBundle.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QVBuiltInModels &QVBuiltInModels::sharedManager()
 {
@@ -12,8 +13,10 @@ QVBuiltInModels &QVBuiltInModels::sharedManager()
 
 std::optional<QString> QVBuiltInModels::load()
 {
-    if (!mModels.isEmpty())
+    const QString folder = folderPath().value_or(QString());
+    if (!mModels.isEmpty() && folder == mScannedPath)
         return std::nullopt;
+    mScannedPath = folder;
     return loadModels();
 }
 
@@ -22,5 +25,11 @@ std::optional<QString> QVBuiltInModels::folderPath(QVError *error) const
     Q_UNUSED(error);
     if (!mFolderPath.isEmpty())
         return mFolderPath;
-    return QDir(QVBundle::mainBundle().resourcePath()).filePath(QStringLiteral("Modeles"));
+    const QVBundle &bundle = QVBundle::mainBundle();
+    const QDir resources(bundle.resourcePath());
+    const QString folder = QStringLiteral("Modeles");
+    const QString ofLanguage = resources.filePath(bundle.languageFolder() + u'/' + folder);
+    if (QFileInfo(ofLanguage).isDir())
+        return ofLanguage;
+    return resources.filePath(folder);
 }

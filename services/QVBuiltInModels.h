@@ -1,5 +1,7 @@
 #pragma once
-// The built-in templates, in the bundle's "Modeles" folder.
+// The built-in templates: the "Modeles" folder of the running language in
+// the bundle, or the French ones at the bundle's top ("Modeles") for a
+// language that has none of its own.
 
 #include "services/QVModelRegistry.h"
 
@@ -7,7 +9,8 @@ class QVBuiltInModels : public QVModelRegistry
 {
 public:
     static QVBuiltInModels &sharedManager();
-    // Scans once per run, while it holds no template.
+    // Scans once per run, while it holds no template (again when the
+    // running language's folder is another one).
     std::optional<QString> load();
     std::optional<QString> folderPath(QVError *error = nullptr) const override;
     // Tests point the registry elsewhere; empty gives the bundle's folder.
@@ -16,4 +19,5 @@ public:
 private:
     QVBuiltInModels() : QVModelRegistry(QVModel::kBuiltIn) {}
     QString mFolderPath;
+    QString mScannedPath;
 };

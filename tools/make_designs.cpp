@@ -1,7 +1,15 @@
-// Makes the built-in label and record-sheet designs of the bundle:
-//   make_designs resources/QVLabel.plist resources/QVSheet.plist
-// The resources are committed, so the program never needs this tool. Every
-// sheet holds a list block: the sheet viewer lays the list out in it.
+// Makes the built-in label and record-sheet designs of the bundle, in its
+// four languages:
+//   make_designs resources
+// writes resources/QVLabel.plist and QVSheet.plist (French) and the same in
+// resources/<Language>/. The resources are committed, so the program never
+// needs this tool. Every sheet holds a list block: the sheet viewer lays the
+// list out in it.
+//
+// The designs keep their French names and identifiers in every language
+// (the QVLabel and QVSheet string tables translate the names); their texts
+// and the titles of their fields are the language's, the fields those of
+// the columns of the language's address book template.
 #include "graphics/QVLabelCircle.h"
 #include "graphics/QVLabelLine.h"
 #include "graphics/QVLabelList.h"
@@ -17,6 +25,7 @@
 #include "model/QVSheet.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 
@@ -42,13 +51,24 @@ std::shared_ptr<QVLabelText> text(const QString &contents, const QRectF &bounds,
 
 // A text of fields and plain pieces: "[Nom]" is the field of the column of
 // that title, which the list's columns answer when the design is used.
-std::shared_ptr<QVLabelText> fields(const QString &pattern, const QRectF &bounds, quint32 verticalAlign = 2)
+std::shared_ptr<QVLabelText> fields(const QString &pattern, const QRectF &bounds, quint32 verticalAlign = 2,
+                                    qreal pointSize = 0)
 {
     auto graphic = placed(std::make_shared<QVLabelText>(), bounds);
     graphic->setVerticalAlign(verticalAlign);
-    graphic->setContents(QVLabelText::contentsWithFields(pattern, QVLabelTextLayout::defaultFont()));
+    QFont font = QVLabelTextLayout::defaultFont();
+    if (pointSize > 0)
+        font.setPointSizeF(pointSize);
+    graphic->setContents(QVLabelText::contentsWithFields(pattern, font));
     return graphic;
 }
+
+// The lines of an address take up to 38 characters each, and any of them may
+// wrap. The text is set small enough, and its box high enough, that every
+// line still shows when each one takes two lines: a box fitted to three
+// short lines would cut the town off as soon as the street wraps.
+constexpr qreal kAddressPointSize = 9;
+constexpr qreal kBandHeight = 18;
 
 // Millimetres in points.
 constexpr qreal mm(qreal millimetres)
@@ -85,12 +105,30 @@ QVariantMap labelFormat(qreal labelWidth, qreal labelHeight, int across, int dow
     };
 }
 
-QVariantMap sheetFormat(bool landscape)
+// The paper: A4, whatever the orientation, which turns it.
+QVariantMap sheetFormat()
 {
     return {
-        {QString(QVFormats::kPageSizeHKey), landscape ? kA4Height : kA4Width},
-        {QString(QVFormats::kPageSizeVKey), landscape ? kA4Width : kA4Height},
+        {QString(QVFormats::kPageSizeHKey), kA4Width},
+        {QString(QVFormats::kPageSizeVKey), kA4Height},
     };
+}
+
+// The print settings make a sheet's page: A4 turned or not, whatever the
+// settings of the machine that runs this tool.
+void printOn(QVSheet &sheet, bool landscape)
+{
+    QVPrintInfo info;
+    info.setPaperName(QStringLiteral("A4"));
+    info.setPaperSize(QVPrintInfo::a4Size());
+    info.setOrientation(landscape ? QVPrintInfo::Landscape : QVPrintInfo::Portrait);
+    info.setScalingFactor(1);
+    info.setMargins(0, 0, 0, 0);
+    info.setHorizontalPagination(QVPrintInfo::FitPagination);
+    info.setHorizontallyCentered(false);
+    info.setVerticallyCentered(false);
+    sheet.setDesignOrientation(landscape ? 1 : 0);
+    sheet.setDesignPrintInfo(&info);
 }
 
 template <typename Design>
@@ -105,28 +143,60 @@ std::shared_ptr<Design> design(const QString &name, const QString &identifier, c
     return made;
 }
 
-std::vector<QVLabelPtr> labels()
+// The texts of the designs, in French, English, German and Spanish.
+struct Texts
+{
+    QString address; // the fields of an address, one line each
+    QString sender;
+    QString badge;
+    QString listTitle;
+};
+
+Texts textsOf(const QString &language)
+{
+    if (language == QLatin1String("English"))
+        return {QStringLiteral("[First name] [Last name]\n[Address]\n[Town] [Postcode]"),
+                QStringLiteral("Sender"), QStringLiteral("[Last name]\n[Role]"),
+                QStringLiteral("Title of the list")};
+    if (language == QLatin1String("German"))
+        return {QStringLiteral("[Vorname] [Nachname]\n[Straße]\n[PLZ] [Ort]"), QStringLiteral("Absender"),
+                QStringLiteral("[Nachname]\n[Funktion]"), QStringLiteral("Titel der Liste")};
+    if (language == QLatin1String("Spanish"))
+        return {QStringLiteral("[Nombre] [Apellidos]\n[Dirección]\n[Código postal] [Ciudad]"),
+                QStringLiteral("Remitente"), QStringLiteral("[Apellidos]\n[Cargo]"),
+                QStringLiteral("Título de la lista")};
+    return {QStringLiteral("[Nom] [Prénom]\n[Adresse]\n[Code postal] [Ville]"), QStringLiteral("Expéditeur"),
+            QStringLiteral("[Nom]\n[Fonction]"), QStringLiteral("Titre de la liste")};
+}
+
+std::vector<QVLabelPtr> labels(const Texts &texts)
 {
     std::vector<QVLabelPtr> made;
     // The sheets of labels of the bundle's formats: 70 × 37 mm, three
     // across and eight down.
     const qreal width = mm(70), height = mm(37);
     const QVariantMap address = labelFormat(width, height, 3, 8, 0, mm(0.5), 0, 0, QVFormats::kFormRectangle);
-    const QString fieldsOfAnAddress = QStringLiteral("[Nom] [Prénom]\n[Adresse]\n[Code postal] [Ville]");
+    const QString &fieldsOfAnAddress = texts.address;
     made.push_back(design<QVLabel>(QStringLiteral("Adresse"),
                                    QStringLiteral("B1C0A5E2-0001-4C51-9A10-6164726573FF"), address,
-                                   {fitted(fields(fieldsOfAnAddress, QRectF(8, 0, 186, 0)), 2, height - 4)}));
+                                   {fields(fieldsOfAnAddress, QRectF(8, 2, 186, height - 4),
+                                           QVLabelGraphic::kAlignCentre, kAddressPointSize)}));
 
-    auto band = placed(std::make_shared<QVLabelRectangle>(), QRectF(0, 0, width, 26));
+    auto band = placed(std::make_shared<QVLabelRectangle>(), QRectF(0, 0, width, kBandHeight));
     band->setFill(QVLabelGraphic::kFillColor);
     band->setFillColor(QColor(52, 101, 164));
     band->setStroke(QVLabelGraphic::kStrokeNone);
     band->setShadow(0);
-    auto bandTitle = text(QStringLiteral("Expéditeur"), QRectF(10, 3, 178, 20));
-    made.push_back(design<QVLabel>(
-        QStringLiteral("Adresse avec bandeau"), QStringLiteral("B1C0A5E2-0002-4C51-9A10-62616E6465FF"),
-        address,
-        {bandTitle, band, fitted(fields(fieldsOfAnAddress, QRectF(8, 0, 186, 0)), 27, height - 28)}));
+    // The band's title, white on it.
+    auto bandTitle =
+        fields(texts.sender, QRectF(10, 1, 178, kBandHeight - 2), QVLabelGraphic::kAlignCentre, 9);
+    bandTitle->setContents(QVLabelText::contentsWithColor(bandTitle->contents(), Qt::white));
+    made.push_back(
+        design<QVLabel>(QStringLiteral("Adresse avec bandeau"),
+                        QStringLiteral("B1C0A5E2-0002-4C51-9A10-62616E6465FF"), address,
+                        {bandTitle, band,
+                         fields(fieldsOfAnAddress, QRectF(8, kBandHeight + 1, 186, height - kBandHeight - 3),
+                                QVLabelGraphic::kAlignCentre, kAddressPointSize)}));
 
     // 63.5 × 38.1 mm with rounded corners, three across and seven down.
     auto frame = placed(std::make_shared<QVLabelRectangleRounded>(), QRectF(4, 4, 172, 100));
@@ -138,7 +208,7 @@ std::vector<QVLabelPtr> labels()
     made.push_back(design<QVLabel>(
         QStringLiteral("Badge"), QStringLiteral("B1C0A5E2-0003-4C51-9A10-6261646765FF"),
         labelFormat(mm(63.5), mm(38.1), 3, 7, mm(7.21), mm(15.15), mm(2.54), 0, QVFormats::kFormRounded4),
-        {fitted(fields(QStringLiteral("[Nom]\n[Fonction]"), QRectF(52, 0, 116, 0)), 8, 92), dot, frame}));
+        {fitted(fields(texts.badge, QRectF(52, 0, 116, 0)), 8, 92), dot, frame}));
     return made;
 }
 
@@ -152,15 +222,14 @@ std::shared_ptr<QVLabelList> listBlock(const QRectF &bounds, quint32 parameters,
     return block;
 }
 
-std::vector<QVSheetPtr> sheets()
+std::vector<QVSheetPtr> sheets(const Texts &texts)
 {
     std::vector<QVSheetPtr> made;
     const qreal margin = 36;
-    made.push_back(
-        design<QVSheet>(QStringLiteral("Liste simple"),
-                        QStringLiteral("5E7A11C0-0001-4D3B-8E20-6C6973746501"), sheetFormat(false),
-                        {listBlock(QRectF(margin, margin, kA4Width - 2 * margin, kA4Height - 2 * margin),
-                                   QVLabelListLayout::kDefaultListParameters, QVLabelGraphic::kStrokeNone)}));
+    made.push_back(design<QVSheet>(
+        QStringLiteral("Liste simple"), QStringLiteral("5E7A11C0-0001-4D3B-8E20-6C6973746501"), sheetFormat(),
+        {listBlock(QRectF(margin, margin, kA4Width - 2 * margin, kA4Height - 2 * margin),
+                   QVLabelListLayout::kDefaultListParameters, QVLabelGraphic::kStrokeNone)}));
 
     auto rule = placed(std::make_shared<QVLabelLine>(), QRectF(margin, 74, kA4Width - 2 * margin, 0));
     rule->setStrokeColor(QColor(52, 101, 164));
@@ -168,18 +237,19 @@ std::vector<QVSheetPtr> sheets()
     rule->setShadow(0);
     made.push_back(design<QVSheet>(
         QStringLiteral("Liste avec titre"), QStringLiteral("5E7A11C0-0002-4D3B-8E20-6C6973746502"),
-        sheetFormat(false),
-        {text(QStringLiteral("Titre de la liste"), QRectF(margin, margin, kA4Width - 2 * margin, 34)), rule,
+        sheetFormat(),
+        {text(texts.listTitle, QRectF(margin, margin, kA4Width - 2 * margin, 34)), rule,
          listBlock(QRectF(margin, 86, kA4Width - 2 * margin, kA4Height - 86 - margin),
                    QVLabelListLayout::kDefaultListParameters, QVLabelGraphic::kStrokeSolid)}));
 
     made.push_back(
         design<QVSheet>(QStringLiteral("Liste à l'italienne ajustée"),
-                        QStringLiteral("5E7A11C0-0003-4D3B-8E20-6C6973746503"), sheetFormat(true),
+                        QStringLiteral("5E7A11C0-0003-4D3B-8E20-6C6973746503"), sheetFormat(),
                         {listBlock(QRectF(margin, margin, kA4Height - 2 * margin, kA4Width - 2 * margin),
                                    QVLabelListLayout::kDefaultListParameters | QVLabelListLayout::kSizeToFit,
                                    QVLabelGraphic::kStrokeNone)}));
-    made.back()->setDesignOrientation(1);
+    for (const QVSheetPtr &sheet : made)
+        printOn(*sheet, sheet == made.back());
     return made;
 }
 
@@ -191,21 +261,28 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: make_designs LABELS.plist SHEETS.plist\n");
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: make_designs RESOURCES\n");
         return 2;
     }
+    const QDir resources(arguments.at(1));
     auto &labelStore = QVBuiltInLabels::sharedManager();
-    labelStore.setFilePath(arguments.at(1));
-    labelStore.setDesigns(labels());
     auto &sheetStore = QVBuiltInSheets::sharedManager();
-    sheetStore.setFilePath(arguments.at(2));
-    sheetStore.setDesigns(sheets());
-    if (!labelStore.save() || !sheetStore.save()) {
-        std::fprintf(stderr, "make_designs: cannot write the designs\n");
-        return 1;
+    for (const char *each : {"French", "English", "German", "Spanish"}) {
+        const QString language = QString::fromLatin1(each);
+        const QString folder =
+            language == QLatin1String("French") ? resources.path() : resources.filePath(language);
+        const Texts texts = textsOf(language);
+        labelStore.setFilePath(QDir(folder).filePath(QStringLiteral("QVLabel.plist")));
+        labelStore.setDesigns(labels(texts));
+        sheetStore.setFilePath(QDir(folder).filePath(QStringLiteral("QVSheet.plist")));
+        sheetStore.setDesigns(sheets(texts));
+        if (!labelStore.save() || !sheetStore.save()) {
+            std::fprintf(stderr, "make_designs: cannot write the designs of %s\n", each);
+            return 1;
+        }
+        std::printf("%s: %d labels and %d sheets written\n", each, int(labelStore.designs().size()),
+                    int(sheetStore.designs().size()));
     }
-    std::printf("%d labels and %d sheets written\n", int(labelStore.designs().size()),
-                int(sheetStore.designs().size()));
     return 0;
 }

@@ -187,6 +187,12 @@ struct LabelWindow
     std::unique_ptr<DocumentTest::OpenedWindow> opened;
 
     explicit LabelWindow(quint32 rows = 12, const QVariantMap &format = pageFormat(), quint32 orientation = 0)
+        : LabelWindow(GridTest::makeDocument({.rows = rows}), format, orientation)
+    {
+    }
+    // Over a list of the test's own.
+    explicit LabelWindow(std::unique_ptr<QVListDocument> made, const QVariantMap &format = pageFormat(),
+                         quint32 orientation = 0)
     {
         QVDocumentLabel::installPages();
         auto label = std::make_shared<QVLabel>();
@@ -194,7 +200,7 @@ struct LabelWindow
         label->setLabelFormat(format);
         label->setLabelOrientation(orientation);
         label->setLabelGraphics(QVDesign::Graphics());
-        opened = std::make_unique<DocumentTest::OpenedWindow>(rows);
+        opened = std::make_unique<DocumentTest::OpenedWindow>(std::move(made));
         list().setCurrentLabel(label);
         list().setCurrentLabelDirty(false);
     }

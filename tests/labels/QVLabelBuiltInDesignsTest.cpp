@@ -1,20 +1,34 @@
 // The built-in label designs on the real window: chosen from the List
 // menu, their fields take the list's columns of their titles and print the
-// rows' values; the label editor's format pop-up names the design's own
-// sheet of labels and follows the store of formats.
+// rows' values; the address designs print every line of long addresses;
+// the viewer says when no field names a column; the label editor's format
+// pop-up names the design's own sheet of labels and follows the store of
+// formats; the designs show their names in the running language.
+#include "../window/MemberList.h"
 #include "LabelWindowFixture.h"
 
+#include "controls/QVSourceListView.h"
 #include "document/QVComponentMenus.h"
 #include "model/QVBuiltInLabels.h"
+#include "model/QVBuiltInSheets.h"
+#include "model/QVStyle.h"
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
 #include "services/QVPreferencePaneFormats.h"
 #include "services/QVPreferencesController.h"
+#include "sheets/QVDocumentSheet.h"
+#include "sheets/QVGraphicViewInspector.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
+#include "window/QVDocumentSourceLists.h"
+#include "window/QVLabels_OutlineView.h"
+#include "window/QVSheets_OutlineView.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 using namespace LabelTest;
@@ -280,4 +294,308 @@ TEST(QVLabelBuiltInDesigns, TheLabelSubmenusNewSaveAndDeleteAct)
     w.settle();
     EXPECT_EQ(w.doc().qvDisplayType(), QVDisplayType::LabelEditor);
     EXPECT_NE(w.list().currentLabel()->labelName(), QStringLiteral("Adresse"));
+}
+
+namespace {
+
+// A page of a PDF file as pixels (poppler's pdftoppm), `dpi` pixels an inch.
+QImage pdfPageImage(const QString &path, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                   QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), path, prefix});
+    process.waitForFinished(60000);
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+struct PrintedLabels
+{
+    QList<QImage> pages;
+    QList<QList<QRectF>> frames; // each page's labels, in points
+};
+
+// The member list's labels of the built-in design of that name, printed
+// through the window's viewer; `blank` empties one column's cells first.
+PrintedLabels printMembers(quint32 rows, const QString &design, int blank, int dpi)
+{
+    PrintedLabels printed;
+    std::unique_ptr<QVListDocument> members = MemberTest::makeMemberList(rows);
+    if (blank >= 0) {
+        QVList &list = members->editableList();
+        const QVColumnPtr column =
+            list.columnWithIdentifier(columnNamed(list, MemberTest::memberColumnTitles()[qsizetype(blank)]));
+        auto empty = std::make_unique<QVStringArray>();
+        for (quint32 r = 0; r < rows; ++r)
+            empty->appendString(QString());
+        column->changeContenu(std::move(empty));
+    }
+    LabelWindow w(std::move(members));
+    EXPECT_TRUE(chooseBuiltInLabel(w.doc(), design)) << design.toStdString();
+    w.settle();
+    w.showViewer();
+    QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("QUIREL_KEEP_PDF"))
+        dir.setAutoRemove(false);
+    const QString path = dir.filePath(QStringLiteral("membres.pdf"));
+    EXPECT_TRUE(printLabelsToPdf(w.viewer(), path));
+    const int count = pdfPages(path);
+    for (int page = 1; page <= count; ++page) {
+        printed.pages << pdfPageImage(path, page, dpi);
+        QList<QRectF> frames;
+        for (const QVLabelViewerGraphicLabelView &cell : w.viewer().cellsForPage(page))
+            if (!cell.isEmpty())
+                frames << cell.frame;
+        printed.frames << frames;
+    }
+    return printed;
+}
+
+// The pixels of a frame (in points) that differ between two pages.
+int differingPixels(const QImage &a, const QImage &b, const QRectF &frame, int dpi)
+{
+    const qreal scale = dpi / 72.0;
+    const QRect area =
+        QRectF(frame.x() * scale, frame.y() * scale, frame.width() * scale, frame.height() * scale)
+            .toAlignedRect()
+            .intersected(a.rect());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                    std::abs(p.blue() - q.blue()) >
+                90)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+// Long streets wrap: the name above and the town below still print on every
+// label, read as pixels (the clipped text of a PDF is still found by
+// pdftotext). A line shows when emptying its column changes the label.
+TEST(QVLabelBuiltInDesigns, EveryLineOfAnAddressPrintsWhenTheStreetWraps)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    QVBuiltInLabels::sharedManager().load();
+    constexpr int kDpi = 100;
+    constexpr quint32 kRows = 48; // two sheets of 24 labels
+    for (const QString &design : {QStringLiteral("Adresse"), QStringLiteral("Adresse avec bandeau")}) {
+        SCOPED_TRACE(design.toStdString());
+        const PrintedLabels all = printMembers(kRows, design, -1, kDpi);
+        ASSERT_EQ(all.pages.size(), 2);
+        // The first line (the name) and the last one (postcode and town).
+        for (const int blank : {0, 4}) {
+            SCOPED_TRACE(MemberTest::memberColumnTitles()[blank].toStdString());
+            const PrintedLabels without = printMembers(kRows, design, blank, kDpi);
+            ASSERT_EQ(without.pages.size(), all.pages.size());
+            int shown = 0;
+            for (qsizetype page = 0; page < all.pages.size(); ++page) {
+                ASSERT_EQ(all.frames[page].size(), 24);
+                for (qsizetype k = 0; k < all.frames[page].size(); ++k) {
+                    const int differing =
+                        differingPixels(all.pages[page], without.pages[page], all.frames[page][k], kDpi);
+                    EXPECT_GT(differing, 20) << "page " << page + 1 << ", label " << k + 1;
+                    shown += differing > 20;
+                }
+            }
+            EXPECT_EQ(shown, int(kRows));
+        }
+    }
+}
+
+// A design none of whose fields names a column prints blank labels: the
+// viewer says so and names the fields; it says nothing once one matches.
+TEST(QVLabelBuiltInDesigns, TheViewerSaysWhenNoFieldOfTheDesignNamesAColumn)
+{
+    QVBuiltInLabels::sharedManager().load();
+    {
+        // A record collection: no column bears a title of the address.
+        auto records = GridTest::makeDocument({.rows = 20});
+        QVList &list = records->editableList();
+        for (const auto &[from, to] : {std::pair{"Nom", "Titre"}, std::pair{"Ville", "Artiste"}})
+            list.columnWithIdentifier(columnNamed(list, QString::fromUtf8(from)))
+                ->setTitre(QString::fromUtf8(to));
+        LabelWindow w(std::move(records));
+        ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse")));
+        w.settle();
+        w.showViewer();
+        QLabel *notice = w.side().noFieldNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        for (const char *field : {"Nom", "Prénom", "Adresse", "Code postal", "Ville"})
+            EXPECT_TRUE(notice->text().contains(QString::fromUtf8(field))) << notice->text().toStdString();
+        EXPECT_TRUE(
+            notice->text().startsWith(DocumentTest::localized("Label_Viewer_No_Field_Matches").left(20)))
+            << notice->text().toStdString();
+    }
+    // The grid's list has "Nom" and "Ville": those fields print.
+    LabelWindow w(10);
+    ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse")));
+    w.settle();
+    w.showViewer();
+    EXPECT_FALSE(w.side().noFieldNotice()->isVisible());
+}
+
+namespace {
+
+// Every text the window shows in its menus (the menu bar's, the tables'
+// context menus, the source pane's pop-ups), its pop-up buttons and its
+// source pane's lists of labels and sheets.
+QStringList shownTexts(QVDocument &document)
+{
+    QStringList texts;
+    std::function<void(QMenu &)> walk = [&](QMenu &menu) {
+        emit menu.aboutToShow();
+        for (QAction *item : menu.actions()) {
+            texts << item->text();
+            if (item->menu() && item->menu() != &menu)
+                walk(*item->menu());
+        }
+        emit menu.aboutToHide();
+    };
+    for (QMenu *menu : document.mainWindow().findChildren<QMenu *>())
+        walk(*menu);
+    for (QComboBox *popUp : document.mainWindow().findChildren<QComboBox *>())
+        for (int i = 0; i < popUp->count(); ++i)
+            texts << popUp->itemText(i);
+    std::function<void(const std::vector<QVSourceListItemPtr> &)> rows =
+        [&](const std::vector<QVSourceListItemPtr> &items) {
+            for (const QVSourceListItemPtr &item : items) {
+                texts << item->title();
+                rows(item->children());
+            }
+        };
+    QVDocumentSourceLists &lists = document.sourceLists();
+    for (QVSourceListView *list : {static_cast<QVSourceListView *>(lists.labelsList()),
+                                   static_cast<QVSourceListView *>(lists.sheetsList())}) {
+        if (!list)
+            continue;
+        rows(list->dataSource());
+    }
+    return texts;
+}
+
+} // namespace
+
+// In English, German and Spanish the built-in designs show their names in
+// that language wherever they are listed: the List menu's submenus, the
+// tables' context menus, the source pane's pop-ups and lists, the
+// inspector's pop-up of designs; a changed one too ("… (Customised)").
+TEST(QVLabelBuiltInDesigns, EveryPlaceNamesTheBuiltInDesignsInTheRunningLanguage)
+{
+    const QStringList french{QStringLiteral("Adresse"),
+                             QStringLiteral("Adresse avec bandeau"),
+                             QStringLiteral("Badge"),
+                             QStringLiteral("Liste simple"),
+                             QStringLiteral("Liste avec titre"),
+                             QString::fromUtf8("Liste à l'italienne ajustée"),
+                             QStringLiteral("Adresse Avec Bandeau"),
+                             QStringLiteral("Liste Simple"),
+                             QStringLiteral("Liste Avec Titre"),
+                             QStringLiteral("Liste A L'italienne Ajustee")};
+    const struct
+    {
+        const char *language;
+        QStringList names;
+    } cases[] = {
+        {"English",
+         {u"Address"_qs, u"Address with banner"_qs, u"Name badge"_qs, u"Simple list"_qs,
+          u"List with title"_qs, u"Fitted landscape list"_qs}},
+        {"German",
+         {u"Anschrift"_qs, u"Anschrift mit Banner"_qs, u"Namensschild"_qs, u"Einfache Liste"_qs,
+          u"Liste mit Titel"_qs, u"Angepasste Liste im Querformat"_qs}},
+        {"Spanish",
+         {u"Dirección"_qs, u"Dirección con banda"_qs, u"Credencial"_qs, u"Lista sencilla"_qs,
+          u"Lista con título"_qs, u"Lista apaisada ajustada"_qs}},
+    };
+    QVBuiltInLabels::sharedManager().load();
+    QVBuiltInSheets::sharedManager().load();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.language));
+        {
+            QVDocumentSheet::installPages();
+            LabelWindow w(10);
+            // The built-in address label is current, and changed; the first
+            // built-in sheet is current.
+            w.list().setCurrentLabel(
+                QVBuiltInLabels::sharedManager().labelWithName(QStringLiteral("Adresse")));
+            w.list().setCurrentSheet(
+                QVBuiltInSheets::sharedManager().sheetWithName(QStringLiteral("Liste simple")));
+            w.list().setCurrentSheetDirty(false);
+            w.showEditor();
+            w.list().setCurrentLabelDirty(true);
+            ASSERT_TRUE(w.side().inspector());
+            w.side().inspector()->updateFormatMenu();
+            w.doc().sourceLists().labelsList()->update(true);
+            w.doc().sourceLists().sheetsList()->update(true);
+            const QStringList texts = shownTexts(w.doc());
+            for (const QString &name : c.names)
+                EXPECT_TRUE(texts.contains(name)) << name.toStdString();
+            for (const QString &text : texts)
+                for (const QString &name : french)
+                    EXPECT_FALSE(text == name || text.contains(u'(' + name + u')') ||
+                                 text.startsWith(name + QStringLiteral(" (")))
+                        << text.toStdString();
+            // The inspector's pop-up names the changed current design.
+            QComboBox *designs = w.side().inspector()->formatPopUpButton();
+            ASSERT_TRUE(designs);
+            EXPECT_TRUE(designs->currentText().startsWith(c.names.first() + QStringLiteral(" (")))
+                << designs->currentText().toStdString();
+        }
+        QVDocument::setDisplayPageFactory(5, {});
+        QVDocument::setDisplayPageFactory(6, {});
+        QVDocument::setDesignFamilyFactory(5, {});
+    }
+    QVBundle::mainBundle().setLanguageFolder(QString());
+}
+
+// The QVLabel and QVSheet tables of each language name exactly the designs
+// the bundle ships, each once, by a name of that language (the French table
+// by the designs' own names).
+TEST(QVLabelBuiltInDesigns, TheNameTablesNameTheShippedDesignsInEveryLanguage)
+{
+    QVBuiltInLabels::sharedManager().load();
+    QVBuiltInSheets::sharedManager().load();
+    QStringList labels, sheets;
+    for (const QVLabelPtr &label : QVBuiltInLabels::sharedManager().labels())
+        labels << label->labelName();
+    for (const QVSheetPtr &sheet : QVBuiltInSheets::sharedManager().sheets())
+        sheets << sheet->sheetName();
+    ASSERT_EQ(labels.size(), 3);
+    ASSERT_EQ(sheets.size(), 3);
+    for (const char *language : {"French", "English", "German", "Spanish"}) {
+        SCOPED_TRACE(language);
+        for (const auto &[table, names] :
+             {std::pair{QStringLiteral("QVLabel"), labels}, std::pair{QStringLiteral("QVSheet"), sheets}}) {
+            const QHash<QString, QString> entries =
+                QVBundle::mainBundle().tableInLanguage(table, QString::fromLatin1(language));
+            QStringList keys;
+            for (const QString &name : names)
+                keys << QVStyle::nameKeyForName(name);
+            QStringList tableKeys = entries.keys();
+            tableKeys.sort();
+            keys.sort();
+            EXPECT_EQ(tableKeys, keys) << table.toStdString();
+            QSet<QString> shown;
+            for (const QString &name : names) {
+                const QString translated = entries.value(QVStyle::nameKeyForName(name));
+                EXPECT_FALSE(translated.isEmpty()) << name.toStdString();
+                shown.insert(translated);
+                if (QLatin1String(language) == QLatin1String("French")) {
+                    EXPECT_EQ(translated, name);
+                } else {
+                    EXPECT_FALSE(names.contains(translated)) << translated.toStdString();
+                }
+            }
+            EXPECT_EQ(shown.size(), names.size());
+        }
+    }
 }

@@ -501,15 +501,15 @@ TEST(DesignNames, BuiltInNamesShowInTheRunningLanguage)
 {
     // The built-in resources hold translations of their designs' names;
     // a name the table lacks shows in its folded form.
-    const auto label = design<QVLabel>(QString::fromUtf8("Étiquette d'adresse"));
+    const auto label = design<QVLabel>(QStringLiteral("Adresse avec bandeau"));
     const auto unknown = design<QVLabel>(QString::fromUtf8("mes étiquettes"));
     {
         Language french(QStringLiteral("French"));
-        EXPECT_EQ(label->localizedLabelName(), QString::fromUtf8("Étiquette d'adresse"));
+        EXPECT_EQ(label->localizedLabelName(), QStringLiteral("Adresse avec bandeau"));
         EXPECT_EQ(unknown->localizedLabelName(), QStringLiteral("Mes Etiquettes"));
     }
     Language english(QStringLiteral("English"));
-    EXPECT_EQ(label->localizedLabelName(), QStringLiteral("Address label"));
+    EXPECT_EQ(label->localizedLabelName(), QStringLiteral("Address with banner"));
     EXPECT_EQ(design<QVSheet>(QStringLiteral("Liste simple"))->localizedSheetName(),
               QStringLiteral("Simple list"));
 }

@@ -7,7 +7,9 @@
 #include "../window/DocumentFixture.h"
 
 #include "controls/QVTextViewHTML.h"
+#include "tools/QVTemplatesSource.h"
 
+#include "graphics/QVLabelText.h"
 #include "graphics/QVLabelTextLayout.h"
 #include "model/QVListArchive.h"
 #include "model/QVSearchColumnPattern.h"
@@ -38,6 +40,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -710,6 +713,110 @@ TEST_F(TemplatesTest, GalleryOfTheTemplateSheets)
     save->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(save));
     EXPECT_TRUE(save->grab().save(folder + QStringLiteral("/template-save.png")));
+}
+
+// The chooser of a German, English or Spanish run offers the built-in
+// templates of that language (the French ones in a French run), with their
+// comments, and a document made from the address book has its columns in
+// that language: the built-in address label's fields are among them.
+TEST_F(TemplatesTest, TheChooserOffersTheBuiltInTemplatesOfTheRunningLanguage)
+{
+    for (const char *each : QVTemplatesSource::kLanguages) {
+        const QString language = QString::fromLatin1(each);
+        SCOPED_TRACE(each);
+        QVBundle::mainBundle().setLanguageFolder(language);
+        QVBuiltInModels::sharedManager().setFolderPath(QString());
+        QVBuiltInLabels::sharedManager().load();
+        QStringList expected;
+        for (const QVTemplatesSource::Kind kind : QVTemplatesSource::kKinds)
+            expected << QVTemplatesSource::templateOf(kind, language).name;
+        const QVTemplatesSource::Template book =
+            QVTemplatesSource::templateOf(QVTemplatesSource::Kind::AddressBook, language);
+        QVScriptedSheetPresenter presenter;
+        std::unique_ptr<QVDocument> made = newDocument(presenter);
+        QStringList offered;
+        QString comment;
+        presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), [&](QDialog &dialog) {
+            auto &chooser = static_cast<QVModelSelectionWindow &>(dialog);
+            chooser.familyOutlineView()->selectItem(
+                chooser.familyOutlineView()->itemWithType(QVModelFamilyOutlineView::BuiltInRoot));
+            QStandardItemModel &rows = chooser.modelOutlineView()->outlineModel();
+            for (int r = 0; r < rows.rowCount(); ++r)
+                offered << rows.item(r)->text();
+            chooser.modelOutlineView()->selectItem(chooser.modelOutlineView()->itemWithName(book.name));
+            comment = chooser.commentTextView()->toPlainText();
+            chooser.select();
+            return int(QDialog::Accepted);
+        });
+        QVDocumentModel::qvNewDocumentFromModel(*made);
+        presenter.deliverAnswers();
+        offered.sort();
+        expected.sort();
+        EXPECT_EQ(offered, expected);
+        EXPECT_EQ(comment, book.comment);
+        const QVList &chosen = made->listDocument().list();
+        QStringList titles, wanted;
+        for (quint32 c = 0; c < chosen.numberOfVisibleColumns(); ++c)
+            titles << chosen.titleOfColumnAtIndex(c);
+        for (const QVTemplatesSource::Column &column : book.columns)
+            wanted << column.title;
+        EXPECT_EQ(titles, wanted);
+        // The address label's fields name the address book's columns.
+        ASSERT_TRUE(chosen.currentLabel());
+        const QVLabelText::ColumnFields fields = QVLabelText::columnFieldsOf(*chosen.currentLabel(), chosen);
+        for (const QString &field : fields.titles)
+            EXPECT_TRUE(wanted.contains(field)) << field.toStdString();
+        EXPECT_EQ(fields.titles.size(), 5);
+    }
+    QVBuiltInLabels::sharedManager().load();
+}
+
+// The bundle's templates are what the generator makes of its source.
+TEST(TemplateRegistries, TheBundleTemplatesAreWhatTheGeneratorMakes)
+{
+    QVBuiltInModels &registry = QVBuiltInModels::sharedManager();
+    registry.setFolderPath(QString());
+    for (const char *each : QVTemplatesSource::kLanguages) {
+        const QString language = QString::fromLatin1(each);
+        SCOPED_TRACE(each);
+        QVBundle::mainBundle().setLanguageFolder(language);
+        ASSERT_FALSE(registry.load());
+        EXPECT_EQ(registry.models().size(), 3);
+        for (const QVTemplatesSource::Kind kind : QVTemplatesSource::kKinds) {
+            const QVTemplatesSource::Template source = QVTemplatesSource::templateOf(kind, language);
+            QVModelPtr found;
+            for (const QVModelPtr &model : registry.models())
+                if (model->modelName() == source.name + QStringLiteral(".quirelmodel"))
+                    found = model;
+            ASSERT_TRUE(found) << source.name.toStdString();
+            const std::shared_ptr<QVList> bundled = found->loadDataOriginal();
+            ASSERT_TRUE(bundled);
+            const std::shared_ptr<QVList> made = QVTemplatesSource::makeTemplate(kind, language);
+            ASSERT_EQ(bundled->numberOfVisibleColumns(), made->numberOfVisibleColumns());
+            for (quint32 c = 0; c < made->numberOfVisibleColumns(); ++c) {
+                EXPECT_EQ(bundled->titleOfColumnAtIndex(c), made->titleOfColumnAtIndex(c));
+                EXPECT_EQ(bundled->typeOfColumnAtIndex(c), made->typeOfColumnAtIndex(c));
+            }
+            EXPECT_EQ(bundled->numberOfRecordedRows(), 0u);
+            ASSERT_TRUE(bundled->modelComment());
+            EXPECT_EQ(bundled->modelComment()->string, source.comment);
+            EXPECT_EQ(bundled->currentPattern()->patternName(), made->currentPattern()->patternName());
+            ASSERT_TRUE(bundled->currentLabel());
+            EXPECT_EQ(bundled->currentLabel()->labelName(), QStringLiteral("Adresse"));
+            EXPECT_EQ(QVLabelText::columnFieldsOf(*bundled->currentLabel(), *bundled).titles,
+                      QVLabelText::columnFieldsOf(*made->currentLabel(), *made).titles);
+            ASSERT_TRUE(bundled->currentSheet());
+            EXPECT_EQ(bundled->currentSheet()->sheetName(), QStringLiteral("Liste simple"));
+            // Both stand for the built-in designs, in every language.
+            EXPECT_EQ(bundled->currentLabel()->origin(), quint32(QVDesign::BuiltInOrigin));
+            EXPECT_EQ(bundled->currentSheet()->origin(), quint32(QVDesign::BuiltInOrigin));
+            ASSERT_TRUE(bundled->currentStyle());
+            EXPECT_EQ(bundled->currentStyle()->styleName(), QStringLiteral("Ardoise"));
+            EXPECT_EQ(bundled->currentTask()->taskID(), made->currentTask()->taskID());
+        }
+    }
+    QVBundle::mainBundle().setLanguageFolder(QString());
+    registry.load();
 }
 
 } // namespace

@@ -71,11 +71,13 @@ struct OpenedWindow
     std::unique_ptr<QVDocument> document;
     QVScriptedSheetPresenter presenter;
 
-    explicit OpenedWindow(quint32 rows)
+    explicit OpenedWindow(quint32 rows) : OpenedWindow(GridTest::makeDocument({.rows = rows})) {}
+    // A window over a list of the test's own.
+    explicit OpenedWindow(std::unique_ptr<QVListDocument> made)
     {
         EXPECT_TRUE(GridTest::loadTestFonts());
         QVDocumentController::Opening opening;
-        opening.document = GridTest::makeDocument({.rows = rows});
+        opening.document = std::move(made);
         opening.document->updateTableView(true);
         document = std::make_unique<QVDocument>(std::move(opening));
         document->setSheetPresenter(&presenter);

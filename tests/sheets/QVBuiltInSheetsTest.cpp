@@ -1,0 +1,109 @@
+// The built-in record sheets over a member list of eleven columns, chosen
+// from the List menu and printed from the list as the user prints them.
+#include "../labels/LabelWindowFixture.h"
+#include "../window/MemberList.h"
+
+#include "document/QVComponentMenus.h"
+#include "labels/QVPrintOperation.h"
+#include "model/QVBuiltInSheets.h"
+#include "sheets/QVDocumentSheet.h"
+#include "values/gui/QVKeyState.h"
+#include "window/QVDocumentCommands.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace BuiltInSheetsTest {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Liste > Fiches > the built-in sheet of that name, as the user chooses it.
+bool chooseBuiltInSheet(QVDocument &document, const QString &name)
+{
+    QMenu *list = document.commands().menuNamed(QStringLiteral("menuList"));
+    if (!list)
+        return false;
+    for (QAction *parent : list->actions()) {
+        auto *sub = qobject_cast<QVCommandAction *>(parent);
+        if (!sub || sub->tag() != QVComponentMenus::SheetMenuTag || !sub->menu())
+            continue;
+        QMenu *sheets = sub->menu();
+        emit sheets->aboutToShow();
+        bool chosen = false;
+        for (QAction *item : sheets->actions()) {
+            auto *design = qobject_cast<QVCommandAction *>(item);
+            if (design && design->command() == QVMenuCommand::UseSheet &&
+                (quint32(design->tag()) & QVComponentMenus::kBuiltInOrigin) && design->text() == name &&
+                design->isEnabled()) {
+                design->trigger();
+                chosen = true;
+                break;
+            }
+        }
+        emit sheets->aboutToHide();
+        return chosen;
+    }
+    return false;
+}
+
+} // namespace BuiltInSheetsTest
+
+// "À l'italienne" is landscape, and "ajustée" fits every shown column to
+// the page's width: the eleven columns of the member list all print on each
+// page, none cut off at the right.
+TEST(BuiltInSheets, TheFittedLandscapeListPrintsLandscapeWithEveryColumn)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    LabelTest::Settings settings;
+    QVBuiltInSheets::sharedManager().load();
+    QVDocumentSheet::installPages();
+    {
+        DocumentTest::OpenedWindow w(MemberTest::makeMemberList(60));
+        ASSERT_TRUE(
+            BuiltInSheetsTest::chooseBuiltInSheet(w.doc(), QString::fromUtf8("Liste à l'italienne ajustée")));
+        QCoreApplication::processEvents();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("membres.pdf"));
+        QVPrintOperation::setPrinterDestination([path](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+        });
+        // Alt prints at once, without the dialog.
+        QVFixedKeyState alt;
+        alt.modifiers = Qt::AltModifier;
+        QVKeyState::setCurrent(&alt);
+        bool printed = false;
+        w.doc().printDocument([&](bool done) { printed = done; });
+        QVKeyState::setCurrent(nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return printed; }, 60000));
+        QVPrintOperation::setPrinterDestination({});
+
+        const QString info = BuiltInSheetsTest::run(QStringLiteral("pdfinfo"), {path});
+        EXPECT_TRUE(info.contains(QLatin1String("842 x 595 pts"))) << info.toStdString();
+        const QStringList pages =
+            BuiltInSheetsTest::run(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-layout"), path, QStringLiteral("-")})
+                .split(u'\f');
+        ASSERT_GE(pages.size(), 2);
+        for (qsizetype page = 0; page + 1 < pages.size(); ++page)
+            for (const QString &title : MemberTest::memberColumnTitles())
+                EXPECT_TRUE(pages[page].contains(title))
+                    << "page " << page + 1 << ": " << title.toStdString();
+        // The last column's cells print too.
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Règlement par chèque"))) << pages[0].toStdString();
+    }
+    QVDocument::setDisplayPageFactory(5, {});
+    QVDocument::setDisplayPageFactory(6, {});
+    QVDocument::setDesignFamilyFactory(5, {});
+}

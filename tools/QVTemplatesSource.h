@@ -1,0 +1,214 @@
+#pragma once
+// The built-in templates, in the four languages of the program: an address
+// book, a collection and a household budget. Each is a list of empty
+// columns titled in its language, with the "Ardoise" style, the built-in
+// address label and simple list sheet of that language (whose fields are
+// the address book's columns), and a comment that the template chooser
+// shows. Made with the program's own list code: make_templates writes them
+// into the bundle (the French ones at its top, "Modeles", which every
+// language without its own falls back on), and the tests compare the
+// bundle's files with them.
+
+#include "model/QVBuiltInLabels.h"
+#include "model/QVBuiltInSheets.h"
+#include "model/QVBuiltInStyles.h"
+#include "model/QVColumn.h"
+#include "model/QVList.h"
+#include "model/QVListArchive.h"
+#include "model/QVStyle.h"
+#include "platform/QVBundle.h"
+#include "values/QVDateFormatter.h"
+#include "values/QVNumberFormatter.h"
+
+#include <QStringList>
+#include <QUuid>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace QVTemplatesSource {
+
+enum class Kind
+{
+    AddressBook,
+    Collection,
+    Budget
+};
+
+inline constexpr std::array<Kind, 3> kKinds{Kind::AddressBook, Kind::Collection, Kind::Budget};
+inline constexpr std::array<const char *, 4> kLanguages{"French", "English", "German", "Spanish"};
+
+struct Column
+{
+    quint32 type;
+    QString title;
+};
+
+struct Template
+{
+    QString name; // the file's, without its extension
+    std::vector<Column> columns;
+    QString comment;
+};
+
+// The bundle's folder of a language's templates, from the bundle's top.
+inline QString folderOf(const QString &language)
+{
+    return language == QLatin1String("French") ? QStringLiteral("Modeles")
+                                               : language + QStringLiteral("/Modeles");
+}
+
+inline Template templateOf(Kind kind, const QString &language)
+{
+    constexpr quint32 text = QVColumn::Text, number = QVColumn::Number, date = QVColumn::Date;
+    const int l = language == QLatin1String("English")   ? 1
+                  : language == QLatin1String("German")  ? 2
+                  : language == QLatin1String("Spanish") ? 3
+                                                         : 0;
+    // Each text in French, English, German and Spanish.
+    const auto in = [l](const char *fr, const char *en, const char *de, const char *es) {
+        return QString::fromUtf8(std::array<const char *, 4>{fr, en, de, es}[size_t(l)]);
+    };
+    switch (kind) {
+    case Kind::AddressBook:
+        return {
+            in("Carnet d'adresses", "Address book", "Adressbuch", "Agenda de direcciones"),
+            {{text, in("Nom", "Last name", "Nachname", "Apellidos")},
+             {text, in("Prénom", "First name", "Vorname", "Nombre")},
+             {text, in("Adresse", "Address", "Straße", "Dirección")},
+             {text, in("Code postal", "Postcode", "PLZ", "Código postal")},
+             {text, in("Ville", "Town", "Ort", "Ciudad")},
+             {text, in("Téléphone", "Telephone", "Telefon", "Teléfono")},
+             {text, in("Courriel", "E-mail", "E-Mail", "Correo electrónico")},
+             {date, in("Anniversaire", "Birthday", "Geburtstag", "Cumpleaños")}},
+            in("Les adresses de vos proches, amis ou adhérents. Les étiquettes « Adresse » et « Adresse "
+               "avec bandeau » en impriment les colonnes Nom, Prénom, Adresse, Code postal et Ville.",
+               "The addresses of your family, friends or members. The “Address” and “Address with banner” "
+               "labels print its First name, Last name, Address, Town and Postcode columns.",
+               "Die Anschriften Ihrer Familie, Freunde oder Mitglieder. Die Etiketten „Anschrift“ und "
+               "„Anschrift mit Banner“ drucken die Spalten Vorname, Nachname, Straße, PLZ und Ort.",
+               "Las direcciones de su familia, amigos o socios. Las etiquetas «Dirección» y «Dirección con "
+               "banda» imprimen sus columnas Nombre, Apellidos, Dirección, Código postal y Ciudad.")};
+    case Kind::Collection:
+        return {
+            in("Collection", "Collection", "Sammlung", "Colección"),
+            {{text, in("Titre", "Title", "Titel", "Título")},
+             {text, in("Auteur", "Author", "Autor", "Autor")},
+             {text, in("Genre", "Genre", "Gattung", "Género")},
+             {date, in("Acquis le", "Acquired on", "Erworben am", "Adquirido el")},
+             {number, in("Prix", "Price", "Preis", "Precio")},
+             {text, in("Emplacement", "Location", "Standort", "Ubicación")}},
+            in("Livres, disques, films ou timbres : ce que vous possédez, acquis quand, pour quel prix, et "
+               "où le trouver.",
+               "Books, records, films or stamps: what you own, when you acquired it, for what price, and "
+               "where to find it.",
+               "Bücher, Platten, Filme oder Briefmarken: was Sie besitzen, wann und zu welchem Preis Sie es "
+               "erworben haben und wo es steht.",
+               "Libros, discos, películas o sellos: lo que posee, cuándo y por qué precio lo adquirió, y "
+               "dónde encontrarlo.")};
+    case Kind::Budget:
+        return {in("Budget", "Budget", "Haushaltsbuch", "Presupuesto"),
+                {{date, in("Date", "Date", "Datum", "Fecha")},
+                 {text, in("Libellé", "Description", "Beschreibung", "Concepto")},
+                 {text, in("Catégorie", "Category", "Kategorie", "Categoría")},
+                 {number, in("Recette", "Income", "Einnahme", "Ingreso")},
+                 {number, in("Dépense", "Expense", "Ausgabe", "Gasto")}},
+                in("Les recettes et les dépenses du foyer, par date et par catégorie.",
+                   "The household's income and expenses, by date and by category.",
+                   "Die Einnahmen und Ausgaben des Haushalts, nach Datum und Kategorie.",
+                   "Los ingresos y gastos del hogar, por fecha y por categoría.")};
+    }
+    return {};
+}
+
+inline QString dateFormatOf(const QString &language)
+{
+    return language == QLatin1String("German") ? QStringLiteral("%d.%m.%Y") : QStringLiteral("%d/%m/%Y");
+}
+
+// Amounts with two decimals, in the separators of the language.
+inline std::shared_ptr<QVNumberFormatter> moneyOf(const QString &language)
+{
+    auto formatter = std::make_shared<QVNumberFormatter>();
+    formatter->setFormat(QStringLiteral(",0.00;0.00;-,0.00"));
+    if (language == QLatin1String("English")) {
+        formatter->setDecimalSeparator(QStringLiteral("."));
+        formatter->setThousandSeparator(QStringLiteral(","));
+    } else if (language == QLatin1String("French")) {
+        formatter->setDecimalSeparator(QStringLiteral(","));
+        formatter->setThousandSeparator(QStringLiteral("\u202f"));
+    } else {
+        formatter->setDecimalSeparator(QStringLiteral(","));
+        formatter->setThousandSeparator(QStringLiteral("."));
+    }
+    return formatter;
+}
+
+// The template of that kind in a language. The bundle's language is that
+// language while it is made, so that the names the list gives its own
+// parts (its presentation, its empty sort and search) are in it too, and
+// the built-in stores hold that language's designs.
+inline std::shared_ptr<QVList> makeTemplate(Kind kind, const QString &language)
+{
+    QVBundle &bundle = QVBundle::mainBundle();
+    const QString before = bundle.languageFolder();
+    bundle.setLanguageFolder(language);
+    QVBuiltInLabels::sharedManager().load();
+    QVBuiltInSheets::sharedManager().load();
+
+    const Template made = templateOf(kind, language);
+    auto list = std::make_shared<QVList>();
+    for (const Column &c : made.columns) {
+        QVList::ColumnRecord record;
+        record.columnType = c.type;
+        list->addColumnFromDictionary(record);
+        record.column->setTitre(c.title);
+        const quint32 index = list->indexOfColumnWithIdentifier(record.column->identifier());
+        if (c.type == QVColumn::Text) {
+            list->setWidthOfColumnAtIndex(140, index);
+        } else {
+            list->setWidthOfColumnAtIndex(100, index);
+            list->setAlignmentOfColumnAtIndex(c.type == QVColumn::Date ? 2 : 1, index);
+            if (c.type == QVColumn::Date)
+                list->setFormatterOfColumnAtIndex(
+                    std::make_shared<QVDateFormatter>(dateFormatOf(language), true), index);
+            else
+                list->setFormatterOfColumnAtIndex(moneyOf(language), index);
+        }
+    }
+    if (const QVStylePtr slate = QVBuiltInStyles::sharedManager().styleWithName(QStringLiteral("Ardoise"))) {
+        QVStylePtr style = slate->mutableCopy();
+        style->setStyleWorkingFlags(QVStyle::kOriginBuiltIn);
+        list->setCurrentStyle(style);
+    }
+    // The designs stand for the built-in ones, as when chosen from a menu.
+    list->setCurrentLabel(QVBuiltInLabels::sharedManager().labelWithName(QStringLiteral("Adresse")));
+    list->setCurrentSheet(QVBuiltInSheets::sharedManager().sheetWithName(QStringLiteral("Liste simple")));
+    for (QVDesign *design : {static_cast<QVDesign *>(list->currentLabel().get()),
+                             static_cast<QVDesign *>(list->currentSheet().get())})
+        if (design)
+            design->setDesignWorkingFlags(QVDesign::kOriginBuiltIn);
+    QVAttributedRun run{.length = int(made.comment.size())};
+    run.hasFont = true;
+    run.font = QVFontValue{QStringLiteral("Helvetica"), 12, 0};
+    list->setModelComment(QVAttributedString{made.comment, {run}, false});
+    // The task's identifier is made of the template's kind and language,
+    // so that the bundle's files change only when their source does.
+    const QUuid space(QStringLiteral("6d1f4a2e-93c5-4c8e-a1b7-51f0c3d2e8a9"));
+    list->currentTask(true)->setTaskID(QUuid::createUuidV5(space, language + QString::number(int(kind)))
+                                           .toString(QUuid::WithoutBraces)
+                                           .toUpper());
+
+    bundle.setLanguageFolder(before);
+    QVBuiltInLabels::sharedManager().load();
+    QVBuiltInSheets::sharedManager().load();
+    return list;
+}
+
+inline QByteArray archiveOfTemplate(Kind kind, const QString &language)
+{
+    return archivedDataWithList(*makeTemplate(kind, language), QVListArchiveKind::TemplateWithoutData);
+}
+
+} // namespace QVTemplatesSource
