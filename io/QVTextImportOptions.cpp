@@ -29,7 +29,9 @@ const QString kDecimalChoiceKey = QStringLiteral("QVList_Profil_Decimal_Separato
 const QString kDateOrderKey = QStringLiteral("QVList_Profil_Date_Order");
 const QString kIndexKey = QStringLiteral("QVColumnIndex");
 const QString kTitleKey = QStringLiteral("QVColumnTitle");
+// The column's type, under this key since the first profiles were saved.
 const QString kTypeKey = QStringLiteral("QVColumnTypeStatus");
+const QString kLineNumberKey = QStringLiteral("QVLineNumber");
 
 } // namespace
 
@@ -328,17 +330,64 @@ void QVTextImportOptions::applyProfile(const QVariantMap &profile)
     if (const int d = profile.value(kDateOrderKey).toInt(&ok); ok && d >= DayMonthYear && d <= YearMonthDay)
         dateOrder = d;
     applyFormats();
-    const QVariantList columns = profile.value(kColumnsKey).toList();
+    applyProfileFields(profile.value(kColumnsKey).toList());
+}
+
+void QVTextImportOptions::applyProfileFields(const QVariantList &columns)
+{
+    // Each saved row names the field of the line it stood for; rows saved
+    // before that was kept stand for the field of their position.
     QList<QVImportMapping::Field> &fields = mapping.fields();
-    for (qsizetype i = 0; i < columns.size() && i < fields.size(); ++i) {
-        const QVariantMap row = columns[i].toMap();
-        QVImportMapping::Field &field = fields[i];
+    const bool usesColumns = mapping.targetMode() == QVImportMapping::Template;
+    QList<QVImportMapping::Field> placed;
+    std::vector<bool> taken(size_t(fields.size()), false);
+    bool ok = false;
+    for (qsizetype j = 0; j < columns.size(); ++j) {
+        const QVariantMap row = columns[j].toMap();
+        qint64 index = row.value(kIndexKey).toLongLong(&ok);
+        if (!ok) {
+            const qint64 line = row.value(kLineNumberKey).toLongLong(&ok);
+            index = ok && !usesColumns ? line - 2 : j;
+        }
+        const auto found =
+            std::find_if(fields.cbegin(), fields.cend(),
+                         [index](const QVImportMapping::Field &field) { return field.fieldIndex == index; });
+        if (found == fields.cend() || taken[size_t(found - fields.cbegin())])
+            continue;
+        taken[size_t(found - fields.cbegin())] = true;
+        QVImportMapping::Field field = *found;
         field.on = row.value(kOnKey, field.on).toBool();
         if (const QString title = row.value(kTitleKey).toString(); !title.isEmpty())
             field.typedTitle = title;
         if (const uint type = row.value(kTypeKey).toUInt(&ok); ok && QVColumn::isValidType(type))
             field.type = type;
-        if (const QString id = row.value(kIdentifierKey).toString(); !id.isEmpty())
-            field.templateIdentifier = id;
+        if (usesColumns) {
+            // A field the profile left out of the columns fills none.
+            field.templateIdentifier = row.value(kIdentifierKey).toString();
+            field.on = field.on && !field.templateIdentifier.isEmpty();
+        }
+        placed.append(std::move(field));
     }
+    if (placed.isEmpty())
+        return;
+    // The fields the profile does not know follow its own, in the order they
+    // stood; they fill no column of a list.
+    for (qsizetype k = 0; k < fields.size(); ++k) {
+        if (taken[size_t(k)])
+            continue;
+        QVImportMapping::Field field = fields[k];
+        if (usesColumns) {
+            field.templateIdentifier.clear();
+            field.on = false;
+        }
+        placed.append(std::move(field));
+    }
+    if (usesColumns) {
+        // The rows of a list's columns stay in the order of the line.
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const QVImportMapping::Field &a, const QVImportMapping::Field &b) {
+                             return a.fieldIndex < b.fieldIndex;
+                         });
+    }
+    fields = std::move(placed);
 }

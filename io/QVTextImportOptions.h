@@ -20,11 +20,14 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QVList;
 
 class QVTextImportOptions
 {
@@ -117,7 +120,12 @@ public:
     static constexpr const char *kNewListProfilesKey = "QVList_Open_File_Parser_Profils_Archived";
     static constexpr const char *kImportProfilesKey = "QVList_Import_Text_File_Parser_Profils_Archived";
     QVariantMap profile() const;
-    // The profile's choices; fields of the profile override the mapping's
-    // rows by position. Unknown or damaged values leave the choice as it was.
+    // The profile's choices. Its rows give each field of the line its place,
+    // state, title, type and column: the fields it names come first, in its
+    // order, the others follow as they stood (into a list's columns, the
+    // rows keep the line's order and the fields it does not name fill
+    // none). Unknown or damaged values leave the choice as it was.
     void applyProfile(const QVariantMap &profile);
+    // Only the rows (the "QVList_Profil_Columns" array) over the mapping's.
+    void applyProfileFields(const QVariantList &columns);
 };
