@@ -1,7 +1,9 @@
 #include "io/QVTextImportOptions.h"
 
+#include "io/QVImportPairing.h"
 #include "io/QVImportProfileKeys.h"
 #include "io/QVTextCodec.h"
+#include "model/QVList.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVKeyedUnarchiver.h"
 #include "values/QVDateFormatter.h"
@@ -202,6 +204,67 @@ void QVTextImportOptions::buildTemplateFieldsFor(const QVFileParser &parser, con
 {
     mapping.setTargetMode(QVImportMapping::Template);
     mapping.buildTemplateFields(parser.fieldsCount(), identifiers);
+}
+
+void QVTextImportOptions::buildTemplateFieldsFor(const QVFileParser &parser, const QVList &list,
+                                                 const QStringList &identifiers, quint32 sampleLines)
+{
+    mapping.setTargetMode(QVImportMapping::Template);
+    mapping.buildTemplateFields(parser.fieldsCount(), {});
+    QList<QVImportPairing::Field> fields(mapping.fields().size());
+    QStringList line;
+    const quint32 first = mapping.firstDataLine() - 1;
+    const quint32 end = std::min(parser.lineCount(), first + sampleLines);
+    for (quint32 l = first; l < end; ++l) {
+        parser.fieldsAtLine(l, line);
+        for (qsizetype f = 0; f < line.size() && f < fields.size(); ++f)
+            if (!line[f].trimmed().isEmpty())
+                fields[f].values.append(line[f]);
+    }
+    const QStringList paired =
+        QVImportPairing::pair(mapping, fields, QVImportPairing::columnsOf(list, identifiers));
+    for (qsizetype f = 0; f < paired.size(); ++f) {
+        QVImportMapping::Field &field = mapping.fields()[f];
+        field.templateIdentifier = paired[f];
+        field.on = !paired[f].isEmpty();
+    }
+}
+
+qsizetype QVTextImportOptions::lostValues(const QVFileParser &parser, const QVList *list, quint32 lines,
+                                          bool *wholeFile) const
+{
+    struct Read
+    {
+        qint32 fieldIndex;
+        quint32 type;
+    };
+    std::vector<Read> reads;
+    for (const QVImportMapping::Field &field : mapping.fields()) {
+        if (!field.on)
+            continue;
+        const quint32 type =
+            mapping.targetMode() == QVImportMapping::Template
+                ? (list ? list->typeOfColumnWithIdentifier(field.templateIdentifier) : QVColumn::Text)
+                : field.type;
+        if (type != QVColumn::Text)
+            reads.push_back({field.fieldIndex, type});
+    }
+    const quint32 first = mapping.firstDataLine() - 1;
+    const quint32 end = std::min<quint64>(parser.lineCount(), quint64(first) + lines);
+    if (wholeFile)
+        *wholeFile = end >= parser.lineCount();
+    if (reads.empty())
+        return 0;
+    qsizetype lost = 0;
+    QStringList line;
+    for (quint32 l = first; l < end; ++l) {
+        parser.fieldsAtLine(l, line);
+        for (const Read &read : reads)
+            if (read.fieldIndex >= 0 && read.fieldIndex < line.size() &&
+                !QVImportPairing::keepsValue(mapping, line[read.fieldIndex], read.type))
+                ++lost;
+    }
+    return lost;
 }
 
 std::unique_ptr<QVFileParser> QVTextImportOptions::parserOfFile(const QString &path, const QString &type,

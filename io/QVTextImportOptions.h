@@ -100,6 +100,18 @@ public:
     static bool isCodeOfDigits(QStringView text);
     // Import into a list: field k fills the k-th of `identifiers`.
     void buildTemplateFieldsFor(const QVFileParser &parser, const QStringList &identifiers);
+    // The same, each field paired with a column of `list` among
+    // `identifiers` that keeps the values of its sample lines
+    // (QVImportPairing); a field no such column is left for stays unpaired
+    // and off.
+    void buildTemplateFieldsFor(const QVFileParser &parser, const QVList &list,
+                                const QStringList &identifiers, quint32 sampleLines = 200);
+    // How many values of the fields that are on the import would lose, their
+    // column's type not reading them (QVImportPairing::keepsValue), over at
+    // most `lines` lines from the first data line; `wholeFile` tells whether
+    // these were all the file's. `list` gives the types of a list's columns.
+    qsizetype lostValues(const QVFileParser &parser, const QVList *list, quint32 lines,
+                         bool *wholeFile = nullptr) const;
 
     // The whole file, read as the options say; nothing with the error for a
     // file that cannot be read or holds no line.

@@ -2,6 +2,7 @@
 
 #include "io/QVImportProfiles.h"
 #include "io/QVTextCodec.h"
+#include "io/sheets/QVLostValuesAlert.h"
 #include "io/sheets/QVNumberFormatMenu.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
@@ -24,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -88,7 +90,7 @@ QVTextMappingSheet::QVTextMappingSheet(std::unique_ptr<QVFileParser> parser, con
     setWindowModality(Qt::WindowModal);
     mOptions = QVTextImportOptions::guessedFrom(*mParser);
     if (mTarget)
-        mOptions.buildTemplateFieldsFor(*mParser, targetIdentifiers());
+        mOptions.buildTemplateFieldsFor(*mParser, *mTarget, targetIdentifiers());
     else
         mOptions.buildFieldsFor(*mParser);
     mGuesses = mOptions;
@@ -332,6 +334,29 @@ void QVTextMappingSheet::setPresenter(QVSheetPresenter *presenter)
     mProfiles->setPresenter(presenter);
 }
 
+void QVTextMappingSheet::accept()
+{
+    if (mAskingToLose)
+        return;
+    bool wholeFile = true;
+    const qsizetype lost = mOptions.lostValues(*mParser, columnsTarget(), kCountedLines, &wholeFile);
+    if (lost == 0) {
+        QDialog::accept();
+        return;
+    }
+    mAskingToLose = true;
+    QPointer<QVTextMappingSheet> self(this);
+    presenter().beginAlert(
+        lostValuesAlert(lost, wholeFile ? std::nullopt : std::optional<qint64>(kCountedLines)),
+        [self](int answer) {
+            if (!self)
+                return;
+            self->mAskingToLose = false;
+            if (answer == kImportLosingValues)
+                self->QDialog::accept();
+        });
+}
+
 std::unique_ptr<QVFileParser> QVTextMappingSheet::takeParser()
 {
     if (mParser)
@@ -493,8 +518,8 @@ void QVTextMappingSheet::rebuildFields()
     // The parser may refuse a choice (an encoding the file does not read in).
     mOptions.encoding = mParser->fileEncoding();
     const QList<QVImportMapping::Field> before = mOptions.mapping.fields();
-    if (columnsTarget()) {
-        mOptions.buildTemplateFieldsFor(*mParser, targetIdentifiers());
+    if (const QVList *target = columnsTarget()) {
+        mOptions.buildTemplateFieldsFor(*mParser, *target, targetIdentifiers());
     } else {
         mOptions.buildFieldsFor(*mParser);
         // What the user chose for a field stays while the field does.

@@ -121,6 +121,12 @@ public:
     int unreadablePreviewCells() const { return mUnreadable; }
     int ambiguousPreviewDates() const { return mAmbiguous; }
 
+    // OK: when values would be lost (their columns' types do not read them)
+    // the user is told how many first, and may go back.
+    void accept() override;
+    // Lines over which OK counts the values that would be lost.
+    static constexpr quint32 kCountedLines = 20000;
+
 signals:
     // "Définir…" in the number-format menu: the preferences' number formats.
     void defineNumberFormatRequested();
@@ -157,6 +163,7 @@ private:
     std::shared_ptr<const QVList> mTemplateList;
     QComboBox *mTemplateChoice = nullptr;
     bool mReloading = false;
+    bool mAskingToLose = false;
     int mUnreadable = 0;
     int mAmbiguous = 0;
 
