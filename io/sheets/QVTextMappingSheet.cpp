@@ -334,6 +334,17 @@ void QVTextMappingSheet::setPresenter(QVSheetPresenter *presenter)
     mProfiles->setPresenter(presenter);
 }
 
+std::optional<QVError> QVTextMappingSheet::refusalOf(const QVFileParser &parser, const QString &fileName)
+{
+    if (parser.fieldsCount() <= kMostFields)
+        return std::nullopt;
+    QVariantMap info;
+    info.insert(gQVFilePathKey, fileName);
+    info.insert(gQVReasonKey,
+                qvFormat(text("Import_Trop_De_Champs"), {qint64(parser.fieldsCount()), qint64(kMostFields)}));
+    return QVError(QVError::FileUnreadableError, info);
+}
+
 void QVTextMappingSheet::accept()
 {
     if (mAskingToLose)
@@ -713,8 +724,9 @@ QString QVTextMappingSheet::guessNote() const
 void QVTextMappingSheet::reloadPreview()
 {
     QVTextPreviewModel::Marks counts;
-    QVTextPreviewModel::Contents contents =
-        QVTextPreviewModel::contentsOf(*mParser, mOptions, columnsTarget(), kPreviewRows, &counts);
+    QVTextPreviewModel::Contents contents = QVTextPreviewModel::contentsOf(
+        *mParser, mOptions, columnsTarget(), kPreviewRows, &counts, kPreviewColumns);
+    const qsizetype fieldsOn = contents.fieldsOn;
     mUnreadable = counts.unreadable;
     mAmbiguous = counts.ambiguous;
     // Columns as wide as their title or their longest line of text, that
@@ -751,6 +763,8 @@ void QVTextMappingSheet::reloadPreview()
         mPreviewTable->resizeRowToContents(r);
     mGuessLabel->setText(guessNote());
     QStringList marks;
+    if (fieldsOn > kPreviewColumns)
+        marks.append(qvFormat(text("Import_Apercu_Borne"), {qint64(kPreviewColumns), qint64(fieldsOn)}));
     if (mUnreadable > 0)
         marks.append(QVLocalizedCount(mUnreadable, "Import_Marque_Illisible", "Import_Marques_Illisibles"));
     if (mAmbiguous > 0)

@@ -24,6 +24,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -44,8 +45,16 @@ class QVTextMappingSheet : public QDialog
     Q_OBJECT
 public:
     static constexpr const char *kObjectName = "QVTextMappingSheet";
-    // Rows of the preview.
+    // Rows of the preview, and its columns: the first fields that are on.
     static constexpr int kPreviewRows = 40;
+    static constexpr int kPreviewColumns = 100;
+    // The most fields a line may hold for the sheet to map them, as many as
+    // the columns of the widest spreadsheets: a file with a wider line is
+    // refused before the sheet shows (refusalOf).
+    static constexpr quint32 kMostFields = 16384;
+    // Why the file cannot be mapped: a line wider than kMostFields, told
+    // with the bound; nothing when it can. `fileName` names the file.
+    static std::optional<QVError> refusalOf(const QVFileParser &parser, const QString &fileName);
 
     // `parser` reads the whole file; `target` is the open list of an import
     // (its editable columns are offered), null for a new list.

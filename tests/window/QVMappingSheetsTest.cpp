@@ -757,6 +757,48 @@ TEST(MappingSheets, EveryFieldOfALongFileIsOffered)
     EXPECT_EQ(open.list().numberOfRecordedRows(), 2002u);
 }
 
+// A line of thousands of fields: the sheet offers every field and previews
+// the first ones, saying so; a line wider than the sheet maps is refused,
+// with the bound, and no sheet shows.
+TEST(MappingSheets, AWideLineIsPreviewedInPartAndOneTooWideIsRefused)
+{
+    const auto line = [](int fields, const char *prefix) {
+        QByteArrayList values;
+        for (int f = 0; f < fields; ++f)
+            values.append(prefix + QByteArray::number(f));
+        return values.join(';') + '\n';
+    };
+    ShownSheet shown(line(2000, "t") + line(2000, "v"));
+    QVTextMappingSheet &sheet = *shown.sheet;
+    EXPECT_EQ(sheet.options().mapping.fields().size(), 2000);
+    EXPECT_EQ(sheet.fieldsTable()->model()->rowCount(), 2000);
+    EXPECT_EQ(sheet.previewModel().columnCount(), QVTextMappingSheet::kPreviewColumns);
+    EXPECT_EQ(sheet.previewModel().headerData(99, Qt::Horizontal).toString(), QStringLiteral("t99"));
+    EXPECT_TRUE(shown.child<QLabel>("marks")->text().contains(
+        qvFormat(text("Import_Apercu_Borne"), {QVTextMappingSheet::kPreviewColumns, 2000})));
+    // Fields switched off leave their places in the preview to the next ones.
+    sheet.setFieldOn(0, false);
+    EXPECT_EQ(sheet.previewModel().columnCount(), QVTextMappingSheet::kPreviewColumns);
+    EXPECT_EQ(sheet.previewModel().headerData(0, Qt::Horizontal).toString(), QStringLiteral("t1"));
+
+    Program program;
+    const int tooMany = int(QVTextMappingSheet::kMostFields) + 1;
+    const QString path = program.write("Large.csv", line(tooMany, ""));
+    program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    program.controller.openDocument(path);
+    program.settle();
+    bool refused = false, sheetShown = false;
+    for (const QVScriptedSheetPresenter::Request &request : program.presenter.requests()) {
+        sheetShown = sheetShown || request.kind == QVScriptedSheetPresenter::Kind::Sheet;
+        refused = refused ||
+                  request.alert.informativeText.contains(qvFormat(
+                      text("Import_Trop_De_Champs"), {tooMany, qint64(QVTextMappingSheet::kMostFields)}));
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(sheetShown);
+    EXPECT_TRUE(program.controller.documents().empty());
+}
+
 // Spreadsheet and XML files chosen for an import are refused, each with
 // what the user can do instead.
 TEST(MappingSheets, SpreadsheetAndXMLFilesAreRefusedWithTheirOwnReasons)
