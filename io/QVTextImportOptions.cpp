@@ -384,8 +384,14 @@ void QVTextImportOptions::applyProfile(const QVariantMap &profile)
         if (auto formatter = qvObjectFromVariant<QVNumberFormatter>(QVKeyedUnarchiver::unarchiveObjectWithData(
                 number.toByteArray(), {QStringLiteral("QVNumberFormatter")})))
             chosenNumberFormatter = std::move(formatter);
-        if (const int n = profile.value(kDecimalChoiceKey).toInt(&ok); ok && (n == DecimalPoint || n == DecimalComma))
+        if (const int n = profile.value(kDecimalChoiceKey).toInt(&ok);
+            ok && (n == DecimalPoint || n == DecimalComma)) {
             numberFormat = n;
+            // The formatter of the decimal separator chosen is that choice
+            // again, and shows as it did.
+            if (chosenNumberFormatter && chosenNumberFormatter->isEqual(*formatterOfNumberFormat(n)))
+                chosenNumberFormatter.reset();
+        }
     } else if (const int n = number.toInt(&ok); ok && (n == DecimalPoint || n == DecimalComma)) {
         numberFormat = n;
         chosenNumberFormatter.reset();

@@ -186,7 +186,7 @@ void QVVCardMappingOptions::buildFieldsFor(const QVFileParserVCF &parser,
     // A template's columns go to the fields whose values they keep.
     QStringList paired;
     if (usesTemplate) {
-        const QList<QStringList> values = valuesOfFields(parser);
+        const QList<QStringList> values = valuesOfFields(parser, kPairingCards);
         QList<QVImportPairing::Field> pairing;
         for (qsizetype k = 0; k < description.size(); ++k)
             pairing.append(
@@ -244,10 +244,10 @@ QVImportMapping QVVCardMappingOptions::readingMapping() const
     return reading;
 }
 
-QList<QStringList> QVVCardMappingOptions::valuesOfFields(const QVFileParserVCF &parser)
+QList<QStringList> QVVCardMappingOptions::valuesOfFields(const QVFileParserVCF &parser, quint32 cards)
 {
     QList<QStringList> values(qsizetype(parser.fieldsCount()));
-    for (quint32 c = 0; c < parser.cardCount(); ++c) {
+    for (quint32 c = 0; c < parser.cardCount() && c < cards; ++c) {
         const QVFileParserVCF::Card card = parser.fieldsForCard(c);
         for (qsizetype k = 0; k < card.size() && k < values.size(); ++k)
             if (card[k].value && !card[k].value->trimmed().isEmpty())

@@ -20,9 +20,12 @@
 #include "platform/QVError.h"
 #include "values/QVNumberFormatter.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
+#include <limits>
 #include <memory>
 
 class QVList;
@@ -115,8 +118,11 @@ public:
     QVImportMapping readingMapping() const;
 
     // The values of each field of the parser's description, card after
-    // card, the empty ones left out.
-    static QList<QStringList> valuesOfFields(const QVFileParserVCF &parser);
+    // card (the first `cards` of them), the empty ones left out.
+    static QList<QStringList> valuesOfFields(const QVFileParserVCF &parser,
+                                             quint32 cards = std::numeric_limits<quint32>::max());
+    // Cards whose values the pairing with a template's columns reads.
+    static constexpr quint32 kPairingCards = 2000;
     // How many values of the fields that are on the import would lose, the
     // type of their column not reading them (QVImportPairing::keepsValue).
     qsizetype lostValues(const QVFileParserVCF &parser) const;

@@ -610,8 +610,9 @@ TEST(MappingSheets, AProfileGivesEachFieldBackItsPlaceAndState)
 }
 
 // Reset gives back the number format guessed from the file; a profile saved
-// with the decimal comma brings it back, shown as its rendering of -1000,
-// and reads the numbers with it.
+// with the decimal comma brings that choice back, shown as it was chosen,
+// and reads the numbers with it; one saved with a format of the user's
+// shows it as its rendering of -1000.
 TEST(MappingSheets, ResetGivesBackTheGuessedNumberFormatAndAProfileItsOwn)
 {
     ShownSheet shown("Nom;Prix\nAnne;12.50\nBruno;3.25\n");
@@ -634,9 +635,19 @@ TEST(MappingSheets, ResetGivesBackTheGuessedNumberFormatAndAProfileItsOwn)
               12.5);
 
     chooseItem(profiles, profiles->findText(QStringLiteral("Virgule")));
-    EXPECT_EQ(numbers->currentText(), QStringLiteral("-1 000,00"));
+    EXPECT_EQ(numbers->currentText(), comma);
+    EXPECT_EQ(sheet.options().numberFormat, QVTextImportOptions::DecimalComma);
     EXPECT_EQ(sheet.options().mapping.valueOfField(QStringLiteral("1 234,5"), QVColumn::Number).toDouble(),
               1234.5);
+
+    const QVNumberFormatterConstPtr own = QVNumbers::sharedManager().numbers().front().formatter;
+    chooseItem(numbers, numbers->findText(own->stringForObjectValue(-1000.0)));
+    sheet.saveProfile(QStringLiteral("Le mien"));
+    QTest::mouseClick(reset, Qt::LeftButton);
+    chooseItem(profiles, profiles->findText(QStringLiteral("Le mien")));
+    EXPECT_EQ(numbers->currentText(), own->stringForObjectValue(-1000.0));
+    EXPECT_TRUE(sheet.options().chosenNumberFormatter &&
+                sheet.options().chosenNumberFormatter->isEqual(*own));
 }
 
 // Into the open list, hidden columns are offered after the shown ones, by
