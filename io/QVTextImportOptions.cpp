@@ -1,7 +1,9 @@
 #include "io/QVTextImportOptions.h"
 
+#include "io/QVImportPairing.h"
 #include "io/QVImportProfileKeys.h"
 #include "io/QVTextCodec.h"
+#include "model/QVList.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVKeyedUnarchiver.h"
 #include "values/QVDateFormatter.h"
@@ -29,7 +31,9 @@ const QString kDecimalChoiceKey = QStringLiteral("QVList_Profil_Decimal_Separato
 const QString kDateOrderKey = QStringLiteral("QVList_Profil_Date_Order");
 const QString kIndexKey = QStringLiteral("QVColumnIndex");
 const QString kTitleKey = QStringLiteral("QVColumnTitle");
+// The column's type, under this key since the first profiles were saved.
 const QString kTypeKey = QStringLiteral("QVColumnTypeStatus");
+const QString kLineNumberKey = QStringLiteral("QVLineNumber");
 
 } // namespace
 
@@ -202,6 +206,67 @@ void QVTextImportOptions::buildTemplateFieldsFor(const QVFileParser &parser, con
     mapping.buildTemplateFields(parser.fieldsCount(), identifiers);
 }
 
+void QVTextImportOptions::buildTemplateFieldsFor(const QVFileParser &parser, const QVList &list,
+                                                 const QStringList &identifiers, quint32 sampleLines)
+{
+    mapping.setTargetMode(QVImportMapping::Template);
+    mapping.buildTemplateFields(parser.fieldsCount(), {});
+    QList<QVImportPairing::Field> fields(mapping.fields().size());
+    QStringList line;
+    const quint32 first = mapping.firstDataLine() - 1;
+    const quint32 end = std::min(parser.lineCount(), first + sampleLines);
+    for (quint32 l = first; l < end; ++l) {
+        parser.fieldsAtLine(l, line);
+        for (qsizetype f = 0; f < line.size() && f < fields.size(); ++f)
+            if (!line[f].trimmed().isEmpty())
+                fields[f].values.append(line[f]);
+    }
+    const QStringList paired =
+        QVImportPairing::pair(mapping, fields, QVImportPairing::columnsOf(list, identifiers));
+    for (qsizetype f = 0; f < paired.size(); ++f) {
+        QVImportMapping::Field &field = mapping.fields()[f];
+        field.templateIdentifier = paired[f];
+        field.on = !paired[f].isEmpty();
+    }
+}
+
+qsizetype QVTextImportOptions::lostValues(const QVFileParser &parser, const QVList *list, quint32 lines,
+                                          bool *wholeFile) const
+{
+    struct Read
+    {
+        qint32 fieldIndex;
+        quint32 type;
+    };
+    std::vector<Read> reads;
+    for (const QVImportMapping::Field &field : mapping.fields()) {
+        if (!field.on)
+            continue;
+        const quint32 type =
+            mapping.targetMode() == QVImportMapping::Template
+                ? (list ? list->typeOfColumnWithIdentifier(field.templateIdentifier) : QVColumn::Text)
+                : field.type;
+        if (type != QVColumn::Text)
+            reads.push_back({field.fieldIndex, type});
+    }
+    const quint32 first = mapping.firstDataLine() - 1;
+    const quint32 end = std::min<quint64>(parser.lineCount(), quint64(first) + lines);
+    if (wholeFile)
+        *wholeFile = end >= parser.lineCount();
+    if (reads.empty())
+        return 0;
+    qsizetype lost = 0;
+    QStringList line;
+    for (quint32 l = first; l < end; ++l) {
+        parser.fieldsAtLine(l, line);
+        for (const Read &read : reads)
+            if (read.fieldIndex >= 0 && read.fieldIndex < line.size() &&
+                !QVImportPairing::keepsValue(mapping, line[read.fieldIndex], read.type))
+                ++lost;
+    }
+    return lost;
+}
+
 std::unique_ptr<QVFileParser> QVTextImportOptions::parserOfFile(const QString &path, const QString &type,
                                                                 QVError *error) const
 {
@@ -319,8 +384,14 @@ void QVTextImportOptions::applyProfile(const QVariantMap &profile)
         if (auto formatter = qvObjectFromVariant<QVNumberFormatter>(QVKeyedUnarchiver::unarchiveObjectWithData(
                 number.toByteArray(), {QStringLiteral("QVNumberFormatter")})))
             chosenNumberFormatter = std::move(formatter);
-        if (const int n = profile.value(kDecimalChoiceKey).toInt(&ok); ok && (n == DecimalPoint || n == DecimalComma))
+        if (const int n = profile.value(kDecimalChoiceKey).toInt(&ok);
+            ok && (n == DecimalPoint || n == DecimalComma)) {
             numberFormat = n;
+            // The formatter of the decimal separator chosen is that choice
+            // again, and shows as it did.
+            if (chosenNumberFormatter && chosenNumberFormatter->isEqual(*formatterOfNumberFormat(n)))
+                chosenNumberFormatter.reset();
+        }
     } else if (const int n = number.toInt(&ok); ok && (n == DecimalPoint || n == DecimalComma)) {
         numberFormat = n;
         chosenNumberFormatter.reset();
@@ -328,17 +399,64 @@ void QVTextImportOptions::applyProfile(const QVariantMap &profile)
     if (const int d = profile.value(kDateOrderKey).toInt(&ok); ok && d >= DayMonthYear && d <= YearMonthDay)
         dateOrder = d;
     applyFormats();
-    const QVariantList columns = profile.value(kColumnsKey).toList();
+    applyProfileFields(profile.value(kColumnsKey).toList());
+}
+
+void QVTextImportOptions::applyProfileFields(const QVariantList &columns)
+{
+    // Each saved row names the field of the line it stood for; rows saved
+    // before that was kept stand for the field of their position.
     QList<QVImportMapping::Field> &fields = mapping.fields();
-    for (qsizetype i = 0; i < columns.size() && i < fields.size(); ++i) {
-        const QVariantMap row = columns[i].toMap();
-        QVImportMapping::Field &field = fields[i];
+    const bool usesColumns = mapping.targetMode() == QVImportMapping::Template;
+    QList<QVImportMapping::Field> placed;
+    std::vector<bool> taken(size_t(fields.size()), false);
+    bool ok = false;
+    for (qsizetype j = 0; j < columns.size(); ++j) {
+        const QVariantMap row = columns[j].toMap();
+        qint64 index = row.value(kIndexKey).toLongLong(&ok);
+        if (!ok) {
+            const qint64 line = row.value(kLineNumberKey).toLongLong(&ok);
+            index = ok && !usesColumns ? line - 2 : j;
+        }
+        const auto found =
+            std::find_if(fields.cbegin(), fields.cend(),
+                         [index](const QVImportMapping::Field &field) { return field.fieldIndex == index; });
+        if (found == fields.cend() || taken[size_t(found - fields.cbegin())])
+            continue;
+        taken[size_t(found - fields.cbegin())] = true;
+        QVImportMapping::Field field = *found;
         field.on = row.value(kOnKey, field.on).toBool();
         if (const QString title = row.value(kTitleKey).toString(); !title.isEmpty())
             field.typedTitle = title;
         if (const uint type = row.value(kTypeKey).toUInt(&ok); ok && QVColumn::isValidType(type))
             field.type = type;
-        if (const QString id = row.value(kIdentifierKey).toString(); !id.isEmpty())
-            field.templateIdentifier = id;
+        if (usesColumns) {
+            // A field the profile left out of the columns fills none.
+            field.templateIdentifier = row.value(kIdentifierKey).toString();
+            field.on = field.on && !field.templateIdentifier.isEmpty();
+        }
+        placed.append(std::move(field));
     }
+    if (placed.isEmpty())
+        return;
+    // The fields the profile does not know follow its own, in the order they
+    // stood; they fill no column of a list.
+    for (qsizetype k = 0; k < fields.size(); ++k) {
+        if (taken[size_t(k)])
+            continue;
+        QVImportMapping::Field field = fields[k];
+        if (usesColumns) {
+            field.templateIdentifier.clear();
+            field.on = false;
+        }
+        placed.append(std::move(field));
+    }
+    if (usesColumns) {
+        // The rows of a list's columns stay in the order of the line.
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const QVImportMapping::Field &a, const QVImportMapping::Field &b) {
+                             return a.fieldIndex < b.fieldIndex;
+                         });
+    }
+    fields = std::move(placed);
 }

@@ -20,11 +20,14 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QVList;
 
 class QVTextImportOptions
 {
@@ -97,6 +100,18 @@ public:
     static bool isCodeOfDigits(QStringView text);
     // Import into a list: field k fills the k-th of `identifiers`.
     void buildTemplateFieldsFor(const QVFileParser &parser, const QStringList &identifiers);
+    // The same, each field paired with a column of `list` among
+    // `identifiers` that keeps the values of its sample lines
+    // (QVImportPairing); a field no such column is left for stays unpaired
+    // and off.
+    void buildTemplateFieldsFor(const QVFileParser &parser, const QVList &list,
+                                const QStringList &identifiers, quint32 sampleLines = 200);
+    // How many values of the fields that are on the import would lose, their
+    // column's type not reading them (QVImportPairing::keepsValue), over at
+    // most `lines` lines from the first data line; `wholeFile` tells whether
+    // these were all the file's. `list` gives the types of a list's columns.
+    qsizetype lostValues(const QVFileParser &parser, const QVList *list, quint32 lines,
+                         bool *wholeFile = nullptr) const;
 
     // The whole file, read as the options say; nothing with the error for a
     // file that cannot be read or holds no line.
@@ -117,7 +132,12 @@ public:
     static constexpr const char *kNewListProfilesKey = "QVList_Open_File_Parser_Profils_Archived";
     static constexpr const char *kImportProfilesKey = "QVList_Import_Text_File_Parser_Profils_Archived";
     QVariantMap profile() const;
-    // The profile's choices; fields of the profile override the mapping's
-    // rows by position. Unknown or damaged values leave the choice as it was.
+    // The profile's choices. Its rows give each field of the line its place,
+    // state, title, type and column: the fields it names come first, in its
+    // order, the others follow as they stood (into a list's columns, the
+    // rows keep the line's order and the fields it does not name fill
+    // none). Unknown or damaged values leave the choice as it was.
     void applyProfile(const QVariantMap &profile);
+    // Only the rows (the "QVList_Profil_Columns" array) over the mapping's.
+    void applyProfileFields(const QVariantList &columns);
 };

@@ -2,6 +2,7 @@
 
 #include "io/QVCategoryTasks.h"
 #include "io/QVImportBuilder.h"
+#include "io/QVImportPairing.h"
 #include "io/QVImportProfileKeys.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
@@ -181,7 +182,22 @@ void QVVCardMappingOptions::buildFieldsFor(const QVFileParserVCF &parser,
     mTemplateColumns = columns;
     QList<QVImportMapping::Field> &fields = mapping.fields();
     fields.clear();
-    for (const QVFileParserVCF::Field &field : parser.fieldsDescription()) {
+    const QList<QVFileParserVCF::Field> description = parser.fieldsDescription();
+    // A template's columns go to the fields whose values they keep.
+    QStringList paired;
+    if (usesTemplate) {
+        const QList<QStringList> values = valuesOfFields(parser, kPairingCards);
+        QList<QVImportPairing::Field> pairing;
+        for (qsizetype k = 0; k < description.size(); ++k)
+            pairing.append(
+                {fieldTitle(description[k].name), description[k].code, values.value(k),
+                 description[k].type == QVFileParserVCF::kDateFieldType ? QVColumn::Date : QVColumn::Text});
+        QList<QVImportPairing::Column> candidates;
+        for (const TemplateColumn &column : columns)
+            candidates.append({column.identifier, column.title, column.type, column.contentType});
+        paired = QVImportPairing::pair(readingMapping(), pairing, candidates);
+    }
+    for (const QVFileParserVCF::Field &field : description) {
         QVImportMapping::Field row;
         row.title = fieldTitle(field.name);
         row.code = field.code;
@@ -189,13 +205,11 @@ void QVVCardMappingOptions::buildFieldsFor(const QVFileParserVCF &parser,
         row.fieldIndex = qint32(fields.size());
         row.on = true;
         if (usesTemplate) {
-            // Field k fills the k-th template column.
-            const qsizetype k = fields.size();
-            row.on = k < columns.size();
-            if (row.on) {
-                row.templateIdentifier = columns[k].identifier;
-                row.type = columns[k].type;
-            }
+            row.templateIdentifier = paired.value(fields.size());
+            row.on = !row.templateIdentifier.isEmpty();
+            for (const TemplateColumn &column : columns)
+                if (row.on && column.identifier == row.templateIdentifier)
+                    row.type = column.type;
         } else if (keeps && before.contains(field.code)) {
             const QVImportMapping::Field &was = before[field.code];
             row.on = was.on;
@@ -223,12 +237,45 @@ void QVVCardMappingOptions::assignTemplateColumn(int row, const TemplateColumn &
             fields[k].type = formerType;
 }
 
+QVImportMapping QVVCardMappingOptions::readingMapping() const
+{
+    QVImportMapping reading = mapping;
+    reading.setNumberFormatter(numberFormatter ? numberFormatter->copy() : nullptr);
+    return reading;
+}
+
+QList<QStringList> QVVCardMappingOptions::valuesOfFields(const QVFileParserVCF &parser, quint32 cards)
+{
+    QList<QStringList> values(qsizetype(parser.fieldsCount()));
+    for (quint32 c = 0; c < parser.cardCount() && c < cards; ++c) {
+        const QVFileParserVCF::Card card = parser.fieldsForCard(c);
+        for (qsizetype k = 0; k < card.size() && k < values.size(); ++k)
+            if (card[k].value && !card[k].value->trimmed().isEmpty())
+                values[k].append(*card[k].value);
+    }
+    return values;
+}
+
+qsizetype QVVCardMappingOptions::lostValues(const QVFileParserVCF &parser) const
+{
+    const QVImportMapping reading = readingMapping();
+    QList<QStringList> values;
+    qsizetype lost = 0;
+    for (const QVImportMapping::Field &field : mapping.fields()) {
+        if (!field.on || field.type == QVColumn::Text)
+            continue;
+        if (values.isEmpty())
+            values = valuesOfFields(parser);
+        lost += QVImportPairing::lostValues(reading, values.value(field.fieldIndex), field.type);
+    }
+    return lost;
+}
+
 std::unique_ptr<QVList> QVVCardMappingOptions::buildList(QVFileParserVCF &parser, QVError *error,
                                                          QVProgress *progress) const
 {
     giveTreatments(*this, parser);
-    QVImportMapping reading = mapping;
-    reading.setNumberFormatter(numberFormatter ? numberFormatter->copy() : nullptr);
+    const QVImportMapping reading = readingMapping();
     std::unique_ptr<QVList> list = QVImportBuilder::makeListFromVCardParser(parser, reading, nullptr, progress);
     if (!list) {
         if (error && !QVProgress::isCancelled(progress))
@@ -244,8 +291,7 @@ bool QVVCardMappingOptions::fillTemplateList(QVList &templateList, QVFileParserV
                                              QVProgress *progress) const
 {
     giveTreatments(*this, parser);
-    QVImportMapping reading = mapping;
-    reading.setNumberFormatter(numberFormatter ? numberFormatter->copy() : nullptr);
+    const QVImportMapping reading = readingMapping();
     if (!QVImportBuilder::fillTemplateListFromVCardParser(templateList, parser, reading, progress))
         return false;
     if (makesCategoryTasks(parser))

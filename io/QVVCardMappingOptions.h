@@ -20,9 +20,12 @@
 #include "platform/QVError.h"
 #include "values/QVNumberFormatter.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
+#include <limits>
 #include <memory>
 
 class QVList;
@@ -94,12 +97,15 @@ public:
     // The rows rebuilt for the parser's fields, one per field in the
     // parser's order: new columns, a field keeping what the user chose for
     // it (on, title, type) while its code stays; or, in template mode, the
-    // template's columns `templateColumns` (identifier and type), field k
-    // filling the k-th of them.
+    // template's columns `templateColumns`, each field paired with one that
+    // keeps all its values, by kind, then title, then place
+    // (QVImportPairing); a field no column keeps is left unpaired and off.
     struct TemplateColumn
     {
         QString identifier;
         quint32 type = 0;
+        QString title;
+        quint32 contentType = 0;
     };
     void buildFieldsFor(const QVFileParserVCF &parser, const QList<TemplateColumn> &templateColumns = {});
     // Template mode: the template column a row fills (its identifier and
@@ -108,6 +114,18 @@ public:
 
     // The number format numbers are read with; none: the default.
     QVNumberFormatterConstPtr numberFormatter;
+    // The mapping as the import reads with it (the number format above).
+    QVImportMapping readingMapping() const;
+
+    // The values of each field of the parser's description, card after
+    // card (the first `cards` of them), the empty ones left out.
+    static QList<QStringList> valuesOfFields(const QVFileParserVCF &parser,
+                                             quint32 cards = std::numeric_limits<quint32>::max());
+    // Cards whose values the pairing with a template's columns reads.
+    static constexpr quint32 kPairingCards = 2000;
+    // How many values of the fields that are on the import would lose, the
+    // type of their column not reading them (QVImportPairing::keepsValue).
+    qsizetype lostValues(const QVFileParserVCF &parser) const;
 
     // The new list of the cards: the parser read with these treatments, the
     // fields that are on as its columns, and the category tasks. Nothing,

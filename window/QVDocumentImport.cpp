@@ -138,6 +138,14 @@ void QVDocument::beginTextImport(const QString &path, const QString &type, bool 
                 loaded->error = QVError::withFilePath(QVError::FileEmptyError, QFileInfo(path).fileName());
                 loaded->parser.reset();
             }
+            if (loaded->parser) {
+                // A line of more fields than the sheet maps is refused at once.
+                if (std::optional<QVError> refusal =
+                        QVTextMappingSheet::refusalOf(*loaded->parser, QFileInfo(path).fileName())) {
+                    loaded->error = *refusal;
+                    loaded->parser.reset();
+                }
+            }
             if (!loaded->parser) {
                 self->importFailed(loaded->error, !intoList);
                 return;

@@ -2,6 +2,7 @@
 
 #include "io/QVImportProfiles.h"
 #include "io/QVTextCodec.h"
+#include "io/sheets/QVLostValuesAlert.h"
 #include "io/sheets/QVNumberFormatMenu.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
@@ -24,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -88,7 +90,7 @@ QVTextMappingSheet::QVTextMappingSheet(std::unique_ptr<QVFileParser> parser, con
     setWindowModality(Qt::WindowModal);
     mOptions = QVTextImportOptions::guessedFrom(*mParser);
     if (mTarget)
-        mOptions.buildTemplateFieldsFor(*mParser, targetIdentifiers());
+        mOptions.buildTemplateFieldsFor(*mParser, *mTarget, targetIdentifiers());
     else
         mOptions.buildFieldsFor(*mParser);
     mGuesses = mOptions;
@@ -332,6 +334,40 @@ void QVTextMappingSheet::setPresenter(QVSheetPresenter *presenter)
     mProfiles->setPresenter(presenter);
 }
 
+std::optional<QVError> QVTextMappingSheet::refusalOf(const QVFileParser &parser, const QString &fileName)
+{
+    if (parser.fieldsCount() <= kMostFields)
+        return std::nullopt;
+    QVariantMap info;
+    info.insert(gQVFilePathKey, fileName);
+    info.insert(gQVReasonKey,
+                qvFormat(text("Import_Trop_De_Champs"), {qint64(parser.fieldsCount()), qint64(kMostFields)}));
+    return QVError(QVError::FileUnreadableError, info);
+}
+
+void QVTextMappingSheet::accept()
+{
+    if (mAskingToLose)
+        return;
+    bool wholeFile = true;
+    const qsizetype lost = mOptions.lostValues(*mParser, columnsTarget(), kCountedLines, &wholeFile);
+    if (lost == 0) {
+        QDialog::accept();
+        return;
+    }
+    mAskingToLose = true;
+    QPointer<QVTextMappingSheet> self(this);
+    presenter().beginAlert(
+        lostValuesAlert(lost, wholeFile ? std::nullopt : std::optional<qint64>(kCountedLines)),
+        [self](int answer) {
+            if (!self)
+                return;
+            self->mAskingToLose = false;
+            if (answer == kImportLosingValues)
+                self->QDialog::accept();
+        });
+}
+
 std::unique_ptr<QVFileParser> QVTextMappingSheet::takeParser()
 {
     if (mParser)
@@ -493,8 +529,8 @@ void QVTextMappingSheet::rebuildFields()
     // The parser may refuse a choice (an encoding the file does not read in).
     mOptions.encoding = mParser->fileEncoding();
     const QList<QVImportMapping::Field> before = mOptions.mapping.fields();
-    if (columnsTarget()) {
-        mOptions.buildTemplateFieldsFor(*mParser, targetIdentifiers());
+    if (const QVList *target = columnsTarget()) {
+        mOptions.buildTemplateFieldsFor(*mParser, *target, targetIdentifiers());
     } else {
         mOptions.buildFieldsFor(*mParser);
         // What the user chose for a field stays while the field does.
@@ -688,8 +724,9 @@ QString QVTextMappingSheet::guessNote() const
 void QVTextMappingSheet::reloadPreview()
 {
     QVTextPreviewModel::Marks counts;
-    QVTextPreviewModel::Contents contents =
-        QVTextPreviewModel::contentsOf(*mParser, mOptions, columnsTarget(), kPreviewRows, &counts);
+    QVTextPreviewModel::Contents contents = QVTextPreviewModel::contentsOf(
+        *mParser, mOptions, columnsTarget(), kPreviewRows, &counts, kPreviewColumns);
+    const qsizetype fieldsOn = contents.fieldsOn;
     mUnreadable = counts.unreadable;
     mAmbiguous = counts.ambiguous;
     // Columns as wide as their title or their longest line of text, that
@@ -726,6 +763,8 @@ void QVTextMappingSheet::reloadPreview()
         mPreviewTable->resizeRowToContents(r);
     mGuessLabel->setText(guessNote());
     QStringList marks;
+    if (fieldsOn > kPreviewColumns)
+        marks.append(qvFormat(text("Import_Apercu_Borne"), {qint64(kPreviewColumns), qint64(fieldsOn)}));
     if (mUnreadable > 0)
         marks.append(QVLocalizedCount(mUnreadable, "Import_Marque_Illisible", "Import_Marques_Illisibles"));
     if (mAmbiguous > 0)

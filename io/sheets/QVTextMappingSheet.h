@@ -24,6 +24,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -44,8 +45,16 @@ class QVTextMappingSheet : public QDialog
     Q_OBJECT
 public:
     static constexpr const char *kObjectName = "QVTextMappingSheet";
-    // Rows of the preview.
+    // Rows of the preview, and its columns: the first fields that are on.
     static constexpr int kPreviewRows = 40;
+    static constexpr int kPreviewColumns = 100;
+    // The most fields a line may hold for the sheet to map them, as many as
+    // the columns of the widest spreadsheets: a file with a wider line is
+    // refused before the sheet shows (refusalOf).
+    static constexpr quint32 kMostFields = 16384;
+    // Why the file cannot be mapped: a line wider than kMostFields, told
+    // with the bound; nothing when it can. `fileName` names the file.
+    static std::optional<QVError> refusalOf(const QVFileParser &parser, const QString &fileName);
 
     // `parser` reads the whole file; `target` is the open list of an import
     // (its editable columns are offered), null for a new list.
@@ -121,6 +130,12 @@ public:
     int unreadablePreviewCells() const { return mUnreadable; }
     int ambiguousPreviewDates() const { return mAmbiguous; }
 
+    // OK: when values would be lost (their columns' types do not read them)
+    // the user is told how many first, and may go back.
+    void accept() override;
+    // Lines over which OK counts the values that would be lost.
+    static constexpr quint32 kCountedLines = 20000;
+
 signals:
     // "Définir…" in the number-format menu: the preferences' number formats.
     void defineNumberFormatRequested();
@@ -157,6 +172,7 @@ private:
     std::shared_ptr<const QVList> mTemplateList;
     QComboBox *mTemplateChoice = nullptr;
     bool mReloading = false;
+    bool mAskingToLose = false;
     int mUnreadable = 0;
     int mAmbiguous = 0;
 

@@ -9,7 +9,8 @@ QVTextPreviewModel::QVTextPreviewModel(QObject *parent) : QAbstractTableModel(pa
 
 QVTextPreviewModel::Contents QVTextPreviewModel::contentsOf(const QVFileParser &parser,
                                                             const QVTextImportOptions &options,
-                                                            const QVList *target, int rows, Marks *marks)
+                                                            const QVList *target, int rows, Marks *marks,
+                                                            qsizetype columns)
 {
     const QVImportMapping &mapping = options.mapping;
     struct Shown
@@ -22,6 +23,8 @@ QVTextPreviewModel::Contents QVTextPreviewModel::contentsOf(const QVFileParser &
     bool datesShown = false;
     for (const QVImportMapping::Field &field : mapping.fields()) {
         if (!field.on)
+            continue;
+        if (contents.fieldsOn++ >= columns)
             continue;
         quint32 type = field.type;
         QString title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;

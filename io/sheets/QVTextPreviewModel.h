@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <limits>
 #include <vector>
 
 class QVList;
@@ -30,6 +31,7 @@ public:
         std::vector<quint32> lineNumbers; // 1-based, per row
         std::vector<QStringList> rows;    // the shown fields of each row
         std::vector<quint8> marks;        // per cell, row by row
+        qsizetype fieldsOn = 0;           // the fields that are on, shown or not
     };
 
     explicit QVTextPreviewModel(QObject *parent = nullptr);
@@ -37,13 +39,16 @@ public:
     // The first `rows` data lines of the parser as the options import them:
     // the fields that are on, titled and typed as the new columns (or as the
     // columns of `target` they fill), each typed cell read once to mark it.
+    // At most `columns` of the fields that are on are shown, the first ones:
+    // a line of thousands of fields previews as fast as one of ten.
     struct Marks
     {
         int unreadable = 0;
         int ambiguous = 0;
     };
     static Contents contentsOf(const QVFileParser &parser, const QVTextImportOptions &options,
-                               const QVList *target, int rows, Marks *marks = nullptr);
+                               const QVList *target, int rows, Marks *marks = nullptr,
+                               qsizetype columns = std::numeric_limits<int>::max());
 
     void setContents(Contents contents);
     Mark markAt(int row, int column) const;

@@ -2,6 +2,7 @@
 
 #include "io/QVFileParserVCF.h"
 #include "io/QVImportProfiles.h"
+#include "io/sheets/QVLostValuesAlert.h"
 #include "io/sheets/QVNumberFormatMenu.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,7 +28,6 @@
 namespace {
 
 using QVLocalized::text;
-
 
 } // namespace
 
@@ -170,8 +171,29 @@ QList<QVVCardMappingOptions::TemplateColumn> QVVCardMappingSheet::templateColumn
     QList<QVVCardMappingOptions::TemplateColumn> columns;
     if (mTemplateList)
         for (const QString &identifier : QVMappingTemplates::fillableColumns(*mTemplateList))
-            columns.append({identifier, mTemplateList->typeOfColumnWithIdentifier(identifier)});
+            if (const QVColumnPtr column = mTemplateList->columnWithIdentifier(identifier))
+                columns.append({identifier, column->type(), column->titre(), column->contentType()});
     return columns;
+}
+
+void QVVCardMappingSheet::accept()
+{
+    if (mAskingToLose)
+        return;
+    const qsizetype lost = mOptions.lostValues(*mParser);
+    if (lost == 0) {
+        QDialog::accept();
+        return;
+    }
+    mAskingToLose = true;
+    QPointer<QVVCardMappingSheet> self(this);
+    presenter().beginAlert(lostValuesAlert(lost), [self](int answer) {
+        if (!self)
+            return;
+        self->mAskingToLose = false;
+        if (answer == kImportLosingValues)
+            self->QDialog::accept();
+    });
 }
 
 // ---- the table
@@ -216,7 +238,8 @@ void QVVCardMappingSheet::setFieldTarget(int row, const QString &identifier)
 {
     if (row < 0 || row >= mOptions.mapping.fields().size() || !mTemplateList)
         return;
-    QVVCardMappingOptions::TemplateColumn column{identifier, QVColumn::Text};
+    QVVCardMappingOptions::TemplateColumn column;
+    column.identifier = identifier;
     if (!identifier.isEmpty())
         column.type = mTemplateList->typeOfColumnWithIdentifier(identifier);
     mOptions.assignTemplateColumn(row, column);

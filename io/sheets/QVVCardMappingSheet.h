@@ -81,6 +81,10 @@ public:
     QVProfileBar *profileBar() const { return mProfiles; }
     QTableView *fieldsTable() const { return mFieldsTable; }
 
+    // OK: when values would be lost (their columns' types do not read them)
+    // the user is told how many first, and may go back.
+    void accept() override;
+
 signals:
     // "Définir…" in the number-format menu: the preferences' number formats.
     void defineNumberFormatRequested();
@@ -116,6 +120,7 @@ private:
     QVNumberFormatMenu *mNumberFormat = nullptr;
     QVProfileBar *mProfiles = nullptr;
     bool mReloading = false;
+    bool mAskingToLose = false;
     QCheckBox *mTasks = nullptr;
     QToolButton *mPreviousCard = nullptr;
     QToolButton *mNextCard = nullptr;

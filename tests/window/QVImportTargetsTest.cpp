@@ -6,6 +6,7 @@
 
 #include "io/QVFileParserVCF.h"
 #include "io/QVVCardMappingOptions.h"
+#include "io/sheets/QVLostValuesAlert.h"
 #include "io/sheets/QVMappingTemplates.h"
 #include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextMappingSheet.h"
@@ -13,6 +14,7 @@
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVCountedString.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
@@ -24,8 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,15 +49,20 @@ struct SavedTemplate
 {
     QString path;
     QString titleId, priceId, dayId;
+    // Every column's identifier, in the order given.
+    QStringList ids;
 
-    SavedTemplate()
+    SavedTemplate(const QString &name = QStringLiteral("Achats"),
+                  const QList<quint32> &types = {QVColumn::Text, QVColumn::Number, QVColumn::Date},
+                  const QStringList &titles = {"Titre", "Prix", "Achat"})
     {
         auto list = std::make_shared<QVList>();
-        const auto columns = list->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number, QVColumn::Date},
-                                                         {"Titre", "Prix", "Achat"});
-        titleId = columns[0]->identifier();
-        priceId = columns[1]->identifier();
-        dayId = columns[2]->identifier();
+        const auto columns = list->addColumnsOfDataTypes(types, titles);
+        for (const auto &column : columns)
+            ids.append(column->identifier());
+        titleId = ids.value(0);
+        priceId = ids.value(1);
+        dayId = ids.value(2);
         for (const auto &column : columns) {
             auto pattern = QVColumnPattern::patternOfDataType(column->type(), column->identifier());
             if (column->type() == QVColumn::Number) {
@@ -67,7 +76,7 @@ struct SavedTemplate
         columns[0]->setObjectValueAtLocation(QStringLiteral("Exemple"), 0);
         const QString folder = QVFileManager::sharedManager().personalModelFolderPath(0);
         EXPECT_FALSE(folder.isEmpty());
-        path = folder + QStringLiteral("/Achats.quirelmodel");
+        path = folder + u'/' + name + QStringLiteral(".quirelmodel");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && writeArchivedList(*list, &file) && file.flush());
         QVPersonalModels::installAsMappingTemplates();
@@ -320,4 +329,135 @@ TEST(ImportTargets, AProfileWhoseTemplateIsGoneSaysSoAndMakesNewColumns)
     ASSERT_EQ(sheet.options().mapping.fields().size(), 3);
     EXPECT_EQ(sheet.options().mapping.fields()[0].title, QStringLiteral("Colonne 1"));
     QVUserDefaults::removeObjectForKey(QLatin1String(QVTextImportOptions::kNewListProfilesKey));
+}
+
+namespace {
+
+// A record shop's cards: a name, a shop ("Disques Martin 2", no date), an
+// e-mail address (no number) and, on one card, a birthday.
+const QByteArray kShopCards = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Roy\r\nORG:Disques Martin 2\r\n"
+                              "EMAIL:anne@ici.fr\r\nBDAY:1990-05-04\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bruno Lac\r\nORG:Vinyles 12\r\n"
+                              "EMAIL:bruno@ici.fr\r\nEND:VCARD\r\n";
+
+// The answer of the question a lossy OK asks, and what it asked.
+QString lossAsked(QVScriptedSheetPresenter &presenter, qsizetype before)
+{
+    for (qsizetype k = before; k < presenter.requests().size(); ++k)
+        if (presenter.requests()[k].kind == QVScriptedSheetPresenter::Kind::Alert)
+            return presenter.requests()[k].alert.messageText;
+    return QString();
+}
+
+} // namespace
+
+// Cards fill a template's columns by title and kind first, then by place,
+// and never a column whose type would lose their values: the shop is no
+// date and the e-mail address no number, whatever their places. A pairing
+// the user chooses that would lose values is told, with their count, before
+// anything is imported: "Revenir aux champs" goes back to the sheet.
+TEST(ImportTargets, CardsNeverFillAColumnWhoseTypeWouldLoseTheirValues)
+{
+    SavedTemplate saved(QStringLiteral("Disques"),
+                        {QVColumn::Text, QVColumn::Date, QVColumn::Number, QVColumn::Text, QVColumn::Text},
+                        {"Interprète", "Acheté le", "Prix", "Disquaire", "E-mail"});
+    const QString &artist = saved.ids[0], &bought = saved.ids[1], &price = saved.ids[2], &shop = saved.ids[3],
+                  &mail = saved.ids[4];
+    for (const QVVCardMappingOptions::Treatment &treatment : QVVCardMappingOptions::kTreatments)
+        QVUserDefaults::removeObjectForKey(QLatin1String(treatment.defaultsKey));
+    Program program;
+    const QString path = program.write("Disquaires.vcf", kShopCards);
+    QStringList paired, asked;
+    QList<int> results;
+    program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVVCardMappingSheet *>(&dialog);
+        const int chosen = templateNamed(sheet, QStringLiteral("Disques"));
+        if (chosen < 0) {
+            ADD_FAILURE() << "the template is not offered";
+            return int(QDialog::Rejected);
+        }
+        auto *menu = sheet.findChild<QComboBox *>(QStringLiteral("templateChoice"));
+        menu->setCurrentIndex(menu->findData(chosen));
+        emit menu->activated(menu->currentIndex());
+        const QVImportMapping &mapping = sheet.options().mapping;
+        for (const quint32 kind : {QVFileParserVCF::FormattedName, QVFileParserVCF::Organization,
+                                   QVFileParserVCF::EMail, QVFileParserVCF::Birthday}) {
+            const int row = rowOfKind(mapping, kind);
+            paired.append(row < 0 ? QStringLiteral("?") : mapping.fields()[row].templateIdentifier);
+        }
+        // The shop chosen for the price: two values would be lost.
+        QAbstractItemModel &model = *sheet.fieldsTable()->model();
+        const int organization = rowOfKind(mapping, QVFileParserVCF::Organization);
+        model.setData(model.index(organization, QVTextFieldsModel::TargetColumn), price,
+                      QVTextFieldsModel::kChoiceRole);
+        QPushButton *ok = sheet.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        qsizetype before = program.presenter.requests().size();
+        program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        program.presenter.deliverAnswers();
+        asked.append(lossAsked(program.presenter, before));
+        results.append(sheet.result());
+        // Back on the shop's column: nothing to ask.
+        model.setData(model.index(organization, QVTextFieldsModel::TargetColumn), shop,
+                      QVTextFieldsModel::kChoiceRole);
+        before = program.presenter.requests().size();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        program.presenter.deliverAnswers();
+        asked.append(lossAsked(program.presenter, before));
+        results.append(sheet.result());
+        return sheet.result();
+    });
+    QVControlledDocument *opened = program.controller.openDocument(path);
+    ASSERT_NE(opened, nullptr);
+    program.settle();
+    EXPECT_EQ(paired, (QStringList{artist, shop, mail, bought}));
+    EXPECT_EQ(asked, (QStringList{QVLocalizedCount(2, "Import_Valeur_Perdue", "Import_Valeurs_Perdues"),
+                                  QString()}));
+    EXPECT_EQ(results, (QList<int>{QDialog::Rejected, QDialog::Accepted}));
+    const QVList &list = opened->listDocument().list();
+    ASSERT_EQ(list.numberOfRecordedRows(), 2u);
+    EXPECT_EQ(list.columnWithIdentifier(shop)->objectValueAtLocation(0).toString(),
+              QStringLiteral("Disques Martin 2"));
+    EXPECT_EQ(list.columnWithIdentifier(mail)->objectValueAtLocation(1).toString(),
+              QStringLiteral("bruno@ici.fr"));
+    EXPECT_EQ(list.columnWithIdentifier(bought)->objectValueAtLocation(0).toDateTime().date(),
+              QDate(1990, 5, 4));
+    EXPECT_TRUE(std::isnan(list.columnWithIdentifier(price)->objectValueAtLocation(0).toDouble()));
+}
+
+// Text into the open list: a field goes to no column whose type would lose
+// most of its values; OK tells how many values the columns chosen would
+// lose (here the titles line and a word among the amounts), and "Importer
+// quand même" imports.
+TEST(ImportTargets, TextIntoTheOpenListTellsTheValuesItWouldLose)
+{
+    OpenList open;
+    const QString path =
+        open.write("Montants.csv", "Nom;Montant;Jour;Note\nChloé;2,5;25/12/2023;bien\n"
+                                   "Denis;n/a;26/12/2023;assez bien\nEmma;4;27/12/2023;bien\n");
+    QStringList paired;
+    QString asked;
+    open.presenter.answerOpenPanel({path});
+    open.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
+            paired.append(field.templateIdentifier);
+        const qsizetype before = open.presenter.requests().size();
+        open.presenter.answerAlert(QString(), kImportLosingValues);
+        QTest::mouseClick(sheet.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        open.presenter.deliverAnswers();
+        asked = lossAsked(open.presenter, before);
+        return sheet.result();
+    });
+    open.document->qvImport();
+    open.settle();
+    // "Note" is words: no date column takes it.
+    EXPECT_EQ(paired, (QStringList{open.nameId, open.amountId, open.dayId, QString()}));
+    EXPECT_EQ(asked, QVLocalizedCount(3, "Import_Valeur_Perdue", "Import_Valeurs_Perdues"));
+    const QVList &list = open.list();
+    ASSERT_EQ(list.numberOfRecordedRows(), 6u);
+    const QVColumnPtr amount = list.columnWithIdentifier(open.amountId);
+    EXPECT_EQ(amount->objectValueAtLocation(3).toDouble(), 2.5);
+    EXPECT_TRUE(std::isnan(amount->objectValueAtLocation(4).toDouble()));
 }

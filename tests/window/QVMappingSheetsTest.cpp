@@ -543,6 +543,113 @@ TEST(MappingSheets, TheProfileInForceShowsWhenItNoLongerHolds)
     EXPECT_TRUE(sheet.profileInForce().isEmpty());
 }
 
+// A profile gives each field back its place and state: a field unticked
+// (which moves it behind the others) comes back unticked and last, fields
+// dragged into another order come back in it; reset goes back to the
+// file's order.
+TEST(MappingSheets, AProfileGivesEachFieldBackItsPlaceAndState)
+{
+    ShownSheet shown(kColonFile, nullptr, QStringLiteral("QVTEXT1Format"));
+    QVTextMappingSheet &sheet = *shown.sheet;
+    auto *separators = shown.child<QComboBox>("separator");
+    auto *profiles = shown.child<QComboBox>("profiles");
+    auto *save = shown.child<QToolButton>("saveProfile");
+    auto *reset = shown.child<QToolButton>("resetProfile");
+    QAbstractItemModel &model = *sheet.fieldsTable()->model();
+    const auto saveAs = [&](const QString &name) {
+        shown.presenter.answerSheet(QVProfileNameSheet::kObjectName, [name](QDialog &dialog) {
+            auto &naming = *qobject_cast<QVProfileNameSheet *>(&dialog);
+            naming.nameField()->selectAll();
+            QTest::keyClicks(naming.nameField(), name);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(save, Qt::LeftButton);
+        shown.settle();
+    };
+    const auto labels = [&] {
+        QStringList shownLabels;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shownLabels.append(model.data(model.index(row, QVTextFieldsModel::FieldColumn)).toString());
+        return shownLabels;
+    };
+    const QString field1 = qvFormat(text("Import_Champ_N"), {1});
+    const QString field2 = qvFormat(text("Import_Champ_N"), {2});
+    const QString field3 = qvFormat(text("Import_Champ_N"), {3});
+    chooseItem(separators, separators->findText(text("Autre")));
+    QTest::keyClicks(shown.child<QLineEdit>("separatorText"), QStringLiteral(":"));
+    ASSERT_EQ(shown.fieldOrder(), (QList<int>{0, 1, 2}));
+
+    // Champ 1 unticked goes last; saved so as "P2".
+    model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Unchecked, Qt::CheckStateRole);
+    ASSERT_EQ(labels(), (QStringList{field2, field3, field1}));
+    saveAs(QStringLiteral("P2"));
+    QTest::mouseClick(reset, Qt::LeftButton);
+    EXPECT_EQ(shown.fieldOrder(), QList<int>{0}); // the guessed separator again
+    chooseItem(profiles, profiles->findText(QStringLiteral("P2")));
+    EXPECT_EQ(sheet.options().separator, QStringLiteral(":"));
+    EXPECT_EQ(labels(), (QStringList{field2, field3, field1}));
+    EXPECT_EQ(shown.fieldsOn(), (QList<bool>{true, true, false}));
+    EXPECT_EQ(model.data(model.index(2, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
+              int(Qt::Unchecked));
+    EXPECT_EQ(model.data(model.index(1, QVTextFieldsModel::TargetColumn)).toString(), QStringLiteral("Code"));
+    EXPECT_EQ(sheet.previewModel().columnCount(), 2);
+
+    // Ticked again, then Champ 3 dragged first: saved, reset, applied.
+    model.setData(model.index(2, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
+    ASSERT_EQ(shown.fieldOrder(), (QList<int>{0, 1, 2}));
+    const std::unique_ptr<QMimeData> code(model.mimeData({model.index(2, QVTextFieldsModel::FieldColumn)}));
+    model.dropMimeData(code.get(), Qt::MoveAction, 0, 0, {});
+    ASSERT_EQ(shown.fieldOrder(), (QList<int>{2, 0, 1}));
+    saveAs(QStringLiteral("Code d'abord"));
+    QTest::mouseClick(reset, Qt::LeftButton);
+    chooseItem(profiles, profiles->findText(QStringLiteral("P2")));
+    chooseItem(profiles, profiles->findText(QStringLiteral("Code d'abord")));
+    EXPECT_EQ(labels(), (QStringList{field3, field1, field2}));
+    EXPECT_EQ(shown.fieldsOn(), (QList<bool>{true, true, true}));
+    EXPECT_EQ(sheet.previewModel().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
+}
+
+// Reset gives back the number format guessed from the file; a profile saved
+// with the decimal comma brings that choice back, shown as it was chosen,
+// and reads the numbers with it; one saved with a format of the user's
+// shows it as its rendering of -1000.
+TEST(MappingSheets, ResetGivesBackTheGuessedNumberFormatAndAProfileItsOwn)
+{
+    ShownSheet shown("Nom;Prix\nAnne;12.50\nBruno;3.25\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    auto *numbers = shown.child<QComboBox>("numberFormat");
+    auto *profiles = shown.child<QComboBox>("profiles");
+    auto *reset = shown.child<QToolButton>("resetProfile");
+    const QString point = text("Import_Nombres_Point");
+    const QString comma = text("Import_Nombres_Virgule");
+    ASSERT_EQ(sheet.options().numberFormat, QVTextImportOptions::DecimalPoint);
+    EXPECT_EQ(numbers->currentText(), point);
+    chooseItem(numbers, numbers->findText(comma));
+    EXPECT_EQ(sheet.options().numberFormat, QVTextImportOptions::DecimalComma);
+    sheet.saveProfile(QStringLiteral("Virgule"));
+    QTest::mouseClick(reset, Qt::LeftButton);
+    EXPECT_EQ(sheet.options().numberFormat, QVTextImportOptions::DecimalPoint);
+    EXPECT_FALSE(sheet.options().chosenNumberFormatter);
+    EXPECT_EQ(numbers->currentText(), point);
+    EXPECT_EQ(sheet.options().mapping.valueOfField(QStringLiteral("12.50"), QVColumn::Number).toDouble(),
+              12.5);
+
+    chooseItem(profiles, profiles->findText(QStringLiteral("Virgule")));
+    EXPECT_EQ(numbers->currentText(), comma);
+    EXPECT_EQ(sheet.options().numberFormat, QVTextImportOptions::DecimalComma);
+    EXPECT_EQ(sheet.options().mapping.valueOfField(QStringLiteral("1 234,5"), QVColumn::Number).toDouble(),
+              1234.5);
+
+    const QVNumberFormatterConstPtr own = QVNumbers::sharedManager().numbers().front().formatter;
+    chooseItem(numbers, numbers->findText(own->stringForObjectValue(-1000.0)));
+    sheet.saveProfile(QStringLiteral("Le mien"));
+    QTest::mouseClick(reset, Qt::LeftButton);
+    chooseItem(profiles, profiles->findText(QStringLiteral("Le mien")));
+    EXPECT_EQ(numbers->currentText(), own->stringForObjectValue(-1000.0));
+    EXPECT_TRUE(sheet.options().chosenNumberFormatter &&
+                sheet.options().chosenNumberFormatter->isEqual(*own));
+}
+
 // Into the open list, hidden columns are offered after the shown ones, by
 // title; formula columns never are.
 TEST(MappingSheets, HiddenColumnsOfTheOpenListAreOfferedAfterTheShownOnes)
@@ -659,6 +766,48 @@ TEST(MappingSheets, EveryFieldOfALongFileIsOffered)
     open.settle();
     EXPECT_EQ(offered, 5);
     EXPECT_EQ(open.list().numberOfRecordedRows(), 2002u);
+}
+
+// A line of thousands of fields: the sheet offers every field and previews
+// the first ones, saying so; a line wider than the sheet maps is refused,
+// with the bound, and no sheet shows.
+TEST(MappingSheets, AWideLineIsPreviewedInPartAndOneTooWideIsRefused)
+{
+    const auto line = [](int fields, const char *prefix) {
+        QByteArrayList values;
+        for (int f = 0; f < fields; ++f)
+            values.append(prefix + QByteArray::number(f));
+        return values.join(';') + '\n';
+    };
+    ShownSheet shown(line(2000, "t") + line(2000, "v"));
+    QVTextMappingSheet &sheet = *shown.sheet;
+    EXPECT_EQ(sheet.options().mapping.fields().size(), 2000);
+    EXPECT_EQ(sheet.fieldsTable()->model()->rowCount(), 2000);
+    EXPECT_EQ(sheet.previewModel().columnCount(), QVTextMappingSheet::kPreviewColumns);
+    EXPECT_EQ(sheet.previewModel().headerData(99, Qt::Horizontal).toString(), QStringLiteral("t99"));
+    EXPECT_TRUE(shown.child<QLabel>("marks")->text().contains(
+        qvFormat(text("Import_Apercu_Borne"), {QVTextMappingSheet::kPreviewColumns, 2000})));
+    // Fields switched off leave their places in the preview to the next ones.
+    sheet.setFieldOn(0, false);
+    EXPECT_EQ(sheet.previewModel().columnCount(), QVTextMappingSheet::kPreviewColumns);
+    EXPECT_EQ(sheet.previewModel().headerData(0, Qt::Horizontal).toString(), QStringLiteral("t1"));
+
+    Program program;
+    const int tooMany = int(QVTextMappingSheet::kMostFields) + 1;
+    const QString path = program.write("Large.csv", line(tooMany, ""));
+    program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    program.controller.openDocument(path);
+    program.settle();
+    bool refused = false, sheetShown = false;
+    for (const QVScriptedSheetPresenter::Request &request : program.presenter.requests()) {
+        sheetShown = sheetShown || request.kind == QVScriptedSheetPresenter::Kind::Sheet;
+        refused = refused ||
+                  request.alert.informativeText.contains(qvFormat(
+                      text("Import_Trop_De_Champs"), {tooMany, qint64(QVTextMappingSheet::kMostFields)}));
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(sheetShown);
+    EXPECT_TRUE(program.controller.documents().empty());
 }
 
 // Spreadsheet and XML files chosen for an import are refused, each with

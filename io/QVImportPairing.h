@@ -1,0 +1,70 @@
+#pragma once
+// Which column of a list each field of a file fills before the user chooses
+// (the columns of a template a new list starts from, or those of the open
+// list an import appends to), and what a choice would lose.
+//
+// A column keeps a value when its type reads the value as written: a text
+// column every value; a number column a value that reads as a number; a
+// date column a value that reads as a date whose only letters are names of
+// months or weekdays (the lenient reading would make a day of "Disques 2").
+// A field is never paired with a column that would lose most of its values
+// (a title line imported with the rows loses one value, which the sheet
+// tells before importing): it is left unpaired, for the user to choose.
+//
+// Pairing, in four passes, each over the columns still free and taking
+// only a column that keeps most of the field's values:
+// 1. by code: a card's field goes to the column that an earlier import of
+//    cards made for that very field (its content type is the field's code);
+// 2. by title: a field goes to the column of the same title, compared
+//    without case, accents or punctuation;
+// 3. by kind: a field whose values are of a kind of their own (a birthday's
+//    dates) goes to the first column of that type;
+// 4. by place: the other fields, in their order, go to the next free column
+//    after the last one paired this way.
+
+#include "io/QVImportMapping.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QVList;
+
+class QVImportPairing
+{
+public:
+    struct Column
+    {
+        QString identifier;
+        QString title;
+        quint32 type = QVColumn::Text;
+        quint32 contentType = 0;
+    };
+    struct Field
+    {
+        QString title;                 // empty: the field has none (a line of text)
+        quint32 code = 0;              // the code of a card's field; 0: none
+        QStringList values;            // what the file holds for it (empty ones are skipped)
+        quint32 type = QVColumn::Text; // the kind of its values, when they have one
+    };
+
+    // The columns of `list` whose identifiers are given, in that order.
+    static QList<Column> columnsOf(const QVList &list, const QStringList &identifiers);
+
+    // The value reads as written in a column of the type (an empty value is
+    // kept by every column).
+    static bool keepsValue(const QVImportMapping &mapping, const QString &value, quint32 type);
+    // How many of the values a column of the type would lose.
+    static qsizetype lostValues(const QVImportMapping &mapping, const QStringList &values, quint32 type);
+    // A column of the type keeps at least half of the values.
+    static bool keepsMostValues(const QVImportMapping &mapping, const QStringList &values, quint32 type);
+
+    // The identifier of the column each field fills, in the fields' order;
+    // empty for a field left unpaired.
+    static QStringList pair(const QVImportMapping &mapping, const QList<Field> &fields,
+                            const QList<Column> &columns);
+
+    // A title as the pairing compares it: lower case, without accents,
+    // letters and digits only.
+    static QString comparedTitle(const QString &title);
+};
