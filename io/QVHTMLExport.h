@@ -94,6 +94,12 @@ public:
     // The PNG image of a relief; empty when nothing is drawn.
     using ReliefDrawer = std::function<QByteArray(const Relief &)>;
 
+    // The family the system names a font by, from the family part of its
+    // stored name ("DejaVuSans" gives "DejaVu Sans"); empty when the system
+    // knows no such family. The window layers, which see the system's
+    // fonts, give one; without it the name is written as it stands.
+    using FamilyFinder = std::function<QString(const QString &)>;
+
     struct Options
     {
         QString title;      // the page's title and heading; the file name when empty
@@ -105,6 +111,7 @@ public:
         Heights heights;
         // Site only: draws the reliefs into "Images"; none drawn without it.
         ReliefDrawer drawRelief;
+        FamilyFinder systemFamily;
         // About how many bytes of rows a piece of the page holds while it is
         // written; 0: kPieceBytes.
         qsizetype pieceBytes = 0;

@@ -31,6 +31,7 @@
 #include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
 #include "values/gui/QVColorAdditions.h"
+#include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QBuffer>
@@ -549,6 +550,9 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
     } else {
         QVHTMLExport::Options html =
             options.htmlOptions(hasTotal, QFileInfo(displayName()).completeBaseName());
+        // The families of the style's fonts as the system names them, read
+        // here on the window's thread.
+        html.systemFamily = QVFontAdditions::qvSystemFamilyFinder();
         // The rows as high as the grid lays them out.
         html.heights.row = mLayout->rowHeight();
         html.heights.header = mLayout->rowHeight() + 6;
