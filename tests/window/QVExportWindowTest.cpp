@@ -1,10 +1,11 @@
-// The Export command through the window: the HTML page's fonts named as the
-// system names them.
+// The Export command through the window: what the save panel proposes, and
+// the HTML page's fonts named as the system names them.
 #include "DocumentFixture.h"
 #include "ImportFixture.h"
 
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVExportSheet.h"
+#include "io/sheets/QVTextMappingSheet.h"
 #include "model/QVList.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
@@ -52,6 +53,54 @@ QByteArray bytesOf(const QString &path)
 }
 
 } // namespace
+
+// A list imported from "membres.csv" is saved beside it as "membres.quirel";
+// exporting it as ";" text proposes the document's name in its folder, and
+// never the file the list came from, nor a file already there.
+TEST(ExportWindow, TheSavePanelNeverProposesAFileThatIsThere)
+{
+    Program program;
+    const QByteArray source = "Nom;Ville\r\nAnne;Lyon\r\nBruno;Metz\r\n";
+    const QString path = program.write("membres.csv", source);
+    program.presenter.answerSheet(QString::fromLatin1(QVTextMappingSheet::kObjectName), [](QDialog &dialog) {
+        qobject_cast<QVTextMappingSheet *>(&dialog)->setFirstLineTitles(true);
+        return int(QDialog::Accepted);
+    });
+    ASSERT_NE(program.controller.openDocument(path), nullptr);
+    program.settle();
+    QVDocument *document = program.front();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(QFileInfo(document->filePath()).fileName(), QStringLiteral("membres.quirel"));
+    const QString folder = QFileInfo(path).absolutePath();
+
+    struct Case
+    {
+        QVExportOptions::Format format;
+        const char *proposed;
+    };
+    // "membres.csv" is the source; no "membres.txt", "membres.html" or
+    // "membres" folder is there yet.
+    for (const Case &c :
+         {Case{QVExportOptions::SemicolonText, "membres 2.csv"},
+          Case{QVExportOptions::TabText, "membres.txt"}, Case{QVExportOptions::HTMLPage, "membres.html"},
+          Case{QVExportOptions::HTMLSite, "membres"}}) {
+        const QVSavePanel panel = exportThroughTheSheet(*document, program.presenter, c.format, QString());
+        EXPECT_EQ(QDir(panel.directory).absolutePath(), folder) << c.proposed;
+        EXPECT_EQ(panel.fileName, QString::fromUtf8(c.proposed));
+    }
+    // Confirming what is proposed writes beside the source, which is left
+    // whole; the next export proposes the name after it.
+    const QVSavePanel first =
+        exportThroughTheSheet(*document, program.presenter, QVExportOptions::SemicolonText,
+                              QDir(folder).filePath(QStringLiteral("membres 2.csv")));
+    EXPECT_EQ(first.fileName, QStringLiteral("membres 2.csv"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QFileInfo::exists(QDir(folder).filePath("membres 2.csv")); }, 30000));
+    EXPECT_EQ(bytesOf(path), source);
+    const QVSavePanel second =
+        exportThroughTheSheet(*document, program.presenter, QVExportOptions::SemicolonText, QString());
+    EXPECT_EQ(second.fileName, QStringLiteral("membres 3.csv"));
+}
 
 // The style's fonts are stored by their PostScript names; the page names
 // their family as the system does, with their weight and slant.
