@@ -8,7 +8,13 @@
 // (second). Both read every cell once and
 // write every row; the counters check the rows of each file.
 //
+// Memory: the growth of the process's peak while the same page is written
+// as it is made, a piece of rows at a time (first), against the page made
+// whole in memory on the same threads and then written, as the writer did
+// before (second). Both write the same bytes, checked by the counters.
+//
 // Run with: quirel_bench --benchmark_filter=HTMLExport
+#include "BenchMemory.h"
 #include "BenchRatio.h"
 
 #include "io/QVColumnTextSource.h"
@@ -24,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -191,5 +198,67 @@ void BM_HTMLExportWithClasses(benchmark::State &state)
     state.counters["plain_mb"] = double(QFileInfo(plain).size()) / 1e6;
 }
 BENCHMARK(BM_HTMLExportWithClasses)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// Whether two files hold the same bytes, read a megabyte at a time.
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile first(a), second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+        first.size() != second.size())
+        return false;
+    while (!first.atEnd())
+        if (first.read(1 << 20) != second.read(1 << 20))
+            return false;
+    return true;
+}
+
+void BM_HTMLExportPeakMemory(benchmark::State &state)
+{
+    QVList &list = htmlList();
+    QTemporaryDir folder;
+    const QString streamed = folder.filePath(QStringLiteral("streamed.html"));
+    const QString whole = folder.filePath(QStringLiteral("whole.html"));
+    QVHTMLExport::Options options;
+    options.header = true;
+    options.title = QStringLiteral("Liste");
+    double streamedPeak = 0, wholePeak = 0, streamedTime = 0, wholeTime = 0;
+    bool written = true;
+    for (auto _ : state) {
+        streamedPeak = processPeakGrowthMegabytes([&] {
+            QElapsedTimer timer;
+            timer.start();
+            written = QVHTMLExport::writeList(list, streamed, options) && written;
+            streamedTime += seconds(timer);
+        });
+        wholePeak = processPeakGrowthMegabytes([&] {
+            QElapsedTimer timer;
+            timer.start();
+            // Room for the whole page at once, as the writer reserved it.
+            QByteArray page;
+            page.reserve(QFileInfo(streamed).size());
+            {
+                QBuffer buffer(&page);
+                written = buffer.open(QIODevice::WriteOnly) &&
+                          QVHTMLExport::writePage(buffer, list, options) && written;
+            }
+            QSaveFile file(whole);
+            written = file.open(QIODevice::WriteOnly) && file.write(page) == page.size() && file.commit() &&
+                      written;
+            wholeTime += seconds(timer);
+        });
+    }
+    report(state, streamedTime, wholeTime);
+    state.counters["written"] = written ? 1 : 0;
+    state.counters["same_bytes"] = sameBytes(streamed, whole) ? 1 : 0;
+    state.counters["page_MB"] = double(QFileInfo(streamed).size()) / 1e6;
+    state.counters["first_peak_MB"] = streamedPeak;
+    state.counters["second_peak_MB"] = wholePeak;
+    state.counters["peak_ratio"] = wholePeak > 0 ? streamedPeak / wholePeak : 0;
+}
+BENCHMARK(BM_HTMLExportPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

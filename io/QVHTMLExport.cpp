@@ -1,6 +1,7 @@
 #include "io/QVHTMLExport.h"
 
 #include "io/QVColumnTextSource.h"
+#include "io/QVOrderedPieces.h"
 #include "model/QVBreakLine.h"
 #include "model/QVBreaks.h"
 #include "model/QVColumnPattern.h"
@@ -16,9 +17,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
-#include <cmath>
 
 namespace {
 
@@ -293,18 +294,19 @@ int alternateCountAfter(const QVList &list, const QVHTMLExport::Options &options
 }
 
 // The rows of displayed positions [first, end), as UTF-8, the alternate
-// rows counted from `count`; empty when the job is cancelled.
+// rows counted from `count`, in room for `reserve` bytes (0: guessed from
+// the cells); empty when the job is cancelled.
 QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources,
                       const QVHTMLExport::Options &options, const QVHTMLExport::Page &page,
                       const QVDelimitedTextExport::RowTexts *rowTexts, quint32 first, quint32 end, int count,
-                      QVProgressSteps &steps)
+                      qsizetype reserve, QVProgressSteps &steps)
 {
     const QVIntegerArray &rows = list.currentRows();
     const Emphasis data = Emphasis::of(page.dataBold, page.dataItalic);
     const Emphasis subtotal = Emphasis::of(page.subtotalBold);
     const Emphasis runningSum = Emphasis::of(page.runningSumBold);
     const auto bytesOf = [](QLatin1StringView text) { return std::string_view(text.data(), size_t(text.size())); };
-    Utf8Rows html(size_t(end - first) * sources.size() * 40 + 64);
+    Utf8Rows html(reserve > 0 ? size_t(reserve) : size_t(end - first) * sources.size() * 40 + 64);
     QString scratch;
     const auto cell = [&](const HTMLColumn &source, QVHTMLExport::Run run, const Emphasis &emphasis,
                           QStringView text) {
@@ -357,19 +359,11 @@ QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources
     return html.take();
 }
 
-// The page in pieces of UTF-8, in order; none when the job is cancelled.
-// The rows are written in slices side by side, each slice encoded where it
-// was written: reading the list and formatting values change nothing in it.
-std::vector<QByteArray> htmlPieces(const QVList &list, const QVHTMLExport::Options &options,
-                                   const QVHTMLExport::Page &page, const QVDelimitedTextExport::RowTexts *rowTexts,
-                                   QVProgress *progress)
+// The page's head: the style sheet (or its link, in a site), the table's
+// opening and the title row, as UTF-8.
+QByteArray headOfPage(const QVList &list, const QVHTMLExport::Options &options,
+                      const QVHTMLExport::Page &page, const std::vector<HTMLColumn> &sources)
 {
-    const QList<quint32> columns = writtenColumns(list, options.columns);
-    const std::vector<HTMLColumn> sources = htmlColumns(list, columns);
-    const quint32 count = list.currentRows().numberOfItems();
-    if (progress)
-        progress->setTotal(count);
-
     QString head;
     head += QLatin1String("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
                           "\"http://www.w3.org/TR/html4/strict.dtd\">\n<html>\n<head>\n"
@@ -395,28 +389,13 @@ std::vector<QByteArray> htmlPieces(const QVList &list, const QVHTMLExport::Optio
             appendCell(head, source.openings[QVHTMLExport::HeaderRun], bold, list.titleOfColumnAtIndex(source.c));
         head += QLatin1String("</tr>\n");
     }
+    return head.toUtf8();
+}
 
-    const int slices =
-        QVParallel::piecesFor(quint64(count) * quint64(std::max<qsizetype>(1, columns.size())), 50000, 16);
-    std::vector<QByteArray> pieces(size_t(slices) + 2);
-    pieces.front() = head.toUtf8();
-    const quint32 per = (count + quint32(slices) - 1) / quint32(slices);
-    // Where the alternate rows' count stands at the start of each slice.
-    std::vector<int> counts(size_t(slices), 0);
-    for (int t = 1; t < slices; ++t) {
-        const quint32 from = std::min(count, per * quint32(t - 1));
-        counts[size_t(t)] =
-            alternateCountAfter(list, options, page.alternateEvery, from, std::min(count, from + per), counts[size_t(t) - 1]);
-    }
-    QVParallel::forEach(slices, [&](int t) {
-        const quint32 first = std::min(count, per * quint32(t));
-        const quint32 end = std::min(count, first + per);
-        QVProgressSteps steps(progress, std::max<qint64>(1, (end - first) / 100));
-        pieces[size_t(t) + 1] = htmlOfRows(list, sources, options, page, rowTexts, first, end, counts[size_t(t)], steps);
-    });
-    if (QVProgress::isCancelled(progress))
-        return {};
-
+// The total row, if written, and the page's end, as UTF-8.
+QByteArray tailOfPage(const QVHTMLExport::Options &options, const QVHTMLExport::Page &page,
+                      const std::vector<HTMLColumn> &sources, const QVDelimitedTextExport::RowTexts *rowTexts)
+{
     QString tail;
     if (options.total && rowTexts) {
         const Emphasis bold = Emphasis::of(page.totalBold);
@@ -426,39 +405,108 @@ std::vector<QByteArray> htmlPieces(const QVList &list, const QVHTMLExport::Optio
         tail += QLatin1String("</tr>\n");
     }
     tail += QLatin1String("</tbody>\n</table>\n</body>\n</html>\n");
-    pieces.back() = tail.toUtf8();
+    return tail.toUtf8();
+}
+
+// The rows cut into pieces of about `pieceBytes` each, written in turn while
+// the next ones are made side by side: only the pieces between the two are
+// held, whatever the page's size.
+struct RowPieces
+{
+    quint32 rows = 0;
+    quint32 per = 1;             // displayed rows a piece
+    int count = 0;               // pieces
+    double bytesPerRow = 0;      // as a sample of the rows reads
+    std::vector<int> alternates; // where the alternate rows' count stands at each piece's start
+
+    quint32 first(int k) const { return std::min(rows, per * quint32(k)); }
+    quint32 end(int k) const { return std::min(rows, first(k) + per); }
+};
+
+RowPieces rowPieces(const QVList &list, const std::vector<HTMLColumn> &sources,
+                    const QVHTMLExport::Options &options, const QVHTMLExport::Page &page,
+                    const QVDelimitedTextExport::RowTexts *rowTexts)
+{
+    RowPieces pieces;
+    pieces.rows = list.currentRows().numberOfItems();
+    if (pieces.rows == 0)
+        return pieces;
+    // The bytes of a row, from rows spread over the whole list.
+    const quint32 samples = std::min<quint32>(pieces.rows, 256);
+    qint64 sampled = 0;
+    for (quint32 i = 0; i < samples; ++i) {
+        const quint32 p = quint32(quint64(i) * pieces.rows / samples);
+        QVProgressSteps none(nullptr, 1);
+        sampled += htmlOfRows(list, sources, options, page, rowTexts, p, p + 1, 0, 0, none).size();
+    }
+    pieces.bytesPerRow = std::max(1.0, double(sampled) / samples);
+    const double bytes =
+        options.pieceBytes > 0 ? double(options.pieceBytes) : double(QVHTMLExport::kPieceBytes);
+    pieces.per = quint32(std::clamp(bytes / pieces.bytesPerRow, 1.0, double(pieces.rows)));
+    pieces.count = int((quint64(pieces.rows) + pieces.per - 1) / pieces.per);
+    pieces.alternates.assign(size_t(pieces.count), 0);
+    for (int k = 1; k < pieces.count; ++k)
+        pieces.alternates[size_t(k)] =
+            alternateCountAfter(list, options, page.alternateEvery, pieces.first(k - 1), pieces.end(k - 1),
+                                pieces.alternates[size_t(k) - 1]);
     return pieces;
 }
 
-QByteArray joined(const std::vector<QByteArray> &pieces)
+// Writes the page to `file` as it is made; false when a write fails or the
+// job is cancelled.
+bool streamPage(QIODevice &file, const QVList &list, const QVHTMLExport::Options &options,
+                const QVHTMLExport::Page &page, const QVDelimitedTextExport::RowTexts *rowTexts,
+                QVProgress *progress)
 {
-    qsizetype size = 0;
-    for (const QByteArray &piece : pieces)
-        size += piece.size();
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (const QByteArray &piece : pieces)
-        bytes += piece;
-    return bytes;
-}
-
-bool writePieces(const QString &path, const std::vector<QByteArray> &pieces)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const std::vector<HTMLColumn> sources = htmlColumns(list, writtenColumns(list, options.columns));
+    const QByteArray head = headOfPage(list, options, page, sources);
+    if (file.write(head) != head.size())
         return false;
-    for (const QByteArray &piece : pieces)
-        if (file.write(piece) != piece.size())
-            return false;
-    return file.commit();
+    const RowPieces pieces = rowPieces(list, sources, options, page, rowTexts);
+    if (progress)
+        progress->setTotal(pieces.rows);
+    const int threads =
+        QVParallel::piecesFor(quint64(pieces.rows) * quint64(std::max<size_t>(1, sources.size())), 50000, 16);
+    const auto make = [&](int k, QByteArray &bytes) {
+        const quint32 first = pieces.first(k), end = pieces.end(k);
+        QVProgressSteps steps(progress, std::max<qint64>(1, (end - first) / 100));
+        bytes = htmlOfRows(list, sources, options, page, rowTexts, first, end, pieces.alternates[size_t(k)],
+                           qsizetype(double(end - first) * pieces.bytesPerRow * 1.25), steps);
+        return !QVProgress::isCancelled(progress);
+    };
+    const auto use = [&](int, QByteArray &bytes) { return file.write(bytes) == bytes.size(); };
+    if (!QVOrderedPieces::run(pieces.count, threads, 2 * threads, make, use))
+        return false;
+    const QByteArray tail = tailOfPage(options, page, sources, rowTexts);
+    return file.write(tail) == tail.size();
 }
 
 } // namespace
 
-QString QVHTMLExport::htmlOfList(const QVList &list, const Options &options,
-                                 const QVDelimitedTextExport::RowTexts *rowTexts, QVProgress *progress)
+QByteArray QVHTMLExport::htmlBytesOfList(const QVList &list, const Options &options,
+                                         const QVDelimitedTextExport::RowTexts *rowTexts)
 {
-    return QString::fromUtf8(joined(htmlPieces(list, options, pageOfList(list, options), rowTexts, progress)));
+    // The whole page in one pass, rows after rows.
+    const Page page = pageOfList(list, options);
+    const std::vector<HTMLColumn> sources = htmlColumns(list, writtenColumns(list, options.columns));
+    QVProgressSteps none(nullptr, 1);
+    QByteArray bytes = headOfPage(list, options, page, sources);
+    bytes +=
+        htmlOfRows(list, sources, options, page, rowTexts, 0, list.currentRows().numberOfItems(), 0, 0, none);
+    bytes += tailOfPage(options, page, sources, rowTexts);
+    return bytes;
+}
+
+bool QVHTMLExport::writePage(QIODevice &device, const QVList &list, const Options &options,
+                             const QVDelimitedTextExport::RowTexts *rowTexts, QVProgress *progress)
+{
+    return streamPage(device, list, options, pageOfList(list, options), rowTexts, progress);
+}
+
+QString QVHTMLExport::htmlOfList(const QVList &list, const Options &options,
+                                 const QVDelimitedTextExport::RowTexts *rowTexts)
+{
+    return QString::fromUtf8(htmlBytesOfList(list, options, rowTexts));
 }
 
 bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Options &asked,
@@ -469,13 +517,16 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
     if (options.title.isEmpty())
         options.title = QFileInfo(path).completeBaseName();
     if (!options.site) {
-        const std::vector<QByteArray> html =
-            htmlPieces(list, options, pageOfList(list, options), rowTexts, progress);
-        if (QVProgress::isCancelled(progress))
-            return false;
-        if (!writePieces(path, html))
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
             return fail(error, path);
-        return true;
+        if (!streamPage(file, list, options, pageOfList(list, options), rowTexts, progress) ||
+            QVProgress::isCancelled(progress)) {
+            // What stood at the path stays as it was.
+            file.cancelWriting();
+            return QVProgress::isCancelled(progress) ? false : fail(error, path);
+        }
+        return file.commit() || fail(error, path);
     }
 
     // The site: built whole in a new folder beside the target.
@@ -506,13 +557,18 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
         }
     }
     const Page page = pageOfList(list, options, drawn);
-    const std::vector<QByteArray> html = htmlPieces(list, options, page, rowTexts, progress);
+    bool written = false;
+    {
+        QSaveFile file(site.filePath(QStringLiteral("index.html")));
+        written = file.open(QIODevice::WriteOnly) &&
+                  streamPage(file, list, options, page, rowTexts, progress) &&
+                  !QVProgress::isCancelled(progress) && file.commit();
+    }
     if (QVProgress::isCancelled(progress)) {
         discard();
         return false;
     }
-    if (!writePieces(site.filePath(QStringLiteral("index.html")), html) ||
-        !writeFile(site.filePath(QStringLiteral("style.css")), page.rules.toUtf8())) {
+    if (!written || !writeFile(site.filePath(QStringLiteral("style.css")), page.rules.toUtf8())) {
         discard();
         return fail(error, path);
     }

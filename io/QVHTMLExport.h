@@ -21,11 +21,14 @@
 // and laid under their cells: the drawing belongs to the window layers,
 // which hand the writer a function that draws one.
 //
-// A page is written whole or not at all (a temporary file renamed into
-// place). A site is built in a new folder beside the target and put in
-// place by renames: an existing folder at the target is moved aside first
-// and removed only once the new one is in place, so a failure never loses
-// what was there. Every failed write is reported.
+// The page is written as it is made, a piece of rows at a time while the
+// next pieces are made side by side, so that writing a page holds a few
+// megabytes of it whatever its size. It is written whole or not at all (a
+// temporary file renamed into place). A site is built in a new folder
+// beside the target and put in place by renames: an existing folder at the
+// target is moved aside first and removed only once the new one is in
+// place, so a failure never loses what was there. Every failed write is
+// reported.
 
 #include "io/QVDelimitedTextExport.h"
 #include "platform/QVError.h"
@@ -35,6 +38,7 @@
 
 #include <functional>
 
+class QIODevice;
 class QVList;
 class QVProgress;
 
@@ -90,6 +94,12 @@ public:
     // The PNG image of a relief; empty when nothing is drawn.
     using ReliefDrawer = std::function<QByteArray(const Relief &)>;
 
+    // The family the system names a font by, from the family part of its
+    // stored name ("DejaVuSans" gives "DejaVu Sans"); empty when the system
+    // knows no such family. The window layers, which see the system's
+    // fonts, give one; without it the name is written as it stands.
+    using FamilyFinder = std::function<QString(const QString &)>;
+
     struct Options
     {
         QString title;      // the page's title and heading; the file name when empty
@@ -101,7 +111,12 @@ public:
         Heights heights;
         // Site only: draws the reliefs into "Images"; none drawn without it.
         ReliefDrawer drawRelief;
+        FamilyFinder systemFamily;
+        // About how many bytes of rows a piece of the page holds while it is
+        // written; 0: kPieceBytes.
+        qsizetype pieceBytes = 0;
     };
+    static constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
 
     // What the style sheet and the rows share, worked out once from the
     // list's current style.
@@ -124,9 +139,17 @@ public:
     static QString escaped(QStringView text);
     static QString styleSheetOfList(const QVList &list);
     static QString styleSheetOfList(const QVList &list, const Options &options);
+    // The whole page made in one pass, as UTF-8 and as text: what writeList
+    // writes, for the callers that want it in memory.
+    static QByteArray htmlBytesOfList(const QVList &list, const Options &options,
+                                      const QVDelimitedTextExport::RowTexts *rowTexts = nullptr);
     static QString htmlOfList(const QVList &list, const Options &options,
-                              const QVDelimitedTextExport::RowTexts *rowTexts = nullptr,
-                              QVProgress *progress = nullptr);
+                              const QVDelimitedTextExport::RowTexts *rowTexts = nullptr);
+    // Writes the page to an open device as it is made; false when a write
+    // fails or the job is cancelled.
+    static bool writePage(QIODevice &device, const QVList &list, const Options &options,
+                          const QVDelimitedTextExport::RowTexts *rowTexts = nullptr,
+                          QVProgress *progress = nullptr);
     // Writes the page (or the site folder) at `path`; false with the error.
     static bool writeList(const QVList &list, const QString &path, const Options &options,
                           const QVDelimitedTextExport::RowTexts *rowTexts = nullptr, QVError *error = nullptr,

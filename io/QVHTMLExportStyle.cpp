@@ -31,11 +31,12 @@ bool isOn(const QVList &list, QLatin1StringView key)
 }
 
 // "#" and six hexadecimal digits, as the program writes colours for HTML:
-// each component taken to 16 bits, then to 8 without rounding up.
+// each component taken to 16 bits, then to 8 without rounding up. A
+// component that is no number reads as 0.
 QString hex(const QVColorValue &color)
 {
     const auto channel = [](double v) {
-        const uint wide = uint(std::lround(std::clamp(v, 0.0, 1.0) * 65535));
+        const uint wide = std::isfinite(v) ? uint(std::lround(std::clamp(v, 0.0, 1.0) * 65535)) : 0u;
         return wide * 255u / 65535u;
     };
     const bool white = color.isWhiteSpace();
@@ -60,45 +61,111 @@ QVColorValue blended(const QVColorValue &from, const QVColorValue &to, double fr
                              a.blue + (b.blue - a.blue) * f, 1.0);
 }
 
+// A length of the style sheet; one that is no number is written 0.
 QString number(double value)
 {
-    return QString::number(value, 'f', 1);
+    return QString::number(std::isfinite(value) ? value : 0.0, 'f', 1);
 }
 
-// A font as a page names it: the family of its PostScript-style name
-// ("Helvetica-BoldOblique" is Helvetica, bold and slanted) and its size.
+// The weight a face's name says, by the words it holds; the first that
+// matches counts ("SemiBold" is not "Bold", "ExtraLight" not "Light").
+struct FaceWord
+{
+    QLatin1StringView word;
+    int weight; // 0: the word says nothing of the weight
+    bool italic;
+};
+constexpr FaceWord kFaceWords[] = {
+    {QLatin1StringView("italic"), 0, true},        {QLatin1StringView("oblique"), 0, true},
+    {QLatin1StringView("thin"), 100, false},       {QLatin1StringView("hairline"), 100, false},
+    {QLatin1StringView("extralight"), 200, false}, {QLatin1StringView("ultralight"), 200, false},
+    {QLatin1StringView("light"), 300, false},      {QLatin1StringView("book"), 400, false},
+    {QLatin1StringView("regular"), 400, false},    {QLatin1StringView("roman"), 400, false},
+    {QLatin1StringView("medium"), 500, false},     {QLatin1StringView("semibold"), 600, false},
+    {QLatin1StringView("demibold"), 600, false},   {QLatin1StringView("extrabold"), 800, false},
+    {QLatin1StringView("ultrabold"), 800, false},  {QLatin1StringView("bold"), 700, false},
+    {QLatin1StringView("black"), 900, false},      {QLatin1StringView("heavy"), 900, false},
+};
+
+// What a family's name may hold in the style sheet: letters, digits and the
+// marks that go with them, spaces, "-", "_" and ".", at most this many
+// characters. Nothing else of a stored name reaches the page: a name that
+// a document from elsewhere carries could otherwise end its string, its
+// rule or the style element itself.
+constexpr qsizetype kMostFamilyCharacters = 100;
+
+QString familyForPage(const QString &name)
+{
+    QString family;
+    family.reserve(std::min(name.size(), kMostFamilyCharacters));
+    for (const QChar ch : name) {
+        if (ch.isLetterOrNumber() || ch.isMark() || ch == u'-' || ch == u'_' || ch == u'.')
+            family += ch;
+        else if (ch.isSpace())
+            family += u' ';
+        if (family.size() >= kMostFamilyCharacters)
+            break;
+    }
+    return family.simplified();
+}
+
+// A font as a page names it: the family the system knows it by, its size,
+// and the weight and slant its face says. A stored font is named as its
+// PostScript name ("Helvetica-BoldOblique": Helvetica, bold and slanted;
+// "DejaVuSans-Bold": the family "DejaVu Sans" where the system has it).
 struct PageFont
 {
     QString family;
     double size = 12;
-    bool bold = false;
+    int weight = 400;
     bool italic = false;
+    bool bold() const { return weight >= 600; }
 
-    static std::optional<PageFont> of(const std::optional<QVFontValue> &font)
+    static std::optional<PageFont> of(const std::optional<QVFontValue> &font,
+                                      const QVHTMLExport::FamilyFinder &systemFamily)
     {
         if (!font || font->name.isEmpty())
             return std::nullopt;
         PageFont page;
-        page.size = font->size > 0 ? font->size : 12.0;
-        page.family = font->name;
-        const qsizetype dash = page.family.lastIndexOf(u'-');
+        page.size = std::isfinite(font->size) && font->size > 0 && font->size <= 1000 ? font->size : 12.0;
+        QString family = font->name;
+        const qsizetype dash = family.lastIndexOf(u'-');
         if (dash > 0) {
-            const QString style = page.family.mid(dash + 1).toLower();
-            page.bold = style.contains(QLatin1String("bold")) || style.contains(QLatin1String("black")) ||
-                        style.contains(QLatin1String("heavy"));
-            page.italic = style.contains(QLatin1String("italic")) || style.contains(QLatin1String("oblique"));
-            static const QStringList styles{QStringLiteral("bold"),    QStringLiteral("italic"),
-                                            QStringLiteral("oblique"), QStringLiteral("light"),
-                                            QStringLiteral("regular"), QStringLiteral("black"),
-                                            QStringLiteral("heavy"),   QStringLiteral("medium")};
-            if (std::any_of(styles.cbegin(), styles.cend(), [&](const QString &s) { return style.contains(s); }))
-                page.family.truncate(dash);
+            const QString face = family.mid(dash + 1).toLower();
+            bool named = false;
+            for (const FaceWord &word : kFaceWords) {
+                if (!face.contains(word.word))
+                    continue;
+                named = true;
+                page.italic = page.italic || word.italic;
+                if (word.weight > 0 && page.weight == 400)
+                    page.weight = word.weight;
+            }
+            if (named)
+                family.truncate(dash);
         }
-        // Nothing of the name may end the declaration or the rule.
-        page.family.remove(u'"').remove(u';').remove(u'{').remove(u'}').remove(u'\\');
+        if (systemFamily) {
+            const QString known = systemFamily(family);
+            if (!known.isEmpty())
+                family = known;
+        }
+        page.family = familyForPage(family);
+        if (page.family.isEmpty())
+            return std::nullopt;
         return page;
     }
-    QString declaration() const { return QStringLiteral(" font: %1px \"%2\";").arg(number(size), family); }
+    // The family, then the weight and slant as properties of their own.
+    QString declaration() const
+    {
+        QString text = QStringLiteral(" font: %1px \"%2\";").arg(number(size), family);
+        if (weight == 700)
+            text += QStringLiteral(" font-weight: bold;");
+        else if (weight != 400)
+            text += QStringLiteral(" font-weight: %1;").arg(weight);
+        if (italic)
+            text += QStringLiteral(" font-style: italic;");
+        return text;
+    }
     // The line a font's text takes, and what lies below its base line.
     double lineHeight() const { return std::ceil(size * 1.25); }
     double descender() const { return std::ceil(size * 0.25); }
@@ -133,14 +200,15 @@ struct Kind
 // The values of one of the three computed kinds and the total ("Total",
 // "Cumul", "SousTotal").
 Kind computedKind(const QVList &list, const QString &name, const std::optional<PageFont> &textFont,
-                  const QVColorValue &background)
+                  const QVColorValue &background, const QVHTMLExport::FamilyFinder &systemFamily)
 {
     const auto key = [&name](const char *suffix) {
         return QStringLiteral("kQVListPatternAttribute") + name + QLatin1String(suffix);
     };
     Kind kind;
-    kind.font = A::isOn(attribute(list, key("Text"))) ? PageFont::of(A::fontOf(attribute(list, key("TextFont"))))
-                                                       : std::nullopt;
+    kind.font = A::isOn(attribute(list, key("Text")))
+                    ? PageFont::of(A::fontOf(attribute(list, key("TextFont"))), systemFamily)
+                    : std::nullopt;
     if (!kind.font)
         kind.font = textFont;
     if (A::isOn(attribute(list, key("Foreground"))))
@@ -250,7 +318,7 @@ QVHTMLExport::Page QVHTMLExport::pageOfList(const QVList &list, const Options &o
 
     // --- the values of the whole list
     const std::optional<PageFont> textFont =
-        PageFont::of(A::fontOf(attribute(list, A::kTextFont)));
+        PageFont::of(A::fontOf(attribute(list, A::kTextFont)), options.systemFamily);
     const std::optional<QVColorValue> textColor =
         isOn(list, A::kForeground) ? A::colorOf(attribute(list, A::kForegroundColor)) : std::nullopt;
     const QVColorValue background = isOn(list, A::kBackground)
@@ -268,13 +336,15 @@ QVHTMLExport::Page QVHTMLExport::pageOfList(const QVList &list, const Options &o
     const Line vertical = grid(A::kGridVerticalLine, A::kGridVerticalLineThickness, A::kGridVerticalLineColor);
     const Line horizontal =
         grid(A::kGridHorizontalLine, A::kGridHorizontalLineThickness, A::kGridHorizontalLineColor);
-    page.dataBold = textFont && textFont->bold;
+    page.dataBold = textFont && textFont->bold();
     page.dataItalic = textFont && textFont->italic;
 
     // --- the header
     Kind header;
-    header.font = isOn(list, A::kColumnHeaderText) ? PageFont::of(A::fontOf(attribute(list, A::kColumnHeaderTextFont)))
-                                                   : std::nullopt;
+    header.font =
+        isOn(list, A::kColumnHeaderText)
+            ? PageFont::of(A::fontOf(attribute(list, A::kColumnHeaderTextFont)), options.systemFamily)
+            : std::nullopt;
     if (!header.font)
         header.font = textFont;
     header.text = isOn(list, A::kColumnHeaderForeground) ? A::colorOf(attribute(list, A::kColumnHeaderForegroundColor))
@@ -293,7 +363,7 @@ QVHTMLExport::Page QVHTMLExport::pageOfList(const QVList &list, const Options &o
     }
     header.ease = A::numberOf(attribute(list, A::kColumnHeaderTextEase));
     header.textHeight = A::numberOf(attribute(list, A::kColumnHeaderTextHeight));
-    page.headerBold = header.font && header.font->bold;
+    page.headerBold = header.font && header.font->bold();
 
     // Geometry of the header.
     const int lines = std::max(1, options.heights.headerLines);
@@ -321,12 +391,13 @@ QVHTMLExport::Page QVHTMLExport::pageOfList(const QVList &list, const Options &o
     }
 
     // --- the row kinds
-    Kind total = computedKind(list, QStringLiteral("Total"), textFont, background);
-    Kind runningSum = computedKind(list, QStringLiteral("Cumul"), textFont, background);
-    Kind subtotal = computedKind(list, QStringLiteral("SousTotal"), textFont, background);
-    page.totalBold = total.font && total.font->bold;
-    page.runningSumBold = runningSum.font && runningSum.font->bold;
-    page.subtotalBold = subtotal.font && subtotal.font->bold;
+    Kind total = computedKind(list, QStringLiteral("Total"), textFont, background, options.systemFamily);
+    Kind runningSum = computedKind(list, QStringLiteral("Cumul"), textFont, background, options.systemFamily);
+    Kind subtotal =
+        computedKind(list, QStringLiteral("SousTotal"), textFont, background, options.systemFamily);
+    page.totalBold = total.font && total.font->bold();
+    page.runningSumBold = runningSum.font && runningSum.font->bold();
+    page.subtotalBold = subtotal.font && subtotal.font->bold();
     const auto kindGeometry = [&](Kind &kind, double given) {
         kind.height = given > 0 ? given : ld;
         kind.imageHeight = kind.height;

@@ -31,6 +31,7 @@
 #include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
 #include "values/gui/QVColorAdditions.h"
+#include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QBuffer>
@@ -49,6 +50,33 @@ using QVLocalized::text;
 constexpr qint64 kProgressSheetBytes = 4 * 1024 * 1024;
 
 // "Name.quirel" beside the imported file, or "Name 2.quirel" ... when taken.
+// The document's name as an export takes it, without the extension of its
+// file: the whole name for a name that holds a dot.
+QString exportNameOf(const QVDocument &document)
+{
+    const QString path = document.filePath();
+    return path.isEmpty() ? document.displayName() : QFileInfo(path).completeBaseName();
+}
+
+// The name the save panel proposes for an export: the document's, with the
+// format's extension; a number follows the name when the folder holds a
+// file of that name already (the file the list was imported from, an
+// earlier export), so that confirming the panel never replaces a file the
+// user did not choose.
+QString proposedExportName(const QString &folder, const QString &name, const QString &extension)
+{
+    const auto named = [&extension](const QString &base) {
+        return extension.isEmpty() ? base : base + u'.' + extension;
+    };
+    QString candidate = named(name);
+    if (folder.isEmpty())
+        return candidate;
+    const QDir dir(folder);
+    for (int n = 2; QFileInfo::exists(dir.filePath(candidate)); ++n)
+        candidate = named(QStringLiteral("%1 %2").arg(name).arg(n));
+    return candidate;
+}
+
 QString documentPathBeside(const QString &path)
 {
     const QFileInfo info(path);
@@ -501,11 +529,10 @@ void QVDocument::qvExport()
         QVSavePanel panel;
         panel.title = text("Export_Panneau");
         const QString extension = options.extension();
-        panel.fileName = QFileInfo(self->displayName()).completeBaseName();
-        if (!extension.isEmpty()) {
-            panel.fileName += u'.' + extension;
-            panel.defaultSuffix = extension;
-        }
+        if (!self->filePath().isEmpty())
+            panel.directory = QFileInfo(self->filePath()).absolutePath();
+        panel.fileName = proposedExportName(panel.directory, exportNameOf(*self), extension);
+        panel.defaultSuffix = extension;
         self->sheetPresenter().beginSavePanel(panel, [self, options](const QString &path) {
             if (!self || path.isEmpty())
                 return;
@@ -555,8 +582,10 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
                                                                 &outcome->error, &progress);
         };
     } else {
-        QVHTMLExport::Options html =
-            options.htmlOptions(hasTotal, QFileInfo(displayName()).completeBaseName());
+        QVHTMLExport::Options html = options.htmlOptions(hasTotal, exportNameOf(*this));
+        // The families of the style's fonts as the system names them, read
+        // here on the window's thread.
+        html.systemFamily = QVFontAdditions::qvSystemFamilyFinder();
         // The rows as high as the grid lays them out.
         html.heights.row = mLayout->rowHeight();
         html.heights.header = mLayout->rowHeight() + 6;

@@ -1,5 +1,8 @@
 #include "values/gui/QVFontAdditions.h"
 
+#include <QFontDatabase>
+#include <QHash>
+
 namespace QVFontAdditions {
 
 namespace {
@@ -20,6 +23,18 @@ const StyleSuffix styleSuffixes[] = {
     {"-Medium", QFont::Medium, false},    {"-Black", QFont::Black, false},
     {"-Roman", QFont::Normal, false},     {"-Regular", QFont::Normal, false},
 };
+
+// A family's name as names are compared: its letters and digits, case
+// folded.
+QString familyKey(QStringView name)
+{
+    QString key;
+    key.reserve(name.size());
+    for (const QChar ch : name)
+        if (ch.isLetterOrNumber())
+            key += ch.toCaseFolded();
+    return key;
+}
 
 } // namespace
 
@@ -64,6 +79,34 @@ QVFontValue qvFontValueFromFont(const QFont &font, int flags)
     if (size <= 0)
         size = font.pixelSize(); // a pixel-sized font: pixels as points
     return QVFontValue{name, size, flags};
+}
+
+std::function<QString(const QString &)> qvSystemFamilyFinder()
+{
+    QHash<QString, QString> families;
+    for (const QString &family : QFontDatabase::families()) {
+        // A family several makers give is listed once more per maker, as
+        // "Family [Maker]".
+        const QString name = family.section(QStringLiteral(" ["), 0, 0);
+        const QString key = familyKey(name);
+        if (!families.contains(key))
+            families.insert(key, name);
+    }
+    return [families](const QString &name) -> QString {
+        if (families.isEmpty())
+            return QString();
+        const QString key = familyKey(name);
+        if (const auto found = families.constFind(key); found != families.cend())
+            return *found;
+        for (const QLatin1StringView suffix : {QLatin1StringView("psmt"), QLatin1StringView("mt")}) {
+            if (key.size() > suffix.size() && key.endsWith(suffix)) {
+                if (const auto found = families.constFind(key.chopped(suffix.size()));
+                    found != families.cend())
+                    return *found;
+            }
+        }
+        return QString();
+    };
 }
 
 } // namespace QVFontAdditions
