@@ -43,6 +43,7 @@ class QToolBar;
 class QVDocument;
 class QVFindBar;
 class QVQuickSearch;
+class QVTableView;
 
 class QVCommandAction : public QAction
 {
@@ -169,6 +170,7 @@ private:
     void fillTotalMenu(QMenu *menu);
     void fillShowColumnMenu(QMenu *menu);
     void buildContextMenus();
+    void buildHeaderContextMenu(QVTableView &table);
     void installFindBar();
     void buildToolbar();
     bool clipboardCanPaste() const;

@@ -17,9 +17,14 @@
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
 #include "platform/QVBundle.h"
+#include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
+#include "table/QVTableViewDelegate.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
+#include "window/QVDocumentSourceLists.h"
 #include "window/QVFindBar.h"
 #include "window/QVQuickSearch.h"
 
@@ -336,7 +341,36 @@ void QVDocumentCommands::buildContextMenus()
                 items[i]->setVisible(!readOnly);
             menu->popup(table->viewport()->mapToGlobal(at));
         });
+        buildHeaderContextMenu(*table);
     }
+}
+
+void QVDocumentCommands::buildHeaderContextMenu(QVTableView &table)
+{
+    // The titles' own menu: the column commands, the insertions included.
+    QVTableHeaderView *header = table.headerView();
+    auto *menu = new QMenu(header);
+    menu->setObjectName(QStringLiteral("tableHeaderActionMenu"));
+    watchMenu(menu);
+    fillColumnsMenu(menu, true);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        header, &QWidget::customContextMenuRequested, this, [this, &table, header, menu](const QPoint &at) {
+            const qint32 column = header->columnAtPoint(at);
+            // Nothing to offer beside the titles, nor in a list that cannot change.
+            if (column < 0 || mDocument.listDocument().menuState().readOnly)
+                return;
+            // The commands act on the selected columns: a title outside the
+            // selection is selected first, as a click on it would.
+            if (!table.isColumnSelected(column)) {
+                const QVTableColumn *tableColumn = table.tableColumnAt(column);
+                if (!tableColumn || (table.delegate() && !table.delegate()->tableViewShouldSelectTableColumn(
+                                                             table, *tableColumn)))
+                    return;
+                table.qvSelectColumn(column);
+            }
+            menu->popup(header->mapToGlobal(at));
+        });
 }
 
 void QVDocumentCommands::useColumnTotal(quint32 totalType)
