@@ -186,4 +186,7 @@ private:
     QAction *makePopupItem(const char *identifier, const char *labelKey, const char *toolTipKey,
                            int fallbackIcon, std::function<void(QMenu &)> fill);
     int mDisplayTypeTag = 5;
+    // "Toutes les lignes" of the List menu's task submenu: made once, so
+    // that its key works before the submenu was ever opened.
+    QVCommandAction *mAllRowsItem = nullptr;
 };

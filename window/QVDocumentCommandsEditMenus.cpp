@@ -83,8 +83,9 @@ void QVDocumentCommands::buildEditMenu()
     addCommand(find, "Rechercher le suivant", C::FindPanelAction, 2, findAction(2), QKeySequence::FindNext);
     addCommand(find, "Rechercher le précédent", C::FindPanelAction, 3, findAction(3),
                QKeySequence::FindPrevious);
+    // Ctrl+E shows every row (the task submenu's "Toutes les lignes").
     addCommand(find, "Rechercher la sélection", C::FindPanelAction, 7, findAction(7),
-               QKeySequence(Qt::CTRL | Qt::Key_E));
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     edit->addSeparator();
     QAction *preferences =
         edit->addAction(text("Préférences…"), this, [] { QVAppCommands::qvShowPreferences(); });
@@ -103,6 +104,10 @@ void QVDocumentCommands::buildListMenus()
     QMenu *help = menuNamed(QStringLiteral("menuHelp"));
     bar->insertMenu(help ? help->menuAction() : nullptr, list);
     watchMenu(list);
+    mAllRowsItem = addCommand(
+        nullptr, "Toutes les lignes", C::UseEmptyTask, -1, [this] { mDocument.sourceLists().useEmptyTask(); },
+        QKeySequence(Qt::CTRL | Qt::Key_E));
+    mAllRowsItem->setParentTag(QVComponentMenus::TaskMenuTag);
     addComponentMenu(list, QVComponentMenus::TaskMenuTag, QVComponentMenus::AllCommands);
     addComponentMenu(list, QVComponentMenus::StyleMenuTag, QVComponentMenus::AllCommands);
     addComponentMenu(list, QVComponentMenus::SheetMenuTag, QVComponentMenus::AllCommands);
