@@ -9,6 +9,7 @@
 #include "model/QVList.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 
@@ -111,3 +112,43 @@ TEST(QVLabelTextCompletion, CompletionInsertsAToken)
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(view->completionChooser(), nullptr);
 }
+
+// The chooser stays under its word: moving the window that holds the text,
+// or scrolling the text, closes it without inserting.
+TEST(QVLabelTextCompletion, MovingTheWindowOrScrollingTheTextClosesTheChooser)
+{
+    auto list = listWithColumns({QStringLiteral("Ville"), QStringLiteral("Nom")});
+    QWidget window;
+    window.resize(300, 200);
+    window.move(100, 100);
+    auto *view = new QVLabelTextView(&window);
+    view->setGeometry(10, 10, 250, 60);
+    view->setList(list);
+    view->setCompletionColumn(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->setFocus();
+    const auto open = [&] {
+        view->complete();
+        return view->completionChooser() != nullptr;
+    };
+
+    QTest::keyClicks(view, QStringLiteral("Bonjour vi"));
+    ASSERT_TRUE(open());
+    window.move(window.pos() + QPoint(40, 30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->completionChooser() == nullptr; }, 2000));
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("Bonjour vi"));
+
+    // Lines enough to scroll: the view follows the caret down, then is
+    // scrolled back up.
+    for (int line = 0; line < 12; ++line)
+        QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClicks(view, QStringLiteral("vi"));
+    QScrollBar *scroll = view->verticalScrollBar();
+    ASSERT_GT(scroll->value(), 0);
+    ASSERT_TRUE(open());
+    scroll->setValue(0);
+    EXPECT_EQ(view->completionChooser(), nullptr);
+    EXPECT_TRUE(view->toPlainText().endsWith(QStringLiteral("\nvi")));
+}
+
