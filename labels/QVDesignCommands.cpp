@@ -627,6 +627,7 @@ template <typename Design> void QVDesignCommands<Design>::deleteDesign(const Des
     alert.informativeText = message;
     alert.buttons = {{designText("Supprimer", "Supprimer"), QVAlert::DefaultReturn},
                      {designText("Annuler", "Annuler"), QVAlert::AlternateReturn}};
+    alert.cancelReturn = QVAlert::AlternateReturn;
     QPointer<QObject> owner = mOwner;
     mDocument.sheetPresenter().beginAlert(alert, [this, owner, step](int code) {
         if (owner && code == QVAlert::DefaultReturn)

@@ -140,11 +140,12 @@ void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
     // again: the edit is cancelled rather than ended.
     if (!endEditing() && mCancelEditing)
         mCancelEditing();
-    const QVAlert alert = QVAlert::withButtons(
+    QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Warning,
         qvFormat(QVLocalizedString(QStringLiteral("Confirm_Revert_Title")), {displayName()}),
         QVLocalizedString(QStringLiteral("Confirm_Revert_Message")),
         QVLocalizedString(QStringLiteral("Revenir")), QVAlert::cancelButtonTitle());
+    alert.cancelReturn = QVAlert::AlternateReturn;
     QPointer<QVDocument> self(this);
     sheetPresenter().beginAlert(alert, [self, done](int code) {
         if (!self)

@@ -143,6 +143,11 @@ TEST(DialogsEscape, TheTemplateSaveSheetIsCancelledByEscapeAndItsRefusalWraps)
 
 TEST(DialogsEscape, AlertsAnswerEscapeAndShowTheIconOfWhatTheyAre)
 {
+    // "Supprimer" first: Escape answers the "Annuler" after it.
+    QVAlert deletion =
+        QVAlert::withButtons(QVAlert::Style::Critical, QStringLiteral("Supprimer la tâche « Membres » ?"),
+                             QString(), QStringLiteral("Supprimer"), QStringLiteral("Annuler"));
+    deletion.cancelReturn = QVAlert::AlternateReturn;
     const struct
     {
         const char *name;
@@ -166,6 +171,11 @@ TEST(DialogsEscape, AlertsAnswerEscapeAndShowTheIconOfWhatTheyAre)
          QVAlert::DefaultReturn, QMessageBox::Critical},
         {"application", QVAlert::applicationAlert(QStringLiteral("Le document n’existe plus.")),
          QVAlert::DefaultReturn, QMessageBox::Warning},
+        {"deletion", deletion, QVAlert::AlternateReturn, QMessageBox::Question},
+        {"deletion whose first answer cancels",
+         QVAlert::withButtons(QVAlert::Style::Critical, QStringLiteral("Supprimer la colonne « Ville » ?"),
+                              QString(), QStringLiteral("Annuler"), QStringLiteral("Supprimer")),
+         QVAlert::DefaultReturn, QMessageBox::Question},
     };
     for (const auto &c : cases) {
         Parent parent;
