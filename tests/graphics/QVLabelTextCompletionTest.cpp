@@ -7,8 +7,10 @@
 #include "graphics/QVLabelTextViewChooser.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
+#include "values/gui/QVMenuMnemonics.h"
 
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
@@ -152,3 +154,23 @@ TEST(QVLabelTextCompletion, MovingTheWindowOrScrollingTheTextClosesTheChooser)
     EXPECT_TRUE(view->toPlainText().endsWith(QStringLiteral("\nvi")));
 }
 
+// A field's menu lists the columns by their names as written: an "&" in a
+// name shows, and underlines nothing.
+TEST(QVLabelTextCompletion, TheFieldMenuShowsColumnNamesAsWritten)
+{
+    auto list = listWithColumns({QStringLiteral("&Date"), QStringLiteral("Nom")});
+    QVLabelTextView view;
+    view.setList(list);
+    view.addColumnTokenInRange(list->columns()[1]->identifier(), QStringLiteral("Nom"), 0, 0);
+    QMenu *menu = view.tokenMenu(0);
+    ASSERT_NE(menu, nullptr);
+    QStringList shown;
+    for (QAction *item : menu->actions()) {
+        if (item->isSeparator() || !item->isEnabled())
+            continue;
+        EXPECT_TRUE(QVMenuMnemonics::hasPlainTitle(item)) << item->text().toStdString();
+        EXPECT_TRUE(QVMenuMnemonics::mnemonicOf(item->text()).isEmpty()) << item->text().toStdString();
+        shown << item->text();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("&&Date"))) << shown.join(u'|').toStdString();
+}
