@@ -470,7 +470,7 @@ template <typename Design> void QVDesignCommands<Design>::storeErrorAlert(const 
     alert.style = QVAlert::Style::Warning;
     alert.messageText = designText(Kind::kStoreErrorTitle);
     alert.informativeText = description;
-    alert.buttons = {{designText("OK", "OK"), QVAlert::DefaultReturn}};
+    alert.buttons = {{QVAlert::okButtonTitle(), QVAlert::DefaultReturn}};
     mDocument.sheetPresenter().beginAlert(alert, [](int) {});
 }
 

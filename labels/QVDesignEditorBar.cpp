@@ -331,7 +331,7 @@ void QVDesignEditorBar::chooseImage()
         alert.informativeText =
             text("Label_Editor_Not_An_Image_Text",
                  "Choisissez une image PNG, JPEG, GIF, BMP ou TIFF. Rien n'a été ajouté.");
-        alert.buttons = {{text("OK", "OK"), QVAlert::DefaultReturn}};
+        alert.buttons = {{QVAlert::okButtonTitle(), QVAlert::DefaultReturn}};
         self->mDocument.sheetPresenter().beginAlert(alert, [](int) {});
     });
 }

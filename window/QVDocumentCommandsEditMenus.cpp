@@ -35,6 +35,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -424,6 +425,8 @@ void QVDocumentCommands::insertBreak()
                 break;
             }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, sheet);
+    buttons->button(QDialogButtonBox::Ok)->setText(QVAlert::okButtonTitle());
+    buttons->button(QDialogButtonBox::Cancel)->setText(QVAlert::cancelButtonTitle());
     connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
     layout->addWidget(buttons);
