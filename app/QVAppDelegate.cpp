@@ -80,6 +80,15 @@ void QVAppDelegate::applicationDidFinishLaunching(const QStringList &files)
         mDocumentController->openDocument(file);
     if (!mDocumentController->documents().empty())
         return;
+    if (!files.isEmpty()) {
+        // The files asked for open, or their alerts say why; nothing else
+        // (a template chooser, an empty list) comes between. When none
+        // opens, the program ends once its alerts are answered.
+        connect(mDocumentController.get(), &QVDocumentController::openingAlertEnded, this,
+                &QVAppDelegate::quitWhenNothingIsShown);
+        quitWhenNothingIsShown();
+        return;
+    }
     if (applicationShouldOpenUntitledFile()) {
         mDocumentController->openUntitledDocumentAndDisplay(true);
         return;
@@ -90,6 +99,12 @@ void QVAppDelegate::applicationDidFinishLaunching(const QStringList &files)
         if (mDocumentController->documents().empty())
             QCoreApplication::quit();
     });
+}
+
+void QVAppDelegate::quitWhenNothingIsShown()
+{
+    if (mDocumentController->documents().empty() && !QVSheetPresenter::application().hasSheet())
+        QCoreApplication::quit();
 }
 
 bool QVAppDelegate::applicationShouldOpenUntitledFile() const

@@ -36,8 +36,8 @@ public:
     // Stores loaded, documents of the last run reopened (each failure in an
     // alert) unless `reopen` is false.
     void applicationWillFinishLaunching(bool reopen = true);
-    // Opens the files the program was started on, then an untitled document
-    // when none is open and the preference asks for one.
+    // Opens the files the program was started on; started on none, an
+    // untitled document when none is open and the preference asks for one.
     void applicationDidFinishLaunching(const QStringList &files);
     bool applicationShouldOpenUntitledFile() const;
 
@@ -47,6 +47,9 @@ public slots:
     void qvShowHelp();
 
 private:
+    // The program started on files that did not open ends when no alert
+    // is left up and no document opened after all.
+    void quitWhenNothingIsShown();
     // Shows the problems reported and not yet shown, at the next turn of
     // the event loop (several reported together make one alert).
     void scheduleStorageProblems();

@@ -170,17 +170,19 @@ void QVDocumentController::askToConvert(const QString &path, const QString &type
         QVLocalizedString(QStringLiteral("Annuler")), QVLocalizedString(QStringLiteral("Convertir")));
     QPointer<QVDocumentController> self(this);
     QVSheetPresenter::application().beginAlert(alert, [self, path, type, display](int code) {
+        if (!self)
+            return;
         // "Annuler" ends the opening without a further message.
-        if (!self || code != QVAlert::AlternateReturn)
-            return;
-        QVDocumentReadOptions options;
-        options.convertBesideExisting = true;
-        QVDocumentReadResult read = self->mReader(path, type, options);
-        if (!read.ok()) {
-            self->presentError(read.error);
-            return;
+        if (code == QVAlert::AlternateReturn) {
+            QVDocumentReadOptions options;
+            options.convertBesideExisting = true;
+            QVDocumentReadResult read = self->mReader(path, type, options);
+            if (!read.ok())
+                self->presentError(read.error);
+            else
+                self->addReadDocument(std::move(read), path, display);
         }
-        self->addReadDocument(std::move(read), path, display);
+        emit self->openingAlertEnded();
     });
 }
 
@@ -345,8 +347,12 @@ void QVDocumentController::presentError(const QVError &error)
 {
     if (error.isNull() || (error.domain() == gQVErrorDomain && (error.code() == 0 || error.code() == 1)))
         return;
+    QPointer<QVDocumentController> self(this);
     QVSheetPresenter::application().beginAlert(QVAlert::applicationAlert(error.localizedDescription()),
-                                               [](int) {});
+                                               [self](int) {
+                                                   if (self)
+                                                       emit self->openingAlertEnded();
+                                               });
 }
 
 QStringList QVDocumentController::recentDocumentPaths() const

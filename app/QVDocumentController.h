@@ -105,6 +105,9 @@ public:
 signals:
     void documentsChanged();
     void recentDocumentsChanged();
+    // An alert about a file to open (its failure, the question before a
+    // conversion) was answered; what the answer opened is open.
+    void openingAlertEnded();
 
 private:
     QVControlledDocument *addDocument(Opening opening, bool display);

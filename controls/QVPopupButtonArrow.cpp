@@ -2,6 +2,7 @@
 
 #include "values/gui/QVBeep.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QWheelEvent>
@@ -44,6 +45,40 @@ int QVPopupButtonArrow::stepSelection(int direction)
     return index;
 }
 
+bool QVPopupButtonArrow::mayStopOn(int index)
+{
+    return isItemSelectable(index) && (!mShouldSelectItem || mShouldSelectItem(*this, index));
+}
+
+void QVPopupButtonArrow::take(int index)
+{
+    if (index < 0 || index == currentIndex())
+        return;
+    setCurrentIndex(index);
+    emit activated(index);
+}
+
+void QVPopupButtonArrow::searchTyped(const QString &typed)
+{
+    // Letters typed close together make one word, as in any list.
+    const bool continues =
+        mTypedTimer.isValid() && mTypedTimer.elapsed() < QApplication::keyboardInputInterval();
+    mTyped = continues ? mTyped + typed : typed;
+    mTypedTimer.start();
+    // The same letter again goes on to the next title that begins with it.
+    const bool repeated = mTyped.size() > 1 && mTyped.count(mTyped.front()) == mTyped.size();
+    const QString word = repeated ? typed : mTyped;
+    const int n = count();
+    const int start = word.size() == 1 ? currentIndex() + 1 : std::max(currentIndex(), 0);
+    for (int k = 0; k < n; ++k) {
+        const int index = (start + k) % n;
+        if (itemText(index).startsWith(word, Qt::CaseInsensitive) && mayStopOn(index)) {
+            take(index);
+            return;
+        }
+    }
+}
+
 void QVPopupButtonArrow::keyPressEvent(QKeyEvent *event)
 {
     const bool left = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up;
@@ -53,6 +88,37 @@ void QVPopupButtonArrow::keyPressEvent(QKeyEvent *event)
         stepSelection(left ? -1 : 1);
         event->accept();
         return;
+    }
+    // The items the owner vetoes are passed over by every key that chooses
+    // without the menu, not by the arrows alone.
+    if (mShouldSelectItem && !isEditable()) {
+        switch (event->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            stepSelection(event->key() == Qt::Key_PageUp ? -1 : 1);
+            event->accept();
+            return;
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            const bool home = event->key() == Qt::Key_Home;
+            for (int index = home ? 0 : count() - 1; index >= 0 && index < count(); index += home ? 1 : -1)
+                if (mayStopOn(index)) {
+                    take(index);
+                    break;
+                }
+            event->accept();
+            return;
+        }
+        default:
+            break;
+        }
+        const QString typed = event->text();
+        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && !typed.isEmpty() && typed.front().isPrint() && !typed.front().isSpace()) {
+            searchTyped(typed);
+            event->accept();
+            return;
+        }
     }
     QComboBox::keyPressEvent(event);
 }

@@ -1,12 +1,17 @@
 #pragma once
 // A pop-up button whose arrow keys (left and up, right and down) and wheel
-// step to the previous and next item without opening the menu. Disabled items and separators are
-// skipped, and so are the items the owner vetoes (the style editor's and
-// the inspector's items that open an image chooser); past either end the
-// button beeps and keeps its choice. A step taken selects the item and runs
-// its action, as choosing it from the menu would (the activated signal).
+// step to the previous and next item without opening the menu. Disabled
+// items and separators are skipped, and so are the items the owner vetoes
+// (the style editor's and the inspector's items that open an image
+// chooser); past either end the button beeps and keeps its choice. With an
+// owner that vetoes, the other keys that choose without the menu (Page Up
+// and Page Down a step, Home and End the first and last item, letters the
+// next item whose title begins with them) pass over those items too. A
+// step taken selects the item and runs its action, as choosing it from the
+// menu would (the activated signal).
 
 #include <QComboBox>
+#include <QElapsedTimer>
 
 #include <functional>
 
@@ -34,5 +39,16 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    // Whether a key may leave the choice on the item: selectable and not
+    // vetoed.
+    bool mayStopOn(int index);
+    // Selects the item and runs its action, unless it is the current one.
+    void take(int index);
+    // The next item from the current one whose title begins with the
+    // letters typed in a row.
+    void searchTyped(const QString &typed);
+
     ShouldSelectItem mShouldSelectItem;
+    QString mTyped;
+    QElapsedTimer mTypedTimer;
 };

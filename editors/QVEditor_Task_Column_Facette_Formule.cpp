@@ -15,6 +15,7 @@
 #include "values/QVTextFolding.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVButtonAdditions.h"
+#include "values/gui/QVMenuMnemonics.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "values/gui/QVTimers.h"
 #include "window/QVDocument.h"
@@ -202,7 +203,9 @@ void QVEditor_Task_Column_Facette_Formule::buildColumnsMenu()
     for (const QVColumnPtr &column : core->list().columns()) {
         if (column->identifier() == mColumnRelationText->listSelectedColumnIdentifier())
             continue;
-        QAction *item = mColumnsMenu->addAction(QVStringAdditions::qvFlattenedColumnName(column->titre()));
+        QAction *item = mColumnsMenu->addAction(QString());
+        // A column's name shows as it is written, its "&" included.
+        QVMenuMnemonics::setPlainTitle(item, QVStringAdditions::qvFlattenedColumnName(column->titre()));
         item->setData(column->identifier());
         item->setProperty("tag", ++tag);
         const QString identifier = column->identifier();

@@ -2,6 +2,7 @@
 
 #include "editors/QVEditorTexts.h"
 #include "platform/QVBundle.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QComboBox>
@@ -24,7 +25,7 @@ QVGetNumberFormatter::QVGetNumberFormatter(QWidget *parent) : QDialog(parent)
     mFormatMenu->setMinimumWidth(260);
     layout->addWidget(mFormatMenu);
     auto *buttons = new QDialogButtonBox(this);
-    mOkButton = buttons->addButton(QVLocalizedString(QStringLiteral("OK")), QDialogButtonBox::AcceptRole);
+    mOkButton = buttons->addButton(QVAlert::okButtonTitle(), QDialogButtonBox::AcceptRole);
     mCancelButton =
         buttons->addButton(QVLocalizedString(QStringLiteral("Annuler")), QDialogButtonBox::RejectRole);
     mOkButton->setDefault(true);

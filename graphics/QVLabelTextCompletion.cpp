@@ -163,3 +163,11 @@ void QVLabelTextView::resizeEvent(QResizeEvent *event)
     closeChooser();
     QTextEdit::resizeEvent(event);
 }
+
+void QVLabelTextView::scrollContentsBy(int dx, int dy)
+{
+    // The word scrolls away from under its chooser.
+    mCompletionTimer.stop();
+    closeChooser();
+    QTextEdit::scrollContentsBy(dx, dy);
+}

@@ -7,6 +7,7 @@
 #include "values/QVClock.h"
 #include "values/QVDateFormatter.h"
 #include "values/gui/QVMenuAdditions.h"
+#include "values/gui/QVMenuMnemonics.h"
 #include "window/QVDocument.h"
 
 #include <QFileInfo>
@@ -114,6 +115,8 @@ void QVLabelTextFunctions::fillMenuWithFunctions(QMenu *menu, QObject *target, c
         QAction *item = QVMenuAdditions::addItemWithTitleActionTargetKeyEquivalentModifierMaskTag(
             menu, function.name, action, target, QString(), Qt::NoModifier, int(function.code));
         QVMenuAdditions::setRepresentedObject(item, function.name);
+        // A function's name, not a command: no letter of it is underlined.
+        QVMenuMnemonics::setPlainTitle(item, function.name);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "model/QVList.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVMenuAdditions.h"
+#include "values/gui/QVMenuMnemonics.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
@@ -197,7 +198,9 @@ QMenu *QVLabelTextView::tokenMenu(int position)
                      [](const QVColumnPtr &a, const QVColumnPtr &b) { return a->compareWithName(*b) < 0; });
     bool known = false;
     for (const QVColumnPtr &each : columns) {
-        QAction *item = menu->addAction(QVStringAdditions::qvFlattenedColumnName(each->titre()));
+        QAction *item = menu->addAction(QString());
+        // A column's name shows as it is written, its "&" included.
+        QVMenuMnemonics::setPlainTitle(item, QVStringAdditions::qvFlattenedColumnName(each->titre()));
         const QString identifier = each->identifier();
         item->setCheckable(true);
         item->setChecked(identifier == column->columnIdentifier());

@@ -180,6 +180,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void insertToken(const QVCodingPtr &cell, int position, int length);

@@ -57,6 +57,20 @@ QVLabelTextViewChooser::QVLabelTextViewChooser(QVLabelTextView *view)
     resize(kChooserNaturalWidth, std::min(height, 2 * kChooserNaturalHeight));
     connect(mList, &QListWidget::itemDoubleClicked, this, [this] { close(true); });
     view->setCompletionChooser(this);
+    // The chooser stays under its word: when the text or anything holding
+    // it moves (the document window included), it closes.
+    for (QWidget *holder = view; holder; holder = holder->parentWidget()) {
+        holder->installEventFilter(this);
+        if (holder->isWindow())
+            break;
+    }
+}
+
+bool QVLabelTextViewChooser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Move && !mClosing)
+        close(false);
+    return QWidget::eventFilter(watched, event);
 }
 
 // The view holds its chooser by a guarded pointer, which forgets this one

@@ -484,7 +484,7 @@ template <typename Design> void QVDesignCommands<Design>::storeErrorAlert(const 
     alert.style = QVAlert::Style::Warning;
     alert.messageText = designText(Kind::kStoreErrorTitle);
     alert.informativeText = description;
-    alert.buttons = {{designText("OK", "OK"), QVAlert::DefaultReturn}};
+    alert.buttons = {{QVAlert::okButtonTitle(), QVAlert::DefaultReturn}};
     mDocument.sheetPresenter().beginAlert(alert, [](int) {});
 }
 
@@ -641,6 +641,7 @@ template <typename Design> void QVDesignCommands<Design>::deleteDesign(const Des
     alert.informativeText = message;
     alert.buttons = {{designText("Supprimer", "Supprimer"), QVAlert::DefaultReturn},
                      {designText("Annuler", "Annuler"), QVAlert::AlternateReturn}};
+    alert.cancelReturn = QVAlert::AlternateReturn;
     QPointer<QObject> owner = mOwner;
     mDocument.sheetPresenter().beginAlert(alert, [this, owner, step](int code) {
         if (owner && code == QVAlert::DefaultReturn)

@@ -14,6 +14,7 @@
 #include "values/QVTextFolding.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVMenuAdditions.h"
+#include "values/gui/QVMenuMnemonics.h"
 #include "values/gui/QVOpenPanel.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
@@ -273,7 +274,9 @@ void QVDesignEditorBar::updateTokenMenu(QMenu *menu)
     });
     for (const QVColumnPtr &column : columns) {
         const QString title = QVStringAdditions::qvFlattenedColumnName(column->titre());
-        QAction *item = menu->addAction(title);
+        QAction *item = menu->addAction(QString());
+        // A column's name shows as it is written, its "&" included.
+        QVMenuMnemonics::setPlainTitle(item, title);
         const QString identifier = column->identifier();
         connect(item, &QAction::triggered, this, [this, identifier, title] {
             if (mCanvas)
@@ -328,7 +331,7 @@ void QVDesignEditorBar::chooseImage()
         alert.informativeText =
             text("Label_Editor_Not_An_Image_Text",
                  "Choisissez une image PNG, JPEG, GIF, BMP ou TIFF. Rien n'a été ajouté.");
-        alert.buttons = {{text("OK", "OK"), QVAlert::DefaultReturn}};
+        alert.buttons = {{QVAlert::okButtonTitle(), QVAlert::DefaultReturn}};
         self->mDocument.sheetPresenter().beginAlert(alert, [](int) {});
     });
 }

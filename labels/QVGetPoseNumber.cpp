@@ -1,6 +1,7 @@
 #include "labels/QVGetPoseNumber.h"
 
 #include "platform/QVBundle.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QDialogButtonBox>
@@ -41,7 +42,7 @@ QVGetPoseNumber::QVGetPoseNumber(QWidget *parent) : QDialog(parent)
     form->addRow(poseText("QVGetPoseNumber_Start", "Commencer à la position :"), mPoseStartTextField);
     layout->addLayout(form);
     mButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    mButtons->button(QDialogButtonBox::Ok)->setText(poseText("OK", "OK"));
+    mButtons->button(QDialogButtonBox::Ok)->setText(QVAlert::okButtonTitle());
     mButtons->button(QDialogButtonBox::Cancel)->setText(poseText("Annuler", "Annuler"));
     layout->addWidget(mButtons);
     connect(mButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -432,7 +432,7 @@ bool QVLabelGraphicView::pasteMimeData(const QMimeData *data)
                 alert.style = QVAlert::Style::Warning;
                 alert.messageText = QVLocalized::text("Label_Editor_Paste_Error_Title");
                 alert.informativeText = QVLocalized::text("Label_Editor_Paste_Error_Text");
-                alert.buttons = {{QVLocalized::text("OK"), QVAlert::DefaultReturn}};
+                alert.buttons = {{QVAlert::okButtonTitle(), QVAlert::DefaultReturn}};
                 doc->sheetPresenter().beginAlert(alert, [](int) {});
             }
             return false;

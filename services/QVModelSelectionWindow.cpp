@@ -16,6 +16,7 @@
 #include "services/QVPersonalModels.h"
 #include "table/QVListTableLayout.h"
 #include "table/QVTablePair.h"
+#include "table/QVTableView.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "values/gui/QVWindowAdditions.h"
 #include "window/QVDocument.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTextDocument>
@@ -288,5 +290,9 @@ void QVModelSelectionWindow::sheetDidEnd(int code)
         if (mDelegate)
             mDelegate->qvModelSelectionWindowCanceled();
     }
+    // The keyboard goes to the list's grid, where typing fills the new
+    // list, not to whatever control the window had before the sheet.
+    if (mDocument && mDocument->mainWindow().isVisible())
+        mDocument->tableView().setFocus(Qt::OtherFocusReason);
     deleteLater();
 }

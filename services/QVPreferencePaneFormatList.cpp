@@ -487,13 +487,14 @@ void QVPreferencePaneFormatList::moinsButtonAction()
         return;
     QVSheetPresenter &presenter =
         controller() ? controller()->sheetPresenter() : QVSheetPresenter::application();
-    presenter.beginAlert(QVAlert::withButtons(QVAlert::Style::Informational,
-                                              QString::fromLatin1(QVAlert::kApplicationAlertTitle), message,
-                                              text("Supprimer"), text("Annuler")),
-                         [self = QPointer<QVPreferencePaneFormatList>(this)](int answer) {
-                             if (self && answer == QVAlert::DefaultReturn)
-                                 self->deleteSelectedEntry();
-                         });
+    QVAlert question = QVAlert::withButtons(QVAlert::Style::Informational,
+                                            QString::fromLatin1(QVAlert::kApplicationAlertTitle), message,
+                                            text("Supprimer"), text("Annuler"));
+    question.cancelReturn = QVAlert::AlternateReturn;
+    presenter.beginAlert(question, [self = QPointer<QVPreferencePaneFormatList>(this)](int answer) {
+        if (self && answer == QVAlert::DefaultReturn)
+            self->deleteSelectedEntry();
+    });
 }
 
 void QVPreferencePaneFormatList::deleteSelectedEntry()

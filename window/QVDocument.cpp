@@ -457,7 +457,7 @@ QString QVDocument::displayName() const
 
 QString QVDocument::windowTitle() const
 {
-    // While a save panel or the close question is up the name shows alone.
+    // While a save panel is up the name shows alone.
     return QVListDocument::displayNameForDisplayType(displayName(), mDisplayType, mDocumentSaving);
 }
 

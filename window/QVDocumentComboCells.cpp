@@ -7,6 +7,7 @@
 #include "table/QVTableDataSource.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditingDelegate.h"
+#include "values/gui/QVMenuMnemonics.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentDataSource.h"
 
@@ -88,7 +89,9 @@ private:
         mPopup->setMinimumWidth(int(frame.width()));
         mPopup->setFont(tableColumn->dataCell() ? tableColumn->dataCell()->font() : mTable.font());
         for (const QString &text : texts) {
-            QAction *item = mPopup->addAction(text);
+            QAction *item = mPopup->addAction(QString());
+            // The texts of the cells, shown as they are written.
+            QVMenuMnemonics::setPlainTitle(item, text);
             // Only the cell's own text carries a mark: the others are
             // choices, not switches.
             if (text == current) {

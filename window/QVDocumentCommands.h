@@ -43,6 +43,7 @@ class QToolBar;
 class QVDocument;
 class QVFindBar;
 class QVQuickSearch;
+class QVTableView;
 
 class QVCommandAction : public QAction
 {
@@ -169,6 +170,7 @@ private:
     void fillTotalMenu(QMenu *menu);
     void fillShowColumnMenu(QMenu *menu);
     void buildContextMenus();
+    void buildHeaderContextMenu(QVTableView &table);
     void installFindBar();
     void buildToolbar();
     bool clipboardCanPaste() const;
@@ -184,4 +186,7 @@ private:
     QAction *makePopupItem(const char *identifier, const char *labelKey, const char *toolTipKey,
                            int fallbackIcon, std::function<void(QMenu &)> fill);
     int mDisplayTypeTag = 5;
+    // "Toutes les lignes" of the List menu's task submenu: made once, so
+    // that its key works before the submenu was ever opened.
+    QVCommandAction *mAllRowsItem = nullptr;
 };

@@ -17,9 +17,14 @@
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
 #include "platform/QVBundle.h"
+#include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
+#include "table/QVTableViewDelegate.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
+#include "window/QVDocumentSourceLists.h"
 #include "window/QVFindBar.h"
 #include "window/QVQuickSearch.h"
 
@@ -30,6 +35,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -78,8 +84,9 @@ void QVDocumentCommands::buildEditMenu()
     addCommand(find, "Rechercher le suivant", C::FindPanelAction, 2, findAction(2), QKeySequence::FindNext);
     addCommand(find, "Rechercher le précédent", C::FindPanelAction, 3, findAction(3),
                QKeySequence::FindPrevious);
+    // Ctrl+E shows every row (the task submenu's "Toutes les lignes").
     addCommand(find, "Rechercher la sélection", C::FindPanelAction, 7, findAction(7),
-               QKeySequence(Qt::CTRL | Qt::Key_E));
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     edit->addSeparator();
     QAction *preferences =
         edit->addAction(text("Préférences…"), this, [] { QVAppCommands::qvShowPreferences(); });
@@ -98,6 +105,10 @@ void QVDocumentCommands::buildListMenus()
     QMenu *help = menuNamed(QStringLiteral("menuHelp"));
     bar->insertMenu(help ? help->menuAction() : nullptr, list);
     watchMenu(list);
+    mAllRowsItem = addCommand(
+        nullptr, "Toutes les lignes", C::UseEmptyTask, -1, [this] { mDocument.sourceLists().useEmptyTask(); },
+        QKeySequence(Qt::CTRL | Qt::Key_E));
+    mAllRowsItem->setParentTag(QVComponentMenus::TaskMenuTag);
     addComponentMenu(list, QVComponentMenus::TaskMenuTag, QVComponentMenus::AllCommands);
     addComponentMenu(list, QVComponentMenus::StyleMenuTag, QVComponentMenus::AllCommands);
     addComponentMenu(list, QVComponentMenus::SheetMenuTag, QVComponentMenus::AllCommands);
@@ -336,7 +347,36 @@ void QVDocumentCommands::buildContextMenus()
                 items[i]->setVisible(!readOnly);
             menu->popup(table->viewport()->mapToGlobal(at));
         });
+        buildHeaderContextMenu(*table);
     }
+}
+
+void QVDocumentCommands::buildHeaderContextMenu(QVTableView &table)
+{
+    // The titles' own menu: the column commands, the insertions included.
+    QVTableHeaderView *header = table.headerView();
+    auto *menu = new QMenu(header);
+    menu->setObjectName(QStringLiteral("tableHeaderActionMenu"));
+    watchMenu(menu);
+    fillColumnsMenu(menu, true);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        header, &QWidget::customContextMenuRequested, this, [this, &table, header, menu](const QPoint &at) {
+            const qint32 column = header->columnAtPoint(at);
+            // Nothing to offer beside the titles, nor in a list that cannot change.
+            if (column < 0 || mDocument.listDocument().menuState().readOnly)
+                return;
+            // The commands act on the selected columns: a title outside the
+            // selection is selected first, as a click on it would.
+            if (!table.isColumnSelected(column)) {
+                const QVTableColumn *tableColumn = table.tableColumnAt(column);
+                if (!tableColumn || (table.delegate() && !table.delegate()->tableViewShouldSelectTableColumn(
+                                                             table, *tableColumn)))
+                    return;
+                table.qvSelectColumn(column);
+            }
+            menu->popup(header->mapToGlobal(at));
+        });
 }
 
 void QVDocumentCommands::useColumnTotal(quint32 totalType)
@@ -385,6 +425,8 @@ void QVDocumentCommands::insertBreak()
                 break;
             }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, sheet);
+    buttons->button(QDialogButtonBox::Ok)->setText(QVAlert::okButtonTitle());
+    buttons->button(QDialogButtonBox::Cancel)->setText(QVAlert::cancelButtonTitle());
     connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
     layout->addWidget(buttons);

@@ -88,6 +88,9 @@ void setChecked(QAction *item, bool checked)
     if (checked) {
         item->setCheckable(true);
         item->setChecked(true);
+    } else if (item->isCheckable()) {
+        // An item kept from one filling to the next loses its former mark.
+        item->setChecked(false);
     }
 }
 
@@ -222,8 +225,15 @@ void QVDocumentCommands::fillComponentMenu(QMenu *menu, int tag, quint32 flags)
             addPlainItem(menu, entry.title, false);
             continue;
         case Kind::AllRows:
-            item =
-                addCommand(menu, "", C::UseEmptyTask, -1, [this] { mDocument.sourceLists().useEmptyTask(); });
+            // The List menu's task submenu shows the item that carries the
+            // key, which lives with the window.
+            if (tag == QVComponentMenus::TaskMenuTag && (flags & QVComponentMenus::NewItem) && mAllRowsItem) {
+                item = mAllRowsItem;
+                menu->addAction(item);
+            } else {
+                item = addCommand(menu, "", C::UseEmptyTask, -1,
+                                  [this] { mDocument.sourceLists().useEmptyTask(); });
+            }
             break;
         case Kind::Component:
         case Kind::Customised: {

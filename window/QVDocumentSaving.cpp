@@ -140,11 +140,12 @@ void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
     // again: the edit is cancelled rather than ended.
     if (!endEditing() && mCancelEditing)
         mCancelEditing();
-    const QVAlert alert = QVAlert::withButtons(
+    QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Warning,
         qvFormat(QVLocalizedString(QStringLiteral("Confirm_Revert_Title")), {displayName()}),
         QVLocalizedString(QStringLiteral("Confirm_Revert_Message")),
         QVLocalizedString(QStringLiteral("Revenir")), QVAlert::cancelButtonTitle());
+    alert.cancelReturn = QVAlert::AlternateReturn;
     QPointer<QVDocument> self(this);
     sheetPresenter().beginAlert(alert, [self, done](int code) {
         if (!self)
@@ -203,8 +204,8 @@ void QVDocument::canCloseDocument(std::function<void(bool closed)> done)
 
 void QVDocument::askToSave(std::function<void(bool closed)> done)
 {
-    mDocumentSaving = true;
-    synchronizeWindowTitle();
+    // The question names the document plainly; the window keeps its whole
+    // title (name and what it shows) while the question is up.
     const QVAlert alert = QVAlert::saveConfirmation(
         qvFormat(QVLocalizedString(QStringLiteral("Confirm_Save_Document_Title")), {displayName()}),
         QVLocalizedString(QStringLiteral("Confirm_Save_Document_Message")));
@@ -212,8 +213,6 @@ void QVDocument::askToSave(std::function<void(bool closed)> done)
     sheetPresenter().beginAlert(alert, [self, done](int code) {
         if (!self)
             return;
-        self->mDocumentSaving = false;
-        self->synchronizeWindowTitle();
         if (code == QVAlert::DefaultReturn) {
             self->qvSaveDocument([self, done](bool saved) {
                 if (self && saved)

@@ -134,12 +134,13 @@ void QVDocumentSourceLists::applyDesign(quint32 component, const QVDesignPtr &de
     }
     if (!document.list().taskWithName(taskName))
         return;
-    const QVAlert alert = QVAlert::withButtons(
+    QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Informational, QString::fromLatin1(QVAlert::kApplicationAlertTitle),
         qvFormat(text(component == QVTask::LabelFlag ? "Confirm_Apply_Label_To_Task"
                                                      : "Confirm_Apply_Sheet_To_Task"),
                  {shown, taskName}),
         text("Oui"), text("Non"));
+    alert.cancelReturn = QVAlert::AlternateReturn;
     mDocument.sheetPresenter().beginAlert(alert, [commit, taskName](int code) {
         if (code == QVAlert::DefaultReturn)
             commit({taskName});

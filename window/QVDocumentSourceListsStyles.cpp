@@ -146,10 +146,11 @@ void QVDocumentSourceLists::deleteStyle(const QVStylePtr &style)
     const QString message = check.taskName.isEmpty()
                                 ? text("Confirm_Delete_Style_Message")
                                 : qvFormat(text("Confirm_Delete_Style_Message_Task"), {check.taskName});
-    const QVAlert alert = QVAlert::withButtons(
+    QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Critical,
         qvFormat(text("Confirm_Delete_Style_Title"), {QVListDocument::styleDisplayName(*style)}), message,
         text("Supprimer"), text("Annuler"));
+    alert.cancelReturn = QVAlert::AlternateReturn;
     mDocument.sheetPresenter().beginAlert(alert, [this, style](int code) {
         if (code == QVAlert::DefaultReturn)
             listDocument().commitDeleteStyle(style);
@@ -208,9 +209,10 @@ void QVDocumentSourceLists::applyStyle(const QVStylePtr &style, const QString &t
     }
     if (!document.list().taskWithName(taskName))
         return;
-    const QVAlert alert = QVAlert::withButtons(
+    QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Informational, QString::fromLatin1(QVAlert::kApplicationAlertTitle),
         qvFormat(text("Confirm_Apply_Style_To_Task"), {shown, taskName}), text("Oui"), text("Non"));
+    alert.cancelReturn = QVAlert::AlternateReturn;
     mDocument.sheetPresenter().beginAlert(alert, [this, style, taskName](int code) {
         if (code == QVAlert::DefaultReturn)
             listDocument().commitApplyStyleToTasks(style, {taskName});

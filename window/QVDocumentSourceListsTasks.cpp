@@ -161,9 +161,10 @@ void QVDocumentSourceLists::deleteCurrentTask()
         document.commitDeleteCurrentTask();
         return;
     }
-    const QVAlert alert = QVAlert::withButtons(
+    QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Critical, qvFormat(text("Confirm_Delete_Task_Title"), {current->taskName()}),
         text("Confirm_Delete_Task_Message"), text("Supprimer"), text("Annuler"));
+    alert.cancelReturn = QVAlert::AlternateReturn;
     mDocument.sheetPresenter().beginAlert(alert, [this](int code) {
         if (code == QVAlert::DefaultReturn)
             listDocument().commitDeleteCurrentTask();

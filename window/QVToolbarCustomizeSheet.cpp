@@ -1,6 +1,7 @@
 #include "window/QVToolbarCustomizeSheet.h"
 
 #include "platform/QVBundle.h"
+#include "values/gui/QVAlert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,8 @@ QVToolbarCustomizeSheet::QVToolbarCustomizeSheet(const QVToolbarConfiguration &c
     form->addRow(QString(), mSmall);
     layout->addLayout(form);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QVAlert::okButtonTitle());
+    buttons->button(QDialogButtonBox::Cancel)->setText(QVAlert::cancelButtonTitle());
     QPushButton *defaults = buttons->addButton(text("QVToolbar_Default_Set"), QDialogButtonBox::ResetRole);
     defaults->setObjectName(QStringLiteral("defaultSet"));
     connect(defaults, &QPushButton::clicked, this, [this] {

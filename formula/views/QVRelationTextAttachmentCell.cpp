@@ -4,6 +4,7 @@
 #include "model/QVList.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVImageCache.h"
+#include "values/gui/QVMenuMnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,7 +119,9 @@ QVRelationTextAttachmentCell::QVRelationTextAttachmentCell(QVRelation_TextView *
         for (const QVColumnPtr &column : list->columns()) {
             if (column->identifier() == view->listSelectedColumnIdentifier())
                 continue;
-            QAction *item = mMenu->addAction(QVStringAdditions::qvFlattenedColumnName(column->titre()));
+            QAction *item = mMenu->addAction(QString());
+            // A column's name shows as it is written, its "&" included.
+            QVMenuMnemonics::setPlainTitle(item, QVStringAdditions::qvFlattenedColumnName(column->titre()));
             item->setData(++tag);
             item->setProperty("identifier", column->identifier());
             item->setCheckable(true);

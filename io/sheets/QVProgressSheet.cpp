@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -33,10 +34,20 @@ QVProgressSheet::QVProgressSheet(const QString &message, QWidget *parent,
     auto *layout = new QVBoxLayout(this);
     mLabel = new QLabel(message, this);
     layout->addWidget(mLabel);
+    // The percentage beside the bar, never under its fill, whatever the
+    // style draws inside a bar.
+    auto *barRow = new QHBoxLayout;
     mBar = new QProgressBar(this);
     mBar->setRange(0, 1000);
     mBar->setMinimumWidth(320);
-    layout->addWidget(mBar);
+    mBar->setTextVisible(false);
+    barRow->addWidget(mBar, 1);
+    mPercent = new QLabel(this);
+    mPercent->setObjectName(QStringLiteral("percent"));
+    mPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mPercent->setMinimumWidth(mPercent->fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
+    barRow->addWidget(mPercent);
+    layout->addLayout(barRow);
     mCounts = new QLabel(this);
     mCounts->setObjectName(QStringLiteral("counts"));
     mCounts->hide();
@@ -57,6 +68,7 @@ void QVProgressSheet::update()
     const qint64 total = mProgress->total();
     const qint64 completed = mProgress->completed();
     mBar->setValue(total > 0 ? int(completed * 1000 / total) : 0);
+    mPercent->setText(QStringLiteral("%1%").arg(QLocale().toString(mBar->value() / 10)));
     if (!mCountsFormat.isEmpty()) {
         const QLocale locale;
         mCounts->setText(qvFormat(mCountsFormat, {locale.toString(completed), locale.toString(total)}));

@@ -75,6 +75,7 @@ private:
     QLabel *mCounts = nullptr;
     QString mCountsFormat;
     QProgressBar *mBar = nullptr;
+    QLabel *mPercent = nullptr;
     QTimer *mTimer = nullptr;
     QTimer *mStepTimer = nullptr;
 };

@@ -278,6 +278,40 @@ TEST(Program, CreateDocumentPreferenceChoosesTheNewDocument)
     QVUserDefaults::removeObjectForKey(modelKey);
 }
 
+// Started on files that cannot be read, the program tells why, each in its
+// alert, and opens nothing else: no template chooser, no empty list.
+TEST(Program, FilesAskedAtStartThatDoNotOpenAreToldAndNothingElseOpens)
+{
+    Program program;
+    const QString damaged = program.path("Endommagé.quirel");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("bplist00 plus rien de lisible", 29));
+    }
+    const QString missing = program.path("Absent.quirel");
+    QVUserDefaults::setBoolValueForKey(true, QLatin1String(QVAppDelegate::kCreateDocumentKey));
+    QVUserDefaults::setIntValueForKey(1, QLatin1String(QVDocumentController::kCreateDocumentTypeKey));
+    program.delegate.applicationWillFinishLaunching(false);
+    program.delegate.applicationDidFinishLaunching({damaged, missing});
+    EXPECT_TRUE(program.controller().documents().empty());
+    const auto &requests = program.presenter.requests();
+    ASSERT_EQ(requests.size(), 2);
+    for (const auto &request : requests)
+        EXPECT_EQ(request.kind, QVScriptedSheetPresenter::Kind::Alert);
+    EXPECT_TRUE(requests.at(0).alert.informativeText.contains(QStringLiteral("Endommagé")))
+        << requests.at(0).alert.informativeText.toStdString();
+    // Answered, they leave nothing behind them either.
+    program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    program.presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(program.controller().documents().empty());
+    EXPECT_EQ(program.presenter.requests().size(), 2);
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVAppDelegate::kCreateDocumentKey));
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVDocumentController::kCreateDocumentTypeKey));
+}
+
 TEST(Program, QuitRecordsTheSavedDocumentsAndTheNextLaunchReopensThem)
 {
     const QString key = QLatin1String(QVApplication::kLastUsedDocumentsKey);

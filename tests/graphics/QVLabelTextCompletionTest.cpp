@@ -7,8 +7,11 @@
 #include "graphics/QVLabelTextViewChooser.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
+#include "values/gui/QVMenuMnemonics.h"
 
 #include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 
@@ -110,4 +113,64 @@ TEST(QVLabelTextCompletion, CompletionInsertsAToken)
     ASSERT_NE(view->completionChooser(), nullptr); // asked: opens even empty
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(view->completionChooser(), nullptr);
+}
+
+// The chooser stays under its word: moving the window that holds the text,
+// or scrolling the text, closes it without inserting.
+TEST(QVLabelTextCompletion, MovingTheWindowOrScrollingTheTextClosesTheChooser)
+{
+    auto list = listWithColumns({QStringLiteral("Ville"), QStringLiteral("Nom")});
+    QWidget window;
+    window.resize(300, 200);
+    window.move(100, 100);
+    auto *view = new QVLabelTextView(&window);
+    view->setGeometry(10, 10, 250, 60);
+    view->setList(list);
+    view->setCompletionColumn(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->setFocus();
+    const auto open = [&] {
+        view->complete();
+        return view->completionChooser() != nullptr;
+    };
+
+    QTest::keyClicks(view, QStringLiteral("Bonjour vi"));
+    ASSERT_TRUE(open());
+    window.move(window.pos() + QPoint(40, 30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->completionChooser() == nullptr; }, 2000));
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("Bonjour vi"));
+
+    // Lines enough to scroll: the view follows the caret down, then is
+    // scrolled back up.
+    for (int line = 0; line < 12; ++line)
+        QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClicks(view, QStringLiteral("vi"));
+    QScrollBar *scroll = view->verticalScrollBar();
+    ASSERT_GT(scroll->value(), 0);
+    ASSERT_TRUE(open());
+    scroll->setValue(0);
+    EXPECT_EQ(view->completionChooser(), nullptr);
+    EXPECT_TRUE(view->toPlainText().endsWith(QStringLiteral("\nvi")));
+}
+
+// A field's menu lists the columns by their names as written: an "&" in a
+// name shows, and underlines nothing.
+TEST(QVLabelTextCompletion, TheFieldMenuShowsColumnNamesAsWritten)
+{
+    auto list = listWithColumns({QStringLiteral("&Date"), QStringLiteral("Nom")});
+    QVLabelTextView view;
+    view.setList(list);
+    view.addColumnTokenInRange(list->columns()[1]->identifier(), QStringLiteral("Nom"), 0, 0);
+    QMenu *menu = view.tokenMenu(0);
+    ASSERT_NE(menu, nullptr);
+    QStringList shown;
+    for (QAction *item : menu->actions()) {
+        if (item->isSeparator() || !item->isEnabled())
+            continue;
+        EXPECT_TRUE(QVMenuMnemonics::hasPlainTitle(item)) << item->text().toStdString();
+        EXPECT_TRUE(QVMenuMnemonics::mnemonicOf(item->text()).isEmpty()) << item->text().toStdString();
+        shown << item->text();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("&&Date"))) << shown.join(u'|').toStdString();
 }

@@ -256,6 +256,10 @@ TEST(QVLabelEditorMenu, AFileThatIsNoPictureIsToldAndAddsNothing)
     EXPECT_EQ(w.presenter().requests().last().kind, QVScriptedSheetPresenter::Kind::Alert);
     EXPECT_TRUE(w.presenter().requests().last().title.contains(QStringLiteral("notes.png")))
         << w.presenter().requests().last().title.toStdString();
+    // Its button is the program's own "D'accord", from the string tables.
+    const QList<QVAlert::Button> &buttons = w.presenter().requests().last().alert.buttons;
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.first().title, QVAlert::okButtonTitle());
 
     // A picture file makes a picture on the label.
     const QString real = dir.filePath(QStringLiteral("photo.png"));

@@ -198,8 +198,12 @@ TEST(QVLabelEditor, AForeignArchiveIsRefusedWithAnAlert)
         EXPECT_EQ(w.controller().graphics().size(), 1);
     }
     int alerts = 0;
-    for (const auto &request : w.presenter().requests())
+    for (const auto &request : w.presenter().requests()) {
         alerts += request.kind == QVScriptedSheetPresenter::Kind::Alert;
+        // Answered with the program's own "D'accord".
+        ASSERT_EQ(request.alert.buttons.size(), 1);
+        EXPECT_EQ(request.alert.buttons.first().title, QVAlert::okButtonTitle());
+    }
     EXPECT_EQ(alerts, 2);
     EXPECT_FALSE(w.undo().canUndo());
 }

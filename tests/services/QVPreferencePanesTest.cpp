@@ -484,8 +484,12 @@ TEST_F(PanesTest, DeletingFollowsTheFamilysRules)
     QTest::mouseClick(pane->moinsButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([pane] { return pane->entries().size() == 4; }));
     EXPECT_EQ(pane->selectedRow(), 2);
-    // Cancel keeps the entry.
+    // Cancel keeps the entry, and so does Escape.
     presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::AlternateReturn);
+    QTest::mouseClick(pane->moinsButton(), Qt::LeftButton);
+    presenter.deliverAnswers();
+    EXPECT_EQ(pane->entries().size(), 4);
+    presenter.answerAlertWithEscape(QStringLiteral("Quirel"));
     QTest::mouseClick(pane->moinsButton(), Qt::LeftButton);
     presenter.deliverAnswers();
     EXPECT_EQ(pane->entries().size(), 4);

@@ -26,19 +26,23 @@
 #include "services/QVModelSaveWindow.h"
 #include "services/QVModelSelectionWindow.h"
 #include "services/QVPersonalModels.h"
+#include "table/QVTableView.h"
 #include "values/gui/QVWindowSheetPresenter.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVOutlineView.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -252,6 +256,58 @@ TEST_F(TemplatesTest, ADocumentSavedAsTemplateIsFoundAndChosenWithAndWithoutItsR
     }
     Q_UNUSED(withRows);
     Q_UNUSED(withoutRows);
+}
+
+// Once a template is chosen in the real chooser, the keyboard is in the
+// new list's grid: typed letters go to the list, not to the control the
+// window had before (the styles list, where "K" chose a style).
+TEST(TemplateChooser, AfterATemplateIsChosenTheKeyboardIsInTheGrid)
+{
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+    QDir(QVFileManager::sharedManager().personalModelFolderPath(0x10)).removeRecursively();
+    const QString personal = QVFileManager::sharedManager().personalModelFolderPath(0x10);
+    ASSERT_FALSE(personal.isEmpty());
+    const auto cleanUp = qScopeGuard([personal] {
+        QDir(personal).removeRecursively();
+        QVPersonalModels::sharedManager().load();
+        QVBundle::mainBundle().setLanguageFolder(QString());
+    });
+    OpenedWindow window(5);
+    window.presenter.answerSheet(QStringLiteral("QVModelSaveWindow"), [](QDialog &dialog) {
+        static_cast<QVModelSaveWindow &>(dialog).nameField()->setText(QStringLiteral("Ventes"));
+        return int(QDialog::Accepted);
+    });
+    QVDocumentModel::qvSaveDocumentAsModel(window.doc());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(QDir(personal).filePath(QStringLiteral("Ventes.quirelmodel"))); }));
+    QVDocumentController::Opening opening;
+    opening.document = std::make_unique<QVListDocument>();
+    QVDocument made(std::move(opening));
+    made.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&made.mainWindow()));
+    QApplication::setActiveWindow(&made.mainWindow());
+    QWidget *styles = made.sourceLists().stylesList();
+    ASSERT_TRUE(styles);
+    styles->setFocus(Qt::OtherFocusReason);
+    QVDocumentModel::qvNewDocumentFromModel(made);
+    QPointer<QVModelSelectionWindow> chooser = made.mainWindow().findChild<QVModelSelectionWindow *>();
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->isVisible(); }, 3000));
+    chooser->familyOutlineView()->selectItem(
+        chooser->familyOutlineView()->itemWithType(QVModelFamilyOutlineView::PersonalRoot));
+    chooser->modelOutlineView()->selectItem(
+        chooser->modelOutlineView()->itemWithName(QStringLiteral("Ventes")));
+    chooser->select();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser || !chooser->isVisible(); }, 3000));
+    ASSERT_EQ(made.listDocument().list().numberOfColumns(), window.list().numberOfColumns());
+    QApplication::setActiveWindow(&made.mainWindow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made.mainWindow().focusWidget() == &made.tableView(); }, 2000))
+        << (made.mainWindow().focusWidget() ? made.mainWindow().focusWidget()->metaObject()->className()
+                                            : "none");
+    const QVStylePtr style = made.listDocument().list().currentStyle();
+    QTest::keyClick(made.mainWindow().focusWidget(), Qt::Key_K);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made.listDocument().list().currentStyle(), style);
 }
 
 TEST_F(TemplatesTest, ATemplateWhoseTaskSortsAndSearchesGivesItsRows)

@@ -357,6 +357,10 @@ TEST(SheetDesigns, CtrlAltSavesIntoTheBuiltInSheetsOnlyWhereTheirFileMayBeWritte
             // Nothing claims a save: an alert says why and the design stays
             // changed under its name.
             EXPECT_EQ(w.alertTitles(), QStringList{DocumentTest::localized("Sheet_Save_Store_Error_Title")});
+            // Its button is the program's own "D'accord", from the string tables.
+            const QList<QVAlert::Button> &buttons = w.presenter().requests().last().alert.buttons;
+            ASSERT_EQ(buttons.size(), 1);
+            EXPECT_EQ(buttons.first().title, QVAlert::okButtonTitle());
             EXPECT_EQ(w.current(), QStringLiteral("Fiche"));
             EXPECT_TRUE(w.list().isCurrentSheetDirty());
             EXPECT_FALSE(w.undo().canUndo());

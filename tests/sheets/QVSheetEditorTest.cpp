@@ -769,6 +769,50 @@ TEST(SheetInspector, ArrowKeysPassOverTheImageChooser)
     QFile::remove(file);
 }
 
+// The other keys that choose in the fill pop-up without opening it (Page
+// Down and Page Up, Home and End, letters) pass over the chooser too.
+TEST(SheetInspector, PageHomeEndAndLettersPassOverTheImageChooser)
+{
+    QVError error;
+    const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+    ASSERT_FALSE(personal.isEmpty());
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::cyan);
+    const QString file = personal + QStringLiteral("/Cyan.png");
+    ASSERT_TRUE(picture.save(file));
+    auto rectangle = LabelTest::rectangle(QRectF(300, 600, 100, 60));
+    rectangle->setFill(QVLabelGraphic::kFillGradient);
+    SheetWindow w(10, {block(QRectF(36, 60, 500, 300)), rectangle});
+    w.showEditor();
+    const QVLabelGraphicPtr shown = w.controller().graphics().at(1);
+    w.canvas().selectGraphic(shown);
+    w.settle();
+    QVGraphicViewInspectorGraphic *facette = graphicFacette(w);
+    ASSERT_TRUE(facette);
+    ASSERT_EQ(facette->fillMenu()->currentIndex(), 2);
+    const int chooser =
+        facette->fillMenu()->findText(QVLocalizedString(QStringLiteral("Choisir une image...")));
+    ASSERT_GT(chooser, 2);
+    // Each key in turn, from the gradient; the letters typed apart.
+    const std::pair<Qt::Key, quint32> keys[] = {
+        {Qt::Key_PageDown, QVLabelGraphic::kFillImage}, {Qt::Key_PageUp, QVLabelGraphic::kFillGradient},
+        {Qt::Key_End, QVLabelGraphic::kFillImage},      {Qt::Key_Home, QVLabelGraphic::kFillNone},
+        {Qt::Key_C, QVLabelGraphic::kFillColor},        {Qt::Key_C, QVLabelGraphic::kFillImage}};
+    for (const auto &[key, fill] : keys) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        facette = graphicFacette(w);
+        ASSERT_TRUE(facette);
+        QComboBox *popUp = facette->fillMenu();
+        popUp->setFocus();
+        QTest::keyClick(popUp, key);
+        w.settle();
+        EXPECT_TRUE(w.opened->presenter.requests().isEmpty());
+        EXPECT_NE(graphicFacette(w)->fillMenu()->currentIndex(), chooser);
+        EXPECT_EQ(shown->fill(), fill);
+    }
+    QFile::remove(file);
+}
+
 // A graphic filled with one of the user's pictures, chosen by name, shows
 // it on the canvas and on the printed page alike.
 TEST(SheetEditor, APictureChosenByNameIsDrawn)

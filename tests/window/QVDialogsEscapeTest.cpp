@@ -143,6 +143,11 @@ TEST(DialogsEscape, TheTemplateSaveSheetIsCancelledByEscapeAndItsRefusalWraps)
 
 TEST(DialogsEscape, AlertsAnswerEscapeAndShowTheIconOfWhatTheyAre)
 {
+    // "Supprimer" first: Escape answers the "Annuler" after it.
+    QVAlert deletion =
+        QVAlert::withButtons(QVAlert::Style::Critical, QStringLiteral("Supprimer la tâche « Membres » ?"),
+                             QString(), QStringLiteral("Supprimer"), QStringLiteral("Annuler"));
+    deletion.cancelReturn = QVAlert::AlternateReturn;
     const struct
     {
         const char *name;
@@ -166,6 +171,11 @@ TEST(DialogsEscape, AlertsAnswerEscapeAndShowTheIconOfWhatTheyAre)
          QVAlert::DefaultReturn, QMessageBox::Critical},
         {"application", QVAlert::applicationAlert(QStringLiteral("Le document n’existe plus.")),
          QVAlert::DefaultReturn, QMessageBox::Warning},
+        {"deletion", deletion, QVAlert::AlternateReturn, QMessageBox::Question},
+        {"deletion whose first answer cancels",
+         QVAlert::withButtons(QVAlert::Style::Critical, QStringLiteral("Supprimer la colonne « Ville » ?"),
+                              QString(), QStringLiteral("Annuler"), QStringLiteral("Supprimer")),
+         QVAlert::DefaultReturn, QMessageBox::Question},
     };
     for (const auto &c : cases) {
         Parent parent;
@@ -255,4 +265,34 @@ TEST(DialogsEscape, EscapeOnAProgressSheetCancelsTheJobAsItsButtonDoes)
     EXPECT_EQ(cancelled, std::optional<bool>(true));
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }));
+}
+
+// The sheets that accept say so in the program's own word ("D'accord" in
+// French), from the string tables, never the toolkit's "OK".
+TEST(DialogsEscape, TheSheetsAcceptInTheProgramsOwnWord)
+{
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+    const std::vector<Sheet> sheets{
+        {"number format", [](QWidget *parent) { return new QVGetNumberFormatter(parent); }},
+        {"pose", [](QWidget *parent) { return new QVGetPoseNumber(parent); }},
+        {"toolbar",
+         [](QWidget *parent) {
+             QVToolbarConfiguration configuration;
+             configuration.items = QVToolbarConfiguration::defaultItems();
+             return new QVToolbarCustomizeSheet(
+                 configuration, [](const QString &identifier) { return identifier; }, parent);
+         }},
+    };
+    for (const Sheet &sheet : sheets) {
+        Parent parent;
+        std::unique_ptr<QDialog> dialog(sheet.make(&parent.window));
+        QStringList titles;
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            titles << QString(button->text()).remove(u'&');
+        EXPECT_TRUE(titles.contains(QVAlert::okButtonTitle()))
+            << sheet.name << ": " << titles.join(u'|').toStdString();
+        EXPECT_EQ(QVAlert::okButtonTitle(), QStringLiteral("D’accord"));
+        EXPECT_FALSE(titles.contains(QStringLiteral("OK"))) << sheet.name;
+    }
+    QVBundle::mainBundle().setLanguageFolder(QString());
 }

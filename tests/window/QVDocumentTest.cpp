@@ -315,3 +315,24 @@ TEST(Document, TitleDropsTheDisplayTypeWhileTheSavePanelIsUp)
     opened.presenter.deliverAnswers();
     EXPECT_TRUE(doc.mainWindow().windowTitle().contains(QVLocalized::text("Display_Type_List")));
 }
+
+// The close question names the document plainly; the window's title keeps
+// what the window shows ("Clients [Liste]*"), as the quit question finds it.
+TEST(Document, TitleKeepsTheDisplayTypeWhileTheCloseQuestionIsUp)
+{
+    Opened opened;
+    QVDocument &doc = opened.doc();
+    opened.changeAmount(77);
+    const QString before = doc.mainWindow().windowTitle();
+    ASSERT_TRUE(before.contains(QVLocalized::text("Display_Type_List")));
+    doc.performClose();
+    ASSERT_EQ(opened.presenter.unansweredCount(), 1);
+    const QVAlert &question = opened.presenter.requests().last().alert;
+    EXPECT_TRUE(question.messageText.contains(doc.displayName()));
+    EXPECT_FALSE(question.messageText.contains(QVLocalized::text("Display_Type_List")));
+    EXPECT_EQ(doc.mainWindow().windowTitle(), before);
+    opened.presenter.answerAlert(QString(), QVAlert::OtherReturn);
+    opened.presenter.deliverAnswers();
+    EXPECT_EQ(doc.mainWindow().windowTitle(), before);
+    EXPECT_TRUE(doc.mainWindow().isVisible());
+}

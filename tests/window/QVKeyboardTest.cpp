@@ -17,6 +17,7 @@
 #include "platform/QVUndoManager.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVReleaseNotesWindow.h"
+#include "sheets/QVDocumentSheet.h"
 #include "sheets/QVGraphicViewInspector.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
@@ -29,7 +30,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -102,9 +105,10 @@ void checkMenuTree(QMenu &menu, const QString &where, int *menusChecked)
     ++*menusChecked;
 }
 
-// The menus of a window: its menu bar's titles, their menus, and the
-// grid's context menus.
-void checkWindowMenus(QMainWindow &window, const QString &where, int *menusChecked)
+// The menus of a window: its menu bar's titles, their menus, the context
+// menus of the grid's cells and of its titles, and the menus of the buttons
+// the window shows (the editors' Objet button and its neighbours).
+void checkWindowMenus(QMainWindow &window, const QString &where, int *menusChecked, bool grid = true)
 {
     if (!window.menuWidget())
         return;
@@ -113,8 +117,18 @@ void checkWindowMenus(QMainWindow &window, const QString &where, int *menusCheck
         if (title->menu())
             checkMenuTree(*title->menu(), where + QStringLiteral(" / ") + QString(title->text()).remove(u'&'),
                           menusChecked);
-    for (QMenu *context : window.findChildren<QMenu *>(QStringLiteral("tableActionMenu")))
-        checkMenuTree(*context, where + QStringLiteral(" / context"), menusChecked);
+    for (const QString &name : {QStringLiteral("tableActionMenu"), QStringLiteral("tableHeaderActionMenu")}) {
+        const QList<QMenu *> menus = window.findChildren<QMenu *>(name);
+        EXPECT_EQ(menus.size(), grid ? 2 : 0) << where.toStdString() << ": " << name.toStdString();
+        for (QMenu *context : menus)
+            checkMenuTree(*context, where + QStringLiteral(" / ") + name, menusChecked);
+    }
+    for (QToolButton *button : window.findChildren<QToolButton *>())
+        if (button->menu() && button->isVisibleTo(&window))
+            checkMenuTree(*button->menu(),
+                          where + QStringLiteral(" / button ") +
+                              (button->text().isEmpty() ? button->objectName() : button->text()),
+                          menusChecked);
 }
 
 // Selects visible column `column` of the document, as a click on its title.
@@ -157,13 +171,20 @@ TEST(Mnemonics, EveryMenuItemHasOneInEachLanguageNoTwoAlikeInAMenu)
     for (const char *folder : {"French", "English", "Spanish", "German"}) {
         SCOPED_TRACE(folder);
         RunningLanguage language(folder);
+        QVDocumentSheet::installPages();
+        // The sheet's pages go once the window has.
+        const auto sheetPages = qScopeGuard([] {
+            QVDocument::setDisplayPageFactory(5, {});
+            QVDocument::setDisplayPageFactory(6, {});
+            QVDocument::setDesignFamilyFactory(5, {});
+        });
         LabelTest::LabelWindow w(20);
         int menus = 0;
         QVDocument &doc = w.doc();
         const QString name = QString::fromLatin1(folder);
         // In each display type, with a column of each kind selected, and
         // with every toggle of the View and List menus turned both ways.
-        for (quint32 type : {0u, 2u, 3u, 4u, 0u}) {
+        for (quint32 type : {0u, 2u, 3u, 4u, 5u, 6u, 0u}) {
             doc.qvSetDisplayTypeUI32(type);
             w.settle();
             checkWindowMenus(doc.mainWindow(), name + QStringLiteral(" type %1").arg(type), &menus);
@@ -196,10 +217,11 @@ TEST(Mnemonics, EveryMenuItemHasOneInEachLanguageNoTwoAlikeInAMenu)
 
         auto controller = std::make_unique<QVPreferencesController>();
         controller->showPreferencesWindow();
-        checkWindowMenus(*controller->preferencesWindow(), name + QStringLiteral(" preferences"), &menus);
+        checkWindowMenus(*controller->preferencesWindow(), name + QStringLiteral(" preferences"), &menus,
+                         false);
         controller.reset();
         QVReleaseNotesWindow notes;
-        checkWindowMenus(*notes.window(), name + QStringLiteral(" release notes"), &menus);
+        checkWindowMenus(*notes.window(), name + QStringLiteral(" release notes"), &menus, false);
     }
 }
 

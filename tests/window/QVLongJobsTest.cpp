@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace ImportTest;
@@ -94,6 +95,14 @@ void cancelHeldJob(QVDocument &document, ProgressGate &gate, Stop stop = Stop::B
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 5000));
     EXPECT_LT(bar->value(), bar->maximum());
+    // The percentage reads beside the bar, where its fill never covers it.
+    auto *percent = sheet->findChild<QLabel *>(QStringLiteral("percent"));
+    ASSERT_NE(percent, nullptr);
+    EXPECT_FALSE(bar->isTextVisible());
+    EXPECT_TRUE(percent->isVisible());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+%$")).match(percent->text()).hasMatch())
+        << percent->text().toStdString();
+    EXPECT_FALSE(percent->geometry().intersects(bar->geometry()));
     // The window with its sheet over it, when the grabs folder is asked for.
     if (const QString folder = qEnvironmentVariable("QUIREL_GRAB_DIR"); !folder.isEmpty()) {
         QImage image = document.mainWindow().grab().toImage();

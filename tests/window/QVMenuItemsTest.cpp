@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -187,11 +189,14 @@ TEST(MenuItems, EachColumnAndRowCommandIsInTheMenuBarOnce)
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     // Every command item of the window is one the user can reach: in the
-    // menu bar, the toolbar or the tables' context menus.
+    // menu bar, the toolbar or the tables' context menus (of the cells and
+    // of the titles).
     QList<QAction *> elsewhere = w.doc().commands().toolbar()->actions();
     for (QVTableView *table : {&w.doc().tableViewLocked(), &w.doc().tableView()})
-        if (auto *context = table->findChild<QMenu *>(QStringLiteral("tableActionMenu")))
-            walkMenu(*context, {}, [&](QAction &item, const QStringList &) { elsewhere << &item; });
+        for (const QString &name :
+             {QStringLiteral("tableActionMenu"), QStringLiteral("tableHeaderActionMenu")})
+            if (auto *context = table->findChild<QMenu *>(name))
+                walkMenu(*context, {}, [&](QAction &item, const QStringList &) { elsewhere << &item; });
     for (QVCommandAction *command : w.doc().mainWindow().findChildren<QVCommandAction *>()) {
         const bool inPopup = qobject_cast<QMenu *>(command->parent()) &&
                              !qobject_cast<QMenu *>(command->parent())->objectName().isEmpty() &&
@@ -327,6 +332,61 @@ TEST(MenuItems, TheShowSubmenuShowsItsHiddenColumnUndoably)
     QCoreApplication::processEvents();
     EXPECT_EQ(w.list().numberOfVisibleColumns(), columns - 1);
     EXPECT_EQ(archiveOf(w.list()), whileHidden);
+}
+
+// A right click on a column title, in either table, selects that column
+// and opens the titles' menu: the column commands with the insertions.
+TEST(MenuItems, ARightClickOnATitleOpensTheColumnCommands)
+{
+    OpenedWindow w(20);
+    for (QVTableView *table : {&w.doc().tableViewLocked(), &w.doc().tableView()}) {
+        const bool locked = table == &w.doc().tableViewLocked();
+        SCOPED_TRACE(locked ? "locked table" : "main table");
+        const qint32 column = locked ? 0 : GridTest::Comment;
+        w.doc().commands().deselectAll();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(table->isColumnSelected(column));
+        QVTableHeaderView *header = table->headerView();
+        const QPoint at = header->headerRectOfColumn(column).center().toPoint();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, header->mapToGlobal(at));
+        QApplication::sendEvent(header, &click);
+        auto *menu = header->findChild<QMenu *>(QStringLiteral("tableHeaderActionMenu"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+        EXPECT_TRUE(table->isColumnSelected(column));
+        // The titles' menu, not the cells'.
+        for (QMenu *cells : table->findChildren<QMenu *>(QStringLiteral("tableActionMenu")))
+            EXPECT_FALSE(cells->isVisible());
+        QStringList titles;
+        QAction *hide = nullptr;
+        for (QAction *item : menu->actions()) {
+            const QString title = QString(item->text()).remove(u'&');
+            titles << title;
+            if (title == localized("Masquer"))
+                hide = item;
+        }
+        for (const char *key :
+             {"Montrer", "Masquer", "Tout selectionner", "Aligner le titre", "Aligner le contenu", "Format",
+              "Aider la saisie", "Totaliser", "Largeur…", "Ajuster la largeur", "Augmenter la largeur",
+              "Diminuer la largeur", "Inserer une colonne apres", "Inserer une colonne avant",
+              "Inserer des colonnes…", "Supprimer", "Fix_Left"})
+            EXPECT_EQ(titles.count(localized(key)), 1) << key;
+        EXPECT_FALSE(titles.contains(localized("QVContextual_Menu_Item_Task")));
+        menu->hide();
+        if (locked)
+            continue;
+        // Its commands act on the column clicked.
+        const QString title = w.list().titleOfColumnAtIndex(quint32(column) + 1);
+        const quint32 columns = w.list().numberOfVisibleColumns();
+        ASSERT_TRUE(hide);
+        emit menu->aboutToShow();
+        ASSERT_TRUE(hide->isEnabled());
+        hide->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.list().numberOfVisibleColumns(), columns - 1);
+        for (quint32 c = 0; c < w.list().numberOfVisibleColumns(); ++c)
+            EXPECT_NE(w.list().titleOfColumnAtIndex(c), title);
+    }
 }
 
 // Save As has the desktop's key, Ctrl+Shift+S where the desktop names none.

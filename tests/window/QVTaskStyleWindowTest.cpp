@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -194,6 +195,52 @@ TEST(TaskStyleWindow, TheTaskMenuRunsItsItemsAndRefreshIsOneStep)
     w.core().undoManager().undo();
     EXPECT_EQ(w.shownDataRows(), 0);
     EXPECT_FALSE(w.core().undoManager().canUndo());
+}
+
+// Ctrl+E is the key of "Toutes les lignes", the first item of the List
+// menu's task submenu: it shows every row, from the grid, before that
+// submenu was ever opened. Finding the selection takes Ctrl+Shift+E.
+TEST(TaskStyleWindow, CtrlEShowsEveryRowAsTheTaskSubmenusFirstItem)
+{
+    TaskWindow w;
+    // The item carries the mark while every row shows, and only then.
+    QAction *all = menuBarItemOfKeys(w.doc(), {"Liste", "QVContextual_Menu_Item_Task", "Toutes les lignes"});
+    ASSERT_TRUE(all);
+    EXPECT_TRUE(all->isChecked());
+    w.click(w.tasks(), w.tasks().itemOfTaskName(paidTaskName()));
+    ASSERT_EQ(w.shownDataRows(), 26);
+    all = menuBarItemOfKeys(w.doc(), {"Liste", "QVContextual_Menu_Item_Task", "Toutes les lignes"});
+    ASSERT_TRUE(all);
+    EXPECT_FALSE(all->isChecked());
+    QApplication::setActiveWindow(&w.doc().mainWindow());
+    w.doc().tableView().setFocus();
+    QTest::keyClick(&w.doc().tableView(), Qt::Key_E, Qt::ControlModifier);
+    w.core().undoManager().closeImplicitGroup();
+    EXPECT_EQ(w.shownDataRows(), 40);
+    EXPECT_TRUE(w.allRowsRow()->isTitleBold());
+    // Undone as one step.
+    w.doc().undoAction()->trigger();
+    EXPECT_EQ(w.shownDataRows(), 26);
+
+    all = menuBarItemOfKeys(w.doc(), {"Liste", "QVContextual_Menu_Item_Task", "Toutes les lignes"});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_TRUE(all->isEnabled());
+    all->trigger();
+    w.core().undoManager().closeImplicitGroup();
+    EXPECT_EQ(w.shownDataRows(), 40);
+    QAction *find = menuBarItemOfKeys(w.doc(), {"Édition", "Rechercher", "Rechercher la sélection"});
+    ASSERT_TRUE(find);
+    EXPECT_EQ(find->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    // No other item of the window answers Ctrl+E.
+    const QList<QAction *> windowItems = w.doc().mainWindow().actions();
+    QSet<QAction *> items(windowItems.begin(), windowItems.end());
+    for (QAction *item : w.doc().mainWindow().findChildren<QAction *>())
+        items.insert(item);
+    int keyed = 0;
+    for (QAction *item : std::as_const(items))
+        keyed += item->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_EQ(keyed, 1);
 }
 
 TEST(TaskStyleWindow, TheStylesListKeepsTheCurrentStyleAcrossItsHeaderAndRefusesMinusOnBuiltIns)

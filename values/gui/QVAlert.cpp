@@ -2,6 +2,8 @@
 
 #include "platform/QVBundle.h"
 
+#include <algorithm>
+
 QVAlert QVAlert::withButtons(Style style, const QString &messageText, const QString &informativeText,
                              const QString &defaultButton, const QString &alternateButton,
                              const QString &otherButton)
@@ -17,6 +19,19 @@ QVAlert QVAlert::withButtons(Style style, const QString &messageText, const QStr
             alert.buttons.append({*title, code});
     }
     return alert;
+}
+
+int QVAlert::escapeReturn() const
+{
+    const auto has = [this](int code) {
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [code](const Button &b) { return b.returnCode == code; });
+    };
+    if (cancelReturn && has(*cancelReturn))
+        return *cancelReturn;
+    if (has(OtherReturn))
+        return OtherReturn;
+    return buttons.isEmpty() ? DefaultReturn : buttons.first().returnCode;
 }
 
 QVAlert QVAlert::saveConfirmation(const QString &messageText, const QString &informativeText)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 struct QVAlert
 {
     enum class Style
@@ -26,9 +28,19 @@ struct QVAlert
     Style style = Style::Warning;
     QString messageText;     // the alert's title, shown in bold
     QString informativeText; // the explanation under it
-    // In the order of the design: the first answers Return; the one whose
-    // return code is OtherReturn (else the first) answers Escape.
+    // In the order of the design: the first answers Return; Escape answers
+    // escapeReturn().
     QList<Button> buttons;
+    // The answer of the button that leaves everything as it is (Annuler,
+    // Non), when it is not the one answering OtherReturn: an alert whose
+    // first button acts ("Supprimer", "Oui") names its cancelling one.
+    std::optional<int> cancelReturn;
+
+    // What Escape answers, and an alert closed without a button: the
+    // cancelling button's code, else the one answering OtherReturn, else
+    // that of the alert's only button; with neither, the first button's
+    // (an alert whose first answer is the safe one: "D'accord", "Annuler").
+    int escapeReturn() const;
 
     // An alert of up to three buttons answering 1, 0 and -1; empty titles
     // are left out.

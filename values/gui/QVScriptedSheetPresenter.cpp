@@ -25,6 +25,13 @@ void QVScriptedSheetPresenter::answerAlert(const QString &title, int returnCode)
     addScript({Kind::Alert, title, answer});
 }
 
+void QVScriptedSheetPresenter::answerAlertWithEscape(const QString &title)
+{
+    Answer answer;
+    answer.escape = true;
+    addScript({Kind::Alert, title, answer});
+}
+
 void QVScriptedSheetPresenter::answerSavePanel(const QString &path, const QString &title)
 {
     Answer answer;
@@ -72,9 +79,9 @@ void QVScriptedSheetPresenter::answerSheet(const QString &objectName, int result
 void QVScriptedSheetPresenter::beginAlert(const QVAlert &alert, AlertEnded ended)
 {
     Request request{Kind::Alert, alert.messageText, alert, {}, {}, {}};
-    addRequest(request, [ended = std::move(ended)](const Answer &answer) {
+    addRequest(request, [ended = std::move(ended), escape = alert.escapeReturn()](const Answer &answer) {
         if (ended)
-            ended(answer.code);
+            ended(answer.escape ? escape : answer.code);
     });
 }
 

@@ -49,6 +49,8 @@ public:
 
     // Scripts. A null title fits any request of the kind.
     void answerAlert(const QString &title, int returnCode);
+    // The alert answers as the Escape key would (QVAlert::escapeReturn).
+    void answerAlertWithEscape(const QString &title = QString());
     void answerSavePanel(const QString &path, const QString &title = QString()); // empty path: cancelled
     // The same, the panel's check box left in the state given.
     void answerSavePanelWithCheckBox(const QString &path, bool checked, const QString &title = QString());
@@ -85,6 +87,7 @@ private:
     struct Answer
     {
         int code = 0;
+        bool escape = false;
         QString path;
         QStringList paths;
         std::optional<bool> checked;

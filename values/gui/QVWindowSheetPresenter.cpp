@@ -12,11 +12,11 @@
 
 namespace {
 
-QMessageBox::ButtonRole roleOfButton(const QVAlert::Button &button, bool first)
+QMessageBox::ButtonRole roleOfButton(const QVAlert::Button &button, bool first, bool cancels)
 {
     if (first)
         return QMessageBox::AcceptRole;
-    if (button.returnCode == QVAlert::OtherReturn)
+    if (cancels || button.returnCode == QVAlert::OtherReturn)
         return QMessageBox::RejectRole;
     // The alternate answer ("Ne pas enregistrer", "Remplacer") discards
     // something: the layouts set it apart from the other two.
@@ -123,24 +123,19 @@ void QVWindowSheetPresenter::beginAlert(const QVAlert &alert, AlertEnded ended)
         box->setText(alert.messageText);
         box->setInformativeText(alert.informativeText);
         QHash<QAbstractButton *, int> codes;
-        QPushButton *escape = nullptr;
+        // Escape, and closing the alert, leave everything as it is.
+        const int closedCode = alert.escapeReturn();
         for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
             const QVAlert::Button &button = alert.buttons.at(i);
-            QPushButton *pushButton = box->addButton(button.title, roleOfButton(button, i == 0));
+            QPushButton *pushButton = box->addButton(
+                button.title,
+                roleOfButton(button, i == 0, alert.buttons.size() > 1 && button.returnCode == closedCode));
             codes.insert(pushButton, button.returnCode);
             if (i == 0)
                 box->setDefaultButton(pushButton);
-            if (button.returnCode == QVAlert::OtherReturn || alert.buttons.size() == 1)
-                escape = pushButton;
+            if (button.returnCode == closedCode)
+                box->setEscapeButton(pushButton);
         }
-        // Without a button to cancel, Escape answers the default one: the
-        // alerts that have no Annuler offer a safe first answer.
-        if (!escape)
-            escape = box->defaultButton();
-        box->setEscapeButton(escape);
-        const int closedCode =
-            escape ? codes.value(escape)
-                   : (alert.buttons.isEmpty() ? QVAlert::DefaultReturn : alert.buttons.first().returnCode);
         whenEnded(box, true, [box, codes, closedCode, ended](int) {
             if (ended)
                 ended(codes.value(box->clickedButton(), closedCode));
