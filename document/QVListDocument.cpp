@@ -26,6 +26,7 @@ void QVListDocument::updateTableViewRows(bool reloadRelations)
 {
     forgetReplacedLayouts();
     rebuildRows(reloadRelations);
+    noteRestLayout();
 }
 
 void QVListDocument::rebuildRows(bool reloadRelations)

@@ -14,7 +14,7 @@
 //
 // The class is split by concern, one source file each:
 // - QVListDocument.cpp: the table view: the formula order, the displayed rows rebuilt.
-// - QVListDocumentUndo.cpp: registering steps; the displayed rows a step that rebuilt them gives back.
+// - QVListDocumentUndo.cpp: registering steps; the displayed rows each step gives back when undone or redone.
 // - QVListDocumentGroups.cpp: announcements, the selection, commands of several steps.
 // - QVListDocumentFormulas.cpp: recomputation, the formula of a column.
 // - QVListDocumentTotals.cpp: totals and break values.
@@ -171,8 +171,9 @@ public:
     // rows; undoable as "changement de tri" when the sorts differ and as
     // "changement de recherche" when the searches are not the same object.
     // Undoing gives back the displayed rows as they were, hand-inserted
-    // breaks included, unless the rows were rebuilt since; then they are
-    // rebuilt again.
+    // breaks included, even when the rows were rebuilt since, unless they
+    // would now be made otherwise (another quick search, rows hidden or
+    // shown); then they are rebuilt again.
     //
     // The caller gives the changed flags the new sort or search and the task
     // take; by default the component is changed and the task takes
@@ -1204,13 +1205,30 @@ private:
     // shows what the step first showed, as long as the rows would still be
     // made the same way (the same quick search, sort, search, hidden rows
     // and stored rows).
+    //
+    // Every step also begins with a mark of what showed before it: undoing
+    // the step gives that back, on the same terms, whatever rebuilt the rows
+    // after it, so that each undo shows what was shown before the step.
     struct LeftLayout;
     struct LayoutMark;
+    using LayoutMarkPtr = std::shared_ptr<const LayoutMark>;
     std::shared_ptr<const LeftLayout> leftLayout();
     bool fitsLeftLayout(const LeftLayout &left) const;
     bool showsLeftLayout(const LeftLayout &left) const;
+    // The quick search's mode and words as they filter the rows (none when
+    // it keeps every row).
+    quint32 quickSearchFlagsInForce() const;
+    std::vector<std::pair<qint32, QString>> quickSearchWordsInForce() const;
+    // What shows now, as a mark.
+    LayoutMarkPtr shownLayout();
     void markStepLayout();
-    void applyLayoutMark(const std::shared_ptr<LayoutMark> &mark);
+    // The mark that ends a step (left) and the one that begins it (found).
+    void applyLayoutMark(const LayoutMarkPtr &mark);
+    void applyFoundMark(const LayoutMarkPtr &mark);
+    // Gives the mark's rows back when they fit; what shows is then the rest.
+    void giveBackMark(const LayoutMarkPtr &mark);
+    // After a rebuilding of the rows that is no step's: what the next step finds.
+    void noteRestLayout();
     // Installs the rows (they fit) unless they show already, and recomputes
     // what follows the display order.
     void giveBackLeftLayout(const LeftLayout &left);
@@ -1273,6 +1291,7 @@ private:
     quint64 mLastGeneration = 0;                         // the last one made
     std::vector<std::weak_ptr<RowsChange>> mRowsChanges; // those keeping a layout
     std::shared_ptr<const LeftLayout> mLastLeftLayout;   // shared by the marks while the rows stay
+    LayoutMarkPtr mRestLayout;                           // what shows between steps; null while unknown
 
     QVDocumentSelection mSelection;
     std::function<bool()> mEndEditing;

@@ -24,6 +24,8 @@ void QVListDocument::watchEditedState()
 {
     mUndoManager->setEditedStateHandler([this] { announce(QVDocumentChange::of(QVDocumentChange::Dirty)); });
     mUndoManager->setStepClosingHandler([this] { markStepLayout(); });
+    // A step forgotten before it closed leaves what it did as what shows.
+    mUndoManager->setStepDroppedHandler([this] { mRestLayout = shownLayout(); });
 }
 
 void QVListDocument::installListRows()
@@ -32,6 +34,7 @@ void QVListDocument::installListRows()
     forgetReplacedLayouts();
     if (!mList->isListDirty()) {
         rebuildRows(true);
+        noteRestLayout();
         return;
     }
     // A list saved while modified keeps the displayed rows it was saved
@@ -41,6 +44,7 @@ void QVListDocument::installListRows()
     adjustTotals();
     adjustBreaks();
     mGeneration = ++mLastGeneration;
+    noteRestLayout();
     announce(QVDocumentChange::of(QVDocumentChange::Rows));
 }
 

@@ -1,6 +1,6 @@
 // Registering undo steps, the displayed rows that a step which rebuilt
-// them gives back when it is undone or redone, and the rows every step left,
-// which redoing it gives back.
+// them gives back when it is undone or redone, and the rows every step found
+// and left, which undoing and redoing it give back.
 #include "document/QVListDocument.h"
 
 #include "model/QVBreaks.h"
@@ -126,6 +126,24 @@ std::vector<std::pair<qint32, QString>> wordsOf(const QVQuickSearchItems &items)
 
 } // namespace
 
+quint32 QVListDocument::quickSearchFlagsInForce() const
+{
+    // Without words, or without a mode, the quick search keeps every row:
+    // only the mode it searches in matters.
+    const quint32 flags = mRowOptions.quickSearchFlags;
+    if (mRowOptions.quickSearchWords.empty())
+        return 0;
+    if (flags & QVRowPipelineOptions::kQuickSearchCells)
+        return QVRowPipelineOptions::kQuickSearchCells;
+    return flags & QVRowPipelineOptions::kQuickSearchLines;
+}
+
+std::vector<std::pair<qint32, QString>> QVListDocument::quickSearchWordsInForce() const
+{
+    return quickSearchFlagsInForce() == 0 ? std::vector<std::pair<qint32, QString>>()
+                                          : wordsOf(mRowOptions.quickSearchWords);
+}
+
 bool QVListDocument::showsLeftLayout(const LeftLayout &left) const
 {
     const Layout &kept = left.layout;
@@ -144,8 +162,8 @@ bool QVListDocument::fitsLeftLayout(const LeftLayout &left) const
     const bool sameSort = sort == left.sort || (sort && left.sort && sort->isEqual(*left.sort));
     return sameSort && mList->currentSearch() == left.search && mList->breaksHidden() == left.breaksHidden &&
            mList->datasHidden() == left.datasHidden && mList->numberOfRecordedRows() == left.recordedRows &&
-           wordsOf(mRowOptions.quickSearchWords) == left.quickSearchWords &&
-           mRowOptions.quickSearchFlags == left.quickSearchFlags;
+           quickSearchWordsInForce() == left.quickSearchWords &&
+           quickSearchFlagsInForce() == left.quickSearchFlags;
 }
 
 std::shared_ptr<const QVListDocument::LeftLayout> QVListDocument::leftLayout()
@@ -166,17 +184,17 @@ std::shared_ptr<const QVListDocument::LeftLayout> QVListDocument::leftLayout()
     left->breaksHidden = mList->breaksHidden();
     left->datasHidden = mList->datasHidden();
     left->recordedRows = mList->numberOfRecordedRows();
-    left->quickSearchWords = wordsOf(mRowOptions.quickSearchWords);
-    left->quickSearchFlags = mRowOptions.quickSearchFlags;
+    left->quickSearchWords = quickSearchWordsInForce();
+    left->quickSearchFlags = quickSearchFlagsInForce();
     mLastLeftLayout = std::move(left);
     return mLastLeftLayout;
 }
 
-void QVListDocument::markStepLayout()
+QVListDocument::LayoutMarkPtr QVListDocument::shownLayout()
 {
     auto mark = std::make_shared<LayoutMark>();
     mark->left = leftLayout();
-    // Every step ends here: a list without break lines is not walked.
+    // A list without break lines is not walked.
     const QVBreaksPtr &shown = mList->currentBreaks();
     if (shown && !shown->breaksLines().empty() && !mList->breaksHidden() &&
         (mList->datasHidden() || !mList->hasComputedBreaks())) {
@@ -187,20 +205,62 @@ void QVListDocument::markStepLayout()
                 if (const QVBreakLinePtr line = breaks.breakLineAtPosition(quint32(-qint64(entry))))
                     mark->values.emplace_back(line, line->breakValues());
     }
-    mUndoManager->registerUndo([this, mark] { applyLayoutMark(mark); }, this);
+    return mark;
 }
 
-void QVListDocument::applyLayoutMark(const std::shared_ptr<LayoutMark> &mark)
+void QVListDocument::markStepLayout()
+{
+    // Every step ends here. What showed before it is what it found, unless
+    // nothing knows it.
+    if (LayoutMarkPtr found = std::move(mRestLayout))
+        mUndoManager->registerUndoFirst([this, found] { applyFoundMark(found); }, this);
+    LayoutMarkPtr left = shownLayout();
+    mUndoManager->registerUndo([this, left] { applyLayoutMark(left); }, this);
+    mRestLayout = std::move(left);
+}
+
+void QVListDocument::noteRestLayout()
+{
+    // A rebuilding while a step is open is that step's: its mark notes it.
+    if (mUndoManager->groupingLevel() == 0)
+        mRestLayout = shownLayout();
+}
+
+void QVListDocument::applyLayoutMark(const LayoutMarkPtr &mark)
 {
     // The mark is the step's last action: it runs first when the step is
     // undone, and last when it is redone, once the step's own actions have
     // given back its data.
     mUndoManager->registerUndo([this, mark] { applyLayoutMark(mark); }, this);
-    if (!mUndoManager->isRedoing() || !fitsLeftLayout(*mark->left))
-        return;
-    for (const auto &[line, values] : mark->values)
-        line->setBreakValues(values);
-    giveBackLeftLayout(*mark->left);
+    if (mUndoManager->isRedoing())
+        giveBackMark(mark);
+    else
+        mRestLayout.reset(); // known again when the step is undone
+}
+
+void QVListDocument::applyFoundMark(const LayoutMarkPtr &mark)
+{
+    // The step's first action: it runs last when the step is undone, once
+    // the step's own actions have given back the data it found, and first
+    // when it is redone.
+    mUndoManager->registerUndo([this, mark] { applyFoundMark(mark); }, this);
+    if (mUndoManager->isUndoing())
+        giveBackMark(mark);
+    else
+        mRestLayout.reset(); // known again when the step is redone
+}
+
+void QVListDocument::giveBackMark(const LayoutMarkPtr &mark)
+{
+    // Rows made under other conditions (another quick search, rows hidden
+    // or shown since) are not the mark's to give: those of the moment stay.
+    if (fitsLeftLayout(*mark->left)) {
+        for (const auto &[line, values] : mark->values)
+            line->setBreakValues(values);
+        giveBackLeftLayout(*mark->left);
+    }
+    const bool given = fitsLeftLayout(*mark->left) && showsLeftLayout(*mark->left);
+    mRestLayout = given ? mark : shownLayout();
 }
 
 void QVListDocument::giveBackLeftLayout(const LeftLayout &left)

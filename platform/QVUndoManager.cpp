@@ -148,6 +148,17 @@ void QVUndoManager::registerUndo(std::function<void()> action, const void *targe
         endUndoGrouping();
 }
 
+void QVUndoManager::registerUndoFirst(std::function<void()> action, const void *target)
+{
+    if (!action || !isUndoRegistrationEnabled())
+        return;
+    if (mState != Idle || !mTopGroup) {
+        qWarning("QVUndoManager::registerUndoFirst: no step is being closed");
+        return;
+    }
+    mTopGroup->items.insert(mTopGroup->items.begin(), {std::move(action), target, nullptr});
+}
+
 void QVUndoManager::beginUndoGrouping()
 {
     if (mState != Idle) {
@@ -343,7 +354,9 @@ void QVUndoManager::removeAllActions()
     const bool editedBefore = isDocumentEdited();
     mUndoStack.clear();
     mRedoStack.clear();
+    bool dropped = false;
     if (mState == Idle) {
+        dropped = mTopGroup && mTopGroup->hasActions();
         mOpenGroups.clear();
         mTopGroup.reset();
         mTopGroupImplicit = false;
@@ -352,6 +365,8 @@ void QVUndoManager::removeAllActions()
     if (mChangeCount != mSavedChangeCount)
         mSavedStateReachable = false;
     tellEditedState(editedBefore);
+    if (dropped && mStepDroppedHandler)
+        mStepDroppedHandler();
 }
 
 void QVUndoManager::removeAllActionsWithTarget(const void *target)
@@ -366,12 +381,18 @@ void QVUndoManager::removeAllActionsWithTarget(const void *target)
         });
         stepDropped = stepDropped || stack->size() != before;
     }
-    if (mTopGroup)
+    bool dropped = false;
+    if (mTopGroup) {
+        const bool hadActions = mTopGroup->hasActions();
         mTopGroup->removeTarget(target, mOpenGroups);
+        dropped = hadActions && !mTopGroup->hasActions();
+    }
     // Dropped steps no longer count, so the saved count may mean another state.
     if (stepDropped && mChangeCount != mSavedChangeCount)
         mSavedStateReachable = false;
     tellEditedState(editedBefore);
+    if (dropped && mStepDroppedHandler)
+        mStepDroppedHandler();
 }
 
 void QVUndoManager::disableUndoRegistration()

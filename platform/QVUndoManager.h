@@ -131,6 +131,12 @@ public:
     // Called when a step done outside undo and redo is about to close with
     // an action in it; what the handler registers is the step's last action.
     void setStepClosingHandler(std::function<void()> handler) { mStepClosingHandler = std::move(handler); }
+    // For the closing handler: records the action as the step's first, so
+    // that it runs last when the step is undone and first when it is redone.
+    void registerUndoFirst(std::function<void()> action, const void *target = nullptr);
+    // Called when a step being done, with actions in it, is forgotten before
+    // it closed (its actions removed), after it is gone.
+    void setStepDroppedHandler(std::function<void()> handler) { mStepDroppedHandler = std::move(handler); }
 
 private:
     struct Group;
@@ -168,4 +174,5 @@ private:
     bool mEventEndPending = false;
     std::function<void()> mEditedStateHandler;
     std::function<void()> mStepClosingHandler;
+    std::function<void()> mStepDroppedHandler;
 };

@@ -88,9 +88,9 @@ QString firstDifference(const QString &expected, const QString &actual)
 
 } // namespace
 
-Session::Session(quint32 seed, SessionKind kind)
+Session::Session(quint32 seed)
     : mDoc(std::shared_ptr<QVList>(listWithRows(6 + seed % 11).release())), mList(mDoc.editableList()),
-      mRandom(seed), mKind(kind)
+      mRandom(seed)
 {
     const quint32 rows = mList.numberOfRecordedRows();
     // Few distinct values, so that sort keys tie.
@@ -449,17 +449,23 @@ std::optional<bool> Session::task(const Action &action)
 
 // --- undo and redo
 
-void Session::loosen()
+QString Session::quickSearchInForce()
 {
-    for (Record &record : mUndo)
-        record.exact = false;
-    for (Record &record : mRedo)
-        record.exact = false;
+    const QVRowPipelineOptions &options = mDoc.rowOptions();
+    QStringList words;
+    for (const QVQuickSearchItem &item : options.quickSearchWords)
+        words << QString::number(item.type) + QLatin1Char(':') + item.stringValue;
+    const quint32 mode = options.quickSearchFlags & QVRowPipelineOptions::kQuickSearchCells
+                             ? QVRowPipelineOptions::kQuickSearchCells
+                             : options.quickSearchFlags & QVRowPipelineOptions::kQuickSearchLines;
+    if (words.isEmpty() || mode == 0)
+        return QString();
+    return QString::number(mode) + QLatin1Char(' ') + words.join(QLatin1Char(' '));
 }
 
 // Undoes (back) or redoes the last step; what it gives must be what the
-// session saw before it (after it), all of it while no rebuild came in
-// between, else its stored data.
+// session saw before it (after it), all of it under the same quick search,
+// else its stored data.
 std::optional<QString> Session::travel(bool back)
 {
     std::vector<Record> &from = back ? mUndo : mRedo;
@@ -479,14 +485,11 @@ std::optional<QString> Session::travel(bool back)
     const QString &data = back ? record.dataBefore : record.dataAfter;
     if (const QString now = dataSnapshot(); now != data)
         return QStringLiteral("%1: stored data\n").arg(name) + firstDifference(data, now);
-    // Redoing gives back what the step first left, refreshed or not since.
-    if (record.exact || (!back && mKind == SessionKind::ExactRedo)) {
+    if (quickSearchInForce() == (back ? record.quickBefore : record.quickAfter)) {
         const QString &all = back ? record.before : record.after;
         if (const QString now = snapshot(); now != all)
             return QStringLiteral("%1\n").arg(name) + firstDifference(all, now);
     }
-    if (!record.exact)
-        loosen();
     to.push_back(std::move(record));
     return std::nullopt;
 }
@@ -501,19 +504,18 @@ std::optional<QString> Session::perform(const Action &action)
         Record record;
         record.before = snapshot();
         record.dataBefore = dataSnapshot();
+        record.quickBefore = quickSearchInForce();
         mFailure.reset();
         const std::optional<bool> registered = command(action);
         mDoc.undoManager().closeImplicitGroup();
         if (mFailure)
             return mFailure;
         if (!registered) {
-            // A rebuild that is no step: what the steps give back is only
-            // their data now.
-            loosen();
-            mRefreshed = true;
+            mRefreshed = true; // a rebuild that is no step
         } else if (*registered) {
             record.after = snapshot();
             record.dataAfter = dataSnapshot();
+            record.quickAfter = quickSearchInForce();
             mUndo.push_back(std::move(record));
             mRedo.clear();
         }
@@ -641,21 +643,19 @@ QString Session::snapshot() const
                  .arg(mList.isCurrentPatternDirty());
     // The same sort given again is no step but puts its own, equal, pattern
     // in place: across such rebuilds only what the sort says can come back.
-    QString sort = QString::number(quintptr(mList.currentSort().get()), 16);
-    if (mKind == SessionKind::ExactRedo) {
-        QStringList keys; // as sorts compare: the keys with an order
-        for (const QVSortColumnPatternPtr &entry : mList.currentSort()->columns())
-            if (entry->sortOrder() != 0)
-                keys << QStringLiteral("%1:%2:%3:%4:%5:%6")
-                            .arg(entry->identifier())
-                            .arg(entry->sortOrder())
-                            .arg(entry->sortRank())
-                            .arg(entry->breakMask())
-                            .arg(entry->breakType())
-                            .arg(entry->breakValue().toString());
-        sort = keys.join(QLatin1Char(' '));
-    }
-    lines << QStringLiteral("sort %1 search %2").arg(sort).arg(quintptr(mList.currentSearch().get()), 0, 16);
+    QStringList keys; // as sorts compare: the keys with an order
+    for (const QVSortColumnPatternPtr &entry : mList.currentSort()->columns())
+        if (entry->sortOrder() != 0)
+            keys << QStringLiteral("%1:%2:%3:%4:%5:%6")
+                        .arg(entry->identifier())
+                        .arg(entry->sortOrder())
+                        .arg(entry->sortRank())
+                        .arg(entry->breakMask())
+                        .arg(entry->breakType())
+                        .arg(entry->breakValue().toString());
+    lines << QStringLiteral("sort %1 search %2")
+                 .arg(keys.join(QLatin1Char(' ')))
+                 .arg(quintptr(mList.currentSearch().get()), 0, 16);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -814,9 +814,9 @@ std::optional<QString> Session::checkTotalsAndBreaks()
 
 // --- running and shrinking
 
-std::optional<Failure> runSession(quint32 seed, const std::vector<Action> &actions, SessionKind kind)
+std::optional<Failure> runSession(quint32 seed, const std::vector<Action> &actions)
 {
-    Session session(seed, kind);
+    Session session(seed);
     for (std::size_t i = 0; i < actions.size(); ++i)
         if (std::optional<QString> failure = session.perform(actions[i]))
             return Failure{i, describe(actions[i]) + QStringLiteral(": ") + *failure};
@@ -836,20 +836,20 @@ void runRandomSessions(SessionKind kind, quint32 sessions, int failures, const c
     int failed = 0;
     for (quint32 seed = first; seed < first + sessions && failed < failures; ++seed) {
         const std::vector<Action> actions = randomActions(seed, 40, kind);
-        const std::optional<Failure> failure = runSession(seed, actions, kind);
+        const std::optional<Failure> failure = runSession(seed, actions);
         if (!failure)
             continue;
-        const std::vector<Action> recipe = shrink(seed, actions, kind);
-        const std::optional<Failure> shrunk = runSession(seed, recipe, kind);
+        const std::vector<Action> recipe = shrink(seed, actions);
+        const std::optional<Failure> shrunk = runSession(seed, recipe);
         ADD_FAILURE() << "seed " << seed << ", recipe {" << describe(recipe).toStdString() << "}\n"
                       << (shrunk ? shrunk->message : failure->message).toStdString();
         ++failed;
     }
 }
 
-std::vector<Action> shrink(quint32 seed, std::vector<Action> actions, SessionKind kind)
+std::vector<Action> shrink(quint32 seed, std::vector<Action> actions)
 {
-    if (std::optional<Failure> failure = runSession(seed, actions, kind))
+    if (std::optional<Failure> failure = runSession(seed, actions))
         actions.resize(std::min(actions.size(), failure->step + 1));
     bool shorter = true;
     while (shorter) {
@@ -857,7 +857,7 @@ std::vector<Action> shrink(quint32 seed, std::vector<Action> actions, SessionKin
         for (std::size_t i = actions.size(); i-- > 0;) {
             std::vector<Action> fewer = actions;
             fewer.erase(fewer.begin() + std::ptrdiff_t(i));
-            if (runSession(seed, fewer, kind)) {
+            if (runSession(seed, fewer)) {
                 actions = std::move(fewer);
                 shorter = true;
             }

@@ -18,18 +18,17 @@
 // stored row. Right after a refresh the data rows follow the sort, equal keys
 // by stored row.
 //
-// Undo and redo must be exact: undoing a step gives back what was before it
-// (every stored cell, the displayed rows by identity, break lines and their
-// values, totals, the sort and the search), and redoing it what was after
-// it. Once a rebuild that is no step (a quick search, a refresh) came in
-// between, the displayed rows are no longer the step's to give back: the
-// stored data cells and formulas still must be, and the document must still
-// be right in itself.
+// Undo and redo must be exact: undoing a step gives back what was shown
+// before it (every stored cell, the displayed rows by identity, break lines
+// and their values, totals, every cell of the rows shown, the sort and the
+// search), and redoing it what it showed when first done, whatever rebuilt
+// the rows in between (a refresh, a quick search) as long as the rows would
+// be made the same way: under another quick search than the one the step
+// saw, only the stored data cells and formulas must come back, and the
+// document must still be right in itself.
 //
-// Sessions of the exact-redo kind hold no quick search (which changes what
-// the rows are filtered by) and ask more: whatever was refreshed in between,
-// redoing a step gives back everything exactly as it was when the step was
-// first done.
+// The two kinds of session differ by the commands they draw: the exact-redo
+// kind refreshes more often and uses tasks.
 #include "document/QVListDocument.h"
 
 #include "../formula/FormulaDocumentHelpers.h"
@@ -112,7 +111,7 @@ inline QString describe(const std::vector<Action> &actions)
     return parts.join(QStringLiteral(", "));
 }
 
-// What a session checks after an undo or a redo (see above).
+// The commands a session draws (see above).
 enum class SessionKind
 {
     Loose,
@@ -125,9 +124,9 @@ inline std::vector<Action> randomActions(quint32 seed, std::size_t count,
 {
     QRandomGenerator random(seed * 7919u + 17u);
     // Weights of the commands, in the order of Op: an exact-redo session
-    // refreshes more often and never searches quickly.
+    // refreshes more often and uses tasks.
     static const int looseWeights[] = {24, 8, 7, 8, 4, 12, 8, 10, 9, 8, 5, 3, 2, 5, 15, 7, 10, 0};
-    static const int exactWeights[] = {24, 8, 7, 0, 12, 12, 8, 10, 9, 8, 5, 3, 2, 5, 15, 7, 10, 6};
+    static const int exactWeights[] = {24, 8, 7, 5, 12, 12, 8, 10, 9, 8, 5, 3, 2, 5, 15, 7, 10, 6};
     const int *weights = kind == SessionKind::ExactRedo ? exactWeights : looseWeights;
     int total = 0;
     for (std::size_t op = 0; op < std::size(looseWeights); ++op)
@@ -146,7 +145,7 @@ inline std::vector<Action> randomActions(quint32 seed, std::size_t count,
 class Session
 {
 public:
-    explicit Session(quint32 seed, SessionKind kind = SessionKind::Loose);
+    explicit Session(quint32 seed);
 
     // Runs the action and checks the document; the failure, if any.
     std::optional<QString> perform(const Action &action);
@@ -172,9 +171,9 @@ private:
     };
     struct Record
     {
-        QString before, after;         // everything
-        QString dataBefore, dataAfter; // data cells and formulas
-        bool exact = true;
+        QString before, after;           // everything
+        QString dataBefore, dataAfter;   // data cells and formulas
+        QString quickBefore, quickAfter; // the quick search that filtered the rows
     };
 
     void addKind(const QString &text, bool readsOrder, std::vector<QVColumnPtr> reads,
@@ -203,7 +202,8 @@ private:
     // A task saved, used or applied again, or another display type.
     std::optional<bool> task(const Action &action);
     std::optional<QString> travel(bool back);
-    void loosen();
+    // The quick search as it filters the rows: empty when it keeps them all.
+    QString quickSearchInForce();
 
     QString snapshot() const;
     QString dataSnapshot() const;
@@ -222,19 +222,17 @@ private:
     QHash<QString, Kind> mKinds;
     std::vector<Record> mUndo;
     std::vector<Record> mRedo;
-    SessionKind mKind;
     bool mRefreshed = false;         // the last command rebuilt the rows
     std::optional<QString> mFailure; // found by the command itself
 };
 
 // Runs the actions in a new session of the seed, then undoes and redoes
 // everything; the first failure.
-std::optional<Failure> runSession(quint32 seed, const std::vector<Action> &actions,
-                                  SessionKind kind = SessionKind::Loose);
+std::optional<Failure> runSession(quint32 seed, const std::vector<Action> &actions);
 
 // The shortest sub-list of the actions that still fails, taking out one
 // action at a time.
-std::vector<Action> shrink(quint32 seed, std::vector<Action> actions, SessionKind kind = SessionKind::Loose);
+std::vector<Action> shrink(quint32 seed, std::vector<Action> actions);
 
 // Runs random sessions of 40 actions, one per seed, and reports each that
 // fails (at most `failures` of them) with its shrunk recipe. The number of

@@ -381,7 +381,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FoundRecipe{"TwoLocksUndoneEachToWhereItStarted",
                                   1341,
                                   {{Op::Column, 2418886282u, 3375835631u, 525782941u},
-                                   {Op::Column, 1370311162u, 1582850060u, 4123389191u}}}),
+                                   {Op::Column, 1370311162u, 1582850060u, 4123389191u}}},
+                      // Undone after a refresh, each step shows what was
+                      // shown before it; redone, what it first showed.
+                      FoundRecipe{"RowsAddedAboveAHandBreakUndoneAfterARefresh",
+                                  3,
+                                  {{Op::AddRows, 4178742601u, 3424735528u, 3796147135u},
+                                   {Op::AddBreak, 1766805508u, 3337569363u, 76825155u},
+                                   {Op::Refresh, 1177360928u, 1931178489u, 50952198u}}},
+                      FoundRecipe{"HandBreakUndoneAfterASearchAndARefresh",
+                                  10,
+                                  {{Op::AddBreak, 1616468242u, 124001281u, 102901569u},
+                                   {Op::Search, 3301571002u, 733921174u, 1482841320u},
+                                   {Op::Refresh, 922648106u, 2507316483u, 3187884863u}}},
+                      FoundRecipe{"SortUndoneAfterAQuickSearchLeavesNoBreakLines",
+                                  5,
+                                  {{Op::Sort, 2354958575u, 3235832389u, 1875322381u},
+                                   {Op::QuickSearch, 3111200407u, 2382597552u, 3254160378u}}},
+                      FoundRecipe{"SortRedoneUnderAnEmptyQuickSearchOfAnotherMode",
+                                  13,
+                                  {{Op::Sort, 2625617224u, 4245264791u, 1283834637u},
+                                   {Op::QuickSearch, 3077444706u, 2226762545u, 2629970984u}}}),
     [](const ::testing::TestParamInfo<FoundRecipe> &info) { return std::string(info.param.name); });
 
 } // namespace

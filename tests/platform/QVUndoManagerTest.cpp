@@ -162,6 +162,78 @@ TEST(QVUndoManager, AClosingStepTakesTheHandlersActionLast)
     EXPECT_EQ(log, (QStringList{"c", "last"}));
 }
 
+// The closing handler may also give the step a first action: it runs last
+// when the step is undone and first when it is redone, and keeps that place
+// through any number of rounds. Outside the handler nothing is recorded.
+TEST(QVUndoManager, AClosingStepCanTakeAFirstActionToo)
+{
+    QVUndoManager undo;
+    QStringList log;
+    std::function<void(QString)> run = [&](QString name) {
+        log << name;
+        undo.registerUndo([&run, name] { run(name); });
+    };
+    undo.setStepClosingHandler([&] {
+        undo.registerUndoFirst([&run] { run(QStringLiteral("first")); });
+        run(QStringLiteral("last"));
+    });
+    run("a");
+    run("b");
+    undo.closeImplicitGroup();
+    EXPECT_EQ(log, (QStringList{"a", "b", "last"}));
+    for (int round = 0; round < 2; ++round) {
+        log.clear();
+        undo.undo();
+        EXPECT_EQ(log, (QStringList{"last", "b", "a", "first"}));
+        log.clear();
+        undo.redo();
+        EXPECT_EQ(log, (QStringList{"first", "a", "b", "last"}));
+    }
+    EXPECT_EQ(undo.changeCount(), 1);
+
+    int calls = 0;
+    undo.registerUndoFirst([&calls] { ++calls; });
+    undo.undo();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(undo.canUndo());
+}
+
+// A step being done that loses its actions before it closes is dropped:
+// the handler hears of it once the step is gone; removing actions when no
+// step with actions is open drops nothing.
+TEST(QVUndoManager, AStepForgottenBeforeItClosesIsToldAsDropped)
+{
+    QVUndoManager undo;
+    int dropped = 0;
+    int closings = 0;
+    undo.setStepDroppedHandler([&] { ++dropped; });
+    undo.setStepClosingHandler([&] { ++closings; });
+    const int target = 0;
+    const int other = 0;
+
+    undo.registerUndo([] {}, &target);
+    undo.removeAllActions();
+    EXPECT_EQ(dropped, 1);
+    undo.removeAllActions();
+    EXPECT_EQ(dropped, 1);
+
+    undo.registerUndo([] {}, &target);
+    undo.registerUndo([] {}, &other);
+    undo.removeAllActionsWithTarget(&target);
+    EXPECT_EQ(dropped, 1) << "the step keeps an action";
+    undo.removeAllActionsWithTarget(&other);
+    EXPECT_EQ(dropped, 2);
+    undo.closeImplicitGroup();
+    EXPECT_EQ(closings, 0);
+    EXPECT_FALSE(undo.canUndo());
+
+    undo.registerUndo([] {}, &target);
+    undo.closeImplicitGroup();
+    EXPECT_EQ(closings, 1);
+    undo.removeAllActions();
+    EXPECT_EQ(dropped, 2) << "a closed step is no step being done";
+}
+
 TEST(QVUndoManager, GroupingLevelsWithAndWithoutEventGrouping)
 {
     QVUndoManager undo;

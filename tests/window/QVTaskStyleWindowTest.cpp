@@ -6,6 +6,7 @@
 #include "DocumentFixture.h"
 
 #include "controls/QVSourceListModel.h"
+#include "model/QVBuiltInStyles.h"
 #include "model/QVPreferredStyles.h"
 #include "model/QVSearchColumnPattern.h"
 #include "model/QVStyle.h"
@@ -30,6 +31,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -540,4 +542,73 @@ TEST(TaskStyleWindow, PlusSavesTheStyleAndMinusFollowsTheSelectedRow)
     EXPECT_EQ(w.presenter.requests().last().kind, QVScriptedSheetPresenter::Kind::Sheet);
     EXPECT_EQ(w.presenter.requests().last().title, QStringLiteral("QVGetAStyleName"));
     EXPECT_EQ(w.presenter.unansweredCount(), 0);
+}
+
+namespace {
+
+// What the screen shows of the main table: the window as it was last
+// drawn, not drawn again for the reading.
+QImage onScreen(QVDocument &document)
+{
+    QWidget &window = document.mainWindow();
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    QWidget *viewport = document.tableView().viewport();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect area(viewport->mapTo(&window, QPoint(0, 0)) * ratio, viewport->size() * ratio);
+    return shot.copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+int pixelsOf(const QImage &image, QRgb color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            count += (line[x] & 0xFFFFFF) == (color & 0xFFFFFF);
+    }
+    return count;
+}
+
+} // namespace
+
+// A style chosen in the styles list, then undone and redone from the Edit
+// menu again and again: after each, the grid on the screen shows the style
+// now current, its alternate rows in their colour, without anything else
+// having to draw it again.
+TEST(TaskStyleWindow, UndoAndRedoOfAStyleShowItsColoursOnTheGridAtOnce)
+{
+    TaskWindow w;
+    QVStylePtr foret;
+    for (const QVStylePtr &style : QVBuiltInStyles::sharedManager().styles())
+        if (style->styleName() == QString::fromUtf8("Forêt"))
+            foret = style;
+    ASSERT_TRUE(foret);
+    const QRgb alternate = qRgb(0xEE, 0xF5, 0xEC);
+    QTest::qWait(20);
+    ASSERT_EQ(pixelsOf(onScreen(w.doc()), alternate), 0);
+    QVSourceListItem *item = nullptr;
+    w.styles().update(true);
+    for (const QVSourceListItemPtr &folder : w.styles().dataSource())
+        for (const QVSourceListItemPtr &row : folder->children())
+            if (row->title().trimmed() == foret->styleName())
+                item = row.get();
+    ASSERT_TRUE(item);
+    w.click(w.styles(), item);
+    ASSERT_EQ(w.list().currentStyle()->styleName(), foret->styleName());
+    QTest::qWait(20);
+    EXPECT_GT(pixelsOf(onScreen(w.doc()), alternate), 1000);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const bool undo = round % 2 == 0;
+        QAction *action = undo ? w.doc().undoAction() : w.doc().redoAction();
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        QTest::qWait(20);
+        ASSERT_EQ(w.list().currentStyle()->styleName() == foret->styleName(), !undo);
+        const int shown = pixelsOf(onScreen(w.doc()), alternate);
+        if (undo)
+            EXPECT_EQ(shown, 0);
+        else
+            EXPECT_GT(shown, 1000);
+    }
 }
