@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrlQuery>
 
@@ -45,6 +46,28 @@ void tellNotOpened()
     QVSheetPresenter::application().beginAlert(QVAlert::applicationAlert(message), {});
 }
 
+// The desktop's launcher opens a file's address without its anchor and its
+// query, as a file to show: a page at an anchor, or looking for words, is
+// reached through a page of the user's cache that leads the browser on to
+// the whole address.
+QUrl addressToLaunch(const QUrl &url)
+{
+    if (!url.isLocalFile() || (!url.hasFragment() && !url.hasQuery()))
+        return url;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return url;
+    const QString whole = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
+    const QByteArray page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+                            "<meta http-equiv=\"refresh\" content=\"0; url=" +
+                            whole.toUtf8() + "\"></head><body><a href=\"" + whole.toUtf8() + "\">" +
+                            whole.toUtf8() + "</a></body></html>\n";
+    QSaveFile file(QDir(folder).filePath(QStringLiteral("help.html")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit())
+        return url;
+    return QUrl::fromLocalFile(file.fileName());
+}
+
 // The desktop's browser, through its launcher, watched until the launcher
 // ends: one that says it could not open the page is told of then.
 bool openInBrowser(const QUrl &url)
@@ -57,7 +80,7 @@ bool openInBrowser(const QUrl &url)
     // (which may have become the browser) goes on.
     auto *process = new QProcess;
     process->setProgram(program);
-    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setArguments({addressToLaunch(url).toString(QUrl::FullyEncoded)});
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::finished, process, [process](int code, QProcess::ExitStatus status) {

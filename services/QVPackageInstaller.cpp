@@ -222,31 +222,15 @@ public:
         QFile file(part(kJournal));
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        if (lines.isEmpty() || lines.first() != kJournalHeader)
+        const std::optional<std::vector<JournalEntry>> entries = readJournal(file.readAll());
+        if (!entries)
             return false;
         items.clear();
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray &line = lines.at(i);
-            if (line.isEmpty())
-                continue;
-            if (line.size() < 4 || line.at(2) != ' ' || (line.at(1) != '0' && line.at(1) != '1'))
-                return false;
+        for (const JournalEntry &entry : *entries) {
             Item item;
-            switch (line.at(0)) {
-            case Item::Folder:
-            case Item::File:
-            case Item::Link:
-                item.kind = Item::Kind(line.at(0));
-                break;
-            default:
-                return false;
-            }
-            item.existed = line.at(1) == '1';
-            item.relative = QUrl::fromPercentEncoding(line.mid(3));
-            if (!QVUpdateArchive::isSafeMemberPath(item.relative) ||
-                item.relative.startsWith(QLatin1String(kStagingPrefix)))
-                return false;
+            item.kind = Item::Kind(entry.kind);
+            item.existed = entry.existed;
+            item.relative = entry.relative;
             items.push_back(item);
         }
         return true;
@@ -696,6 +680,34 @@ bool Installation::run()
 }
 
 } // namespace
+
+std::optional<std::vector<JournalEntry>> readJournal(const QByteArray &bytes)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.isEmpty() || lines.first() != kJournalHeader)
+        return std::nullopt;
+    std::vector<JournalEntry> entries;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (line.isEmpty())
+            continue;
+        if (line.size() < 4 || line.at(2) != ' ' || (line.at(1) != '0' && line.at(1) != '1'))
+            return std::nullopt;
+        const char kind = line.at(0);
+        if (kind != Item::Folder && kind != Item::File && kind != Item::Link)
+            return std::nullopt;
+        JournalEntry entry;
+        entry.kind = kind;
+        entry.existed = line.at(1) == '1';
+        entry.relative = QUrl::fromPercentEncoding(line.mid(3));
+        // Nothing outside the prefix, nor the installer's own.
+        if (!QVUpdateArchive::isSafeMemberPath(entry.relative) ||
+            entry.relative.startsWith(QLatin1String(kStagingPrefix)))
+            return std::nullopt;
+        entries.push_back(entry);
+    }
+    return entries;
+}
 
 QString Recovery::failureText() const
 {

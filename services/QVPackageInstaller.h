@@ -27,9 +27,12 @@
 // Progress goes out as the lines the updater reads:
 //   installer:PHASE:<text>   installer:%<fraction>   installer: Error <why>
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace QVPackageInstaller {
 
@@ -79,6 +82,18 @@ struct Recovery
 // its end. Cheap when there is none: the prefix's folder is listed once.
 // Nothing it does needs the program's resources.
 Recovery finishStoppedInstalls(const QString &target, const Options &options = {});
+
+// One item of an install's journal: what kind it is ('D' a folder, 'F' a
+// file, 'L' a link), whether the prefix held it before, and where it goes.
+struct JournalEntry
+{
+    char kind = 'F';
+    bool existed = false;
+    QString relative;
+};
+// The items of a journal's bytes, every one a path inside the prefix;
+// nothing when the bytes are not such a journal.
+std::optional<std::vector<JournalEntry>> readJournal(const QByteArray &bytes);
 
 // The install prefix of the program at `programPath` ("<prefix>/bin/quirel"
 // beside "<prefix>/share/quirel/resources"); empty when the program does

@@ -205,9 +205,29 @@ TEST(HelpButton, WithoutABrowserTheHelpSaysSoAndWhereTheBookIs)
     EXPECT_FALSE(QVHelp::showHelp(QStringLiteral("Aide Quirel")));
     EXPECT_EQ(alertsSaid().size(), 4);
     const QString opened = folder.filePath(QStringLiteral("opened"));
-    QVHelp::setBrowserLauncher(launcher("opens", "#!/bin/sh\necho \"$1\" > '" + opened.toUtf8() + "'\n"));
+    QVHelp::setBrowserLauncher(launcher("opens", "#!/bin/sh\necho \"$1\" >> '" + opened.toUtf8() + "'\n"));
+    const auto given = [&] {
+        QFile file(opened);
+        return file.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                   : QStringList();
+    };
+    // The start page is given as it is; a page at an anchor, which the
+    // launcher would drop, through a page that leads the browser on to it.
+    EXPECT_TRUE(QVHelp::showHelp(QStringLiteral("Aide Quirel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return given().size() == 1; }));
     EXPECT_TRUE(QVHelp::showHelp(QStringLiteral("Aide Quirel:#sort")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(opened); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return given().size() == 2; }));
+    EXPECT_EQ(given().at(0), QVHelp::bookUrl().toString(QUrl::FullyEncoded));
+    const QUrl leading(given().at(1));
+    ASSERT_TRUE(leading.isLocalFile());
+    EXPECT_FALSE(leading.hasFragment());
+    QFile page(leading.toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString whole =
+        QVHelp::helpUrlForCommand(QStringLiteral("Aide Quirel:#sort")).toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(whole.endsWith(QStringLiteral("#sort")));
+    EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("url=") + whole.toHtmlEscaped()));
     QTest::qWait(200);
     EXPECT_EQ(alertsSaid().size(), 4);
     QVHelp::setBrowserLauncher(launcher("no-browser", "#!/bin/sh\nexit 3\n"));

@@ -333,3 +333,38 @@ TEST_F(PackageInstallerTest, AnInstallStoppedWhileItGoesBackEndsBack)
         EXPECT_EQ(tree(), before);
     }
 }
+
+// A journal names only places inside the prefix; anything else, or a
+// journal of another form, is no journal at all and nothing is put back
+// or forward from it.
+TEST(InstallJournal, NamesOnlyPlacesInsideThePrefix)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        qsizetype items; // -1: not a journal
+    } cases[] = {
+        {"whole", "quirel-install journal 1\nD1 bin\nF1 bin/quirel\nL0 bin/a%20b\n", 3},
+        {"empty", "quirel-install journal 1\n", 0},
+        {"another form", "quirel-install journal 2\nF1 bin/quirel\n", -1},
+        {"outside", "quirel-install journal 1\nF1 ../etc/passwd\n", -1},
+        {"outside, encoded", "quirel-install journal 1\nF1 %2E%2E/x\n", -1},
+        {"absolute", "quirel-install journal 1\nF1 %2Fetc%2Fpasswd\n", -1},
+        {"the installer's own", "quirel-install journal 1\nF0 .quirel-install-lock\n", -1},
+        {"an unknown kind", "quirel-install journal 1\nX1 bin/quirel\n", -1},
+        {"no space", "quirel-install journal 1\nF1bin\n", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto entries = QVPackageInstaller::readJournal(c.bytes);
+        ASSERT_EQ(entries.has_value(), c.items >= 0);
+        if (entries)
+            EXPECT_EQ(qsizetype(entries->size()), c.items);
+    }
+    const auto whole = QVPackageInstaller::readJournal(cases[0].bytes);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->at(2).relative, QStringLiteral("bin/a b"));
+    EXPECT_EQ(whole->at(2).kind, 'L');
+    EXPECT_FALSE(whole->at(2).existed);
+}
