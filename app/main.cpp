@@ -23,6 +23,9 @@
 
 int main(int argc, char **argv)
 {
+    // An update whose installer was stopped half way is finished, or the
+    // former version put back, before anything of the program is read.
+    QVServices::finishStoppedUpdate();
     QVAppDelegate::installCoreSupport();
     QCoreApplication::setOrganizationName(QStringLiteral("Quirel"));
     QCoreApplication::setApplicationName(QStringLiteral("Quirel"));

@@ -4,6 +4,7 @@
 #include "graphics/QVLabelImageHUDView.h"
 #include "graphics/QVLabelShape.h"
 #include "graphics/QVPicture.h"
+#include "platform/QVArchiveException.h"
 #include "platform/QVKeyedArchiver.h"
 
 #include <QDataStream>
@@ -368,6 +369,10 @@ void QVLabelImage::initWithCoder(QVKeyedUnarchiver &coder)
         const QVariant value = coder.decodeObjectOfClassesForKey({QStringLiteral("NSImage")}, kImageKey);
         if (value.metaType() == QMetaType::fromType<QVImageValue>()) {
             const QVImageValue image = value.value<QVImageValue>();
+            // A store of the program's own holds no picture too large to show.
+            if (coder.refusesOversizedContents() && QVPicture::isBeyondLimits(image.data))
+                throw QVArchiveException(QVArchiveException::TooLarge,
+                                         QStringLiteral("a picture is too large"));
             mImage = QVPicture::imageFromValue(image);
             if (!mImage.isNull()) {
                 mImageFileData = QByteArray(image.data.constData(), image.data.size());

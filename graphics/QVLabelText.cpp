@@ -7,6 +7,7 @@
 #include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVPicture.h"
 #include "model/QVList.h"
+#include "platform/QVArchiveException.h"
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVFontAdditions.h"
@@ -455,6 +456,11 @@ void QVLabelText::initWithCoder(QVKeyedUnarchiver &coder)
         mContents = value.value<QVAttributedString>();
     else if (value.typeId() == QMetaType::QString)
         mContents = QVLabelTextLayout::plainText(value.toString());
+    if (coder.refusesOversizedContents() && mContents.string.size() > kMaxStoredContentsLength) {
+        mContents = QVAttributedString();
+        throw QVArchiveException(QVArchiveException::TooLarge,
+                                 QStringLiteral("a text graphic's text is too long"));
+    }
 }
 
 void QVLabelText::copyInto(QVLabelGraphic &copy, bool mutableCopy) const

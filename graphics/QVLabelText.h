@@ -25,6 +25,9 @@ class QVLabelText : public QVLabelGraphic, public QVLabelTextViewOwner
 {
 public:
     static constexpr QLatin1StringView kContentsKey{"QVLabel_Contents"};
+    // The longest text (UTF-16 units) a store of the program's own takes in
+    // a text graphic: far beyond what any label or sheet shows.
+    static constexpr qsizetype kMaxStoredContentsLength = 1 << 20;
     static constexpr qreal kMinimumWidth = 10;
     static constexpr qreal kMinimumHeight = 15;
     // The text lies this far inside the bounds, the editor too.

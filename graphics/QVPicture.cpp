@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <climits>
 #include <cmath>
 #include <list>
 #include <mutex>
@@ -13,9 +14,35 @@ namespace QVPicture {
 
 namespace {
 
+bool withinLimits(const QSize &size)
+{
+    return size.width() <= kMaxSide && size.height() <= kMaxSide &&
+           qint64(size.width()) * size.height() <= kMaxPixels;
+}
+
+// The size a PNG file's header gives, read here rather than by the PNG
+// library, which complains on the terminal of a size beyond its own
+// bounds; nothing for any other file.
+std::optional<QSize> pngHeaderSize(const QByteArray &data)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    // The signature, then the IHDR chunk: its length, type, width, height.
+    if (data.size() < 24 || !data.startsWith(signature) || data.mid(12, 4) != "IHDR")
+        return std::nullopt;
+    const auto bigEndian = [&data](int at) {
+        return (quint32(uchar(data[at])) << 24) | (quint32(uchar(data[at + 1])) << 16) |
+               (quint32(uchar(data[at + 2])) << 8) | quint32(uchar(data[at + 3]));
+    };
+    const quint32 width = bigEndian(16), height = bigEndian(20);
+    // Beyond an int, the size is only said to be too large.
+    return QSize(int(std::min<quint32>(width, INT_MAX)), int(std::min<quint32>(height, INT_MAX)));
+}
+
 QImage decode(const QByteArray &data)
 {
     if (data.isEmpty())
+        return {};
+    if (const std::optional<QSize> header = pngHeaderSize(data); header && !withinLimits(*header))
         return {};
     QBuffer buffer;
     buffer.setData(data);
@@ -23,8 +50,7 @@ QImage decode(const QByteArray &data)
     QImageReader reader(&buffer);
     // The size comes from the header, before any pixel is decoded.
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide ||
-        qint64(size.width()) * size.height() > kMaxPixels)
+    if (!size.isValid() || !withinLimits(size))
         return {};
     QImage image;
     if (!reader.read(&image) || image.isNull())
@@ -101,6 +127,19 @@ QImage imageFromValue(const QVImageValue &value)
     }
     DecodedPictures::shared().insert(value, image);
     return image;
+}
+
+bool isBeyondLimits(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return false;
+    if (const std::optional<QSize> header = pngHeaderSize(data))
+        return !withinLimits(*header);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    return size.isValid() && !withinLimits(size);
 }
 
 QImage imageFromData(const QByteArray &data)

@@ -28,6 +28,9 @@ QImage imageFromValue(const QVImageValue &value);
 // The same from a file's bytes, its size in points being its size in
 // pixels (a point per pixel).
 QImage imageFromData(const QByteArray &data);
+// Whether a picture file's header gives a size beyond the limits (a file
+// whose size cannot be read is not).
+bool isBeyondLimits(const QByteArray &data);
 // The archived form of a picture: `fileData` when it is the file the
 // picture was read from, else the picture as PNG; the size in points.
 QVImageValue valueFromImage(const QImage &image, const QByteArray &fileData = {});

@@ -183,6 +183,7 @@ struct QVKeyedUnarchiver::Private
     QSet<quint64> inProgress;        // Foundation values being built
     QSet<quint64> objectsInProgress; // registered objects being read
     bool refusesCycles = false;
+    bool refusesOversizedContents = false;
     std::vector<PNode> frames; // dictionaries of the registered objects being read
     int depth = 0;
     QHash<quint64, ClassInfo> classes; // by UID of the class dictionary
@@ -1122,6 +1123,7 @@ QVariantList QVKeyedUnarchiver::storeMembersWithData(const QByteArray &data, con
     try {
         QVKeyedUnarchiver unarchiver(data);
         unarchiver.setRefusesCycles(true);
+        unarchiver.setRefusesOversizedContents(true);
         PNode node = unarchiver.d->dictItem(unarchiver.d->top, "root");
         quint64 uid = 0;
         if (node && unarchiver.d->uidOf(node, &uid))
@@ -1256,6 +1258,16 @@ void QVKeyedUnarchiver::setClassForClassName(const QString &className, const QSt
 void QVKeyedUnarchiver::setRefusesCycles(bool refuses)
 {
     d->refusesCycles = refuses;
+}
+
+void QVKeyedUnarchiver::setRefusesOversizedContents(bool refuses)
+{
+    d->refusesOversizedContents = refuses;
+}
+
+bool QVKeyedUnarchiver::refusesOversizedContents() const
+{
+    return d->refusesOversizedContents;
 }
 
 QVariantMap &QVKeyedUnarchiver::context()

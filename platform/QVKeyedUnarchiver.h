@@ -73,9 +73,10 @@ public:
     // an archive whose root is an array of distinct objects of the
     // registered class `className`, none of which contains itself. An array
     // that names one object twice is refused before any member is read, so
-    // that reading costs what the file really holds, not what it names.
-    // Nothing and false in `readable` for anything else; empty bytes hold
-    // nothing. The caller checks that each member is of the class.
+    // that reading costs what the file really holds, not what it names;
+    // its objects refuse oversized contents. Nothing and false in
+    // `readable` for anything else; empty bytes hold nothing. The caller
+    // checks that each member is of the class.
     static QVariantList storeMembersWithData(const QByteArray &data, const QString &className,
                                              bool *readable = nullptr);
 
@@ -118,6 +119,12 @@ public:
     // not finished: for graphs without cycles, whose classes hold their
     // members strongly and would otherwise keep a hostile cycle alive.
     void setRefusesCycles(bool refuses);
+    // Has the objects read refuse (TooLarge) contents beyond the bounds of
+    // what they show, which they would otherwise take whole or leave out:
+    // the stores of the program's own files are read so, and one holding
+    // such contents is set aside as damaged.
+    void setRefusesOversizedContents(bool refuses);
+    bool refusesOversizedContents() const;
 
     QVariantMap &context();
 

@@ -6,6 +6,7 @@
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVInstallerOutputParser.h"
+#include "services/QVPackageInstaller.h"
 #include "values/QVClock.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "values/gui/QVTimers.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -70,8 +70,13 @@ QVInternetUpdate::QVInternetUpdate()
     mInstallerProgram = defaultInstallerProgram();
     mLastSearchDate =
         QVUserDefaults::calendarDateValueForKeyInDefaultValue(QLatin1String(kLastSearchDateKey), QDateTime());
+    // What the last search came to, in this run's language; a sentence an
+    // earlier version stored is read for what it says.
     mLastSearchResult =
-        QVUserDefaults::stringValueForKeyInDefaultValue(QLatin1String(kLastSearchResultKey), QString());
+        QVUpdateMessage::fromVariant(QVUserDefaults::objectForKey(QLatin1String(kLastSearchMessageKey)));
+    if (mLastSearchResult.isEmpty())
+        mLastSearchResult = QVUpdateMessage::fromText(
+            QVUserDefaults::stringValueForKeyInDefaultValue(QLatin1String(kLastSearchResultKey), QString()));
     mNetwork = new QNetworkAccessManager(this);
     // Never to a less safe address (https to http) when the feed redirects.
     mNetwork->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -98,14 +103,7 @@ QVInternetUpdate::~QVInternetUpdate()
 
 QString QVInternetUpdate::defaultInstallPrefix()
 {
-    const QDir bin(QCoreApplication::applicationDirPath());
-    if (bin.dirName() != QLatin1String("bin"))
-        return QString();
-    QDir prefix = bin;
-    prefix.cdUp();
-    if (!QFileInfo(prefix.filePath(QStringLiteral("share/quirel/resources"))).isDir())
-        return QString();
-    return prefix.absolutePath();
+    return QVPackageInstaller::installPrefixOfProgram(QCoreApplication::applicationFilePath());
 }
 
 QString QVInternetUpdate::defaultInstallerProgram()
@@ -164,10 +162,11 @@ void QVInternetUpdate::setLastSearchDate(const QDateTime &date)
     QVUserDefaults::setCalendarDateValueForKey(date, QLatin1String(kLastSearchDateKey));
 }
 
-void QVInternetUpdate::setLastSearchResult(const QString &result)
+void QVInternetUpdate::setLastSearchResult(const QVUpdateMessage &result)
 {
     mLastSearchResult = result;
-    QVUserDefaults::setStringValueForKey(result, QLatin1String(kLastSearchResultKey));
+    QVUserDefaults::setObjectValueForKey(result.toVariant(), QLatin1String(kLastSearchMessageKey));
+    QVUserDefaults::setStringValueForKey(result.text(), QLatin1String(kLastSearchResultKey));
 }
 
 QDateTime QVInternetUpdate::nextSearchDateForFrequency(int frequency) const
@@ -211,7 +210,7 @@ bool QVInternetUpdate::hasSearchTimer() const
     return mSearchTimer && mSearchTimer->isActive();
 }
 
-void QVInternetUpdate::endSearch(const QString &result)
+void QVInternetUpdate::endSearch(const QVUpdateMessage &result)
 {
     checkWindowClose();
     setLastSearchDate(QVClock::now());
@@ -233,23 +232,25 @@ void QVInternetUpdate::check(bool inWindow, QWidget *window)
     if (mUpdateFolderPathDistantURL.isEmpty()) {
         // Nothing was asked of anyone: the result must not say up to date.
         setLastSearchDate(QVClock::now());
-        setLastSearchResult(refused ? qvFormat(text("QVInternetUpdate_Feed_Refused"), {setting.trimmed()})
-                                    : text("QVInternetUpdate_No_Feed"));
+        setLastSearchResult(refused ? QVUpdateMessage::message("QVInternetUpdate_Feed_Refused",
+                                                               {QVUpdateMessage::literal(setting.trimmed())})
+                                    : QVUpdateMessage::message("QVInternetUpdate_No_Feed"));
         QVNotificationCenter::defaultCenter().postNotificationName(
             QLatin1String(kStateDidChangeNotification));
         emit stateChanged(mState);
         return;
     }
     if (!ensureWorkFolder()) {
-        endSearch(
-            qvFormat(text("QVInternetUpdate_Catalog_Error"), {text("QVInternetUpdate_No_Work_Folder")}));
+        endSearch(QVUpdateMessage::message("QVInternetUpdate_Catalog_Error",
+                                           {QVUpdateMessage::message("QVInternetUpdate_No_Work_Folder")}));
         return;
     }
     mCatalogFilePathLocal = mWorkFolder->filePath(QLatin1String(QVUpdateCatalog::kCatalogFileName));
     const QUrl catalog = QVUpdateCatalog::feedFileUrl(mUpdateFolderPathDistantURL,
                                                       QLatin1String(QVUpdateCatalog::kCatalogFileName));
     if (startURLDownload(catalog, mCatalogFilePathLocal, kCatalogLimit)) {
-        endSearch(qvFormat(text("QVInternetUpdate_Catalog_Error"), {QStringLiteral("Error")}));
+        endSearch(QVUpdateMessage::message("QVInternetUpdate_Catalog_Error",
+                                           {QVUpdateMessage::literal(QStringLiteral("Error"))}));
         return;
     }
     setState(CatalogDownloading);
@@ -262,7 +263,7 @@ void QVInternetUpdate::checkCancel()
     cancelDownload();
     checkWindowClose();
     setLastSearchDate(QVClock::now());
-    setLastSearchResult(text("QVInternetUpdate_Quirel_Cancel"));
+    setLastSearchResult(QVUpdateMessage::message("QVInternetUpdate_Quirel_Cancel"));
     forgetDownload();
     setState(Idle);
 }
@@ -345,16 +346,18 @@ void QVInternetUpdate::localDownloadStep()
     if (!mLocalSource)
         return;
     if (!mLocalSource->isOpen()) {
-        finishDownload(mLocalSource->errorString());
+        finishDownload(QVUpdateMessage::literal(mLocalSource->errorString()));
         return;
     }
     const QByteArray bytes = mLocalSource->read(1 << 20);
     if (bytes.isEmpty()) {
-        finishDownload(mLocalSource->error() != QFile::NoError ? mLocalSource->errorString() : QString());
+        finishDownload(mLocalSource->error() != QFile::NoError
+                           ? QVUpdateMessage::literal(mLocalSource->errorString())
+                           : QVUpdateMessage());
         return;
     }
     if (!receiveBytes(bytes))
-        finishDownload(QString());
+        finishDownload(QVUpdateMessage());
 }
 
 void QVInternetUpdate::downloadFinished()
@@ -367,18 +370,21 @@ void QVInternetUpdate::downloadFinished()
     }
     downloadReadyRead();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    QString failure;
+    QVUpdateMessage failure;
     if (reply->error() != QNetworkReply::NoError)
-        failure = reply->errorString();
+        failure = QVUpdateMessage::literal(reply->errorString());
     else if (status.isValid() && status.toInt() != 200)
-        failure = qvFormat(text("QVInternetUpdate_Http_Status"),
-                           {status.toInt(), reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute)});
+        failure = QVUpdateMessage::message(
+            "QVInternetUpdate_Http_Status",
+            {QVUpdateMessage::number(status.toInt()),
+             QVUpdateMessage::literal(
+                 reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())});
     mURLDownload = nullptr;
     reply->deleteLater();
     finishDownload(failure);
 }
 
-void QVInternetUpdate::finishDownload(QString failure)
+void QVInternetUpdate::finishDownload(QVUpdateMessage failure)
 {
     mLocalReading.reset();
     mLocalSource.reset();
@@ -387,9 +393,10 @@ void QVInternetUpdate::finishDownload(QString failure)
     // The archive must be the size the catalog gives, no more, no less.
     const bool archive = mState == ArchiveDownloading;
     if (mDownloadTooLarge)
-        failure = archive ? archiveSizeError() : text("QVInternetUpdate_Download_Too_Large");
+        failure =
+            archive ? archiveSizeError() : QVUpdateMessage::message("QVInternetUpdate_Download_Too_Large");
     else if (mDownloadWriteFailed && mDownloadFile)
-        failure = mDownloadFile->errorString();
+        failure = QVUpdateMessage::literal(mDownloadFile->errorString());
     else if (archive && failure.isEmpty() && mDownloadFile && mDownloadFile->size() != mCatalog.size)
         failure = archiveSizeError();
     if (mDownloadFile)
@@ -450,21 +457,21 @@ void QVInternetUpdate::downloadDidFinish()
     }
 }
 
-void QVInternetUpdate::downloadDidFailWithError(const QString &description)
+void QVInternetUpdate::downloadDidFailWithError(const QVUpdateMessage &description)
 {
     switch (mState) {
     case CatalogDownloading:
-        endSearch(qvFormat(text("QVInternetUpdate_Catalog_Error"), {description}));
+        endSearch(QVUpdateMessage::message("QVInternetUpdate_Catalog_Error", {description}));
         break;
     case ReadMeDownloading:
-        endSearch(qvFormat(text("QVInternetUpdate_ReadMe_Error"), {description}));
+        endSearch(QVUpdateMessage::message("QVInternetUpdate_ReadMe_Error", {description}));
         break;
     case ArchiveDownloading: {
         forgetDownload();
         QFile::remove(mQuirelFilePathLocalGZ);
         setLastSearchDate(QVClock::now());
-        setLastSearchResult(qvFormat(text("QVInternetUpdate_Quirel_Error"), {description}));
-        showFailure(description);
+        setLastSearchResult(QVUpdateMessage::message("QVInternetUpdate_Quirel_Error", {description}));
+        showFailure(description.text());
         setState(Failed);
         break;
     }
@@ -482,11 +489,12 @@ void QVInternetUpdate::catalogDownloaded()
     std::optional<QVUpdateCatalog::Entry> entry = QVUpdateCatalog::readCatalog(data);
     if (!entry) {
         endSearch(
-            qvFormat(text("QVInternetUpdate_Catalog_Error"), {text("QVInternetUpdate_Catalog_Bad_Data_1")}));
+            QVUpdateMessage::message("QVInternetUpdate_Catalog_Error",
+                                     {QVUpdateMessage::message("QVInternetUpdate_Catalog_Bad_Data_1")}));
         return;
     }
     if (QVUpdateCatalog::compareVersions(entry->version, mInstalledVersion) <= 0) {
-        endSearch(text("QVInternetUpdate_Catalog_Version_UptoDate"));
+        endSearch(QVUpdateMessage::message("QVInternetUpdate_Catalog_Version_UptoDate"));
         return;
     }
     mCatalog = *entry;
@@ -500,7 +508,8 @@ void QVInternetUpdate::catalogDownloaded()
         mUpdateFolderPathDistantURL, QVUpdateCatalog::readMeFileName(mCatalog.version, language));
     forgetDownload();
     if (startURLDownload(readMe, mReadMeFilePathLocal, kReadMeLimit)) {
-        endSearch(qvFormat(text("QVInternetUpdate_ReadMe_Error"), {QStringLiteral("Error")}));
+        endSearch(QVUpdateMessage::message("QVInternetUpdate_ReadMe_Error",
+                                           {QVUpdateMessage::literal(QStringLiteral("Error"))}));
         return;
     }
     setState(ReadMeDownloading);
@@ -513,8 +522,8 @@ void QVInternetUpdate::readMeDownloaded()
     if (file.open(QIODevice::ReadOnly))
         data = file.read(kReadMeLimit);
     if (data.trimmed().isEmpty()) {
-        endSearch(
-            qvFormat(text("QVInternetUpdate_ReadMe_Error"), {text("QVInternetUpdate_ReadMe_Bad_Data_1")}));
+        endSearch(QVUpdateMessage::message("QVInternetUpdate_ReadMe_Error",
+                                           {QVUpdateMessage::message("QVInternetUpdate_ReadMe_Bad_Data_1")}));
         return;
     }
     checkWindowClose();
@@ -526,15 +535,13 @@ void QVInternetUpdate::readMeDownloaded()
 
 QString QVInternetUpdate::sizeText(qint64 bytes)
 {
-    const QLocale locale;
-    if (bytes < 1000000)
-        return qvFormat(text("QVInternetUpdate_Bytes"), {locale.toString(bytes)});
-    return qvFormat(text("QVInternetUpdate_Megabytes"), {locale.toString(double(bytes) / 1e6, 'f', 1)});
+    return QVUpdateMessage::size(bytes).text();
 }
 
-QString QVInternetUpdate::archiveSizeError() const
+QVUpdateMessage QVInternetUpdate::archiveSizeError() const
 {
-    return qvFormat(text("QVInternetUpdate_Archive_Size_Error"), {sizeText(mCatalog.size)});
+    return QVUpdateMessage::message("QVInternetUpdate_Archive_Size_Error",
+                                    {QVUpdateMessage::size(mCatalog.size)});
 }
 
 bool QVInternetUpdate::hasUnsavedDocuments() const
@@ -584,7 +591,8 @@ void QVInternetUpdate::updateInstall()
     // Never more than the catalog announces.
     if (startURLDownload(archive, mQuirelFilePathLocalGZ, mCatalog.size)) {
         setLastSearchDate(QVClock::now());
-        setLastSearchResult(qvFormat(text("QVInternetUpdate_Quirel_Error"), {QStringLiteral("Error")}));
+        setLastSearchResult(QVUpdateMessage::message("QVInternetUpdate_Quirel_Error",
+                                                     {QVUpdateMessage::literal(QStringLiteral("Error"))}));
         forgetDownload();
         updateWindowClose();
         return;
@@ -602,7 +610,7 @@ void QVInternetUpdate::updateCancel()
         cancelDownload();
         updateWindowClose();
         setLastSearchDate(QVClock::now());
-        setLastSearchResult(text("QVInternetUpdate_Quirel_Cancel"));
+        setLastSearchResult(QVUpdateMessage::message("QVInternetUpdate_Quirel_Cancel"));
         forgetDownload();
         setState(Idle);
         break;
@@ -612,7 +620,7 @@ void QVInternetUpdate::updateCancel()
         break;
     default:
         setLastSearchDate(QVClock::now());
-        setLastSearchResult(text("QVInternetUpdate_ReadMe_Cancel"));
+        setLastSearchResult(QVUpdateMessage::message("QVInternetUpdate_ReadMe_Cancel"));
         updateWindowClose();
         break;
     }

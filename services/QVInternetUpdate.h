@@ -18,6 +18,7 @@
 #include "services/QVInstallerOutputParser.h"
 #include "services/QVUpdateArchive.h"
 #include "services/QVUpdateCatalog.h"
+#include "services/QVUpdateMessage.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -64,7 +65,10 @@ public:
     static constexpr const char *kSearchKey = "Internet Update Search";
     static constexpr const char *kSearchFrequencyKey = "Internet Update Search Frequency";
     static constexpr const char *kLastSearchDateKey = "Internet Update Last Search Date";
+    // The last result as a sentence, for earlier versions; and as what
+    // happened, which this one reads in the running language.
     static constexpr const char *kLastSearchResultKey = "Internet Update Last Search Result";
+    static constexpr const char *kLastSearchMessageKey = "Internet Update Last Search Message";
     static constexpr const char *kFeedUrlKey = "Internet Update Feed URL";
     // The largest catalog and read-me read.
     static constexpr qint64 kCatalogLimit = 256 * 1024;
@@ -82,13 +86,15 @@ public:
     quint32 state() const { return mState; }
     QDateTime nextSearchDate() const { return mNextSearchDate; }
     QDateTime lastSearchDate() const { return mLastSearchDate; }
-    QString lastSearchResult() const { return mLastSearchResult; }
+    // The last result in the running language.
+    QString lastSearchResult() const { return mLastSearchResult.text(); }
+    QVUpdateMessage lastSearchMessage() const { return mLastSearchResult; }
     // The next search as the update pane shows it for a frequency.
     QDateTime nextSearchDateForFrequency(int frequency) const;
 
     void setState(quint32 state);
     void setLastSearchDate(const QDateTime &date);
-    void setLastSearchResult(const QString &result);
+    void setLastSearchResult(const QVUpdateMessage &result);
     void computeNextSearchDate();
     void searchTimerStart();
     void searchTimerStop();
@@ -152,17 +158,17 @@ private:
     void downloadReadyRead();
     void localDownloadStep();
     void downloadFinished();
-    void finishDownload(QString failure);
+    void finishDownload(QVUpdateMessage failure);
     void downloadDidFinish();
-    void downloadDidFailWithError(const QString &description);
+    void downloadDidFailWithError(const QVUpdateMessage &description);
     void forgetDownload();
     void cancelDownload();
     void catalogDownloaded();
     void readMeDownloaded();
     bool ensureWorkFolder();
-    void endSearch(const QString &result);
+    void endSearch(const QVUpdateMessage &result);
     // Why an archive that is not the catalog's size is refused.
-    QString archiveSizeError() const;
+    QVUpdateMessage archiveSizeError() const;
 
     // The windows.
     void buildUpdateWindow();
@@ -185,13 +191,13 @@ private:
     void applyInstallerOutput(const QVInstallerOutputParser::Changes &changes);
     void installerFinished(int exitCode, QProcess::ExitStatus status);
     void installerFailedToStart();
-    void failInstallation(const QString &error);
-    QString installingError() const;
+    void failInstallation(const QVUpdateMessage &error);
+    QVUpdateMessage installingError() const;
 
     quint32 mState = Idle;
     QDateTime mNextSearchDate;
     QDateTime mLastSearchDate;
-    QString mLastSearchResult;
+    QVUpdateMessage mLastSearchResult;
     std::unique_ptr<QVTimer> mSearchTimer;
 
     QString mInstalledVersion;

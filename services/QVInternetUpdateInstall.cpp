@@ -7,6 +7,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "services/QVInstallerOutputParser.h"
+#include "services/QVPackageInstaller.h"
 #include "values/QVClock.h"
 
 #include <QDir>
@@ -22,12 +23,12 @@
 
 using QVLocalized::text;
 
-void QVInternetUpdate::failInstallation(const QString &error)
+void QVInternetUpdate::failInstallation(const QVUpdateMessage &error)
 {
     mInstalling = false;
     setLastSearchDate(QVClock::now());
-    setLastSearchResult(qvFormat(text("QVInternetUpdate_Quirel_Error"), {error}));
-    showFailure(error);
+    setLastSearchResult(QVUpdateMessage::message("QVInternetUpdate_Quirel_Error", {error}));
+    showFailure(error.text());
     setState(Failed);
 }
 
@@ -52,7 +53,7 @@ void QVInternetUpdate::install(bool resumed)
         resumed || mArchiveDigest.isEmpty() ? QVSha256::ofFile(mQuirelFilePathLocalGZ) : mArchiveDigest;
     if (digest.isEmpty() || digest != mCatalog.digest) {
         QFile::remove(mQuirelFilePathLocalGZ);
-        failInstallation(text("QVInternetUpdate_Digest_Error"));
+        failInstallation(QVUpdateMessage::message("QVInternetUpdate_Digest_Error"));
         return;
     }
     mUpdateProgressText->setText(text("QVInternetUpdate_Progression_Decompressing"));
@@ -64,7 +65,7 @@ void QVInternetUpdate::install(bool resumed)
     // Unpacked afresh: only what this archive holds.
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder)) {
-        failInstallation(text("QVInternetUpdate_Quirel_Decompressing_Error"));
+        failInstallation(QVUpdateMessage::message("QVInternetUpdate_Quirel_Decompressing_Error"));
         return;
     }
     // A small archive must not fill the temporary folder: it unpacks to
@@ -85,24 +86,26 @@ void QVInternetUpdate::unpacked(const QVUpdateArchive::Result &result, qint64 li
     case QVUpdateArchive::Failure::None:
         break;
     case QVUpdateArchive::Failure::Refused:
-        failInstallation(text("QVInternetUpdate_Archive_Refused"));
+        failInstallation(QVUpdateMessage::message("QVInternetUpdate_Archive_Refused"));
         return;
     case QVUpdateArchive::Failure::LinkOutside:
-        failInstallation(text("QVInternetUpdate_Archive_Link_Outside"));
+        failInstallation(QVUpdateMessage::message("QVInternetUpdate_Archive_Link_Outside"));
         return;
     case QVUpdateArchive::Failure::TooLarge:
-        failInstallation(qvFormat(text("QVInternetUpdate_Archive_Too_Large"), {sizeText(limit)}));
+        failInstallation(
+            QVUpdateMessage::message("QVInternetUpdate_Archive_Too_Large", {QVUpdateMessage::size(limit)}));
         return;
     case QVUpdateArchive::Failure::WriteFailed:
-        failInstallation(qvFormat(text("QVInternetUpdate_Archive_Unwritable"), {QDir::tempPath()}));
+        failInstallation(QVUpdateMessage::message("QVInternetUpdate_Archive_Unwritable",
+                                                  {QVUpdateMessage::literal(QDir::tempPath())}));
         return;
     case QVUpdateArchive::Failure::Unreadable:
-        failInstallation(text("QVInternetUpdate_Quirel_Decompressing_Error"));
+        failInstallation(QVUpdateMessage::message("QVInternetUpdate_Quirel_Decompressing_Error"));
         return;
     }
     const QFileInfo package(mQuirelFilePathLocalPKG);
     if (!package.isDir() || package.isSymLink()) {
-        failInstallation(text("QVInternetUpdate_Package_Missing"));
+        failInstallation(QVUpdateMessage::message("QVInternetUpdate_Package_Missing"));
         return;
     }
     runInstaller(package.absoluteFilePath());
@@ -147,11 +150,11 @@ void QVInternetUpdate::applyInstallerOutput(const QVInstallerOutputParser::Chang
             qvFormat(text("QVInternetUpdate_Progression_Installing_X"), {mInstallerOutput->phase()}));
     if (changes.error) {
         // Failed for good: the rest of the output is read and no longer examined.
-        const QString error = installingError();
+        const QVUpdateMessage error = installingError();
         mUpdateProgressIndicator->setValue(0);
         setLastSearchDate(QVClock::now());
-        setLastSearchResult(qvFormat(text("QVInternetUpdate_Quirel_Error"), {error}));
-        mUpdateProgressText->setText(qvFormat(text("QVInternetUpdate_Progression_Error"), {error}));
+        setLastSearchResult(QVUpdateMessage::message("QVInternetUpdate_Quirel_Error", {error}));
+        mUpdateProgressText->setText(qvFormat(text("QVInternetUpdate_Progression_Error"), {error.text()}));
         setState(Failed);
     }
 }
@@ -164,18 +167,34 @@ void QVInternetUpdate::installerFinished(int exitCode, QProcess::ExitStatus stat
     const bool reportedError = mInstallerOutput && mInstallerOutput->failed();
     mInstaller.release()->deleteLater();
     mInstalling = false;
-    if (reportedError) {
-        showFailure(installingError());
-        return;
+    bool installed = !reportedError && status == QProcess::NormalExit && exitCode == 0;
+    if (status != QProcess::NormalExit) {
+        // Killed half way: what it had begun is finished, or the former
+        // version put back, here and now rather than at the next start.
+        const QVPackageInstaller::Recovery stopped =
+            QVPackageInstaller::finishStoppedInstalls(mInstallPrefix);
+        if (stopped.outcome == QVPackageInstaller::Recovery::Finished) {
+            installed = true;
+        } else if (stopped.outcome == QVPackageInstaller::Recovery::Failed && !reportedError) {
+            failInstallation(QVUpdateMessage::message(
+                "QVInternetUpdate_Quirel_Installing_Error_Why",
+                {QVUpdateMessage::message("QVInstaller_Error_Not_Restored",
+                                          {QVUpdateMessage::literal(stopped.failureText())})}));
+            return;
+        }
     }
-    if (status != QProcess::NormalExit || exitCode != 0) {
-        // An installer that stopped without saying why has not installed.
-        failInstallation(text("QVInternetUpdate_Quirel_Installing_Error"));
+    if (!installed) {
+        if (reportedError)
+            showFailure(installingError().text());
+        else
+            // An installer that stopped without saying why has not installed.
+            failInstallation(QVUpdateMessage::message("QVInternetUpdate_Quirel_Installing_Error"));
         return;
     }
     mUpdateProgressIndicator->setValue(100);
     setLastSearchDate(QVClock::now());
-    setLastSearchResult(qvFormat(text("QVInternetUpdate_Quirel_Success"), {mCatalog.version}));
+    setLastSearchResult(QVUpdateMessage::message("QVInternetUpdate_Quirel_Success",
+                                                 {QVUpdateMessage::literal(mCatalog.version)}));
     mUpdateProgressText->setText(
         qvFormat(text("QVInternetUpdate_Progression_Installed"), {mCatalog.version}));
     mUpdateCancelInstall->setText(text("Fermer"));
@@ -183,14 +202,15 @@ void QVInternetUpdate::installerFinished(int exitCode, QProcess::ExitStatus stat
     setState(Installed);
 }
 
-QString QVInternetUpdate::installingError() const
+QVUpdateMessage QVInternetUpdate::installingError() const
 {
     // The installer says why, and what became of the installed version.
     QString why;
     if (mInstallerOutput)
         why = mInstallerOutput->errorLine().mid(int(qstrlen("installer: Error"))).trimmed();
-    return why.isEmpty() ? text("QVInternetUpdate_Quirel_Installing_Error")
-                         : qvFormat(text("QVInternetUpdate_Quirel_Installing_Error_Why"), {why});
+    return why.isEmpty() ? QVUpdateMessage::message("QVInternetUpdate_Quirel_Installing_Error")
+                         : QVUpdateMessage::message("QVInternetUpdate_Quirel_Installing_Error_Why",
+                                                    {QVUpdateMessage::literal(why)});
 }
 
 void QVInternetUpdate::installerFailedToStart()
@@ -199,5 +219,5 @@ void QVInternetUpdate::installerFailedToStart()
         return;
     mInstaller->disconnect(this);
     mInstaller.release()->deleteLater();
-    failInstallation(text("QVInternetUpdate_Installer_Missing"));
+    failInstallation(QVUpdateMessage::message("QVInternetUpdate_Installer_Missing"));
 }

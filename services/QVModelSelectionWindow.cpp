@@ -34,6 +34,11 @@
 
 using QVLocalized::text;
 
+QString QVModelSelectionWindow::helpCommand()
+{
+    return QStringLiteral("Aide Quirel:%") + text("QVModelSelection_Help_Search");
+}
+
 QVModelSelectionWindow *QVModelSelectionWindow::showModelSelectionWindowInDocument(QVDocument &document)
 {
     auto *chooser = new QVModelSelectionWindow(document.window());
@@ -108,7 +113,7 @@ QVModelSelectionWindow::QVModelSelectionWindow(QWidget *parent) : QDialog(parent
     layout->addWidget(mErrorLabel);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new QV_Help_Button(QString::fromUtf8(kHelpCommand)));
+    buttons->addWidget(new QV_Help_Button(helpCommand()));
     mImportModelDataButton = new QCheckBox(text("QVModelSelection_Import_Data"));
     mImportModelDataButton->setObjectName(QStringLiteral("importModelData"));
     buttons->addWidget(mImportModelDataButton);

@@ -40,8 +40,9 @@ public:
     static constexpr const char *kSplitHorizontalKey = "QVModelSelectionWindow - QVSplitView - Horizontal";
     // The rows of sample text a preview of a template without rows shows.
     static constexpr int kSampleRows = 10;
-    // Its help button looks for the templates in the help.
-    static constexpr const char *kHelpCommand = "Aide Quirel:%modèle";
+    // Its help button looks for the templates in the help, by the word
+    // the running language's book uses for them.
+    static QString helpCommand();
 
     // A sheet on the document's window; the document takes the chosen
     // template's list, or closes on Cancel.

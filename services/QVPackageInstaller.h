@@ -1,26 +1,38 @@
 #pragma once
 // What the installer program does: copy an unpacked update package (the
 // program's installed tree: bin/, share/, ...) over the install prefix, all
-// or nothing.
+// or nothing, even when it is killed half way.
 //
 // It first checks that every file can be written, so that an install the
 // user may not make changes nothing. Then every new file is copied into a
 // staging folder inside the prefix (".quirel-install-XXXXXX": the same disk,
 // so that what follows is only renaming): a disk that fills, or any write
-// that fails, stops the install there with the prefix untouched. Only then
-// is each new item renamed into place, the file it replaces first renamed
-// into the staging folder; should a rename fail, every replaced file is put
-// back and every new item removed, so that the old program stays whole. A
-// running program keeps its old files. A staging folder that a stopped
-// install left is found by the next one, which puts its replaced files back
-// before it starts.
+// that fails, stops the install there with the prefix untouched.
+//
+// Then the staging folder gets its journal: every item of the package, and
+// whether the prefix held it before. From the moment the journal is on the
+// disk the install is bound to end: each file the prefix held is first
+// linked into the staging folder (the former version kept whole), then the
+// new one is renamed over it in one step, so that no file of the program is
+// ever missing, not even for an instant. Should a rename fail, the journal
+// is marked to go back and every replaced file is put back and every new
+// item removed, so that the former program stays whole.
+//
+// An install that was stopped (the installer killed, the machine halted)
+// leaves its staging folder. Whoever comes first, the program at its next
+// start or the installer run again, finishes it from the journal, or puts
+// the former version back when it was going back or cannot be finished; a
+// stop before the journal changed nothing and only its folder goes.
 //
 // Progress goes out as the lines the updater reads:
 //   installer:PHASE:<text>   installer:%<fraction>   installer: Error <why>
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace QVPackageInstaller {
 
@@ -35,11 +47,57 @@ struct Options
     // Called before each new item is renamed into place, with the path it
     // goes to; answering false makes that rename fail (tests).
     std::function<bool(const QString &destination)> beforeRename;
+    // Called before each step that writes the staging folder or the
+    // prefix, numbered from 1 in the order they run (tests stop the
+    // installer there).
+    std::function<void(int step)> beforeStep;
 };
 
 // True when the whole package was installed; on failure the target holds
 // what it held before.
 bool install(const QString &package, const QString &target, const Output &output,
              const Options &options = {});
+
+// What became of the installs found stopped in a prefix.
+struct Recovery
+{
+    enum Outcome
+    {
+        Nothing,    // none was found, or none had changed anything yet
+        Finished,   // the new version is now whole
+        RolledBack, // the former version is whole again
+        Busy,       // an installer is at work there now: left alone
+        Failed      // some files could be neither put in place nor back
+    };
+    Outcome outcome = Nothing;
+    // For Failed: the item that could not be written, and why.
+    QString path;
+    QString reason;
+
+    // Why it failed, in the running language (once the bundle is there).
+    QString failureText() const;
+};
+
+// Finishes, or undoes, every install of `target` that was stopped before
+// its end. Cheap when there is none: the prefix's folder is listed once.
+// Nothing it does needs the program's resources.
+Recovery finishStoppedInstalls(const QString &target, const Options &options = {});
+
+// One item of an install's journal: what kind it is ('D' a folder, 'F' a
+// file, 'L' a link), whether the prefix held it before, and where it goes.
+struct JournalEntry
+{
+    char kind = 'F';
+    bool existed = false;
+    QString relative;
+};
+// The items of a journal's bytes, every one a path inside the prefix;
+// nothing when the bytes are not such a journal.
+std::optional<std::vector<JournalEntry>> readJournal(const QByteArray &bytes);
+
+// The install prefix of the program at `programPath` ("<prefix>/bin/quirel"
+// beside "<prefix>/share/quirel/resources"); empty when the program does
+// not run from an installed tree.
+QString installPrefixOfProgram(const QString &programPath);
 
 } // namespace QVPackageInstaller

@@ -153,12 +153,21 @@ void QVPreferencesController::releaseController()
 
 void QVPreferencesController::registerPaneFactory(int rank, PaneFactory factory)
 {
-    paneFactories()[rank] = std::move(factory);
+    if (!factory)
+        paneFactories().erase(rank);
+    else
+        paneFactories()[rank] = std::move(factory);
 }
 
 void QVPreferencesController::unregisterPaneFactory(int rank)
 {
     paneFactories().erase(rank);
+}
+
+QVPreferencesController::PaneFactory QVPreferencesController::paneFactory(int rank)
+{
+    const auto found = paneFactories().find(rank);
+    return found == paneFactories().end() ? PaneFactory() : found->second;
 }
 
 QVPreferencesController::QVPreferencesController()

@@ -67,9 +67,12 @@ public:
     static void releaseController();
 
     // Adds a pane to the ones every new controller makes; a factory of an
-    // existing rank replaces it.
+    // existing rank replaces it, and an empty one takes it away.
     static void registerPaneFactory(int rank, PaneFactory factory);
     static void unregisterPaneFactory(int rank);
+    // The factory of a rank; empty when none is registered (a test puts
+    // back the one it replaced).
+    static PaneFactory paneFactory(int rank);
 
     // A controller of the registered panes.
     QVPreferencesController();

@@ -12,9 +12,33 @@
 #include "services/QVReleaseNotesWindow.h"
 #include "sheets/QVGraphicViewInspectorLabelProperties.h"
 
+#include "platform/QVFormat.h"
+#include "values/gui/QVSheetPresenter.h"
+
+#include <QFileInfo>
 #include <QMainWindow>
 
 namespace QVServices {
+
+namespace {
+
+// What the start found of a stopped update, told once the program is up.
+QVPackageInstaller::Recovery &stoppedUpdate()
+{
+    static QVPackageInstaller::Recovery recovery;
+    return recovery;
+}
+
+} // namespace
+
+QVPackageInstaller::Recovery finishStoppedUpdate(const QString &programPath)
+{
+    const QString program =
+        programPath.isEmpty() ? QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget() : programPath;
+    stoppedUpdate() =
+        QVPackageInstaller::finishStoppedInstalls(QVPackageInstaller::installPrefixOfProgram(program));
+    return stoppedUpdate();
+}
 
 void installApplicationCommands()
 {
@@ -59,6 +83,14 @@ void installApplicationCommands()
 
 void applicationDidFinishLaunching()
 {
+    if (stoppedUpdate().outcome == QVPackageInstaller::Recovery::Failed) {
+        const QString why = stoppedUpdate().failureText();
+        stoppedUpdate() = {};
+        QVSheetPresenter::application().beginAlert(
+            QVAlert::applicationAlert(
+                qvFormat(QVLocalizedString(QStringLiteral("QVInstaller_Stopped_Not_Ended")), {why})),
+            {});
+    }
     QVInternetUpdate::registerDefaults();
     if (QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(QVInternetUpdate::kSearchKey), true))
         QVInternetUpdate::sharedManager();

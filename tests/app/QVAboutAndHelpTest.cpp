@@ -5,7 +5,10 @@
 #include "app/QVAboutPanel.h"
 #include "app/QVHelp.h"
 #include "app/QV_Help_Button.h"
+#include "platform/QVFormat.h"
+#include "platform/QVUserDefaults.h"
 #include "services/QVPreferencesController.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -134,4 +138,106 @@ TEST(HelpButton, ThePreferencesWindowOpensItsSection)
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
     QVPreferencesController::releaseController();
+    // The pane it showed is not remembered for the tests after.
+    QVUserDefaults::removeObjectForKey(QVPreferencesController::lastPaneKey());
+}
+
+// Without a browser to open it, the help says so, and which file the book
+// is: from the Help menu, F1 in a document window and a window's "?". Tests
+// never start a browser: the program's own opener is told to fail, and the
+// desktop's launcher is one that fails as it does when no browser is set.
+TEST(HelpButton, WithoutABrowserTheHelpSaysSoAndWhereTheBookIs)
+{
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("English"));
+    QVScriptedSheetPresenter alerts;
+    alerts.installAsApplicationPresenter();
+    const QString book = QDir::toNativeSeparators(QVHelp::bookUrl().toLocalFile());
+    ASSERT_TRUE(book.endsWith(QStringLiteral("Help/English/index.html"))) << qPrintable(book);
+    const QString said = qvFormat(QVLocalizedString(QStringLiteral("QVHelp_No_Browser")), {book});
+    const auto alertsSaid = [&] {
+        QStringList texts;
+        for (const auto &request : alerts.requests())
+            texts << request.alert.informativeText;
+        return texts;
+    };
+    QList<QUrl> asked;
+    QVHelp::setUrlOpener([&asked](const QUrl &url) {
+        asked.append(url);
+        return false;
+    });
+    {
+        OpenedWindow window(3);
+        QMenu *help = window.doc().mainWindow().menuBar()->findChild<QMenu *>(QStringLiteral("menuHelp"));
+        ASSERT_NE(help, nullptr);
+        emit help->aboutToShow();
+        QAction *contents = nullptr;
+        for (QAction *action : help->actions())
+            if (action->shortcut() == QKeySequence(QKeySequence::HelpContents))
+                contents = action;
+        ASSERT_NE(contents, nullptr);
+        contents->trigger();
+        EXPECT_EQ(alertsSaid(), QStringList{said});
+        QApplication::setActiveWindow(&window.doc().mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window.doc().mainWindow()));
+        QTest::keyClick(&window.doc().mainWindow(), Qt::Key_F1);
+        EXPECT_EQ(alertsSaid(), (QStringList{said, said}));
+    }
+    QV_Help_Button button(QStringLiteral("Aide Quirel:#sort"));
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(alertsSaid().size(), 3);
+    EXPECT_EQ(asked.size(), 3);
+
+    // The desktop's launcher: one that is not there, and one that ends as
+    // it does when no browser is set (status 3). A page that opens says
+    // nothing.
+    QVHelp::setUrlOpener({});
+    QTemporaryDir folder;
+    const auto launcher = [&folder](const char *name, const QByteArray &script) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(script) == script.size());
+        file.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    };
+    QVHelp::setBrowserLauncher(folder.filePath(QStringLiteral("no-such-launcher")));
+    EXPECT_FALSE(QVHelp::showHelp(QStringLiteral("Aide Quirel")));
+    EXPECT_EQ(alertsSaid().size(), 4);
+    const QString opened = folder.filePath(QStringLiteral("opened"));
+    QVHelp::setBrowserLauncher(launcher("opens", "#!/bin/sh\necho \"$1\" >> '" + opened.toUtf8() + "'\n"));
+    const auto given = [&] {
+        QFile file(opened);
+        return file.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                   : QStringList();
+    };
+    // The start page is given as it is; a page at an anchor, which the
+    // launcher would drop, through a page that leads the browser on to it.
+    EXPECT_TRUE(QVHelp::showHelp(QStringLiteral("Aide Quirel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return given().size() == 1; }));
+    EXPECT_TRUE(QVHelp::showHelp(QStringLiteral("Aide Quirel:#sort")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return given().size() == 2; }));
+    EXPECT_EQ(given().at(0), QVHelp::bookUrl().toString(QUrl::FullyEncoded));
+    const QUrl leading(given().at(1));
+    ASSERT_TRUE(leading.isLocalFile());
+    EXPECT_FALSE(leading.hasFragment());
+    QFile page(leading.toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString whole =
+        QVHelp::helpUrlForCommand(QStringLiteral("Aide Quirel:#sort")).toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(whole.endsWith(QStringLiteral("#sort")));
+    EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("url=") + whole.toHtmlEscaped()));
+    QTest::qWait(200);
+    EXPECT_EQ(alertsSaid().size(), 4);
+    QVHelp::setBrowserLauncher(launcher("no-browser", "#!/bin/sh\nexit 3\n"));
+    EXPECT_TRUE(QVHelp::showHelp(QStringLiteral("Aide Quirel")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alertsSaid().size() == 5; }));
+    EXPECT_EQ(alertsSaid().last(), said);
+    for (const auto &request : alerts.requests())
+        EXPECT_EQ(request.alert.buttons.size(), 1);
+
+    QVHelp::setBrowserLauncher(QString());
+    QVSheetPresenter::setApplication(nullptr);
+    QVBundle::mainBundle().setLanguageFolder(QString());
 }

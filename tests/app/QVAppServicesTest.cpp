@@ -6,6 +6,7 @@
 
 #include "app/QVAppCommands.h"
 #include "app/QVApplication.h"
+#include "platform/QVUserDefaults.h"
 #include "services/QVPreferencePane.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVServices.h"
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -140,22 +143,31 @@ TEST(AppServices, AQuitAsksThePreferencesFirst)
             return view;
         }
     };
+    // It stands for the program's General pane, which comes back after.
+    const QVPreferencesController::PaneFactory general =
+        QVPreferencesController::paneFactory(QVPreferencesController::GeneralRank);
     QVPreferencesController::registerPaneFactory(QVPreferencesController::GeneralRank,
                                                  [] { return std::make_unique<Refusing>(); });
     QVServices::installApplicationCommands();
     QVPreferencesController::sharedController().showPreferencesWindow();
-    QMainWindow *preferences = QVPreferencesController::sharedController().preferencesWindow();
+    // Shown, whatever pane was shown last (by another test, or this one run
+    // before).
+    ASSERT_TRUE(QVPreferencesController::sharedController().loadPreferencePaneNamed(QStringLiteral("Refus")));
+    QPointer<QMainWindow> preferences = QVPreferencesController::sharedController().preferencesWindow();
+    ASSERT_TRUE(preferences);
     preferences->hide();
     QVApplication::sharedApplication()->terminate();
     EXPECT_FALSE(QVApplication::sharedApplication()->isTerminating());
+    ASSERT_TRUE(preferences);
     EXPECT_TRUE(preferences->isVisible());
     ASSERT_NE(QVPreferencesController::sharedController(false), nullptr);
 
     // Without the refusing pane the controller lets go and goes.
-    QVPreferencesController::unregisterPaneFactory(QVPreferencesController::GeneralRank);
+    QVPreferencesController::registerPaneFactory(QVPreferencesController::GeneralRank, general);
     delete QVPreferencesController::sharedController(false);
     QVPreferencesController::sharedController().showPreferencesWindow();
     EXPECT_TRUE(QVAppCommands::applicationShouldTerminate());
     EXPECT_EQ(QVPreferencesController::sharedController(false), nullptr);
     QVAppCommands::install({});
+    QVUserDefaults::removeObjectForKey(QVPreferencesController::lastPaneKey());
 }

@@ -12,7 +12,14 @@
 #include "app/QVDocumentController.h"
 #include "app/QVHelp.h"
 #include "document/QVDocumentFiles.h"
+#include "graphics/QVLabelImage.h"
+#include "graphics/QVLabelText.h"
+#include "model/QVLabel.h"
+#include "model/QVPreferredLabels.h"
+#include "model/QVPreferredSheets.h"
+#include "model/QVSheet.h"
 #include "platform/QVBundle.h"
+#include "platform/QVKeyedArchiver.h"
 #include "platform/QVStorageProblems.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVDocumentModel.h"
@@ -27,6 +34,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QtEndian>
 
 // This test program runs under the program's own application object.
 std::unique_ptr<QCoreApplication> quirelTestApplication(int &argc, char **argv)
@@ -542,4 +550,134 @@ TEST(Program, FiguresFollowTheProgramsLanguage)
     }
     QVBundle::mainBundle().setLanguageFolder(QString());
     QLocale::setDefault(saved);
+}
+
+namespace {
+
+// A PNG file whose header gives a picture of `width` by 10 pixels, and
+// nothing more: no pixel ever follows.
+QByteArray pngHeaderOfWidth(quint32 width)
+{
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(value, bytes.data());
+        return bytes;
+    };
+    const auto crc = [](const QByteArray &bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            c ^= uchar(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    const QByteArray header =
+        "IHDR" + bigEndian(width) + bigEndian(10) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    const QByteArray end = "IEND";
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + header + bigEndian(crc(header)) +
+           bigEndian(0) + end + bigEndian(crc(end));
+}
+
+// What the program says on the terminal while a test runs.
+struct TerminalLines
+{
+    static QStringList &lines()
+    {
+        static QStringList said;
+        return said;
+    }
+    QtMessageHandler previous;
+    TerminalLines()
+    {
+        lines().clear();
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { lines() << message; });
+    }
+    ~TerminalLines() { qInstallMessageHandler(previous); }
+};
+
+} // namespace
+
+// The favourite stores read at start refuse what is beyond the bounds of
+// what they show: a text graphic of 10 MB, a picture whose header says it
+// is three million pixels wide. As for any damaged store, the file is set
+// aside under another name and the user is told once, in one alert;
+// nothing goes to the terminal.
+TEST(Program, FavouriteStoresHoldingOversizedGraphicsAreSetAsideAtStartAndToldOnce)
+{
+    Program program;
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+    QVStorageProblems::sharedManager().reset();
+    program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+
+    auto text = std::make_shared<QVLabelText>();
+    text->setContents(QString(10 * 1024 * 1024, u'x'));
+    auto label = std::make_shared<QVLabel>();
+    label->setDesignName(QStringLiteral("Bavarde"));
+    label->setDesignGraphics(QVDesign::Graphics{text});
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    auto picture = std::make_shared<QVLabelImage>();
+    picture->setImageData(small, pngHeaderOfWidth(3'000'000));
+    auto sheet = std::make_shared<QVSheet>();
+    sheet->setDesignName(QStringLiteral("Immense"));
+    sheet->setDesignGraphics(QVDesign::Graphics{picture});
+    // What can be shown still is: the same stores without those graphics.
+    const auto plainLabel = std::make_shared<QVLabel>();
+    plainLabel->setDesignName(QStringLiteral("Sobre"));
+
+    QVPreferredLabels &labels = QVPreferredLabels::sharedManager();
+    QVPreferredSheets &sheets = QVPreferredSheets::sharedManager();
+    const QString labelsFile = labels.filePath();
+    const QString sheetsFile = sheets.filePath();
+    ASSERT_FALSE(labelsFile.isEmpty());
+    ASSERT_FALSE(sheetsFile.isEmpty());
+    const auto write = [](const QString &path, const QVariantList &designs) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(QVKeyedArchiver::archivedDataWithRootObject(QVariant(designs))) > 0;
+    };
+    ASSERT_TRUE(write(labelsFile, {qvVariantFromObject(plainLabel), qvVariantFromObject(label)}));
+    ASSERT_TRUE(write(sheetsFile, {qvVariantFromObject(sheet)}));
+    const QByteArray labelsBytes = [&] {
+        QFile file(labelsFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    {
+        TerminalLines terminal;
+        // As the start reads them, then the first window.
+        labels.load();
+        sheets.load();
+        program.controller().openUntitledDocumentAndDisplay(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !program.presenter.requests().isEmpty(); }, 5000));
+        program.presenter.deliverAnswers();
+        QTest::qWait(50);
+        for (const QString &line : TerminalLines::lines())
+            EXPECT_FALSE(line.contains(QStringLiteral("libpng"), Qt::CaseInsensitive)) << qPrintable(line);
+    }
+    EXPECT_TRUE(labels.designs().empty());
+    EXPECT_TRUE(sheets.designs().empty());
+    EXPECT_FALSE(QFileInfo::exists(labelsFile));
+    EXPECT_FALSE(QFileInfo::exists(sheetsFile));
+    QFile aside(labelsFile + QStringLiteral(" (old)"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), labelsBytes);
+    EXPECT_TRUE(QFileInfo::exists(sheetsFile + QStringLiteral(" (old)")));
+    ASSERT_EQ(program.presenter.requests().size(), 1);
+    const QString told = program.presenter.requests().first().alert.informativeText;
+    for (const QString &file : {labelsFile, sheetsFile})
+        EXPECT_TRUE(told.contains(QFileInfo(file).fileName())) << qPrintable(told);
+
+    // Without the oversized graphics, the same stores read again.
+    ASSERT_TRUE(write(labelsFile, {qvVariantFromObject(plainLabel)}));
+    labels.load();
+    EXPECT_EQ(labels.designsNames(), QStringList{QStringLiteral("Sobre")});
+    QFile::remove(labelsFile);
+    labels.load();
+    for (const QString &file : {labelsFile, sheetsFile})
+        QFile::remove(file + QStringLiteral(" (old)"));
+    QVStorageProblems::sharedManager().reset();
+    QVBundle::mainBundle().setLanguageFolder(QString());
 }

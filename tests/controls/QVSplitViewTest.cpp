@@ -17,7 +17,23 @@ namespace {
 class QVSplitViewTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { build(Qt::Horizontal); }
+    // Every test starts from no saved size, whatever a test before it (or
+    // this one, run again) saved, and leaves none.
+    void SetUp() override
+    {
+        forgetSavedSizes();
+        build(Qt::Horizontal);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        forgetSavedSizes();
+    }
+    static void forgetSavedSizes()
+    {
+        for (const char *name : {"float", "saved", "held"})
+            QVUserDefaults::removeObjectForKey(key(name));
+    }
 
     void build(Qt::Orientation orientation)
     {

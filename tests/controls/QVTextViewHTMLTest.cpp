@@ -185,6 +185,9 @@ TEST(QVTextViewHTML, PressingALinkHighlightsItUntilTheButtonGoesUp)
     const QPoint offLink = shown.pointOfCharacter(shown.indexOf("Autre") + 2);
     EXPECT_EQ(shown.view.anchorAt(onLink), "https://example.org/aide");
     EXPECT_EQ(shown.view.viewport()->cursor().shape(), Qt::ArrowCursor);
+    // From off the link onto it: a move to where a test before this one left
+    // the pointer would be no move at all.
+    QTest::mouseMove(shown.view.viewport(), offLink);
     QTest::mouseMove(shown.view.viewport(), onLink);
     EXPECT_EQ(shown.view.viewport()->cursor().shape(), Qt::BitmapCursor);
 

@@ -30,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <unistd.h>
+
 using namespace UpdateFixtures;
 
 namespace {
@@ -93,6 +96,25 @@ struct UpdateTest : ::testing::Test
             QLatin1String(QVInternetUpdate::kLastSearchResultKey), QString());
     }
 };
+
+// A child of this process that stopped itself; 0 when there is none.
+qint64 stoppedChild()
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        if (end < 0)
+            continue;
+        const QList<QByteArray> fields = line.mid(end + 2).split(' ');
+        if (fields.size() > 1 && fields.at(0) == "T" && fields.at(1).toLongLong() == ::getpid())
+            return entry.toLongLong();
+    }
+    return 0;
+}
 
 TEST_F(UpdateTest, ANewerVersionShowsItsReadMeDownloadsUnpacksAndInstalls)
 {
@@ -504,6 +526,63 @@ TEST_F(UpdateTest, AnInstallThatCannotFinishLeavesTheOldProgramWhole)
     EXPECT_EQ(QDir(prefix).entryList({QStringLiteral(".quirel-install-*")}, QDir::AllEntries | QDir::Hidden),
               QStringList());
     updater->updateCancel();
+}
+
+// The installer killed half way: the program that ran it finishes the
+// install at once when the installer had begun to put files in place, and
+// says it failed, the former version whole, when it had not.
+TEST_F(UpdateTest, AnInstallerKilledHalfWayIsEndedByTheProgramThatRanIt)
+{
+    const QString version = QStringLiteral("1.10");
+    const QByteArray archive = tarGz(packageMembers(version));
+    writeFeed(feed, version, archive, catalog(version, archive));
+    const QByteArray oldProgram = readFile(prefix + QStringLiteral("/bin/quirel"));
+    struct Case
+    {
+        // The package's 7 items are copied in steps 1 to 7, the journal
+        // written at 8, and bin/quirel put in place at 10.
+        int stopAt;
+        bool installed;
+    } cases[] = {{3, false}, {11, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        search();
+        ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown) << qPrintable(lastResult());
+        qputenv("QUIREL_INSTALL_STOP_AT", QByteArray::number(c.stopAt));
+        updater->updateInstall();
+        qint64 installer = 0;
+        const bool stopped = QTest::qWaitFor([&] { return (installer = stoppedChild()) != 0; }, 20000);
+        qunsetenv("QUIREL_INSTALL_STOP_AT");
+        ASSERT_TRUE(stopped);
+        ::kill(pid_t(installer), SIGKILL);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return updater->state() == QVInternetUpdate::Installed ||
+                       updater->state() == QVInternetUpdate::Failed;
+            },
+            20000));
+        EXPECT_EQ(QDir(prefix).entryList({QStringLiteral(".quirel-install-*")}, QDir::Dirs | QDir::Hidden),
+                  QStringList());
+        if (c.installed) {
+            EXPECT_EQ(updater->state(), QVInternetUpdate::Installed);
+            EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")),
+                      QByteArray("#!/bin/sh\necho new 1.10\n"));
+            EXPECT_EQ(readFile(prefix + QStringLiteral("/share/quirel/resources/version.txt")),
+                      QByteArray("1.10"));
+            EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/bin/quirel-latest")).isSymLink());
+            EXPECT_EQ(lastResult(), QStringLiteral("Quirel 1.10 est installé."));
+        } else {
+            EXPECT_EQ(updater->state(), QVInternetUpdate::Failed);
+            EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")), oldProgram);
+            EXPECT_EQ(readFile(prefix + QStringLiteral("/share/quirel/resources/version.txt")),
+                      QByteArray("1.2"));
+            EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/bin/quirel-latest")));
+            EXPECT_EQ(lastResult(), qvFormat(text("QVInternetUpdate_Quirel_Error"),
+                                             {text("QVInternetUpdate_Quirel_Installing_Error")}));
+        }
+        updater->updateCancel();
+        ASSERT_EQ(updater->state(), QVInternetUpdate::Idle);
+    }
 }
 
 } // namespace

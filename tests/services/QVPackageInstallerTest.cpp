@@ -1,19 +1,26 @@
 // The installer copies a package over a prefix all or nothing: a rename
 // that fails half way puts every replaced file back and takes every new
-// item away, and an install stopped while it renamed is put right by the
-// next one.
+// item away, and an install stopped anywhere, the installer killed, is
+// finished or undone by whoever comes next: the program at its start, the
+// installer run again, or the program that ran it.
 #include "services/QVPackageInstaller.h"
 
+#include "ServicesPaths.h"
 #include "UpdateFixtures.h"
 
 #include "platform/QVBundle.h"
+#include "services/QVServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
 
 using namespace UpdateFixtures;
 
@@ -29,14 +36,20 @@ struct PackageInstallerTest : ::testing::Test
     void SetUp() override
     {
         QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
-        writeFile(prefix + QStringLiteral("/bin/quirel"), "old program");
-        writeFile(prefix + QStringLiteral("/share/quirel/resources/version.txt"), "1.0");
-        writeFile(prefix + QStringLiteral("/share/quirel/resources/kept.txt"), "the user's");
+        makePrefix();
         writeFile(package + QStringLiteral("/bin/quirel"), "new program");
         writeFile(package + QStringLiteral("/bin/quirel-tool"), "new tool");
         writeFile(package + QStringLiteral("/share/quirel/resources/version.txt"), "2.0");
         writeFile(package + QStringLiteral("/share/quirel/resources/new/added.txt"), "added");
         QFile::link(QStringLiteral("quirel"), package + QStringLiteral("/bin/quirel-latest"));
+    }
+    // The installed program, an older one.
+    void makePrefix()
+    {
+        QDir(prefix).removeRecursively();
+        writeFile(prefix + QStringLiteral("/bin/quirel"), "old program");
+        writeFile(prefix + QStringLiteral("/share/quirel/resources/version.txt"), "1.0");
+        writeFile(prefix + QStringLiteral("/share/quirel/resources/kept.txt"), "the user's");
     }
     void TearDown() override { QVBundle::mainBundle().setLanguageFolder(QString()); }
 
@@ -66,6 +79,67 @@ struct PackageInstallerTest : ::testing::Test
         return QDir(prefix).entryList({QLatin1String(QVPackageInstaller::kStagingPrefix) + QLatin1Char('*')},
                                       QDir::AllEntries | QDir::Hidden);
     }
+
+    // Runs the installer program, which stops itself before its step
+    // `step`, and kills it there with SIGKILL; false when it ended before.
+    bool installerKilledAt(int step)
+    {
+        QProcess installer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUIREL_INSTALL_STOP_AT"), QString::number(step));
+        installer.setProcessEnvironment(environment);
+        installer.start(quirelInstaller(),
+                        {QStringLiteral("--package"), package, QStringLiteral("--target"), prefix});
+        if (!installer.waitForStarted()) {
+            ADD_FAILURE() << "the installer did not start";
+            return false;
+        }
+        const qint64 pid = installer.processId();
+        bool stopped = false;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (stopped = processState(pid) == 'T') || installer.state() == QProcess::NotRunning; },
+            20000));
+        if (stopped)
+            ::kill(pid_t(pid), SIGKILL);
+        if (installer.state() != QProcess::NotRunning)
+            EXPECT_TRUE(installer.waitForFinished(20000));
+        return stopped;
+    }
+    // The state letter of a process ('T' when stopped); 0 once it is gone.
+    static char processState(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : char(0);
+    }
+    // What a whole install makes of the prefix, in how many steps, and the
+    // step of its first rename into the prefix; the prefix is made again
+    // afterwards.
+    QStringList installedTree(int *steps, int *firstRename = nullptr)
+    {
+        QVPackageInstaller::Options counting;
+        counting.beforeStep = [steps](int step) { *steps = step; };
+        counting.beforeRename = [steps, firstRename](const QString &) {
+            if (firstRename && *firstRename == 0)
+                *firstRename = *steps;
+            return true;
+        };
+        if (firstRename)
+            *firstRename = 0;
+        EXPECT_TRUE(install(counting));
+        const QStringList installed = tree();
+        makePrefix();
+        return installed;
+    }
+};
+
+// What the tests throw to stop an install in the middle of a step, as a
+// kill would.
+struct Stopped
+{
 };
 
 TEST_F(PackageInstallerTest, InstallsTheWholePackageAndKeepsWhatItDoesNotHold)
@@ -130,6 +204,167 @@ TEST_F(PackageInstallerTest, TheNextInstallPutsRightOneThatWasStopped)
               QByteArray("the user's"));
     EXPECT_EQ(readFile(prefix + QStringLiteral("/share/quirel/other.txt")), QByteArray("other"));
     EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+// Killed before any of its steps, the installer leaves every file of the
+// program there, the former version's or the new one's, never none, not
+// even the program's own (bin/quirel is among the first replaced). The
+// program's next start then finishes the install, or finds that it had
+// changed nothing yet, and the prefix is whole again: all old or all new.
+TEST_F(PackageInstallerTest, AnInstallerKilledAtAnyStepIsFinishedOrUndoneAtTheProgramsNextStart)
+{
+    const QStringList before = tree();
+    int steps = 0;
+    const QStringList after = installedTree(&steps);
+    ASSERT_GT(steps, 15);
+    const QStringList programFiles{QStringLiteral("/bin/quirel"),
+                                   QStringLiteral("/share/quirel/resources/version.txt"),
+                                   QStringLiteral("/share/quirel/resources/kept.txt")};
+    int finished = 0;
+    int untouched = 0;
+    for (int step = 1; step <= steps; ++step) {
+        SCOPED_TRACE(step);
+        makePrefix();
+        ASSERT_TRUE(installerKilledAt(step));
+        for (const QString &path : programFiles)
+            EXPECT_TRUE(QFileInfo::exists(prefix + path)) << qPrintable(path);
+        const QByteArray program = readFile(prefix + QStringLiteral("/bin/quirel"));
+        EXPECT_TRUE(program == "old program" || program == "new program") << program.constData();
+        EXPECT_FALSE(stagingFolders().isEmpty());
+
+        const QVPackageInstaller::Recovery recovery =
+            QVServices::finishStoppedUpdate(prefix + QStringLiteral("/bin/quirel"));
+        EXPECT_TRUE(recovery.outcome == QVPackageInstaller::Recovery::Finished ||
+                    recovery.outcome == QVPackageInstaller::Recovery::Nothing)
+            << recovery.outcome;
+        const QStringList now = tree();
+        if (now == after) {
+            ++finished;
+        } else {
+            EXPECT_EQ(now, before);
+            EXPECT_EQ(finished, 0) << "an install went back after one was finished";
+            ++untouched;
+        }
+        EXPECT_TRUE(stagingFolders().isEmpty());
+    }
+    // Killed while it copied, it had changed nothing; from its journal on,
+    // it is finished.
+    EXPECT_GT(untouched, 4);
+    EXPECT_GT(finished, 8);
+    // Past its last step, the installer is not stopped.
+    makePrefix();
+    EXPECT_FALSE(installerKilledAt(steps + 1));
+    EXPECT_EQ(tree(), after);
+}
+
+// The installer run again finishes what its killed run began, before its
+// own install.
+TEST_F(PackageInstallerTest, TheInstallerRunAgainFinishesAKilledInstallFirst)
+{
+    int steps = 0;
+    int firstRename = 0;
+    const QStringList after = installedTree(&steps, &firstRename);
+    ASSERT_GT(firstRename, 0);
+    // Once it has begun to put files in place, and as it removes its folder.
+    for (int step : {firstRename, steps}) {
+        SCOPED_TRACE(step);
+        makePrefix();
+        ASSERT_TRUE(installerKilledAt(step));
+        // An install of something else: what it finds is ended first.
+        QTemporaryDir other;
+        writeFile(other.filePath(QStringLiteral("share/quirel/other.txt")), "other");
+        output.clear();
+        ASSERT_TRUE(QVPackageInstaller::install(other.path(), prefix, [this](const QString &line) {
+            output << line;
+        })) << qPrintable(output.join(u'\n'));
+        QStringList expected = after;
+        expected << QStringLiteral("/share/quirel/other.txt other");
+        expected.sort();
+        EXPECT_EQ(tree(), expected);
+        EXPECT_TRUE(stagingFolders().isEmpty());
+    }
+}
+
+// A rename that fails turns the install back; stopped anywhere while it
+// goes back, it goes on back at the next start, never forward again.
+TEST_F(PackageInstallerTest, AnInstallStoppedWhileItGoesBackEndsBack)
+{
+    const QStringList before = tree();
+    QVPackageInstaller::Options failing;
+    int current = 0;
+    int failedAt = 0;
+    int renames = 0;
+    failing.beforeStep = [&](int step) { current = step; };
+    failing.beforeRename = [&](const QString &) {
+        if (++renames != 3)
+            return true;
+        failedAt = current;
+        return false;
+    };
+    ASSERT_FALSE(install(failing));
+    const int last = current;
+    ASSERT_GT(last, failedAt + 2);
+    EXPECT_EQ(tree(), before);
+
+    for (int stopAt = failedAt + 1; stopAt <= last; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        renames = 0;
+        QVPackageInstaller::Options stopping = failing;
+        stopping.beforeStep = [&, stopAt](int step) {
+            current = step;
+            if (step == stopAt)
+                throw Stopped();
+        };
+        EXPECT_THROW(install(stopping), Stopped);
+        EXPECT_FALSE(stagingFolders().isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(prefix + QStringLiteral("/bin/quirel")));
+        const QVPackageInstaller::Recovery recovery = QVPackageInstaller::finishStoppedInstalls(prefix);
+        EXPECT_TRUE(stagingFolders().isEmpty());
+        if (stopAt == failedAt + 1) {
+            // Stopped before it was marked to go back: the failure was
+            // this run's, the next goes forward.
+            EXPECT_EQ(recovery.outcome, QVPackageInstaller::Recovery::Finished);
+            makePrefix();
+            continue;
+        }
+        EXPECT_EQ(recovery.outcome, QVPackageInstaller::Recovery::RolledBack);
+        EXPECT_EQ(tree(), before);
+    }
+}
+
+// A journal names only places inside the prefix; anything else, or a
+// journal of another form, is no journal at all and nothing is put back
+// or forward from it.
+TEST(InstallJournal, NamesOnlyPlacesInsideThePrefix)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        qsizetype items; // -1: not a journal
+    } cases[] = {
+        {"whole", "quirel-install journal 1\nD1 bin\nF1 bin/quirel\nL0 bin/a%20b\n", 3},
+        {"empty", "quirel-install journal 1\n", 0},
+        {"another form", "quirel-install journal 2\nF1 bin/quirel\n", -1},
+        {"outside", "quirel-install journal 1\nF1 ../etc/passwd\n", -1},
+        {"outside, encoded", "quirel-install journal 1\nF1 %2E%2E/x\n", -1},
+        {"absolute", "quirel-install journal 1\nF1 %2Fetc%2Fpasswd\n", -1},
+        {"the installer's own", "quirel-install journal 1\nF0 .quirel-install-lock\n", -1},
+        {"an unknown kind", "quirel-install journal 1\nX1 bin/quirel\n", -1},
+        {"no space", "quirel-install journal 1\nF1bin\n", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto entries = QVPackageInstaller::readJournal(c.bytes);
+        ASSERT_EQ(entries.has_value(), c.items >= 0);
+        if (entries)
+            EXPECT_EQ(qsizetype(entries->size()), c.items);
+    }
+    const auto whole = QVPackageInstaller::readJournal(cases[0].bytes);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->at(2).relative, QStringLiteral("bin/a b"));
+    EXPECT_EQ(whole->at(2).kind, 'L');
+    EXPECT_FALSE(whole->at(2).existed);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/QVAppCommands.h"
 #include "app/QV_Help_Button.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
 #include "values/gui/QVTimers.h"
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -352,9 +354,82 @@ TEST_F(PreferencesTest, TheUpdateSettingsAreWrittenReadBackUndoneAndRedone)
     EXPECT_FALSE(update->nextSearchDateField()->isVisible());
 }
 
+// The last search is kept as what happened, not as a sentence of the
+// language of its run: an English run shows in English what a German run
+// found, and a sentence an earlier version stored is read for what it says.
+TEST_F(PreferencesTest, TheLastSearchReadsInTheRunningLanguage)
+{
+    const auto run = [](const char *language, const std::function<void(QVInternetUpdate &)> &what) {
+        delete QVInternetUpdate::existingManager();
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language));
+        what(QVInternetUpdate::sharedManager());
+    };
+    const auto stored = [] {
+        return QVUserDefaults::stringValueForKeyInDefaultValue(
+            QLatin1String(QVInternetUpdate::kLastSearchResultKey), QString());
+    };
+    const auto inLanguage = [](const char *key, const char *language) {
+        return QVBundle::mainBundle().stringForKeyInLanguage(QString::fromLatin1(key), {}, {},
+                                                             QString::fromLatin1(language));
+    };
+    // A German run searched with no source set.
+    run("German", [](QVInternetUpdate &updater) { updater.check(false, nullptr); });
+    ASSERT_EQ(stored(), inLanguage("QVInternetUpdate_No_Feed", "German"));
+
+    // The next run is English.
+    run("English", [](QVInternetUpdate &) {});
+    makeController();
+    show();
+    controller->toolbarItemNamed(updateName())->trigger();
+    ASSERT_EQ(controller->currentPreferencePane(), update);
+    EXPECT_EQ(update->lastSearchResultField()->text(), inLanguage("QVInternetUpdate_No_Feed", "English"));
+    controller.reset();
+
+    // Sentences an earlier version stored, in the language of their run.
+    struct Case
+    {
+        QString sentence;
+        QString shown;
+    } cases[] = {
+        {inLanguage("QVInternetUpdate_Catalog_Version_UptoDate", "Spanish"),
+         inLanguage("QVInternetUpdate_Catalog_Version_UptoDate", "English")},
+        {qvFormat(inLanguage("QVInternetUpdate_Catalog_Error", "German"),
+                  {inLanguage("QVInternetUpdate_Catalog_Bad_Data_1", "German")}),
+         qvFormat(inLanguage("QVInternetUpdate_Catalog_Error", "English"),
+                  {inLanguage("QVInternetUpdate_Catalog_Bad_Data_1", "English")})},
+        {qvFormat(inLanguage("QVInternetUpdate_Feed_Refused", "French"),
+                  {QStringLiteral("http://exemple.fr")}),
+         qvFormat(inLanguage("QVInternetUpdate_Feed_Refused", "English"),
+                  {QStringLiteral("http://exemple.fr")})},
+        {qvFormat(inLanguage("QVInternetUpdate_Quirel_Error", "German"),
+                  {qvFormat(inLanguage("QVInternetUpdate_Http_Status", "German"),
+                            {404, QStringLiteral("Not Found")})}),
+         qvFormat(inLanguage("QVInternetUpdate_Quirel_Error", "English"),
+                  {qvFormat(inLanguage("QVInternetUpdate_Http_Status", "English"),
+                            {404, QStringLiteral("Not Found")})})},
+        // A sentence that is none of the updater's stays as it is.
+        {QStringLiteral("Quelque chose d’autre"), QStringLiteral("Quelque chose d’autre")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.sentence));
+        QVUserDefaults::removeObjectForKey(QLatin1String(QVInternetUpdate::kLastSearchMessageKey));
+        QVUserDefaults::setStringValueForKey(c.sentence,
+                                             QLatin1String(QVInternetUpdate::kLastSearchResultKey));
+        run("English", [](QVInternetUpdate &) {});
+        EXPECT_EQ(QVInternetUpdate::sharedManager().lastSearchResult(), c.shown);
+    }
+    delete QVInternetUpdate::existingManager();
+    for (const char *key : {QVInternetUpdate::kLastSearchDateKey, QVInternetUpdate::kLastSearchResultKey,
+                            QVInternetUpdate::kLastSearchMessageKey})
+        QVUserDefaults::removeObjectForKey(QLatin1String(key));
+}
+
 TEST_F(PreferencesTest, QuittingSavesWhatAPaneHoldsOrStopsWhenItRefuses)
 {
-    // The shared controller, as the program makes it, with the test pane first.
+    // The shared controller, as the program makes it, with the test pane
+    // first in the place of the General pane, which comes back after.
+    const QVPreferencesController::PaneFactory general =
+        QVPreferencesController::paneFactory(QVPreferencesController::GeneralRank);
     QVPreferencesController::registerPaneFactory(QVPreferencesController::GeneralRank, [this] {
         auto test = std::make_unique<TestPane>();
         pane = test.get();
@@ -387,7 +462,7 @@ TEST_F(PreferencesTest, QuittingSavesWhatAPaneHoldsOrStopsWhenItRefuses)
     EXPECT_FALSE(QVAppCommands::applicationShouldTerminate());
     EXPECT_TRUE(window->isVisible());
     ASSERT_NE(QVPreferencesController::sharedController(false), nullptr);
-    QVPreferencesController::unregisterPaneFactory(QVPreferencesController::GeneralRank);
+    QVPreferencesController::registerPaneFactory(QVPreferencesController::GeneralRank, general);
     delete QVPreferencesController::sharedController(false);
     QVAppCommands::install({});
 }

@@ -6,6 +6,8 @@
 #include "../model/QVListFixtures.h"
 #include "../window/DocumentFixture.h"
 
+#include "app/QVHelp.h"
+#include "app/QV_Help_Button.h"
 #include "controls/QVTextViewHTML.h"
 #include "tools/QVTemplatesSource.h"
 
@@ -49,6 +51,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QUrlQuery>
 
 using DocumentTest::OpenedWindow;
 
@@ -358,6 +361,44 @@ TEST_F(TemplatesTest, CancelClosesTheNewDocument)
     presenter.deliverAnswers();
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }));
     EXPECT_EQ(made->listDocument().list().numberOfColumns(), 0u);
+}
+
+// The chooser's "?" looks for the templates in the book of the running
+// language, by the word that book uses for them.
+TEST_F(TemplatesTest, TheChoosersHelpLooksForTheRunningLanguagesWordInItsBook)
+{
+    QList<QUrl> opened;
+    QVHelp::setUrlOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    for (const char *language : {"French", "English", "Spanish", "German"}) {
+        SCOPED_TRACE(language);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language));
+        QVScriptedSheetPresenter presenter;
+        std::unique_ptr<QVDocument> made = newDocument(presenter);
+        presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), [](QDialog &chooser) {
+            auto *help = chooser.findChild<QV_Help_Button *>();
+            EXPECT_NE(help, nullptr);
+            if (help)
+                help->click();
+            return int(QDialog::Rejected);
+        });
+        QVDocumentModel::qvNewDocumentFromModel(*made);
+        presenter.deliverAnswers();
+        ASSERT_EQ(opened.size(), 1);
+        const QUrl url = opened.takeFirst();
+        EXPECT_TRUE(
+            url.path().endsWith(QLatin1Char('/') + QLatin1String(language) + QStringLiteral("/index.html")))
+            << qPrintable(url.toString());
+        const QString word = QUrlQuery(url).queryItemValue(QStringLiteral("search"));
+        EXPECT_FALSE(word.isEmpty());
+        QFile book(url.toLocalFile());
+        ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(book.readAll()).contains(word, Qt::CaseInsensitive))
+            << qPrintable(word);
+    }
+    QVHelp::setUrlOpener({});
 }
 
 // A damaged template, small or huge, is refused with what is wrong with it

@@ -7,6 +7,7 @@
 // their metrics and images never depend on the fonts the machine has.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -53,6 +54,21 @@ int main(int argc, char **argv)
     // Tests never need a display; a developer can still ask for a real one.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QDir(home.path()).mkpath(QStringLiteral("Documents"));
+#ifdef QUIREL_TEST_GUI
+    // No test starts the user's browser or mail program, whatever it opens
+    // (a help page, a link, a mail): the desktop's opener they would go
+    // through is one that opens nothing. Tests of opening replace the
+    // program's own openers.
+    if (QDir(home.path()).mkpath(QStringLiteral("bin"))) {
+        QFile opener(home.filePath(QStringLiteral("bin/xdg-open")));
+        if (opener.open(QIODevice::WriteOnly) && opener.write("#!/bin/sh\nexit 0\n") > 0) {
+            opener.close();
+            opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            const QByteArray path = qgetenv("PATH");
+            setenv("PATH", (root + "/bin" + (path.isEmpty() ? QByteArray() : ":" + path)).constData(), 1);
+        }
+    }
+#endif
 
     std::unique_ptr<QCoreApplication> app = quirelTestApplication
                                                 ? quirelTestApplication(argc, argv)

@@ -8,6 +8,7 @@
 #include "values/QVUnsignedArray.h"
 #include "values/QVValueConversion.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
 
@@ -221,13 +222,19 @@ TEST(QVValueArrays, FormattersSeeTheObjectValue)
     QVUnsignedArray words(1);
     words.setIntAtLocation(0xFFFFFFFFu, 0); // rendered as a signed int
     QVDateArray dates(1);
-    // Noon of 1 January 2001 in Greenwich: the same day in every zone tested.
+    // Noon of 1 January 2001 in Greenwich, which is already the 2nd east of
+    // UTC+12: the formatter sees the instant, shown as the zone's own day.
     dates.setTimeIntervalAtLocation(43200.0, 0);
+    const QString day = QDateTime(QDate(2001, 1, 1), QTime(12, 0), QTimeZone::utc())
+                            .toLocalTime()
+                            .date()
+                            .toString(Qt::ISODate);
     EXPECT_EQ(doubles.stringValueAtLocationFormatter(0, &brackets), QStringLiteral("[double:1.5]"));
     EXPECT_EQ(integers.stringValueAtLocationFormatter(0, &brackets), QStringLiteral("[int:-3]"));
     EXPECT_EQ(words.stringValueAtLocationFormatter(0, &brackets), QStringLiteral("[int:-1]"));
-    EXPECT_TRUE(dates.stringValueAtLocationFormatter(0, &brackets)
-                    .startsWith(QStringLiteral("[QDateTime:2001-01-01")));
+    EXPECT_TRUE(
+        dates.stringValueAtLocationFormatter(0, &brackets).startsWith(QStringLiteral("[QDateTime:") + day))
+        << qPrintable(dates.stringValueAtLocationFormatter(0, &brackets));
     for (const QVContaining *array :
          std::initializer_list<const QVContaining *>{&doubles, &integers, &words, &dates})
         EXPECT_TRUE(array->stringValueAtLocationFormatter(0, nullptr).isNull());
