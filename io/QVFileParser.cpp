@@ -343,7 +343,8 @@ bool QVFileParser::loadFileEncoding()
     switch (found) {
     case QVTextCodec::UTF16BigEndian:
     case QVTextCodec::UTF16LittleEndian:
-        mFileEncoding = QVTextCodec::UTF16;
+        // Without a mark, the byte order its zero bytes told is the encoding.
+        mFileEncoding = mMarkLength > 0 ? quint32(QVTextCodec::UTF16) : found;
         break;
     case QVTextCodec::UTF32BigEndian:
     case QVTextCodec::UTF32LittleEndian:
@@ -354,7 +355,8 @@ bool QVFileParser::loadFileEncoding()
         break;
     }
     mFileUnicodeHeader = mFileEncoding == QVTextCodec::UTF16 || mFileEncoding == QVTextCodec::UTF32;
-    mFileUnicodeSwapped = found == QVTextCodec::UTF16BigEndian || found == QVTextCodec::UTF32BigEndian;
+    mFileUnicodeSwapped =
+        mFileUnicodeHeader && (found == QVTextCodec::UTF16BigEndian || found == QVTextCodec::UTF32BigEndian);
     return true;
 }
 

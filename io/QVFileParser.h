@@ -62,10 +62,11 @@ public:
     bool computeFieldsCount();
 
     // The platform's string-encoding code (QVTextCodec): 4 UTF-8, 10 UTF-16
-    // with a byte-order mark, or for other text the single-byte encoding the
-    // encoding sniffer prefers among 12 Windows Latin 1, 5 ISO Latin 1 and
-    // 30 Mac OS Roman (QVTextCodec::encodingOfImportedData); or whatever a
-    // sheet sets.
+    // with a byte-order mark, UTF-16 of either order without one, told by its
+    // zero bytes (UTF16LittleEndian, UTF16BigEndian), or for other text the
+    // single-byte encoding the encoding sniffer prefers among 12 Windows
+    // Latin 1, 5 ISO Latin 1 and 30 Mac OS Roman
+    // (QVTextCodec::encodingOfImportedData); or whatever a sheet sets.
     // Setting it rebuilds the working bytes, the lines and the field count.
     quint32 fileEncoding() const { return mFileEncoding; }
     void setFileEncoding(quint32 encoding);
