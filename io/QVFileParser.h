@@ -106,6 +106,16 @@ public:
         Found
     };
     FieldBytes fieldBytesAtLine(quint32 index, qsizetype field, QByteArrayView *bytes) const;
+    // The bytes of every field of the line at once, each as fieldBytesAtLine
+    // gives it, for a reader of every field of every line: `found` false for
+    // a field it answers NotPlain for. False, with no fields, when the line
+    // cannot be split on its bytes (fieldsAtLine must be used).
+    struct FieldSpan
+    {
+        QByteArrayView bytes;
+        bool found = true;
+    };
+    bool fieldBytesOfLine(quint32 index, std::vector<FieldSpan> &fields) const;
     // Where every field of every line begins, found in one pass over the
     // lines, for a reader about to take every field of a large file:
     // fieldAtLine and fieldBytesAtLine then go straight to a field instead
