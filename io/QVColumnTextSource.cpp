@@ -5,6 +5,7 @@
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "model/QVLocalDays.h"
+#include "platform/QVParallel.h"
 #include "values/QVDateArray.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVDoubleArray.h"
@@ -13,6 +14,7 @@
 #include "values/QVTextFormatter.h"
 
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -45,6 +47,9 @@ void readNumbersInPlace(QVColumnTextSource &source)
     }
 }
 
+// Cells of a slice of a date column looked at by one thread.
+constexpr quint32 kDaySliceCells = 1 << 16;
+
 void shareDayTexts(QVColumnTextSource &source)
 {
     const QVColumn &column = *source.column;
@@ -57,31 +62,67 @@ void shareDayTexts(QVColumnTextSource &source)
         return;
     const quint32 count = std::min(column.nombre(), dates->numberOfItems());
     const double *intervals = dates->constData();
-    QVLocalDays days;
-    std::unordered_map<qint64, qint32> known;
     source.dayOfEntry.assign(count, -1);
-    qint32 nullText = -1;
-    for (quint32 entry = 0; entry < count; ++entry) {
-        const double interval = intervals[entry];
-        // The null date lies far before this range: it is written as the
-        // formatter has it, once for every empty cell.
-        if (interval == QVColumnOrder::kNullDateInterval) {
-            if (nullText < 0) {
-                nullText = qint32(source.dayTexts.size());
-                source.dayTexts.push_back(column.stringValueAtLocationFormatter(entry, source.formatter));
+    // Slices of the cells side by side, each finding its days and making
+    // their texts on its own; the days are then numbered once for all, each
+    // text kept from the first slice that made it. The null date lies far
+    // before the range of days: it is written as the formatter has it, one
+    // text for every empty cell, and numbered as one day more.
+    constexpr qint64 kNullDay = std::numeric_limits<qint64>::min();
+    struct Slice
+    {
+        std::vector<qint64> days; // in the order met
+        std::vector<QString> texts;
+    };
+    const int slices =
+        QVParallel::piecesFor(count, 2 * kDaySliceCells, int((count + kDaySliceCells - 1) / kDaySliceCells));
+    std::vector<Slice> found(size_t(std::max(slices, 1)));
+    QVParallel::forEach(slices, [&](int k) {
+        const quint32 from = quint32(quint64(count) * quint64(k) / quint64(slices));
+        const quint32 to = quint32(quint64(count) * quint64(k + 1) / quint64(slices));
+        QVLocalDays days;
+        std::unordered_map<qint64, qint32> known;
+        Slice &slice = found[size_t(k)];
+        for (quint32 entry = from; entry < to; ++entry) {
+            const double interval = intervals[entry];
+            qint64 day = kNullDay;
+            if (interval != QVColumnOrder::kNullDateInterval) {
+                if (!(std::fabs(interval) <= QVLocalDays::kWallClockRange))
+                    continue;
+                const qint64 local = days.wallClockSecondsOf(interval);
+                day = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
             }
-            source.dayOfEntry[entry] = nullText;
-            continue;
+            const auto [at, added] = known.try_emplace(day, qint32(slice.days.size()));
+            if (added) {
+                slice.days.push_back(day);
+                slice.texts.push_back(column.stringValueAtLocationFormatter(entry, source.formatter));
+            }
+            source.dayOfEntry[entry] = at->second;
         }
-        if (!(std::fabs(interval) <= QVLocalDays::kWallClockRange))
-            continue;
-        const qint64 local = days.wallClockSecondsOf(interval);
-        const qint64 day = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
-        const auto [at, added] = known.try_emplace(day, qint32(source.dayTexts.size()));
-        if (added)
-            source.dayTexts.push_back(column.stringValueAtLocationFormatter(entry, source.formatter));
-        source.dayOfEntry[entry] = at->second;
+    });
+    // Each slice's own numbers become the shared ones.
+    std::unordered_map<qint64, qint32> shared;
+    std::vector<std::vector<qint32>> renumbered(found.size());
+    for (size_t k = 0; k < found.size(); ++k) {
+        Slice &slice = found[k];
+        renumbered[k].reserve(slice.days.size());
+        for (size_t d = 0; d < slice.days.size(); ++d) {
+            const auto [at, added] = shared.try_emplace(slice.days[d], qint32(source.dayTexts.size()));
+            if (added)
+                source.dayTexts.push_back(std::move(slice.texts[d]));
+            renumbered[k].push_back(at->second);
+        }
     }
+    QVParallel::forEach(slices, [&](int k) {
+        const quint32 from = quint32(quint64(count) * quint64(k) / quint64(slices));
+        const quint32 to = quint32(quint64(count) * quint64(k + 1) / quint64(slices));
+        const std::vector<qint32> &numbers = renumbered[size_t(k)];
+        for (quint32 entry = from; entry < to; ++entry) {
+            qint32 &day = source.dayOfEntry[entry];
+            if (day >= 0)
+                day = numbers[size_t(day)];
+        }
+    });
 }
 
 } // namespace

@@ -124,6 +124,118 @@ private:
     int mFields = 0;
 };
 
+// Adds what a part of the text could not encode to what the whole could not.
+void addCharacters(QVDelimitedTextExport::Report &into, const QVDelimitedTextExport::Report &part)
+{
+    into.unencodableCount += part.unencodableCount;
+    for (const QString &character : part.unencodableCharacters) {
+        if (!into.unencodableCharacters.contains(character))
+            into.unencodableCharacters.append(character);
+    }
+}
+
+// Lines written straight as UTF-8 bytes, for the UTF-8 export: each field is
+// encoded where it is read, with no text of the lines made first. The bytes
+// are those the text of LineWriter gives once encoded (bytesOfText), a lone
+// surrogate written as the replacement character and told in the report as
+// the encoding tells it.
+class UTF8LineWriter
+{
+public:
+    UTF8LineWriter(QByteArray &bytes, QStringView separator, QVDelimitedTextExport::Report &report)
+        : mBytes(bytes), mSeparator(separator), mReport(report)
+    {
+        mSeparatorBytes = QVDelimitedTextExport::bytesOfText(separator, QVDelimitedTextExport::UTF8);
+    }
+    void beginLine()
+    {
+        if (!mFirstLine)
+            mBytes += char(kLineEnd);
+        mFirstLine = false;
+        mLineStart = mBytes.size();
+        mFields = 0;
+    }
+    void addField(QStringView field)
+    {
+        if (mFields++ > 0)
+            mBytes += mSeparatorBytes;
+        const bool quoted = needsQuotes(field, mSeparator);
+        if (quoted)
+            mBytes += '"';
+        appendEncoded(field, quoted);
+        if (quoted)
+            mBytes += '"';
+    }
+    void endLine()
+    {
+        if (mBytes.size() == mLineStart)
+            mBytes += "\"\"";
+    }
+    qsizetype lineLength() const { return mBytes.size() - mLineStart; }
+
+private:
+    // The UTF-8 of the text, each quote doubled when `quoted`.
+    void appendEncoded(QStringView text, bool quoted)
+    {
+        const qsizetype at = mBytes.size();
+        // At most three bytes a unit (a pair of surrogates makes four, a
+        // doubled quote two).
+        const qsizetype most = at + 3 * text.size();
+        if (most > mBytes.capacity())
+            mBytes.reserve(std::max(most, 2 * mBytes.capacity()));
+        mBytes.resize(most);
+        char *out = mBytes.data() + at;
+        const char16_t *in = text.utf16();
+        const char16_t *end = in + text.size();
+        while (in < end) {
+            const char16_t c = *in++;
+            if (c < 0x80) {
+                *out++ = char(c);
+                if (c == u'"' && quoted)
+                    *out++ = '"';
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in)) {
+                const char32_t u = QChar::surrogateToUcs4(c, *in++);
+                *out++ = char(0xF0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3F));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else {
+                if (QChar::isSurrogate(c)) {
+                    noteLoneSurrogate(c);
+                    // U+FFFD, as the encoder writes it.
+                    *out++ = char(0xEF);
+                    *out++ = char(0xBF);
+                    *out++ = char(0xBD);
+                    continue;
+                }
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        mBytes.resize(out - mBytes.constData());
+    }
+
+    // What the encoding reports of the character.
+    void noteLoneSurrogate(char16_t c)
+    {
+        QVDelimitedTextExport::Report part;
+        QVDelimitedTextExport::bytesOfText(QStringView(&c, 1), QVDelimitedTextExport::UTF8, &part);
+        addCharacters(mReport, part);
+    }
+
+    QByteArray &mBytes;
+    QStringView mSeparator;
+    QByteArray mSeparatorBytes;
+    QVDelimitedTextExport::Report &mReport;
+    bool mFirstLine = true;
+    qsizetype mLineStart = 0;
+    int mFields = 0;
+};
+
 // The text in pieces of whole lines, in order: the title row, slices of the
 // rows, the total row. Joined by line ends, the pieces that are not empty
 // make the text; a piece with lines is never empty.
@@ -245,15 +357,44 @@ public:
         return true;
     }
 
+    // The same rows straight into UTF-8 bytes, appended to `bytes`; what
+    // could not be encoded goes to `report`.
+    bool writeSliceUTF8(QByteArray &bytes, QVDelimitedTextExport::Report &report, quint32 first, quint32 end,
+                        QVProgressSteps &steps) const
+    {
+        UTF8LineWriter writer(bytes, mOptions.separator, report);
+        bool reserved = false;
+        QString number;
+        for (quint32 p = first; p < end; ++p) {
+            if (!steps.step())
+                return false;
+            const qint32 entry = mList.whereIsRecordedDisplayedRow(p);
+            if (entry < 0 && !mOptions.breaks)
+                continue;
+            writer.beginLine();
+            if (entry >= 0)
+                writeDataRow(writer, entry, number);
+            else
+                writeBreakRow(writer, p, entry);
+            writer.endLine();
+            // Room for the rest, guessed from the first row.
+            if (!reserved) {
+                reserved = true;
+                bytes.reserve(bytes.size() + (writer.lineLength() + 1) * qsizetype(end - p) * 11 / 10);
+            }
+        }
+        return true;
+    }
+
 private:
-    void writeDataRow(LineWriter &writer, qint32 entry, QString &number) const
+    template <typename Writer> void writeDataRow(Writer &writer, qint32 entry, QString &number) const
     {
         const auto at = quint32(entry);
         for (const QVColumnTextSource &source : mSources)
             writer.addField(source.textAt(at, number));
     }
 
-    void writeBreakRow(LineWriter &writer, quint32 p, qint32 entry) const
+    template <typename Writer> void writeBreakRow(Writer &writer, quint32 p, qint32 entry) const
     {
         for (const quint32 c : mColumns) {
             if (mRowTexts) {
@@ -412,16 +553,6 @@ bool writePieces(const QString &path, const std::vector<QByteArray> &pieces, con
 
 namespace {
 
-// Adds what a part of the text could not encode to what the whole could not.
-void addCharacters(QVDelimitedTextExport::Report &into, const QVDelimitedTextExport::Report &part)
-{
-    into.unencodableCount += part.unencodableCount;
-    for (const QString &character : part.unencodableCharacters) {
-        if (!into.unencodableCharacters.contains(character))
-            into.unencodableCharacters.append(character);
-    }
-}
-
 // Rows of a slice written in order: about this many cells a slice, so that
 // a slice's bytes stay small while threads take turns writing them.
 constexpr quint64 kCellsPerOrderedSlice = 1 << 17;
@@ -492,16 +623,25 @@ bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedText
     };
     const ChunkSink sink = addEncoded;
     const RowsWriter writer(list, options, columns, rowTexts, sink);
+    // UTF-8 is written straight from the cells.
+    const bool utf8 = QVDelimitedTextExport::codecEncoding(options.encoding) == QVTextCodec::UTF8;
     const auto make = [&](int k, QByteArray &bytes) {
+        // The piece is made in the room it is given.
+        sliceBytes[size_t(k)] = std::move(bytes);
         if (k < first) {
             addEncoded(size_t(k), title);
         } else if (k - first < slices) {
             const quint32 from = std::min(rows, per * quint32(k - first));
             const quint32 end = std::min(rows, from + per);
             QVProgressSteps steps(progress, std::max<qint64>(1, (end - from) / 100));
-            QString text;
-            if (!writer.writeSlice(size_t(k), text, from, end, steps))
-                return false;
+            if (utf8) {
+                if (!writer.writeSliceUTF8(sliceBytes[size_t(k)], reports[size_t(k)], from, end, steps))
+                    return false;
+            } else {
+                QString text;
+                if (!writer.writeSlice(size_t(k), text, from, end, steps))
+                    return false;
+            }
         } else {
             addEncoded(size_t(k), total);
         }
