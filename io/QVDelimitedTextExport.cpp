@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <typeinfo>
 #include <unordered_map>
@@ -142,57 +143,104 @@ void addCharacters(QVDelimitedTextExport::Report &into, const QVDelimitedTextExp
 class UTF8LineWriter
 {
 public:
+    // Appends to `bytes`; finish() gives it its length.
     UTF8LineWriter(QByteArray &bytes, QStringView separator, QVDelimitedTextExport::Report &report)
         : mBytes(bytes), mSeparator(separator), mReport(report)
     {
         mSeparatorBytes = QVDelimitedTextExport::bytesOfText(separator, QVDelimitedTextExport::UTF8);
+        mSingleSeparator = separator.size() == 1 ? separator.front().unicode() : u'"';
+        // The bytes are written through a cursor over the room the array
+        // holds, its length set once at the end.
+        const qsizetype used = mBytes.size();
+        mBytes.resize(std::max(mBytes.capacity(), used + kLeastRoom));
+        mOut = mBytes.data() + used;
+        mEnd = mBytes.data() + mBytes.size();
     }
+    ~UTF8LineWriter() { finish(); }
+    void finish()
+    {
+        if (mOut)
+            mBytes.resize(mOut - mBytes.constData());
+        mOut = mEnd = nullptr;
+    }
+    // Room for `bytes` more in all, from here on.
+    void reserve(qsizetype bytes)
+    {
+        if (mEnd - mOut < bytes)
+            grow(bytes);
+    }
+
     void beginLine()
     {
+        room(1);
         if (!mFirstLine)
-            mBytes += char(kLineEnd);
+            *mOut++ = char(kLineEnd);
         mFirstLine = false;
-        mLineStart = mBytes.size();
+        mLineStart = mOut - mBytes.constData();
         mFields = 0;
     }
     void addField(QStringView field)
     {
-        if (mFields++ > 0)
-            mBytes += mSeparatorBytes;
-        const bool quoted = needsQuotes(field, mSeparator);
-        if (quoted)
-            mBytes += '"';
-        appendEncoded(field, quoted);
-        if (quoted)
-            mBytes += '"';
+        // At most three bytes a unit (a pair of surrogates makes four, a
+        // doubled quote two), the quotes and the separator.
+        room(3 * field.size() + 2 + mSeparatorBytes.size());
+        if (mFields++ > 0) {
+            std::memcpy(mOut, mSeparatorBytes.constData(), size_t(mSeparatorBytes.size()));
+            mOut += mSeparatorBytes.size();
+        }
+        char *const start = mOut;
+        if (encode(field, false))
+            return;
+        // A field that must be quoted: written again, quoted.
+        mOut = start;
+        *mOut++ = '"';
+        encode(field, true);
+        *mOut++ = '"';
     }
     void endLine()
     {
-        if (mBytes.size() == mLineStart)
-            mBytes += "\"\"";
+        room(2);
+        if (mOut - mBytes.constData() == mLineStart) {
+            *mOut++ = '"';
+            *mOut++ = '"';
+        }
     }
-    qsizetype lineLength() const { return mBytes.size() - mLineStart; }
+    qsizetype lineLength() const { return (mOut - mBytes.constData()) - mLineStart; }
 
 private:
-    // The UTF-8 of the text, each quote doubled when `quoted`.
-    void appendEncoded(QStringView text, bool quoted)
+    static constexpr qsizetype kLeastRoom = 4096;
+
+    void room(qsizetype bytes)
     {
-        const qsizetype at = mBytes.size();
-        // At most three bytes a unit (a pair of surrogates makes four, a
-        // doubled quote two).
-        const qsizetype most = at + 3 * text.size();
-        if (most > mBytes.capacity())
-            mBytes.reserve(std::max(most, 2 * mBytes.capacity()));
-        mBytes.resize(most);
-        char *out = mBytes.data() + at;
+        if (mEnd - mOut < bytes)
+            grow(bytes);
+    }
+    void grow(qsizetype bytes)
+    {
+        const qsizetype used = mOut - mBytes.constData();
+        mBytes.resize(std::max(used + bytes, 2 * mBytes.size()));
+        mOut = mBytes.data() + used;
+        mEnd = mBytes.data() + mBytes.size();
+    }
+
+    // The UTF-8 of the text at the cursor; unquoted, false (the cursor left
+    // anywhere) at a character that asks for quotes. Quoted, each quote is
+    // doubled.
+    bool encode(QStringView text, bool quoted)
+    {
+        char *out = mOut;
         const char16_t *in = text.utf16();
         const char16_t *end = in + text.size();
         while (in < end) {
             const char16_t c = *in++;
             if (c < 0x80) {
+                if (c == u'"' || c == u'\r' || c == u'\n' || c == mSingleSeparator) {
+                    if (!quoted)
+                        return false;
+                    if (c == u'"')
+                        *out++ = '"';
+                }
                 *out++ = char(c);
-                if (c == u'"' && quoted)
-                    *out++ = '"';
             } else if (c < 0x800) {
                 *out++ = char(0xC0 | (c >> 6));
                 *out++ = char(0x80 | (c & 0x3F));
@@ -202,21 +250,26 @@ private:
                 *out++ = char(0x80 | ((u >> 12) & 0x3F));
                 *out++ = char(0x80 | ((u >> 6) & 0x3F));
                 *out++ = char(0x80 | (u & 0x3F));
-            } else {
-                if (QChar::isSurrogate(c)) {
+            } else if (QChar::isSurrogate(c)) {
+                // U+FFFD, as the encoder writes it; told once written.
+                *out++ = char(0xEF);
+                *out++ = char(0xBF);
+                *out++ = char(0xBD);
+                if (quoted || !needsQuotes(text, mSeparator))
                     noteLoneSurrogate(c);
-                    // U+FFFD, as the encoder writes it.
-                    *out++ = char(0xEF);
-                    *out++ = char(0xBF);
-                    *out++ = char(0xBD);
-                    continue;
-                }
+            } else {
+                if (c == 0x2028 && !quoted)
+                    return false;
                 *out++ = char(0xE0 | (c >> 12));
                 *out++ = char(0x80 | ((c >> 6) & 0x3F));
                 *out++ = char(0x80 | (c & 0x3F));
             }
         }
-        mBytes.resize(out - mBytes.constData());
+        // A separator of several characters is looked for apart.
+        if (!quoted && mSeparator.size() > 1 && text.contains(mSeparator))
+            return false;
+        mOut = out;
+        return true;
     }
 
     // What the encoding reports of the character.
@@ -230,7 +283,10 @@ private:
     QByteArray &mBytes;
     QStringView mSeparator;
     QByteArray mSeparatorBytes;
+    char16_t mSingleSeparator = u'"';
     QVDelimitedTextExport::Report &mReport;
+    char *mOut = nullptr;
+    char *mEnd = nullptr;
     bool mFirstLine = true;
     qsizetype mLineStart = 0;
     int mFields = 0;
@@ -362,8 +418,9 @@ public:
     bool writeSliceUTF8(QByteArray &bytes, QVDelimitedTextExport::Report &report, quint32 first, quint32 end,
                         QVProgressSteps &steps) const
     {
+        // A piece's room given again is the right size already.
+        bool reserved = bytes.capacity() > 0;
         UTF8LineWriter writer(bytes, mOptions.separator, report);
-        bool reserved = false;
         QString number;
         for (quint32 p = first; p < end; ++p) {
             if (!steps.step())
@@ -380,9 +437,10 @@ public:
             // Room for the rest, guessed from the first row.
             if (!reserved) {
                 reserved = true;
-                bytes.reserve(bytes.size() + (writer.lineLength() + 1) * qsizetype(end - p) * 11 / 10);
+                writer.reserve((writer.lineLength() + 1) * qsizetype(end - p) * 11 / 10);
             }
         }
+        writer.finish();
         return true;
     }
 
