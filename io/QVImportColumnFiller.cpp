@@ -388,15 +388,17 @@ bool QVImportColumnFiller::fillsInRanges() const
 bool QVImportColumnFiller::fillRange(SharedValues &shared, quint32 from, quint32 to, QVProgressSteps &steps)
 {
     const bool numbers = mColumn.type() == QVColumn::Number;
-    // Given their full length at once: appending would copy them as they grow.
+    // Given their full length at once, each cell to be written by the range
+    // that holds it: appending would copy them as they grow, and setting them
+    // first would have one thread write every page.
     std::call_once(shared.made, [&] {
         if (numbers) {
             auto values = std::make_unique<QVDoubleArray>();
-            values->setLength(mCount);
+            values->setLengthUnset(mCount);
             shared.values = std::move(values);
         } else {
             auto values = std::make_unique<QVDateArray>();
-            values->setLength(mCount);
+            values->setLengthUnset(mCount);
             shared.values = std::move(values);
             shared.dates = std::make_shared<SharedDates>(mCount);
         }
