@@ -68,11 +68,37 @@ QStringView decodeFieldBytes(QByteArrayView bytes, std::vector<char16_t> &buffer
         out[k] = char16_t(uchar(b[k]));
         ++k;
     }
+    // Letters of the Latin scripts and of most others are two or three
+    // bytes: decoded here, each sequence checked as the decoder checks it;
+    // anything else (four bytes, or what the decoder would replace) from
+    // there on by the decoder.
     qsizetype length = k;
+    const auto continuation = [](uchar c) { return (c & 0xC0) == 0x80; };
+    while (k < bytes.size()) {
+        const auto c = uchar(b[k]);
+        if (c < 0x80) {
+            out[length++] = c;
+            ++k;
+        } else if (c >= 0xC2 && c <= 0xDF && k + 1 < bytes.size() && continuation(uchar(b[k + 1]))) {
+            out[length++] = char16_t(((c & 0x1F) << 6) | (uchar(b[k + 1]) & 0x3F));
+            k += 2;
+        } else if (c >= 0xE0 && c <= 0xEF && k + 2 < bytes.size() && continuation(uchar(b[k + 1])) &&
+                   continuation(uchar(b[k + 2]))) {
+            const char16_t u =
+                char16_t(((c & 0x0F) << 12) | ((uchar(b[k + 1]) & 0x3F) << 6) | (uchar(b[k + 2]) & 0x3F));
+            // Not overlong, not a surrogate.
+            if (u < 0x800 || QChar::isSurrogate(u))
+                break;
+            out[length++] = u;
+            k += 3;
+        } else {
+            break;
+        }
+    }
     if (k < bytes.size()) {
         QStringDecoder decoder(QStringConverter::Utf8,
                                QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-        const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(out + k), bytes.sliced(k));
+        const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(out + length), bytes.sliced(k));
         length = end - reinterpret_cast<const QChar *>(out);
     }
     return QStringView(out, length).trimmed();
