@@ -14,8 +14,9 @@
 # PATH, HOME, TZ and the locale variables, the same for all), the same
 # working folder for its files, the same timer, the input already read once
 # so that all find it cached, and the tools taking turns in each round.
-# Ours syncs its output (fdatasync, as a safe save does); the peers do not,
-# so their output is synced afterwards and that time shown beside.
+# Ours syncs its output (fdatasync, as a safe save does), and so does
+# DuckDB's side within its timed export; sqlite3 cannot, so its output is
+# synced afterwards and that time shown beside.
 # Between the import and the export, each tool also searches the list (a
 # text column contains a few letters, case ignored, and a number column lies
 # between two bounds) and sorts it by two columns, each timed on its first
@@ -208,7 +209,6 @@ run_duckdb() {
     process_records duckdb "$kind"
     record duckdb "$kind" rows "$(field rows)"
     record duckdb "$kind" output_rows "$(output_rows "$out")"
-    synced duckdb "$kind" "$out"
     if [ "$kind" = comma ]; then
         duckdb_columns=$(field_line columns)
         duckdb_threads=$(field threads)

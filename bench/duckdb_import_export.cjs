@@ -1,7 +1,8 @@
 // DuckDB's side of compare_peers.sh: the file read into a table of an
 // in-memory database (read_csv), then the table written back as delimited
-// text (COPY ... TO), each timed inside the process; prints one figure a
-// line ("name value") like quirel_import_export.
+// text (COPY ... TO) and synced to the disk (fdatasync, as our safe save
+// syncs), each timed inside the process; prints one figure a line ("name
+// value") like quirel_import_export.
 //
 //   node duckdb_import_export.cjs NODE_API_DIR IN OUT SEPARATOR DATE_FORMAT DECIMAL
 //       [CONTAINS BETWEEN SORT]
@@ -13,6 +14,7 @@
 // the file's order), written to a table, each timed on its first run and as
 // the median of four more, with the same sums to check them.
 'use strict';
+const fs = require('node:fs');
 const path = require('node:path');
 const { performance } = require('node:perf_hooks');
 
@@ -84,10 +86,15 @@ async function searchAndSort(connection) {
     if (contains && between)
         await searchAndSort(connection);
 
+    // The export ends once its file is on the disk, as ours does (the safe
+    // save's fdatasync): the same sync is timed with it.
     start = performance.now();
     cpuStart = cpu();
     await connection.run(
         `copy t to ${quoted(output)} (header, delimiter ${quoted(separator)}, dateformat ${quoted(dateFormat)})`);
+    const written = fs.openSync(output, 'r');
+    fs.fdatasyncSync(written);
+    fs.closeSync(written);
     const exported = (performance.now() - start) / 1000;
     const exportCpu = cpu() - cpuStart;
 
@@ -98,7 +105,7 @@ async function searchAndSort(connection) {
     console.log(`threads ${threads}`);
     console.log(`import ${imported.toFixed(3)} s`);
     console.log(`import_cpu ${importCpu.toFixed(3)} s`);
-    console.log(`export ${exported.toFixed(3)} s (without fdatasync)`);
+    console.log(`export ${exported.toFixed(3)} s (with fdatasync)`);
     console.log(`export_cpu ${exportCpu.toFixed(3)} s`);
 })().catch((error) => {
     console.error(error.message);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <typeinfo>
 #include <unordered_map>
@@ -120,6 +121,173 @@ private:
     QString &mText;
     QStringView mSeparator;
     bool mFirstLine;
+    qsizetype mLineStart = 0;
+    int mFields = 0;
+};
+
+// Adds what a part of the text could not encode to what the whole could not.
+void addCharacters(QVDelimitedTextExport::Report &into, const QVDelimitedTextExport::Report &part)
+{
+    into.unencodableCount += part.unencodableCount;
+    for (const QString &character : part.unencodableCharacters) {
+        if (!into.unencodableCharacters.contains(character))
+            into.unencodableCharacters.append(character);
+    }
+}
+
+// Lines written straight as UTF-8 bytes, for the UTF-8 export: each field is
+// encoded where it is read, with no text of the lines made first. The bytes
+// are those the text of LineWriter gives once encoded (bytesOfText), a lone
+// surrogate written as the replacement character and told in the report as
+// the encoding tells it.
+class UTF8LineWriter
+{
+public:
+    // Appends to `bytes`; finish() gives it its length.
+    UTF8LineWriter(QByteArray &bytes, QStringView separator, QVDelimitedTextExport::Report &report)
+        : mBytes(bytes), mSeparator(separator), mReport(report)
+    {
+        mSeparatorBytes = QVDelimitedTextExport::bytesOfText(separator, QVDelimitedTextExport::UTF8);
+        mSingleSeparator = separator.size() == 1 ? separator.front().unicode() : u'"';
+        // The bytes are written through a cursor over the room the array
+        // holds, its length set once at the end.
+        const qsizetype used = mBytes.size();
+        mBytes.resize(std::max(mBytes.capacity(), used + kLeastRoom));
+        mOut = mBytes.data() + used;
+        mEnd = mBytes.data() + mBytes.size();
+    }
+    ~UTF8LineWriter() { finish(); }
+    void finish()
+    {
+        if (mOut)
+            mBytes.resize(mOut - mBytes.constData());
+        mOut = mEnd = nullptr;
+    }
+    // Room for `bytes` more in all, from here on.
+    void reserve(qsizetype bytes)
+    {
+        if (mEnd - mOut < bytes)
+            grow(bytes);
+    }
+
+    void beginLine()
+    {
+        room(1);
+        if (!mFirstLine)
+            *mOut++ = char(kLineEnd);
+        mFirstLine = false;
+        mLineStart = mOut - mBytes.constData();
+        mFields = 0;
+    }
+    void addField(QStringView field)
+    {
+        // At most three bytes a unit (a pair of surrogates makes four, a
+        // doubled quote two), the quotes and the separator.
+        room(3 * field.size() + 2 + mSeparatorBytes.size());
+        if (mFields++ > 0) {
+            std::memcpy(mOut, mSeparatorBytes.constData(), size_t(mSeparatorBytes.size()));
+            mOut += mSeparatorBytes.size();
+        }
+        char *const start = mOut;
+        if (encode(field, false))
+            return;
+        // A field that must be quoted: written again, quoted.
+        mOut = start;
+        *mOut++ = '"';
+        encode(field, true);
+        *mOut++ = '"';
+    }
+    void endLine()
+    {
+        room(2);
+        if (mOut - mBytes.constData() == mLineStart) {
+            *mOut++ = '"';
+            *mOut++ = '"';
+        }
+    }
+    qsizetype lineLength() const { return (mOut - mBytes.constData()) - mLineStart; }
+
+private:
+    static constexpr qsizetype kLeastRoom = 4096;
+
+    void room(qsizetype bytes)
+    {
+        if (mEnd - mOut < bytes)
+            grow(bytes);
+    }
+    void grow(qsizetype bytes)
+    {
+        const qsizetype used = mOut - mBytes.constData();
+        mBytes.resize(std::max(used + bytes, 2 * mBytes.size()));
+        mOut = mBytes.data() + used;
+        mEnd = mBytes.data() + mBytes.size();
+    }
+
+    // The UTF-8 of the text at the cursor; unquoted, false (the cursor left
+    // anywhere) at a character that asks for quotes. Quoted, each quote is
+    // doubled.
+    bool encode(QStringView text, bool quoted)
+    {
+        char *out = mOut;
+        const char16_t *in = text.utf16();
+        const char16_t *end = in + text.size();
+        while (in < end) {
+            const char16_t c = *in++;
+            if (c < 0x80) {
+                if (c == u'"' || c == u'\r' || c == u'\n' || c == mSingleSeparator) {
+                    if (!quoted)
+                        return false;
+                    if (c == u'"')
+                        *out++ = '"';
+                }
+                *out++ = char(c);
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in)) {
+                const char32_t u = QChar::surrogateToUcs4(c, *in++);
+                *out++ = char(0xF0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3F));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                // U+FFFD, as the encoder writes it; told once written.
+                *out++ = char(0xEF);
+                *out++ = char(0xBF);
+                *out++ = char(0xBD);
+                if (quoted || !needsQuotes(text, mSeparator))
+                    noteLoneSurrogate(c);
+            } else {
+                if (c == 0x2028 && !quoted)
+                    return false;
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        // A separator of several characters is looked for apart.
+        if (!quoted && mSeparator.size() > 1 && text.contains(mSeparator))
+            return false;
+        mOut = out;
+        return true;
+    }
+
+    // What the encoding reports of the character.
+    void noteLoneSurrogate(char16_t c)
+    {
+        QVDelimitedTextExport::Report part;
+        QVDelimitedTextExport::bytesOfText(QStringView(&c, 1), QVDelimitedTextExport::UTF8, &part);
+        addCharacters(mReport, part);
+    }
+
+    QByteArray &mBytes;
+    QStringView mSeparator;
+    QByteArray mSeparatorBytes;
+    char16_t mSingleSeparator = u'"';
+    QVDelimitedTextExport::Report &mReport;
+    char *mOut = nullptr;
+    char *mEnd = nullptr;
+    bool mFirstLine = true;
     qsizetype mLineStart = 0;
     int mFields = 0;
 };
@@ -245,15 +413,46 @@ public:
         return true;
     }
 
+    // The same rows straight into UTF-8 bytes, appended to `bytes`; what
+    // could not be encoded goes to `report`.
+    bool writeSliceUTF8(QByteArray &bytes, QVDelimitedTextExport::Report &report, quint32 first, quint32 end,
+                        QVProgressSteps &steps) const
+    {
+        // A piece's room given again is the right size already.
+        bool reserved = bytes.capacity() > 0;
+        UTF8LineWriter writer(bytes, mOptions.separator, report);
+        QString number;
+        for (quint32 p = first; p < end; ++p) {
+            if (!steps.step())
+                return false;
+            const qint32 entry = mList.whereIsRecordedDisplayedRow(p);
+            if (entry < 0 && !mOptions.breaks)
+                continue;
+            writer.beginLine();
+            if (entry >= 0)
+                writeDataRow(writer, entry, number);
+            else
+                writeBreakRow(writer, p, entry);
+            writer.endLine();
+            // Room for the rest, guessed from the first row.
+            if (!reserved) {
+                reserved = true;
+                writer.reserve((writer.lineLength() + 1) * qsizetype(end - p) * 11 / 10);
+            }
+        }
+        writer.finish();
+        return true;
+    }
+
 private:
-    void writeDataRow(LineWriter &writer, qint32 entry, QString &number) const
+    template <typename Writer> void writeDataRow(Writer &writer, qint32 entry, QString &number) const
     {
         const auto at = quint32(entry);
         for (const QVColumnTextSource &source : mSources)
             writer.addField(source.textAt(at, number));
     }
 
-    void writeBreakRow(LineWriter &writer, quint32 p, qint32 entry) const
+    template <typename Writer> void writeBreakRow(Writer &writer, quint32 p, qint32 entry) const
     {
         for (const quint32 c : mColumns) {
             if (mRowTexts) {
@@ -412,16 +611,6 @@ bool writePieces(const QString &path, const std::vector<QByteArray> &pieces, con
 
 namespace {
 
-// Adds what a part of the text could not encode to what the whole could not.
-void addCharacters(QVDelimitedTextExport::Report &into, const QVDelimitedTextExport::Report &part)
-{
-    into.unencodableCount += part.unencodableCount;
-    for (const QString &character : part.unencodableCharacters) {
-        if (!into.unencodableCharacters.contains(character))
-            into.unencodableCharacters.append(character);
-    }
-}
-
 // Rows of a slice written in order: about this many cells a slice, so that
 // a slice's bytes stay small while threads take turns writing them.
 constexpr quint64 kCellsPerOrderedSlice = 1 << 17;
@@ -492,16 +681,25 @@ bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedText
     };
     const ChunkSink sink = addEncoded;
     const RowsWriter writer(list, options, columns, rowTexts, sink);
+    // UTF-8 is written straight from the cells.
+    const bool utf8 = QVDelimitedTextExport::codecEncoding(options.encoding) == QVTextCodec::UTF8;
     const auto make = [&](int k, QByteArray &bytes) {
+        // The piece is made in the room it is given.
+        sliceBytes[size_t(k)] = std::move(bytes);
         if (k < first) {
             addEncoded(size_t(k), title);
         } else if (k - first < slices) {
             const quint32 from = std::min(rows, per * quint32(k - first));
             const quint32 end = std::min(rows, from + per);
             QVProgressSteps steps(progress, std::max<qint64>(1, (end - from) / 100));
-            QString text;
-            if (!writer.writeSlice(size_t(k), text, from, end, steps))
-                return false;
+            if (utf8) {
+                if (!writer.writeSliceUTF8(sliceBytes[size_t(k)], reports[size_t(k)], from, end, steps))
+                    return false;
+            } else {
+                QString text;
+                if (!writer.writeSlice(size_t(k), text, from, end, steps))
+                    return false;
+            }
         } else {
             addEncoded(size_t(k), total);
         }

@@ -343,7 +343,8 @@ bool QVFileParser::loadFileEncoding()
     switch (found) {
     case QVTextCodec::UTF16BigEndian:
     case QVTextCodec::UTF16LittleEndian:
-        mFileEncoding = QVTextCodec::UTF16;
+        // Without a mark, the byte order its zero bytes told is the encoding.
+        mFileEncoding = mMarkLength > 0 ? quint32(QVTextCodec::UTF16) : found;
         break;
     case QVTextCodec::UTF32BigEndian:
     case QVTextCodec::UTF32LittleEndian:
@@ -354,7 +355,8 @@ bool QVFileParser::loadFileEncoding()
         break;
     }
     mFileUnicodeHeader = mFileEncoding == QVTextCodec::UTF16 || mFileEncoding == QVTextCodec::UTF32;
-    mFileUnicodeSwapped = found == QVTextCodec::UTF16BigEndian || found == QVTextCodec::UTF32BigEndian;
+    mFileUnicodeSwapped =
+        mFileUnicodeHeader && (found == QVTextCodec::UTF16BigEndian || found == QVTextCodec::UTF32BigEndian);
     return true;
 }
 
@@ -755,6 +757,49 @@ QVFileParser::FieldBytes QVFileParser::fieldBytesAtLine(quint32 index, qsizetype
         --e;
     *bytes = QByteArrayView(b, e - b);
     return FieldBytes::Found;
+}
+
+bool QVFileParser::fieldBytesOfLine(quint32 index, std::vector<FieldSpan> &fields) const
+{
+    fields.clear();
+    // Where utf8FieldRange reads fields off the bytes.
+    const auto same = [](const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    if (mWorkingEncoding != QVTextCodec::UTF8 || !mAllLinesDecode || index >= mDataLinesCount ||
+        mFieldsSeparator.isEmpty() || !mAsciiPatternsOk || !same(mAsciiPatternsFor.first, mFieldsSeparator) ||
+        !same(mAsciiPatternsFor.second, mFieldsDelimiter) || mDataLinesTidied.at(index))
+        return false;
+    const quint32 start = mDataLinesStarts.intAtLocation(index);
+    const char *begin = mData.constData() + start;
+    const char *end = mData.constData() + mDataLinesEnds.intAtLocation(index);
+    if (begin == end)
+        return true;
+    struct SpanSink
+    {
+        std::vector<FieldSpan> &fields;
+        // As fieldBytesAtLine trims: ASCII white space decodes to
+        // characters that trimming takes away.
+        void add(const char *b, const char *e, bool found)
+        {
+            const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+            while (b < e && blank(*b))
+                ++b;
+            while (e > b && blank(e[-1]))
+                --e;
+            fields.push_back({QByteArrayView(b, e - b), found});
+        }
+        void plain(const char *b, const char *e) { add(b, e, true); }
+        void quoted(const char *b, const char *e, bool doubled, const char *tb, const char *te)
+        {
+            // Its text between the quotes only without doubled quotes and
+            // without text after the closing one.
+            add(b, e, !doubled && tb == te);
+        }
+    } sink{fields};
+    splitFields(begin, end, Pattern<char>{mSepBytes.data(), mFieldsSeparator.size()},
+                Pattern<char>{mQuoteBytes.data(), mFieldsDelimiter.size()}, mSkipsSpaces, sink);
+    return true;
 }
 
 qsizetype QVFileParser::countFieldsOfLine(quint32 index, const QString &separator) const

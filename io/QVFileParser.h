@@ -62,10 +62,11 @@ public:
     bool computeFieldsCount();
 
     // The platform's string-encoding code (QVTextCodec): 4 UTF-8, 10 UTF-16
-    // with a byte-order mark, or for other text the single-byte encoding the
-    // encoding sniffer prefers among 12 Windows Latin 1, 5 ISO Latin 1 and
-    // 30 Mac OS Roman (QVTextCodec::encodingOfImportedData); or whatever a
-    // sheet sets.
+    // with a byte-order mark, UTF-16 of either order without one, told by its
+    // zero bytes (UTF16LittleEndian, UTF16BigEndian), or for other text the
+    // single-byte encoding the encoding sniffer prefers among 12 Windows
+    // Latin 1, 5 ISO Latin 1 and 30 Mac OS Roman
+    // (QVTextCodec::encodingOfImportedData); or whatever a sheet sets.
     // Setting it rebuilds the working bytes, the lines and the field count.
     quint32 fileEncoding() const { return mFileEncoding; }
     void setFileEncoding(quint32 encoding);
@@ -105,6 +106,16 @@ public:
         Found
     };
     FieldBytes fieldBytesAtLine(quint32 index, qsizetype field, QByteArrayView *bytes) const;
+    // The bytes of every field of the line at once, each as fieldBytesAtLine
+    // gives it, for a reader of every field of every line: `found` false for
+    // a field it answers NotPlain for. False, with no fields, when the line
+    // cannot be split on its bytes (fieldsAtLine must be used).
+    struct FieldSpan
+    {
+        QByteArrayView bytes;
+        bool found = true;
+    };
+    bool fieldBytesOfLine(quint32 index, std::vector<FieldSpan> &fields) const;
     // Where every field of every line begins, found in one pass over the
     // lines, for a reader about to take every field of a large file:
     // fieldAtLine and fieldBytesAtLine then go straight to a field instead

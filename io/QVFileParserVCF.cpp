@@ -353,7 +353,9 @@ bool QVFileParserVCF::loadFileEncoding()
         mFileEncoding = (found == QVTextCodec::UTF16BigEndian || found == QVTextCodec::UTF16LittleEndian)
                             ? QVTextCodec::UTF16
                             : QVTextCodec::UTF32;
-        mFileEncodingHeader = mFileUnicodeHeader = true;
+        // Without a mark, UTF-16 told by its zero bytes.
+        mFileEncodingHeader = true;
+        mFileUnicodeHeader = mMarkLength > 0;
         mFileUnicodeSwapped = found == QVTextCodec::UTF16BigEndian || found == QVTextCodec::UTF32BigEndian;
         return true;
     default:

@@ -68,11 +68,37 @@ QStringView decodeFieldBytes(QByteArrayView bytes, std::vector<char16_t> &buffer
         out[k] = char16_t(uchar(b[k]));
         ++k;
     }
+    // Letters of the Latin scripts and of most others are two or three
+    // bytes: decoded here, each sequence checked as the decoder checks it;
+    // anything else (four bytes, or what the decoder would replace) from
+    // there on by the decoder.
     qsizetype length = k;
+    const auto continuation = [](uchar c) { return (c & 0xC0) == 0x80; };
+    while (k < bytes.size()) {
+        const auto c = uchar(b[k]);
+        if (c < 0x80) {
+            out[length++] = c;
+            ++k;
+        } else if (c >= 0xC2 && c <= 0xDF && k + 1 < bytes.size() && continuation(uchar(b[k + 1]))) {
+            out[length++] = char16_t(((c & 0x1F) << 6) | (uchar(b[k + 1]) & 0x3F));
+            k += 2;
+        } else if (c >= 0xE0 && c <= 0xEF && k + 2 < bytes.size() && continuation(uchar(b[k + 1])) &&
+                   continuation(uchar(b[k + 2]))) {
+            const char16_t u =
+                char16_t(((c & 0x0F) << 12) | ((uchar(b[k + 1]) & 0x3F) << 6) | (uchar(b[k + 2]) & 0x3F));
+            // Not overlong, not a surrogate.
+            if (u < 0x800 || QChar::isSurrogate(u))
+                break;
+            out[length++] = u;
+            k += 3;
+        } else {
+            break;
+        }
+    }
     if (k < bytes.size()) {
         QStringDecoder decoder(QStringConverter::Utf8,
                                QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-        const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(out + k), bytes.sliced(k));
+        const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(out + length), bytes.sliced(k));
         length = end - reinterpret_cast<const QChar *>(out);
     }
     return QStringView(out, length).trimmed();
@@ -388,15 +414,17 @@ bool QVImportColumnFiller::fillsInRanges() const
 bool QVImportColumnFiller::fillRange(SharedValues &shared, quint32 from, quint32 to, QVProgressSteps &steps)
 {
     const bool numbers = mColumn.type() == QVColumn::Number;
-    // Given their full length at once: appending would copy them as they grow.
+    // Given their full length at once, each cell to be written by the range
+    // that holds it: appending would copy them as they grow, and setting them
+    // first would have one thread write every page.
     std::call_once(shared.made, [&] {
         if (numbers) {
             auto values = std::make_unique<QVDoubleArray>();
-            values->setLength(mCount);
+            values->setLengthUnset(mCount);
             shared.values = std::move(values);
         } else {
             auto values = std::make_unique<QVDateArray>();
-            values->setLength(mCount);
+            values->setLengthUnset(mCount);
             shared.values = std::move(values);
             shared.dates = std::make_shared<SharedDates>(mCount);
         }

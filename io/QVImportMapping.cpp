@@ -152,7 +152,8 @@ qsizetype QVImportMapping::setFieldOn(bool on, qsizetype row)
 
 void QVImportMapping::switchAllFields()
 {
-    const bool anyOff = std::any_of(mFields.cbegin(), mFields.cend(), [](const Field &field) { return !field.on; });
+    const bool anyOff =
+        std::any_of(mFields.cbegin(), mFields.cend(), [](const Field &field) { return !field.on; });
     for (Field &field : mFields)
         field.on = anyOff;
     std::stable_sort(mFields.begin(), mFields.end(), [](const Field &a, const Field &b) {
@@ -247,6 +248,10 @@ QVImportMapping::PlainNumbers QVImportMapping::plainNumbers() const
     }
     plain.mOn = true;
     plain.mDecimal = point;
+    // The cleaning takes out a grouping separator that is not the decimal
+    // one (QVNumberFormatPattern::TextCleaner).
+    if (grouping.size() == 1 && grouping != decimal && grouping[0].unicode() < 0x80)
+        plain.mGrouping = char(grouping[0].unicode());
     plain.mAllowsFloats = formatter.allowsFloats();
     plain.mMinimum = formatter.minimum();
     plain.mMaximum = formatter.maximum();
@@ -291,6 +296,19 @@ std::optional<double> QVImportMapping::PlainNumbers::read(QByteArrayView bytes) 
         (mMinimum && value < *mMinimum) || (mMaximum && value > *mMaximum))
         return std::nullopt;
     return value;
+}
+
+std::optional<double> QVImportMapping::PlainNumbers::readGrouped(QByteArrayView bytes) const
+{
+    if (!mOn || bytes.size() > 64)
+        return std::nullopt;
+    char kept[64];
+    qsizetype n = 0;
+    for (const char c : bytes) {
+        if (c != ' ' && (mGrouping == 0 || c != mGrouping))
+            kept[n++] = c;
+    }
+    return read(QByteArrayView(kept, n));
 }
 
 std::optional<QVariant> QVImportMapping::readDate(const QString &field) const

@@ -178,11 +178,17 @@ public:
     {
     public:
         std::optional<double> read(QByteArrayView bytes) const;
+        // The same, for a number whose digits are grouped ("1 234,50",
+        // "1,234.5"): the number formatter reads a text without what its
+        // cleaning takes out of it (spaces, and its grouping separator of
+        // one ASCII character), which is then read as above.
+        std::optional<double> readGrouped(QByteArrayView bytes) const;
 
     private:
         friend class QVImportMapping;
         bool mOn = false;
         char mDecimal = '.';
+        char mGrouping = 0; // none, or one the formatter's cleaning takes out
         bool mAllowsFloats = true;
         std::optional<double> mMinimum;
         std::optional<double> mMaximum;

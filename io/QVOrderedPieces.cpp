@@ -19,6 +19,9 @@ bool QVOrderedPieces::run(int count, int threads, int ahead,
     std::condition_variable changed;
     std::vector<QByteArray> made(static_cast<size_t>(count));
     std::vector<char> ready(static_cast<size_t>(count), 0);
+    // Pieces used are handed back empty, their room kept, to be made again:
+    // fresh room costs the system a cleared page at its first write.
+    std::vector<QByteArray> spare;
     int nextToMake = 0;
     int nextToUse = 0;
     bool stopped = false;
@@ -31,8 +34,12 @@ bool QVOrderedPieces::run(int count, int threads, int ahead,
             if (stopped || nextToMake >= count)
                 return;
             const int k = nextToMake++;
-            lock.unlock();
             QByteArray bytes;
+            if (!spare.empty()) {
+                bytes = std::move(spare.back());
+                spare.pop_back();
+            }
+            lock.unlock();
             const bool ok = make(k, bytes);
             lock.lock();
             if (ok) {
@@ -55,8 +62,12 @@ bool QVOrderedPieces::run(int count, int threads, int ahead,
                 bytes = std::move(made[size_t(k)]);
             }
             const bool ok = use(k, bytes);
-            bytes = QByteArray();
+            bytes.truncate(0);
             std::lock_guard lock(mutex);
+            if (!bytes.isDetached() || spare.size() >= size_t(ahead))
+                bytes = QByteArray();
+            else
+                spare.push_back(std::move(bytes));
             nextToUse = k + 1;
             if (!ok)
                 stopped = true;

@@ -15,7 +15,9 @@ public:
     // threads, at most `ahead` pieces past the last one used, and hands each
     // to `use(k, bytes)` on the calling thread, in order. Either returning
     // false stops the whole: the pieces not yet made are not made, those
-    // made are not used. True when every piece was made and used.
+    // made are not used. True when every piece was made and used. The
+    // bytes given to `make` are empty, but may hold the room of a piece
+    // already used.
     static bool run(int count, int threads, int ahead, const std::function<bool(int, QByteArray &)> &make,
                     const std::function<bool(int, QByteArray &)> &use);
 };

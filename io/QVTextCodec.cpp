@@ -570,6 +570,61 @@ bool isWellFormedUTF8InSlices(QByteArrayView data)
     return wellFormed;
 }
 
+// What a preview reads is enough to judge the encoding by its NUL bytes.
+QByteArrayView firstBytesToJudge(QByteArrayView data)
+{
+    return data.first(std::min<qsizetype>(data.size(), 64 * 1024));
+}
+
+// The bytes read as text in the encoding: no invalid sequence, no NUL or
+// other control character, and some line break or field separator, which
+// bytes of another kind read in pairs or fours seldom make (they make
+// letters of far scripts).
+bool readsAsUnicodeText(QByteArrayView sample, QStringConverter::Encoding encoding)
+{
+    // Stateful: a character cut by the end of the sample is no error.
+    QStringDecoder decoder(encoding);
+    const QString text = decoder(sample);
+    // Invalid sequences may come out as replacement characters or unpaired
+    // surrogates rather than as an error: none of them is text.
+    if (decoder.hasError() || !text.isValidUtf16())
+        return false;
+    const bool controls = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') || u == 0x7F || u == 0xFFFD;
+    });
+    const bool separated = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'\n' || u == u'\r' || u == u'\t' || u == u';' || u == u',';
+    });
+    return !controls && separated;
+}
+
+// UTF-16 without a byte-order mark, told by its zero bytes: the high byte of
+// every character of the Latin scripts, of digits, spaces, separators and
+// line breaks is zero, so such text has zero bytes on one side of its pairs
+// (the second byte little-endian, the first big-endian) and hardly any on
+// the other; which it must then read as text. Nothing for any other data.
+std::optional<quint32> unmarkedUTF16Of(QByteArrayView data)
+{
+    const QByteArrayView sample = firstBytesToJudge(data);
+    if (!sample.contains('\0'))
+        return std::nullopt;
+    qsizetype zeros[2] = {0, 0};
+    const qsizetype units = sample.size() / 2;
+    for (qsizetype k = 0; k < 2 * units; ++k)
+        zeros[k & 1] += sample[k] == '\0' ? 1 : 0;
+    const bool little = zeros[1] > zeros[0];
+    const qsizetype high = little ? zeros[1] : zeros[0];
+    const qsizetype low = little ? zeros[0] : zeros[1];
+    if (high == 0 || high < units / 8 || low > high / 8)
+        return std::nullopt;
+    if (!readsAsUnicodeText(sample.first(2 * units),
+                            little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE))
+        return std::nullopt;
+    return little ? QVTextCodec::UTF16LittleEndian : QVTextCodec::UTF16BigEndian;
+}
+
 } // namespace
 
 quint32 QVTextCodec::encodingOfImportedData(QByteArrayView data, qsizetype *markLength)
@@ -585,7 +640,11 @@ quint32 QVTextCodec::encodingOfImportedData(QByteArrayView data, qsizetype *mark
         encoding = UTF32BigEndian;
     else if (marked == Sniffer::UTF32LE)
         encoding = UTF32LittleEndian;
-    else {
+    else if (const std::optional<quint32> unmarked = marked ? std::nullopt : unmarkedUTF16Of(data)) {
+        // Checked before UTF-8, which UTF-16 of ASCII characters also is.
+        encoding = *unmarked;
+        length = 0;
+    } else {
         if (!(marked == Sniffer::UTF8 && isWellFormedUTF8InSlices(data.sliced(length))))
             length = 0;
         encoding = length > 0 || isWellFormedUTF8InSlices(data) ? UTF8 : singleByteEncodingOf(data);
@@ -597,34 +656,12 @@ quint32 QVTextCodec::encodingOfImportedData(QByteArrayView data, qsizetype *mark
 
 bool QVTextCodec::holdsUnexplainedNulBytes(QByteArrayView data)
 {
-    // What a preview reads is enough to judge.
-    const QByteArrayView sample = data.first(std::min<qsizetype>(data.size(), 64 * 1024));
+    const QByteArrayView sample = firstBytesToJudge(data);
     if (!sample.contains('\0'))
         return false;
-    const auto readsAsText = [&sample](QStringConverter::Encoding encoding) {
-        // Stateful: a character cut by the end of the sample is no error.
-        QStringDecoder decoder(encoding);
-        const QString text = decoder(sample);
-        // Invalid sequences may come out as replacement characters or
-        // unpaired surrogates rather than as an error: none of them is text.
-        if (decoder.hasError() || !text.isValidUtf16())
-            return false;
-        const bool controls = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-            const char16_t u = c.unicode();
-            return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') || u == 0x7F ||
-                   u == 0xFFFD;
-        });
-        // Bytes of another kind read in pairs or fours make letters of far
-        // scripts, but seldom line breaks or field separators: text has them.
-        const bool separated = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-            const char16_t u = c.unicode();
-            return u == u'\n' || u == u'\r' || u == u'\t' || u == u';' || u == u',';
-        });
-        return !controls && separated;
-    };
     for (const QStringConverter::Encoding encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE,
                                                       QStringConverter::Utf32LE, QStringConverter::Utf32BE})
-        if (readsAsText(encoding))
+        if (readsAsUnicodeText(sample, encoding))
             return false;
     return true;
 }

@@ -73,7 +73,10 @@ public:
 
     // The encoding of a file offered for import: the one its byte-order mark
     // names (UTF-8, or UTF-16 and UTF-32 with their byte order:
-    // UTF16BigEndian ...), else UTF-8 when the bytes are well-formed UTF-8,
+    // UTF16BigEndian ...), else UTF-16 of the byte order whose zero bytes
+    // tell it (mark length 0: the high byte of Latin letters, digits,
+    // separators and line breaks is zero), else UTF-8 when the bytes are
+    // well-formed UTF-8,
     // else the single-byte encoding the encoding sniffer
     // (QVStringEncodingSniffer) ranks first among Windows Latin 1, ISO
     // Latin 1 and Mac OS Roman, judged on the lines holding bytes above

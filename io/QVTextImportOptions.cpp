@@ -144,62 +144,6 @@ bool QVTextImportOptions::OtherDateOrders::readDifferently(const QString &text,
     return false;
 }
 
-bool QVTextImportOptions::isCodeOfDigits(QStringView text)
-{
-    // A postal code, a telephone number, a reference: its leading zero
-    // would be lost as a number ("06000" shown as 6000).
-    const QStringView digits = text.trimmed();
-    return digits.size() >= 2 && digits.front() == u'0' &&
-           std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser, quint32 sampleLines)
-{
-    const quint32 titlesLine = mapping.lineStart() - 1;
-    mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(titlesLine));
-    const quint32 first = mapping.firstDataLine() - 1;
-    const quint32 end = std::min(parser.lineCount(), first + sampleLines);
-    QList<QVImportMapping::Field> &fields = mapping.fields();
-    // Each sample line is split once for all the fields.
-    std::vector<std::vector<QString>> samples(size_t(fields.size()));
-    QStringList line;
-    for (quint32 l = first; l < end; ++l) {
-        parser.fieldsAtLine(l, line);
-        for (qsizetype f = 0; f < fields.size(); ++f) {
-            const qint32 index = fields[f].fieldIndex;
-            if (index >= 0 && index < line.size() && !line[index].isEmpty())
-                samples[size_t(f)].push_back(line[index]);
-        }
-    }
-    // The plainest numbers are read from their bytes, the others in full.
-    const QVImportMapping::PlainNumbers plain = mapping.plainNumbers();
-    QByteArray bytes;
-    const auto readsAsNumber = [&](const QString &text) {
-        const bool ascii =
-            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        if (ascii) {
-            bytes = text.toLatin1();
-            if (plain.read(bytes))
-                return true;
-        }
-        return mapping.fieldReadsAsType(text, QVColumn::Number);
-    };
-    for (qsizetype f = 0; f < fields.size(); ++f) {
-        QVImportMapping::Field &field = fields[f];
-        const std::vector<QString> &texts = samples[size_t(f)];
-        // One code of digits makes a column of codes, which keeps them as written.
-        const bool any = !texts.empty() && std::none_of(texts.cbegin(), texts.cend(), isCodeOfDigits);
-        // Dates are read only when the samples are not all numbers, since a
-        // column of numbers is typed so whatever they read as in dates.
-        const bool numbers = any && std::all_of(texts.cbegin(), texts.cend(), readsAsNumber);
-        const bool dates = any && !numbers && std::all_of(texts.cbegin(), texts.cend(), [&](const QString &text) {
-            return mapping.fieldIsDateSample(text);
-        });
-        field.type = numbers ? QVColumn::Number : dates ? QVColumn::Date : QVColumn::Text;
-        field.typeError = false;
-    }
-}
-
 void QVTextImportOptions::buildTemplateFieldsFor(const QVFileParser &parser, const QStringList &identifiers)
 {
     mapping.setTargetMode(QVImportMapping::Template);
@@ -347,8 +291,8 @@ QVariantMap QVTextImportOptions::profile() const
     profile.insert(kTargetKey, int(mapping.targetMode()));
     // The formatter the numbers are read with, archived; an older profile
     // holds the decimal separator's choice (a number) instead.
-    profile.insert(kNumberFormatKey,
-                   QVKeyedArchiver::archivedDataWithRootObject(qvVariantFromObject(mapping.numberFormatter())));
+    profile.insert(kNumberFormatKey, QVKeyedArchiver::archivedDataWithRootObject(
+                                         qvVariantFromObject(mapping.numberFormatter())));
     profile.insert(kDecimalChoiceKey, numberFormat);
     profile.insert(kDateOrderKey, dateOrder);
     QVariantList columns;
@@ -381,8 +325,9 @@ void QVTextImportOptions::applyProfile(const QVariantMap &profile)
         mapping.setTargetMode(QVImportMapping::TargetMode(mode));
     const QVariant number = profile.value(kNumberFormatKey);
     if (number.typeId() == QMetaType::QByteArray) {
-        if (auto formatter = qvObjectFromVariant<QVNumberFormatter>(QVKeyedUnarchiver::unarchiveObjectWithData(
-                number.toByteArray(), {QStringLiteral("QVNumberFormatter")})))
+        if (auto formatter =
+                qvObjectFromVariant<QVNumberFormatter>(QVKeyedUnarchiver::unarchiveObjectWithData(
+                    number.toByteArray(), {QStringLiteral("QVNumberFormatter")})))
             chosenNumberFormatter = std::move(formatter);
         if (const int n = profile.value(kDecimalChoiceKey).toInt(&ok);
             ok && (n == DecimalPoint || n == DecimalComma)) {

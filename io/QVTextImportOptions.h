@@ -91,11 +91,13 @@ public:
     };
 
     // The mapping's rows rebuilt for the parser's fields (new-column modes),
-    // each typed by what its samples read as: a number when every sample
-    // not empty reads as one, else a date when every one reads as a date.
-    // A sample of digits with a leading zero (isCodeOfDigits) is text.
-    void buildFieldsFor(const QVFileParser &parser, quint32 sampleLines = 200);
-    // Digits only, at least two, the first a zero ("06000", "007"): a code
+    // each typed by what its values on every data line read as: a number
+    // when every value not empty reads as one, else a date when every one
+    // is a date sample (QVImportMapping::fieldIsDateSample). A field
+    // holding a code of digits (isCodeOfDigits) on any line is text.
+    void buildFieldsFor(const QVFileParser &parser);
+    // A zero followed by digits and group spaces, at least two digits in
+    // all ("06000", "007", "02 95 63 23 59"): a code or a telephone number
     // to keep as written, not a number ("0" and "0,5" are numbers).
     static bool isCodeOfDigits(QStringView text);
     // Import into a list: field k fills the k-th of `identifiers`.

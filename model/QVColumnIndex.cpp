@@ -155,6 +155,10 @@ std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 offset)
     return key;
 }
 
+// Rows a thread numbers the texts of, at least, when a column is indexed
+// by its distinct texts.
+constexpr quint64 kDistinctSliceRows = 1 << 17;
+
 // The index of a text column holding few distinct texts (names, towns,
 // categories) made from those texts: each distinct text is found once by
 // hashing, the distinct ones are put in order, and the rows are placed by
@@ -169,8 +173,6 @@ bool indexByDistinctTexts(const QVStringArray &strings, quint32 n,
     if (n < kMinimumRows)
         return false;
     const size_t limit = std::max<size_t>(256, n / 16);
-    std::unordered_map<std::u16string_view, quint32> ids;
-    std::vector<std::u16string_view> texts;
     // In the room of the sorts when it has some already, else in room of its own.
     LargeRoom<quint32> ownIds;
     quint32 *idOfRow = static_cast<quint32 *>(room);
@@ -178,17 +180,65 @@ bool indexByDistinctTexts(const QVStringArray &strings, quint32 n,
         ownIds = largeRoom<quint32>(n);
         idOfRow = ownIds.get();
     }
-    for (quint32 row = 0; row < n; ++row) {
-        quint32 length = 0;
-        const char16_t *text = strings.charactersAtLocationIoLength(row, &length);
-        const auto [at, added] = ids.try_emplace(std::u16string_view(text, length), quint32(texts.size()));
-        if (added) {
-            if (texts.size() == limit)
-                return false;
-            texts.push_back(at->first);
+    // Slices of rows side by side, each numbering the texts it meets; the
+    // texts are then numbered once for all, and each slice's numbers made
+    // those.
+    struct Slice
+    {
+        std::vector<std::u16string_view> texts; // by the slice's own number
+        std::vector<quint32> ids;               // the shared number of each
+    };
+    const int slices = QVParallel::piecesFor(n, kDistinctSliceRows, 8);
+    std::vector<Slice> found(static_cast<std::size_t>(slices));
+    // A slice gives up at its share of the most texts: a column of many
+    // distinct texts is then given up after as many rows in all as one
+    // thread would have read. (A column of fewer, spread over the slices,
+    // may be given up too, and built in the general way.)
+    const size_t sliceLimit = std::max<size_t>(256, limit / size_t(slices));
+    std::atomic<bool> tooMany{false};
+    const auto sliceBegin = [&](int k) { return std::size_t(n) * std::size_t(k) / std::size_t(slices); };
+    QVParallel::forEach(slices, [&](int k) {
+        const std::size_t from = sliceBegin(k);
+        const std::size_t to = sliceBegin(k + 1);
+        Slice &slice = found[std::size_t(k)];
+        std::unordered_map<std::u16string_view, quint32> ids;
+        for (std::size_t row = from; row < to; ++row) {
+            quint32 length = 0;
+            const char16_t *text = strings.charactersAtLocationIoLength(quint32(row), &length);
+            const auto [at, added] =
+                ids.try_emplace(std::u16string_view(text, length), quint32(slice.texts.size()));
+            if (added) {
+                if (slice.texts.size() == sliceLimit ||
+                    ((row & 4095) == 0 && tooMany.load(std::memory_order_relaxed))) {
+                    tooMany = true;
+                    return;
+                }
+                slice.texts.push_back(at->first);
+            }
+            idOfRow[row] = at->second;
         }
-        idOfRow[row] = at->second;
+    });
+    if (tooMany)
+        return false;
+    std::unordered_map<std::u16string_view, quint32> ids;
+    std::vector<std::u16string_view> texts;
+    for (Slice &slice : found) {
+        slice.ids.reserve(slice.texts.size());
+        for (const std::u16string_view text : slice.texts) {
+            const auto [at, added] = ids.try_emplace(text, quint32(texts.size()));
+            if (added) {
+                if (texts.size() == limit)
+                    return false;
+                texts.push_back(text);
+            }
+            slice.ids.push_back(at->second);
+        }
     }
+    QVParallel::forEach(slices, [&](int k) {
+        const std::vector<quint32> &shared = found[std::size_t(k)].ids;
+        for (std::size_t row = sliceBegin(k); row < sliceBegin(k + 1); ++row)
+            idOfRow[row] = shared[idOfRow[row]];
+    });
     const auto compare = [&](quint32 a, quint32 b) {
         return QVColumnOrder::compareText(texts[a].data(), texts[a].size(), texts[b].data(), texts[b].size());
     };

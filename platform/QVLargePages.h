@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace QVLargePages {
@@ -44,6 +45,17 @@ template <typename T> struct Allocator
 
     T *allocate(std::size_t n) { return static_cast<T *>(QVLargePages::allocate(n * sizeof(T))); }
     void deallocate(T *buffer, std::size_t) noexcept { release(buffer); }
+
+    // Elements made without a value are left as the room holds them (a
+    // large room, fresh from the system, is not touched): a buffer sized to
+    // be written in slices side by side then has its pages first written,
+    // and faulted in, by the threads that fill it, not all by the one that
+    // sized it. Its owner writes each such element before reading it.
+    template <typename U> void construct(U *place) noexcept { ::new (static_cast<void *>(place)) U; }
+    template <typename U, typename... Arguments> void construct(U *place, Arguments &&...arguments)
+    {
+        ::new (static_cast<void *>(place)) U(std::forward<Arguments>(arguments)...);
+    }
 
     template <typename U> bool operator==(const Allocator<U> &) const noexcept { return true; }
 };

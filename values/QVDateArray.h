@@ -33,6 +33,9 @@ public:
     // QVContaining
     void swapValues() override;
     void setLength(quint32 count) override;
+    // The same without a value for the new cells, for a filler that writes
+    // every one of them before any is read (in slices side by side).
+    void setLengthUnset(quint32 count) { mDates.setLengthUnset(count); }
     void insertRowAtLocation(quint32 location) override;
     void deleteRowAtLocation(quint32 location) override;
     void *pointerToLocation(quint32 location) override { return mDates.items.data() + location; }

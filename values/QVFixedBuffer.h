@@ -99,6 +99,8 @@ public:
     quint32 count() const { return quint32(items.size()); }
 
     void setLength(quint32 count, const T &fill) { items.resize(count, fill); }
+    // The new elements are left unset: each is to be written before it is read.
+    void setLengthUnset(quint32 count) { items.resize(count); }
 
     void insertAt(quint32 location, const T &fill)
     {

@@ -290,6 +290,119 @@ void BM_ParseFirstLines(benchmark::State &state)
 }
 BENCHMARK(BM_ParseFirstLines)->Unit(benchmark::kMillisecond);
 
+// The mapping sheet over the 1,000,000-line file, as it is up: the file read
+// and indexed, the number format and date order guessed, each field typed
+// and the preview read. Side by side in each iteration (in turns first):
+// the fields typed from the first 200 data lines, as they were, and from
+// every line, as they are; both type the file alike ("same_types"). The
+// sheet's widgets, alike on both sides, are left out of the ratio
+// (every_line_s / first_lines_s) and timed apart, with the real sheet
+// (sheet_s: the file read and the sheet made, widgets and all).
+namespace {
+
+// The former typing, on the first 200 data lines.
+bool formerCode(const QString &text)
+{
+    const QStringView digits = QStringView(text).trimmed();
+    return digits.size() >= 2 && digits.front() == u'0' &&
+           std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+void typeFromFirstLines(QVTextImportOptions &options, const QVFileParser &parser)
+{
+    QVImportMapping &mapping = options.mapping;
+    mapping.buildFields(parser.fieldsCount(), parser.fieldsAtLine(mapping.lineStart() - 1));
+    const quint32 first = mapping.firstDataLine() - 1;
+    const quint32 end = std::min(parser.lineCount(), first + 200);
+    QList<QVImportMapping::Field> &fields = mapping.fields();
+    std::vector<std::vector<QString>> samples(size_t(fields.size()));
+    QStringList line;
+    for (quint32 l = first; l < end; ++l) {
+        parser.fieldsAtLine(l, line);
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const qint32 index = fields[f].fieldIndex;
+            if (index >= 0 && index < line.size() && !line[index].isEmpty())
+                samples[size_t(f)].push_back(line[index]);
+        }
+    }
+    const QVImportMapping::PlainNumbers plain = mapping.plainNumbers();
+    const auto readsAsNumber = [&](const QString &text) {
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }) &&
+            plain.read(text.toLatin1()))
+            return true;
+        return mapping.fieldReadsAsType(text, QVColumn::Number);
+    };
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+        const std::vector<QString> &texts = samples[size_t(f)];
+        const bool any = !texts.empty() && std::none_of(texts.cbegin(), texts.cend(), formerCode);
+        const bool numbers = any && std::all_of(texts.cbegin(), texts.cend(), readsAsNumber);
+        const bool dates = any && !numbers &&
+                           std::all_of(texts.cbegin(), texts.cend(),
+                                       [&](const QString &text) { return mapping.fieldIsDateSample(text); });
+        fields[f].type = numbers ? QVColumn::Number : dates ? QVColumn::Date : QVColumn::Text;
+    }
+}
+
+// What the sheet does before its widgets; the types it gave.
+QList<quint32> sheetWork(const QString &path, bool everyLine)
+{
+    std::optional<QByteArray> data = QVFileParser::readFileData(path);
+    auto parser = std::make_unique<QVFileParser>(*data, QStringLiteral("QVCSVFormat"), path);
+    data.reset();
+    parser->load();
+    QVTextImportOptions options = QVTextImportOptions::guessedFrom(*parser);
+    if (everyLine)
+        options.buildFieldsFor(*parser);
+    else
+        typeFromFirstLines(options, *parser);
+    const QVTextPreviewModel::Contents contents =
+        QVTextPreviewModel::contentsOf(*parser, options, nullptr, QVTextMappingSheet::kPreviewRows);
+    benchmark::DoNotOptimize(contents.rows.size());
+    QList<quint32> types;
+    for (const QVImportMapping::Field &field : options.mapping.fields())
+        types.append(field.type);
+    return types;
+}
+
+} // namespace
+
+void BM_MappingSheetTypesEveryLine(benchmark::State &state)
+{
+    const QString path = Files::shared().large;
+    double firstLines = 0, everyLine = 0, sheet = 0;
+    bool same = true;
+    int turn = 0;
+    for (auto _ : state) {
+        QList<quint32> former, now;
+        QElapsedTimer timer;
+        for (int side = 0; side < 2; ++side) {
+            const bool every = (side + turn) % 2 == 1;
+            timer.start();
+            (every ? now : former) = sheetWork(path, every);
+            (every ? everyLine : firstLines) += double(timer.nsecsElapsed()) / 1e9;
+        }
+        ++turn;
+        same = same && former == now;
+        timer.start();
+        {
+            std::optional<QByteArray> data = QVFileParser::readFileData(path);
+            auto parser = std::make_unique<QVFileParser>(*data, QStringLiteral("QVCSVFormat"), path);
+            data.reset();
+            parser->load();
+            QVTextMappingSheet up(std::move(parser), QFileInfo(path).fileName(), nullptr);
+            benchmark::DoNotOptimize(up.previewModel().rowCount());
+            sheet += double(timer.nsecsElapsed()) / 1e9;
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["first_lines_s"] = firstLines / n;
+    state.counters["every_line_s"] = everyLine / n;
+    state.counters["ratio"] = everyLine / firstLines;
+    state.counters["sheet_s"] = sheet / n;
+    state.counters["same_types"] = same ? 1 : 0;
+}
+BENCHMARK(BM_MappingSheetTypesEveryLine)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+
 // 100,000 rows of the large file, made a list once.
 const QVList &exportedList()
 {

@@ -312,6 +312,49 @@ TEST(QVDelimitedTextExport, LargeListsReportWhatTheEncodingCannotHold)
     EXPECT_TRUE(file.readAll() == whole);
 }
 
+// UTF-8 is written straight from the cells, a field at a time: the file and
+// the report must still be those of the whole text encoded at once, for
+// characters of one to four bytes, quotes, separators, line breaks, empty
+// rows and lone surrogates (written as the encoder writes them, and told).
+TEST(QVDelimitedTextExport, UTF8IsWrittenAsTheWholeTextEncodesIt)
+{
+    const QString lone = QString(QChar(0xD83D));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QStringList texts = {QStringLiteral("plain"),
+                               QString::fromUtf8("Zürich café ß"),
+                               QString::fromUtf8("日本語 €"),
+                               emoji + QStringLiteral(" et ") + emoji,
+                               QStringLiteral("dit \"oui\"; puis \"non\""),
+                               QStringLiteral("ligne 1\r\nligne 2"),
+                               QStringLiteral("avant ") + lone + QStringLiteral(" après"),
+                               lone,
+                               QString(QChar(0xDC00)) + QStringLiteral("\"x\""),
+                               QString()};
+    QList<QPair<QString, double>> rows;
+    for (int r = 0; r < 20000; ++r)
+        rows.append({texts[r % texts.size()], r % 7 == 0 ? std::nan("") : double(r) / 4});
+    const auto list = makeList(rows);
+    for (const QString &separator : {QStringLiteral(";"), QStringLiteral("\t")}) {
+        Export::Options options;
+        options.encoding = Export::UTF8;
+        options.header = true;
+        options.separator = separator;
+        Export::Report expected;
+        const QByteArray whole =
+            Export::bytesOfText(Export::textOfList(*list, options), options.encoding, &expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("utf8.csv"));
+        Export::Report report;
+        ASSERT_TRUE(Export::writeList(*list, path, options, nullptr, &report));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == whole);
+        EXPECT_EQ(report.unencodableCount, expected.unencodableCount);
+        EXPECT_EQ(report.unencodableCount, 6000); // three rows in ten hold a lone surrogate
+        EXPECT_EQ(report.unencodableCharacters, expected.unencodableCharacters);
+    }
+}
+
 // Number cells and date cells under a day-only format are written without
 // a value per cell (digits straight into the line, one text per local day):
 // the text must be the formatter's own, cell by cell, on both sides of

@@ -81,6 +81,19 @@ TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrTheSniffer)
          true,
          true,
          {{"Nom", u"\u00C2ge"_qs}, {"A", "1"}}},
+        // Without a mark, its zero bytes tell UTF-16 and its byte order.
+        {"UTF-16 LE without a mark",
+         utf16(u"Nom;Prénom\r\nZoé;Ève"_qs, false, false),
+         QVTextCodec::UTF16LittleEndian,
+         false,
+         false,
+         {{"Nom", u"Prénom"_qs}, {u"Zoé"_qs, u"Ève"_qs}}},
+        {"UTF-16 BE without a mark",
+         utf16(u"Nom;Prénom\r\nZoé;Ève"_qs, true, false),
+         QVTextCodec::UTF16BigEndian,
+         false,
+         false,
+         {{"Nom", u"Prénom"_qs}, {u"Zoé"_qs, u"Ève"_qs}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -91,6 +104,8 @@ TEST(QVFileParser, EncodingComesFromTheMarkTheUTF8TestOrTheSniffer)
         EXPECT_EQ(parser.fileUnicodeHeader(), c.header);
         EXPECT_EQ(rowsOf(parser), c.rows);
         EXPECT_EQ(parser.validateFileEncoding(QVTextCodec::UTF16), c.header);
+        // The encoding found is one the file reads in again.
+        EXPECT_TRUE(parser.validateFileEncoding(c.encoding));
     }
 }
 
@@ -121,12 +136,18 @@ TEST(QVFileParser, LatinTextReadsAsLatinLetters)
 
 TEST(QVFileParser, ZeroBytesAndLaterMarksAreText)
 {
-    // UTF-16 without a mark whose characters are ASCII passes the UTF-8 test.
-    QVFileParser parser(QByteArray("a\0;\0b\0", 6), kQVCSVFormat);
+    // A zero byte of UTF-8 text reads as a space.
+    QVFileParser parser(QByteArray("a\0;b\nc;d\n", 9), kQVCSVFormat);
     ASSERT_TRUE(parser.load());
     EXPECT_EQ(parser.fileEncoding(), QVTextCodec::UTF8);
-    EXPECT_EQ(parser.lineAtIndex(0), "a ; b ");
+    EXPECT_EQ(parser.lineAtIndex(0), "a ;b");
     EXPECT_EQ(parser.fieldsAtLine(0), QStringList({"a", "b"}));
+    // UTF-16 without a mark, all of whose characters are ASCII, is UTF-8
+    // too: its zero bytes tell it.
+    QVFileParser wide(QByteArray("a\0;\0b\0", 6), kQVCSVFormat);
+    ASSERT_TRUE(wide.load());
+    EXPECT_EQ(wide.fileEncoding(), QVTextCodec::UTF16LittleEndian);
+    EXPECT_EQ(wide.lineAtIndex(0), "a;b");
 
     // Only a mark at the very start is dropped; one that begins a later line is text.
     QVFileParser marked("\xEF\xBB\xBF"

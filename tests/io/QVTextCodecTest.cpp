@@ -148,6 +148,15 @@ TEST(QVTextCodec, UnicodeIsWrittenWithAMark)
     EXPECT_EQ(C::encode(u"a", C::UTF8), QByteArray("a"));
 }
 
+namespace {
+
+QByteArray unmarkedUTF16(QStringView text, bool bigEndian)
+{
+    return QStringEncoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE).encode(text);
+}
+
+} // namespace
+
 TEST(QVTextCodec, EncodingOfImportedData)
 {
     const struct
@@ -184,6 +193,18 @@ TEST(QVTextCodec, EncodingOfImportedData)
                     8),
          C::UTF32LittleEndian, 4},
         {"empty", "", C::UTF8, 0},
+        // Without a mark, UTF-16 shows in its zero bytes, whether its
+        // characters are all ASCII (which is UTF-8 too) or not.
+        {"UTF-16 LE without a mark", unmarkedUTF16(u"Nom;Prénom\r\nZoé;Ève\r\n", false), C::UTF16LittleEndian,
+         0},
+        {"UTF-16 BE without a mark", unmarkedUTF16(u"Nom;Prénom\r\nZoé;Ève\r\n", true), C::UTF16BigEndian, 0},
+        {"ASCII UTF-16 LE without a mark", unmarkedUTF16(u"Nom;Ville\nAnne;Nice\n", false),
+         C::UTF16LittleEndian, 0},
+        {"ASCII UTF-16 BE without a mark", unmarkedUTF16(u"Nom;Ville\nAnne;Nice\n", true), C::UTF16BigEndian,
+         0},
+        // A few zero bytes in other text are no UTF-16.
+        {"UTF-8 with a zero byte", QByteArray("Nom;Prix\nAnne\0;2,5\nBruno;3\n", 26), C::UTF8, 0},
+        {"UTF-32 LE without a mark", QByteArray("N\0\0\0;\0\0\0b\0\0\0\n\0\0\0", 16), C::UTF8, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);

@@ -212,7 +212,10 @@ INSTANTIATE_TEST_SUITE_P(Random, TextRebuildTest,
                                            TextCase{6000, 8, 1}, TextCase{20000, 9, 1},
                                            TextCase{5000, 10, -1}, TextCase{6000, 11, 2},
                                            // Long enough to be sorted in slices side by side.
-                                           TextCase{120001, 12, 9}),
+                                           TextCase{120001, 12, 9},
+                                           // Few distinct texts numbered in slices side by side,
+                                           // and too many found in slices.
+                                           TextCase{300000, 13, 1}, TextCase{262144, 14, 3}),
                          TestNames::by<TextCase>([](const TextCase &c) -> std::string {
                              return "rows " + std::to_string(c.rows) + " seed " + std::to_string(c.seed) +
                                     " suffixes " + std::to_string(c.maxSuffix);
