@@ -327,7 +327,7 @@ bool QVInternetUpdate::receiveBytes(const QByteArray &bytes)
             if (percent != mUpdateProgressIndicator->value()) {
                 mUpdateProgressIndicator->setValue(percent);
                 mUpdateProgressText->setText(
-                    qvFormat(text("QVInternetUpdate_Progression_Downloading_X"), {qint64(percent)}));
+                    qvFormatCounts(text("QVInternetUpdate_Progression_Downloading_X"), {qint64(percent)}));
             }
         }
     }
@@ -526,7 +526,7 @@ void QVInternetUpdate::readMeDownloaded()
 
 QString QVInternetUpdate::sizeText(qint64 bytes)
 {
-    const QLocale locale;
+    const QLocale locale = qvFigureLocale();
     if (bytes < 1000000)
         return qvFormat(text("QVInternetUpdate_Bytes"), {locale.toString(bytes)});
     return qvFormat(text("QVInternetUpdate_Megabytes"), {locale.toString(double(bytes) / 1e6, 'f', 1)});

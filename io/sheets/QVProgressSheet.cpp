@@ -58,8 +58,7 @@ void QVProgressSheet::update()
     const qint64 completed = mProgress->completed();
     mBar->setValue(total > 0 ? int(completed * 1000 / total) : 0);
     if (!mCountsFormat.isEmpty()) {
-        const QLocale locale;
-        mCounts->setText(qvFormat(mCountsFormat, {locale.toString(completed), locale.toString(total)}));
+        mCounts->setText(qvFormat(mCountsFormat, {qvFigure(completed), qvFigure(total)}));
     }
 }
 
