@@ -225,8 +225,8 @@ void cellCommandArguments(benchmark::internal::Benchmark *bench)
 // Clear of that column, in the same iterations: the paste (worked out, then
 // written, as the window makes it behind the progress sheet) within 3 times
 // the clear. The growth of the process's memory the paste leaves is set
-// against what the column's own cells take (the growth a copy of them
-// leaves, measured in the same run): at most that.
+// against what the column's own cells and index take (the growth a copy of
+// them leaves, measured in the same run): at most that.
 void BM_PasteColumn(benchmark::State &state)
 {
     const auto type = quint32(state.range(0));
@@ -245,10 +245,11 @@ void BM_PasteColumn(benchmark::State &state)
         state.PauseTiming();
         doc.undoManager().undo();
         doc.undoManager().removeAllActions();
-        // The cells' own size: what a copy of them adds.
+        // The column's own size: what a copy of its cells and index adds.
         {
             const double start = processStatusKilobytes("VmRSS:");
             const std::unique_ptr<QVContaining> copy = g.column->contenu()->mutableCopy();
+            const QVIntegerArray index = g.column->index();
             own += processStatusKilobytes("VmRSS:") - start;
         }
         const std::optional<QVClipboardContents> contents = doc.cutCells();

@@ -35,11 +35,14 @@ public:
     // columns, left to right: the copied rows' values in their order, in a
     // column of their own (no index), and a copy of the column's format.
     // A rectangle that ends on the total row keeps that row's cell, made
-    // at once, and the text it showed.
+    // at once, and the text it showed. A whole column shown in its stored
+    // order keeps its index too (`indexed`: the values' column holds it),
+    // so that a paste of it over a whole column sorts nothing.
     struct KeptColumn
     {
         QVColumnPtr values;
         QVFormatterPtr formatter;
+        bool indexed = false;
         std::optional<QVCopiedCell> total;
         QString totalText;
     };

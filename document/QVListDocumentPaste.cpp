@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -945,6 +946,7 @@ std::optional<bool> PasteRun::collectKeptBlock(QVProgress *progress)
             }
         }
         column.values = values.valuesAtLocations(from);
+        bool asKept = true;
         if (target->type() == QVColumn::Date && !from.empty()) {
             // A pasted date is the instant the copy gives, to the millisecond.
             const QVariant empty = target->emptyValue();
@@ -953,9 +955,18 @@ std::optional<bool> PasteRun::collectKeptBlock(QVProgress *progress)
             auto *days = static_cast<double *>(column.values->pointerToLocation(0));
             for (size_t k = 0; k < from.size(); ++k) {
                 const QDateTime instant = qvInstantFromTimeIntervalSinceReferenceDate(days[k]);
-                days[k] = instant.isValid() ? qvTimeIntervalSinceReferenceDate(instant) : none;
+                const double day = instant.isValid() ? qvTimeIntervalSinceReferenceDate(instant) : none;
+                asKept = asKept && std::bit_cast<quint64>(day) == std::bit_cast<quint64>(days[k]);
+                days[k] = day;
             }
         }
+        // The whole column over a whole column, both in stored order: the
+        // values are the column's cells as they stand, in the order the copy
+        // kept with their index, and nothing is sorted.
+        if (asKept && kept[size_t(j)].indexed && column.rows.size() == target->nombre() &&
+            from.size() == values.nombre() && rowsAreByRow(column.rows, target->nombre()))
+            column.prepared =
+                QVColumn::Cells{std::shared_ptr<QVContaining>(std::move(column.values)), values.index()};
         writes.push_back(std::move(column));
         if (progress) {
             steps.flush();
@@ -1267,6 +1278,10 @@ std::shared_ptr<const QVCopiedCells> keepDataCells(const QVList &list, const QRe
         if (!one.values)
             return nullptr;
         one.values->setContenu(source.valuesAtLocations(entries));
+        if (entries.size() == source.nombre() && rowsAreByRow(entries, source.nombre())) {
+            one.values->setIndex(source.index());
+            one.indexed = true;
+        }
         if (QVFormatterPtr formatter = list.formatterOfColumnAtIndex(quint32(column))) {
             one.formatter = QVColumnFormatters::copyFormatter(formatter.get());
             if (!one.formatter)
