@@ -224,9 +224,16 @@ void cellCommandArguments(benchmark::internal::Benchmark *bench)
 // Cut of a whole column, then Paste of it back over the same column, against
 // Clear of that column, in the same iterations: the paste (worked out, then
 // written, as the window makes it behind the progress sheet) within 3 times
-// the clear. The growth of the process's memory the paste leaves is set
-// against what the column's own cells and index take (the growth a copy of
-// them leaves, measured in the same run): at most that.
+// the clear.
+//
+// The memory the paste leaves held is set against what the column's own
+// cells and index take (what a copy of them holds, measured in the same
+// run): at most that. Both are read from the allocator's own figures (the
+// bytes of its blocks in use, in every arena, plus the rooms mapped apart),
+// not from the resident size, which also counts room freed and kept by the
+// allocator, so that what one iteration's checks free does not weigh on
+// the next one's reading. The resident size is given too, read after the
+// allocator gave back its free room (rss_x).
 void BM_PasteColumn(benchmark::State &state)
 {
     const auto type = quint32(state.range(0));
@@ -234,7 +241,7 @@ void BM_PasteColumn(benchmark::State &state)
     CommandList g(type, rows, false);
     QVListDocument &doc = *g.doc;
     const Snapshot before(*g.column);
-    double cleared = 0, pasted = 0, undone = 0, redone = 0, growth = 0, own = 0;
+    double cleared = 0, pasted = 0, undone = 0, redone = 0, growth = 0, own = 0, rss = 0, ownRss = 0, raw = 0;
     bool same = true, fresh = true;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -245,15 +252,18 @@ void BM_PasteColumn(benchmark::State &state)
         state.PauseTiming();
         doc.undoManager().undo();
         doc.undoManager().removeAllActions();
-        // The column's own size: what a copy of its cells and index adds.
+        // The column's own size: what a copy of its cells and index holds.
         {
-            const double start = processStatusKilobytes("VmRSS:");
+            const double start = heldKilobytes();
+            const double startRss = trimmedResidentKilobytes();
             const std::unique_ptr<QVContaining> copy = g.column->contenu()->mutableCopy();
             const QVIntegerArray index = g.column->index();
-            own += processStatusKilobytes("VmRSS:") - start;
+            own += heldKilobytes() - start;
+            ownRss += trimmedResidentKilobytes() - startRss;
         }
         const std::optional<QVClipboardContents> contents = doc.cutCells();
-        const double start = processStatusKilobytes("VmRSS:");
+        const double start = heldKilobytes();
+        const double startRss = trimmedResidentKilobytes();
         state.ResumeTiming();
 
         timer.restart();
@@ -261,7 +271,9 @@ void BM_PasteColumn(benchmark::State &state)
         pasted += seconds(timer);
 
         state.PauseTiming();
-        growth += processStatusKilobytes("VmRSS:") - start;
+        growth += heldKilobytes() - start;
+        raw += processStatusKilobytes("VmRSS:") - startRss;
+        rss += trimmedResidentKilobytes() - startRss;
         same = same && Snapshot(*g.column) == before;
         fresh = fresh && indexIsFresh(*g.column);
         state.ResumeTiming();
@@ -288,6 +300,9 @@ void BM_PasteColumn(benchmark::State &state)
     state.counters["growth_MB"] = growth / n / 1024;
     state.counters["cells_MB"] = own / n / 1024;
     state.counters["growth_x"] = own > 0 ? growth / own : 0;
+    state.counters["rss_MB"] = rss / n / 1024;
+    state.counters["rss_x"] = ownRss > 0 ? rss / ownRss : 0;
+    state.counters["raw_x"] = ownRss > 0 ? raw / ownRss : 0;
     state.SetLabel(type == QVColumn::Text ? "text" : (type == QVColumn::Number ? "number" : "date"));
     if (!same)
         state.SkipWithError("pasting the cut column did not give back its cells and index");

@@ -35,6 +35,7 @@
 #include "io/QVListRowTexts.h"
 #include "io/QVTextImportOptions.h"
 #include "model/QVList.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "window/QVDocument.h"
@@ -48,6 +49,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 namespace LongJobsBench {
@@ -55,7 +57,7 @@ namespace LongJobsBench {
 constexpr int kRows = 1000000;
 
 // A window over a list of 1,000,000 rows: a name, a town, an amount, a
-// quantity and a day.
+// quantity and a day; in English, as the runs that timed these jobs had it.
 struct Window
 {
     QTemporaryDir folder;
@@ -64,6 +66,8 @@ struct Window
 
     Window()
     {
+        QVBundle::mainBundle().setLanguageFolder(QStringLiteral("English"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QByteArray text = "Nom;Ville;Montant;Quantite;Jour\n";
         text.reserve(48 * kRows);
         for (int r = 0; r < kRows; ++r)
