@@ -1,5 +1,8 @@
 #pragma once
-// The process's memory as the kernel counts it, read from /proc/self/status.
+// The process's memory as the kernel counts it, read from /proc/self/status,
+// and as the allocator counts what the program holds.
+
+#include "platform/QVLargePages.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -37,4 +40,22 @@ inline double processPeakGrowthMegabytes(const std::function<void()> &work)
     const double before = processStatusKilobytes("VmRSS:");
     work();
     return (processStatusKilobytes("VmHWM:") - before) / 1024.0;
+}
+
+// The bytes the program holds, in kilobytes: the allocator's blocks in use
+// in every arena, those it mapped apart, and the large rooms mapped on
+// their own. Room freed but kept by the allocator (which the resident size
+// counts until it is given back) is not counted, nor is room reserved but
+// never touched.
+inline double heldKilobytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd + QVLargePages::mappedBytes()) / 1024.0;
+}
+
+// The resident size once the allocator gave back what it holds free.
+inline double trimmedResidentKilobytes()
+{
+    malloc_trim(0);
+    return processStatusKilobytes("VmRSS:");
 }

@@ -15,7 +15,8 @@
 // command and the rebuild must leave the column's index as a fresh rebuild
 // makes it.
 //
-// Run with: quirel_bench --benchmark_filter=CellCommands
+// Run with: quirel_bench --benchmark_filter='CellCommands|PasteColumn'
+#include "BenchMemory.h"
 #include "BenchRatio.h"
 #include "BenchZone.h"
 
@@ -80,14 +81,15 @@ struct CommandList
             auto numbers = std::make_unique<QVDoubleArray>();
             for (quint32 r = 0; r < rows; ++r)
                 numbers->appendDouble(halfEmpty && random() % 2 ? std::nan("")
-                                                                 : double(random() % 10000000) / 100.0);
+                                                                : double(random() % 10000000) / 100.0);
             cells = std::move(numbers);
         } else {
             auto dates = std::make_unique<QVDateArray>();
             const double start = 631152000.0 - 978307200.0;
             for (quint32 r = 0; r < rows; ++r)
-                dates->appendTimeInterval(halfEmpty && random() % 2 ? QVDateArray::kNullTimeInterval
-                                                                     : start + double(random() % 14600) * 86400.0);
+                dates->appendTimeInterval(halfEmpty && random() % 2
+                                              ? QVDateArray::kNullTimeInterval
+                                              : start + double(random() % 14600) * 86400.0);
             cells = std::move(dates);
         }
         column = list->addColumnOfDataType(type);
@@ -219,6 +221,105 @@ void cellCommandArguments(benchmark::internal::Benchmark *bench)
                 bench->Args({command, type, rows});
 }
 
+// Cut of a whole column, then Paste of it back over the same column, against
+// Clear of that column, in the same iterations: the paste (worked out, then
+// written, as the window makes it behind the progress sheet) within 3 times
+// the clear.
+//
+// The memory the paste leaves held is set against what the column's own
+// cells and index take (what a copy of them holds, measured in the same
+// run): at most that. Both are read from the allocator's own figures (the
+// bytes of its blocks in use, in every arena, plus the rooms mapped apart),
+// not from the resident size, which also counts room freed and kept by the
+// allocator, so that what one iteration's checks free does not weigh on
+// the next one's reading. The resident size is given too, read after the
+// allocator gave back its free room (rss_x).
+void BM_PasteColumn(benchmark::State &state)
+{
+    const auto type = quint32(state.range(0));
+    const auto rows = quint32(state.range(1));
+    CommandList g(type, rows, false);
+    QVListDocument &doc = *g.doc;
+    const Snapshot before(*g.column);
+    double cleared = 0, pasted = 0, undone = 0, redone = 0, growth = 0, own = 0, rss = 0, ownRss = 0, raw = 0;
+    bool same = true, fresh = true;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        doc.clearSelection();
+        cleared += seconds(timer);
+
+        state.PauseTiming();
+        doc.undoManager().undo();
+        doc.undoManager().removeAllActions();
+        // The column's own size: what a copy of its cells and index holds.
+        {
+            const double start = heldKilobytes();
+            const double startRss = trimmedResidentKilobytes();
+            const std::unique_ptr<QVContaining> copy = g.column->contenu()->mutableCopy();
+            const QVIntegerArray index = g.column->index();
+            own += heldKilobytes() - start;
+            ownRss += trimmedResidentKilobytes() - startRss;
+        }
+        const std::optional<QVClipboardContents> contents = doc.cutCells();
+        const double start = heldKilobytes();
+        const double startRss = trimmedResidentKilobytes();
+        state.ResumeTiming();
+
+        timer.restart();
+        doc.pasteCells(*contents);
+        pasted += seconds(timer);
+
+        state.PauseTiming();
+        growth += heldKilobytes() - start;
+        raw += processStatusKilobytes("VmRSS:") - startRss;
+        rss += trimmedResidentKilobytes() - startRss;
+        same = same && Snapshot(*g.column) == before;
+        fresh = fresh && indexIsFresh(*g.column);
+        state.ResumeTiming();
+
+        timer.restart();
+        doc.undoManager().undo();
+        undone += seconds(timer);
+        timer.restart();
+        doc.undoManager().redo();
+        redone += seconds(timer);
+
+        state.PauseTiming();
+        doc.undoManager().undo();
+        doc.undoManager().undo();
+        doc.undoManager().removeAllActions();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["clear_s"] = cleared / n;
+    state.counters["paste_s"] = pasted / n;
+    state.counters["paste_x"] = pasted / cleared;
+    state.counters["undo_x"] = undone / cleared;
+    state.counters["redo_x"] = redone / cleared;
+    state.counters["growth_MB"] = growth / n / 1024;
+    state.counters["cells_MB"] = own / n / 1024;
+    state.counters["growth_x"] = own > 0 ? growth / own : 0;
+    state.counters["rss_MB"] = rss / n / 1024;
+    state.counters["rss_x"] = ownRss > 0 ? rss / ownRss : 0;
+    state.counters["raw_x"] = ownRss > 0 ? raw / ownRss : 0;
+    state.SetLabel(type == QVColumn::Text ? "text" : (type == QVColumn::Number ? "number" : "date"));
+    if (!same)
+        state.SkipWithError("pasting the cut column did not give back its cells and index");
+    else if (!fresh)
+        state.SkipWithError("the paste left an index a rebuild does not make");
+    else if (!(Snapshot(*g.column) == before))
+        state.SkipWithError("undoing did not give back the cells and the index");
+}
+
+void pasteColumnArguments(benchmark::internal::Benchmark *bench)
+{
+    for (const int type : {int(QVColumn::Text), int(QVColumn::Number), int(QVColumn::Date)})
+        for (const int rows : {100000, 1000000})
+            bench->Args({type, rows});
+}
+
 } // namespace
 
+BENCHMARK(BM_PasteColumn)->Apply(pasteColumnArguments)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CellCommands)->Apply(cellCommandArguments)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -10,6 +10,8 @@
 // format; the check also tries the duration formats).
 //
 // Run with: quirel_bench --benchmark_filter=ColumnType
+#include "BenchRatio.h"
+
 #include "document/QVListDocument.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
@@ -115,6 +117,49 @@ std::shared_ptr<QVList> textList()
     return list;
 }
 
+// A text column of 1,000,000 numbers turned into numbers through the
+// document, and that change undone and redone, timed in the same
+// iterations: undo and redo exchange the column whole, so their ratios to
+// the change itself stay well under 2. Each iteration ends undone
+// (untimed), so that the next converts the same texts.
+void BM_ColumnTypeTextToNumbersUndoRedo(benchmark::State &state)
+{
+    QVListDocument doc(textList());
+    doc.updateTableView(true);
+    const QString texts = fingerprint(doc.list());
+    QString numbers;
+    double changed = 0, undone = 0, redone = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        doc.commitColumnType(0, QVColumn::Number);
+        changed += seconds(timer);
+        state.PauseTiming();
+        numbers = fingerprint(doc.list());
+        state.ResumeTiming();
+        timer.restart();
+        doc.undoManager().undo();
+        undone += seconds(timer);
+        timer.restart();
+        doc.undoManager().redo();
+        redone += seconds(timer);
+        state.PauseTiming();
+        if (fingerprint(doc.list()) != numbers)
+            state.SkipWithError("redoing did not give back the numbers");
+        doc.undoManager().undo();
+        doc.undoManager().removeAllActions();
+        if (fingerprint(doc.list()) != texts)
+            state.SkipWithError("undoing did not give back the texts");
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["change_s"] = changed / n;
+    state.counters["undo_s"] = undone / n;
+    state.counters["redo_s"] = redone / n;
+    state.counters["undo_x"] = undone / changed;
+    state.counters["redo_x"] = redone / changed;
+}
+
 void BM_ColumnTypeCheckEveryRow(benchmark::State &state)
 {
     const std::shared_ptr<QVList> list = textList();
@@ -148,3 +193,4 @@ BENCHMARK(BM_ColumnTypeConvertEveryRow)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_ColumnTypeCore)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ColumnTypeDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ColumnTypeDocumentUndoRedo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ColumnTypeTextToNumbersUndoRedo)->Unit(benchmark::kMillisecond)->Iterations(3);

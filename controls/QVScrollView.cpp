@@ -2,6 +2,7 @@
 
 #include "appearance/QVRelief.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -36,11 +37,11 @@ QString localized(const char *key)
     return QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromLatin1(key), QString());
 }
 
-// A count with the digits grouped as the user's locale groups them, so that
-// a million rows read at a glance.
+// A count with the digits grouped as the running language groups them, so
+// that a million rows read at a glance.
 QString grouped(int number)
 {
-    return QLocale().toString(number);
+    return qvFigure(number);
 }
 
 // "%d sur %d" filled with the two numbers, in order.

@@ -6,7 +6,13 @@ QVCopiedCells::QVCopiedCells(std::vector<QRect> rects, std::vector<QVCopiedCell>
     std::call_once(mMade, [this] { mIsMade = true; });
 }
 
-QVCopiedCells::QVCopiedCells(std::vector<QRect> rects, Maker make) : mRects(std::move(rects)), mMake(std::move(make))
+QVCopiedCells::QVCopiedCells(std::vector<QRect> rects, Maker make)
+    : QVCopiedCells(std::move(rects), {}, std::move(make))
+{
+}
+
+QVCopiedCells::QVCopiedCells(std::vector<QRect> rects, std::vector<KeptColumn> kept, Maker make)
+    : mRects(std::move(rects)), mKept(std::move(kept)), mMake(std::move(make))
 {
     for (const QRect &r : mRects)
         mCount += std::size_t(r.width()) * std::size_t(r.height());

@@ -11,6 +11,7 @@
 // copy, what is made is what the cells held and showed when copied. Asked
 // from several threads at once, the cells are made once.
 #include "document/QVCopiedCell.h"
+#include "model/QVColumn.h"
 
 #include <QRect>
 #include <QString>
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QVCopiedCells
@@ -29,8 +31,26 @@ public:
 
     // A copy made already.
     QVCopiedCells(std::vector<QRect> rects, std::vector<QVCopiedCell> cells, QString text);
+    // What a copy of one rectangle of data cells keeps of each of its
+    // columns, left to right: the copied rows' values in their order, in a
+    // column of their own (no index), and a copy of the column's format.
+    // A rectangle that ends on the total row keeps that row's cell, made
+    // at once, and the text it showed. A whole column shown in its stored
+    // order keeps its index too (`indexed`: the values' column holds it),
+    // so that a paste of it over a whole column sorts nothing.
+    struct KeptColumn
+    {
+        QVColumnPtr values;
+        QVFormatterPtr formatter;
+        bool indexed = false;
+        std::optional<QVCopiedCell> total;
+        QString totalText;
+    };
     // A copy made by `make` when first read.
     QVCopiedCells(std::vector<QRect> rects, Maker make);
+    // The same, keeping the columns `make` reads: a paste reads them where
+    // they are, without making the cells.
+    QVCopiedCells(std::vector<QRect> rects, std::vector<KeptColumn> kept, Maker make);
 
     const std::vector<QRect> &rects() const { return mRects; }
     // The number of cells, without making them.
@@ -38,12 +58,16 @@ public:
     const std::vector<QVCopiedCell> &cells() const;
     const QString &text() const;
     bool isMade() const;
+    // The kept columns of a copy of one rectangle of data cells; none for
+    // a copy made at once.
+    const std::vector<KeptColumn> &keptColumns() const { return mKept; }
 
 private:
     void make() const;
 
     std::vector<QRect> mRects;
     std::size_t mCount = 0;
+    std::vector<KeptColumn> mKept;
     mutable std::once_flag mMade;
     mutable std::atomic<bool> mIsMade{false};
     mutable Maker mMake;

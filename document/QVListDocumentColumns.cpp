@@ -557,42 +557,51 @@ bool QVListDocument::commitColumnType(quint32 location, quint32 type, const QVFo
         return refuse();
     if (mList->typeOfColumnAtIndex(location) == type)
         return false;
-    // What the column had before: its type, values, formatter, alignment.
+    // The column's other state: at first the type to give, with its
+    // formatter (none: the type's own) and the alignment that type takes;
+    // once converted, the state it had, cells and index whole. Each
+    // application after the first exchanges the two whole: undoing and
+    // redoing neither convert nor sort again.
     struct Retype
     {
         QString identifier;
         quint32 type = 0;
         QVFormatterPtr formatter;
-        std::unique_ptr<QVContaining> contents;
-        QVFormatterPtr formerFormatter;
-        quint32 formerAlignment = 0;
+        quint32 alignment = QVColumnPattern::AlignNatural;
+        QVColumn::Cells cells; // none until converted
     };
     auto retype = std::make_shared<Retype>();
     retype->identifier = mList->identifierOfColumnAtIndex(location);
     retype->type = type;
     retype->formatter = formatter;
-    ColumnChange change = [this, retype](bool forward) {
+    ColumnChange change = [this, retype](bool) {
         QVList &list = *mList;
         const quint32 at = placeOf(list, retype->identifier);
         const QVColumnPtr column = list.columnWithIdentifier(retype->identifier);
         if (at == kQVNotFound || !column)
             return;
         const quint32 present = column->type();
-        if (forward) {
-            retype->contents = column->contenu() ? column->contenu()->mutableCopy() : nullptr;
-            retype->formerFormatter = list.formatterOfColumnAtIndex(at);
-            retype->formerAlignment = list.alignmentOfColumnAtIndex(at);
-            list.setTypeOfColumnAtIndex(retype->type, at, retype->formerFormatter.get(), retype->formatter,
-                                        nullptr, QVColumnPattern::AlignNatural);
+        QVFormatterPtr presentFormatter = list.formatterOfColumnAtIndex(at);
+        const quint32 presentAlignment = list.alignmentOfColumnAtIndex(at);
+        if (!retype->cells.contents) {
+            list.setTypeOfColumnAtIndex(retype->type, at, presentFormatter.get(), retype->formatter, nullptr,
+                                        QVColumnPattern::AlignNatural, &retype->cells);
         } else {
-            list.setTypeOfColumnAtIndex(retype->type, at, nullptr, retype->formerFormatter,
-                                        std::move(retype->contents), retype->formerAlignment);
-            retype->contents.reset();
-            retype->formerFormatter.reset();
+            quint32 other = retype->type;
+            if (!column->exchangeTypedCells(other, retype->cells))
+                return;
+            list.setFormatterOfColumnAtIndex(
+                retype->formatter ? retype->formatter : QVColumn::defaultFormatterForType(column->type()),
+                at);
+            list.setAlignmentOfColumnAtIndex(retype->alignment, at);
         }
         retype->type = present;
+        retype->formatter = std::move(presentFormatter);
+        retype->alignment = presentAlignment;
     };
-    return runColumnSteps("changement de type", {std::move(change)}, RefreshRows,
+    // The formulas are compiled again for the column's new type: its own
+    // formula then computes at once, as do those that read it.
+    return runColumnSteps("changement de type", {std::move(change)}, RefreshRows | RefreshFormulas,
                           [location] { return columnsSelection({int(location)}); });
 }
 

@@ -7,6 +7,7 @@
 #include "io/QVColumnTextSource.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
 #include "values/QVFormatter.h"
@@ -661,6 +662,6 @@ QString QVListDocument::findResultText(qint32 count)
         return bundle.localizedStringForKeyValueTable(QStringLiteral("QVFind_Introuvable"));
     if (count == 1)
         return bundle.localizedStringForKeyValueTable(QStringLiteral("QVFind_One_Replaced"));
-    return bundle.localizedStringForKeyValueTable(QStringLiteral("QVFind_Many_Replaced"))
-        .replace(QStringLiteral("%d"), QString::number(count));
+    return qvFormatCounts(bundle.localizedStringForKeyValueTable(QStringLiteral("QVFind_Many_Replaced")),
+                          {count});
 }

@@ -94,6 +94,12 @@ struct CellBatch
 void applyCellBatch(QVListDocument &document, const std::shared_ptr<CellBatch> &batch)
 {
     applyColumnWrites(batch->columns);
+    // A column written whole keeps its other cells and index whole, which
+    // is all applying again needs: its list of written rows (a million of
+    // them for a whole column pasted) would be kept for nothing.
+    for (ColumnWrites &writes : batch->columns)
+        if (writes.whole)
+            std::vector<quint32>().swap(writes.rows);
 
     QVList &list = document.editableList();
     const bool present = list.isListDirty();

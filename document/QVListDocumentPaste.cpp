@@ -28,7 +28,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <numeric>
 
 using namespace QVListDocumentEdit;
 
@@ -57,6 +59,10 @@ struct PasteSource
     std::vector<SourceCell> cells;
     // This program's own copy: its cells are read where they are.
     std::shared_ptr<const QVCopiedCells> copied;
+    // A copy of one rectangle, every cell of which it holds, row by row:
+    // its cells are found by their place, and `rows` stays empty (a copy of
+    // a million rows needs no line of its own for each).
+    bool whole = false;
 
     const SourceCell &cell(qint32 index) const
     {
@@ -65,11 +71,41 @@ struct PasteSource
     const SourceCell *cellAt(qint32 row, qint32 column) const
     {
         const qint64 i = qint64(row) - bounds.y();
+        if (whole) {
+            const qint64 j = qint64(column) - bounds.x();
+            if (i < 0 || i >= bounds.height() || j < 0 || j >= bounds.width())
+                return nullptr;
+            return &cell(qint32(i * bounds.width() + j));
+        }
         if (i < 0 || i >= qint64(rows.size()))
             return nullptr;
         const auto &line = rows[size_t(i)];
         const auto it = std::lower_bound(line.begin(), line.end(), std::make_pair(column, qint32(-1)));
         return it != line.end() && it->first == column ? &cell(it->second) : nullptr;
+    }
+    // Whether the line of the bounds holds no cell.
+    bool lineIsEmpty(qint32 i) const { return !whole && rows[size_t(i)].empty(); }
+    // The cells of a line of the bounds, by column: (column, cell).
+    template <typename Visit> void forEachCellOfLine(qint32 i, const Visit &visit) const
+    {
+        if (whole) {
+            for (qint32 j = 0; j < bounds.width(); ++j)
+                if (!visit(bounds.x() + j, qint32(qint64(i) * bounds.width() + j)))
+                    return;
+            return;
+        }
+        for (const auto &[column, at] : rows[size_t(i)])
+            if (!visit(column, at))
+                return;
+    }
+    qint64 cellCount() const
+    {
+        if (whole)
+            return qint64(bounds.width()) * bounds.height();
+        qint64 count = 0;
+        for (const auto &line : rows)
+            count += qint64(line.size());
+        return count;
     }
 };
 
@@ -173,7 +209,7 @@ void keepFirstCellOfEachColumn(PasteSource &source)
 // The rectangles of a source, checked as those of the cells type: whole,
 // at non-negative places, within the bounds above; false otherwise. They are
 // sorted by top row, then left column, and the bounds set.
-bool checkSourceRects(PasteSource &source, const std::vector<QRect> &rects, qint64 &area)
+bool checkSourceRects(PasteSource &source, const std::vector<QRect> &rects, qint64 &area, bool lines = true)
 {
     area = 0;
     for (const QRect &r : rects) {
@@ -191,7 +227,8 @@ bool checkSourceRects(PasteSource &source, const std::vector<QRect> &rects, qint
         return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
     });
     finishSource(source);
-    source.rows.resize(size_t(source.bounds.height()));
+    if (lines)
+        source.rows.resize(size_t(source.bounds.height()));
     return true;
 }
 
@@ -283,9 +320,14 @@ std::optional<PasteSource> sourceFromCopied(const std::shared_ptr<const QVCopied
 {
     PasteSource source;
     qint64 area = 0;
-    if (!checkSourceRects(source, copied->rects(), area) || size_t(area) != copied->count())
+    const bool whole = copied->rects().size() == 1;
+    if (!checkSourceRects(source, copied->rects(), area, !whole) || size_t(area) != copied->count())
         return std::nullopt;
     source.copied = copied;
+    if (whole) {
+        source.whole = true;
+        return source;
+    }
     size_t first = 0;
     for (const QRect &r : copied->rects()) {
         addRectCells(source, r, first);
@@ -484,12 +526,26 @@ private:
     void writeRowIntoBlock(const std::vector<QRect> &target);
     void writeBlockAtAnchor(const std::vector<QRect> &target, std::optional<quint32> atRow);
     void writeRowsIntoSelection(std::vector<QRect> target);
+    // A copy of data cells that keeps its columns whole, going as one block
+    // onto data rows: each column's values taken at once from the kept
+    // column, never a cell at a time, so that pasting a whole column costs
+    // about what clearing it does. Nothing when the paste does not go so
+    // (break rows or rows to add in its way, a column shown twice, a column
+    // of another kind than the copied one's): it is then made cell by cell.
+    // False when the progress is cancelled.
+    std::optional<bool> collectKeptBlock(QVProgress *progress);
+    // The cell writes grouped by column, and, for a planned paste that adds
+    // no row, each column worked out with its values (reading the list
+    // only); false when the progress is cancelled.
+    bool groupWrites(QVProgress *progress);
 
     QVListDocument &mDocument;
     QVList &mList;
     const PasteSource &mSource;
     qint32 mColumns;
     std::vector<CellWrite> mWrites;
+    // The writes by column, once grouped (collectKeptBlock, groupWrites).
+    std::optional<std::vector<ColumnWrites>> mColumnWrites;
     std::vector<QRect> mWritten;
     std::vector<QVColumnPtr> mTargets; // the column of each grid column
     ReadTexts mRead;
@@ -706,8 +762,7 @@ void PasteRun::writeBlockAtAnchor(const std::vector<QRect> &target, std::optiona
     }
     const QRect &bounds = mSource.bounds;
     for (qint32 i = 0; i < bounds.height(); ++i) {
-        const auto &line = mSource.rows[size_t(i)];
-        if (line.empty()) {
+        if (mSource.lineIsEmpty(i)) {
             // A row of holes takes its place below the line before it; the
             // first line stays on the anchor's row.
             if (i > 0 && row < displayed() - 1 && !atRow)
@@ -716,13 +771,14 @@ void PasteRun::writeBlockAtAnchor(const std::vector<QRect> &target, std::optiona
         }
         if (i > 0)
             ++row; // settle appends the row when it is past the end
-        for (const auto &[column, cell] : line) {
+        mSource.forEachCellOfLine(i, [&](qint32 column, qint32 cell) {
             const qint32 to = anchorColumn + column - bounds.x();
             if (to >= mColumns)
-                break;
+                return false;
             settle(row);
             write(to, row, &mSource.cell(cell));
-        }
+            return true;
+        });
     }
 }
 
@@ -736,7 +792,7 @@ void PasteRun::writeRowsIntoSelection(std::vector<QRect> target)
     qint32 row = area.top();
     bool first = true;
     for (qint32 i = 0; i < bounds.height(); ++i) {
-        if (mSource.rows[size_t(i)].empty())
+        if (mSource.lineIsEmpty(i))
             continue;
         if (!first) {
             // The next row with a selected cell.
@@ -780,9 +836,7 @@ bool PasteRun::prepare(std::vector<QRect> target, std::optional<quint32> atRow)
     const bool single = bounds.width() == 1 && bounds.height() == 1;
     if (single && target.empty())
         return false; // one value goes into the selected cells only
-    qint64 sourceCells = 0;
-    for (const auto &line : mSource.rows)
-        sourceCells += qint64(line.size());
+    const qint64 sourceCells = mSource.cellCount();
     qint64 targetCells = 0;
     for (const QRect &rect : target)
         targetCells += qint64(rect.width()) * rect.height();
@@ -813,10 +867,151 @@ bool PasteRun::prepare(std::vector<QRect> target, std::optional<quint32> atRow)
     return true;
 }
 
+std::optional<bool> PasteRun::collectKeptBlock(QVProgress *progress)
+{
+    if (!mSource.copied || mSource.rects.size() != 1)
+        return std::nullopt;
+    const std::vector<QVCopiedCells::KeptColumn> &kept = mSource.copied->keptColumns();
+    const QRect &bounds = mSource.bounds;
+    if (kept.empty() || qsizetype(kept.size()) != bounds.width())
+        return std::nullopt;
+    // Where the block goes, as the cell-by-cell modes put it: at the
+    // anchor, or into the one selected rectangle, cut to it.
+    qint32 left = 0, top = 0, rows = 0, columns = 0;
+    if (mMode == Mode::BlockAtAnchor && !mTarget.empty() && !mAtRow) {
+        left = mTarget.front().x();
+        top = mTarget.front().y();
+        rows = bounds.height();
+        columns = std::min(bounds.width(), mColumns - left);
+    } else if (mMode == Mode::RowsIntoSelection && mTarget.size() == 1) {
+        // Rows go to the selected rows down to the last shown one: never to
+        // the total row, nor to a row added.
+        const QRect &into = mTarget.front();
+        left = into.x();
+        top = into.y();
+        rows = std::min({bounds.height(), into.height(), shownRows() - top});
+        columns = std::min({bounds.width(), into.width(), mColumns - left});
+    } else {
+        return std::nullopt;
+    }
+    // Within the values kept (a total row copied below them goes cell by
+    // cell) and the rows shown.
+    if (left < 0 || top < 0 || rows <= 0 || columns <= 0 || qint64(top) + rows > shownRows() ||
+        qint64(rows) > qint64(kept.front().values->nombre()))
+        return std::nullopt;
+    std::vector<const QVColumn *> seen;
+    for (qint32 j = 0; j < columns; ++j) {
+        const QVColumnPtr &target = mTargets[size_t(left + j)];
+        if (!target || target->relationType() != 0)
+            continue; // formula columns take nothing
+        if (target->type() != kept[size_t(j)].values->type() ||
+            std::find(seen.begin(), seen.end(), target.get()) != seen.end())
+            return std::nullopt;
+        seen.push_back(target.get());
+    }
+    // A step per row looked at, as many per column taken, then as many as
+    // its rows per column worked out.
+    if (progress) {
+        qint64 columnRows = 0;
+        for (const QVColumn *column : seen)
+            columnRows += column->nombre();
+        progress->setTotal(qint64(rows) * (1 + qint64(seen.size())) + columnRows);
+    }
+    QVProgressSteps steps(progress, std::max<qint64>(1, rows / 200));
+    std::vector<quint32> entries(static_cast<size_t>(rows));
+    for (qint32 i = 0; i < rows; ++i) {
+        const qint32 entry = entryAt(top + i);
+        if (entry < 0)
+            return std::nullopt; // a break row: cell by cell
+        entries[size_t(i)] = quint32(entry);
+        if (!steps.step())
+            return false;
+    }
+    std::vector<ColumnWrites> writes;
+    for (qint32 j = 0; j < columns; ++j) {
+        const QVColumnPtr &target = mTargets[size_t(left + j)];
+        if (!target || target->relationType() != 0)
+            continue;
+        const QVColumn &values = *kept[size_t(j)].values;
+        ColumnWrites column;
+        column.column = target;
+        // The copied rows by the stored rows they go to.
+        std::vector<quint32> from;
+        if (rowsAreByRow(entries, target->nombre())) {
+            column.rows = entries;
+            from.resize(entries.size());
+            std::iota(from.begin(), from.end(), quint32(0));
+        } else {
+            for (const size_t k : placesByRow(entries, target->nombre())) {
+                column.rows.push_back(entries[k]);
+                from.push_back(quint32(k));
+            }
+        }
+        column.values = values.valuesAtLocations(from);
+        bool asKept = true;
+        if (target->type() == QVColumn::Date && !from.empty()) {
+            // A pasted date is the instant the copy gives, to the millisecond.
+            const QVariant empty = target->emptyValue();
+            const double none =
+                *static_cast<const double *>(target->contentsOfValues({empty})->pointerToLocation(0));
+            auto *days = static_cast<double *>(column.values->pointerToLocation(0));
+            for (size_t k = 0; k < from.size(); ++k) {
+                const QDateTime instant = qvInstantFromTimeIntervalSinceReferenceDate(days[k]);
+                const double day = instant.isValid() ? qvTimeIntervalSinceReferenceDate(instant) : none;
+                asKept = asKept && std::bit_cast<quint64>(day) == std::bit_cast<quint64>(days[k]);
+                days[k] = day;
+            }
+        }
+        // The whole column over a whole column, both in stored order: the
+        // values are the column's cells as they stand, in the order the copy
+        // kept with their index, and nothing is sorted.
+        if (asKept && kept[size_t(j)].indexed && column.rows.size() == target->nombre() &&
+            from.size() == values.nombre() && rowsAreByRow(column.rows, target->nombre()))
+            column.prepared =
+                QVColumn::Cells{std::shared_ptr<QVContaining>(std::move(column.values)), values.index()};
+        writes.push_back(std::move(column));
+        if (progress) {
+            steps.flush();
+            progress->advance(rows);
+            if (progress->isCancelled())
+                return false;
+        }
+    }
+    steps.flush();
+    mWritten.emplace_back(left, top, columns, rows);
+    mColumnWrites = std::move(writes);
+    return !progress || prepareColumnWrites(*mColumnWrites, progress);
+}
+
+bool PasteRun::groupWrites(QVProgress *progress)
+{
+    mColumnWrites = columnWritesOf(std::move(mWrites));
+    mWrites.clear();
+    if (!progress || mPendingRows > 0)
+        return true; // worked out when written, with the rows added
+    return prepareColumnWrites(*mColumnWrites, progress);
+}
+
 bool PasteRun::collect(QVProgress *progress)
 {
-    if (progress)
-        progress->setTotal(mMostWrites);
+    if (const std::optional<bool> block = collectKeptBlock(progress)) {
+        if (!*block || QVProgress::isCancelled(progress))
+            return false;
+        return finishProgress(progress);
+    }
+    // A step per cell written, then as many as its column's rows per
+    // column worked out.
+    qint64 columnRows = 0;
+    if (progress) {
+        std::vector<const QVColumn *> counted;
+        for (const QVColumnPtr &target : mTargets)
+            if (target && target->relationType() == 0 &&
+                std::find(counted.begin(), counted.end(), target.get()) == counted.end()) {
+                counted.push_back(target.get());
+                columnRows += target->nombre();
+            }
+        progress->setTotal(mMostWrites + columnRows);
+    }
     QVProgressSteps steps(progress, std::max<qint64>(1, mMostWrites / 200));
     mSteps = progress ? &steps : nullptr;
     switch (mMode) {
@@ -846,13 +1041,18 @@ bool PasteRun::collect(QVProgress *progress)
     // Fewer cells than the most that could be written: the rest are done.
     if (progress && progress->completed() < mMostWrites)
         progress->advance(mMostWrites - progress->completed());
-    return true;
+    if (!groupWrites(progress))
+        return false;
+    return finishProgress(progress);
 }
 
 void PasteRun::commit()
 {
     addPendingRows();
-    commitCellWrites(mDocument, std::move(mWrites), "Coller");
+    if (!mColumnWrites)
+        mColumnWrites = columnWritesOf(std::move(mWrites));
+    commitColumnWrites(mDocument, std::move(*mColumnWrites), "Coller");
+    mColumnWrites.reset();
 
     std::optional<QVDocumentSelection> after;
     if (mMode != Mode::SingleValue) {
@@ -1059,25 +1259,22 @@ std::optional<std::vector<quint32>> dataRowsOf(const QVList &list, const QRect &
     return entries;
 }
 
-// What a copy of data cells keeps of one column: its values at the copied
-// rows, in their order, in a column of their own, and a copy of its format.
-struct KeptColumn
-{
-    QVColumnPtr values;
-    QVFormatterPtr formatter;
-};
+using KeptColumn = QVCopiedCells::KeptColumn;
 
 // The copy of a rectangle of data cells, made when first read from the
 // values and formats kept now; nothing once the progress is cancelled (a
-// step per column kept).
+// step per column kept). A rectangle that ends on the total row comes
+// with that row's cells and texts (`total`, one a column), the data rows
+// being `entries`.
 std::shared_ptr<const QVCopiedCells> keepDataCells(const QVList &list, const QRect &r,
                                                    const std::vector<QVColumnPtr> &sources,
-                                                   const std::vector<quint32> &entries, QVProgress *progress)
+                                                   const std::vector<quint32> &entries, QVProgress *progress,
+                                                   std::vector<std::pair<QVCopiedCell, QString>> total = {})
 {
     if (progress)
         progress->setTotal(r.width());
     QVProgressSteps steps(progress, 1);
-    auto kept = std::make_shared<std::vector<KeptColumn>>();
+    std::vector<KeptColumn> kept;
     for (qint32 column = r.left(); column <= r.right(); ++column) {
         const QVColumn &source = *sources[size_t(column)];
         KeptColumn one;
@@ -1085,30 +1282,49 @@ std::shared_ptr<const QVCopiedCells> keepDataCells(const QVList &list, const QRe
         if (!one.values)
             return nullptr;
         one.values->setContenu(source.valuesAtLocations(entries));
+        if (entries.size() == source.nombre() && rowsAreByRow(entries, source.nombre())) {
+            one.values->setIndex(source.index());
+            one.indexed = true;
+        }
         if (QVFormatterPtr formatter = list.formatterOfColumnAtIndex(quint32(column))) {
             one.formatter = QVColumnFormatters::copyFormatter(formatter.get());
             if (!one.formatter)
                 one.formatter = std::move(formatter);
         }
-        kept->push_back(std::move(one));
+        if (!total.empty()) {
+            one.total = std::move(total[size_t(column - r.left())].first);
+            one.totalText = std::move(total[size_t(column - r.left())].second);
+        }
+        kept.push_back(std::move(one));
         if (!steps.step())
             return nullptr;
     }
     steps.flush();
-    const qint64 height = r.height();
+    const qint64 height = qint64(entries.size());
     const qint32 width = r.width();
+    // The maker reads the columns the copy keeps (a paste reads them too).
+    std::vector<KeptColumn> read = kept;
     return std::make_shared<const QVCopiedCells>(
-        std::vector<QRect>{r}, [kept, height, width](std::vector<QVCopiedCell> &cells, QString &text) {
+        std::vector<QRect>{r}, std::move(kept),
+        [read = std::move(read), height, width](std::vector<QVCopiedCell> &cells, QString &text) {
             std::vector<QVColumnTextSource> texts;
-            for (const KeptColumn &one : *kept)
+            for (const KeptColumn &one : read)
                 texts.push_back(QVColumnTextSource::of(*one.values, one.formatter.get()));
-            text = *copyRectInSlices(
-                height, width, cells, nullptr, 1,
-                [&](qint64 row, qint32 column, QVCopiedCell &cell, QString &scratch) {
-                    const QStringView shown = texts[size_t(column)].textAt(quint32(row), scratch);
-                    copyDataCell(cell, *(*kept)[size_t(column)].values, quint32(row), shown);
-                    return shown;
-                });
+            text =
+                *copyRectInSlices(height, width, cells, nullptr, 1,
+                                  [&](qint64 row, qint32 column, QVCopiedCell &cell, QString &scratch) {
+                                      const QStringView shown =
+                                          texts[size_t(column)].textAt(quint32(row), scratch);
+                                      copyDataCell(cell, *read[size_t(column)].values, quint32(row), shown);
+                                      return shown;
+                                  });
+            if (read.front().total) {
+                for (qint32 column = 0; column < width; ++column) {
+                    text += QLatin1Char(column == 0 ? '\n' : '\t');
+                    text += read[size_t(column)].totalText;
+                    cells[size_t(height * width + column)] = *read[size_t(column)].total;
+                }
+            }
         });
 }
 
@@ -1141,9 +1357,21 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
     const bool dataColumns = std::all_of(sources.begin() + std::max(0, first.left()), sources.end(),
                                          [](const QVColumnPtr &c) { return c; });
     if (oneRect && qint64(area) >= kCellsCopiedInSlices && dataColumns) {
-        if (const std::optional<std::vector<quint32>> entries = dataRowsOf(*mList, first)) {
+        // The total row below data rows (a whole column) is copied at once.
+        const qint32 displayed = qint32(mList->currentRows().numberOfItems());
+        const bool endsOnTotal = total && first.bottom() == displayed && first.height() > 1;
+        const QRect data = endsOnTotal ? first.adjusted(0, 0, 0, -1) : first;
+        if (const std::optional<std::vector<quint32>> entries = dataRowsOf(*mList, data)) {
+            std::vector<std::pair<QVCopiedCell, QString>> totalRow;
+            if (endsOnTotal)
+                for (qint32 column = first.left(); column <= first.right(); ++column) {
+                    QString shown = gridCellText(quint32(column), quint32(displayed));
+                    QVCopiedCell cell;
+                    copyCell(cell, *mList, sources[size_t(column)], displayed, column, QString(shown), total);
+                    totalRow.emplace_back(std::move(cell), std::move(shown));
+                }
             QVClipboardContents contents;
-            contents.copied = keepDataCells(*mList, first, sources, *entries, progress);
+            contents.copied = keepDataCells(*mList, first, sources, *entries, progress, std::move(totalRow));
             if (!contents.copied)
                 return std::nullopt;
             return contents;

@@ -4,6 +4,7 @@
 #include "formula/QVExpression_Compiler.h"
 #include "formula/QVExpression_Error.h"
 #include "formula/QVFunctions.h"
+#include "formula/QVListFormulaColumns.h"
 #include "formula/QVRelation.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnFormula.h"
@@ -409,8 +410,11 @@ bool QVEditor_Task_Column_Facette_Formule::applyRelationAction(bool forced)
         if (compiled && compiled->isError() && !forced) {
             const auto *error = dynamic_cast<const QVExpression_Error *>(compiled.get());
             const Range stored = error ? error->errorRange() : Range{};
-            warn(error ? error->errorDescription() : QString(),
-                 error ? typeGivenByFunction(*error, written, *column) : std::nullopt, written);
+            std::optional<quint32> retype =
+                error ? typeGivenByFunction(*error, written, *column) : std::nullopt;
+            if (!retype)
+                retype = typeGivenByFormula(written, list, *column);
+            warn(error ? error->errorDescription() : QString(), retype, written);
             // The faulty characters, as the text shows them.
             const Range shown = QVRelationTextForms::displayedRangeOfStoredRange(
                 mColumnRelationText->tokenizedString(written, QVRelationTextForms::StoredFormat), stored);
@@ -463,13 +467,54 @@ QVEditor_Task_Column_Facette_Formule::typeGivenByFunction(const QVExpression_Err
     return type;
 }
 
+namespace {
+
+// The list's columns as the compiler sees them, one of them of another type.
+class ColumnOfAnotherType final : public QVListFormulaColumns
+{
+public:
+    ColumnOfAnotherType(const QVList &list, const QVColumn &column, quint32 type)
+        : QVListFormulaColumns(list), mHandle(columnHandle(&column)), mType(type)
+    {
+    }
+    int handle() const { return mHandle; }
+    quint32 typeOfColumn(int column) const override
+    {
+        return column == mHandle ? mType : QVListFormulaColumns::typeOfColumn(column);
+    }
+
+private:
+    const int mHandle;
+    const quint32 mType;
+};
+
+} // namespace
+
+std::optional<quint32> QVEditor_Task_Column_Facette_Formule::typeGivenByFormula(const QString &written,
+                                                                                const QVList &list,
+                                                                                const QVColumn &column)
+{
+    for (const quint32 type : {quint32(QVColumn::Number), quint32(QVColumn::Date), quint32(QVColumn::Text)}) {
+        if (type == column.type())
+            continue;
+        const ColumnOfAnotherType columns(list, column, type);
+        if (columns.handle() == QVFormulaColumns::kNoColumn)
+            return std::nullopt;
+        const QVExpressionPtr compiled =
+            QVExpression_Compiler::compileExpressionInListInColumn(written, columns, columns.handle());
+        if (compiled && !compiled->isError())
+            return column.canChangeTypeWithoutLoss(type, 100) ? std::optional(type) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 QString QVEditor_Task_Column_Facette_Formule::typeTitle(quint32 type)
 {
     return text(type == QVColumn::Number ? "Nombres" : type == QVColumn::Date ? "Dates" : "Texte");
 }
 
-void QVEditor_Task_Column_Facette_Formule::applyRelationWithColumnType(quint32 location, const QString &written,
-                                                                       quint32 type)
+void QVEditor_Task_Column_Facette_Formule::applyRelationWithColumnType(quint32 location,
+                                                                       const QString &written, quint32 type)
 {
     QVListDocument *core = listDocument();
     if (!core)

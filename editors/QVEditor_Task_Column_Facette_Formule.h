@@ -110,6 +110,11 @@ private:
     // error says so and the column's values go over to it whole.
     static std::optional<quint32> typeGivenByFunction(const QVExpression_Error &error, const QString &written,
                                                       const QVColumn &column);
+    // The first other type (number, date, text) for which the formula
+    // compiles, when the column's values go over to it whole: the type of
+    // what the formula gives ("[Cotisation]*12" in a text column).
+    static std::optional<quint32> typeGivenByFormula(const QString &written, const QVList &list,
+                                                     const QVColumn &column);
     static QString typeTitle(quint32 type);
     // The column takes the type, then the formula written, as one step.
     void applyRelationWithColumnType(quint32 location, const QString &written, quint32 type);

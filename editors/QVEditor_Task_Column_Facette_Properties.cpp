@@ -14,6 +14,7 @@
 #include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -430,7 +431,8 @@ void QVEditor_Task_Column_Facette_Properties::refreshUI()
     mRefreshing = false;
 }
 
-void QVEditor_Task_Column_Facette_Properties::computeTypeChange(const QVList &list, quint32 column)
+void QVEditor_Task_Column_Facette_Properties::computeTypeChange(const QVList &list, quint32 column,
+                                                                quint32 lines)
 {
     mColumnTypeChangeDurationFormatters.clear();
     mColumnTypeChangeNumber = false;
@@ -438,7 +440,7 @@ void QVEditor_Task_Column_Facette_Properties::computeTypeChange(const QVList &li
     if (!data || data->type() != QVColumn::Text)
         return;
     QList<std::shared_ptr<const QVNumberFormatter>> durations;
-    mColumnTypeChangeNumber = data->canChangeTypeWithoutLoss(QVColumn::Number, kTypeCheckAllRows, &durations);
+    mColumnTypeChangeNumber = data->canChangeTypeWithoutLoss(QVColumn::Number, lines, &durations);
     mColumnTypeChangeDurationFormatters = durations;
 }
 
@@ -469,7 +471,18 @@ void QVEditor_Task_Column_Facette_Properties::refreshUIColumnType()
     propertiesCheckOnly(mColumnTypeMatrix, int(*type));
     const auto assist = propertiesUnique<quint32>(
         columns, [&list](quint32 column) { return list.dataEntryAssistOfColumnAtIndex(column); });
-    auto enable = [this](quint32 cell, bool on) { mColumnTypeMatrix->button(int(cell))->setEnabled(on); };
+    auto enable = [this](quint32 cell, bool on) {
+        QAbstractButton *button = mColumnTypeMatrix->button(int(cell));
+        button->setEnabled(on);
+        button->setToolTip(QString());
+    };
+    // A change that would empty cells stays offered: the click asks first,
+    // as the Column menu's Type does, and the button says so beforehand.
+    auto offer = [this](quint32 cell, bool lossless) {
+        QAbstractButton *button = mColumnTypeMatrix->button(int(cell));
+        button->setEnabled(true);
+        button->setToolTip(lossless ? QString() : QVEditorText("QVEditor_Task_Type_Loss_Tip"));
+    };
     if (columns.size() > 1) {
         // Several columns of one type: only their type's cell.
         for (quint32 cell : {0u, 16u, 32u})
@@ -478,21 +491,21 @@ void QVEditor_Task_Column_Facette_Properties::refreshUIColumnType()
         const QVColumnPtr column = list.columnAtIndex(columns.first());
         switch (*type) {
         case QVColumn::Number:
-            enable(QVColumn::Text, column->canChangeTypeWithoutLoss(QVColumn::Text, kTypeCheckAllRows));
-            enable(QVColumn::Date, column->canChangeTypeWithoutLoss(QVColumn::Date, kTypeCheckAllRows));
+            offer(QVColumn::Text, column->canChangeTypeWithoutLoss(QVColumn::Text, kTypeCheckShownRows));
+            offer(QVColumn::Date, column->canChangeTypeWithoutLoss(QVColumn::Date, kTypeCheckShownRows));
             enable(QVColumn::Number, true);
             break;
         case QVColumn::Date:
-            enable(QVColumn::Text, column->canChangeTypeWithoutLoss(QVColumn::Text, kTypeCheckAllRows));
-            enable(QVColumn::Number, column->canChangeTypeWithoutLoss(QVColumn::Number, kTypeCheckAllRows));
+            offer(QVColumn::Text, column->canChangeTypeWithoutLoss(QVColumn::Text, kTypeCheckShownRows));
+            offer(QVColumn::Number, column->canChangeTypeWithoutLoss(QVColumn::Number, kTypeCheckShownRows));
             enable(QVColumn::Date, true);
             break;
         default:
-            computeTypeChange(list, columns.first());
+            computeTypeChange(list, columns.first(), kTypeCheckShownRows);
             enable(QVColumn::Text, true);
-            enable(QVColumn::Number,
-                   mColumnTypeChangeNumber || !mColumnTypeChangeDurationFormatters.isEmpty());
-            enable(QVColumn::Date, column->canChangeTypeWithoutLoss(QVColumn::Date, kTypeCheckAllRows));
+            offer(QVColumn::Number,
+                  mColumnTypeChangeNumber || !mColumnTypeChangeDurationFormatters.isEmpty());
+            offer(QVColumn::Date, column->canChangeTypeWithoutLoss(QVColumn::Date, kTypeCheckShownRows));
             break;
         }
     }
@@ -775,7 +788,7 @@ void QVEditor_Task_Column_Facette_Properties::changeType(quint32 type)
     const QVColumnPtr column = list.columnAtIndex(location);
     if (type == QVColumn::Number && column && column->type() == QVColumn::Text) {
         // Read at the click, from the column clicked.
-        computeTypeChange(list, location);
+        computeTypeChange(list, location, kTypeCheckAllRows);
         const bool optionOnly = (keys & Qt::AltModifier) && !(keys & Qt::ControlModifier);
         if (!mColumnTypeChangeDurationFormatters.isEmpty() && (!mColumnTypeChangeNumber || optionOnly)) {
             const QString identifier = column->identifier();

@@ -27,9 +27,14 @@ class QVEditor_Task_Column_Facette_Properties : public QVEditor_Task_Column_Face
 {
     Q_OBJECT
 public:
-    // Rows read by the type checks: every row, since a change offered as
-    // lossless must lose nothing, wherever the first unreadable value is.
+    // Rows read by the type checks. A click reads every row, since a change
+    // made without a question must lose nothing, wherever the first
+    // unreadable value is; what the buttons show as they are refreshed
+    // (whether a change loses values, the durations the numbers read as)
+    // is read from the first rows, so that a refresh over a long column
+    // costs no more than over a short one.
     static constexpr quint32 kTypeCheckAllRows = 0;
+    static constexpr quint32 kTypeCheckShownRows = 100;
     static constexpr int kMinimumWidth = 40;
     static constexpr int kMaximumWidth = 5000;
 
@@ -91,7 +96,7 @@ private:
     void refreshUIColumnAlternative();
     void disableAll();
     // Checks the single selected text column against numbers and durations.
-    void computeTypeChange(const QVList &list, quint32 column);
+    void computeTypeChange(const QVList &list, quint32 column, quint32 lines);
     // Runs the command on the next turn of the event loop, unless the pane
     // has gone by then.
     void later(std::function<void()> command);

@@ -1,6 +1,7 @@
 #include "labels/QVViewerPageControls.h"
 
 #include "labels/QVDesignEditorBar.h"
+#include "platform/QVFormat.h"
 #include "values/gui/QVKeyState.h"
 
 #include <QHBoxLayout>
@@ -70,13 +71,7 @@ void QVViewerPageControls::updatePageItems(qint64 count, qint64 index)
     using B = QVDesignEditorBar;
     mIndexText->hide();
     if (count > 0) {
-        QString title = B::text("Page %d sur %d", "Page %d sur %d");
-        const qsizetype first = title.indexOf(QLatin1String("%d"));
-        if (first >= 0)
-            title.replace(first, 2, QString::number(index));
-        const qsizetype second = title.indexOf(QLatin1String("%d"));
-        if (second >= 0)
-            title.replace(second, 2, QString::number(count));
+        const QString title = qvFormatCounts(B::text("Page %d sur %d", "Page %d sur %d"), {index, count});
         mNumber->setText(title);
         mNumber->setEnabled(count > 1);
         mPrevious->show();

@@ -161,7 +161,10 @@ public:
         QVIntegerArray index;
     };
     // `count` empty values of the column's kind.
-    std::unique_ptr<QVContaining> emptyValues(quint32 count) const { return emptyContentsOfType(mType, count); }
+    std::unique_ptr<QVContaining> emptyValues(quint32 count) const
+    {
+        return emptyContentsOfType(mType, count);
+    }
     // Whether the cell holds the empty value (for a date, a null or
     // unreadable instant: what the order counts as empty).
     bool isEmptyAtLocation(quint32 l) const;
@@ -282,8 +285,16 @@ public:
                                   QList<std::shared_ptr<const QVNumberFormatter>> *durations = nullptr) const;
     // Converts to `newType`; with `contents` given, takes them instead (the
     // undo of a conversion). Texts that cannot be read become empty values.
+    // With `former`, the cells and index the column had are handed over
+    // whole instead of dropped, for exchangeTypedCells to bring back.
     void changeType(quint32 newType, const QVFormatter *oldFormatter, const QVFormatter *newFormatter,
-                    std::unique_ptr<QVContaining> contents = nullptr);
+                    std::unique_ptr<QVContaining> contents = nullptr, Cells *former = nullptr);
+    // Installs cells of `type` (another type's, or the column's own) with
+    // their index, as many as the column has rows: the column takes both,
+    // and gives back its own type, cells and index in their place. Nothing
+    // is read, converted or sorted: the undo and redo of a type change.
+    // False, and nothing changed, when the cells do not fit.
+    bool exchangeTypedCells(quint32 &type, Cells &cells);
 
     // --- checks, for tests and after reading
     // Whether the index is a permutation in value order with exact tie bits

@@ -86,8 +86,14 @@ std::unique_ptr<QVContaining> QVColumn::valuesAtLocations(const std::vector<quin
 {
     const auto count = quint32(rows.size());
     if (mType == Text) {
+        // Room for exactly the texts taken: a column's worth of them is
+        // kept whole (a copy, a paste).
+        size_t units = 0;
+        for (const quint32 row : rows)
+            if (row < mNombre)
+                units += size_t(mStrings->stringViewAtLocation(row).size());
         auto out = std::make_unique<QVStringArray>();
-        out->reserve(count, size_t(count) * 8);
+        out->reserve(count, units);
         for (const quint32 row : rows)
             out->appendString(row < mNombre ? mStrings->stringViewAtLocation(row) : QStringView());
         return out;

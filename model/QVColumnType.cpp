@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,7 +86,8 @@ bool QVColumn::canChangeTypeWithoutLoss(quint32 newType, quint32 lines,
                 continue;
             }
             answer = answer && readsNumber(*number, text);
-            std::erase_if(candidates, [&text](const auto &duration) { return !readsNumber(*duration, text); });
+            std::erase_if(candidates,
+                          [&text](const auto &duration) { return !readsNumber(*duration, text); });
         }
         if (durations)
             for (const auto &duration : candidates)
@@ -98,7 +100,7 @@ bool QVColumn::canChangeTypeWithoutLoss(quint32 newType, quint32 lines,
 }
 
 void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, const QVFormatter *newFormatter,
-                          std::unique_ptr<QVContaining> contents)
+                          std::unique_ptr<QVContaining> contents, Cells *former)
 {
     if (!isValidType(newType))
         return;
@@ -119,6 +121,13 @@ void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, cons
     if (newType == mType)
         return;
 
+    // The cells converted from stay whole where they go: the conversion
+    // reads them through the typed views, which they keep alive.
+    std::shared_ptr<QVContaining> kept;
+    if (former) {
+        readyIndex();
+        kept = mContenu;
+    }
     const quint32 n = mNombre;
     std::unique_ptr<QVContaining> converted;
     if (mType == Text && newType == Number) {
@@ -183,5 +192,26 @@ void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, cons
         converted = emptyContentsOfType(newType, n);
     }
     mType = newType;
+    if (former) {
+        former->index = std::exchange(mSortedIndex, QVIntegerArray());
+        former->contents = std::move(kept);
+    }
     attachContents(std::move(converted));
+}
+
+bool QVColumn::exchangeTypedCells(quint32 &type, Cells &cells)
+{
+    if (mAppending || !isValidType(type) || !cells.contents || !contentsFitType(cells.contents.get(), type) ||
+        cells.contents->numberOfItems() != mNombre || cells.index.numberOfItems() != mNombre)
+        return false;
+    // What goes back must be whole: an index that waits is made first.
+    readyIndex();
+    std::swap(mType, type);
+    std::shared_ptr<QVContaining> own = std::move(mContenu);
+    adoptContents(std::move(cells.contents));
+    cells.contents = std::move(own);
+    std::swap(mSortedIndex, cells.index);
+    forgetPositions();
+    mIndexDeferred.store(false, std::memory_order_release);
+    return true;
 }

@@ -381,9 +381,11 @@ public:
     QVFormatterPtr formatterOfColumnWithIdentifierInColumnType(const QString &identifier, quint32 type) const;
     // Converts the visible column; both patterns take the new formatter (the
     // type's default when none) and the alignment (4: the type's default).
+    // With `former`, the column's cells and index before go there whole
+    // (QVColumn::changeType).
     void setTypeOfColumnAtIndex(quint32 type, quint32 visibleIndex, const QVFormatter *oldFormatter,
                                 const QVFormatterPtr &newFormatter, std::unique_ptr<QVContaining> contents,
-                                quint32 alignment);
+                                quint32 alignment, QVColumn::Cells *former = nullptr);
     // The current sort's entry for the visible column (0 without one).
     qint32 sortOrderOfColumnAtIndex(quint32 visibleIndex) const;
     quint32 sortRankOfColumnAtIndex(quint32 visibleIndex) const;

@@ -161,13 +161,14 @@ QVFormatterPtr QVList::formatterOfColumnWithIdentifierInColumnType(const QString
 
 void QVList::setTypeOfColumnAtIndex(quint32 type, quint32 visibleIndex, const QVFormatter *oldFormatter,
                                     const QVFormatterPtr &newFormatter,
-                                    std::unique_ptr<QVContaining> contents, quint32 alignment)
+                                    std::unique_ptr<QVContaining> contents, quint32 alignment,
+                                    QVColumn::Cells *former)
 {
     const QVColumnPtr column = columnAtIndex(visibleIndex);
     const QVColumnPatternPtr pattern = columnPatternAtIndex(visibleIndex);
     if (!column || !pattern || !QVColumn::isValidType(type))
         return;
-    column->changeType(type, oldFormatter, newFormatter.get(), std::move(contents));
+    column->changeType(type, oldFormatter, newFormatter.get(), std::move(contents), former);
     const QVFormatterPtr formatter = newFormatter ? newFormatter : QVColumn::defaultFormatterForType(type);
     setFormatterOfColumnAtIndex(formatter, visibleIndex);
 

@@ -10,5 +10,5 @@
 
 inline QString QVLocalizedCount(qint64 count, const char *oneKey, const char *manyKey)
 {
-    return qvFormat(QVLocalizedString(QString::fromUtf8(count == 1 ? oneKey : manyKey)), {count});
+    return qvFormatCounts(QVLocalizedString(QString::fromUtf8(count == 1 ? oneKey : manyKey)), {count});
 }

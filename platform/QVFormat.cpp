@@ -1,5 +1,7 @@
 #include "platform/QVFormat.h"
 
+#include "platform/QVBundle.h"
+
 #include <cmath>
 #include <limits>
 
@@ -58,13 +60,32 @@ QByteArray printfDirective(const Directive &directive, const char *lengthAndConv
     return result;
 }
 
-QString formatInteger(const Directive &directive, const QVariant &arg)
+// The digits in groups of three, as the locale separates them, whatever its
+// rule for short numbers (Spanish would leave "1000.000").
+QString groupedDigits(qlonglong value, const QLocale &locale)
+{
+    const QString digits = QString::number(value < 0 ? 0 - qulonglong(value) : qulonglong(value));
+    const QString separator = locale.groupSeparator();
+    QString text = value < 0 ? locale.negativeSign() : QString();
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += separator;
+        text += digits.at(i);
+    }
+    return text;
+}
+
+QString formatInteger(const Directive &directive, const QVariant &arg, const QLocale *figures)
 {
     const QChar c = directive.conversion;
     bool ok = false;
     qlonglong signedValue = arg.toLongLong(&ok);
     if (!ok)
         signedValue = static_cast<qlonglong>(std::llround(arg.toDouble()));
+    // A count in a sentence, in the figures of its language.
+    if (figures && (c == u'd' || c == u'i' || c == u'u') && directive.flags.isEmpty() &&
+        directive.width < 0 && directive.precision < 0)
+        return groupedDigits(signedValue, *figures);
     if (c == u'd' || c == u'i') {
         return QString::asprintf(printfDirective(directive, "lld").constData(), signedValue);
     }
@@ -109,9 +130,7 @@ QString formatCharacter(const Directive &directive, const QVariant &arg)
     return pad(text, directive);
 }
 
-} // namespace
-
-QString qvFormat(const QString &format, const QVariantList &args)
+QString formatWith(const QString &format, const QVariantList &args, const QLocale *figures)
 {
     QString result;
     result.reserve(format.size() + 16 * args.size());
@@ -178,7 +197,7 @@ QString qvFormat(const QString &format, const QVariantList &args)
         case u'o':
         case u'x':
         case u'X':
-            result += formatInteger(directive, arg);
+            result += formatInteger(directive, arg, figures);
             break;
         case u'f':
         case u'F':
@@ -198,4 +217,43 @@ QString qvFormat(const QString &format, const QVariantList &args)
         }
     }
     return result;
+}
+
+} // namespace
+
+QString qvFormat(const QString &format, const QVariantList &args)
+{
+    return formatWith(format, args, nullptr);
+}
+
+QString qvFormatCounts(const QString &format, const QVariantList &args)
+{
+    const QLocale figures = qvFigureLocale();
+    return formatWith(format, args, &figures);
+}
+
+QLocale qvLocaleForLanguage(int language)
+{
+    switch (language) {
+    case QVBundle::English:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case QVBundle::French:
+        return QLocale(QLocale::French, QLocale::France);
+    case QVBundle::Spanish:
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    case QVBundle::German:
+        return QLocale(QLocale::German, QLocale::Germany);
+    default:
+        return QLocale();
+    }
+}
+
+QLocale qvFigureLocale()
+{
+    return qvLocaleForLanguage(QVBundle::mainBundle().language());
+}
+
+QString qvFigure(qint64 count)
+{
+    return groupedDigits(count, qvFigureLocale());
 }

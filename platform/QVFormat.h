@@ -4,6 +4,7 @@
 // as "%1$@" so that a translation may reorder its arguments. The output does
 // not depend on the locale (the decimal separator is always ".").
 
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -15,3 +16,16 @@
 // int would). A missing argument prints nothing; an unknown conversion is
 // copied as it stands.
 QString qvFormat(const QString &format, const QVariantList &args);
+
+// The locale whose figures and names a language of the program uses (1
+// English, 2 French, 3 Spanish, 4 German); the system's for any other.
+QLocale qvLocaleForLanguage(int language);
+// That of the bundle's running language: the figures of the messages.
+QLocale qvFigureLocale();
+// A count as the running language writes it in a message, its digits
+// grouped: "1,000,000" in English, "1 000 000" in French.
+QString qvFigure(qint64 count);
+// qvFormat for the texts that tell how many: an integer conversion without
+// flags, width or precision (%d, %ld, %1$d, %u) writes its count as
+// qvFigure does.
+QString qvFormatCounts(const QString &format, const QVariantList &args);

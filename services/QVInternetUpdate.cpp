@@ -328,7 +328,7 @@ bool QVInternetUpdate::receiveBytes(const QByteArray &bytes)
             if (percent != mUpdateProgressIndicator->value()) {
                 mUpdateProgressIndicator->setValue(percent);
                 mUpdateProgressText->setText(
-                    qvFormat(text("QVInternetUpdate_Progression_Downloading_X"), {qint64(percent)}));
+                    qvFormatCounts(text("QVInternetUpdate_Progression_Downloading_X"), {qint64(percent)}));
             }
         }
     }

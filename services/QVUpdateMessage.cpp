@@ -198,7 +198,7 @@ QString QVUpdateMessage::text() const
         return QString::number(mValue.value(kNumber).toString().toLongLong());
     if (mValue.contains(kBytes)) {
         const qint64 bytes = mValue.value(kBytes).toString().toLongLong();
-        const QLocale locale;
+        const QLocale locale = qvFigureLocale();
         if (bytes < 1000000)
             return qvFormat(QVLocalized::text("QVInternetUpdate_Bytes"), {locale.toString(bytes)});
         return qvFormat(QVLocalized::text("QVInternetUpdate_Megabytes"),

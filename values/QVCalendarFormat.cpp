@@ -1,6 +1,7 @@
 #include "values/QVCalendarFormat.h"
 
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 
 #include <QTimeZone>
 
@@ -147,18 +148,7 @@ QString QVCalendarFormat::render(const QDateTime &date, const QString &format, c
 
 QLocale QVCalendarFormat::localeForLanguage(int language)
 {
-    switch (language) {
-    case QVBundle::English:
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    case QVBundle::French:
-        return QLocale(QLocale::French, QLocale::France);
-    case QVBundle::Spanish:
-        return QLocale(QLocale::Spanish, QLocale::Spain);
-    case QVBundle::German:
-        return QLocale(QLocale::German, QLocale::Germany);
-    default:
-        return QLocale();
-    }
+    return qvLocaleForLanguage(language);
 }
 
 QLocale QVCalendarFormat::runningLocale()

@@ -21,6 +21,9 @@
 //   add the same rows (rows) and are timed until the grid has handled what
 //   the change posted; each run is undone, untimed.
 //
+// - BM_ReplaceAllFromTheFindBar: Replace All from the find bar over every
+//   cell, against the document's replace, both in each iteration.
+//
 // The exports check that both sides wrote the same bytes (same_file).
 #include "app/QVDocumentController.h"
 #include "document/QVListDocument.h"
@@ -32,9 +35,12 @@
 #include "io/QVListRowTexts.h"
 #include "io/QVTextImportOptions.h"
 #include "model/QVList.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "window/QVDocument.h"
+#include "window/QVDocumentCommands.h"
+#include "window/QVFindBar.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +49,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 namespace LongJobsBench {
@@ -50,7 +57,7 @@ namespace LongJobsBench {
 constexpr int kRows = 1000000;
 
 // A window over a list of 1,000,000 rows: a name, a town, an amount, a
-// quantity and a day.
+// quantity and a day; in English, as the runs that timed these jobs had it.
 struct Window
 {
     QTemporaryDir folder;
@@ -59,6 +66,8 @@ struct Window
 
     Window()
     {
+        QVBundle::mainBundle().setLanguageFolder(QStringLiteral("English"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QByteArray text = "Nom;Ville;Montant;Quantite;Jour\n";
         text.reserve(48 * kRows);
         for (int r = 0; r < kRows; ++r)
@@ -221,6 +230,82 @@ void BM_ReplaceAll(benchmark::State &state)
         state, [](Window &window) { return window.document->listDocument().replaceCells(kReplace, true); });
 }
 BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// Replace All as a person makes it, side by side with the headless
+// document's replace, in the same iterations: every "Client" of the name
+// column (1,000,000 cells) becomes "Cliente", through the window's find
+// bar (its Replace button over every cell: the cells found on the thread
+// pool behind the progress sheet, written as one step, then the grid, the
+// bar and the window's panes answering the change) and through the
+// document's replaceCells. Each is timed until the events it posted are
+// handled, then undone, untimed. The window's figure within 1.5 times the
+// document's (window_x).
+//
+// With 1, the name column is selected, the replace goes into the selection,
+// and the task editor shows that column's properties, as the pane does
+// while a person works on the column: the window's answer then includes
+// the pane's.
+void BM_ReplaceAllFromTheFindBar(benchmark::State &state)
+{
+    Window &window = Window::shared();
+    QVListDocument &document = window.document->listDocument();
+    QVFindBar *bar = window.document->commands().findBar();
+    if (!bar) {
+        state.SkipWithError("the window has no find bar");
+        return;
+    }
+    const bool column = state.range(0) == 1;
+    bar->showBar();
+    bar->setFindText(QStringLiteral("Client"));
+    bar->setReplaceText(QStringLiteral("Cliente"));
+    bar->setMode(QVFindOptions::Contains);
+    QVDocumentSelection selection;
+    if (column) {
+        selection.columns = {0};
+        window.document->showTaskEditor(QStringLiteral("1"));
+    }
+    document.selectAndAnnounce(selection);
+    bar->updateReplaceTargetMatrix();
+    bar->setReplaceTarget(column ? QVFindBar::kTargetSelection : QVFindBar::kTargetEveryCell);
+    const QVFindOptions options = bar->options();
+    QCoreApplication::processEvents();
+    double throughWindow = 0, throughDocument = 0;
+    qint32 replacedByDocument = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        replacedByDocument = document.replaceCells(options, !column);
+        QCoreApplication::processEvents();
+        throughDocument += double(clock.nsecsElapsed()) / 1e9;
+        document.undoManager().undo();
+        QCoreApplication::processEvents();
+
+        bar->setFindResult(QString());
+        clock.restart();
+        bar->replace();
+        while (bar->findResult().isEmpty())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        throughWindow += double(clock.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!document.undoManager().canUndo()) {
+            state.SkipWithError("the find bar replaced nothing");
+            break;
+        }
+        document.undoManager().undo();
+        QCoreApplication::processEvents();
+    }
+    state.counters["replaced"] = replacedByDocument;
+    state.counters["window_s"] = throughWindow / double(state.iterations());
+    state.counters["document_s"] = throughDocument / double(state.iterations());
+    state.counters["window_x"] = throughWindow / throughDocument;
+}
+BENCHMARK(BM_ReplaceAllFromTheFindBar)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 // 100,000 lines of the list's five fields.
 const QVClipboardContents &pastedLines()

@@ -106,7 +106,8 @@ QString QVEarlierListMappingSheet::shownRowText() const
 {
     if (mShownRow == 0)
         return QVLocalized::text("Titre des colonnes");
-    return qvFormat(QVLocalized::text("Ligne %d/%d"), {mShownRow, qint64(mSource.numberOfRecordedRows())});
+    return qvFormatCounts(QVLocalized::text("Ligne %d/%d"),
+                          {mShownRow, qint64(mSource.numberOfRecordedRows())});
 }
 
 QString QVEarlierListMappingSheet::shownValue(int row) const
@@ -119,7 +120,8 @@ QString QVEarlierListMappingSheet::shownValue(int row) const
     if (!column || quint32(mShownRow - 1) >= mSource.numberOfRecordedRows())
         return QString();
     // As the earlier list shows it.
-    const QVFormatter *formatter = column->columnPattern() ? column->columnPattern()->formatter().get() : nullptr;
+    const QVFormatter *formatter =
+        column->columnPattern() ? column->columnPattern()->formatter().get() : nullptr;
     return column->stringValueAtLocationFormatter(quint32(mShownRow - 1), formatter);
 }
 

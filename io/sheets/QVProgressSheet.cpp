@@ -70,8 +70,7 @@ void QVProgressSheet::update()
     mBar->setValue(total > 0 ? int(completed * 1000 / total) : 0);
     mPercent->setText(QStringLiteral("%1%").arg(QLocale().toString(mBar->value() / 10)));
     if (!mCountsFormat.isEmpty()) {
-        const QLocale locale;
-        mCounts->setText(qvFormat(mCountsFormat, {locale.toString(completed), locale.toString(total)}));
+        mCounts->setText(qvFormat(mCountsFormat, {qvFigure(completed), qvFigure(total)}));
     }
 }
 

@@ -56,7 +56,8 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser
     form->addRow(text("Import_Colonnes"), mTemplateChoice);
     layout->addLayout(form);
     buildProfiles(layout);
-    mTasks = new QCheckBox(qvFormat(text("VCard_Taches_Categories"), {mParser->categories().size()}), this);
+    mTasks =
+        new QCheckBox(qvFormatCounts(text("VCard_Taches_Categories"), {mParser->categories().size()}), this);
     mTasks->setObjectName(QStringLiteral("categoryTasks"));
     layout->addWidget(mTasks);
 
@@ -83,7 +84,9 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser
             setFieldTitle(row, title);
     };
     mFieldsModel->onTypeChosen = [this](int row, quint32 type) { setFieldType(row, type); };
-    mFieldsModel->onTargetChosen = [this](int row, const QString &identifier) { setFieldTarget(row, identifier); };
+    mFieldsModel->onTargetChosen = [this](int row, const QString &identifier) {
+        setFieldTarget(row, identifier);
+    };
     mFieldsTable = new QTableView(this);
     mFieldsTable->setObjectName(QStringLiteral("fields"));
     mFieldsTable->setModel(mFieldsModel);
@@ -111,7 +114,8 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser
             reloadProfiles();
         }
     });
-    connect(mNumberFormat, &QVNumberFormatMenu::formatterChosen, this, &QVVCardMappingSheet::setNumberFormatter);
+    connect(mNumberFormat, &QVNumberFormatMenu::formatterChosen, this,
+            &QVVCardMappingSheet::setNumberFormatter);
     connect(mNumberFormat, &QVNumberFormatMenu::defineRequested, this,
             &QVVCardMappingSheet::defineNumberFormatRequested);
     connect(mTemplateChoice, &QVMappingTemplateMenu::chosen, this, [this](int index) {
@@ -319,7 +323,7 @@ void QVVCardMappingSheet::showPreviousCard()
 
 QString QVVCardMappingSheet::shownCardText() const
 {
-    return qvFormat(text("Fiche %d/%d"), {mShownCard, qint64(mParser->cardCount())});
+    return qvFormatCounts(text("Fiche %d/%d"), {mShownCard, qint64(mParser->cardCount())});
 }
 
 // ---- templates

@@ -669,3 +669,160 @@ TEST(CellCommandSlices, AReplaceInSlicesIsTheReplaceOfFewCells)
         expectSameState(DocumentState(*doc), after, "redone");
     }
 }
+
+namespace {
+
+// The fixture's list without break rows, in stored order or sorted by its
+// key (its displayed rows then in another order than the stored ones),
+// with its total row or without.
+std::unique_ptr<QVListDocument> unbrokenDocument(quint32 rows, bool sorted, bool totals)
+{
+    DocumentFixtures::TotalsList made = DocumentFixtures::totalsList(rows);
+    for (quint32 r = 0; r < rows; r += 7)
+        made.when->setObjectValueAtLocation(QVariant(), r);
+    if (!totals)
+        for (quint32 c = 0; c < made.list->numberOfVisibleColumns(); ++c)
+            made.list->setTotalTypeOfColumnAtIndex(0, c);
+    auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("plain"));
+    if (sorted) {
+        sort->addColumnWithIdentifierInSortOrderInSortRank(made.key->identifier(), 1, 1);
+        sort->adjustColumnsSortedNumber();
+    }
+    made.list->setCurrentSort(sort);
+    auto doc = std::make_unique<QVListDocument>(made.list);
+    doc->updateTableView(true);
+    doc->undoManager().removeAllActions();
+    return doc;
+}
+
+// The same copy, its cells made: what a paste cell by cell reads.
+QVClipboardContents madeCopy(const QVClipboardContents &contents)
+{
+    QVClipboardContents made;
+    made.copied = std::make_shared<const QVCopiedCells>(contents.copied->rects(), contents.copied->cells(),
+                                                        contents.copied->text());
+    return made;
+}
+
+QVDocumentSelection columnsSelected(QList<int> columns)
+{
+    QVDocumentSelection selection;
+    selection.columns = std::move(columns);
+    return selection;
+}
+
+QVDocumentSelection cellsSelected(QRect cells)
+{
+    QVDocumentSelection selection;
+    selection.cells = {cells};
+    return selection;
+}
+
+struct KeptPasteCase
+{
+    const char *name;
+    bool sorted;
+    bool totals;
+    QVDocumentSelection copied;
+    bool cut;
+    QVDocumentSelection target;
+    bool whole; // pasted from the kept columns, the copy never made
+};
+
+constexpr quint32 kKeptRows = 33000;
+
+const KeptPasteCase kKeptPastes[] = {
+    {"amounts cut and pasted back", false, true, columnsSelected({1}), true, columnsSelected({1}), true},
+    {"amounts of a sorted list cut and pasted back", true, true, columnsSelected({1}), true,
+     columnsSelected({1}), true},
+    {"keys cut and pasted back", true, false, columnsSelected({0}), true, columnsSelected({0}), true},
+    {"dates cut and pasted at their first cell", false, false, columnsSelected({2}), true,
+     cellsSelected(QRect(2, 0, 1, 1)), true},
+    {"amounts into part of their column", true, true, columnsSelected({1}), false,
+     cellsSelected(QRect(1, 1000, 1, 5000)), true},
+    {"a column and its total at the first cell", false, true, columnsSelected({1}), false,
+     cellsSelected(QRect(1, 0, 1, 1)), false},
+    {"amounts and dates onto the running sum", false, true, cellsSelected(QRect(1, 0, 2, int(kKeptRows))),
+     false, cellsSelected(QRect(2, 0, 1, 1)), false},
+    {"amounts and dates past the last row", false, false, cellsSelected(QRect(1, 0, 2, int(kKeptRows))),
+     false, cellsSelected(QRect(1, 100, 1, 1)), false},
+    {"amounts into the dates", false, true, columnsSelected({1}), false, columnsSelected({2}), false},
+};
+
+} // namespace
+
+// A copy of a whole column keeps its values, and a paste of it as a block
+// over data rows takes each column's values at once from them, without
+// making the copy's cells; every cell, index, displayed row, total and grid
+// text is what the same copy pasted cell by cell gives, undone and redone
+// twice. Where the block meets rows to add, a column of another kind or a
+// formula, the paste goes cell by cell as before. Planned with a progress,
+// cancelled at its first, second or last step, nothing changes.
+TEST(CellCommandSlices, AColumnPastedFromTheValuesItKeptIsTheCopyPastedCellByCell)
+{
+    Language english{QStringLiteral("English")};
+    for (const KeptPasteCase &c : kKeptPastes) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QVListDocument> doc = unbrokenDocument(kKeptRows, c.sorted, c.totals);
+        std::unique_ptr<QVListDocument> twin = unbrokenDocument(kKeptRows, c.sorted, c.totals);
+        // A whole column and its total row, copied a few thousand rows at a
+        // time (each copy made at once): what the kept copy makes.
+        QStringList pieceTexts, pieceCells;
+        if (c.copied.columns.size() == 1) {
+            const qint32 rows = qint32(doc->numberOfGridRows());
+            for (qint32 first = 0; first < rows; first += 5000) {
+                doc->setSelection(
+                    cellsSelected(QRect(c.copied.columns.front(), first, 1, std::min(5000, rows - first))));
+                const std::optional<QVClipboardContents> piece = doc->copyCells();
+                ASSERT_TRUE(piece && piece->copied && piece->copied->keptColumns().empty());
+                pieceTexts << piece->tabSeparatedText();
+                pieceCells << cellTextsOf(*piece->copied);
+            }
+        }
+        std::optional<QVClipboardContents> contents, twinContents;
+        for (auto [one, into] : {std::pair{doc.get(), &contents}, std::pair{twin.get(), &twinContents}}) {
+            one->setSelection(c.copied);
+            *into = c.cut ? one->cutCells() : one->copyCells();
+            one->undoManager().removeAllActions();
+            one->setSelection(c.target);
+        }
+        ASSERT_TRUE(contents && contents->copied && twinContents && twinContents->copied);
+        ASSERT_FALSE(contents->copied->keptColumns().empty())
+            << "a copy of many data cells keeps its columns";
+        const QVClipboardContents cellByCell = madeCopy(*twinContents);
+        if (!pieceTexts.isEmpty()) {
+            EXPECT_TRUE(twinContents->tabSeparatedText() == pieceTexts.join(QLatin1Char('\n')));
+            const QStringList made = cellTextsOf(*twinContents->copied);
+            EXPECT_TRUE(made == pieceCells) << firstDifference(made, pieceCells);
+        }
+        const DocumentState before(*doc);
+
+        for (const qint64 point : {qint64(0), qint64(1), ProgressRecorder::kAtTheLastStep}) {
+            ProgressRecorder cancelling(point);
+            const std::shared_ptr<QVListDocument::PastePlan> plan =
+                doc->planPasteCells(*contents, &cancelling);
+            EXPECT_FALSE(doc->applyPastePlan(*plan)) << "cancelled at " << point;
+            EXPECT_FALSE(doc->undoManager().canUndo());
+        }
+        expectSameState(DocumentState(*doc), before, "cancelled");
+
+        ProgressRecorder progress;
+        const std::shared_ptr<QVListDocument::PastePlan> plan = doc->planPasteCells(*contents, &progress);
+        EXPECT_EQ(progress.completed(), progress.total());
+        EXPECT_TRUE(progress.stayedWithinTotal());
+        ASSERT_TRUE(doc->applyPastePlan(*plan));
+        ASSERT_TRUE(twin->pasteCells(cellByCell));
+        EXPECT_EQ(!contents->copied->isMade(), c.whole) << "the copy's cells made";
+        const DocumentState after(*doc);
+        expectSameState(after, DocumentState(*twin), "pasted");
+        EXPECT_EQ(doc->selection(), twin->selection());
+        EXPECT_EQ(doc->undoManager().undoActionName(), twin->undoManager().undoActionName());
+        for (int round = 0; round < 2; ++round) {
+            doc->undoManager().undo();
+            expectSameState(DocumentState(*doc), before, "undone " + std::to_string(round));
+            EXPECT_FALSE(doc->undoManager().canUndo());
+            doc->undoManager().redo();
+            expectSameState(DocumentState(*doc), after, "redone " + std::to_string(round));
+        }
+    }
+}

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace QVListFixtures;
 
 namespace {
@@ -639,6 +641,147 @@ TEST_F(ColumnsFixture, ChangingTypeGivesBackValuesFormatterAndAlignment)
     // Text to numbers, through the document and its sort.
     roundTrip([this] { return doc.commitColumnType(0, QVColumn::Number); }, "letters to numbers");
     EXPECT_TRUE(list.isConsistent());
+}
+
+namespace {
+
+// Each cell of the column as its kind stores it (NaN, the null date and the
+// empty text told apart), for comparing two columns to the bit.
+QStringList storedCells(const QVColumn &column)
+{
+    QStringList cells;
+    for (quint32 r = 0; r < column.nombre(); ++r) {
+        const QVariant value = column.objectValueAtLocation(r);
+        cells << (value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'g', 17)
+                  : value.typeId() == QMetaType::QDateTime
+                      ? QString::number(value.toDateTime().toMSecsSinceEpoch())
+                      : value.toString());
+    }
+    return cells;
+}
+
+} // namespace
+
+// A type change converts once: its undo and redo exchange the column whole
+// (the very cells and index it had, no copy, no conversion, no sort),
+// and what each gives agrees with a plain conversion of a twin column,
+// empty cells and words that do not convert included, in a list sorted by
+// that column.
+TEST(ColumnTypeExchange, UndoAndRedoGiveTheColumnsCellsWholeAsAPlainConversionMakesThem)
+{
+    constexpr quint32 kRows = 3000;
+    struct Case
+    {
+        quint32 from, to;
+    };
+    for (const Case c : {Case{QVColumn::Text, QVColumn::Number}, Case{QVColumn::Text, QVColumn::Date},
+                         Case{QVColumn::Number, QVColumn::Text}, Case{QVColumn::Date, QVColumn::Text},
+                         Case{QVColumn::Number, QVColumn::Date}, Case{QVColumn::Date, QVColumn::Number}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        // Numbers and days with empty cells; as text, the numbers' and days'
+        // own texts, words and blanks.
+        std::mt19937 random(c.from * 64 + c.to);
+        QVariantList numbers, dates, texts;
+        const QVFormatterPtr numberFormat = QVColumn::defaultFormatterForType(QVColumn::Number);
+        const QVFormatterPtr dateFormat = QVColumnFormatters::naturalDateFormatter();
+        for (quint32 r = 0; r < kRows; ++r) {
+            const double number = random() % 5 == 0 ? kEmpty : double(int(random() % 20000) - 10000) / 4;
+            const QDateTime date = random() % 5 == 0 ? QDateTime()
+                                                     : day(1990 + int(random() % 40), 1 + int(random() % 12),
+                                                           1 + int(random() % 28));
+            numbers << number;
+            dates << (date.isValid() ? QVariant(date) : QVariant());
+            switch (random() % 4) {
+            case 0:
+                texts << (std::isnan(number) ? QString() : numberFormat->stringForObjectValue(number));
+                break;
+            case 1:
+                texts << (date.isValid() ? dateFormat->stringForObjectValue(date) : QStringLiteral(" "));
+                break;
+            case 2:
+                texts << QStringLiteral("mot %1").arg(random() % 50);
+                break;
+            default:
+                texts << QString();
+            }
+        }
+        const QVariantList &values = c.from == QVColumn::Text     ? texts
+                                     : c.from == QVColumn::Number ? numbers
+                                                                  : dates;
+        QVListDocument doc{std::shared_ptr<QVList>(listWithRows(kRows).release())};
+        QVList &list = doc.editableList();
+        const QVColumnPtr column = addColumnSortedOnce(list, c.from, values);
+        auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("by it"));
+        sort->addColumnWithIdentifierInSortOrderInSortRank(column->identifier(), -1, 1);
+        doc.updateTableView(true);
+        doc.commitUseSort(sort);
+        doc.undoManager().removeAllActions();
+
+        // The twin, converted plainly.
+        auto twinList = listWithRows(kRows);
+        const QVColumnPtr twin = addColumnSortedOnce(*twinList, c.from, values);
+        twin->changeType(c.to, list.formatterOfColumnAtIndex(0).get(), nullptr);
+
+        const QStringList before = storedCells(*column);
+        const std::vector<qint32> indexBefore = toVector(column->index());
+        const std::vector<qint32> rowsBefore = toVector(list.currentRows());
+        const QString formatBefore = formatterText(list.formatterOfColumnAtIndex(0).get());
+        const quint32 alignmentBefore = list.alignmentOfColumnAtIndex(0);
+        const QVContaining *cellsBefore = column->contenu();
+
+        ASSERT_TRUE(doc.commitColumnType(0, c.to));
+        ASSERT_EQ(column->type(), c.to);
+        const QStringList after = storedCells(*column);
+        EXPECT_EQ(after, storedCells(*twin));
+        EXPECT_EQ(toVector(column->index()), toVector(twin->index()));
+        EXPECT_TRUE(column->isIndexConsistent());
+        const std::vector<qint32> rowsAfter = toVector(list.currentRows());
+        const QString formatAfter = formatterText(list.formatterOfColumnAtIndex(0).get());
+        const quint32 alignmentAfter = list.alignmentOfColumnAtIndex(0);
+        const QVContaining *cellsAfter = column->contenu();
+
+        for (int round = 0; round < 2; ++round) {
+            doc.undoManager().undo();
+            EXPECT_EQ(column->type(), c.from);
+            EXPECT_EQ(column->contenu(), cellsBefore) << "the cells it had, not a copy";
+            EXPECT_EQ(storedCells(*column), before);
+            EXPECT_EQ(toVector(column->index()), indexBefore);
+            EXPECT_TRUE(column->isIndexConsistent());
+            EXPECT_EQ(toVector(list.currentRows()), rowsBefore);
+            EXPECT_EQ(formatterText(list.formatterOfColumnAtIndex(0).get()), formatBefore);
+            EXPECT_EQ(list.alignmentOfColumnAtIndex(0), alignmentBefore);
+            doc.undoManager().redo();
+            EXPECT_EQ(column->type(), c.to);
+            EXPECT_EQ(column->contenu(), cellsAfter) << "the cells converted once";
+            EXPECT_EQ(storedCells(*column), after);
+            EXPECT_TRUE(column->isIndexConsistent());
+            EXPECT_EQ(toVector(list.currentRows()), rowsAfter);
+            EXPECT_EQ(formatterText(list.formatterOfColumnAtIndex(0).get()), formatAfter);
+            EXPECT_EQ(list.alignmentOfColumnAtIndex(0), alignmentAfter);
+        }
+    }
+}
+
+// A formula column in error for its type computes as soon as the column
+// takes the type its result has: no second Apply.
+TEST_F(ColumnsFixture, AFormulaColumnComputesOnceItTakesItsResultsType)
+{
+    const QVColumnPtr yearly = addColumn(list, QVColumn::Text, {});
+    doc.updateTableView(true);
+    const quint32 at = visibleIndex(list, yearly);
+    // Applied as it stands, the number it gives fits no text cell.
+    doc.commitUseColumnRelation(at, formula(refOf(n) + "*12"));
+    ASSERT_TRUE(yearly->relation());
+    EXPECT_NE(yearly->relationType(), QVColumnFormula::kCompiled);
+    doc.undoManager().removeAllActions();
+
+    ASSERT_TRUE(doc.commitColumnType(at, QVColumn::Number));
+    EXPECT_EQ(yearly->relationType(), QVColumnFormula::kCompiled);
+    for (quint32 r = 0; r < 4; ++r)
+        EXPECT_EQ(cell(yearly, r), cell(n, r) * 12) << r;
+    doc.undoManager().undo();
+    EXPECT_EQ(yearly->type(), quint32(QVColumn::Text));
+    EXPECT_NE(yearly->relationType(), QVColumnFormula::kCompiled);
 }
 
 TEST_F(ColumnsFixture, RebuildingAnIndexIsNotUndoable)

@@ -815,6 +815,38 @@ TEST(QVEditorTaskProperties, TheReindexQuestionFollowsTheModifiers)
     }
 }
 
+// A type whose change would empty cells is no dead button: it says so in
+// its tool tip, and a click asks as the Column menu's Type does.
+TEST(QVEditorTaskProperties, ATypeThatWouldEmptyCellsSaysSoAndAsks)
+{
+    EditorWindow window(150);
+    window.core().commitColumnType(kQuantite, QVColumn::Text);
+    window.list().columnAtIndex(kQuantite)->setStringValueAtLocation(QStringLiteral("abc"), 5);
+    window.core().undoManager().removeAllActions();
+    selectColumns(window, {int(kQuantite)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    pane->refreshUI();
+    EXPECT_FALSE(pane->columnTypeChangeNumber());
+    for (const quint32 type : {quint32(QVColumn::Number), quint32(QVColumn::Date)}) {
+        EXPECT_TRUE(pane->typeButton(type).isEnabled()) << type;
+        EXPECT_EQ(pane->typeButton(type).toolTip(), QVEditorText("QVEditor_Task_Type_Loss_Tip")) << type;
+    }
+    EXPECT_TRUE(pane->typeButton(QVColumn::Text).toolTip().isEmpty());
+
+    const QString title = qvFormat(QVLocalizedString(QStringLiteral("Confirm_Column_Type_Loss_Title")),
+                                   {window.list().titleOfColumnAtIndex(kQuantite)});
+    window.presenter.answerAlert(QString(), QVAlert::DefaultReturn); // "Annuler"
+    QTest::mouseClick(&pane->typeButton(QVColumn::Date), Qt::LeftButton);
+    settle();
+    window.presenter.deliverAnswers();
+    settle();
+    ASSERT_FALSE(window.presenter.requests().isEmpty());
+    EXPECT_EQ(window.presenter.requests().last().alert.messageText, title);
+    EXPECT_EQ(window.list().typeOfColumnAtIndex(kQuantite), quint32(QVColumn::Text));
+    EXPECT_FALSE(window.core().undoManager().canUndo());
+}
+
 TEST(QVEditorTaskProperties, ATypeChangeThatLosesAValueAnywhereAsksFirst)
 {
     // A text column of numbers but for one word, far past the first rows.
@@ -827,16 +859,17 @@ TEST(QVEditorTaskProperties, ATypeChangeThatLosesAValueAnywhereAsksFirst)
     ASSERT_NE(pane, nullptr);
     pane->refreshUI();
     EXPECT_TRUE(pane->typeButton(QVColumn::Text).isChecked());
-    // Not offered as a change without loss.
-    EXPECT_FALSE(pane->columnTypeChangeNumber());
-    EXPECT_FALSE(pane->typeButton(QVColumn::Number).isEnabled());
+    // The buttons are set from the first rows, which all convert: the number
+    // button is offered as it stands; its click reads every row.
+    EXPECT_TRUE(pane->typeButton(QVColumn::Number).isEnabled());
+    EXPECT_TRUE(pane->typeButton(QVColumn::Number).toolTip().isEmpty());
 
     const QVColumnPtr column = window.list().columnAtIndex(kQuantite);
     const QString title = qvFormat(QVLocalizedString(QStringLiteral("Confirm_Column_Type_Loss_Title")),
                                    {window.list().titleOfColumnAtIndex(kQuantite)});
-    // Asked, and cancelled: nothing changes.
+    // Clicked, asked, and cancelled: nothing changes.
     window.presenter.answerAlert(QString(), QVAlert::DefaultReturn); // "Annuler"
-    pane->changeType(QVColumn::Number);
+    QTest::mouseClick(&pane->typeButton(QVColumn::Number), Qt::LeftButton);
     settle();
     window.presenter.deliverAnswers();
     settle();

@@ -486,6 +486,47 @@ TEST(QVFormulaPane, AFunctionOfAnotherTypeOffersTheTypeItNeeds)
     EXPECT_EQ(w.presenter.requests().last().alert.buttons.size(), 2);
 }
 
+// A formula whose result is of another type than its new text column's
+// ("[Prix]*12") offers that type too; taken, the column becomes a number
+// column whose cells the formula computes at once, in one step.
+TEST(QVFormulaPane, AFormulaOfAnotherTypeOffersTheTypeItGives)
+{
+    PaneWindow w;
+    QVListDocument::InsertColumnsOptions options;
+    options.type = QVColumn::Text;
+    ASSERT_TRUE(w.core().commitInsertColumns(options));
+    QCoreApplication::processEvents();
+    const int added = w.core().selectedColumn();
+    ASSERT_GE(added, 0);
+    w.selectColumns({added});
+    Pane &pane = w.showPane();
+    const QString written = QStringLiteral("[%1]*12").arg(w.list().identifierOfColumnAtIndex(kAmount));
+    w.text(pane).setFormule(written);
+    w.text(pane).setOriginalText(QString());
+
+    w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+    EXPECT_FALSE(pane.applyRelationAction());
+    w.presenter.deliverAnswers();
+    ASSERT_EQ(w.presenter.requests().size(), 1);
+    const QVAlert &alert = w.presenter.requests().first().alert;
+    ASSERT_EQ(alert.buttons.size(), 3);
+    EXPECT_EQ(alert.buttons.last().returnCode, Pane::kChangeTypeReturn);
+    EXPECT_TRUE(alert.buttons.last().title.contains(QVLocalizedString(QStringLiteral("Nombres"))))
+        << alert.buttons.last().title.toStdString();
+
+    w.presenter.answerAlert(QStringLiteral("Quirel"), Pane::kChangeTypeReturn);
+    EXPECT_FALSE(pane.applyRelationAction());
+    w.presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Number));
+    ASSERT_TRUE(formulaOf(w, added));
+    EXPECT_EQ(formulaOf(w, added)->relationType(), QVColumnFormula::kCompiled);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_DOUBLE_EQ(w.cell(added, row), w.cell(kAmount, row) * 12) << row;
+    w.core().undoManager().undo();
+    EXPECT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Text));
+}
+
 TEST(QVFormulaPaneGallery, ThePaneAndTheFunctionWindow)
 {
     const QString folder = qEnvironmentVariable("QUIREL_GALLERY");

@@ -15,6 +15,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "support/ProgressGate.h"
+#include "window/QVCellsMimeData.h"
 #include "window/QVDocumentCommands.h"
 
 #include <gtest/gtest.h>
@@ -409,6 +410,51 @@ TEST(LongJobs, CopyClearAndCutOfLongColumnsFromTheMenuCancelToNothingOrAreOneSte
         EXPECT_EQ(cellsOf(document.list()), before);
         EXPECT_FALSE(document.undoManager().canUndo());
     }
+}
+
+// A whole column cut, then pasted back from the Edit menu: the paste runs
+// behind the progress sheet, whose Cancel leaves the column empty as the cut
+// left it; let go, it puts every cell back as one step, from the values the
+// cut kept, without making the copy's cells.
+TEST(LongJobs, ACutColumnPastedBackFromTheMenuCancelsToNothingOrIsOneStep)
+{
+    constexpr quint32 kRows = 120000;
+    LargeWindow window(kRows);
+    QVListDocument &document = window.document->listDocument();
+    QVDocumentSelection amounts;
+    amounts.columns = {1};
+    const QStringList before = cellsOf(document.list());
+    document.selectAndAnnounce(amounts);
+    ASSERT_TRUE(chooseEditItem(*window.document, "Couper"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    const QVClipboardContents cut = QVCellsMimeData::contentsOf(QGuiApplication::clipboard()->mimeData());
+    ASSERT_TRUE(cut.copied);
+    const QStringList emptied = cellsOf(document.list());
+    ASSERT_NE(emptied, before);
+    document.undoManager().removeAllActions();
+
+    document.selectAndAnnounce(amounts);
+    window.gate = std::make_shared<ProgressGate>(kRows / 2);
+    ASSERT_TRUE(chooseEditItem(*window.document, "Coller"));
+    cancelHeldJob(*window.document, *window.gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    EXPECT_EQ(cellsOf(document.list()), emptied);
+    EXPECT_FALSE(document.undoManager().canUndo());
+    EXPECT_EQ(window.presenter.requests().size(), 0) << "a cancelled paste says nothing";
+
+    window.gate.reset();
+    document.selectAndAnnounce(amounts);
+    ASSERT_TRUE(chooseEditItem(*window.document, "Coller"));
+    EXPECT_NE(window.document->progressSheet(), nullptr) << "a long paste shows the sheet";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    EXPECT_EQ(cellsOf(document.list()), before);
+    EXPECT_TRUE(document.list().columnAtIndex(1)->isIndexConsistent());
+    EXPECT_FALSE(cut.copied->isMade()) << "pasted from the values it kept";
+    EXPECT_EQ(document.undoManager().undoActionName(), QVLocalizedString(QStringLiteral("Coller")));
+    QCoreApplication::processEvents();
+    document.undoManager().undo();
+    EXPECT_EQ(cellsOf(document.list()), emptied);
+    EXPECT_FALSE(document.undoManager().canUndo());
 }
 
 // A replace in the selected cells of long columns runs behind the sheet
