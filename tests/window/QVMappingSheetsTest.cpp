@@ -802,7 +802,7 @@ TEST(MappingSheets, AWideLineIsPreviewedInPartAndOneTooWideIsRefused)
     for (const QVScriptedSheetPresenter::Request &request : program.presenter.requests()) {
         sheetShown = sheetShown || request.kind == QVScriptedSheetPresenter::Kind::Sheet;
         refused = refused ||
-                  request.alert.informativeText.contains(qvFormat(
+                  request.alert.informativeText.contains(qvFormatCounts(
                       text("Import_Trop_De_Champs"), {tooMany, qint64(QVTextMappingSheet::kMostFields)}));
     }
     EXPECT_TRUE(refused);
