@@ -310,6 +310,12 @@ TEST(QVLabelEditorFields, ThePointerOverAFieldLightsItUp)
     ASSERT_TRUE(editor);
     const QList<QVLabelTextView::TokenPlace> places = editor->tokenPlaces();
     ASSERT_EQ(places.size(), 2);
+    // From off the fields onto one: a move to where a test before this one
+    // left the pointer would be no move at all.
+    const QPoint off(editor->viewport()->width() - 2, editor->viewport()->height() - 2);
+    ASSERT_FALSE(places.at(0).rect.contains(off) || places.at(1).rect.contains(off));
+    QTest::mouseMove(editor->viewport(), off);
+    w.settle();
     QTest::mouseMove(editor->viewport(), places.at(1).rect.center().toPoint());
     w.settle();
     EXPECT_EQ(editor->hoveredToken(), places.at(1).cell);

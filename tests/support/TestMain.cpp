@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QTest>
+#include <QWidget>
 
 #include <cstdio>
 using QuirelTestApplication = QApplication;
@@ -27,6 +29,30 @@ using QuirelTestApplication = QCoreApplication;
 #endif
 
 #include <memory>
+
+#ifdef QUIREL_TEST_GUI
+// Every test starts with no mouse button held. The toolkit's test library
+// keeps the buttons it pressed from one call to the next, and its double
+// click on a widget leaves the button down, for the application too: a test
+// after one would find its pointer moves taken for drags, and nothing under
+// the pointer lit. A button still down is let go over a surface of its own.
+class MouseButtonsUp : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        const Qt::MouseButtons held = QGuiApplication::mouseButtons() | QTestPrivate::qtestMouseButtons;
+        if (held != Qt::NoButton) {
+            QWidget surface;
+            surface.show();
+            QTestPrivate::qtestMouseButtons = held;
+            for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+                if (held.testFlag(button))
+                    QTest::mouseRelease(&surface, button);
+        }
+        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+    }
+};
+#endif
 
 // A test program that needs the program's own application object defines
 // this (the application layer's tests do); the others get the plain one.
@@ -88,5 +114,8 @@ int main(int argc, char **argv)
     QGuiApplication::setFont(font);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef QUIREL_TEST_GUI
+    ::testing::UnitTest::GetInstance()->listeners().Append(new MouseButtonsUp);
+#endif
     return RUN_ALL_TESTS();
 }
