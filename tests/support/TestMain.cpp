@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -31,23 +33,32 @@ using QuirelTestApplication = QCoreApplication;
 #include <memory>
 
 #ifdef QUIREL_TEST_GUI
-// Every test starts with no mouse button held. The toolkit's test library
-// keeps the buttons it pressed from one call to the next, and its double
-// click on a widget leaves the button down, for the application too: a test
-// after one would find its pointer moves taken for drags, and nothing under
-// the pointer lit. A button still down is let go over a surface of its own.
-class MouseButtonsUp : public ::testing::EmptyTestEventListener
+// Every test starts with no mouse button and no modifier key held. The
+// toolkit's test library keeps the buttons it pressed from one call to the
+// next, and its double click on a widget leaves the button down, for the
+// application too; a click with Alt leaves Alt down in the application's
+// state. A test after one would find its pointer moves taken for drags, or
+// a command reading the keys held (Print with Alt prints without its
+// dialog) doing another thing. What is still held is let go over a surface
+// of its own.
+class KeysAndButtonsUp : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo &) override
     {
         const Qt::MouseButtons held = QGuiApplication::mouseButtons() | QTestPrivate::qtestMouseButtons;
-        if (held != Qt::NoButton) {
+        const bool modifiers = QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier;
+        if (held != Qt::NoButton || modifiers) {
             QWidget surface;
             surface.show();
             QTestPrivate::qtestMouseButtons = held;
             for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
                 if (held.testFlag(button))
                     QTest::mouseRelease(&surface, button);
+            if (modifiers) {
+                QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier);
+                QSpontaneKeyEvent::setSpontaneous(&up);
+                QApplication::instance()->notify(&surface, &up);
+            }
         }
         QTestPrivate::qtestMouseButtons = Qt::NoButton;
     }
@@ -115,7 +126,7 @@ int main(int argc, char **argv)
 #endif
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef QUIREL_TEST_GUI
-    ::testing::UnitTest::GetInstance()->listeners().Append(new MouseButtonsUp);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new KeysAndButtonsUp);
 #endif
     return RUN_ALL_TESTS();
 }

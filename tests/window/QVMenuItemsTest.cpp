@@ -245,6 +245,9 @@ TEST_P(MenuItemsByState, AnEnabledItemActs)
     const DocumentState &state = GetParam();
     std::vector<Item> enabled;
     {
+        // Each item is then tried with nothing on the clipboard, whatever a
+        // test before this one copied: the items are listed so too.
+        QGuiApplication::clipboard()->clear();
         StateWindow w(state.make());
         state.select(w.core());
         QCoreApplication::processEvents();
