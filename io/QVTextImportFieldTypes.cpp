@@ -82,7 +82,7 @@ public:
         if (isCodeOfASCIIDigits(bytes))
             return Verdict::IsACode;
         if (mQuestion == Question::Number) {
-            if (mPlain.read(bytes) || mPlain.readGrouped(bytes))
+            if (mPlain.reads(bytes) || mPlain.readGrouped(bytes))
                 return Verdict::Reads;
             return number(QString::fromLatin1(bytes));
         }
@@ -225,10 +225,19 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
             if (ask(dates) != Verdict::Reads)
                 fields.settle(f);
         };
+        // A line is split no further than the last field still in question.
+        size_t most = 0;
         for (quint32 line = from; line < to; ++line) {
-            if ((line - from) % kLinesBetweenLooks == 0 && fields.open.load(std::memory_order_relaxed) == 0)
-                break;
-            if (parser.fieldBytesOfLine(line, spans)) {
+            if ((line - from) % kLinesBetweenLooks == 0) {
+                if (fields.open.load(std::memory_order_relaxed) == 0)
+                    break;
+                most = 0;
+                for (size_t f = 0; f < count; ++f) {
+                    if (fields.dateOpen(f) && fields.index[f] >= 0)
+                        most = std::max(most, size_t(fields.index[f]) + 1);
+                }
+            }
+            if (parser.fieldBytesOfLine(line, spans, most)) {
                 for (size_t f = 0; f < count; ++f) {
                     const qint32 k = fields.index[f];
                     if (size_t(k) >= spans.size() || !fields.dateOpen(f))
