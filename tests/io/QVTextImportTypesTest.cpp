@@ -183,6 +183,10 @@ TEST(TextImportTypes, EveryLineIsReadAsThePlainRulesRead)
          }},
         {"days, a date last",
          [](int i, bool last) { return last ? QByteArray("15/03/2024") : QByteArray::number(1 + i % 28); }},
+        {"negatives, a date last",
+         [](int i, bool last) {
+             return last ? QByteArray("15/03/2024") : "-" + QByteArray::number(100 + i % 900);
+         }},
         {"names", [](int i, bool) { return "Nom" + QByteArray::number(i); }},
         {"quoted numbers", [](int i, bool) { return "\"" + QByteArray::number(i) + "\""; }},
         {"quoted with doubled quotes", [](int i, bool) { return "\"" + QByteArray::number(i) + "\"\"\""; }},
