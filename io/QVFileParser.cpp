@@ -759,7 +759,7 @@ QVFileParser::FieldBytes QVFileParser::fieldBytesAtLine(quint32 index, qsizetype
     return FieldBytes::Found;
 }
 
-bool QVFileParser::fieldBytesOfLine(quint32 index, std::vector<FieldSpan> &fields) const
+bool QVFileParser::fieldBytesOfLine(quint32 index, std::vector<FieldSpan> &fields, size_t most) const
 {
     fields.clear();
     // Where utf8FieldRange reads fields off the bytes.
@@ -778,6 +778,8 @@ bool QVFileParser::fieldBytesOfLine(quint32 index, std::vector<FieldSpan> &field
     struct SpanSink
     {
         std::vector<FieldSpan> &fields;
+        size_t most;
+        bool done() const { return fields.size() >= most; }
         // As fieldBytesAtLine trims: ASCII white space decodes to
         // characters that trimming takes away.
         void add(const char *b, const char *e, bool found)
@@ -796,7 +798,7 @@ bool QVFileParser::fieldBytesOfLine(quint32 index, std::vector<FieldSpan> &field
             // without text after the closing one.
             add(b, e, !doubled && tb == te);
         }
-    } sink{fields};
+    } sink{fields, most};
     splitFields(begin, end, Pattern<char>{mSepBytes.data(), mFieldsSeparator.size()},
                 Pattern<char>{mQuoteBytes.data(), mFieldsDelimiter.size()}, mSkipsSpaces, sink);
     return true;

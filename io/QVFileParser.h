@@ -109,13 +109,15 @@ public:
     // The bytes of every field of the line at once, each as fieldBytesAtLine
     // gives it, for a reader of every field of every line: `found` false for
     // a field it answers NotPlain for. False, with no fields, when the line
-    // cannot be split on its bytes (fieldsAtLine must be used).
+    // cannot be split on its bytes (fieldsAtLine must be used). With `most`,
+    // the line is split no further than its first `most` fields.
     struct FieldSpan
     {
         QByteArrayView bytes;
         bool found = true;
     };
-    bool fieldBytesOfLine(quint32 index, std::vector<FieldSpan> &fields) const;
+    bool fieldBytesOfLine(quint32 index, std::vector<FieldSpan> &fields,
+                          size_t most = std::numeric_limits<size_t>::max()) const;
     // Where every field of every line begins, found in one pass over the
     // lines, for a reader about to take every field of a large file:
     // fieldAtLine and fieldBytesAtLine then go straight to a field instead

@@ -298,6 +298,33 @@ std::optional<double> QVImportMapping::PlainNumbers::read(QByteArrayView bytes) 
     return value;
 }
 
+bool QVImportMapping::PlainNumbers::reads(QByteArrayView bytes) const
+{
+    // Digits with at most one decimal separator always make a finite
+    // number: its value matters only to bounds, or to a formatter that
+    // takes no decimals.
+    if (mMinimum || mMaximum || !mAllowsFloats)
+        return read(bytes).has_value();
+    if (!mOn || bytes.isEmpty() || bytes.size() > 64)
+        return false;
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    if (*p == '-')
+        ++p;
+    qsizetype before = 0, after = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9')
+            ++(point ? after : before);
+        else if (c == mDecimal && !point)
+            point = true;
+        else
+            return false;
+    }
+    return before > 0 && (!point || after > 0);
+}
+
 std::optional<double> QVImportMapping::PlainNumbers::readGrouped(QByteArrayView bytes) const
 {
     if (!mOn || bytes.size() > 64)

@@ -178,6 +178,9 @@ public:
     {
     public:
         std::optional<double> read(QByteArrayView bytes) const;
+        // Whether read gives a value, without working the value out where
+        // its digits alone tell.
+        bool reads(QByteArrayView bytes) const;
         // The same, for a number whose digits are grouped ("1 234,50",
         // "1,234.5"): the number formatter reads a text without what its
         // cleaning takes out of it (spaces, and its grouping separator of

@@ -9,8 +9,8 @@
 // for all the fields still in question; a field leaves the question at its
 // first value that settles it (a word in a column of names), so that the
 // columns left to read to their end are those of numbers and dates, whose
-// plainest values are told from their bytes. Dates are looked at only for
-// the fields whose values are not all numbers, in a second reading.
+// plainest values are told from their bytes. A value is read as a date only
+// once its field is known to be no number, in the same reading.
 #include "io/QVTextImportOptions.h"
 
 #include "platform/QVParallel.h"
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -81,7 +82,7 @@ public:
         if (isCodeOfASCIIDigits(bytes))
             return Verdict::IsACode;
         if (mQuestion == Question::Number) {
-            if (mPlain.read(bytes) || mPlain.readGrouped(bytes))
+            if (mPlain.reads(bytes) || mPlain.readGrouped(bytes))
                 return Verdict::Reads;
             return number(QString::fromLatin1(bytes));
         }
@@ -137,74 +138,180 @@ private:
     std::unordered_map<std::string, bool> mDates;
 };
 
-// The fields in question and what their values told.
+// What the values of the fields told, shared by the threads. A flag is
+// written only when it changes: a store on every value would bounce its
+// cache line between the threads, which then cost more than the reading.
 struct Fields
 {
     explicit Fields(std::vector<qint32> indexes)
-        : index(std::move(indexes)), settled(std::make_unique<std::atomic<bool>[]>(index.size())),
+        : index(std::move(indexes)), notNumber(std::make_unique<std::atomic<bool>[]>(index.size())),
+          notDate(std::make_unique<std::atomic<bool>[]>(index.size())),
           code(std::make_unique<std::atomic<bool>[]>(index.size())),
           any(std::make_unique<std::atomic<bool>[]>(index.size())), open(index.size())
     {
     }
-    std::vector<qint32> index; // the field of the line
-    // Settled: a value did not read (or was a code); the question is closed.
-    std::unique_ptr<std::atomic<bool>[]> settled;
-    std::unique_ptr<std::atomic<bool>[]> code;
-    std::unique_ptr<std::atomic<bool>[]> any; // a value not empty was met
-    std::atomic<size_t> open;                 // fields not settled
+    static void set(std::atomic<bool> &flag)
+    {
+        if (!flag.load(std::memory_order_relaxed))
+            flag.store(true, std::memory_order_relaxed);
+    }
+    bool numberOpen(size_t f) const { return !notNumber[f].load(std::memory_order_relaxed); }
+    bool dateOpen(size_t f) const { return !notDate[f].load(std::memory_order_relaxed); }
+    // Settled: the field is text whatever the other lines hold.
+    void settle(size_t f)
+    {
+        if (!notDate[f].exchange(true, std::memory_order_relaxed))
+            open.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    std::vector<qint32> index;                      // the field of the line
+    std::unique_ptr<std::atomic<bool>[]> notNumber; // a value did not read as a number
+    std::unique_ptr<std::atomic<bool>[]> notDate;   // a value did not read as a date
+    std::unique_ptr<std::atomic<bool>[]> code;      // a value was a code of digits
+    std::unique_ptr<std::atomic<bool>[]> any;       // a value not empty was met
+    std::atomic<size_t> open;                       // fields that may still be dates
 };
 
-// Asks the question of every value of the fields on lines [first, end).
-void ask(const QVFileParser &parser, const QVImportMapping &mapping, Question question, quint32 first,
-         quint32 end, Fields &fields)
+// Lines [from, to) of which a field's values are to be read as dates.
+struct DateLines
+{
+    size_t field;
+    quint32 from;
+    quint32 to;
+};
+
+// Reads the values of the fields on lines [first, end) in slices side by
+// side. Each value is read as a number while its field may be one; once a
+// value of the field does not read, the following ones are read as dates.
+// The lines of a slice read before its field stopped being a number are
+// left for readDates (what the slice asks for in `leftForDates`), which is
+// seldom anything: a field of names or of dates stops at its first value.
+void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quint32 first, quint32 end,
+                Fields &fields, std::vector<DateLines> &leftForDates)
 {
     const QVImportMapping::PlainNumbers plain = mapping.plainNumbers();
     const quint32 lines = end > first ? end - first : 0;
     const int slices = lines < 2 * kLinesBetweenLooks
                            ? 1
                            : QVParallel::piecesFor(quint64(parser.workingSize()), kParallelBytes, 8);
+    const size_t count = fields.index.size();
+    constexpr quint32 kNotYet = std::numeric_limits<quint32>::max();
+    // Per slice and field: the first line read as a date.
+    std::vector<quint32> datesFrom(size_t(slices) * count, kNotYet);
     QVParallel::forEach(slices, [&](int slice) {
         const quint32 from = first + quint32(quint64(lines) * quint64(slice) / quint64(slices));
         const quint32 to = first + quint32(quint64(lines) * quint64(slice + 1) / quint64(slices));
-        Judge judge(mapping, plain, question);
+        quint32 *dateFrom = datesFrom.data() + size_t(slice) * count;
+        Judge numbers(mapping, plain, Question::Number);
+        Judge dates(mapping, plain, Question::Date);
         std::vector<QVFileParser::FieldSpan> spans;
         QStringList texts;
-        const auto tell = [&](size_t f, Verdict verdict) {
-            fields.any[f].store(true, std::memory_order_relaxed);
-            if (verdict == Verdict::Reads)
-                return;
-            if (verdict == Verdict::IsACode)
-                fields.code[f].store(true, std::memory_order_relaxed);
-            if (!fields.settled[f].exchange(true, std::memory_order_relaxed))
-                fields.open.fetch_sub(1, std::memory_order_relaxed);
+        // One value, not empty, of field f on `line`.
+        const auto judge = [&](size_t f, quint32 line, const auto &ask) {
+            Fields::set(fields.any[f]);
+            if (fields.numberOpen(f)) {
+                const Verdict verdict = ask(numbers);
+                if (verdict == Verdict::Reads)
+                    return;
+                Fields::set(fields.notNumber[f]);
+                if (verdict == Verdict::IsACode) {
+                    Fields::set(fields.code[f]);
+                    fields.settle(f);
+                    return;
+                }
+            }
+            if (dateFrom[f] == kNotYet)
+                dateFrom[f] = line;
+            if (ask(dates) != Verdict::Reads)
+                fields.settle(f);
         };
+        // A line is split no further than the last field still in question.
+        size_t most = 0;
         for (quint32 line = from; line < to; ++line) {
-            if ((line - from) % kLinesBetweenLooks == 0 && fields.open.load(std::memory_order_relaxed) == 0)
-                return;
-            if (parser.fieldBytesOfLine(line, spans)) {
-                for (size_t f = 0; f < fields.index.size(); ++f) {
+            if ((line - from) % kLinesBetweenLooks == 0) {
+                if (fields.open.load(std::memory_order_relaxed) == 0)
+                    break;
+                most = 0;
+                for (size_t f = 0; f < count; ++f) {
+                    if (fields.dateOpen(f) && fields.index[f] >= 0)
+                        most = std::max(most, size_t(fields.index[f]) + 1);
+                }
+            }
+            if (parser.fieldBytesOfLine(line, spans, most)) {
+                for (size_t f = 0; f < count; ++f) {
                     const qint32 k = fields.index[f];
-                    if (size_t(k) >= spans.size() || fields.settled[f].load(std::memory_order_relaxed))
+                    if (size_t(k) >= spans.size() || !fields.dateOpen(f))
                         continue;
                     const QVFileParser::FieldSpan &span = spans[size_t(k)];
                     if (span.found && isASCII(span.bytes)) {
                         if (!span.bytes.isEmpty())
-                            tell(f, judge.judgeASCII(span.bytes));
+                            judge(f, line, [&](Judge &j) { return j.judgeASCII(span.bytes); });
                     } else if (const std::optional<QString> text = parser.fieldAtLine(line, k);
                                text && !text->isEmpty()) {
-                        tell(f, judge.judgeText(*text));
+                        judge(f, line, [&](Judge &j) { return j.judgeText(*text); });
                     }
                 }
             } else {
                 parser.fieldsAtLine(line, texts);
-                for (size_t f = 0; f < fields.index.size(); ++f) {
+                for (size_t f = 0; f < count; ++f) {
                     const qint32 k = fields.index[f];
-                    if (k < 0 || k >= texts.size() || fields.settled[f].load(std::memory_order_relaxed))
+                    if (k < 0 || k >= texts.size() || !fields.dateOpen(f))
                         continue;
                     if (!texts[k].isEmpty())
-                        tell(f, judge.judgeText(texts[k]));
+                        judge(f, line, [&](Judge &j) { return j.judgeText(texts[k]); });
                 }
             }
+        }
+    });
+    // A field that is no number and may be a date: the lines each slice
+    // read only as numbers are yet to be read as dates.
+    for (size_t f = 0; f < count; ++f) {
+        if (fields.numberOpen(f) || !fields.dateOpen(f))
+            continue;
+        for (int slice = 0; slice < slices; ++slice) {
+            const quint32 from = first + quint32(quint64(lines) * quint64(slice) / quint64(slices));
+            const quint32 to = first + quint32(quint64(lines) * quint64(slice + 1) / quint64(slices));
+            const quint32 until = std::min(to, datesFrom[size_t(slice) * count + f]);
+            if (from < until)
+                leftForDates.push_back({f, from, until});
+        }
+    }
+}
+
+// Reads as dates the values of the lines readValues left.
+void readDates(const QVFileParser &parser, const QVImportMapping &mapping, const std::vector<DateLines> &left,
+               Fields &fields)
+{
+    const QVImportMapping::PlainNumbers plain = mapping.plainNumbers();
+    QVParallel::forEach(int(left.size()), [&](int piece) {
+        const DateLines &range = left[size_t(piece)];
+        const size_t f = range.field;
+        const qint32 k = fields.index[f];
+        Judge dates(mapping, plain, Question::Date);
+        std::vector<QVFileParser::FieldSpan> spans;
+        QStringList texts;
+        for (quint32 line = range.from; line < range.to && fields.dateOpen(f); ++line) {
+            Verdict verdict = Verdict::Reads;
+            if (parser.fieldBytesOfLine(line, spans)) {
+                if (size_t(k) >= spans.size())
+                    continue;
+                const QVFileParser::FieldSpan &span = spans[size_t(k)];
+                if (span.found && isASCII(span.bytes)) {
+                    if (!span.bytes.isEmpty())
+                        verdict = dates.judgeASCII(span.bytes);
+                } else if (const std::optional<QString> text = parser.fieldAtLine(line, k);
+                           text && !text->isEmpty()) {
+                    verdict = dates.judgeText(*text);
+                }
+            } else {
+                parser.fieldsAtLine(line, texts);
+                if (k >= 0 && k < texts.size() && !texts[k].isEmpty())
+                    verdict = dates.judgeText(texts[k]);
+            }
+            if (verdict == Verdict::IsACode)
+                Fields::set(fields.code[f]);
+            if (verdict != Verdict::Reads)
+                fields.settle(f);
         }
     });
 }
@@ -232,31 +339,24 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
     for (const QVImportMapping::Field &row : std::as_const(rows))
         indexes.push_back(row.fieldIndex);
 
-    // Numbers first: a field all of whose values read as numbers is one.
-    Fields numbers(indexes);
-    ask(parser, mapping, Question::Number, first, end, numbers);
-    // Then dates, for the fields that are not numbers and hold no code.
-    std::vector<qint32> dateIndexes;
-    std::vector<size_t> dateRows;
-    for (size_t f = 0; f < indexes.size(); ++f) {
-        if (numbers.settled[f] && !numbers.code[f]) {
-            dateIndexes.push_back(indexes[f]);
-            dateRows.push_back(f);
-        }
-    }
-    Fields dates(std::move(dateIndexes));
-    if (!dateRows.empty())
-        ask(parser, mapping, Question::Date, first, end, dates);
+    // A field all of whose values read as numbers is one; else a field
+    // all of whose values read as dates is one.
+    Fields fields(std::move(indexes));
+    std::vector<DateLines> leftForDates;
+    readValues(parser, mapping, first, end, fields, leftForDates);
+    if (!leftForDates.empty())
+        readDates(parser, mapping, leftForDates, fields);
 
     for (qsizetype f = 0; f < rows.size(); ++f) {
         QVImportMapping::Field &row = rows[f];
+        const size_t k = size_t(f);
         row.typeError = false;
         row.type = QVColumn::Text;
-        if (!numbers.settled[size_t(f)] && numbers.any[size_t(f)])
-            row.type = QVColumn::Number;
-    }
-    for (size_t d = 0; d < dateRows.size(); ++d) {
-        if (!dates.settled[d] && dates.any[d])
-            rows[qsizetype(dateRows[d])].type = QVColumn::Date;
+        if (fields.any[k] && !fields.code[k]) {
+            if (fields.numberOpen(k))
+                row.type = QVColumn::Number;
+            else if (fields.dateOpen(k))
+                row.type = QVColumn::Date;
+        }
     }
 }

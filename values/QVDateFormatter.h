@@ -94,7 +94,9 @@ public:
     // On the locale's short style (QVDates), else "%d/%m/%y"; no natural language.
     static std::shared_ptr<QVDateFormatter> shortDateFormatter();
 
-    QString dateFormat() const { return mDateFormat; }
+    // A reference: readers on many threads at once would otherwise all
+    // count the text's shared copies.
+    const QString &dateFormat() const { return mDateFormat; }
     // Cuts the format into components and builds the ordering string again.
     void setDateFormat(const QString &dateFormat);
     bool allowsNaturalLanguage() const { return mAllowsNaturalLanguage; }

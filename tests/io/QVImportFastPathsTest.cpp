@@ -106,6 +106,20 @@ TEST(QVImportFastPaths, FieldBytesReadAsTheFieldsDo)
         EXPECT_GT(found, 0);
         EXPECT_GT(absent, 0);
         EXPECT_GT(notPlain, 0);
+        // A line split no further than its first fields gives them alike.
+        std::vector<QVFileParser::FieldSpan> all, first;
+        for (quint32 line = 0; line < parser.lineCount(); ++line) {
+            if (!parser.fieldBytesOfLine(line, all))
+                continue;
+            for (const size_t most : {size_t(1), size_t(2), size_t(3), all.size() + 1}) {
+                ASSERT_TRUE(parser.fieldBytesOfLine(line, first, most));
+                ASSERT_EQ(first.size(), std::min(most, all.size())) << line << " " << most;
+                for (size_t f = 0; f < first.size(); ++f) {
+                    EXPECT_EQ(first[f].bytes, all[f].bytes) << line << " " << f;
+                    EXPECT_EQ(first[f].found, all[f].found) << line << " " << f;
+                }
+            }
+        }
     }
 }
 
@@ -269,6 +283,7 @@ TEST(QVImportFastPaths, PlainNumbersReadAsTheFormatterDoes)
         int read = 0;
         for (const char *text : texts) {
             const std::optional<double> fast = plain.read(QByteArrayView(text));
+            EXPECT_EQ(plain.reads(QByteArrayView(text)), fast.has_value()) << format.format << " " << text;
             if (!fast)
                 continue;
             ++read;

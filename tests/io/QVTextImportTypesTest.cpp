@@ -177,6 +177,16 @@ TEST(TextImportTypes, EveryLineIsReadAsThePlainRulesRead)
          [](int i, bool) {
              return "2024-0" + QByteArray::number(1 + i % 9) + "-1" + QByteArray::number(i % 10);
          }},
+        {"days and dates",
+         [](int i, bool) {
+             return i % 2 ? QByteArray::number(1 + i % 28) + "/03/2024" : QByteArray::number(1 + i % 28);
+         }},
+        {"days, a date last",
+         [](int i, bool last) { return last ? QByteArray("15/03/2024") : QByteArray::number(1 + i % 28); }},
+        {"negatives, a date last",
+         [](int i, bool last) {
+             return last ? QByteArray("15/03/2024") : "-" + QByteArray::number(100 + i % 900);
+         }},
         {"names", [](int i, bool) { return "Nom" + QByteArray::number(i); }},
         {"quoted numbers", [](int i, bool) { return "\"" + QByteArray::number(i) + "\""; }},
         {"quoted with doubled quotes", [](int i, bool) { return "\"" + QByteArray::number(i) + "\"\"\""; }},
