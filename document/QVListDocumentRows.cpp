@@ -458,12 +458,7 @@ void QVListDocument::applyRowsEdit(const std::shared_ptr<RowsEdit> &change)
     change->adding = !adding;
     // The rows kept by the hide modes no longer name the same rows: they go
     // with the change, and come back with its undo.
-    std::optional<QVIntegerArray> datas = mList->currentRowsBeforeHideDatas();
-    std::optional<QVIntegerArray> breaks = mList->currentRowsBeforeHideBreaks();
-    mList->setCurrentRowsBeforeHideDatas(std::move(change->keptDatas));
-    mList->setCurrentRowsBeforeHideBreaks(std::move(change->keptBreaks));
-    change->keptDatas = std::move(datas);
-    change->keptBreaks = std::move(breaks);
+    mList->exchangeCurrentRowsBeforeHide(change->keptDatas, change->keptBreaks);
     if (change->listDirty) {
         const bool present = mList->isListDirty();
         mList->setListDirty(*change->listDirty);

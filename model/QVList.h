@@ -248,6 +248,13 @@ public:
     {
         mCurrentRowsBeforeHideBreaks = std::move(rows);
     }
+    // Gives the rows kept by the hide modes for `datas` and `breaks`, and
+    // keeps theirs in their place.
+    void exchangeCurrentRowsBeforeHide(std::optional<QVIntegerArray> &datas, std::optional<QVIntegerArray> &breaks)
+    {
+        mCurrentRowsBeforeHideDatas.swap(datas);
+        mCurrentRowsBeforeHideBreaks.swap(breaks);
+    }
 
     // A new stored row of empty values, shown at displayed position p.
     void addRow(quint32 p);

@@ -24,7 +24,7 @@ inline QVAlert lostValuesAlert(qint64 lost, std::optional<qint64> countedLines =
     alert.messageText = QVLocalizedCount(lost, "Import_Valeur_Perdue", "Import_Valeurs_Perdues");
     alert.informativeText = QVLocalized::text("Import_Perte_Conseil");
     if (countedLines)
-        alert.informativeText = qvFormat(QVLocalized::text("Import_Pertes_Comptees"), {*countedLines}) +
+        alert.informativeText = qvFormatCounts(QVLocalized::text("Import_Pertes_Comptees"), {*countedLines}) +
                                 u'\n' + alert.informativeText;
     alert.buttons = {{QVLocalized::text("Import_Revenir"), QVAlert::DefaultReturn},
                      {QVLocalized::text("Import_Importer_Quand_Meme"), kImportLosingValues}};

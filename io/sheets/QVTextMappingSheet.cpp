@@ -341,7 +341,7 @@ std::optional<QVError> QVTextMappingSheet::refusalOf(const QVFileParser &parser,
     QVariantMap info;
     info.insert(gQVFilePathKey, fileName);
     info.insert(gQVReasonKey,
-                qvFormat(text("Import_Trop_De_Champs"), {qint64(parser.fieldsCount()), qint64(kMostFields)}));
+                qvFormatCounts(text("Import_Trop_De_Champs"), {qint64(parser.fieldsCount()), qint64(kMostFields)}));
     return QVError(QVError::FileUnreadableError, info);
 }
 
@@ -764,7 +764,7 @@ void QVTextMappingSheet::reloadPreview()
     mGuessLabel->setText(guessNote());
     QStringList marks;
     if (fieldsOn > kPreviewColumns)
-        marks.append(qvFormat(text("Import_Apercu_Borne"), {qint64(kPreviewColumns), qint64(fieldsOn)}));
+        marks.append(qvFormatCounts(text("Import_Apercu_Borne"), {qint64(kPreviewColumns), qint64(fieldsOn)}));
     if (mUnreadable > 0)
         marks.append(QVLocalizedCount(mUnreadable, "Import_Marque_Illisible", "Import_Marques_Illisibles"));
     if (mAmbiguous > 0)

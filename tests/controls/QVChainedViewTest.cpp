@@ -139,14 +139,22 @@ struct MoveRecorder : QVChainedViewDelegate
     }
 };
 
+// Hands a drag event to the stack itself. Sent through the application, an
+// accepted drag would become the toolkit's drop target, a pointer it keeps
+// after the stack is gone and follows for the next test's drag events.
+void deliver(QWidget &stack, QEvent &event)
+{
+    static_cast<QObject &>(stack).event(&event);
+}
+
 // Sends a drag of `data` over the stack at `point`: enter, then move.
 // Answers the drop action of the move (IgnoreAction when refused).
 Qt::DropAction dragOver(QVChainedView &stack, QMimeData &data, QPoint point)
 {
     QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&stack, &enter);
+    deliver(stack, enter);
     QDragMoveEvent move(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&stack, &move);
+    deliver(stack, move);
     return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
 }
 
@@ -191,7 +199,7 @@ TEST(ChainedView, DropTargetsTheirMarkAndThePlacesWhereAPaneWouldNotMove)
         ASSERT_NE(s.stack.dropMark(), nullptr);
         EXPECT_EQ(s.stack.dropMark()->geometry(), c.mark);
         QDropEvent drop(QPointF(point), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&s.stack, &drop);
+        deliver(s.stack, drop);
         EXPECT_TRUE(drop.isAccepted());
         EXPECT_EQ(s.stack.dropMark(), nullptr);
         ASSERT_FALSE(recorder.moves.empty());
@@ -225,12 +233,12 @@ TEST(ChainedView, AMarkShownEarlierStaysWhereThePaneWouldNotMove)
     ASSERT_NE(s.stack.dropMark(), nullptr);
     const QRect shown = s.stack.dropMark()->geometry();
     QDragMoveEvent stay(QPoint(50, title + 40 + 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&s.stack, &stay);
+    deliver(s.stack, stay);
     EXPECT_FALSE(stay.isAccepted());
     ASSERT_NE(s.stack.dropMark(), nullptr);
     EXPECT_EQ(s.stack.dropMark()->geometry(), shown);
     QDragLeaveEvent leave;
-    QCoreApplication::sendEvent(&s.stack, &leave);
+    deliver(s.stack, leave);
     EXPECT_EQ(s.stack.dropMark(), nullptr);
 }
 
@@ -248,17 +256,17 @@ TEST(ChainedView, DragsThatAreNotPanesOfThisStackAreRefused)
     QVChainedViewMimeData foreign(other.panes[0]);
     for (QMimeData *data : {&text, &named, static_cast<QMimeData *>(&foreign)}) {
         QDragEnterEvent enter(QPoint(50, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&s.stack, &enter);
+        deliver(s.stack, enter);
         EXPECT_FALSE(enter.isAccepted());
         QDropEvent drop(QPointF(50, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&s.stack, &drop);
+        deliver(s.stack, drop);
         EXPECT_FALSE(drop.isAccepted());
     }
     EXPECT_TRUE(recorder.moves.empty());
     // A pane that may only be copied is refused too.
     QVChainedViewMimeData own(s.panes[0]);
     QDragEnterEvent copy(QPoint(50, 200), Qt::CopyAction, &own, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&s.stack, &copy);
+    deliver(s.stack, copy);
     EXPECT_FALSE(copy.isAccepted());
 }
 

@@ -48,17 +48,18 @@ TEST(ScrollView, CountOfRowsAlone)
     EXPECT_EQ(QVScrollView::lineCountText(3), QStringLiteral("3 lignes"));
 }
 
-TEST(ScrollView, LargeCountsGroupTheirDigitsAsTheLocaleDoes)
+// Large counts group their digits as the running language (French here)
+// writes them, whatever the user's locale.
+TEST(ScrollView, LargeCountsGroupTheirDigitsAsTheRunningLanguageDoes)
 {
     const QLocale before;
+    const QString million = QStringLiteral("1\u202F000\u202F000");
     for (const QLocale &locale :
          {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates)}) {
         QLocale::setDefault(locale);
-        const QString million = locale.toString(1000000);
-        EXPECT_NE(million, QStringLiteral("1000000"));
         EXPECT_EQ(QVScrollView::lineCountText(1000000), million + QStringLiteral(" lignes"));
         EXPECT_EQ(QVScrollView::lineCountText(12000, 1000000),
-                  locale.toString(12000) + QStringLiteral(" sur ") + million);
+                  QStringLiteral("12\u202F000 sur ") + million);
     }
     QLocale::setDefault(before);
 }

@@ -221,6 +221,7 @@ TEST(NameValidation, ReservedUsedAndReplacedNames)
 
 TEST(NameValidation, WidthSheetTakesWholePointsFrom40To5000)
 {
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     struct Case
     {
@@ -232,7 +233,7 @@ TEST(NameValidation, WidthSheetTakesWholePointsFrom40To5000)
                           {"", {}},     {" 80 ", 80}, {"-50", {}},    {"1\u202f000", 1000}};
     for (const Case &c : cases)
         EXPECT_EQ(QVNameValidation::widthFromText(QString::fromUtf8(c.text)), c.width) << c.text;
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(before);
 }
 
 // --- places

@@ -7,6 +7,7 @@
 
 #include "../formula/FormulaDocumentHelpers.h"
 #include "../model/QVListFixtures.h"
+#include "ShownState.h"
 #include "model/QVList.h"
 #include "platform/QVUndoManager.h"
 
@@ -62,47 +63,11 @@ struct TenRows
         return rows;
     }
 
-    static QString text(const QVariant &value)
-    {
-        if (value.typeId() == QMetaType::Double)
-            return std::isnan(value.toDouble())
-                       ? QStringLiteral("-")
-                       : QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-        return value.isValid() ? QLatin1Char('"') + value.toString() + QLatin1Char('"')
-                               : QStringLiteral("nil");
-    }
-
-    // Everything the tables show: each displayed row (a stored row with its
-    // cells, or a break line by identity with its values), the totals.
+    // Everything the tables show.
     QString state() const
     {
-        QStringList lines;
         const QVColumnPtr columns[] = {n, t, twice, running};
-        for (qint32 entry : toVector(list.currentRows())) {
-            QStringList cells;
-            if (entry >= 0) {
-                for (const QVColumnPtr &column : columns)
-                    cells << text(column->objectValueAtLocation(quint32(entry)));
-                lines << QStringLiteral("row %1: %2").arg(entry).arg(cells.join(QLatin1Char(' ')));
-                continue;
-            }
-            const QVBreakLinePtr line = list.currentBreaks()->breakLineAtPosition(quint32(-entry));
-            if (!line) {
-                lines << QStringLiteral("a break row without its line");
-                continue;
-            }
-            for (const QVColumnPtr &column : columns)
-                cells << text(line->breakValueForColum(column->identifier()));
-            lines << QStringLiteral("line %1 mask %2: %3")
-                         .arg(quintptr(line.get()), 0, 16)
-                         .arg(line->breakMask())
-                         .arg(cells.join(QLatin1Char(' ')));
-        }
-        QStringList totals;
-        for (const QVColumnPtr &column : columns)
-            totals << text(column->total());
-        lines << QStringLiteral("totals ") + totals.join(QLatin1Char(' '));
-        return lines.join(QLatin1Char('\n'));
+        return ShownState::of(list, columns);
     }
 
     // Undoes every step, then redoes them one by one: each redo must show

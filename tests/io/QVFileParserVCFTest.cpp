@@ -22,7 +22,8 @@ class QVFileParserVCFTest : public ::testing::Test
 {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override { QLocale::setDefault(before); }
+    const QLocale before;
 };
 
 std::unique_ptr<Parser> loaded(const QByteArray &data, const Treatments &t = {})

@@ -101,8 +101,9 @@ struct PackageInstallerTest : ::testing::Test
             20000));
         if (stopped)
             ::kill(pid_t(pid), SIGKILL);
-        if (installer.state() != QProcess::NotRunning)
+        if (installer.state() != QProcess::NotRunning) {
             EXPECT_TRUE(installer.waitForFinished(20000));
+        }
         return stopped;
     }
     // The state letter of a process ('T' when stopped); 0 once it is gone.
@@ -357,8 +358,9 @@ TEST(InstallJournal, NamesOnlyPlacesInsideThePrefix)
         SCOPED_TRACE(c.what);
         const auto entries = QVPackageInstaller::readJournal(c.bytes);
         ASSERT_EQ(entries.has_value(), c.items >= 0);
-        if (entries)
+        if (entries) {
             EXPECT_EQ(qsizetype(entries->size()), c.items);
+        }
     }
     const auto whole = QVPackageInstaller::readJournal(cases[0].bytes);
     ASSERT_TRUE(whole);

@@ -179,13 +179,14 @@ TEST(GraphicViewInspector, ListFacetteSetsTheBlockOptionsInOneStep)
 
 TEST(GraphicViewInspector, SheetPropertiesDescribeThePaper)
 {
+    const QLocale before;
     using P = QVGraphicViewInspectorSheetProperties;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     EXPECT_EQ(P::formatDescriptionOf({595.2756, 841.8898}, 1, 0x30001),
               QStringLiteral("21,00 x 29,70 cm, 100%"));
     EXPECT_EQ(P::formatDescriptionOf({595, 842}, 0, 0x10001), QStringLiteral("595 x 842 pt, 100%"));
     EXPECT_EQ(P::formatDescriptionOf({595, 842}, 1.25, 0x10001), QStringLiteral("595 x 842 pt, 125%"));
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(before);
 }
 
 // The inspector's facettes as PNG files, to look at (only when

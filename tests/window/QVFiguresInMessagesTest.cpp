@@ -14,6 +14,7 @@
 #include "platform/QVFormat.h"
 #include "platform/QVProgress.h"
 #include "services/QVInternetUpdate.h"
+#include "support/RunningLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -59,16 +60,6 @@ const CountedText kCountedTexts[] = {
     {"Page %d sur %d", 2},
     {"Fiche %d/%d", 2},
     {"Ligne %d/%d", 2},
-};
-
-class RunningLanguage
-{
-public:
-    explicit RunningLanguage(const char *folder)
-    {
-        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(folder));
-    }
-    ~RunningLanguage() { QVBundle::mainBundle().setLanguageFolder(QString()); }
 };
 
 } // namespace

@@ -42,7 +42,6 @@
 #include <gtest/gtest.h>
 
 using namespace DocumentTest;
-using QVLocalized::text;
 
 namespace {
 
@@ -110,7 +109,7 @@ struct FollowTest : ::testing::Test
     {
         controller->showPreferencesWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(controller->preferencesWindow()));
-        EXPECT_TRUE(controller->loadPreferencePaneNamed(text(nameKey)));
+        EXPECT_TRUE(controller->loadPreferencePaneNamed(QVLocalized::text(nameKey)));
         return dynamic_cast<Pane *>(controller->currentPreferencePane());
     }
     // The main table's column of a visible column.

@@ -23,6 +23,7 @@
 #include "table/QVTableView.h"
 #include "values/gui/QVMenuMnemonics.h"
 #include "window/QVDocumentCommands.h"
+#include "support/RunningLanguage.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -47,16 +48,6 @@ struct MnemonicsOn
 {
     MnemonicsOn() { QVMenuMnemonics::setInstalled(true); }
     ~MnemonicsOn() { QVMenuMnemonics::setInstalled(false); }
-};
-
-// The running language, for the test's life.
-struct RunningLanguage
-{
-    explicit RunningLanguage(const char *folder)
-    {
-        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(folder));
-    }
-    ~RunningLanguage() { QVBundle::mainBundle().setLanguageFolder(QString()); }
 };
 
 // Checks one menu as it shows now: each item that is a command (not a

@@ -786,7 +786,7 @@ TEST(MappingSheets, AWideLineIsPreviewedInPartAndOneTooWideIsRefused)
     EXPECT_EQ(sheet.previewModel().columnCount(), QVTextMappingSheet::kPreviewColumns);
     EXPECT_EQ(sheet.previewModel().headerData(99, Qt::Horizontal).toString(), QStringLiteral("t99"));
     EXPECT_TRUE(shown.child<QLabel>("marks")->text().contains(
-        qvFormat(text("Import_Apercu_Borne"), {QVTextMappingSheet::kPreviewColumns, 2000})));
+        qvFormatCounts(text("Import_Apercu_Borne"), {QVTextMappingSheet::kPreviewColumns, 2000})));
     // Fields switched off leave their places in the preview to the next ones.
     sheet.setFieldOn(0, false);
     EXPECT_EQ(sheet.previewModel().columnCount(), QVTextMappingSheet::kPreviewColumns);
@@ -802,10 +802,12 @@ TEST(MappingSheets, AWideLineIsPreviewedInPartAndOneTooWideIsRefused)
     for (const QVScriptedSheetPresenter::Request &request : program.presenter.requests()) {
         sheetShown = sheetShown || request.kind == QVScriptedSheetPresenter::Kind::Sheet;
         refused = refused ||
-                  request.alert.informativeText.contains(qvFormat(
+                  request.alert.informativeText.contains(qvFormatCounts(
                       text("Import_Trop_De_Champs"), {tooMany, qint64(QVTextMappingSheet::kMostFields)}));
     }
     EXPECT_TRUE(refused);
+    // Its counts are written as the language groups them ("16 384").
+    EXPECT_NE(qvFigure(QVTextMappingSheet::kMostFields), QString::number(QVTextMappingSheet::kMostFields));
     EXPECT_FALSE(sheetShown);
     EXPECT_TRUE(program.controller.documents().empty());
 }
