@@ -23,6 +23,9 @@
 //
 // - BM_ReplaceAllFromTheFindBar: Replace All from the find bar over every
 //   cell, against the document's replace, both in each iteration.
+// - BM_TypeChangeUndoRedoThroughWindow: a text column of amounts turned into
+//   numbers from the window, then undone and redone with its Undo and Redo,
+//   each timed until the window has answered, in the same iterations.
 //
 // The exports check that both sides wrote the same bytes (same_file).
 #include "app/QVDocumentController.h"
@@ -44,6 +47,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -365,5 +369,77 @@ void BM_Paste(benchmark::State &state)
                 [](Window &window) { return window.document->listDocument().pasteCells(pastedLines()); });
 }
 BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// The amount column written as texts (a million of them, nearly all
+// distinct), turned into numbers as a person
+// does it (the column selected, its type changed from the window: every row
+// checked, then converted), then undone and redone from the window's Undo
+// and Redo; each is timed until the events it posted (the grid's answer)
+// are handled. Undo and redo within 2 times the change (undo_x, redo_x).
+// Each iteration ends undone, untimed, so that the next converts the same
+// texts; the column is a number column again at the end.
+void BM_TypeChangeUndoRedoThroughWindow(benchmark::State &state)
+{
+    Window &window = Window::shared();
+    QVListDocument &document = window.document->listDocument();
+    constexpr quint32 kAmount = 2;
+    const QVColumnPtr column = document.list().columnAtIndex(kAmount);
+    if (!column || column->type() != QVColumn::Number) {
+        state.SkipWithError("the list has no amount column of numbers");
+        return;
+    }
+    const auto sample = [&column] {
+        QString text = QString::number(column->type());
+        for (quint32 r = 0; r < column->nombre(); r += 99991)
+            text += QLatin1Char('|') + column->objectValueAtLocation(r).toString();
+        return text;
+    };
+    QVDocumentSelection selection;
+    selection.columns = {int(kAmount)};
+    document.selectAndAnnounce(selection);
+    document.commitColumnType(kAmount, QVColumn::Text);
+    document.undoManager().removeAllActions();
+    QCoreApplication::processEvents();
+    const QString texts = sample();
+    double changed = 0, undone = 0, redone = 0;
+    bool same = true;
+    for (auto _ : state) {
+        const double before = changed + undone + redone;
+        QElapsedTimer clock;
+        clock.start();
+        window.document->changeColumnTypeOfSelectedColumn(QVColumn::Number);
+        QCoreApplication::processEvents();
+        changed += double(clock.nsecsElapsed()) / 1e9;
+        const QString numbers = sample();
+        clock.restart();
+        window.document->undoAction()->trigger();
+        QCoreApplication::processEvents();
+        undone += double(clock.nsecsElapsed()) / 1e9;
+        same = same && sample() == texts;
+        clock.restart();
+        window.document->redoAction()->trigger();
+        QCoreApplication::processEvents();
+        redone += double(clock.nsecsElapsed()) / 1e9;
+        same = same && sample() == numbers && column->type() == QVColumn::Number;
+        state.SetIterationTime(changed + undone + redone - before);
+        document.undoManager().undo();
+        document.undoManager().removeAllActions();
+        QCoreApplication::processEvents();
+        same = same && sample() == texts;
+    }
+    document.commitColumnType(kAmount, QVColumn::Number);
+    document.undoManager().removeAllActions();
+    document.selectAndAnnounce({});
+    QCoreApplication::processEvents();
+    const double n = double(state.iterations());
+    state.counters["change_s"] = changed / n;
+    state.counters["undo_s"] = undone / n;
+    state.counters["redo_s"] = redone / n;
+    state.counters["undo_x"] = undone / changed;
+    state.counters["redo_x"] = redone / changed;
+    if (!same)
+        state.SkipWithError("undoing or redoing did not give back the column");
+}
+BENCHMARK(BM_TypeChangeUndoRedoThroughWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace LongJobsBench
