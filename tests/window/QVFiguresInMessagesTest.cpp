@@ -61,14 +61,14 @@ const CountedText kCountedTexts[] = {
     {"Ligne %d/%d", 2},
 };
 
-class RunningLanguage
+class LanguageOfTheTest
 {
 public:
-    explicit RunningLanguage(const char *folder)
+    explicit LanguageOfTheTest(const char *folder)
     {
         QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(folder));
     }
-    ~RunningLanguage() { QVBundle::mainBundle().setLanguageFolder(QString()); }
+    ~LanguageOfTheTest() { QVBundle::mainBundle().setLanguageFolder(QString()); }
 };
 
 } // namespace
@@ -80,7 +80,7 @@ TEST(Figures, MessagesThatTellACountWriteItAsTheRunningLanguageDoes)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
     for (const LanguageFigures &language : kLanguages) {
         SCOPED_TRACE(language.folder);
-        RunningLanguage running(language.folder);
+        LanguageOfTheTest running(language.folder);
         const auto tells = [&](const QString &text, const QString &figure) {
             EXPECT_TRUE(text.contains(figure)) << text.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("1000000")) || text.contains(QStringLiteral("999999")))

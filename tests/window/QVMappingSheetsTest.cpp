@@ -55,12 +55,9 @@
 using namespace DocumentTest;
 using namespace ImportTest;
 
-namespace {
+using QVLocalized::text;
 
-QString text(const char *key)
-{
-    return QVLocalizedString(QString::fromUtf8(key));
-}
+namespace {
 
 std::unique_ptr<QVFileParser> loaded(const QByteArray &bytes, const QString &type = QStringLiteral("QVCSVFormat"))
 {
@@ -802,7 +799,7 @@ TEST(MappingSheets, AWideLineIsPreviewedInPartAndOneTooWideIsRefused)
     for (const QVScriptedSheetPresenter::Request &request : program.presenter.requests()) {
         sheetShown = sheetShown || request.kind == QVScriptedSheetPresenter::Kind::Sheet;
         refused = refused ||
-                  request.alert.informativeText.contains(qvFormat(
+                  request.alert.informativeText.contains(qvFormatCounts(
                       text("Import_Trop_De_Champs"), {tooMany, qint64(QVTextMappingSheet::kMostFields)}));
     }
     EXPECT_TRUE(refused);
