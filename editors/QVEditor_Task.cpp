@@ -20,6 +20,7 @@
 #include "platform/QVNotificationCenter.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
+#include "values/gui/QVMenuMnemonics.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentSourceLists.h"
@@ -137,7 +138,7 @@ void QVEditor_Task::buildView()
     mTaskPopup->setMenu(mTaskMenu);
     connect(mTaskMenu, &QMenu::aboutToShow, this, [this] { updateTaskMenu(); });
     connect(mTaskMenu, &QMenu::triggered, this,
-            [this](QAction *action) { mTaskPopup->setText(action->text()); });
+            [this](QAction *action) { mTaskPopup->setText(QVMenuMnemonics::withoutMarker(action->text())); });
     const char *taskTips[] = {"QVEditor_Task_Delete_Task", "QVEditor_Task_Save_Task",
                               "QVEditor_Task_Apply_Task"};
     for (int tag = 0; tag < 3; ++tag) {
@@ -811,7 +812,7 @@ void QVEditor_Task::updateTaskMenu()
                                                 QVComponentMenus::UntitledWhenEmpty);
     if (mTaskMenu->actions().isEmpty())
         mTaskMenu->addAction(QVLocalizedString(QStringLiteral("Toutes les lignes")));
-    mTaskPopup->setText(mTaskMenu->actions().first()->text());
+    mTaskPopup->setText(QVMenuMnemonics::withoutMarker(mTaskMenu->actions().first()->text()));
     mTaskPopup->setEnabled(false);
     mTaskPopupTitle->setEnabled(false);
     for (QToolButton *button : mTaskActionButtons)
@@ -836,7 +837,7 @@ void QVEditor_Task::checkTaskMenu()
     if (!selected && !actions.isEmpty())
         selected = actions.first();
     if (selected)
-        mTaskPopup->setText(selected->text());
+        mTaskPopup->setText(QVMenuMnemonics::withoutMarker(selected->text()));
     mTaskRecordButton->setVisible(list.isCurrentTaskDirty());
     mTaskRevertButton->setVisible(document().listDocument().canRevertCurrentTask());
     viewFrameDidChangeNotification();

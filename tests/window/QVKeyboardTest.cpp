@@ -277,6 +277,43 @@ TEST(Mnemonics, F10AltAndATitlesLetterOpenTheMenus)
     QTest::keyClick(bar, Qt::Key_Escape);
 }
 
+// Alt and a title's letter open that menu in every language, whatever the
+// window shows beside the menu bar: the task pop-up of the docked editor
+// shows its task's name ("Alle Zeilen" in German) without the marker the
+// name's menu item carries, so that it takes no Alt letter of its own.
+TEST(Mnemonics, EachTitlesLetterOpensItsMenuInEveryLanguage)
+{
+    MnemonicsOn mnemonics;
+    QVEditor_Task::installFactory();
+    const auto noEditor = qScopeGuard([] { QVEditor::setFactory(QVEditor::kTaskEditor, {}); });
+    for (const char *folder : {"French", "English", "Spanish", "German"}) {
+        SCOPED_TRACE(folder);
+        RunningLanguage language(folder);
+        OpenedWindow w(10);
+        QMainWindow &window = w.doc().mainWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(w.doc().showTaskEditor(QStringLiteral("1")));
+        QCoreApplication::processEvents();
+        QToolButton *taskPopup = window.findChild<QToolButton *>(QStringLiteral("mTaskPopup"));
+        ASSERT_NE(taskPopup, nullptr);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return taskPopup->isVisible() && !taskPopup->text().isEmpty(); }, 2000));
+        EXPECT_TRUE(QVMenuMnemonics::mnemonicOf(taskPopup->text()).isEmpty())
+            << taskPopup->text().toStdString();
+        for (QAction *title : window.menuBar()->actions()) {
+            const QString letter = QVMenuMnemonics::mnemonicOf(title->text());
+            ASSERT_FALSE(letter.isEmpty()) << title->text().toStdString();
+            w.doc().tableView().setFocus();
+            QTest::keyClick(&w.doc().tableView(), letter.at(0).toLatin1(), Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return title->menu()->isVisible(); }, 2000))
+                << title->text().toStdString();
+            QTest::keyClick(title->menu(), Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !title->menu()->isVisible(); }, 2000));
+        }
+    }
+}
+
 TEST(Keyboard, CtrlTabGoesFromAreaToAreaAndTabFromControlToControl)
 {
     RunningLanguage language("French");

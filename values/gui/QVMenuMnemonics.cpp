@@ -91,6 +91,22 @@ QString mnemonicOf(const QString &title)
     return QString();
 }
 
+QString withoutMarker(const QString &title)
+{
+    for (qsizetype i = 0; i + 1 < title.size(); ++i) {
+        if (title.at(i) != u'&')
+            continue;
+        if (title.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        QString plain = title;
+        plain.remove(i, 1);
+        return plain;
+    }
+    return title;
+}
+
 QString markedTitle(const QString &title)
 {
     if (title.isEmpty() || !mnemonicOf(title).isEmpty())

@@ -33,6 +33,10 @@ void setPlainTitle(QAction *item, const QString &title);
 bool hasPlainTitle(const QAction *item);
 // The letter a title's marker underlines, lower case; empty for none.
 QString mnemonicOf(const QString &title);
+// The title as a button or a label shows an item's name: its marker taken
+// out, so that it underlines nothing and takes no Alt letter from the menu
+// bar; "&&" stays, which such a control shows as "&".
+QString withoutMarker(const QString &title);
 
 // Installs the watcher on the application (the program does at start):
 // the menus' titles and F10. Installing twice installs once; tests take
