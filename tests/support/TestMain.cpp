@@ -19,7 +19,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWidget>
@@ -41,7 +43,7 @@ using QuirelTestApplication = QCoreApplication;
 // a command reading the keys held (Print with Alt prints without its
 // dialog) doing another thing. What is still held is let go over a surface
 // of its own.
-class KeysAndButtonsUp : public ::testing::EmptyTestEventListener
+class InputAtRest : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo &) override
     {
@@ -61,6 +63,30 @@ class KeysAndButtonsUp : public ::testing::EmptyTestEventListener
             }
         }
         QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        forgetTheDropTarget();
+    }
+
+    // A drag event sent through the application makes the widget that
+    // accepted its entry the toolkit's drop target, which the toolkit keeps
+    // until a drop or a leave, even after the widget is gone, and hands the
+    // next test's moves and drops to. A widget of the tests' own, living as
+    // long as the program, takes that place and lets it go again.
+    static void forgetTheDropTarget()
+    {
+        class Sink : public QWidget
+        {
+        public:
+            Sink() { setAcceptDrops(true); }
+
+        protected:
+            void dragEnterEvent(QDragEnterEvent *event) override { event->acceptProposedAction(); }
+        };
+        static QWidget *const sink = new Sink;
+        QMimeData data;
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(sink, &enter);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(sink, &leave);
     }
 };
 #endif
@@ -126,7 +152,7 @@ int main(int argc, char **argv)
 #endif
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef QUIREL_TEST_GUI
-    ::testing::UnitTest::GetInstance()->listeners().Append(new KeysAndButtonsUp);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new InputAtRest);
 #endif
     return RUN_ALL_TESTS();
 }
