@@ -828,7 +828,7 @@ void QVEditor_Task::checkTaskMenu()
     const QList<QAction *> actions = mTaskMenu->actions();
     if (!list.isCurrentTaskDirty() && mDocumentTask) {
         for (QAction *action : actions)
-            if (!action->isSeparator() && action->text() == mDocumentTask->taskName()) {
+            if (!action->isSeparator() && QVMenuMnemonics::plainTitleOf(action) == mDocumentTask->taskName()) {
                 selected = action;
                 break;
             }

@@ -314,6 +314,26 @@ TEST(Mnemonics, EachTitlesLetterOpensItsMenuInEveryLanguage)
     }
 }
 
+// The task pop-up shows the current task by its name, an "&" in it too,
+// rather than the changed task's first item.
+TEST(Mnemonics, TheTaskPopupShowsATaskWhoseNameHoldsAnAmpersand)
+{
+    MnemonicsOn mnemonics;
+    QVEditor_Task::installFactory();
+    const auto noEditor = qScopeGuard([] { QVEditor::setFactory(QVEditor::kTaskEditor, {}); });
+    RunningLanguage language("French");
+    OpenedWindow w(10);
+    const QString name = QStringLiteral("Achats & ventes");
+    ASSERT_TRUE(w.doc().listDocument().commitSaveTask(name, QVTask::SortFlag));
+    ASSERT_TRUE(w.doc().showTaskEditor(QStringLiteral("1")));
+    QCoreApplication::processEvents();
+    auto *taskPopup = w.doc().mainWindow().findChild<QToolButton *>(QStringLiteral("mTaskPopup"));
+    ASSERT_NE(taskPopup, nullptr);
+    // A button shows "&&" as "&".
+    EXPECT_TRUE(QTest::qWaitFor([&] { return taskPopup->text() == QStringLiteral("Achats && ventes"); }, 2000))
+        << taskPopup->text().toStdString();
+}
+
 TEST(Keyboard, CtrlTabGoesFromAreaToAreaAndTabFromControlToControl)
 {
     RunningLanguage language("French");

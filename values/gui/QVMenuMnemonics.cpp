@@ -160,6 +160,12 @@ bool hasPlainTitle(const QAction *item)
     return item->property(kPlainTitleProperty).toBool();
 }
 
+QString plainTitleOf(const QAction *item)
+{
+    QString title = item->text();
+    return hasPlainTitle(item) ? title.replace(QStringLiteral("&&"), QStringLiteral("&")) : title;
+}
+
 void setInstalled(bool installed)
 {
     if (installed == bool(gWatcher) || !qApp)

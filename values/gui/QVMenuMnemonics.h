@@ -31,6 +31,9 @@ QString markedTitle(const QString &title);
 // "&" shows as it is, and it takes no marker.
 void setPlainTitle(QAction *item, const QString &title);
 bool hasPlainTitle(const QAction *item);
+// The name an item shows: a plain title as it was given ("Achats & ventes"),
+// any other title as it is.
+QString plainTitleOf(const QAction *item);
 // The letter a title's marker underlines, lower case; empty for none.
 QString mnemonicOf(const QString &title);
 // The title as a button or a label shows an item's name: its marker taken
