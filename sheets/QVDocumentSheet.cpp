@@ -1,5 +1,6 @@
 #include "sheets/QVDocumentSheet.h"
 
+#include "controls/QVFlowLayout.h"
 #include "controls/QVSplitView.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
@@ -144,16 +145,17 @@ void QVDocumentSheet::buildEditorPage()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *bar = new QWidget(mEditorPage);
-    auto *row = new QHBoxLayout(bar);
+    bar->setObjectName(QStringLiteral("mSheetEditorBar"));
+    // Its buttons go on in a second row when the window is too narrow for
+    // them, as the label editor's do, rather than running under each other.
+    auto *row = new QVFlowLayout(bar);
     row->setContentsMargins(6, 3, 6, 3);
-    row->setSpacing(4);
 
     mSheetGraphicView = new QVSheetEditorGraphicView;
     mSheetGraphicView->setDocument(&mDocument);
     mSheetGraphicView->setController(mController);
     mBar = new QVDesignEditorBar(mDocument, *mController, *mSheetGraphicView, B::Tokens::Functions, bar);
     mBar->addButtons(row);
-    row->addStretch(1);
     column->addWidget(bar);
 
     mSheetGraphicScrollView = new QVSheetEditorGraphicScrollView(mSheetGraphicView);

@@ -968,6 +968,32 @@ TEST(SheetEditor, ItsPageChangesCarryTheSheetsUndoNames)
     }
 }
 
+// In a narrow window, in the language of the longest titles, the editor's
+// bar keeps each of its buttons whole and apart: they go on in a second row.
+TEST(SheetEditor, TheBarKeepsEveryButtonWholeInANarrowWindow)
+{
+    SheetWindow w;
+    w.doc().mainWindow().resize(1100, 700);
+    w.doc().mainWindow().show();
+    w.showEditor();
+    auto *bar = w.doc().mainWindow().findChild<QWidget *>(QStringLiteral("mSheetEditorBar"));
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->width() > 0; }, 2000));
+    QCoreApplication::processEvents();
+    std::vector<QRect> places;
+    for (QToolButton *button : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (!button->isVisibleTo(bar))
+            continue;
+        const QRect place = button->geometry();
+        EXPECT_TRUE(bar->rect().contains(place)) << button->text().toStdString();
+        EXPECT_GE(place.width(), button->sizeHint().width()) << button->text().toStdString();
+        for (const QRect &other : places)
+            EXPECT_FALSE(place.intersects(other)) << button->text().toStdString();
+        places.push_back(place);
+    }
+    EXPECT_GT(places.size(), 8u);
+}
+
 TEST(SheetEditor, PageSetupIsOfferedInTheSheetEditorOnly)
 {
     SheetWindow w;
