@@ -722,24 +722,46 @@ TEST(SheetInspector, GridAndContourColours)
     EXPECT_EQ(other.borderColor(), QColor(200, 0, 100));
 }
 
+namespace {
+
+// A sheet whose rectangle, filled with a gradient, is selected, and one of
+// the user's pictures (Cyan.png) that the fill pop-up offers; the picture
+// goes with the window.
+struct GradientFillWindow
+{
+    QString file;
+    std::unique_ptr<SheetWindow> w;
+    QVLabelGraphicPtr shown;
+
+    GradientFillWindow()
+    {
+        QVError error;
+        const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+        EXPECT_FALSE(personal.isEmpty());
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::cyan);
+        file = personal + QStringLiteral("/Cyan.png");
+        EXPECT_TRUE(picture.save(file));
+        auto rectangle = LabelTest::rectangle(QRectF(300, 600, 100, 60));
+        rectangle->setFill(QVLabelGraphic::kFillGradient);
+        w = std::make_unique<SheetWindow>(10, QVDesign::Graphics{block(QRectF(36, 60, 500, 300)), rectangle});
+        w->showEditor();
+        shown = w->controller().graphics().at(1);
+        w->canvas().selectGraphic(shown);
+        w->settle();
+    }
+    ~GradientFillWindow() { QFile::remove(file); }
+};
+
+} // namespace
+
 // Stepping through the fill pop-up with the arrow keys passes over the
 // chooser: no file panel opens.
 TEST(SheetInspector, ArrowKeysPassOverTheImageChooser)
 {
-    QVError error;
-    const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
-    ASSERT_FALSE(personal.isEmpty());
-    QImage picture(8, 8, QImage::Format_ARGB32);
-    picture.fill(Qt::cyan);
-    const QString file = personal + QStringLiteral("/Cyan.png");
-    ASSERT_TRUE(picture.save(file));
-    auto rectangle = LabelTest::rectangle(QRectF(300, 600, 100, 60));
-    rectangle->setFill(QVLabelGraphic::kFillGradient);
-    SheetWindow w(10, {block(QRectF(36, 60, 500, 300)), rectangle});
-    w.showEditor();
-    const QVLabelGraphicPtr shown = w.controller().graphics().at(1);
-    w.canvas().selectGraphic(shown);
-    w.settle();
+    GradientFillWindow window;
+    SheetWindow &w = *window.w;
+    const QVLabelGraphicPtr shown = window.shown;
     QVGraphicViewInspectorGraphic *facette = graphicFacette(w);
     ASSERT_TRUE(facette);
     QComboBox *fill = facette->fillMenu();
@@ -766,27 +788,15 @@ TEST(SheetInspector, ArrowKeysPassOverTheImageChooser)
     QTest::keyClick(frame, Qt::Key_Down);
     w.settle();
     EXPECT_TRUE(w.opened->presenter.requests().isEmpty());
-    QFile::remove(file);
 }
 
 // The other keys that choose in the fill pop-up without opening it (Page
 // Down and Page Up, Home and End, letters) pass over the chooser too.
 TEST(SheetInspector, PageHomeEndAndLettersPassOverTheImageChooser)
 {
-    QVError error;
-    const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
-    ASSERT_FALSE(personal.isEmpty());
-    QImage picture(8, 8, QImage::Format_ARGB32);
-    picture.fill(Qt::cyan);
-    const QString file = personal + QStringLiteral("/Cyan.png");
-    ASSERT_TRUE(picture.save(file));
-    auto rectangle = LabelTest::rectangle(QRectF(300, 600, 100, 60));
-    rectangle->setFill(QVLabelGraphic::kFillGradient);
-    SheetWindow w(10, {block(QRectF(36, 60, 500, 300)), rectangle});
-    w.showEditor();
-    const QVLabelGraphicPtr shown = w.controller().graphics().at(1);
-    w.canvas().selectGraphic(shown);
-    w.settle();
+    GradientFillWindow window;
+    SheetWindow &w = *window.w;
+    const QVLabelGraphicPtr shown = window.shown;
     QVGraphicViewInspectorGraphic *facette = graphicFacette(w);
     ASSERT_TRUE(facette);
     ASSERT_EQ(facette->fillMenu()->currentIndex(), 2);
@@ -810,7 +820,6 @@ TEST(SheetInspector, PageHomeEndAndLettersPassOverTheImageChooser)
         EXPECT_NE(graphicFacette(w)->fillMenu()->currentIndex(), chooser);
         EXPECT_EQ(shown->fill(), fill);
     }
-    QFile::remove(file);
 }
 
 // A graphic filled with one of the user's pictures, chosen by name, shows
