@@ -815,18 +815,31 @@ TEST(QVEditorTaskProperties, TheReindexQuestionFollowsTheModifiers)
     }
 }
 
+namespace {
+
+// The quantities made a text column of numbers but for one word at `row`,
+// selected, with the properties pane shown and refreshed.
+QVEditor_Task_Column_Facette_Properties *quantitiesWithAWordAt(EditorWindow &window, quint32 row)
+{
+    window.core().commitColumnType(kQuantite, QVColumn::Text);
+    window.list().columnAtIndex(kQuantite)->setStringValueAtLocation(QStringLiteral("abc"), row);
+    window.core().undoManager().removeAllActions();
+    selectColumns(window, {int(kQuantite)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    if (pane)
+        pane->refreshUI();
+    return pane;
+}
+
+} // namespace
+
 // A type whose change would empty cells is no dead button: it says so in
 // its tool tip, and a click asks as the Column menu's Type does.
 TEST(QVEditorTaskProperties, ATypeThatWouldEmptyCellsSaysSoAndAsks)
 {
     EditorWindow window(150);
-    window.core().commitColumnType(kQuantite, QVColumn::Text);
-    window.list().columnAtIndex(kQuantite)->setStringValueAtLocation(QStringLiteral("abc"), 5);
-    window.core().undoManager().removeAllActions();
-    selectColumns(window, {int(kQuantite)});
-    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    auto *pane = quantitiesWithAWordAt(window, 5);
     ASSERT_NE(pane, nullptr);
-    pane->refreshUI();
     EXPECT_FALSE(pane->columnTypeChangeNumber());
     for (const quint32 type : {quint32(QVColumn::Number), quint32(QVColumn::Date)}) {
         EXPECT_TRUE(pane->typeButton(type).isEnabled()) << type;
@@ -851,13 +864,8 @@ TEST(QVEditorTaskProperties, ATypeChangeThatLosesAValueAnywhereAsksFirst)
 {
     // A text column of numbers but for one word, far past the first rows.
     EditorWindow window(150);
-    window.core().commitColumnType(kQuantite, QVColumn::Text);
-    window.list().columnAtIndex(kQuantite)->setStringValueAtLocation(QStringLiteral("abc"), 120);
-    window.core().undoManager().removeAllActions();
-    selectColumns(window, {int(kQuantite)});
-    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    auto *pane = quantitiesWithAWordAt(window, 120);
     ASSERT_NE(pane, nullptr);
-    pane->refreshUI();
     EXPECT_TRUE(pane->typeButton(QVColumn::Text).isChecked());
     // The buttons are set from the first rows, which all convert: the number
     // button is offered as it stands; its click reads every row.
