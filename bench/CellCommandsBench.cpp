@@ -171,12 +171,7 @@ void BM_CellCommands(benchmark::State &state)
             break;
         }
         done += seconds(timer);
-        timer.restart();
-        doc.undoManager().undo();
-        undone += seconds(timer);
-        timer.restart();
-        doc.undoManager().redo();
-        redone += seconds(timer);
+        timeUndoThenRedo(doc.undoManager(), undone, redone);
 
         state.PauseTiming();
         if (!after) {
@@ -278,12 +273,7 @@ void BM_PasteColumn(benchmark::State &state)
         fresh = fresh && indexIsFresh(*g.column);
         state.ResumeTiming();
 
-        timer.restart();
-        doc.undoManager().undo();
-        undone += seconds(timer);
-        timer.restart();
-        doc.undoManager().redo();
-        redone += seconds(timer);
+        timeUndoThenRedo(doc.undoManager(), undone, redone);
 
         state.PauseTiming();
         doc.undoManager().undo();

@@ -137,12 +137,7 @@ void BM_ColumnTypeTextToNumbersUndoRedo(benchmark::State &state)
         state.PauseTiming();
         numbers = fingerprint(doc.list());
         state.ResumeTiming();
-        timer.restart();
-        doc.undoManager().undo();
-        undone += seconds(timer);
-        timer.restart();
-        doc.undoManager().redo();
-        redone += seconds(timer);
+        timeUndoThenRedo(doc.undoManager(), undone, redone);
         state.PauseTiming();
         if (fingerprint(doc.list()) != numbers)
             state.SkipWithError("redoing did not give back the numbers");
