@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev poppler-utils
   libhunspell-dev hunspell-en-us hunspell-fr
   qt6-translations-l10n
-  fonts-dejavu-core poppler-utils
+  fonts-dejavu-core fonts-urw-base35 fonts-liberation
 )
 missing=()
 for p in "${packages[@]}"; do
