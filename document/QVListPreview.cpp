@@ -7,9 +7,7 @@
 #include "model/QVListArchive.h"
 #include "model/QVRowPipeline.h"
 #include "platform/QVBundle.h"
-#include "values/QVDateAdditions.h"
 #include "values/QVDoubleArray.h"
-#include "values/QVTextFolding.h"
 
 #include <QFile>
 
@@ -19,9 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr quint32 kMonthBreak = 0x20002;
-constexpr quint32 kYearBreak = 0x20004;
 
 QVariant orEmpty(const QVariant &value, const QVColumn &column)
 {
@@ -281,99 +276,11 @@ void QVListPreview::adjustBreakColumn(QVColumn &column)
         }
         return;
     }
-    case QVColumnPattern::TotalTitle: {
-        if (columnType != QVColumn::Number && columnType != QVColumn::Date && columnType != QVColumn::Text)
-            return;
-        // The first and last stored rows of each level's group: a title
-        // reads only those two cells, so a row costs no cell read.
-        constexpr qint32 kNone = -1;
-        std::vector<qint32> firsts(std::size_t(deepest) + 1, kNone);
-        std::vector<qint32> lasts(std::size_t(deepest) + 1, kNone);
-        const auto cell = [&column](qint32 row) {
-            return row == kNone ? QVariant() : column.objectValueAtLocation(quint32(row));
-        };
-        std::vector<QVBreakLinePtr> pending;
-        QVariant lastTitle;
-        QVariant lastTitledValue;
-        for (quint32 i = 0; i < count; ++i) {
-            const qint32 entry = entries[i];
-            if (entry >= 0) {
-                for (quint32 l = 0; l <= deepest; ++l) {
-                    if (firsts[l] == kNone)
-                        firsts[l] = entry;
-                    lasts[l] = entry;
-                }
-                continue;
-            }
-            const QVBreakLinePtr line = breaks->breakLineAtPosition(quint32(-qint64(entry)));
-            if (!line)
-                continue;
-            const QString made = line->breakColumn();
-            if (!made.isEmpty() && made != identifier) {
-                // Another column's break: titled by the next break of this one.
-                if (line->showsValues()) {
-                    line->setBreakValueForColumn(QVariant(), identifier);
-                    pending.push_back(line);
-                }
-                continue;
-            }
-            const quint32 level = levelOf(*line);
-            if (line->showsValues()) {
-                const QVariant last = cell(lasts[level]);
-                lastTitle = breakTitle(columnType, cell(firsts[level]), last, line->breakType(),
-                                       line->breakValue());
-                lastTitledValue = last;
-                line->setBreakValueForColumn(lastTitle, identifier);
-            }
-            for (const QVBreakLinePtr &other : pending)
-                if (other->breakLevel() >= line->breakLevel())
-                    other->setBreakValueForColumn(columnType == QVColumn::Text ? lastTitledValue : lastTitle,
-                                                  identifier);
-            pending.clear();
-            firsts[level] = kNone;
-            lasts[level] = kNone;
-        }
+    case QVColumnPattern::TotalTitle:
+        // Titled as the list's own break rows are.
+        QVTotals::storeBreakValuesOfColumn(*mList, column, totalType);
         return;
-    }
     default:
         return;
-    }
-}
-
-QVariant QVListPreview::breakTitle(quint32 columnType, const QVariant &first, const QVariant &last,
-                                   quint32 breakType, quint32 breakValue)
-{
-    switch (columnType) {
-    case QVColumn::Number:
-        return last;
-    case QVColumn::Date: {
-        const QDateTime a = first.toDateTime();
-        const QDateTime b = last.toDateTime();
-        if (a == b)
-            return first;
-        const QDateTime later = a.isValid() && (!b.isValid() || a > b) ? a : b;
-        if (!later.isValid())
-            return last;
-        const QDate day = later.date();
-        if (breakType == kMonthBreak)
-            return QVDateAdditions::localDateTime(
-                QDate(day.year(), day.month(), DernierJourDuMois(day.month(), day.year())), QTime(0, 0));
-        if (breakType == kYearBreak)
-            return QVDateAdditions::localDateTime(QDate(day.year(), 12, 31), QTime(0, 0));
-        return later;
-    }
-    case QVColumn::Text: {
-        const QString a = first.toString();
-        const QString b = last.toString();
-        if (a == b)
-            return first;
-        const qsizetype n = qsizetype(breakValue);
-        if (n != 0 && n < a.size())
-            return QStringLiteral("%1...").arg(
-                QVStringAdditions::qvGreatestPrefixWithStringFromIndex(a, b, n));
-        return first;
-    }
-    default:
-        return QVariant();
     }
 }

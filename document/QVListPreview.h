@@ -64,12 +64,6 @@ public:
     void adjustBreaks();
     void adjustBreakColumn(QVColumn &column);
 
-    // A break row's title over a group whose first and last values are
-    // given, for a column of that type, by the break's type (0x20002
-    // months, 0x20004 years) and value (a number of characters for texts).
-    static QVariant breakTitle(quint32 columnType, const QVariant &first, const QVariant &last,
-                               quint32 breakType, quint32 breakValue);
-
 private:
     bool someTotalMissing() const;
     void evaluateFormulaTotals();

@@ -2,7 +2,9 @@
 
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "values/QVDateAdditions.h"
 #include "values/QVDoubleArray.h"
+#include "values/QVTextFolding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,8 @@
 
 namespace {
 
+constexpr quint32 kMonthBreak = 0x20002;
+constexpr quint32 kYearBreak = 0x20004;
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 
 // The number cells of a number column read in place; null for other columns.
@@ -73,12 +77,49 @@ QVariant QVTotals::valueOfTotal(quint32 totalType, const QVColumn &column, const
     case QVColumnPattern::TotalAverage:
         return column.type() == QVColumn::Number ? QVariant(rows.average()) : QVariant();
     case QVColumnPattern::TotalTitle:
-        if (!breakRow)
-            return totalLabelText();
-        if (rows.rows == 0)
-            return QVariant();
-        return QVariantList{column.objectValueAtLocation(quint32(rows.firstRow)),
-                            column.objectValueAtLocation(quint32(rows.lastRow))};
+        return breakRow ? QVariant() : QVariant(totalLabelText()); // break titles need every level's group
+    default:
+        return QVariant();
+    }
+}
+
+QVariant QVTotals::breakTitle(quint32 columnType, const QVariant &first, const QVariant &last,
+                              quint32 breakType, quint32 breakValue)
+{
+    switch (columnType) {
+    case QVColumn::Number:
+        return first == last ? first : last;
+    case QVColumn::Date: {
+        const QDateTime a = first.toDateTime();
+        const QDateTime b = last.toDateTime();
+        if (a == b)
+            return first;
+        const QDateTime later = a.isValid() && (!b.isValid() || a > b) ? a : b;
+        if (!later.isValid())
+            return last;
+        const QDate day = later.date();
+        // With the calendar flag the break's type is another one.
+        switch (breakType) {
+        case kMonthBreak:
+            return QVDateAdditions::localDateTime(
+                QDate(day.year(), day.month(), DernierJourDuMois(day.month(), day.year())), QTime(0, 0));
+        case kYearBreak:
+            return QVDateAdditions::localDateTime(QDate(day.year(), 12, 31), QTime(0, 0));
+        default:
+            return later;
+        }
+    }
+    case QVColumn::Text: {
+        const QString a = first.toString();
+        const QString b = last.toString();
+        if (a == b)
+            return first;
+        const qsizetype n = qsizetype(breakValue);
+        if (n != 0 && n < a.size())
+            return QStringLiteral("%1...").arg(
+                QVStringAdditions::qvGreatestPrefixWithStringFromIndex(a, b, n));
+        return first;
+    }
     default:
         return QVariant();
     }
@@ -179,6 +220,72 @@ quint32 storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 to
     return end;
 }
 
+// The titles of the column's break rows: each group's first and last values
+// per level; a group of a level ends at the next data row after a break row
+// of that level, whatever column made it. The lines of other columns' breaks
+// wait for this column's next break at their level or an outer one and show
+// its last value (its title for a date column).
+void storeTitlesOfColumn(QVList &list, const QVColumn &column)
+{
+    const quint32 columnType = column.type();
+    if (columnType != QVColumn::Number && columnType != QVColumn::Date && columnType != QVColumn::Text)
+        return;
+    const QVBreaks &breaks = *list.currentBreaks();
+    const QString identifier = column.identifier();
+    const quint32 deepest = levelsOf(breaks).deepest;
+    const auto levelOf = [deepest](const QVBreakLine &line) { return std::min(line.breakLevel(), deepest); };
+    // Stored rows, so that a row costs no cell read.
+    constexpr qint32 kNone = -1;
+    std::vector<qint32> firsts(std::size_t(deepest) + 1, kNone);
+    std::vector<qint32> lasts(std::size_t(deepest) + 1, kNone);
+    const auto cell = [&column](qint32 row) {
+        return row == kNone ? QVariant() : column.objectValueAtLocation(quint32(row));
+    };
+    std::vector<quint32> levelsPassed;
+    std::vector<QVBreakLinePtr> pending;
+    QVariant lastTitle;
+    const qint32 *entries = list.currentRows().constData();
+    const quint32 count = list.currentRows().numberOfItems();
+    for (quint32 i = 0; i < count; ++i) {
+        const qint32 entry = entries[i];
+        if (entry >= 0) {
+            for (const quint32 level : levelsPassed)
+                firsts[level] = lasts[level] = kNone;
+            levelsPassed.clear();
+            for (quint32 l = 0; l <= deepest; ++l) {
+                if (firsts[l] == kNone)
+                    firsts[l] = entry;
+                lasts[l] = entry;
+            }
+            continue;
+        }
+        const QVBreakLinePtr line = breaks.breakLineAtPosition(quint32(-qint64(entry)));
+        if (!line)
+            continue;
+        const quint32 level = levelOf(*line);
+        levelsPassed.push_back(level);
+        const QString made = line->breakColumn();
+        if (!made.isEmpty() && made != identifier) {
+            if (line->showsValues()) {
+                line->setBreakValueForColumn(QVariant(), identifier);
+                pending.push_back(line);
+            }
+            continue;
+        }
+        if (line->showsValues()) {
+            const QVariant last = cell(lasts[level]);
+            const QVariant title = QVTotals::breakTitle(columnType, cell(firsts[level]), last,
+                                                        line->breakType(), line->breakValue());
+            lastTitle = columnType == QVColumn::Date ? title : last;
+            line->setBreakValueForColumn(title, identifier);
+        }
+        for (const QVBreakLinePtr &other : pending)
+            if (other->breakLevel() >= line->breakLevel())
+                other->setBreakValueForColumn(lastTitle, identifier);
+        pending.clear();
+    }
+}
+
 bool storesValuesOfRows(quint32 totalType)
 {
     switch (totalType) {
@@ -206,7 +313,10 @@ void QVTotals::storeBreakValuesOfColumn(QVList &list, const QVColumn &column, qu
                 line->setBreakValueForColumn(QVariant(), identifier);
         return;
     }
-    storeBreakValuesInRange(list, column, totalType, 0, list.currentRows().numberOfItems(), 0, false);
+    if (totalType == QVColumnPattern::TotalTitle)
+        storeTitlesOfColumn(list, column);
+    else
+        storeBreakValuesInRange(list, column, totalType, 0, list.currentRows().numberOfItems(), 0, false);
 }
 
 quint32 QVTotals::storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn &column, quint32 totalType,
@@ -219,6 +329,12 @@ quint32 QVTotals::storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn
     // A count reads no value; other types store no value of the rows.
     if (!storesValuesOfRows(totalType) || totalType == QVColumnPattern::TotalCount)
         return row + 1;
+    if (totalType == QVColumnPattern::TotalTitle) {
+        // A title reads its group's first and last rows at every level: one
+        // pass over the rows.
+        storeTitlesOfColumn(list, column);
+        return count;
+    }
     const BreakLevels bounds = levelsOf(*breaks);
     const quint32 deepest = bounds.deepest;
     const quint32 outermost = bounds.outermost;

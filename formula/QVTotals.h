@@ -43,9 +43,19 @@ quint32 totalTypeOfColumn(const QVList &list, const QVColumn &column);
 
 // The value of a count, sum, average, label or title total over the rows of
 // the accumulator, in the column; nothing for other types or kinds of
-// column. A break row's title is the pair (first value, last value) of its
-// group; a total row's title is the label.
+// column. A total row's title is the label; break rows' titles are stored
+// by storeBreakValuesOfColumn, which sees the groups of every level.
 QVariant valueOfTotal(quint32 totalType, const QVColumn &column, const Accumulator &rows, bool breakRow);
+
+// A break row's title over a group whose first and last values are given,
+// for a column of that type: the first value when both are equal; else a
+// number column's last value, a date column's later date (the last day of
+// its month or year for breaks by months, 0x20002, or years, 0x20004), or
+// the beginning that a text column's two texts share, at least `breakValue`
+// characters long, followed by "..." (the first text when the break does not
+// cut texts or the first is not longer than that).
+QVariant breakTitle(quint32 columnType, const QVariant &first, const QVariant &last, quint32 breakType,
+                    quint32 breakValue);
 
 // The total of a data column over the list's displayed data rows (the
 // formula type answers nothing here).
@@ -54,8 +64,11 @@ QVariant totalOfColumnOverDisplayedRows(const QVList &list, const QVColumn &colu
 // Stores into every subtotal and running-sum line of the list's current
 // breaks the value of the column by the total type: a subtotal line covers
 // the data rows since the previous break rows of its level or an outer
-// level, a running-sum line every data row displayed above it. Other types
-// remove the column's stored values. Formula totals are the document's.
+// level, a running-sum line every data row displayed above it; a title line
+// gets the title of its group (breakTitle), and the lines of other columns'
+// breaks the title of this column's next break at their level or an outer
+// one. Other types remove the column's stored values. Formula totals are the
+// document's.
 void storeBreakValuesOfColumn(QVList &list, const QVColumn &column, quint32 totalType);
 
 // After the data cell at displayed row `row` of the column changed: stores

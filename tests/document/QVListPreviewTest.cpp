@@ -5,6 +5,7 @@
 #include "../model/QVListFixtures.h"
 #include "document/QVListPreviewSelections.h"
 #include "formula/QVRelation.h"
+#include "formula/QVTotals.h"
 #include "model/QVList.h"
 #include "model/QVListArchive.h"
 #include "model/QVSortPattern.h"
@@ -154,8 +155,8 @@ TEST(QVListPreview, TextTitlesKeepTheCommonBeginningOfTheGroup)
 
 TEST(QVListPreview, NumberTitlesShowTheLastValue)
 {
-    EXPECT_EQ(QVListPreview::breakTitle(QVColumn::Number, 2.0, 7.0, 0, 0).toDouble(), 7.0);
-    EXPECT_FALSE(QVListPreview::breakTitle(99, 2.0, 7.0, 0, 0).isValid());
+    EXPECT_EQ(QVTotals::breakTitle(QVColumn::Number, 2.0, 7.0, 0, 0).toDouble(), 7.0);
+    EXPECT_FALSE(QVTotals::breakTitle(99, 2.0, 7.0, 0, 0).isValid());
 }
 
 // Run again under summer-time zones (tests/CMakeLists.txt): titles are
@@ -180,8 +181,8 @@ TEST(ListPreviewDates, MonthAndYearTitles)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title.toString(Qt::ISODate).toStdString());
         const QVariant title =
-            QVListPreview::breakTitle(QVColumn::Date, day(c.first.year(), c.first.month(), c.first.day()),
-                                      day(c.last.year(), c.last.month(), c.last.day()), c.breakType, 0);
+            QVTotals::breakTitle(QVColumn::Date, day(c.first.year(), c.first.month(), c.first.day()),
+                                 day(c.last.year(), c.last.month(), c.last.day()), c.breakType, 0);
         const QDateTime shown = title.toDateTime().toLocalTime();
         EXPECT_EQ(shown.date(), c.title);
         if (c.first != c.last) {

@@ -207,16 +207,13 @@ TEST(ListTotals, BreakValuesOfEachType)
     struct Expected
     {
         quint32 mask;
-        QVariantList title;
+        const char *title; // the group's value, its first and last being equal
         double count, sum, average, rowNumber;
     };
     const Expected expected[] = {
-        {QVBreakLine::Subtotal, {"a", "a"}, 2, 2, 2, 3},
-        {QVBreakLine::RunningSum, {"a", "a"}, 2, 2, 2, 3},
-        {QVBreakLine::Subtotal, {"b", "b"}, 2, 4, 2, 5},
-        {QVBreakLine::RunningSum, {"a", "b"}, 4, 6, 2, 5},
-        {QVBreakLine::Subtotal, {"c", "c"}, 1, 5, 5, 6},
-        {QVBreakLine::RunningSum, {"a", "c"}, 5, 11, 11.0 / 4, 6},
+        {QVBreakLine::Subtotal, "a", 2, 2, 2, 3}, {QVBreakLine::RunningSum, "a", 2, 2, 2, 3},
+        {QVBreakLine::Subtotal, "b", 2, 4, 2, 5}, {QVBreakLine::RunningSum, "b", 4, 6, 2, 5},
+        {QVBreakLine::Subtotal, "c", 1, 5, 5, 6}, {QVBreakLine::RunningSum, "c", 5, 11, 11.0 / 4, 6},
     };
     const QVBreaksPtr &breaks = list.currentBreaks();
     ASSERT_EQ(breaks->breaksNumber(), 6u);
@@ -224,7 +221,7 @@ TEST(ListTotals, BreakValuesOfEachType)
         const QVBreakLine &line = *breaks->breakLineAtPosition(i + 1);
         const Expected &e = expected[i];
         EXPECT_EQ(line.breakMask(), e.mask) << i;
-        EXPECT_EQ(line.breakValueForColum(g->identifier()), QVariant(e.title)) << i;
+        EXPECT_EQ(line.breakValueForColum(g->identifier()), QVariant(QString::fromLatin1(e.title))) << i;
         EXPECT_TRUE(sameNumber(line.breakValueForColum(n->identifier()), e.count)) << i;
         EXPECT_TRUE(sameNumber(line.breakValueForColum(a->identifier()), e.sum)) << i;
         EXPECT_TRUE(sameNumber(line.breakValueForColum(avg->identifier()), e.average)) << i;
@@ -233,12 +230,13 @@ TEST(ListTotals, BreakValuesOfEachType)
         EXPECT_TRUE(sameNumber(line.breakValueForColum(p->identifier()), e.sum)) << i;
         EXPECT_FALSE(line.breakValueForColum(l->identifier()).isValid()) << i;
     }
-    // What the rows show: the label, the title as "first - last".
+    // What the rows show: the label, and the title of the running sum's own
+    // group, not the first and last value since the top.
     const QVIdentifierPtr labelId = list.identifierForVisibleColumnAtIndex(visibleIndex(list, l));
     const QVIdentifierPtr titleId = list.identifierForVisibleColumnAtIndex(visibleIndex(list, g));
     EXPECT_EQ(list.objectValueForIdentifierRow(*labelId, 2).toString(), QStringLiteral("Subtotal"));
     EXPECT_EQ(list.objectValueForIdentifierRow(*labelId, 3).toString(), QStringLiteral("Running total"));
-    EXPECT_EQ(list.objectValueForIdentifierRow(*titleId, 7).toString(), QStringLiteral("a - b"));
+    EXPECT_EQ(list.objectValueForIdentifierRow(*titleId, 7).toString(), QStringLiteral("b"));
     // The data rows keep the running sum and numbering of the data rows.
     EXPECT_EQ(p->objectValueAtLocation(4).toDouble(), 11.0);
     EXPECT_EQ(r->objectValueAtLocation(4).toDouble(), 5.0);
