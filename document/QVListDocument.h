@@ -1272,7 +1272,7 @@ private:
     void applyBreakChange(const std::shared_ptr<BreakChange> &change);
     void showBreakLine(BreakChange &change);
     void hideBreakLine(BreakChange &change);
-    void settleComputedBreaksFlag();
+    void settleBreakFlags();
 
     struct GroupMarker;
     void applyGroupMarker(const std::shared_ptr<GroupMarker> &marker);

@@ -59,6 +59,11 @@ struct QVListDocument::BreakChange
     bool ownsLine = false;
     RowIdentity above;
     RowIdentity below;
+    // The list's rows-changed flag that applying the step sets: a list whose
+    // rows are not marked so is sorted again when its file is opened, which
+    // would drop every hand-made row. Applying keeps the flag it found, for
+    // the other direction.
+    bool listDirty = true;
 };
 
 bool QVListDocument::commitAddBreak(quint32 displayedRow, quint32 mask)
@@ -99,7 +104,10 @@ void QVListDocument::applyBreakChange(const std::shared_ptr<BreakChange> &change
     else
         hideBreakLine(*change);
     change->show = !show;
-    settleComputedBreaksFlag();
+    const bool dirty = mList->isListDirty();
+    mList->setListDirty(change->listDirty);
+    change->listDirty = dirty;
+    settleBreakFlags();
     registerStep([this, change] { applyBreakChange(change); },
                  change->ownsLine ? "Intercaler" : "Supprimer une rupture");
     announce(QVDocumentChange::of(QVDocumentChange::Rows));
@@ -157,18 +165,23 @@ void QVListDocument::hideBreakLine(BreakChange &change)
         mList->deleteBreakLine(mList->currentBreaks()->positionOfBreakLine(change.line.get()));
 }
 
-void QVListDocument::settleComputedBreaksFlag()
+void QVListDocument::settleBreakFlags()
 {
     // Break values are computed exactly when a subtotal or running-sum row
-    // is displayed.
+    // is displayed; the rows hold hand-made breaks while a line that no
+    // break column made is displayed.
     const QVIntegerArray &rows = mList->currentRows();
     const QVBreaksPtr &breaks = mList->currentBreaks();
     bool computed = false;
-    for (quint32 p = 0; breaks && p < rows.numberOfItems() && !computed; ++p) {
+    bool manual = false;
+    for (quint32 p = 0; breaks && p < rows.numberOfItems() && !(computed && manual); ++p) {
         const qint32 entry = rows.intAtLocation(p);
         if (entry < 0)
-            if (const QVBreakLinePtr line = breaks->breakLineAtPosition(quint32(-qint64(entry))))
-                computed = line->showsValues();
+            if (const QVBreakLinePtr line = breaks->breakLineAtPosition(quint32(-qint64(entry)))) {
+                computed = computed || line->showsValues();
+                manual = manual || line->breakColumn().isEmpty();
+            }
     }
     mList->setHasComputedBreaks(computed);
+    mList->setHasManualBreaks(manual);
 }

@@ -324,6 +324,8 @@ bool QVListDocument::commitAddRows(quint32 displayedRow, quint32 count, RowSelec
     }
     const quint32 d = std::min(displayedRow, mList->currentRows().numberOfItems());
     const std::shared_ptr<RowsEdit> change = additionOfRows(d, count);
+    // The rows stand where they were put, among the rows and breaks shown.
+    change->listDirty = true;
 
     QVDocumentSelection after;
     if (select == RowSelection::FirstEditableCell) {
@@ -431,6 +433,9 @@ bool QVListDocument::commitDeleteRows(const QList<int> &displayedRows, const cha
         return false;
     }
     std::sort(change->stored.begin(), change->stored.end());
+    // The rows left stay as they show, without the break rows taken out
+    // (a sort of the rows would make the computed ones again).
+    change->listDirty = true;
     // Deleting break rows alone is named for them.
     if (change->stored.empty() && qstrcmp(actionKey, "Supprimer") == 0)
         change->actionKey = actionKey = "Supprimer un intercalaire";
@@ -465,7 +470,7 @@ void QVListDocument::applyRowsEdit(const std::shared_ptr<RowsEdit> &change)
         change->listDirty = present;
     }
     if (!mList->breaksHidden())
-        settleComputedBreaksFlag();
+        settleBreakFlags();
     registerStep([this, change] { applyRowsEdit(change); }, change->actionKey);
     announce(QVDocumentChange::of(QVDocumentChange::Rows));
     if (!inCommandGroup())
@@ -887,7 +892,7 @@ void QVListDocument::applyHideChange(const std::shared_ptr<HideChange> &change)
     else
         mList->setDatasHidden(hide);
     if (!mList->breaksHidden())
-        settleComputedBreaksFlag();
+        settleBreakFlags();
     change->hide = !hide;
     registerStep([this, change] { applyHideChange(change); }, change->actionKey);
     announce(QVDocumentChange::of(QVDocumentChange::Rows));
