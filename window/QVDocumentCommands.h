@@ -140,7 +140,6 @@ public:
     void selectAll();
     void deselectAll();
     void useColumnTotal(quint32 totalType);
-    void insertBreak();
     void allRows();
     // Brings the toolbar's items up to date; done at each change the
     // headless document announces.

@@ -21,23 +21,14 @@
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewDelegate.h"
-#include "values/gui/QVAlert.h"
-#include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVFindBar.h"
 #include "window/QVQuickSearch.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -315,7 +306,7 @@ void QVDocumentCommands::fillBreaksMenu(QMenu *menu)
     const bool main = menu->objectName() == QLatin1String("menuBreaks");
     const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
     addCommand(
-        menu, "Intercaler…", C::InsertBreak, 0, [this] { insertBreak(); },
+        menu, "Intercaler…", C::InsertBreak, 0, [this] { mDocument.insertBreak(); },
         key(QKeySequence(Qt::CTRL | Qt::Key_Asterisk)));
     addCommand(
         menu, "Intercaler le meme", C::InsertBreakSame, 0,
@@ -382,64 +373,6 @@ void QVDocumentCommands::buildHeaderContextMenu(QVTableView &table)
 void QVDocumentCommands::useColumnTotal(quint32 totalType)
 {
     mDocument.listDocument().commitUseColumnTotal(totalType);
-}
-
-void QVDocumentCommands::insertBreak()
-{
-    QVListDocument &document = mDocument.listDocument();
-    if (!mDocument.endEditing())
-        return;
-    const QVListDocument::InsertBreakOptions proposed = document.insertBreakOptions();
-    const bool above = document.insertBreakPosition(1) > 0;
-    const bool below = document.insertBreakPosition(2) > 0;
-    // The options sheet: the kinds and the place of the breaks.
-    auto *sheet = new QDialog(&mDocument.mainWindow());
-    sheet->setObjectName(QStringLiteral("QVInsertBreakSheet"));
-    sheet->setWindowTitle(text("Intercaler"));
-    auto *layout = new QVBoxLayout(sheet);
-    const std::pair<const char *, quint32> kinds[] = {
-        {"Break_Subtotal", 1}, {"Break_Running_Sum", 2}, {"Break_Empty_Line", 4}, {"Break_Page", 8}};
-    std::vector<std::pair<QCheckBox *, quint32>> boxes;
-    for (const auto &[key, mask] : kinds) {
-        auto *box = new QCheckBox(text(key), sheet);
-        box->setObjectName(QStringLiteral("kind%1").arg(mask));
-        box->setChecked(proposed.masks & mask);
-        layout->addWidget(box);
-        boxes.emplace_back(box, mask);
-    }
-    auto *places = new QButtonGroup(sheet);
-    const std::tuple<const char *, int, bool> positions[] = {
-        {"Break_Above", 1, above}, {"Break_Below", 2, below}, {"Break_Around", 3, above && below}};
-    for (const auto &[key, position, possible] : positions) {
-        auto *radio = new QRadioButton(text(key), sheet);
-        radio->setObjectName(QStringLiteral("position%1").arg(position));
-        radio->setEnabled(possible);
-        radio->setChecked(possible && quint32(position) == proposed.position);
-        places->addButton(radio, position);
-        layout->addWidget(radio);
-    }
-    if (!places->checkedButton())
-        for (QAbstractButton *radio : places->buttons())
-            if (radio->isEnabled()) {
-                radio->setChecked(true);
-                break;
-            }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, sheet);
-    buttons->button(QDialogButtonBox::Ok)->setText(QVAlert::okButtonTitle());
-    buttons->button(QDialogButtonBox::Cancel)->setText(QVAlert::cancelButtonTitle());
-    connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-    layout->addWidget(buttons);
-    mDocument.sheetPresenter().beginSheet(sheet, [this, sheet, boxes, places](int result) {
-        QVListDocument::InsertBreakOptions options;
-        for (const auto &[box, mask] : boxes)
-            if (box->isChecked())
-                options.masks |= mask;
-        options.position = quint32(std::max(places->checkedId(), 0));
-        sheet->deleteLater();
-        if (result == QDialog::Accepted && options.masks != 0)
-            mDocument.listDocument().insertBreakWithMasks(options);
-    });
 }
 
 void QVDocumentCommands::allRows()

@@ -21,11 +21,13 @@
 #include "window/QVFindBar.h"
 #include "window/QVQuickSearch.h"
 #include "window/QVToolbarConfiguration.h"
+#include "window/sheets/QVGetInsertBreakFlags.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,7 +35,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -48,13 +49,26 @@ protected:
     {
         path = folder.filePath(QStringLiteral("Clients.quirel"));
         ASSERT_TRUE(writeFixture(path, 60));
-        QVError error;
         std::shared_ptr<QVList> list = QVDocumentFiles::readFile(path).list;
         ASSERT_TRUE(list);
         QVDocumentController::Opening opening;
         opening.document = std::make_unique<QVListDocument>(std::move(list));
         opening.document->updateTableView(true);
         opening.filePath = path;
+        show(std::move(opening));
+    }
+    // The file at `path` opened as the program opens a file.
+    void reopen()
+    {
+        QVDocumentFiles::ReadResult read = QVDocumentFiles::readFile(path);
+        ASSERT_TRUE(read.list);
+        QVDocumentController::Opening opening;
+        opening.filePath = read.filePath;
+        opening.document = std::make_unique<QVListDocument>(std::move(read));
+        show(std::move(opening));
+    }
+    void show(QVDocumentController::Opening opening)
+    {
         window = std::make_unique<QVDocument>(std::move(opening));
         window->setSheetPresenter(&presenter);
         window->mainWindow().resize(1000, 600);
@@ -339,15 +353,28 @@ TEST_F(Commands, AHandBreakIsInsertedFromItsSheetAndUndone)
     const quint32 displayed = list().numberOfDisplayedRows();
     const int first = firstDataRow(*window);
     select(QRect(1, first, 1, 1));
-    presenter.answerSheet(QStringLiteral("QVInsertBreakSheet"), [](QDialog &sheet) {
-        for (QCheckBox *box : sheet.findChildren<QCheckBox *>())
-            box->setChecked(box->objectName() == QLatin1String("kind4"));
-        sheet.findChild<QRadioButton *>(QStringLiteral("position2"))->setChecked(true);
+    bool answered = false;
+    presenter.answerSheet(QStringLiteral("QVGetInsertBreakFlags"), [&](QDialog &dialog) {
+        // The program's own sheet: no kind ticked, no OK.
+        auto *sheet = qobject_cast<QVGetInsertBreakFlags *>(&dialog);
+        EXPECT_TRUE(sheet);
+        if (!sheet)
+            return int(QDialog::Rejected);
+        answered = true;
+        EXPECT_TRUE(sheet->kindButton(0)->isChecked()) << "a sub-total is proposed";
+        EXPECT_TRUE(sheet->okButton()->isEnabled());
+        for (int kind = 0; kind < 4; ++kind)
+            sheet->kindButton(kind)->setChecked(false);
+        EXPECT_FALSE(sheet->okButton()->isEnabled()) << "no kind, no OK";
+        sheet->kindButton(2)->setChecked(true); // an empty line
+        EXPECT_TRUE(sheet->okButton()->isEnabled());
+        sheet->insertPositionMenu()->setCurrentIndex(1); // below
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(choose(item("menuBreaks", "Intercaler…")));
     presenter.deliverAnswers();
     settle();
+    EXPECT_TRUE(answered) << "the menu opens the insert-break sheet";
     EXPECT_EQ(list().numberOfDisplayedRows(), displayed + 1);
     EXPECT_LT(list().currentRows().intAtLocation(quint32(first + 1)), 0);
     EXPECT_EQ(window->tableView().numberOfRows(), qint32(displayed) + 2);
@@ -359,6 +386,70 @@ TEST_F(Commands, AHandBreakIsInsertedFromItsSheetAndUndone)
     settle();
     EXPECT_EQ(list().numberOfDisplayedRows(), displayed);
     EXPECT_EQ(archiveOf(list()), before);
+}
+
+// Saved, closed and opened again, the list shows the break rows inserted
+// by hand where they were.
+TEST_F(Commands, AHandBreakFromTheMenuIsThereWhenTheSavedDocumentIsOpenedAgain)
+{
+    const int first = firstDataRow(*window);
+    select(QRect(1, first, 1, 1));
+    presenter.answerSheet(QStringLiteral("QVGetInsertBreakFlags"), [](QDialog &dialog) {
+        auto &sheet = static_cast<QVGetInsertBreakFlags &>(dialog);
+        sheet.kindButton(0)->setChecked(false);
+        sheet.kindButton(2)->setChecked(true);          // an empty line
+        sheet.kindButton(3)->setChecked(true);          // and a page break
+        sheet.insertPositionMenu()->setCurrentIndex(1); // below
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(choose(item("menuBreaks", "Intercaler…")));
+    presenter.deliverAnswers();
+    settle();
+    const auto rowsShown = [this] {
+        std::vector<qint32> rows;
+        for (quint32 r = 0; r < list().currentRows().numberOfItems(); ++r)
+            rows.push_back(list().currentRows().intAtLocation(r));
+        return rows;
+    };
+    const std::vector<qint32> made = rowsShown();
+    ASSERT_LT(made[std::size_t(first) + 1], 0);
+    ASSERT_LT(made[std::size_t(first) + 2], 0);
+    const qint32 tableRows = window->tableView().numberOfRows();
+
+    bool saved = false;
+    window->qvSaveDocument([&saved](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    window.reset();
+    reopen();
+    settle();
+    EXPECT_EQ(rowsShown(), made);
+    EXPECT_EQ(window->tableView().numberOfRows(), tableRows);
+    for (const int r : {first + 1, first + 2}) {
+        const QVBreakLinePtr line =
+            list().currentBreaks()->breakLineAtPosition(quint32(-made[std::size_t(r)]));
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->breakColumn().isEmpty()) << "made by hand";
+        EXPECT_EQ(line->breakMask(), r == first + 1 ? 4u : 8u);
+    }
+}
+
+// A subtotal row of the towns shows its town, as the cells do, not the
+// group's first and last values.
+TEST_F(Commands, SubtotalRowsShowTheirTownAsTitle)
+{
+    QVTableView &table = window->tableView();
+    int checked = 0;
+    for (qint32 r = 1; r < qint32(list().currentRows().numberOfItems()); ++r) {
+        if (list().currentRows().intAtLocation(quint32(r)) >= 0)
+            continue;
+        const QVariant title =
+            window->dataSource().objectValueForTableColumnRow(table, *table.tableColumnAt(GridTest::Town), r);
+        const QVariant above = window->dataSource().objectValueForTableColumnRow(
+            table, *table.tableColumnAt(GridTest::Town), r - 1);
+        EXPECT_EQ(title.toString(), above.toString()) << r;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1);
 }
 
 TEST_F(Commands, ToolbarHoldsItsItems)
