@@ -2,12 +2,12 @@
 
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "platform/QVSaveFile.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrlQuery>
 
@@ -62,7 +62,7 @@ QUrl addressToLaunch(const QUrl &url)
                             "<meta http-equiv=\"refresh\" content=\"0; url=" +
                             whole.toUtf8() + "\"></head><body><a href=\"" + whole.toUtf8() + "\">" +
                             whole.toUtf8() + "</a></body></html>\n";
-    QSaveFile file(QDir(folder).filePath(QStringLiteral("help.html")));
+    QVSaveFile file(QDir(folder).filePath(QStringLiteral("help.html")));
     if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit())
         return url;
     return QUrl::fromLocalFile(file.fileName());

@@ -8,6 +8,7 @@
 #include "appearance/QVPersonalFrameImages.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
+#include "platform/QVSaveFile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QtMath>
 
@@ -243,7 +243,7 @@ QString QVImageManager::importPersonalImage(const QString &sourcePath, QVError *
     // renamed over it in one step once complete: a failed copy or rename
     // leaves the old picture whole, and no file of the user's is touched.
     QFile in(sourcePath);
-    QSaveFile out(target);
+    QVSaveFile out(target);
     bool written = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
     while (written && !in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
@@ -254,7 +254,8 @@ QString QVImageManager::importPersonalImage(const QString &sourcePath, QVError *
         out.cancelWriting();
     if (!written || !out.commit()) {
         if (error)
-            *error = QVError::withFilePath(QVError::FileUnwritableError, target);
+            *error = out.reason().isEmpty() ? QVError::withFilePath(QVError::FileUnwritableError, target)
+                                            : out.failure();
         return QString();
     }
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);

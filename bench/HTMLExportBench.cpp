@@ -45,12 +45,14 @@ QVList &htmlList()
 {
     static QVList *const list = [] {
         auto *made = new QVList();
-        const std::vector<QVColumnPtr> columns = made->addColumnsOfDataTypes(
-            {QVColumn::Text, QVColumn::Text, QVColumn::Number, QVColumn::Number, QVColumn::Number, QVColumn::Date},
-            {"Nom", "Ville", "Montant", "Quantité", "Taux", "Jour"});
+        const std::vector<QVColumnPtr> columns =
+            made->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Text, QVColumn::Number, QVColumn::Number,
+                                         QVColumn::Number, QVColumn::Date},
+                                        {"Nom", "Ville", "Montant", "Quantité", "Taux", "Jour"});
         for (const QVColumnPtr &column : columns) {
-            made->insertColumnPatternAtIndex(QVColumnPattern::patternOfDataType(column->type(), column->identifier()),
-                                             made->numberOfVisibleColumns());
+            made->insertColumnPatternAtIndex(
+                QVColumnPattern::patternOfDataType(column->type(), column->identifier()),
+                made->numberOfVisibleColumns());
             column->beginAppendingRows();
         }
         const double day = QVDateArray::timeIntervalFromDateTime(QDate(2020, 1, 1).startOfDay());
@@ -125,9 +127,10 @@ bool writePlainPage(const QVList &list, const QString &path)
     const quint32 count = rows.numberOfItems();
     const int slices = QVParallel::piecesFor(quint64(count) * sources.size(), 50000, 16);
     std::vector<QByteArray> pieces(size_t(slices) + 2);
-    QString head = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n"
-                                  "<style>\n") +
-                   QVHTMLExport::styleSheetOfList(list) + QStringLiteral("</style>\n</head>\n<body>\n<table>\n<tr>");
+    QString head =
+        QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n"
+                       "<style>\n") +
+        QVHTMLExport::styleSheetOfList(list) + QStringLiteral("</style>\n</head>\n<body>\n<table>\n<tr>");
     for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c) {
         head += QLatin1String("<th>");
         appendPlainEscaped(head, list.titleOfColumnAtIndex(c));
@@ -224,7 +227,6 @@ void BM_HTMLExportPeakMemory(benchmark::State &state)
     const QString whole = folder.filePath(QStringLiteral("whole.html"));
     QVHTMLExport::Options options;
     options.header = true;
-    options.title = QStringLiteral("Liste");
     double streamedPeak = 0, wholePeak = 0, streamedTime = 0, wholeTime = 0;
     bool written = true;
     for (auto _ : state) {

@@ -6,11 +6,11 @@
 #include "model/QVList.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
+#include "platform/QVSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -263,20 +263,18 @@ QString QVDocumentFiles::convertedCopyPath(const QString &path, bool besideExist
 
 QVError QVDocumentFiles::writeList(const QVList &list, const QString &path, QVListArchiveKind kind)
 {
-    QSaveFile file(path);
-    // Unbuffered: the archive comes in large pieces, and each write then
-    // says how much the disk really took (a buffered file may lose a short
-    // write when it flushes, and still commit).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return unwritable(path, file.errorString());
+    QVSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return unwritable(path, file.reason());
     const QVError error = writeListToDevice(list, &file, path, kind);
     if (!error.isNull()) {
         file.cancelWriting();
-        return error;
+        // The disk's own words where it refused the bytes.
+        return file.reason().isEmpty() ? error : unwritable(path, file.reason());
     }
     // Only now does the new file take the old one's place.
     if (!file.commit())
-        return unwritable(path, file.errorString());
+        return unwritable(path, file.reason());
     QVFileManager::removeSaveLeftovers(path);
     return {};
 }

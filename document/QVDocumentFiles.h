@@ -18,7 +18,7 @@
 //   answers an error that says so, and makes no file beside it.
 // - Spreadsheet and XML files are refused with their own codes.
 //
-// Writing goes through a QSaveFile: the archive is streamed straight onto
+// Writing goes through a QVSaveFile: the archive is streamed straight onto
 // the temporary file, every write is checked, and only a complete file
 // replaces the old one, which stays whole when anything fails.
 

@@ -9,14 +9,13 @@
 #include "model/QVLocalDays.h"
 #include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
+#include "platform/QVSaveFile.h"
 #include "values/QVDateArray.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVStringArray.h"
 #include "values/QVTextFormatter.h"
-
-#include <QSaveFile>
 
 #include <QSet>
 #include <fcntl.h>
@@ -583,9 +582,9 @@ namespace {
 // replaces the file with them; the file is left as it was on failure and
 // when the job is cancelled.
 bool writePieces(const QString &path, const std::vector<QByteArray> &pieces, const QByteArray &lineEnd,
-                 QVProgress *progress, bool *cancelled)
+                 QVProgress *progress, bool *cancelled, QVError *error)
 {
-    QSaveFile file(path);
+    QVSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);
     bool first = true;
     for (size_t k = 0; written && k < pieces.size(); ++k) {
@@ -604,7 +603,10 @@ bool writePieces(const QString &path, const std::vector<QByteArray> &pieces, con
         file.cancelWriting();
         return false;
     }
-    return written && file.commit();
+    if (written && file.commit())
+        return true;
+    *error = file.failure();
+    return false;
 }
 
 } // namespace
@@ -624,7 +626,7 @@ constexpr qint64 kWritebackBytes = qint64(8) << 20;
 class FileAppender
 {
 public:
-    explicit FileAppender(QSaveFile &file) : mFile(file) {}
+    explicit FileAppender(QVSaveFile &file) : mFile(file) {}
 
     bool append(const QByteArray &bytes)
     {
@@ -644,7 +646,7 @@ public:
     }
 
 private:
-    QSaveFile &mFile;
+    QVSaveFile &mFile;
     qint64 mWritten = 0;
     qint64 mHanded = 0;
 };
@@ -656,7 +658,7 @@ private:
 // when the job is cancelled.
 bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedTextExport::Options &options,
                   const QVDelimitedTextExport::RowTexts *rowTexts, QVDelimitedTextExport::Report *report,
-                  QVProgress *progress, bool *cancelled)
+                  QVProgress *progress, bool *cancelled, QVError *error)
 {
     using Report = QVDelimitedTextExport::Report;
     const QList<quint32> columns = writtenColumns(list, options);
@@ -706,9 +708,11 @@ bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedText
         bytes = std::move(sliceBytes[size_t(k)]);
         return true;
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QVSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.failure();
         return false;
+    }
     FileAppender appender(file);
     const QByteArray lineEnd = QVDelimitedTextExport::bytesOfText(QString(kLineEnd), options.encoding);
     bool wroteOne = false;
@@ -725,8 +729,12 @@ bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedText
     if (progress)
         progress->advance();
     *cancelled = QVProgress::isCancelled(progress);
-    if (!written || *cancelled) {
+    if (*cancelled) {
         file.cancelWriting();
+        return false;
+    }
+    if (!written || !file.commit()) {
+        *error = file.failure();
         return false;
     }
     if (report) {
@@ -734,7 +742,7 @@ bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedText
         for (const Report &part : reports)
             addCharacters(*report, part);
     }
-    return file.commit();
+    return true;
 }
 
 } // namespace
@@ -749,9 +757,10 @@ bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, c
     if (codecEncoding(options.encoding) != QVTextCodec::UTF16) {
         // The other encodings write each character alone: the text is
         // written as it is formatted, never joined.
-        if (!writeInOrder(list, path, options, rowTexts, report, progress, &cancelled)) {
+        QVError failure;
+        if (!writeInOrder(list, path, options, rowTexts, report, progress, &cancelled, &failure)) {
             if (error && !cancelled)
-                *error = QVError::withFilePath(QVError::FileUnwritableError, path);
+                *error = failure;
             return false;
         }
         return true;
@@ -761,9 +770,11 @@ bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, c
     if (QVProgress::isCancelled(progress))
         return false;
     const std::vector<QByteArray> pieces{bytesOfText(joinedPieces(texts), options.encoding, report)};
-    if (!writePieces(path, pieces, bytesOfText(QString(kLineEnd), options.encoding), progress, &cancelled)) {
+    QVError failure;
+    if (!writePieces(path, pieces, bytesOfText(QString(kLineEnd), options.encoding), progress, &cancelled,
+                     &failure)) {
         if (error && !cancelled)
-            *error = QVError::withFilePath(QVError::FileUnwritableError, path);
+            *error = failure;
         return false;
     }
     return true;

@@ -61,10 +61,9 @@ QVDelimitedTextExport::Options QVExportOptions::textOptions(bool hasRowTotal) co
     return options;
 }
 
-QVHTMLExport::Options QVExportOptions::htmlOptions(bool hasRowTotal, const QString &title) const
+QVHTMLExport::Options QVExportOptions::htmlOptions(bool hasRowTotal) const
 {
     QVHTMLExport::Options options;
-    options.title = title;
     options.header = header;
     options.breaks = breaks;
     options.total = total && hasRowTotal;

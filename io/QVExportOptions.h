@@ -49,7 +49,7 @@ public:
     // The writers' options. `hasRowTotal`: the document shows a total row
     // (the total is written only then).
     QVDelimitedTextExport::Options textOptions(bool hasRowTotal) const;
-    QVHTMLExport::Options htmlOptions(bool hasRowTotal, const QString &title) const;
+    QVHTMLExport::Options htmlOptions(bool hasRowTotal) const;
 
     // The info dictionary, and the options it holds.
     static constexpr const char *kPathKey = "QVFilePath";

@@ -6,18 +6,21 @@
 #include "model/QVBreaks.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "platform/QVBundle.h"
 #include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
+#include "platform/QVSaveFile.h"
 #include "values/QVNumberFormatter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,6 +34,28 @@ bool isScoreColumn(const QVList &list, quint32 c)
     return formatter && (formatter->type() & QVNumberFormatter::Score);
 }
 
+// Cells of a check-box column: the check sign where the box is checked
+// (the stored value is 1), a space elsewhere, rather than the number.
+bool isCheckBoxColumn(const QVList &list, quint32 c)
+{
+    const auto formatter = std::dynamic_pointer_cast<QVNumberFormatter>(list.formatterOfColumnAtIndex(c));
+    return formatter && (formatter->type() & QVNumberFormatter::CheckBox);
+}
+
+QString checkSign()
+{
+    return QVBundle::mainBundle().localizedStringForKeyValueTable(
+        QStringLiteral("QVTableCheckCell_Check_Value_1"), QStringLiteral("#"),
+        QStringLiteral("Unlocalizable"));
+}
+
+QString checkText(const QVariant &value, const QString &checked)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && number == 1 ? checked : QStringLiteral(" ");
+}
+
 QString stars(const QVariant &value)
 {
     bool ok = false;
@@ -38,6 +63,27 @@ QString stars(const QVariant &value)
     if (!ok || std::isnan(score))
         return QString();
     return QString(qsizetype(std::clamp(std::lround(score), 0L, 5L)), QChar(0x2605));
+}
+
+// The control characters a page cannot hold as they are (all but the tab,
+// the line feed and the carriage return) are written as character
+// references; a NUL, which no page may hold even as a reference, as the
+// replacement character's, which is what a browser shows in its place.
+bool isWrittenAsReference(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F;
+}
+
+QLatin1StringView referenceOf(char16_t c, char (&room)[12])
+{
+    const int length = std::snprintf(room, sizeof room, "&#%d;", c == 0 ? 0xFFFD : int(c));
+    return QLatin1StringView(room, length);
+}
+
+QString referenceOf(char16_t c)
+{
+    char room[12];
+    return referenceOf(c, room);
 }
 
 void appendEscaped(QString &out, QStringView text)
@@ -63,7 +109,10 @@ void appendEscaped(QString &out, QStringView text)
             out += QLatin1String("<br>");
             break;
         default:
-            out += ch;
+            if (isWrittenAsReference(ch.unicode()))
+                out += referenceOf(ch.unicode());
+            else
+                out += ch;
         }
     }
 }
@@ -118,7 +167,8 @@ public:
         // Plain ASCII, the most of a list's values, is copied in one go.
         qsizetype plain = 0;
         while (plain < n && units[plain] < 0x80 && units[plain] != u'<' && units[plain] != u'>' &&
-               units[plain] != u'&' && units[plain] != u'"' && units[plain] != u'\'' && units[plain] != u'\n')
+               units[plain] != u'&' && units[plain] != u'"' && units[plain] != u'\'' &&
+               units[plain] != u'\n' && !isWrittenAsReference(units[plain]))
             ++plain;
         if (plain > 0) {
             const qsizetype at = mBytes.size();
@@ -150,7 +200,13 @@ public:
                     mBytes.append("<br>");
                     break;
                 default:
-                    mBytes.append(char(c));
+                    if (isWrittenAsReference(c)) {
+                        char room[12];
+                        const QLatin1StringView reference = referenceOf(c, room);
+                        mBytes.append(reference.data(), reference.size());
+                    } else {
+                        mBytes.append(char(c));
+                    }
                 }
             } else if (c < 0x800) {
                 mBytes.append(char(0xC0 | (c >> 6)));
@@ -187,17 +243,11 @@ QList<quint32> writtenColumns(const QVList &list, const QList<quint32> &asked)
     return columns;
 }
 
-bool fail(QVError *error, const QString &path)
+bool fail(QVError *error, const QVError &failure)
 {
     if (error)
-        *error = QVError::withFilePath(QVError::FileUnwritableError, path);
+        *error = failure;
     return false;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace
@@ -220,6 +270,8 @@ struct HTMLColumn
     quint32 c = 0;
     const QVColumn *column = nullptr;
     bool score = false;
+    bool checkBox = false;
+    QString checked; // a check-box column's sign of a checked box
     QVColumnTextSource texts;
     std::array<QString, 9> openings;         // by run
     std::array<std::string, 9> byteOpenings; // the same, as UTF-8
@@ -237,7 +289,10 @@ std::vector<HTMLColumn> htmlColumns(const QVList &list, const QList<quint32> &co
         const QVColumnPtr column = pattern ? list.columnWithIdentifier(pattern->identifier()) : nullptr;
         source.column = column.get();
         source.score = isScoreColumn(list, c);
-        if (!source.score)
+        source.checkBox = !source.score && isCheckBoxColumn(list, c);
+        if (source.checkBox)
+            source.checked = checkSign();
+        if (!source.score && !source.checkBox)
             source.texts = QVColumnTextSource::of(list, c);
         for (int run = 0; run < 9; ++run) {
             source.openings[size_t(run)] = cellOpening(QVHTMLExport::runStart(QVHTMLExport::Run(run), h) + i);
@@ -305,7 +360,9 @@ QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources
     const Emphasis data = Emphasis::of(page.dataBold, page.dataItalic);
     const Emphasis subtotal = Emphasis::of(page.subtotalBold);
     const Emphasis runningSum = Emphasis::of(page.runningSumBold);
-    const auto bytesOf = [](QLatin1StringView text) { return std::string_view(text.data(), size_t(text.size())); };
+    const auto bytesOf = [](QLatin1StringView text) {
+        return std::string_view(text.data(), size_t(text.size()));
+    };
     Utf8Rows html(reserve > 0 ? size_t(reserve) : size_t(end - first) * sources.size() * 40 + 64);
     QString scratch;
     const auto cell = [&](const HTMLColumn &source, QVHTMLExport::Run run, const Emphasis &emphasis,
@@ -330,7 +387,13 @@ QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources
             for (const HTMLColumn &source : sources) {
                 if (source.score)
                     cell(source, run, data,
-                         source.column ? stars(source.column->objectValueAtLocation(quint32(entry))) : QString());
+                         source.column ? stars(source.column->objectValueAtLocation(quint32(entry)))
+                                       : QString());
+                else if (source.checkBox)
+                    cell(source, run, data,
+                         checkText(source.column ? source.column->objectValueAtLocation(quint32(entry))
+                                                 : QVariant(),
+                                   source.checked));
                 else
                     cell(source, run, data, source.texts.textAt(quint32(entry), scratch));
             }
@@ -352,8 +415,9 @@ QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources
         html.append("<tr>");
         for (const HTMLColumn &source : sources)
             cell(source, run, emphasis,
-                 run == QVHTMLExport::EmptyLineRun || !rowTexts ? QString()
-                                                                : rowTexts->textOfBreakRow(p, entry, source.c));
+                 run == QVHTMLExport::EmptyLineRun || !rowTexts
+                     ? QString()
+                     : rowTexts->textOfBreakRow(p, entry, source.c));
         html.append("</tr>\n");
     }
     return html.take();
@@ -368,9 +432,10 @@ QByteArray headOfPage(const QVList &list, const QVHTMLExport::Options &options,
     head += QLatin1String("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
                           "\"http://www.w3.org/TR/html4/strict.dtd\">\n<html>\n<head>\n"
                           "  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
-                          "  <meta http-equiv=\"Content-Style-Type\" content=\"text/css\">\n  <title>");
-    appendEscaped(head, options.title);
-    head += QLatin1String("</title>\n  <meta name=\"Generator\" content=\"Quirel\">\n");
+                          "  <meta http-equiv=\"Content-Style-Type\" content=\"text/css\">\n"
+                          "  <title></title>\n"
+                          "  <meta name=\"Generator\" content=\"Quirel\">\n"
+                          "  <meta name=\"QuirelVersion\" content=\"1.0\">\n");
     if (options.site) {
         head += QLatin1String("  <link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">\n");
     } else {
@@ -386,7 +451,8 @@ QByteArray headOfPage(const QVList &list, const QVHTMLExport::Options &options,
         const Emphasis bold = Emphasis::of(page.headerBold);
         head += QLatin1String("<tr>");
         for (const HTMLColumn &source : sources)
-            appendCell(head, source.openings[QVHTMLExport::HeaderRun], bold, list.titleOfColumnAtIndex(source.c));
+            appendCell(head, source.openings[QVHTMLExport::HeaderRun], bold,
+                       list.titleOfColumnAtIndex(source.c));
         head += QLatin1String("</tr>\n");
     }
     return head.toUtf8();
@@ -401,7 +467,8 @@ QByteArray tailOfPage(const QVHTMLExport::Options &options, const QVHTMLExport::
         const Emphasis bold = Emphasis::of(page.totalBold);
         tail += QLatin1String("<tr>");
         for (const HTMLColumn &source : sources)
-            appendCell(tail, source.openings[QVHTMLExport::TotalRun], bold, rowTexts->textOfTotalRow(source.c));
+            appendCell(tail, source.openings[QVHTMLExport::TotalRun], bold,
+                       rowTexts->textOfTotalRow(source.c));
         tail += QLatin1String("</tr>\n");
     }
     tail += QLatin1String("</tbody>\n</table>\n</body>\n</html>\n");
@@ -509,24 +576,33 @@ QString QVHTMLExport::htmlOfList(const QVList &list, const Options &options,
     return QString::fromUtf8(htmlBytesOfList(list, options, rowTexts));
 }
 
-bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Options &asked,
+QString QVHTMLExport::pageNameOfSite(const QString &folder)
+{
+    // The folder's name without the ".site" a person may have given it:
+    // elsewhere the folder has no extension of its own, and a dot in its
+    // name is part of the name.
+    QString name = QFileInfo(QDir::cleanPath(folder)).fileName();
+    const QLatin1StringView site(".site");
+    if (name.size() > site.size() && name.endsWith(site, Qt::CaseInsensitive))
+        name.chop(site.size());
+    return name + QStringLiteral(".html");
+}
+
+bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Options &options,
                              const QVDelimitedTextExport::RowTexts *rowTexts, QVError *error,
                              QVProgress *progress)
 {
-    Options options = asked;
-    if (options.title.isEmpty())
-        options.title = QFileInfo(path).completeBaseName();
     if (!options.site) {
-        QSaveFile file(path);
+        QVSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            return fail(error, path);
+            return fail(error, file.failure());
         if (!streamPage(file, list, options, pageOfList(list, options), rowTexts, progress) ||
             QVProgress::isCancelled(progress)) {
             // What stood at the path stays as it was.
             file.cancelWriting();
-            return QVProgress::isCancelled(progress) ? false : fail(error, path);
+            return QVProgress::isCancelled(progress) ? false : fail(error, file.failure());
         }
-        return file.commit() || fail(error, path);
+        return file.commit() || fail(error, file.failure());
     }
 
     // The site: built whole in a new folder beside the target.
@@ -535,10 +611,22 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
     QString building;
     for (int n = 0; building.isEmpty() || QFileInfo::exists(building); ++n)
         building = parent.filePath(QStringLiteral(".%1.building-%2").arg(target.fileName()).arg(n));
-    if (!parent.mkdir(QFileInfo(building).fileName()))
-        return fail(error, building);
+    std::error_code made;
+    std::filesystem::create_directory(QFile::encodeName(building).toStdString(), made);
+    if (made)
+        return fail(error, QVError(QVError::FolderCreationError,
+                                   {{gQVFolderPathKey, path},
+                                    {gQVReasonKey, QString::fromLocal8Bit(made.message())}}));
     const QDir site(building);
     const auto discard = [&] { QDir(building).removeRecursively(); };
+    // A file of the site that could not be written is told by its place
+    // in the site, not in the folder it is built in.
+    const auto failed = [&](const QVError &failure) {
+        discard();
+        return fail(error,
+                    QVSaveFile::unwritable(QDir(path).filePath(site.relativeFilePath(failure.filePath())),
+                                           failure.userInfo().value(gQVReasonKey).toString()));
+    };
     // The reliefs drawn, each into its image; the cells of a kind whose
     // image could not be drawn show its colour.
     QList<Relief> drawn;
@@ -548,30 +636,35 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
             if (png.isEmpty())
                 continue;
             const QString images = site.filePath(QStringLiteral("Images"));
-            if (!QDir().mkpath(images) ||
-                !writeFile(QDir(images).filePath(relief.kind + QStringLiteral("_1.png")), png)) {
+            if (!QDir().mkpath(images)) {
                 discard();
-                return fail(error, path);
+                return fail(error, QVError::withFolderPath(QVError::FolderCreationError,
+                                                           QDir(path).filePath(QStringLiteral("Images"))));
             }
+            QVError failure;
+            if (!QVSaveFile::writeFile(QDir(images).filePath(relief.kind + QStringLiteral("_1.png")), png,
+                                       &failure))
+                return failed(failure);
             drawn.append(relief);
         }
     }
     const Page page = pageOfList(list, options, drawn);
-    bool written = false;
     {
-        QSaveFile file(site.filePath(QStringLiteral("index.html")));
-        written = file.open(QIODevice::WriteOnly) &&
-                  streamPage(file, list, options, page, rowTexts, progress) &&
-                  !QVProgress::isCancelled(progress) && file.commit();
+        QVSaveFile file(site.filePath(pageNameOfSite(path)));
+        const bool written = file.open(QIODevice::WriteOnly) &&
+                             streamPage(file, list, options, page, rowTexts, progress) &&
+                             !QVProgress::isCancelled(progress) && file.commit();
+        if (QVProgress::isCancelled(progress)) {
+            file.cancelWriting();
+            discard();
+            return false;
+        }
+        if (!written)
+            return failed(file.failure());
     }
-    if (QVProgress::isCancelled(progress)) {
-        discard();
-        return false;
-    }
-    if (!written || !writeFile(site.filePath(QStringLiteral("style.css")), page.rules.toUtf8())) {
-        discard();
-        return fail(error, path);
-    }
+    QVError failure;
+    if (!QVSaveFile::writeFile(site.filePath(QStringLiteral("style.css")), page.rules.toUtf8(), &failure))
+        return failed(failure);
     // What stood at the target goes aside, and away only once the new site
     // is in place.
     QString aside;
@@ -580,14 +673,14 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
             aside = parent.filePath(QStringLiteral(".%1.previous-%2").arg(target.fileName()).arg(n));
         if (!QFile::rename(path, aside)) {
             discard();
-            return fail(error, path);
+            return fail(error, QVError::withFolderPath(QVError::FolderCreationError, path));
         }
     }
     if (!QFile::rename(building, path)) {
         if (!aside.isEmpty())
             QFile::rename(aside, path);
         discard();
-        return fail(error, path);
+        return fail(error, QVError::withFolderPath(QVError::FolderCreationError, path));
     }
     if (!aside.isEmpty()) {
         if (QFileInfo(aside).isDir())

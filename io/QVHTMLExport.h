@@ -1,8 +1,11 @@
 #pragma once
 // Writes the displayed list as HTML: one page with its style sheet inside,
-// or a small site (a folder holding "index.html", "style.css" and the
-// "Images" of its reliefs). Every title and value is HTML-escaped; a score
-// column shows its score as stars.
+// or a small site (a folder holding the page, named after the folder with
+// the extension "html", "style.css" and the "Images" of its reliefs). The
+// page's own title is empty. Every title and value is HTML-escaped, the
+// control characters a page cannot hold written as character references;
+// a score column shows its score as stars, a check-box column the check
+// sign where the box is checked and a space elsewhere.
 //
 // The page reproduces the table as the grid shows it. Every cell carries a
 // class pair of one number (the cell "td" + n, its paragraph "p" + n); the
@@ -102,11 +105,10 @@ public:
 
     struct Options
     {
-        QString title;      // the page's title and heading; the file name when empty
         bool header = true; // column titles
         bool breaks = false;
         bool total = false;
-        bool site = false; // a folder with "index.html", "style.css" and "Images"
+        bool site = false; // a folder with the page, "style.css" and "Images"
         QList<quint32> columns;
         Heights heights;
         // Site only: draws the reliefs into "Images"; none drawn without it.
@@ -122,9 +124,9 @@ public:
     // list's current style.
     struct Page
     {
-        QString rules;           // the style sheet
-        int alternateEvery = 0;  // every n-th data row takes the alternate run; 0: none
-        bool dataBold = false;   // data texts, by the list's text font
+        QString rules;          // the style sheet
+        int alternateEvery = 0; // every n-th data row takes the alternate run; 0: none
+        bool dataBold = false;  // data texts, by the list's text font
         bool dataItalic = false;
         bool headerBold = false; // the titles, the total and the break kinds, by their fonts
         bool totalBold = false;
@@ -150,7 +152,11 @@ public:
     static bool writePage(QIODevice &device, const QVList &list, const Options &options,
                           const QVDelimitedTextExport::RowTexts *rowTexts = nullptr,
                           QVProgress *progress = nullptr);
-    // Writes the page (or the site folder) at `path`; false with the error.
+    // The page's name in a site folder: the folder's name, less a ".site"
+    // extension, with the extension "html".
+    static QString pageNameOfSite(const QString &folder);
+    // Writes the page (or the site folder) at `path`; false with the error
+    // (the file that could not be written and the system's reason).
     static bool writeList(const QVList &list, const QString &path, const Options &options,
                           const QVDelimitedTextExport::RowTexts *rowTexts = nullptr, QVError *error = nullptr,
                           QVProgress *progress = nullptr);

@@ -6,12 +6,12 @@
 #include "platform/QVFileManager.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVKeyedUnarchiver.h"
+#include "platform/QVSaveFile.h"
 #include "platform/QVStorageProblems.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -141,15 +141,9 @@ bool QVDesignStoreFile::writeFile(const QByteArray &data)
     if (mFileUnreadable && QFileInfo::exists(mFilePath) && !moveUnreadableFileAside())
         return failed();
     mFileUnreadable = false;
-    QSaveFile file(mFilePath);
-    // Unbuffered: each write says how much the disk really took.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failed(reason);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
+    QVSaveFile file(mFilePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return failed(file.reason());
     QVFileManager::removeSaveLeftovers(mFilePath);
     return true;
 }

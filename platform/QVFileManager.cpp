@@ -3,6 +3,7 @@
 #include "platform/QVUserDefaults.h"
 
 #include "platform/QVBundle.h"
+#include "platform/QVSaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -282,10 +283,7 @@ bool QVFileManager::localizeFolderAtPath(const QString &path, QVError *error)
                              quotedForStrings(shown) + QStringLiteral(" ;");
         QStringEncoder encoder(QStringConverter::Utf16LE);
         const QByteArray bytes = encoder.encode(line);
-        QFile file(localized + u'/' + languageCode + QStringLiteral(".strings"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-            return failed();
-        if (!file.flush())
+        if (!QVSaveFile::writeFile(localized + u'/' + languageCode + QStringLiteral(".strings"), bytes))
             return failed();
     }
     return true;

@@ -6,9 +6,9 @@
 
 #include "platform/QVBinaryPlistWriter.h"
 #include "platform/QVPropertyListSupport.h"
+#include "platform/QVSaveFile.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -294,9 +294,9 @@ bool toFile(const QVariant &value, const QString &path, Format format, QString *
     const QByteArray data = toData(value, format, error);
     if (data.isEmpty())
         return false;
-    QSaveFile file(path);
+    QVSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        setError(error, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        setError(error, QStringLiteral("cannot write %1: %2").arg(path, file.reason()));
         return false;
     }
     return true;

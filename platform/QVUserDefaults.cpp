@@ -3,11 +3,13 @@
 #include "platform/QVFileManager.h"
 #include "platform/QVStorageProblems.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -57,20 +59,110 @@ QVariant unwrappedFromStorage(const QVariant &value)
     return value;
 }
 
+// The same value as the settings file gives it back: numbers and other
+// plain values come back as their text.
+bool sameStoredValue(const QVariant &held, const QVariant &read)
+{
+    if (held == read)
+        return true;
+    return read.typeId() == QMetaType::QString && held.canConvert<QString>() &&
+           held.toString() == read.toString();
+}
+
+// The settings as a reader of the file at `path` finds them, read afresh
+// (the toolkit answers a path it has read before from what it keeps).
+QVariantMap settingsInFile(const QString &path, QSettings::Format format, bool *readable)
+{
+    QSettings reader(path, format);
+    QVariantMap values;
+    const QStringList keys = reader.allKeys();
+    for (const QString &key : keys)
+        values.insert(key, reader.value(key));
+    *readable = reader.status() == QSettings::NoError;
+    return values;
+}
+
+// Whether the file at `path` holds every value of `settings`, and no other.
+bool fileHoldsSettings(const QSettings &settings, const QString &path)
+{
+    bool readable = false;
+    const QVariantMap written = settingsInFile(path, settings.format(), &readable);
+    const QStringList keys = settings.allKeys();
+    if (!readable || written.size() != keys.size())
+        return false;
+    return std::all_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
+        const auto at = written.constFind(key);
+        return at != written.cend() && sameStoredValue(settings.value(key), *at);
+    });
+}
+
+bool hardLink(const QString &from, const QString &to)
+{
+    std::error_code failure;
+    std::filesystem::create_hard_link(QFile::encodeName(from).toStdString(),
+                                      QFile::encodeName(to).toStdString(), failure);
+    return !failure;
+}
+
 // Writes the settings at once. A folder that does not take them (a full
 // or read-only disk) is told of once; the values stay in memory for the
 // run. The first write of a run also removes what a write stopped half way
 // left beside the file.
+//
+// The toolkit's writer tells a full disk only when the disk refuses the
+// temporary file at once: a disk that fills up while the file is written
+// gets a short or empty file renamed over the settings, and no error. So
+// the old file is kept under a second name until the new one reads back
+// whole, and put back when it does not; the values then wait in memory
+// for the next write.
 void saveNow(QSettings &settings)
 {
+    const QString path = settings.fileName();
+    const QString previous = path + QStringLiteral(".previous");
+    const QString check = path + QStringLiteral(".check");
+    QFile::remove(previous);
+    QFile::remove(check);
+    const bool existed = QFileInfo::exists(path);
+    const bool kept = existed && hardLink(path, previous);
     settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        QVStorageProblems::sharedManager().reportUnwritableFolder(
-            "QVStorage_Settings_Unwritable", QFileInfo(settings.fileName()).absolutePath());
+    bool written = settings.status() == QSettings::NoError;
+    if (written && hardLink(path, check)) {
+        written = fileHoldsSettings(settings, check);
+        QFile::remove(check);
+    }
+    if (!written && settings.status() == QSettings::NoError) {
+        // What the toolkit took for written: the old file goes back, and
+        // the values are set again so that the next write writes them.
+        QVariantMap held;
+        const QStringList keys = settings.allKeys();
+        for (const QString &key : keys)
+            held.insert(key, settings.value(key));
+        bool readable = false;
+        const QVariantMap before =
+            kept ? settingsInFile(previous, settings.format(), &readable) : QVariantMap();
+        std::error_code failure;
+        if (kept)
+            std::filesystem::rename(QFile::encodeName(previous).toStdString(),
+                                    QFile::encodeName(path).toStdString(), failure);
+        else
+            QFile::remove(path);
+        // Read back as it now is, so that a value removed meanwhile is
+        // removed from the file again.
+        settings.sync();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (!held.contains(it.key()))
+                settings.remove(it.key());
+        for (auto it = held.cbegin(); it != held.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+    }
+    QFile::remove(previous);
+    if (!written) {
+        QVStorageProblems::sharedManager().reportUnwritableFolder("QVStorage_Settings_Unwritable",
+                                                                  QFileInfo(path).absolutePath());
         return;
     }
     if (!std::exchange(store().leftoversRemoved, true))
-        QVFileManager::removeSaveLeftovers(settings.fileName());
+        QVFileManager::removeSaveLeftovers(path);
 }
 
 void writeValue(const QString &key, const QVariant &value)
@@ -170,8 +262,12 @@ int intFromDouble(double value)
 QSettings &QVUserDefaults::standardUserDefaults()
 {
     Store &s = store();
-    if (!s.settings)
+    if (!s.settings) {
         s.settings = std::make_unique<QSettings>(QStringLiteral("Quirel"), QStringLiteral("Quirel"));
+        // The user's own file alone: every value read is one the program
+        // wrote there, and can check it did.
+        s.settings->setFallbacksEnabled(false);
+    }
     return *s.settings;
 }
 

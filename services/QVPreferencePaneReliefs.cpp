@@ -6,6 +6,7 @@
 #include "platform/QVFormat.h"
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVPropertyList.h"
+#include "platform/QVSaveFile.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QAbstractTableModel>
@@ -21,7 +22,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -499,10 +499,10 @@ bool QVPreferencePaneReliefs::writeUserReliefs(const QVariantList &reliefs, cons
         return false;
     }
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
+    QVSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = file.reason();
         return false;
     }
     return true;
@@ -566,10 +566,10 @@ bool QVPreferencePaneReliefs::saveAs()
             return;
         QString error;
         const QByteArray data = QVPropertyList::toData(reliefs, QVPropertyList::Format::XML, &error);
-        QSaveFile file(path);
+        QVSaveFile file(path);
         if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||
             !file.commit())
-            self->showWriteFailure(path, error.isEmpty() ? file.errorString() : error);
+            self->showWriteFailure(path, error.isEmpty() ? file.reason() : error);
     });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "platform/QVSaveFile.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVWindowPlacement.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -166,14 +166,14 @@ void QVReportPanel::saveButtonAction()
     sheetPresenter().beginSavePanel(panel, [self](const QString &path) {
         if (!self || path.isEmpty())
             return;
-        QSaveFile file(path);
+        QVSaveFile file(path);
         const QByteArray contents = self->savedContents();
         if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit())
             return;
         self->sheetPresenter().beginAlert(
             QVAlert::withButtons(QVAlert::Style::Warning,
                                  qvFormat(text("QVReport_Save_Failed"), {path.section(QLatin1Char('/'), -1)}),
-                                 file.errorString(), QVAlert::okButtonTitle()),
+                                 file.reason(), QVAlert::okButtonTitle()),
             [](int) {});
     });
 }

@@ -182,7 +182,8 @@ void QVDocument::beginTextImport(const QString &path, const QString &type, bool 
         });
 }
 
-void QVDocument::showTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &path, bool intoList)
+void QVDocument::showTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &path,
+                                      bool intoList)
 {
     auto *sheet = new QVTextMappingSheet(std::move(parser), QFileInfo(path).fileName(),
                                          intoList ? &mDocument->list() : nullptr, mWindow.get());
@@ -305,10 +306,9 @@ void QVDocument::beginVCardImport(const QString &path, const QString &type)
     runImportJob(
         path,
         [loaded, path, type, remembered](QVProgress &) {
-            loadFile<QVFileParserVCF>(*loaded, path, type,
-                                      [&remembered](QVFileParserVCF &parser) {
-                                          remembered.setTreatmentsBeforeLoad(parser);
-                                      });
+            loadFile<QVFileParserVCF>(*loaded, path, type, [&remembered](QVFileParserVCF &parser) {
+                remembered.setTreatmentsBeforeLoad(parser);
+            });
         },
         [self, loaded, path](bool cancelled) {
             if (!self)
@@ -318,7 +318,8 @@ void QVDocument::beginVCardImport(const QString &path, const QString &type)
             else if (!loaded->parser)
                 self->importFailed(loaded->error, true);
             else
-                self->showVCardMappingSheet(std::shared_ptr<QVFileParserVCF>(std::move(loaded->parser)), path);
+                self->showVCardMappingSheet(std::shared_ptr<QVFileParserVCF>(std::move(loaded->parser)),
+                                            path);
         });
 }
 
@@ -582,7 +583,7 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
                                                                 &outcome->error, &progress);
         };
     } else {
-        QVHTMLExport::Options html = options.htmlOptions(hasTotal, exportNameOf(*this));
+        QVHTMLExport::Options html = options.htmlOptions(hasTotal);
         // The families of the style's fonts as the system names them, read
         // here on the window's thread.
         html.systemFamily = QVFontAdditions::qvSystemFamilyFinder();

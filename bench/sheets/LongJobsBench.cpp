@@ -159,11 +159,7 @@ void coreWriter(benchmark::State &state, int format, const char *name, const cha
             written &&
             (options.isText()
                  ? QVDelimitedTextExport::writeList(list, path, options.textOptions(hasTotal), &rowTexts)
-                 : QVHTMLExport::writeList(
-                       list, path,
-                       options.htmlOptions(hasTotal,
-                                           QFileInfo(window.document->displayName()).completeBaseName()),
-                       &rowTexts));
+                 : QVHTMLExport::writeList(list, path, options.htmlOptions(hasTotal), &rowTexts));
     }
     state.counters["written"] = written ? 1 : 0;
     // The window's file, written by the run before, holds the same bytes.

@@ -126,12 +126,11 @@ TEST(QVExportOptions, TheWritersOptionsFollowTheFormat)
         EXPECT_EQ(text.separator, QLatin1String(c.separator));
         EXPECT_FALSE(text.header);
         EXPECT_TRUE(text.breaks);
-        const QVHTMLExport::Options html = options.htmlOptions(true, QStringLiteral("Liste"));
+        const QVHTMLExport::Options html = options.htmlOptions(true);
         EXPECT_EQ(html.site, c.site) << c.format;
-        EXPECT_EQ(html.title, QStringLiteral("Liste"));
         // The total row is written only where the list shows one.
         EXPECT_TRUE(text.total);
         EXPECT_FALSE(options.textOptions(false).total);
-        EXPECT_FALSE(options.htmlOptions(false, QString()).total);
+        EXPECT_FALSE(options.htmlOptions(false).total);
     }
 }

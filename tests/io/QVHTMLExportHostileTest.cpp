@@ -141,7 +141,6 @@ TEST(HTMLExportHostile, NothingTheListHoldsEndsTheStyleSheetOrAnElement)
         const QVListRowTexts rowTexts(*x.list);
         const int columns = int(x.list->numberOfVisibleColumns());
         QVHTMLExport::Options options;
-        options.title = text;
         options.breaks = true;
         options.total = true;
         options.drawRelief = [](const QVHTMLExport::Relief &) { return QByteArray("PNG"); };
@@ -150,7 +149,7 @@ TEST(HTMLExportHostile, NothingTheListHoldsEndsTheStyleSheetOrAnElement)
             options.site = site;
             const QString path = folder.filePath(site ? QStringLiteral("Site") : QStringLiteral("page.html"));
             ASSERT_TRUE(QVHTMLExport::writeList(*x.list, path, options, &rowTexts));
-            const QString page = readText(site ? path + QStringLiteral("/index.html") : path);
+            const QString page = readText(site ? path + QStringLiteral("/Site.html") : path);
             EXPECT_TRUE(written.contains(elementsOf(page)))
                 << QStringList(elementsOf(page).values()).join(u' ').toStdString();
             EXPECT_EQ(page.count(QStringLiteral("<title>"), Qt::CaseInsensitive), 1);
@@ -162,7 +161,7 @@ TEST(HTMLExportHostile, NothingTheListHoldsEndsTheStyleSheetOrAnElement)
                 expectASoundStyleSheet(readText(path + QStringLiteral("/style.css")), columns);
                 // The site holds the files it makes, under their own names.
                 EXPECT_EQ(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                          (QStringList{"Images", "index.html", "style.css"}));
+                          (QStringList{"Images", "Site.html", "style.css"}));
                 EXPECT_EQ(QDir(path + QStringLiteral("/Images"))
                               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                           (QStringList{"tete_1.png", "total_1.png"}));

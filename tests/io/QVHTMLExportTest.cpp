@@ -7,6 +7,7 @@
 #include "model/QVList.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
+#include "platform/QVBundle.h"
 #include "support/HTMLPage.h"
 #include "values/QVNumberFormatter.h"
 
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -79,9 +81,12 @@ TEST(HTMLExport, EscapesTitlesAndValuesAndShowsScoresAsStars)
     const auto list = sampleList();
     ownStyle(*list);
     QVHTMLExport::Options options;
-    options.title = QStringLiteral("A < B & C");
     const QString html = QVHTMLExport::htmlOfList(*list, options);
-    EXPECT_TRUE(html.contains(QStringLiteral("<title>A &lt; B &amp; C</title>")));
+    // The page's own title is empty; the version of its format follows the generator.
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("  <title></title>\n  <meta name=\"Generator\" content=\"Quirel\">\n"
+                                     "  <meta name=\"QuirelVersion\" content=\"1.0\">\n")))
+        << html.toStdString();
     // Two columns: the titles are classes 1 and 2, ordinary rows 3 and 4.
     EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"td1\"><p class=\"p1\">Nom &lt;1&gt;</p></td>")))
         << html.toStdString();
@@ -110,12 +115,12 @@ TEST(HTMLExport, SiteIsBuiltBesideAndRenamedIntoPlace)
     options.site = true;
     QVError error;
     ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options, nullptr, &error));
-    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/index.html")));
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/Site.html")));
     const HTMLPage::Rules rules = HTMLPage::rulesOf(readAll(target + QStringLiteral("/style.css")));
     EXPECT_TRUE(rules.contains(QStringLiteral("td.td4")));
     EXPECT_TRUE(rules.contains(QStringLiteral("p.p18")));
     EXPECT_TRUE(
-        readAll(target + QStringLiteral("/index.html")).contains(QStringLiteral("href=\"style.css\"")));
+        readAll(target + QStringLiteral("/Site.html")).contains(QStringLiteral("href=\"style.css\"")));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral("/ancien.txt")));
     // Nothing of the building is left beside it.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -150,7 +155,6 @@ TEST(HTMLExport, ALargeListWrittenInSlicesReadsAsWrittenRowByRow)
     setValue(*list, A::kAlternateBackgroundFrequence, 3);
 
     QVHTMLExport::Options options;
-    options.title = QStringLiteral("Liste");
     const QString html = QVHTMLExport::htmlOfList(*list, options);
     QString rows;
     for (quint32 p = 0; p < kRows; ++p) {
@@ -209,7 +213,9 @@ TEST(HTMLExport, EachCellClassTakesItsColumnsAndItsRowKindsColours)
     const QString page = readAll(path);
     const HTMLPage::Rules rules = HTMLPage::rulesOf(page);
     const auto td = [&](int k, const char *property) {
-        return rules.value(QStringLiteral("td.td%1").arg(k)).value(QString::fromLatin1(property)).toStdString();
+        return rules.value(QStringLiteral("td.td%1").arg(k))
+            .value(QString::fromLatin1(property))
+            .toStdString();
     };
     const auto p = [&](int k, const char *property) {
         return rules.value(QStringLiteral("p.p%1").arg(k)).value(QString::fromLatin1(property)).toStdString();
@@ -247,7 +253,8 @@ TEST(HTMLExport, EachCellClassTakesItsColumnsAndItsRowKindsColours)
 // frequency, as the style says them.
 TEST(HTMLExport, TheStyleSheetReadsTheGridTheContourTheFontsAndTheAlternateRows)
 {
-    auto [list, columns] = listOfColumns({QVColumn::Text, QVColumn::Number, QVColumn::Text}, {"A", "B", "C"}, 1);
+    auto [list, columns] =
+        listOfColumns({QVColumn::Text, QVColumn::Number, QVColumn::Text}, {"A", "B", "C"}, 1);
     for (quint32 r = 0; r < 6; ++r)
         list->addRow(r);
     ownStyle(*list);
@@ -264,7 +271,8 @@ TEST(HTMLExport, TheStyleSheetReadsTheGridTheContourTheFontsAndTheAlternateRows)
     setValue(*list, A::kContourThickness, 4.0);
     setValue(*list, A::kContourShadow, 1);
     setColor(*list, A::kContourColor, 0.5, 0.5, 0.5);
-    setValue(*list, A::kTextFont, QVariant::fromValue(QVFontValue{QStringLiteral("Helvetica-BoldOblique"), 14, 0}));
+    setValue(*list, A::kTextFont,
+             QVariant::fromValue(QVFontValue{QStringLiteral("Helvetica-BoldOblique"), 14, 0}));
     setValue(*list, A::kTextEase, 4.0);
     setValue(*list, A::kTotalText, true);
     setValue(*list, A::kTotalTextFont, QVariant::fromValue(QVFontValue{QStringLiteral("Times-Bold"), 11, 0}));
@@ -310,4 +318,95 @@ TEST(HTMLExport, TheStyleSheetReadsTheGridTheContourTheFontsAndTheAlternateRows)
     EXPECT_EQ(rows[4][0].cls, 13);
     EXPECT_TRUE(rows[1][0].text.startsWith(QStringLiteral("<b><i>")));
     EXPECT_TRUE(html.contains(QStringLiteral("border=\"5\" bordercolor=\"#7F7F7F\"")));
+}
+
+// A check-box column shows the check sign of the "Unlocalizable" table where
+// the box is checked and a space elsewhere, not the number it stores.
+TEST(HTMLExport, CheckBoxCellsShowTheCheckSign)
+{
+    auto [list, columns] =
+        listOfColumns({QVColumn::Text, QVColumn::Number, QVColumn::Number}, {"Nom", "Payé", "Note"}, 2);
+    auto box = std::make_shared<QVNumberFormatter>();
+    box->setFormat(QStringLiteral("CheckBox, small"));
+    list->setFormatterOfColumnAtIndex(box, 1);
+    const QVariant values[] = {1.0, 0.0, QVariant(), 2.0, 0.5};
+    for (quint32 r = 0; r < std::size(values); ++r) {
+        list->addRow(r);
+        columns[0]->setObjectValueAtLocation(QStringLiteral("r%1").arg(r), r);
+        if (values[r].isValid())
+            columns[1]->setObjectValueAtLocation(values[r], r);
+    }
+    ownStyle(*list);
+    const QString html = QVHTMLExport::htmlOfList(*list, {});
+    const QString sign = QVBundle::mainBundle().localizedStringForKeyValueTable(
+        QStringLiteral("QVTableCheckCell_Check_Value_1"), QStringLiteral("#"),
+        QStringLiteral("Unlocalizable"));
+    ASSERT_FALSE(sign.isEmpty());
+    // Three columns: ordinary rows are classes 4 to 6; the box is in 5.
+    const auto cell = [](const QString &text) {
+        return QStringLiteral("<td class=\"td5\"><p class=\"p5\">%1</p></td>").arg(text);
+    };
+    EXPECT_EQ(html.count(cell(sign)), 1) << html.toStdString();
+    EXPECT_EQ(html.count(cell(QStringLiteral(" "))), 4) << html.toStdString();
+    EXPECT_FALSE(html.contains(cell(QStringLiteral("1"))));
+    EXPECT_FALSE(html.contains(cell(QStringLiteral("0"))));
+}
+
+// A NUL and the other control characters a page cannot hold, in a title
+// or a value, are written as character references, in the page made whole
+// and in the page written piece by piece.
+TEST(HTMLExport, ControlCharactersAreWrittenAsReferences)
+{
+    auto [list, columns] = listOfColumns({QVColumn::Text, QVColumn::Number}, {"Nom", "Note"}, 1);
+    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    list->setTitleOfColumnAtIndex(withNul + QChar(0x1F), 0);
+    list->addRow(0);
+    columns[0]->setObjectValueAtLocation(QString(withNul + QChar(0x01) + QChar(0x7F) + u'\t' + QChar(0)), 0);
+    ownStyle(*list);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.html"));
+    ASSERT_TRUE(QVHTMLExport::writeList(*list, path, {}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes, QVHTMLExport::htmlBytesOfList(*list, {}));
+    EXPECT_FALSE(bytes.contains('\0'));
+    for (char c = 1; c < 0x20; ++c) {
+        if (c != '\t' && c != '\n' && c != '\r') {
+            EXPECT_FALSE(bytes.contains(c)) << int(c);
+        }
+    }
+    EXPECT_FALSE(bytes.contains('\x7F'));
+    EXPECT_TRUE(bytes.contains("<p class=\"p1\">a&#65533;b&#31;</p>")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("<p class=\"p3\">a&#65533;b&#1;&#127;\t&#65533;</p>")) << bytes.toStdString();
+    EXPECT_EQ(QVHTMLExport::escaped(withNul), QStringLiteral("a&#65533;b"));
+}
+
+// A site's page is named after its folder, with "html" in place of the
+// ".site" a person may have given the folder.
+TEST(HTMLExport, ASitesPageIsNamedAfterItsFolder)
+{
+    const struct
+    {
+        const char *folder, *page;
+    } cases[] = {{"Clients", "Clients.html"},
+                 {"Clients.site", "Clients.html"},
+                 {"Liste 2.5", "Liste 2.5.html"},
+                 {"Été 2024.SITE", "Été 2024.html"},
+                 {".site", ".site.html"}};
+    const auto list = sampleList();
+    QVHTMLExport::Options options;
+    options.site = true;
+    QTemporaryDir folder;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString target = folder.filePath(QString::fromUtf8(c.folder));
+        EXPECT_EQ(QVHTMLExport::pageNameOfSite(target), QString::fromUtf8(c.page));
+        ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options));
+        const QStringList files = QDir(target).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(QSet<QString>(files.cbegin(), files.cend()),
+                  (QSet<QString>{QString::fromUtf8(c.page), "style.css"}));
+        EXPECT_TRUE(
+            readAll(target + u'/' + QString::fromUtf8(c.page)).contains(QStringLiteral("<title></title>")));
+    }
 }

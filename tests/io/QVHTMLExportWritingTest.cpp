@@ -57,7 +57,6 @@ std::vector<Case> everyCase()
 QVHTMLExport::Options optionsOf(const Case &c, qsizetype pieceBytes, bool site)
 {
     QVHTMLExport::Options options;
-    options.title = QStringLiteral("Membres");
     options.header = c.header;
     options.breaks = c.breaks;
     options.total = c.total;
@@ -96,7 +95,7 @@ void expectPiecesMakeThePage(HTMLExportFixture &x, const std::vector<Case> &case
                     EXPECT_TRUE(bytesOfFile(path) == whole);
                     continue;
                 }
-                EXPECT_TRUE(bytesOfFile(path + QStringLiteral("/index.html")) == whole);
+                EXPECT_TRUE(bytesOfFile(path + QStringLiteral("/Membres.html")) == whole);
                 const QList<QVHTMLExport::Relief> reliefs =
                     QVHTMLExport::reliefsOfList(*x.list, options.heights);
                 ASSERT_EQ(reliefs.size(), 2);
@@ -140,7 +139,7 @@ TEST(HTMLExportWriting, ACancelledOrFailedExportLeavesWhatStoodThere)
         QTemporaryDir folder;
         const QString path =
             folder.filePath(site ? QStringLiteral("Membres") : QStringLiteral("Membres.html"));
-        const QString kept = site ? path + QStringLiteral("/index.html") : path;
+        const QString kept = site ? path + QStringLiteral("/Membres.html") : path;
         const auto putOld = [&] {
             if (site) {
                 ASSERT_TRUE(QDir().mkpath(path));

@@ -565,4 +565,32 @@ TEST_F(StyleStores, AllStylesMergesTheFavourites)
     EXPECT_EQ(list.styleWithName("Modifié")->styleWorkingFlags(), 0u); // the list's own is untouched
 }
 
+// A disk that fills up while the favourites are written: the file of the
+// favourites stays as it was, the user hears of the full disk once, and
+// the style stays for the run.
+TEST_F(StyleStores, AFullDiskKeepsTheFavouritesFileWhole)
+{
+    QVPreferredStyles &store = QVPreferredStyles::sharedManager();
+    const QString saved = store.filePath();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QVStyles.plist"));
+    store.setFilePath(path);
+    store.addStyle(makeStyle("Un", "1"));
+    const QByteArray before = readFile(path);
+    ASSERT_FALSE(before.isEmpty());
+    QVStorageProblems::sharedManager().reset();
+    {
+        const SpaceLeft space(before.size() / 2);
+        store.addStyle(makeStyle("Deux", "2"));
+    }
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"QVStyles.plist"});
+    EXPECT_EQ(store.stylesNames(), QStringList({"Deux", "Un"}));
+    const QStringList told = QVStorageProblems::sharedManager().takePendingMessages();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QVSaveFile::noSpaceReason())) << qPrintable(told[0]);
+    store.setFilePath(saved);
+    store.load();
+}
+
 } // namespace

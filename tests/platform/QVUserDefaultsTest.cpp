@@ -286,4 +286,43 @@ TEST_F(QVUserDefaultsTest, TheFirstWriteRemovesTheLeftoversOfAStoppedOne)
     EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(QStringLiteral("After"), 0), 2);
 }
 
+// A disk that takes the settings' lock but fills up while the settings are
+// written: the toolkit renames a cut-short file over them and says nothing.
+// The settings file stays as it was, the user is told once, and every value
+// holds for the run and is written by the next write that the disk takes.
+TEST_F(QVUserDefaultsTest, ADiskThatFillsUpWhileTheSettingsAreWrittenKeepsTheOldFile)
+{
+    for (int i = 0; i < 40; ++i)
+        QVUserDefaults::setStringValueForKey(QStringLiteral("value %1").arg(i),
+                                             QStringLiteral("Key%1").arg(i));
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_GT(before.size(), 400);
+    QVStorageProblems::sharedManager().reset();
+    withFilesOfAtMost(200, [] {
+        QVUserDefaults::setIntValueForKey(42, QStringLiteral("Answer"));
+        QVUserDefaults::removeObjectForKey(QStringLiteral("Key3"));
+    });
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    const QStringList told = QVStorageProblems::sharedManager().takePendingMessages();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(mDir.path())) << qPrintable(told[0]);
+    EXPECT_EQ(QDir(mDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"defaults.ini"});
+    EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(QStringLiteral("Answer"), 0), 42);
+    EXPECT_FALSE(QVUserDefaults::objectForKey(QStringLiteral("Key3")).isValid());
+    EXPECT_EQ(QVUserDefaults::stringValueForKeyInDefaultValue(QStringLiteral("Key4"), QString()),
+              QStringLiteral("value 4"));
+
+    // The next write the disk takes writes them all.
+    QVUserDefaults::setIntValueForKey(1, QStringLiteral("Later"));
+    QSettings written(path(), QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Answer")).toInt(), 42);
+    EXPECT_FALSE(written.contains(QStringLiteral("Key3")));
+    EXPECT_EQ(written.value(QStringLiteral("Key39")).toString(), QStringLiteral("value 39"));
+}
+
 } // namespace

@@ -1,22 +1,53 @@
 #pragma once
-// A disk with no room left, for a moment: while `write` runs, every file the
+// A disk with no room left, for a moment (the system's own refusal): while `write` runs, every file the
 // process writes is limited to no bytes, so that writes fail as they do on
 // a full disk (for any user, the superuser too) and nothing else changes.
 // Nothing may be printed meanwhile: the test's own output is a file too.
+
+#include "platform/QVSaveFile.h"
 
 #include <csignal>
 
 #include <sys/resource.h>
 
-template <typename Write> void onAFullDisk(Write write)
+// The same with files of at most `bytes` bytes: small files are written
+// whole, larger ones refused past that size.
+template <typename Write> void withFilesOfAtMost(rlim_t bytes, Write write)
 {
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
-    rlimit none = before;
-    none.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &none);
+    rlimit limited = before;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
     write();
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, previous);
 }
+
+template <typename Write> void onAFullDisk(Write write)
+{
+    withFilesOfAtMost(0, write);
+}
+
+// While it lives, the program's own writers find the disk full once they
+// have written `bytes` more bytes in all (0: full at once).
+class SpaceLeft
+{
+public:
+    explicit SpaceLeft(qint64 bytes) { QVSaveFile::setSpaceLeftForTesting(bytes); }
+    ~SpaceLeft() { QVSaveFile::setSpaceLeftForTesting(-1); }
+    SpaceLeft(const SpaceLeft &) = delete;
+    SpaceLeft &operator=(const SpaceLeft &) = delete;
+};
+
+// While it lives, the program's own writers can make no file in `folder`,
+// as on a read-only disk.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &folder) { QVSaveFile::setReadOnlyFolderForTesting(folder); }
+    ~ReadOnlyFolder() { QVSaveFile::setReadOnlyFolderForTesting({}); }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+};

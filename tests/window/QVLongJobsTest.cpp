@@ -156,7 +156,7 @@ TEST(LongJobs, AMillionRowsExportShowsItsProgressAndCancelLeavesNoFileAndTheOldO
             options.path = window.folder.filePath(QString::fromLatin1(c.name));
             // An old file, or an old site's folder with its page.
             const QString oldFile = c.format == QVExportOptions::HTMLSite
-                                        ? options.path + QStringLiteral("/index.html")
+                                        ? options.path + u'/' + QVHTMLExport::pageNameOfSite(options.path)
                                         : options.path;
             if (existing) {
                 QDir().mkpath(QFileInfo(oldFile).path());

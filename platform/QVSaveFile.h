@@ -1,0 +1,64 @@
+#pragma once
+// Writes a file the person keeps whole or not at all. The bytes go to a
+// temporary file beside it; every write is checked as the disk takes it
+// (unbuffered: a buffered file learns of a full disk only when it flushes
+// at the end, and the toolkit then still renames the short or empty file
+// over the old one); the bytes are synced to the disk, which some disks
+// only then find they cannot hold; and only then does the temporary file
+// take the old one's place. On any failure what stood at the path is left
+// as it was, the temporary file is removed and reason() tells why as the
+// system said it ("No space left on device", "Permission denied").
+//
+// Every writer of the program's files goes through here, so that tests can
+// make the disk full for all of them at once (setSpaceLeftForTesting).
+
+#include "platform/QVError.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+class QVSaveFile : public QSaveFile
+{
+public:
+    explicit QVSaveFile(const QString &path);
+    ~QVSaveFile() override;
+
+    // Always unbuffered, whatever the mode asks.
+    bool open(OpenMode mode = WriteOnly) override;
+    // Puts the new file in place; false, the old one kept, when a write
+    // failed, the sync failed, the job was cancelled (cancelWriting) or
+    // the rename failed.
+    bool commit();
+
+    // Why the file could not be written; empty when nothing failed.
+    QString reason() const { return mReason; }
+    // FileUnwritableError with the file's path and the reason.
+    QVError failure() const;
+
+    // The whole file in one go; false with the error (when asked for).
+    static bool writeFile(const QString &path, const QByteArray &bytes, QVError *error = nullptr);
+    // The error of a file that could not be written, with the reason when
+    // there is one.
+    static QVError unwritable(const QString &path, const QString &reason);
+
+    // Tests: the disk takes this many more bytes, counted over every file
+    // written from now on, and then fails as a full disk does (the system's
+    // reason for "no space left"); negative: as much as it really has.
+    static void setSpaceLeftForTesting(qint64 bytes);
+    // Tests: files in this folder, or below it, cannot be made, as on a read-only disk
+    // (which the superuser, who writes into any folder, can meet too);
+    // empty: none.
+    static void setReadOnlyFolderForTesting(const QString &folder);
+    // The system's words for a full disk.
+    static QString noSpaceReason();
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override;
+
+private:
+    bool failed(const QString &reason);
+
+    QString mReason;
+    bool mFailed = false;
+};

@@ -1,0 +1,116 @@
+#include "platform/QVSaveFile.h"
+
+#include "support/FullDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+const QByteArray kOld = "the previous contents\n";
+
+} // namespace
+
+// However far the writing gets before the disk is full, the old file stays
+// whole, nothing is left beside it, and the reason is the disk's.
+TEST(QVSaveFile, AFullDiskLeavesTheOldFileWholeAndSaysWhy)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("list.txt"));
+    const QByteArray bytes(100000, 'x');
+    for (const qint64 room : {qint64(0), qint64(1), qint64(4096), bytes.size() - 1}) {
+        SCOPED_TRACE(room);
+        put(path, kOld);
+        QVError error;
+        bool written = true;
+        {
+            const SpaceLeft space(room);
+            written = QVSaveFile::writeFile(path, bytes, &error);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error.code(), int(QVError::FileUnwritableError));
+        EXPECT_EQ(error.filePath(), path);
+        EXPECT_EQ(error.userInfo().value(gQVReasonKey).toString(), QVSaveFile::noSpaceReason());
+        EXPECT_TRUE(error.localizedDescription().contains(QVSaveFile::noSpaceReason()));
+        EXPECT_EQ(bytesOf(path), kOld);
+        EXPECT_EQ(entries(folder.path()), QStringList{"list.txt"});
+    }
+    // Room enough: written.
+    {
+        const SpaceLeft space(bytes.size());
+        EXPECT_TRUE(QVSaveFile::writeFile(path, bytes));
+    }
+    EXPECT_EQ(bytesOf(path), bytes);
+}
+
+// The system's own refusal, met when the last small writes go down at the
+// end: a file written in small pieces, every one of which the toolkit
+// would keep in its buffer and take for written.
+TEST(QVSaveFile, ADiskThatRefusesTheLastBytesIsNotTakenForWritten)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("small.txt"));
+    for (const qsizetype size : {qsizetype(1), qsizetype(100), qsizetype(5000)}) {
+        SCOPED_TRACE(size);
+        put(path, kOld);
+        bool written = true;
+        QString reason;
+        onAFullDisk([&] {
+            QVSaveFile file(path);
+            written = file.open(QIODevice::WriteOnly);
+            for (qsizetype i = 0; written && i < size; i += 10)
+                written = file.write(QByteArray(std::min<qsizetype>(10, size - i), 'y')) >= 0;
+            written = file.commit() && written;
+            reason = file.reason();
+        });
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(bytesOf(path), kOld);
+        EXPECT_EQ(entries(folder.path()), QStringList{"small.txt"});
+    }
+}
+
+TEST(QVSaveFile, AFolderThatTakesNoFileKeepsWhatItHolds)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("kept.txt"));
+    put(path, kOld);
+    QVError error;
+    {
+        const ReadOnlyFolder readOnly(folder.path());
+        EXPECT_FALSE(QVSaveFile::writeFile(path, "new", &error));
+    }
+    EXPECT_EQ(error.code(), int(QVError::FileUnwritableError));
+    EXPECT_FALSE(error.userInfo().value(gQVReasonKey).toString().isEmpty());
+    EXPECT_EQ(bytesOf(path), kOld);
+    // A folder that is not there, and a file where the folder should be.
+    EXPECT_FALSE(QVSaveFile::writeFile(folder.filePath(QStringLiteral("none/a.txt")), "new", &error));
+    EXPECT_FALSE(error.userInfo().value(gQVReasonKey).toString().isEmpty());
+    EXPECT_FALSE(QVSaveFile::writeFile(path + QStringLiteral("/a.txt"), "new", &error));
+    EXPECT_EQ(entries(folder.path()), QStringList{"kept.txt"});
+    EXPECT_EQ(bytesOf(path), kOld);
+    // And when it can be written, it is.
+    EXPECT_TRUE(QVSaveFile::writeFile(path, "new", &error));
+    EXPECT_EQ(bytesOf(path), "new");
+}
