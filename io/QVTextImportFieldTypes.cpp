@@ -79,7 +79,8 @@ class Judge
 {
 public:
     Judge(const QVImportMapping &mapping, const QVImportMapping::PlainNumbers &plain, Question question)
-        : mMapping(mapping), mPlain(plain), mQuestion(question)
+        : mMapping(mapping), mPlain(plain), mQuestion(question),
+          mDatesMayGroupThousands(datesMayGroupThousands(*mapping.numberFormatter()))
     {
     }
 
@@ -98,7 +99,7 @@ public:
                 mUnits[k] = char16_t(uchar(bytes[k]));
             // Digits grouped as thousands may be a number: read in full.
             const QStringView units(mUnits, bytes.size());
-            if (mMapping.dateOfDigits(units) && !mMapping.groupsThousands(units))
+            if (mMapping.dateOfDigits(units) && !(mDatesMayGroupThousands && mMapping.groupsThousands(units)))
                 return Verdict::Reads;
         }
         return rememberedDate(bytes, [&] { return QString::fromLatin1(bytes); });
@@ -122,6 +123,18 @@ public:
     }
 
 private:
+    // Whether the grouping separator of the numbers may stand between the
+    // digits of a date ("1.234.567" read with a point grouping): else no
+    // date of digits alone groups thousands (QVImportMapping::dateOfDigits
+    // reads digits and "/", "." or "-" only), which spares every date the
+    // question.
+    static bool datesMayGroupThousands(const QVNumberFormatter &numbers)
+    {
+        const QString grouping = numbers.thousandSeparator();
+        return grouping.size() == 1 && grouping != numbers.decimalSeparator() &&
+               (grouping == u"/" || grouping == u"." || grouping == u"-");
+    }
+
     Verdict number(const QString &text) const
     {
         return mMapping.fieldIsNumberSample(text) ? Verdict::Reads : Verdict::DoesNot;
@@ -143,6 +156,7 @@ private:
     const QVImportMapping &mMapping;
     const QVImportMapping::PlainNumbers &mPlain;
     const Question mQuestion;
+    const bool mDatesMayGroupThousands;
     char16_t mUnits[32] = {};
     std::unordered_map<std::string, bool> mDates;
 };

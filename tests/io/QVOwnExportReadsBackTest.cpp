@@ -17,24 +17,13 @@
 
 #include "support/ZoneScope.h"
 
+#include "support/ProgramLanguages.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-struct ExportLanguage
-{
-    const char *folder;
-    const char *locale;
-};
-
-const ExportLanguage kExportLanguages[] = {
-    {"English", "en_US"},
-    {"French", "fr_FR"},
-    {"Spanish", "es_ES"},
-    {"German", "de_DE"},
-};
 
 struct ExportedMember
 {
@@ -107,7 +96,7 @@ TEST(OwnExportReadsBack, EveryKindOfColumnOpensAgainAsItWasInEveryLanguage)
     const PinnedToday today(QDate(2026, 1, 10));
     for (const char *zone : {"Europe/Madrid", "America/New_York"}) {
         const ZoneScope zoned(zone);
-        for (const ExportLanguage &language : kExportLanguages) {
+        for (const ProgramLanguage &language : kProgramLanguages) {
             SCOPED_TRACE(std::string(language.folder) + " " + zone);
             const PinnedLocale locale{QLocale(QString::fromLatin1(language.locale))};
             const PinnedLanguage running(QString::fromLatin1(language.folder));

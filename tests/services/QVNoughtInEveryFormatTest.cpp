@@ -10,6 +10,8 @@
 #include "values/QVNumberFormatter.h"
 #include "values/QVNumbers.h"
 
+#include "support/ProgramLanguages.h"
+
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
@@ -17,19 +19,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-struct NoughtLanguage
-{
-    const char *folder;
-    const char *locale;
-};
-
-const NoughtLanguage kNoughtLanguages[] = {
-    {"English", "en_US"},
-    {"French", "fr_FR"},
-    {"Spanish", "es_ES"},
-    {"German", "de_DE"},
-};
 
 struct NamedFormatter
 {
@@ -66,11 +55,20 @@ std::vector<NamedFormatter> bundledListFormats()
     return found;
 }
 
+QVNumberFormatter formatterOf(const char *format, const char *decimal, const char *grouping)
+{
+    QVNumberFormatter formatter;
+    formatter.setFormat(QString::fromUtf8(format));
+    formatter.setDecimalSeparator(QString::fromUtf8(decimal));
+    formatter.setThousandSeparator(QString::fromUtf8(grouping));
+    return formatter;
+}
+
 } // namespace
 
 TEST(NoughtInEveryFormat, NoughtAndWhatRoundsToItShowAsNought)
 {
-    for (const NoughtLanguage &language : kNoughtLanguages) {
+    for (const ProgramLanguage &language : kProgramLanguages) {
         SCOPED_TRACE(language.folder);
         const PinnedLocale locale{QLocale(QString::fromLatin1(language.locale))};
         const PinnedLanguage running(QString::fromLatin1(language.folder));
@@ -133,10 +131,7 @@ TEST(NoughtInEveryFormat, AZeroSectionWithADecimalCommaShowsItsDecimals)
     };
     for (const Case &c : cases) {
         const PinnedLanguage running(QString::fromLatin1(c.language));
-        QVNumberFormatter money;
-        money.setFormat(QStringLiteral("#,##0.00 €;0,00 €;-#,##0.00 €"));
-        money.setDecimalSeparator(QString::fromLatin1(c.decimal));
-        money.setThousandSeparator(QStringLiteral("\u202f"));
+        const QVNumberFormatter money = formatterOf("#,##0.00 €;0,00 €;-#,##0.00 €", c.decimal, "\u202f");
         EXPECT_EQ(money.stringForObjectValue(0.0), QString::fromUtf8(c.zero)) << c.language << c.decimal;
         EXPECT_EQ(money.stringForObjectValue(-0.0), QString::fromUtf8(c.zero)) << c.language << c.decimal;
         // Its text stays as written, and other values are shown as before.
@@ -150,16 +145,9 @@ TEST(NoughtInEveryFormat, AZeroSectionWithADecimalCommaShowsItsDecimals)
     // In English, with a decimal point, the comma of a zero section groups
     // as it always did ("0,000" shows four noughts grouped).
     const PinnedLanguage english(QStringLiteral("English"));
-    QVNumberFormatter grouped;
-    grouped.setFormat(QStringLiteral("0.00;0,000;-0.00"));
-    grouped.setDecimalSeparator(QStringLiteral("."));
-    grouped.setThousandSeparator(QStringLiteral(","));
-    EXPECT_EQ(grouped.stringForObjectValue(0.0), QStringLiteral("0,000"));
+    EXPECT_EQ(formatterOf("0.00;0,000;-0.00", ".", ",").stringForObjectValue(0.0), QStringLiteral("0,000"));
     // Sections whose comma groups thousands keep it so.
     const PinnedLanguage french(QStringLiteral("French"));
-    QVNumberFormatter thousands;
-    thousands.setFormat(QStringLiteral("#,##0 €;#,##0 €;-#,##0 €"));
-    thousands.setDecimalSeparator(QStringLiteral(","));
-    thousands.setThousandSeparator(QStringLiteral(" "));
-    EXPECT_EQ(thousands.stringForObjectValue(0.0), QStringLiteral("0 €"));
+    EXPECT_EQ(formatterOf("#,##0 €;#,##0 €;-#,##0 €", ",", " ").stringForObjectValue(0.0),
+              QStringLiteral("0 €"));
 }

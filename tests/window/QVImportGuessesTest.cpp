@@ -18,6 +18,26 @@
 using namespace DocumentTest;
 using namespace ImportTest;
 
+namespace {
+
+// Opens the file in the program, its first line giving the titles in the
+// mapping sheet, which is accepted; `types` are the types it guessed.
+QVControlledDocument *openWithFirstLineTitles(Program &program, const QString &path, QList<quint32> &types)
+{
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        sheet.setFirstLineTitles(true);
+        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
+            types.append(field.type);
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *opened = program.controller.openDocument(path);
+    program.settle();
+    return opened;
+}
+
+} // namespace
+
 // The ";" file the program itself exports, imported again: a member list
 // with telephone numbers in groups and a code column whose first rows have
 // no leading zero.
@@ -31,16 +51,8 @@ TEST(ImportGuesses, TelephoneNumbersAndCodesWithLeadingZerosOpenAsTexts)
                 QByteArray::number(15 + i % 20) + ",50\r\n";
     const QString path = program.write("Membres.csv", file);
     QList<quint32> types;
-    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
-        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
-        sheet.setFirstLineTitles(true);
-        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
-            types.append(field.type);
-        return int(QDialog::Accepted);
-    });
-    QVControlledDocument *opened = program.controller.openDocument(path);
+    QVControlledDocument *opened = openWithFirstLineTitles(program, path, types);
     ASSERT_NE(opened, nullptr);
-    program.settle();
     EXPECT_EQ(types, (QList<quint32>{QVColumn::Text, QVColumn::Text, QVColumn::Text, QVColumn::Number}));
 
     const QVList &list = opened->listDocument().list();
@@ -71,16 +83,8 @@ TEST(ImportGuesses, ASpanishListKeepsItsTelephonesAndItsMemberNumbers)
                 ",00;" + QByteArray::number(1 + i % 28) + "/0" + QByteArray::number(1 + i % 9) + "/2025\r";
     const QString path = program.write("Socios.csv", file);
     QList<quint32> types;
-    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
-        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
-        sheet.setFirstLineTitles(true);
-        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
-            types.append(field.type);
-        return int(QDialog::Accepted);
-    });
-    QVControlledDocument *opened = program.controller.openDocument(path);
+    QVControlledDocument *opened = openWithFirstLineTitles(program, path, types);
     ASSERT_NE(opened, nullptr);
-    program.settle();
     EXPECT_EQ(types, (QList<quint32>{QVColumn::Text, QVColumn::Text, QVColumn::Text, QVColumn::Number,
                                      QVColumn::Date}));
     const QVList &list = opened->listDocument().list();
