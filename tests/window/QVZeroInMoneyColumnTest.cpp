@@ -32,22 +32,21 @@ TEST(ZeroInMoneyColumn, ANoughtTypedInTheGridShowsAsANoughtOfMoney)
     w.core().setSelection(column);
     ASSERT_TRUE(w.core().commitUseNumberFormat(money));
 
-    w.editing().selectCell(w.main(), 0, row);
-    w.key(Qt::Key_Enter);
-    ASSERT_NE(w.field(), nullptr);
-    w.typeText(QStringLiteral("0"));
-    w.key(Qt::Key_Return);
-    w.key(Qt::Key_Escape);
-    QCoreApplication::processEvents();
+    // Typed in the amount's cell of a row as a person does: Enter, the
+    // text, Return, then Escape to leave the next row's editor.
+    const auto typeAmount = [&](int at, const QString &text) {
+        w.editing().selectCell(w.main(), 0, at);
+        w.key(Qt::Key_Enter);
+        ASSERT_NE(w.field(), nullptr);
+        w.typeText(text);
+        w.key(Qt::Key_Return);
+        w.key(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    };
+    typeAmount(row, QStringLiteral("0"));
     EXPECT_EQ(w.value('M', 0, row).toDouble(), 0.0);
     EXPECT_EQ(w.core().gridCellText(amount, quint32(row)), QStringLiteral("0,00 €"));
     // Its neighbours show their amounts as before.
-    w.editing().selectCell(w.main(), 0, row + 1);
-    w.key(Qt::Key_Enter);
-    ASSERT_NE(w.field(), nullptr);
-    w.typeText(QStringLiteral("-1234,5"));
-    w.key(Qt::Key_Return);
-    w.key(Qt::Key_Escape);
-    QCoreApplication::processEvents();
+    typeAmount(row + 1, QStringLiteral("-1234,5"));
     EXPECT_EQ(w.core().gridCellText(amount, quint32(row + 1)), QStringLiteral("-1\u202f234,50 €"));
 }
