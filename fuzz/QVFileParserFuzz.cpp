@@ -3,8 +3,11 @@
 // guess (another separator, the quote, an encoding), the rest is the file:
 // whatever it holds, the parser must load it or refuse it with its error,
 // never crash or read out of bounds, and its answers must hold together.
+// The types the sheet guesses for its fields, read off the bytes, must be
+// those every value read as a text tells.
 #include "io/QVFileParser.h"
 #include "io/QVTextCodec.h"
+#include "io/QVTextImportOptions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +33,36 @@ void check(const QVFileParser &parser)
         std::abort();
 }
 
+// The type of each field as the plain rules tell it from every value.
+void checkTypes(const QVFileParser &parser)
+{
+    QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+    options.mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+    options.buildFieldsFor(parser);
+    const QVImportMapping &mapping = options.mapping;
+    for (const QVImportMapping::Field &field : mapping.fields()) {
+        bool any = false, code = false, numbers = true, durations = true, dates = true;
+        for (quint32 line = mapping.firstDataLine() - 1; line < parser.lineCount(); ++line) {
+            const std::optional<QString> value = parser.fieldAtLine(line, field.fieldIndex);
+            if (!value || value->isEmpty())
+                continue;
+            any = true;
+            code = code || QVTextImportOptions::isCodeOfDigits(*value);
+            numbers = numbers && mapping.fieldIsNumberSample(*value);
+            durations = durations && QVImportMapping::isDurationText(*value);
+            dates = dates && mapping.fieldIsDateSample(*value);
+            // Whatever it holds, a value reads as each type or as its empty value.
+            mapping.valueOfField(*value, QVColumn::Number);
+        }
+        const bool number = any && !code && numbers;
+        const quint32 type = number                  ? QVColumn::Number
+                             : any && !code && dates ? QVColumn::Date
+                                                     : QVColumn::Text;
+        if (field.type != type || field.duration != (number && durations))
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -49,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     check(parser);
+    checkTypes(parser);
     // What a sheet may set: another separator of one character (the
     // "Autre" item), the quote or none, another encoding.
     static const QString separators[] = {QStringLiteral(":"), QStringLiteral("|"), QStringLiteral("\t"),

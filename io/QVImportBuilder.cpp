@@ -5,6 +5,7 @@
 #include "model/QVList.h"
 #include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
+#include "values/QVDurations.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,9 +43,12 @@ std::vector<Target> templateTargets(QVList &list, const QVImportMapping &mapping
 // A new column shows its values as any new column of its type does, in the
 // program's language: the mapping's number formatter only says how the
 // file writes its numbers ("99,976,166.41"), which is no way to show them.
-void presentNewColumn(QVList &list, const QVColumn &column, quint32 position)
+// A field of durations shows them as durations.
+void presentNewColumn(QVList &list, const QVColumn &column, quint32 position, bool durations)
 {
     auto pattern = QVColumnPattern::patternOfDataType(column.type(), column.identifier());
+    if (durations && column.type() == QVColumn::Number)
+        pattern->setFormatter(QVDurations::HHMMSSFormatter());
     pattern->setWidth(100);
     pattern->setHeaderAlignment(0);
     if (const auto &own = column.columnPattern()) {
@@ -78,7 +82,7 @@ std::vector<Target> newColumnTargets(QVList &list, const QVImportMapping &mappin
             continue;
         if (fields[k]->code == QVImportBuilder::kCategoriesCode)
             column->setContentType(fields[k]->code);
-        presentNewColumn(list, *column, position);
+        presentNewColumn(list, *column, position, fields[k]->duration);
         ++position;
         targets.push_back({column, fields[k]});
     }

@@ -6,8 +6,110 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+
+namespace {
+
+bool isSpaceOfGroups(char16_t c)
+{
+    return c == u' ' || c == 0x00A0 || c == 0x202F;
+}
+
+bool isASCIIDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Where the grouping separators among the digits of a number stand.
+enum class Groups
+{
+    None,        // there are none
+    OfThousands, // each between groups of three digits of the integer part
+    Elsewhere,
+};
+
+// `at(i)` gives the i-th character of a text of `size` characters;
+// `isGroup` tells a grouping separator, `isDecimal` a decimal mark.
+template <typename At, typename IsGroup, typename IsDecimal>
+Groups groupsOf(qsizetype size, const At &at, const IsGroup &isGroup, const IsDecimal &isDecimal)
+{
+    bool decimals = false;
+    bool grouped = false;
+    qsizetype i = 0;
+    while (i < size) {
+        if (!isASCIIDigit(at(i))) {
+            decimals = decimals || isDecimal(at(i));
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < size && isASCIIDigit(at(i)))
+            ++i;
+        const qsizetype first = i - start;
+        while (i + 1 < size && isGroup(at(i)) && isASCIIDigit(at(i + 1))) {
+            // Decimals are not grouped; a first group has one to three
+            // digits, the others three.
+            qsizetype end = i + 1;
+            while (end < size && isASCIIDigit(at(end)))
+                ++end;
+            if (decimals || first > 3 || end - (i + 1) != 3)
+                return Groups::Elsewhere;
+            grouped = true;
+            i = end;
+        }
+    }
+    return grouped ? Groups::OfThousands : Groups::None;
+}
+
+// The grouping separators of a text read by `formatter`: spaces of any
+// width and its own one-character grouping separator. A point stands for
+// the decimal one where no separator is a point (the keypad's key).
+Groups groupsOfNumber(QStringView text, const QVNumberFormatter &formatter)
+{
+    const QString decimal = formatter.decimalSeparator();
+    const QString grouping = formatter.thousandSeparator();
+    const char16_t group = grouping.size() == 1 && grouping != decimal ? grouping[0].unicode() : 0;
+    const char16_t mark = decimal.size() == 1 ? decimal[0].unicode() : u'.';
+    const bool keypadPoint = decimal != u"." && grouping != u".";
+    return groupsOf(
+        text.size(), [&](qsizetype i) { return text[i].unicode(); },
+        [&](char16_t c) { return isSpaceOfGroups(c) || (group != 0 && c == group); },
+        [&](char16_t c) { return c == mark || (keypadPoint && c == u'.'); });
+}
+
+// Three runs of digits, one separator of a date between two of them, and
+// nothing else ("31/03/2024", "24.12.2023", "31 03 2024").
+bool hasDateShape(QStringView text)
+{
+    int runs = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (runs > 0) {
+            const char16_t c = text[i].unicode();
+            if (c != u'/' && c != u'.' && c != u'-' && !isSpaceOfGroups(c))
+                return false;
+            ++i;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && isASCIIDigit(text[i].unicode()))
+            ++i;
+        if (i == start || ++runs > 3)
+            return false;
+    }
+    return runs == 3;
+}
+
+// A telephone number after its country's code: "+" and digits and spaces.
+bool isInternationalTelephone(QStringView text)
+{
+    return text.size() > 1 && text.front() == u'+' &&
+           std::all_of(text.cbegin() + 1, text.cend(),
+                       [](QChar c) { return isASCIIDigit(c.unicode()) || isSpaceOfGroups(c.unicode()); });
+}
+
+} // namespace
 
 QVImportMapping::QVImportMapping()
 {
@@ -113,6 +215,7 @@ void QVImportMapping::cycleTypeOfField(qsizetype row)
     if (row < 0 || row >= mFields.size() || mTargetMode == Template)
         return;
     mFields[row].type = nextType(mFields[row].type);
+    mFields[row].duration = false;
 }
 
 void QVImportMapping::setTitleOfField(const QString &title, qsizetype row)
@@ -203,10 +306,71 @@ bool QVImportMapping::dropField(qsizetype row, qsizetype dropRow)
     return true;
 }
 
+bool QVImportMapping::groupsThousands(QStringView text) const
+{
+    return groupsOfNumber(text, *mNumberFormatter) == Groups::OfThousands;
+}
+
+bool QVImportMapping::fieldIsNumberSample(const QString &text) const
+{
+    const QString field = text.trimmed();
+    if (field.isEmpty() || isInternationalTelephone(field))
+        return false;
+    return groupsOfNumber(field, *mNumberFormatter) != Groups::Elsewhere && readNumber(field).has_value();
+}
+
+std::optional<double> QVImportMapping::secondsOfDuration(QStringView text)
+{
+    text = text.trimmed();
+    double seconds = 0;
+    int parts = 0;
+    qsizetype i = 0;
+    while (i <= text.size()) {
+        const qsizetype start = i;
+        while (i < text.size() && isASCIIDigit(text[i].unicode()))
+            ++i;
+        const qsizetype digits = i - start;
+        if (digits == 0 || (parts > 0 && digits != 2) || digits > 9 || ++parts > 3)
+            return std::nullopt;
+        const int value = QStringView(text).mid(start, digits).toInt();
+        if (parts > 1 && value >= 60)
+            return std::nullopt;
+        seconds = seconds * 60 + value;
+        if (i == text.size())
+            break;
+        if (text[i] != u':')
+            return std::nullopt;
+        ++i;
+    }
+    if (parts < 2)
+        return std::nullopt;
+    // Without seconds, the groups are hours and minutes.
+    return parts == 2 ? seconds * 60 : seconds;
+}
+
+bool QVImportMapping::isDurationText(QStringView text)
+{
+    return secondsOfDuration(text).has_value();
+}
+
 std::optional<QVariant> QVImportMapping::readNumber(const QString &field) const
 {
+    if (const std::optional<double> seconds = secondsOfDuration(field))
+        return QVariant(*seconds);
+    // Where the decimal separator is a comma, points between groups of
+    // three digits group thousands ("1.234,50", as Spanish and German write
+    // them); a point elsewhere is left to the formatter, which takes it for
+    // the decimal one ("3.5").
+    QString text = field;
+    if (mNumberFormatter->decimalSeparator() == u"," && mNumberFormatter->thousandSeparator() != u"." &&
+        field.contains(u'.') &&
+        groupsOf(
+            field.size(), [&](qsizetype i) { return field[i].unicode(); },
+            [](char16_t c) { return c == u'.'; },
+            [](char16_t c) { return c == u','; }) == Groups::OfThousands)
+        text.remove(u'.');
     QVariant value;
-    if (!mNumberFormatter->getObjectValueForString(&value, field, nullptr))
+    if (!mNumberFormatter->getObjectValueForString(&value, text, nullptr))
         return std::nullopt;
     const double number = value.toDouble();
     if (std::isnan(number))
@@ -296,6 +460,19 @@ std::optional<double> QVImportMapping::PlainNumbers::read(QByteArrayView bytes) 
         (mMinimum && value < *mMinimum) || (mMaximum && value > *mMaximum))
         return std::nullopt;
     return value;
+}
+
+bool QVImportMapping::PlainNumbers::readsGroupedSample(QByteArrayView bytes) const
+{
+    if (!mOn || bytes.size() > 64)
+        return false;
+    const char grouping = mGrouping;
+    const char decimal = mDecimal;
+    const Groups groups = groupsOf(
+        bytes.size(), [&](qsizetype i) { return char16_t(uchar(bytes[i])); },
+        [grouping](char16_t c) { return c == u' ' || (grouping != 0 && c == char16_t(grouping)); },
+        [decimal](char16_t c) { return c == char16_t(decimal); });
+    return groups != Groups::Elsewhere && readGrouped(bytes).has_value();
 }
 
 bool QVImportMapping::PlainNumbers::reads(QByteArrayView bytes) const
@@ -389,6 +566,8 @@ bool QVImportMapping::fieldIsDateSample(const QString &text) const
 {
     const QString field = text.trimmed();
     if (field.isEmpty() || !fieldReadsAsType(field, QVColumn::Date))
+        return false;
+    if (readNumber(field) && (!hasDateShape(field) || groupsThousands(field)))
         return false;
     if (std::none_of(field.cbegin(), field.cend(), [](QChar c) { return c.isLetter(); }))
         return true;

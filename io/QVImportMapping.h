@@ -54,6 +54,10 @@ public:
         QString title;
         QString typedTitle;
         quint32 type = QVColumn::Text;
+        // A number field whose values are durations ("1:30:00"): read as
+        // seconds, and its new column shows durations. Any change of type
+        // drops it.
+        bool duration = false;
         // Template mode: the identifier of the template column it fills,
         // empty when unassigned.
         QString templateIdentifier;
@@ -140,10 +144,32 @@ public:
     // when the field is empty or does not read.
     QVariant valueOfField(const QString &text, quint32 type) const;
     bool fieldReadsAsType(const QString &text, quint32 type) const;
+    // A field that tells its column is one of numbers: it reads as a
+    // number, the spaces and grouping separators among its digits stand
+    // between groups of three digits of its integer part, as number formats
+    // group them ("1 234 567,5", not "965 79 82 46"), and it is no
+    // telephone number written after its country's code ("+34 606 83 88
+    // 74": a "+" followed by digits and spaces alone). The reading drops
+    // such separators wherever they stand, so the value alone tells nothing.
+    bool fieldIsNumberSample(const QString &text) const;
+    // Hours, minutes and seconds as the program writes a duration: hours
+    // of any number of digits, then minutes and seconds of two digits each,
+    // below 60, joined by ":" ("1:30:00", "30:01:01", or without seconds
+    // "1:30"). A number reads such a text as its seconds.
+    static bool isDurationText(QStringView text);
+    static std::optional<double> secondsOfDuration(QStringView text);
     // A field that tells its column is one of dates: it reads as a date,
-    // and its only letters are names of months and weekdays (the lenient
-    // reading would take "Name000001" for a date, dropping the letters).
+    // its only letters are names of months and weekdays (the lenient
+    // reading would take "Name000001" for a date, dropping the letters),
+    // and it does not read as a number ("903,00" is no 903rd day): three
+    // groups of digits alone ("31 03 2024", "24.12.2023") read as a
+    // number only where they group thousands.
     bool fieldIsDateSample(const QString &text) const;
+    // Whether the spaces and grouping separators among the digits of the
+    // text (at least one) all stand between groups of three digits of its
+    // integer part: only such a text may be a number sample and not a
+    // date sample of three groups of digits.
+    bool groupsThousands(QStringView text) const;
     // The value of a field that reads as the type (a text reads as itself);
     // nothing when it is empty or does not read.
     std::optional<QVariant> readValue(const QString &text, quint32 type) const;
@@ -186,6 +212,10 @@ public:
         // cleaning takes out of it (spaces, and its grouping separator of
         // one ASCII character), which is then read as above.
         std::optional<double> readGrouped(QByteArrayView bytes) const;
+        // Whether readGrouped gives a value and the text is a number
+        // sample (fieldIsNumberSample): what it takes out stands between
+        // groups of three digits.
+        bool readsGroupedSample(QByteArrayView bytes) const;
 
     private:
         friend class QVImportMapping;

@@ -1,6 +1,7 @@
 // The type of each field of a text file, told by every line of it: a number
-// when every value that is not empty reads as a number, else a date when
-// every one is a date, else text; a code of digits with a leading zero
+// when every value that is not empty is a number sample (durations when
+// every one is written as a duration), else a date when every one is a date
+// sample, else text; a code of digits with a leading zero
 // anywhere in the field keeps it text ("06000", "02 95 63 23 59" would lose
 // their zero as numbers).
 //
@@ -48,6 +49,12 @@ bool isCodeOfASCIIDigits(QByteArrayView bytes)
                        [](char c) { return (c >= '0' && c <= '9') || c == ' '; });
 }
 
+// QVImportMapping::isDurationText on ASCII bytes: most numbers hold no ":".
+bool isDurationBytes(QByteArrayView bytes)
+{
+    return bytes.contains(':') && QVImportMapping::isDurationText(QString::fromLatin1(bytes));
+}
+
 bool isASCII(QByteArrayView bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
@@ -72,7 +79,8 @@ class Judge
 {
 public:
     Judge(const QVImportMapping &mapping, const QVImportMapping::PlainNumbers &plain, Question question)
-        : mMapping(mapping), mPlain(plain), mQuestion(question)
+        : mMapping(mapping), mPlain(plain), mQuestion(question),
+          mDatesMayGroupThousands(datesMayGroupThousands(*mapping.numberFormatter()))
     {
     }
 
@@ -82,14 +90,16 @@ public:
         if (isCodeOfASCIIDigits(bytes))
             return Verdict::IsACode;
         if (mQuestion == Question::Number) {
-            if (mPlain.reads(bytes) || mPlain.readGrouped(bytes))
+            if (mPlain.reads(bytes) || mPlain.readsGroupedSample(bytes))
                 return Verdict::Reads;
             return number(QString::fromLatin1(bytes));
         }
         if (bytes.size() <= qsizetype(std::size(mUnits))) {
             for (qsizetype k = 0; k < bytes.size(); ++k)
                 mUnits[k] = char16_t(uchar(bytes[k]));
-            if (mMapping.dateOfDigits(QStringView(mUnits, bytes.size())))
+            // Digits grouped as thousands may be a number: read in full.
+            const QStringView units(mUnits, bytes.size());
+            if (mMapping.dateOfDigits(units) && !(mDatesMayGroupThousands && mMapping.groupsThousands(units)))
                 return Verdict::Reads;
         }
         return rememberedDate(bytes, [&] { return QString::fromLatin1(bytes); });
@@ -103,7 +113,7 @@ public:
         if (mQuestion == Question::Number) {
             if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
                 const QByteArray bytes = text.toLatin1();
-                if (mPlain.read(bytes) || mPlain.readGrouped(bytes))
+                if (mPlain.read(bytes) || mPlain.readsGroupedSample(bytes))
                     return Verdict::Reads;
             }
             return number(text);
@@ -113,9 +123,21 @@ public:
     }
 
 private:
+    // Whether the grouping separator of the numbers may stand between the
+    // digits of a date ("1.234.567" read with a point grouping): else no
+    // date of digits alone groups thousands (QVImportMapping::dateOfDigits
+    // reads digits and "/", "." or "-" only), which spares every date the
+    // question.
+    static bool datesMayGroupThousands(const QVNumberFormatter &numbers)
+    {
+        const QString grouping = numbers.thousandSeparator();
+        return grouping.size() == 1 && grouping != numbers.decimalSeparator() &&
+               (grouping == u"/" || grouping == u"." || grouping == u"-");
+    }
+
     Verdict number(const QString &text) const
     {
-        return mMapping.fieldReadsAsType(text, QVColumn::Number) ? Verdict::Reads : Verdict::DoesNot;
+        return mMapping.fieldIsNumberSample(text) ? Verdict::Reads : Verdict::DoesNot;
     }
 
     // Dates that need the full reading are often the same few texts: each
@@ -134,6 +156,7 @@ private:
     const QVImportMapping &mMapping;
     const QVImportMapping::PlainNumbers &mPlain;
     const Question mQuestion;
+    const bool mDatesMayGroupThousands;
     char16_t mUnits[32] = {};
     std::unordered_map<std::string, bool> mDates;
 };
@@ -147,6 +170,7 @@ struct Fields
         : index(std::move(indexes)), notNumber(std::make_unique<std::atomic<bool>[]>(index.size())),
           notDate(std::make_unique<std::atomic<bool>[]>(index.size())),
           code(std::make_unique<std::atomic<bool>[]>(index.size())),
+          notDuration(std::make_unique<std::atomic<bool>[]>(index.size())),
           any(std::make_unique<std::atomic<bool>[]>(index.size())), open(index.size())
     {
     }
@@ -164,12 +188,13 @@ struct Fields
             open.fetch_sub(1, std::memory_order_relaxed);
     }
 
-    std::vector<qint32> index;                      // the field of the line
-    std::unique_ptr<std::atomic<bool>[]> notNumber; // a value did not read as a number
-    std::unique_ptr<std::atomic<bool>[]> notDate;   // a value did not read as a date
-    std::unique_ptr<std::atomic<bool>[]> code;      // a value was a code of digits
-    std::unique_ptr<std::atomic<bool>[]> any;       // a value not empty was met
-    std::atomic<size_t> open;                       // fields that may still be dates
+    std::vector<qint32> index;                        // the field of the line
+    std::unique_ptr<std::atomic<bool>[]> notNumber;   // a value did not read as a number
+    std::unique_ptr<std::atomic<bool>[]> notDate;     // a value did not read as a date
+    std::unique_ptr<std::atomic<bool>[]> code;        // a value was a code of digits
+    std::unique_ptr<std::atomic<bool>[]> notDuration; // a number was no duration
+    std::unique_ptr<std::atomic<bool>[]> any;         // a value not empty was met
+    std::atomic<size_t> open;                         // fields that may still be dates
 };
 
 // Lines [from, to) of which a field's values are to be read as dates.
@@ -206,13 +231,17 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
         Judge dates(mapping, plain, Question::Date);
         std::vector<QVFileParser::FieldSpan> spans;
         QStringList texts;
-        // One value, not empty, of field f on `line`.
-        const auto judge = [&](size_t f, quint32 line, const auto &ask) {
+        // One value, not empty, of field f on `line`; `duration` tells
+        // whether it is written as a duration.
+        const auto judge = [&](size_t f, quint32 line, const auto &ask, const auto &duration) {
             Fields::set(fields.any[f]);
             if (fields.numberOpen(f)) {
                 const Verdict verdict = ask(numbers);
-                if (verdict == Verdict::Reads)
+                if (verdict == Verdict::Reads) {
+                    if (!fields.notDuration[f].load(std::memory_order_relaxed) && !duration())
+                        Fields::set(fields.notDuration[f]);
                     return;
+                }
                 Fields::set(fields.notNumber[f]);
                 if (verdict == Verdict::IsACode) {
                     Fields::set(fields.code[f]);
@@ -245,10 +274,14 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                     const QVFileParser::FieldSpan &span = spans[size_t(k)];
                     if (span.found && isASCII(span.bytes)) {
                         if (!span.bytes.isEmpty())
-                            judge(f, line, [&](Judge &j) { return j.judgeASCII(span.bytes); });
+                            judge(
+                                f, line, [&](Judge &j) { return j.judgeASCII(span.bytes); },
+                                [&] { return isDurationBytes(span.bytes); });
                     } else if (const std::optional<QString> text = parser.fieldAtLine(line, k);
                                text && !text->isEmpty()) {
-                        judge(f, line, [&](Judge &j) { return j.judgeText(*text); });
+                        judge(
+                            f, line, [&](Judge &j) { return j.judgeText(*text); },
+                            [&] { return QVImportMapping::isDurationText(*text); });
                     }
                 }
             } else {
@@ -258,7 +291,9 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                     if (k < 0 || k >= texts.size() || !fields.dateOpen(f))
                         continue;
                     if (!texts[k].isEmpty())
-                        judge(f, line, [&](Judge &j) { return j.judgeText(texts[k]); });
+                        judge(
+                            f, line, [&](Judge &j) { return j.judgeText(texts[k]); },
+                            [&] { return QVImportMapping::isDurationText(texts[k]); });
                 }
             }
         }
@@ -352,11 +387,14 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
         const size_t k = size_t(f);
         row.typeError = false;
         row.type = QVColumn::Text;
+        row.duration = false;
         if (fields.any[k] && !fields.code[k]) {
-            if (fields.numberOpen(k))
+            if (fields.numberOpen(k)) {
                 row.type = QVColumn::Number;
-            else if (fields.dateOpen(k))
+                row.duration = !fields.notDuration[k];
+            } else if (fields.dateOpen(k)) {
                 row.type = QVColumn::Date;
+            }
         }
     }
 }

@@ -373,8 +373,10 @@ void QVTextImportOptions::applyProfileFields(const QVariantList &columns)
         field.on = row.value(kOnKey, field.on).toBool();
         if (const QString title = row.value(kTitleKey).toString(); !title.isEmpty())
             field.typedTitle = title;
-        if (const uint type = row.value(kTypeKey).toUInt(&ok); ok && QVColumn::isValidType(type))
+        if (const uint type = row.value(kTypeKey).toUInt(&ok); ok && QVColumn::isValidType(type)) {
+            field.duration = field.duration && type == field.type;
             field.type = type;
+        }
         if (usesColumns) {
             // A field the profile left out of the columns fills none.
             field.templateIdentifier = row.value(kIdentifierKey).toString();

@@ -92,8 +92,9 @@ public:
 
     // The mapping's rows rebuilt for the parser's fields (new-column modes),
     // each typed by what its values on every data line read as: a number
-    // when every value not empty reads as one, else a date when every one
-    // is a date sample (QVImportMapping::fieldIsDateSample). A field
+    // when every value not empty is a number sample, else a date when every
+    // one is a date sample (QVImportMapping::fieldIsNumberSample,
+    // fieldIsDateSample). A field
     // holding a code of digits (isCodeOfDigits) on any line is text.
     void buildFieldsFor(const QVFileParser &parser);
     // A zero followed by digits and group spaces, at least two digits in

@@ -125,7 +125,7 @@ inline std::shared_ptr<QVList> makeSpecimen()
     const quint32 check = add(QVColumn::Number, u"Payé"_qs, std::move(paid), 45);
     const quint32 score = add(QVColumn::Number, u"Accueil"_qs, std::move(scores), 80);
 
-    auto money = numberFormat(u"#,##0.00 €;0,00 €;-#,##0.00 €"_qs);
+    auto money = numberFormat(u"#,##0.00 €;0.00 €;-#,##0.00 €"_qs);
     money->setDecimalSeparator(u","_qs);
     money->setThousandSeparator(u"\u202f"_qs);
     list->setFormatterOfColumnAtIndex(money, amount);

@@ -1,5 +1,7 @@
 #include "values/QVNumberFormatPattern.h"
 
+#include "values/QVLocalization.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -60,6 +62,7 @@ QVNumberFormatPattern::QVNumberFormatPattern(const QString &format) : mFormat(fo
         mNegativeFromPositive = false;
     } else if (mSectionCount == 3) {
         mZero = parseSection(parts.at(1));
+        mZeroWithDecimalComma = decimalCommaZero(parts.at(1));
         if (!parts.at(2).isEmpty()) {
             mNegative = parseSection(parts.at(2));
             mNegativeFromPositive = false;
@@ -113,6 +116,39 @@ QVNumberFormatPattern::Section QVNumberFormatPattern::parseSection(const QString
     return section;
 }
 
+std::optional<QVNumberFormatPattern::Section> QVNumberFormatPattern::decimalCommaZero(const QString &text)
+{
+    if (text.contains(u'.'))
+        return std::nullopt;
+    const qsizetype last = [&] {
+        for (qsizetype i = text.size() - 1; i >= 0; --i)
+            if (isDigitPlaceholder(text.at(i)))
+                return i;
+        return qsizetype(-1);
+    }();
+    const qsizetype comma = text.lastIndexOf(u',', last);
+    if (last < 0 || comma <= 0 || text.at(comma - 1) != u'0')
+        return std::nullopt;
+    const QStringView after = QStringView(text).mid(comma + 1, last - comma);
+    if (!std::all_of(after.cbegin(), after.cend(), [](QChar c) { return c == u'0'; }))
+        return std::nullopt;
+    QString pointed = text;
+    pointed[comma] = u'.';
+    Section section = parseSection(pointed);
+    section.text = text;
+    return section;
+}
+
+const QVNumberFormatPattern::Section &QVNumberFormatPattern::zeroFor(const QString &decimalSeparator) const
+{
+    if (!mZeroWithDecimalComma)
+        return mZero;
+    if (decimalSeparator == u"," ||
+        QVLocalization::sharedManager().values()->namesLocale.decimalPoint() == u",")
+        return *mZeroWithDecimalComma;
+    return mZero;
+}
+
 QString QVNumberFormatPattern::stringForValue(double value, const QString &decimalSeparator,
                                               const QString &groupingSeparator) const
 {
@@ -129,7 +165,7 @@ void QVNumberFormatPattern::appendValue(QString &out, double value, const QStrin
     if (value > 0)
         appendSection(out, mPositive, value, decimalSeparator, groupingSeparator);
     else if (value == 0)
-        appendSection(out, mZero, 0.0, decimalSeparator, groupingSeparator);
+        appendSection(out, zeroFor(decimalSeparator), 0.0, decimalSeparator, groupingSeparator);
     else if (mNegative.hasDigits && roundsToZero(-value, mNegative.maximumFractionDigits))
         // No "-0.00": a value too small to show is shown as the positive zero
         // it rounds to, and reads back as such.
@@ -196,7 +232,7 @@ QString QVNumberFormatPattern::referenceStringForValue(double value, const QStri
     if (value > 0)
         appendReferenceSection(out, mPositive, value, decimalSeparator, groupingSeparator);
     else if (value == 0)
-        appendReferenceSection(out, mZero, 0.0, decimalSeparator, groupingSeparator);
+        appendReferenceSection(out, zeroFor(decimalSeparator), 0.0, decimalSeparator, groupingSeparator);
     else if (mNegative.hasDigits && referenceRoundsToZero(-value, mNegative.maximumFractionDigits))
         appendReferenceSection(out, mPositive, -value, decimalSeparator, groupingSeparator);
     else
@@ -478,7 +514,8 @@ bool QVNumberFormatPattern::valueForString(QStringView text, double *value, cons
     }
     // What a division by zero shows reads back as what it was.
     if (t.trimmed() == QStringView(u"\u221E")) {
-        *value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        *value =
+            negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         return true;
     }
 

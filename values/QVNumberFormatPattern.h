@@ -13,10 +13,18 @@
 //
 // The pattern characters are always "," and "."; the separators written in
 // their place are given by the caller, so one format serves every locale.
+//
+// A zero section such as "0,00 €", written with a decimal comma where the
+// decimal mark is one, means two decimals: grouping has no place in a zero,
+// and taken for grouping it would show zero as "000 €". Such a section is
+// read with its comma as the decimal point wherever the number is written
+// with a decimal comma or the running language writes one; its text stays
+// as written.
 
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <string>
 
 class QVNumberFormatPattern
@@ -47,6 +55,9 @@ public:
     int sectionCount() const { return mSectionCount; }
     const Section &positive() const { return mPositive; }
     const Section &zero() const { return mZero; }
+    // The zero section that shows zero with these separators: the one whose
+    // comma is the decimal point, where it is read so (see above).
+    const Section &zeroFor(const QString &decimalSeparator) const;
     const Section &negative() const { return mNegative; }
     // True when zero is shown as empty text.
     bool masksZero() const { return mZero.text.isEmpty() && !mZero.hasDigits; }
@@ -118,6 +129,10 @@ public:
 
 private:
     static Section parseSection(const QString &text);
+    // The section read with its comma as the decimal point, when it is a
+    // zero written so ("0,00", "0,0 €"): no point, and its last comma
+    // between a "0" and zeros alone up to its last digit character.
+    static std::optional<Section> decimalCommaZero(const QString &text);
     // decimalDigits into fixed buffers, without allocating.
     struct Digits;
     static void roundedDigits(double magnitude, int fractionDigits, Digits &digits);
@@ -133,6 +148,8 @@ private:
     Section mPositive;
     Section mZero;
     Section mNegative;
+    // mZero read with its comma as the decimal point, when it reads so.
+    std::optional<Section> mZeroWithDecimalComma;
     // One section: negative values take "-" before the positive section.
     bool mNegativeFromPositive = true;
 };

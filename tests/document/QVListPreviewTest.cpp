@@ -325,6 +325,15 @@ TEST(QVListPreview, TheBundleSpecimenIsWhatTheGeneratorMakes)
         EXPECT_EQ(a->titre(), b->titre());
         EXPECT_EQ(a->type(), b->type());
         EXPECT_EQ(bundled->totalTypeOfColumnAtIndex(c), made->totalTypeOfColumnAtIndex(c));
+        // Its formats too: the money's, its zero written with a point.
+        const QVFormatterPtr shown = bundled->formatterOfColumnAtIndex(c);
+        const QVFormatterPtr meant = made->formatterOfColumnAtIndex(c);
+        ASSERT_EQ(bool(shown), bool(meant)) << c;
+        if (const auto number = std::dynamic_pointer_cast<const QVNumberFormatter>(meant)) {
+            const auto bundledNumber = std::dynamic_pointer_cast<const QVNumberFormatter>(shown);
+            ASSERT_TRUE(bundledNumber) << c;
+            EXPECT_EQ(bundledNumber->format(), number->format()) << c;
+        }
         for (quint32 r = 0; r < made->numberOfRecordedRows(); ++r) {
             const QVariant x = a->objectValueAtLocation(r);
             const QVariant y = b->objectValueAtLocation(r);

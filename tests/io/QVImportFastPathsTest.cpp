@@ -270,6 +270,20 @@ TEST(QVImportFastPaths, PlainNumbersReadAsTheFormatterDoes)
         "5",
         "١٢",
         "9.99999999999999999999",
+        "1 234",
+        "1 234 567,5",
+        "1 234 567.5",
+        "1,234,567",
+        "12 34",
+        "965 79 82 46",
+        "1234 567",
+        "0,123 456",
+        "0.123 456",
+        "- 5",
+        "+34 606 83 88 74",
+        "1.234,50",
+        "12,50",
+        " 1 234 ",
     };
     for (const Format &format : formats) {
         auto numbers = QVNumberFormatter::defaultFormatter();
@@ -284,6 +298,15 @@ TEST(QVImportFastPaths, PlainNumbersReadAsTheFormatterDoes)
         for (const char *text : texts) {
             const std::optional<double> fast = plain.read(QByteArrayView(text));
             EXPECT_EQ(plain.reads(QByteArrayView(text)), fast.has_value()) << format.format << " " << text;
+            // The type guess's shortcuts tell a number sample as the plain
+            // rule does.
+            const bool sample = mapping.fieldIsNumberSample(QString::fromUtf8(text));
+            if (fast) {
+                EXPECT_TRUE(sample) << format.format << " " << text;
+            }
+            EXPECT_EQ(plain.readsGroupedSample(QByteArrayView(text)),
+                      plain.readGrouped(QByteArrayView(text)).has_value() && sample)
+                << format.format << " " << text;
             if (!fast)
                 continue;
             ++read;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -35,11 +36,14 @@ QVTextImportOptions typedOptions(const QVFileParser &parser, int numberFormat, b
     return options;
 }
 
+// Each field's type; durations count as a type of their own.
+constexpr quint32 kDurations = 0x40000;
+
 QList<quint32> typesOf(const QVTextImportOptions &options)
 {
     QList<quint32> types;
     for (const QVImportMapping::Field &field : options.mapping.fields())
-        types.append(field.type);
+        types.append(field.duration ? kDurations : field.type);
     return types;
 }
 
@@ -61,13 +65,20 @@ QList<quint32> plainTypes(const QVFileParser &parser, const QVTextImportOptions 
         const bool some = !values.isEmpty() &&
                           std::none_of(values.cbegin(), values.cend(), QVTextImportOptions::isCodeOfDigits);
         const bool numbers = some && std::all_of(values.cbegin(), values.cend(), [&](const QString &value) {
-                                 return mapping.fieldReadsAsType(value, QVColumn::Number);
+                                 return mapping.fieldIsNumberSample(value);
                              });
         const bool dates =
             some && !numbers && std::all_of(values.cbegin(), values.cend(), [&](const QString &value) {
                 return mapping.fieldIsDateSample(value);
             });
-        types.append(numbers ? QVColumn::Number : dates ? QVColumn::Date : QVColumn::Text);
+        const bool durations =
+            numbers && std::all_of(values.cbegin(), values.cend(), [](const QString &value) {
+                return QVImportMapping::isDurationText(value);
+            });
+        types.append(durations ? kDurations
+                     : numbers ? QVColumn::Number
+                     : dates   ? QVColumn::Date
+                               : QVColumn::Text);
     }
     return types;
 }
@@ -91,6 +102,144 @@ TEST(TextImportTypes, ALeadingZeroBeforeGroupsOfDigitsIsACode)
         EXPECT_EQ(QVTextImportOptions::isCodeOfDigits(QString::fromUtf8(c.text)), c.code) << c.text;
 }
 
+// Spaces and grouping separators make a number only between groups of three
+// digits of its integer part, as number formats group them: telephone
+// numbers written in pairs or after a country code are no numbers.
+TEST(TextImportTypes, GroupSeparatorsMakeANumberOnlyBetweenGroupsOfThree)
+{
+    constexpr int comma = QVTextImportOptions::DecimalComma;
+    constexpr int point = QVTextImportOptions::DecimalPoint;
+    struct Case
+    {
+        const char *text;
+        int format;
+        bool sample;
+        double value; // what it reads as, NaN when it does not read
+    };
+    const double none = std::nan("");
+    const Case cases[] = {
+        {"965 79 82 46", comma, false, 965798246},
+        {"965 79 82 46", point, false, 965798246},
+        {"+34 606 83 88 74", comma, false, 34606838874},
+        {"+34606838874", point, false, 34606838874},
+        {"+5", comma, false, 5},
+        {"1 234 567,5", comma, true, 1234567.5},
+        {"1\xE2\x80\xAF"
+         "234,50",
+         comma, true, 1234.5},
+        {"1\xC2\xA0"
+         "234,50 \xE2\x82\xAC",
+         comma, true, 1234.5},
+        {"1.234,50", comma, true, 1234.5},
+        {"-1.234.567", comma, true, -1234567},
+        {"3.5", comma, true, 3.5},
+        {"12.34,5", comma, false, none},
+        {"12 34,5", comma, false, 1234.5},
+        {"1234 567", comma, false, 1234567},
+        {"0,123 45", comma, false, 0.12345},
+        {"903,00", comma, true, 903},
+        {"1,234.5", point, true, 1234.5},
+        {"12,50", point, false, 1250},
+        {"-1 100,5", comma, true, -1100.5},
+        {"5", comma, true, 5},
+    };
+    QVFileParser parser = loaded("a;b\n1;2\n");
+    for (const Case &c : cases) {
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+        options.numberFormat = c.format;
+        options.applyFormats();
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(options.mapping.fieldIsNumberSample(text), c.sample) << c.text << " " << c.format;
+        const double value = options.mapping.valueOfField(text, QVColumn::Number).toDouble();
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(value)) << c.text << " " << c.format;
+        } else {
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text << " " << c.format;
+        }
+    }
+}
+
+// Durations as the program writes them read as their seconds, and a field
+// of them is one of durations.
+TEST(TextImportTypes, DurationsReadAsTheirSeconds)
+{
+    struct Case
+    {
+        const char *text;
+        double seconds; // NaN: no duration
+    };
+    const double none = std::nan("");
+    const Case cases[] = {
+        {"01:30:00", 5400}, {"0:00:59", 59},    {"30:01:01", 108061}, {"1:30", 5400},   {" 12:05 ", 43500},
+        {"1:60:00", none},  {"1:5:00", none},   {"1:30:00:00", none}, {"12", none},     {":30", none},
+        {"1:30:", none},    {"-1:30:00", none}, {"1.30", none},       {"1:30,5", none},
+    };
+    for (const Case &c : cases) {
+        const std::optional<double> seconds = QVImportMapping::secondsOfDuration(QString::fromLatin1(c.text));
+        EXPECT_EQ(seconds.has_value(), !std::isnan(c.seconds)) << c.text;
+        if (seconds && !std::isnan(c.seconds)) {
+            EXPECT_DOUBLE_EQ(*seconds, c.seconds) << c.text;
+        }
+    }
+    const QVFileParser parser =
+        loaded("Nom;Temps;Heure;Fin\nA;01:30:00;8:15;01:30:00\nB;0:00:59;12:30;12\nC;;17:45;x\n");
+    const QVTextImportOptions options = typedOptions(parser, QVTextImportOptions::DecimalComma, true);
+    EXPECT_EQ(typesOf(options), (QList<quint32>{QVColumn::Text, kDurations, kDurations, QVColumn::Text}));
+    const auto list = QVImportBuilder::makeListFromFileParser(parser, options.mapping);
+    ASSERT_TRUE(list);
+    EXPECT_DOUBLE_EQ(list->columnAtIndex(1)->objectValueAtLocation(1).toDouble(), 59);
+    EXPECT_DOUBLE_EQ(list->columnAtIndex(2)->objectValueAtLocation(2).toDouble(), 17 * 3600 + 45 * 60);
+    const auto shown = std::dynamic_pointer_cast<const QVNumberFormatter>(list->formatterOfColumnAtIndex(1));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->type(), quint32(QVNumberFormatter::Duration));
+    EXPECT_EQ(shown->stringForObjectValue(5400.0), QStringLiteral("01:30:00"));
+}
+
+// What reads as a number in the chosen format is never a date: the dues of
+// a Spanish export ("903,00", "5,00") are no days of January. Three groups
+// of digits are dates unless they group thousands.
+TEST(TextImportTypes, WhatReadsAsANumberIsNeverADate)
+{
+    const PinnedToday today(QDate(2026, 1, 10));
+    struct Case
+    {
+        const char *text;
+        int format;
+        bool date;
+    };
+    constexpr int comma = QVTextImportOptions::DecimalComma;
+    constexpr int point = QVTextImportOptions::DecimalPoint;
+    const Case cases[] = {
+        {"903,00", comma, false},        {"5,00", comma, false},
+        {"5,00", point, false},          {"5", comma, false},
+        {"1.234,00", comma, false},      {"2024", point, false},
+        {"965 79 82 46", comma, false},  {"15/03/2024", comma, true},
+        {"24.12.2023", comma, true},     {"24.12.2023", point, true},
+        {"31 03 2024", comma, true},     {"2024-03-31", point, true},
+        {"5 janvier 2026", comma, true},
+    };
+    QVFileParser parser = loaded("a;b\n1;2\n");
+    const PinnedLanguage language(QStringLiteral("French"));
+    for (const Case &c : cases) {
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+        options.numberFormat = c.format;
+        options.dateOrder = QVTextImportOptions::DayMonthYear;
+        options.applyFormats();
+        EXPECT_EQ(options.mapping.fieldIsDateSample(QString::fromUtf8(c.text)), c.date)
+            << c.text << " " << c.format;
+    }
+    // A chosen format that groups with points keeps German dates dates.
+    QVTextImportOptions german = QVTextImportOptions::guessedFrom(parser);
+    auto points = QVNumberFormatter::defaultFormatter();
+    points->setDecimalSeparator(QStringLiteral(","));
+    points->setThousandSeparator(QStringLiteral("."));
+    german.chosenNumberFormatter = points;
+    german.dateOrder = QVTextImportOptions::DayMonthYear;
+    german.applyFormats();
+    EXPECT_TRUE(german.mapping.fieldIsDateSample(QStringLiteral("24.12.2023")));
+    EXPECT_FALSE(german.mapping.fieldIsDateSample(QStringLiteral("1.234.567")));
+}
+
 // A ";" file as the program writes it: telephone numbers in groups, a code
 // column whose first few hundred rows have no leading zero, amounts with a
 // decimal comma and grouped thousands.
@@ -100,7 +249,7 @@ TEST(TextImportTypes, CodesFarDownAColumnAndTelephoneNumbersStayText)
     for (int i = 0; i < 1000; ++i)
         file += "Nom " + QByteArray::number(i) + ";0" + QByteArray::number(1 + i % 9) + " 95 63 23 " +
                 QByteArray::number(10 + i % 90) + ";" + (i == 700 ? "09000" : QByteArray::number(20000 + i)) +
-                ";1 " + QByteArray::number(100 + i) + ",50\n";
+                ";1 " + QByteArray::number(100 + i % 900) + ",50\n";
     const QVFileParser parser = loaded(file);
     const QVTextImportOptions options = typedOptions(parser, QVTextImportOptions::DecimalComma, true);
     EXPECT_EQ(typesOf(options),
@@ -159,6 +308,36 @@ TEST(TextImportTypes, EveryLineIsReadAsThePlainRulesRead)
         {"grouped with a point", [](int i, bool) { return QByteArray::number(1 + i % 9) + ".000,25"; }},
         {"grouped by NBSP", [](int i, bool) { return "12\xC2\xA0" + QByteArray::number(100 + i % 900); }},
         {"telephones", [](int i, bool) { return "0" + QByteArray::number(1 + i % 9) + " 12 34 56 78"; }},
+        {"telephones in pairs",
+         [](int i, bool) {
+             return QByteArray::number(910 + i % 80) + " 79 82 " + QByteArray::number(10 + i % 90);
+         }},
+        {"telephones after a country code",
+         [](int i, bool) { return "+34 6" + QByteArray::number(10 + i % 90) + " 83 88 74"; }},
+        {"international, a plain number last",
+         [](int i, bool last) { return last ? QByteArray("12") : "+4930" + QByteArray::number(100000 + i); }},
+        {"grouped by points",
+         [](int i, bool) {
+             return QByteArray::number(1 + i % 9) + "." + QByteArray::number(100 + i % 900) + ",50";
+         }},
+        {"points grouped wrong",
+         [](int i, bool last) {
+             return last ? QByteArray("12.34,5") : QByteArray::number(1 + i % 9) + ".250,5";
+         }},
+        {"grouped in pairs", [](int i, bool) { return "12 " + QByteArray::number(10 + i % 90) + ",5"; }},
+        {"decimals grouped", [](int i, bool) { return "0," + QByteArray::number(100 + i % 900) + " 25"; }},
+        {"keypad points",
+         [](int i, bool) { return QByteArray::number(i % 50) + "." + QByteArray::number(i % 7); }},
+        {"dues with decimals, few of them",
+         [](int i, bool) { return QByteArray::number(i % 3 ? 5 : 903) + ",00"; }},
+        {"days grouped as numbers", [](int i, bool) { return QByteArray::number(1 + i % 9) + ".012.100"; }},
+        {"durations",
+         [](int i, bool) { return QByteArray::number(i % 30) + ":0" + QByteArray::number(i % 10) + ":59"; }},
+        {"durations, a number last",
+         [](int i, bool last) { return last ? QByteArray("12") : QByteArray::number(i % 30) + ":45"; }},
+        {"times wrong",
+         [](int i, bool) { return QByteArray::number(i % 30) + ":7" + QByteArray::number(i % 10); }},
+        {"dates with spaces", [](int i, bool) { return QByteArray::number(10 + i % 18) + " 03 2024"; }},
         {"zeros and halves", [](int i, bool) { return i % 2 ? QByteArray("0") : QByteArray("0,5"); }},
         {"dates",
          [](int i, bool) {

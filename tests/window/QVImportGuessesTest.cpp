@@ -8,6 +8,7 @@
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVTextPreviewModel.h"
 #include "model/QVList.h"
+#include "values/QVDateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,26 @@
 
 using namespace DocumentTest;
 using namespace ImportTest;
+
+namespace {
+
+// Opens the file in the program, its first line giving the titles in the
+// mapping sheet, which is accepted; `types` are the types it guessed.
+QVControlledDocument *openWithFirstLineTitles(Program &program, const QString &path, QList<quint32> &types)
+{
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        sheet.setFirstLineTitles(true);
+        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
+            types.append(field.type);
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *opened = program.controller.openDocument(path);
+    program.settle();
+    return opened;
+}
+
+} // namespace
 
 // The ";" file the program itself exports, imported again: a member list
 // with telephone numbers in groups and a code column whose first rows have
@@ -30,16 +51,8 @@ TEST(ImportGuesses, TelephoneNumbersAndCodesWithLeadingZerosOpenAsTexts)
                 QByteArray::number(15 + i % 20) + ",50\r\n";
     const QString path = program.write("Membres.csv", file);
     QList<quint32> types;
-    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
-        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
-        sheet.setFirstLineTitles(true);
-        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
-            types.append(field.type);
-        return int(QDialog::Accepted);
-    });
-    QVControlledDocument *opened = program.controller.openDocument(path);
+    QVControlledDocument *opened = openWithFirstLineTitles(program, path, types);
     ASSERT_NE(opened, nullptr);
-    program.settle();
     EXPECT_EQ(types, (QList<quint32>{QVColumn::Text, QVColumn::Text, QVColumn::Text, QVColumn::Number}));
 
     const QVList &list = opened->listDocument().list();
@@ -50,6 +63,38 @@ TEST(ImportGuesses, TelephoneNumbersAndCodesWithLeadingZerosOpenAsTexts)
     EXPECT_EQ(list.columnAtIndex(2)->objectValueAtLocation(450).toString(), QStringLiteral("09000"));
     EXPECT_EQ(list.columnAtIndex(2)->objectValueAtLocation(0).toString(), QStringLiteral("20000"));
     EXPECT_DOUBLE_EQ(list.columnAtIndex(3)->objectValueAtLocation(1).toDouble(), 16.5);
+}
+
+// A Spanish member list, as the program exports it in Spanish, opened in
+// the Spanish program: telephone numbers written in pairs and after the
+// country's code stay as written, the member numbers ("903,00",
+// "1.234,00") are numbers and not days, the dates are dates.
+TEST(ImportGuesses, ASpanishListKeepsItsTelephonesAndItsMemberNumbers)
+{
+    const PinnedToday today(QDate(2026, 1, 10));
+    const PinnedLocale locale{QLocale(QStringLiteral("es_ES"))};
+    const PinnedLanguage language(QStringLiteral("Spanish"));
+    Program program;
+    QByteArray file = "Nombre;Teléfono;Móvil;Socio;Alta\r";
+    for (int i = 0; i < 120; ++i)
+        file += "Socio " + QByteArray::number(i) + ";9" + QByteArray::number(10 + i % 80) +
+                " 79 82 46;+34 6" + QByteArray::number(10 + i % 90) + " 83 88 74;" +
+                (i % 4 == 3 ? "1." + QByteArray::number(100 + i) : QByteArray::number(1 + i % 9 * 100)) +
+                ",00;" + QByteArray::number(1 + i % 28) + "/0" + QByteArray::number(1 + i % 9) + "/2025\r";
+    const QString path = program.write("Socios.csv", file);
+    QList<quint32> types;
+    QVControlledDocument *opened = openWithFirstLineTitles(program, path, types);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(types, (QList<quint32>{QVColumn::Text, QVColumn::Text, QVColumn::Text, QVColumn::Number,
+                                     QVColumn::Date}));
+    const QVList &list = opened->listDocument().list();
+    ASSERT_EQ(list.numberOfRecordedRows(), 120u);
+    EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(0).toString(), QStringLiteral("910 79 82 46"));
+    EXPECT_EQ(list.columnAtIndex(2)->objectValueAtLocation(0).toString(), QStringLiteral("+34 610 83 88 74"));
+    EXPECT_DOUBLE_EQ(list.columnAtIndex(3)->objectValueAtLocation(0).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(list.columnAtIndex(3)->objectValueAtLocation(2).toDouble(), 201);
+    EXPECT_DOUBLE_EQ(list.columnAtIndex(3)->objectValueAtLocation(3).toDouble(), 1103);
+    EXPECT_EQ(list.columnAtIndex(4)->objectValueAtLocation(4).toDateTime().date(), QDate(2025, 5, 5));
 }
 
 // A file saved as "Unicode" by a spreadsheet of another system: UTF-16
