@@ -111,6 +111,12 @@ public:
     // negative) and a page (the first being 1) of `pageCount` pages; the
     // document's values come from the canvas's document. No undo.
     void adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex);
+    // Makes a merged text show every line in its box, however long the
+    // row's values and whatever font the system sets it in: smaller, then
+    // paragraphs cut to one line with "…" (QVLabelTextLayout::fittedText).
+    // No undo: for the label viewer's copies; a graphic that is no text
+    // is left, a group's texts are fitted.
+    static void fitContentsToBounds(QVLabelGraphic &graphic);
     // The value a column token takes for a row.
     static QString columnTokenValue(QVList *list, const QString &identifier, qint32 row);
 

@@ -10,6 +10,7 @@
 #include "graphics/QVLabelTextAttachmentCell.h"
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
+#include "graphics/QVLabelTextLayout.h"
 #include "graphics/QVPicture.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
@@ -111,6 +112,21 @@ void QVLabelText::adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, 
     }
     if (changed)
         mContents = std::move(merged);
+}
+
+void QVLabelText::fitContentsToBounds(QVLabelGraphic &graphic)
+{
+    if (auto *group = dynamic_cast<QVLabelGroup *>(&graphic)) {
+        for (const QVLabelGraphicPtr &child : group->graphics())
+            if (child)
+                fitContentsToBounds(*child);
+        return;
+    }
+    auto *text = dynamic_cast<QVLabelText *>(&graphic);
+    if (!text)
+        return;
+    const QSizeF room = text->bounds().adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset).size();
+    text->mContents = QVLabelTextLayout::fittedText(text->mContents, room);
 }
 
 // --- binding tokens to the columns of another list
