@@ -127,7 +127,10 @@ public:
     //   title stays; one whose title names no column of the list names none
     //   and shows "Colonne inconnue", for the user to point it at a column.
     // - Unbound: only tokens that name no column yet (those of the
-    //   built-in designs), when a column has their title.
+    //   built-in designs), when a column has their title, or else one of
+    //   the usual names of the running language for it ("Ville",
+    //   "Localité", "Commune"; "Label_Field_Usual_Names" of the default
+    //   string table).
     enum class TokenBinding
     {
         Foreign,
@@ -140,13 +143,22 @@ public:
 
     // The titles of the column fields of a design's texts (in groups too),
     // in order and once each, and whether any of them names a column of the
-    // list: a design none of whose fields does prints blank labels.
+    // list: a design none of whose fields does prints blank labels. The
+    // titles of the fields that name no column of the list, in order and
+    // once each: those print nothing.
     struct ColumnFields
     {
         QStringList titles;
         bool anyNamesAColumn = false;
+        QStringList unmatched;
     };
     static ColumnFields columnFieldsOf(const QVDesign &design, const QVList &list);
+    // Points the fields of the texts (in groups too) that name no column of
+    // the list at the column the person chose for their title (title →
+    // column identifier; an empty or unknown identifier leaves the field).
+    // No undo: the caller works on copies. True when a field changed.
+    static bool pointFieldsAtColumns(const QList<QVLabelGraphicPtr> &graphics, const QVList &list,
+                                     const QHash<QString, QString> &columnOfTitle);
 
     // A copy of a text whose tokens are new cells.
     static QVAttributedString contentsMutableCopy(const QVAttributedString &contents);

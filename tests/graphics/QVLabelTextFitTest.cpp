@@ -54,9 +54,9 @@ TEST(QVLabelTextFit, EveryLineShowsSmallerOrShortenedNeverLost)
         SCOPED_TRACE(family.toStdString());
         for (const FitCase &c : cases) {
             SCOPED_TRACE(c.name);
-            const QString string = *c.string ? QString::fromUtf8(c.string)
-                                             : u"Marie-Christine CHEVALLIER-SAINT-AUBIN\n"_qs + street +
-                                                   u"\n69003 Lyon"_qs;
+            const QString string =
+                *c.string ? QString::fromUtf8(c.string)
+                          : u"Marie-Christine CHEVALLIER-SAINT-AUBIN\n"_qs + street + u"\n69003 Lyon"_qs;
             const QVAttributedString text = textIn(string, family, 9);
             const QVAttributedString fitted = QVLabelTextLayout::fittedText(text, c.room);
             EXPECT_TRUE(QVLabelTextLayout::fits(fitted, c.room));

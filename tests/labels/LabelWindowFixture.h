@@ -4,6 +4,7 @@
 
 #include "../window/DocumentFixture.h"
 
+#include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "graphics/QVLabelRectangle.h"
 #include "graphics/QVLabelText.h"
@@ -13,9 +14,11 @@
 #include "labels/QVLabelGraphicView.h"
 #include "labels/QVLabelViewerGraphicView.h"
 #include "labels/QVPrintOperation.h"
+#include "model/QVBuiltInLabels.h"
 #include "model/QVColumn.h"
 #include "model/QVFormats.h"
 #include "model/QVLabel.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
 #include "window/QVDocumentCommands.h"
 
@@ -173,6 +176,51 @@ inline bool chooseObjectItem(QVDocument &document, int command)
     });
     return chosen;
 }
+
+// Liste > Étiquettes > the built-in design of that name, as the user
+// chooses it.
+inline bool chooseBuiltInLabel(QVDocument &document, const QString &name)
+{
+    QMenu *list = document.commands().menuNamed(QStringLiteral("menuList"));
+    if (!list)
+        return false;
+    for (QAction *parent : list->actions()) {
+        auto *sub = qobject_cast<QVCommandAction *>(parent);
+        if (!sub || sub->tag() != QVComponentMenus::LabelMenuTag || !sub->menu())
+            continue;
+        QMenu *labels = sub->menu();
+        emit labels->aboutToShow();
+        for (QAction *item : labels->actions()) {
+            auto *design = qobject_cast<QVCommandAction *>(item);
+            if (design && design->command() == QVMenuCommand::UseLabel &&
+                (quint32(design->tag()) & QVComponentMenus::kBuiltInOrigin) && design->text() == name) {
+                const bool enabled = design->isEnabled();
+                if (enabled)
+                    design->trigger();
+                emit labels->aboutToHide();
+                return enabled;
+            }
+        }
+        emit labels->aboutToHide();
+    }
+    return false;
+}
+
+// The bundle speaks a language, and its built-in label designs are that
+// language's, while it lives.
+struct LanguageFolder
+{
+    explicit LanguageFolder(const char *language)
+    {
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language));
+        QVBuiltInLabels::sharedManager().load();
+    }
+    ~LanguageFolder()
+    {
+        QVBundle::mainBundle().setLanguageFolder(QString());
+        QVBuiltInLabels::sharedManager().load();
+    }
+};
 
 // The settings live in a folder of the test's own.
 struct Settings

@@ -162,20 +162,6 @@ int differingPixels(const QImage &a, const QImage &b, const QRectF &area)
     return count;
 }
 
-struct LanguageFolder
-{
-    explicit LanguageFolder(const char *language)
-    {
-        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language));
-        QVBuiltInLabels::sharedManager().load();
-    }
-    ~LanguageFolder()
-    {
-        QVBundle::mainBundle().setLanguageFolder(QString());
-        QVBuiltInLabels::sharedManager().load();
-    }
-};
-
 } // namespace
 
 TEST(QVLabelAddressFit, EveryLineOfEveryAddressShowsWhateverFontStandsIn)
@@ -217,7 +203,8 @@ TEST(QVLabelAddressFit, EveryLineOfEveryAddressShowsWhateverFontStandsIn)
                         bool found = false;
                         for (const Word &word : words)
                             // (A long town may break at a hyphen.)
-                            if (word.text.startsWith(wanted.left(6)) && cell.frame.contains(word.box.center()))
+                            if (word.text.startsWith(wanted.left(6)) &&
+                                cell.frame.contains(word.box.center()))
                                 found = inside.contains(word.box);
                         EXPECT_TRUE(found) << "label " << cell.labelNumber << ": " << wanted.toStdString();
                         ++checked;
@@ -228,8 +215,8 @@ TEST(QVLabelAddressFit, EveryLineOfEveryAddressShowsWhateverFontStandsIn)
                 // On screen: emptying the postcodes and towns changes every
                 // label, so their line was shown.
                 const QImage all = viewerPixels(w.viewer());
-                const QVColumnPtr postcode = w.list().columnWithIdentifier(
-                    columnNamed(w.list(), QString::fromUtf8(f.postcode)));
+                const QVColumnPtr postcode =
+                    w.list().columnWithIdentifier(columnNamed(w.list(), QString::fromUtf8(f.postcode)));
                 const QVColumnPtr town =
                     w.list().columnWithIdentifier(columnNamed(w.list(), QString::fromUtf8(f.town)));
                 ASSERT_TRUE(postcode && town);
