@@ -30,6 +30,8 @@ QVLabelFieldColumnsSheet::QVLabelFieldColumnsSheet(const QStringList &fields, co
 {
     setObjectName(QStringLiteral("QVLabelFieldColumnsSheet"));
     setWindowTitle(sheetText("Label_Field_Columns_Title", "Colonnes des champs"));
+    // Wide enough that its sentence and the columns' titles read at ease.
+    setMinimumWidth(440);
     auto *layout = new QVBoxLayout(this);
     auto *intro = new QLabel(sheetText("Label_Field_Columns_Text",
                                        "Ces champs du décor ne correspondent à aucune colonne de la liste. "

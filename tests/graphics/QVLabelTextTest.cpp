@@ -2,6 +2,7 @@
 // archive, titles, copies and pills), merging a row and a page, and the
 // catalogue of label-text functions.
 #include "GraphicsTestSupport.h"
+#include "ListWithColumns.h"
 
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelText.h"
@@ -575,22 +576,6 @@ TEST(QVLabelTextTokens, PillsDrawAtTheTextsOpacity)
         near(image.pixelColor(int(size.width() / 2), int(size.height()) - 4), QColor(187, 206, 241), 3));
 }
 
-namespace {
-
-std::shared_ptr<QVList> listOfColumns(const QStringList &titles)
-{
-    auto list = std::make_shared<QVList>();
-    for (const QString &title : titles) {
-        QVList::ColumnRecord record;
-        record.columnType = QVColumn::Text;
-        list->addColumnFromDictionary(record);
-        record.column->setTitre(title);
-    }
-    return list;
-}
-
-} // namespace
-
 // A built-in design's field (a title, no column) in a list without that
 // column shows as unknown but remembers the field it is, in its archive
 // too; it finds its column under its title, or a usual name of it in the
@@ -604,7 +589,7 @@ TEST(QVLabelTextTokens, AFieldOfNoColumnRemembersWhatItWasMadeFor)
     auto text = std::make_shared<QVLabelText>();
     text->setContents(textOf({cellValue(name), QStringLiteral(" "), cellValue(town)}));
     const std::shared_ptr<QVList> list =
-        listOfColumns({QStringLiteral("Nombre"), QStringLiteral("Teléfono")});
+        listWithColumns({QStringLiteral("Nombre"), QStringLiteral("Teléfono")});
     ASSERT_TRUE(QVLabelText::bindColumnTokensByTitle({text}, *list));
     EXPECT_EQ(town->title(), QVLabelTextAttachmentCell::unknownColumnTitle());
     EXPECT_EQ(town->fieldTitle(), QStringLiteral("Ciudad"));

@@ -2,6 +2,7 @@
 // A document window with its label pages, over the grid's test list, and
 // helpers that drive the label editor's canvas as the mouse does.
 
+#include "../support/RunningLanguage.h"
 #include "../window/DocumentFixture.h"
 
 #include "document/QVComponentMenus.h"
@@ -20,6 +21,7 @@
 #include "model/QVLabel.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
+#include "values/gui/QVKeyState.h"
 #include "window/QVDocumentCommands.h"
 
 #include <QApplication>
@@ -210,16 +212,40 @@ inline bool chooseBuiltInLabel(QVDocument &document, const QString &name)
 // language's, while it lives.
 struct LanguageFolder
 {
-    explicit LanguageFolder(const char *language)
+    RunningLanguage running;
+    explicit LanguageFolder(const char *language) : running(language)
     {
-        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language));
         QVBuiltInLabels::sharedManager().load();
     }
     ~LanguageFolder()
     {
+        // The default language first, so that its designs load again.
         QVBundle::mainBundle().setLanguageFolder(QString());
         QVBuiltInLabels::sharedManager().load();
     }
+};
+
+// While it lives, the Print command prints at once (Alt held: no dialog)
+// into a PDF file at `path`.
+struct PrintToPdfAtOnce
+{
+    QVFixedKeyState alt;
+    explicit PrintToPdfAtOnce(const QString &path)
+    {
+        QVPrintOperation::setPrinterDestination([path](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+        });
+        alt.modifiers = Qt::AltModifier;
+        QVKeyState::setCurrent(&alt);
+    }
+    ~PrintToPdfAtOnce()
+    {
+        QVKeyState::setCurrent(nullptr);
+        QVPrintOperation::setPrinterDestination({});
+    }
+    PrintToPdfAtOnce(const PrintToPdfAtOnce &) = delete;
+    PrintToPdfAtOnce &operator=(const PrintToPdfAtOnce &) = delete;
 };
 
 // The settings live in a folder of the test's own.

@@ -9,7 +9,6 @@
 #include "labels/QVLabelFieldColumnsSheet.h"
 #include "model/QVBuiltInLabels.h"
 #include "platform/QVBundle.h"
-#include "values/gui/QVKeyState.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 
 #include <QComboBox>
@@ -195,13 +194,7 @@ TEST(QVLabelFieldColumns, PrintingSaysWhichFieldsPrintNothing)
     w.showViewer();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("labels.pdf"));
-    QVPrintOperation::setPrinterDestination([path](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-    });
-    QVFixedKeyState alt;
-    alt.modifiers = Qt::AltModifier;
-    QVKeyState::setCurrent(&alt);
+    PrintToPdfAtOnce atOnce(path);
     const QString title = DocumentTest::localized("Label_Print_Fields_Match_No_Column_Title");
 
     std::optional<bool> printed;
@@ -233,6 +226,4 @@ TEST(QVLabelFieldColumns, PrintingSaysWhichFieldsPrintNothing)
     EXPECT_TRUE(QTest::qWaitFor([&] { return printed.has_value(); }, 60000));
     EXPECT_EQ(printed, std::optional<bool>(true));
     EXPECT_TRUE(QFile::exists(path));
-    QVKeyState::setCurrent(nullptr);
-    QVPrintOperation::setPrinterDestination({});
 }
