@@ -111,6 +111,12 @@ public:
     // negative) and a page (the first being 1) of `pageCount` pages; the
     // document's values come from the canvas's document. No undo.
     void adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex);
+    // Makes a merged text show every line in its box, however long the
+    // row's values and whatever font the system sets it in: smaller, then
+    // paragraphs cut to one line with "…" (QVLabelTextLayout::fittedText).
+    // No undo: for the label viewer's copies; a graphic that is no text
+    // is left, a group's texts are fitted.
+    static void fitContentsToBounds(QVLabelGraphic &graphic);
     // The value a column token takes for a row.
     static QString columnTokenValue(QVList *list, const QString &identifier, qint32 row);
 
@@ -121,7 +127,10 @@ public:
     //   title stays; one whose title names no column of the list names none
     //   and shows "Colonne inconnue", for the user to point it at a column.
     // - Unbound: only tokens that name no column yet (those of the
-    //   built-in designs), when a column has their title.
+    //   built-in designs), when a column has their title, or else one of
+    //   the usual names of the running language for it ("Ville",
+    //   "Localité", "Commune"; "Label_Field_Usual_Names" of the default
+    //   string table).
     enum class TokenBinding
     {
         Foreign,
@@ -134,13 +143,22 @@ public:
 
     // The titles of the column fields of a design's texts (in groups too),
     // in order and once each, and whether any of them names a column of the
-    // list: a design none of whose fields does prints blank labels.
+    // list: a design none of whose fields does prints blank labels. The
+    // titles of the fields that name no column of the list, in order and
+    // once each: those print nothing.
     struct ColumnFields
     {
         QStringList titles;
         bool anyNamesAColumn = false;
+        QStringList unmatched;
     };
     static ColumnFields columnFieldsOf(const QVDesign &design, const QVList &list);
+    // Points the fields of the texts (in groups too) that name no column of
+    // the list at the column the person chose for their title (title →
+    // column identifier; an empty or unknown identifier leaves the field).
+    // No undo: the caller works on copies. True when a field changed.
+    static bool pointFieldsAtColumns(const QList<QVLabelGraphicPtr> &graphics, const QVList &list,
+                                     const QHash<QString, QString> &columnOfTitle);
 
     // A copy of a text whose tokens are new cells.
     static QVAttributedString contentsMutableCopy(const QVAttributedString &contents);

@@ -21,6 +21,7 @@ QVLabelTextTokenCellPtr QVLabelTextAttachmentCell::copyCell() const
     auto copy = std::make_shared<QVLabelTextAttachmentCell>();
     copyCommonInto(*copy);
     copy->mColumnIdentifier = mColumnIdentifier;
+    copy->mFieldTitle = mFieldTitle;
     return copy;
 }
 
@@ -40,6 +41,8 @@ void QVLabelTextAttachmentCell::encodeWithCoder(QVKeyedArchiver &coder) const
         coder.encodeObjectForKey(mTitle, kTitleKey);
     if (!mColumnIdentifier.isNull())
         coder.encodeObjectForKey(mColumnIdentifier, kColumnKey);
+    if (!mFieldTitle.isEmpty())
+        coder.encodeObjectForKey(mFieldTitle, kFieldTitleKey);
     encodeCommonWithCoder(coder);
 }
 
@@ -48,5 +51,7 @@ void QVLabelTextAttachmentCell::initWithCoder(QVKeyedUnarchiver &coder)
     mTitle = coder.containsValueForKey(kTitleKey) ? coder.decodeStringForKey(kTitleKey) : QString();
     mColumnIdentifier =
         coder.containsValueForKey(kColumnKey) ? coder.decodeStringForKey(kColumnKey) : QString();
+    mFieldTitle =
+        coder.containsValueForKey(kFieldTitleKey) ? coder.decodeStringForKey(kFieldTitleKey) : QString();
     initCommonWithCoder(coder);
 }

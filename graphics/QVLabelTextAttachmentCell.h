@@ -10,6 +10,7 @@ class QVLabelTextAttachmentCell : public QVLabelTextTokenCell
 public:
     static constexpr QLatin1StringView kTitleKey{"QVLabelText_Title"};
     static constexpr QLatin1StringView kColumnKey{"QVLabelText_Column"};
+    static constexpr QLatin1StringView kFieldTitleKey{"QVLabelText_Field_Title"};
 
     QVLabelTextAttachmentCell() = default;
 
@@ -18,6 +19,12 @@ public:
 
     QString columnIdentifier() const { return mColumnIdentifier; }
     void setColumnIdentifier(const QString &identifier) { mColumnIdentifier = identifier; }
+    // The title of the column the field was made for, kept while it names
+    // no column of the list and shows as "Colonne inconnue" (a built-in
+    // design's field in a list without that column): the viewer and the
+    // print name the field by it, and it finds its column later.
+    QString fieldTitle() const { return mFieldTitle; }
+    void setFieldTitle(const QString &title) { mFieldTitle = title; }
 
     QVLabelTextTokenCellPtr copyCell() const override;
     QVLabelTextTokenCellPtr mutableCopyCell() const override;
@@ -28,4 +35,5 @@ public:
 
 private:
     QString mColumnIdentifier;
+    QString mFieldTitle;
 };

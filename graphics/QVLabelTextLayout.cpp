@@ -1,6 +1,7 @@
 #include "graphics/QVLabelTextLayout.h"
 #include "graphics/QVLabelTextTokenHandler.h"
 
+#include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVPicture.h"
 #include "values/gui/QVFontAdditions.h"
 
@@ -20,6 +21,9 @@ namespace {
 // Sizes no text is set in are taken for the default size.
 constexpr double kDefaultSize = 12;
 constexpr double kMaxFontSize = 1000;
+// A text that overflows its box is set no smaller than this before its
+// paragraphs lose their ends.
+constexpr qreal kSmallestScale = 2.0 / 3.0;
 
 // The fonts of texts, made once per name and size: every label of a
 // viewer sets the same few.
@@ -200,6 +204,28 @@ bool isBreak(QChar c)
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
 }
 
+// The height of the lines of the laid-out document that fit wholly in
+// `height`; `cut` tells whether a line did not.
+qreal fittingHeight(QTextDocument &document, qreal height, bool *cut)
+{
+    qreal fitting = 0;
+    *cut = false;
+    for (QTextBlock block = document.begin(); block.isValid() && !*cut; block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const qreal top = layout->position().y();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal bottom = top + line.y() + line.height();
+            if (bottom > height + 0.001) {
+                *cut = true;
+                break;
+            }
+            fitting = std::max(fitting, bottom);
+        }
+    }
+    return fitting;
+}
+
 QTextDocument &sharedDocument()
 {
     // Parented to the application, so that it goes before the fonts do.
@@ -327,21 +353,8 @@ void drawText(QPainter &painter, const QVAttributedString &text, const QRectF &r
     document.setTextWidth(rect.width());
     // Only whole lines that fit the height are shown, as a text container
     // of that height would lay them out.
-    qreal fitting = 0;
     bool cut = false;
-    for (QTextBlock block = document.begin(); block.isValid() && !cut; block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        const qreal top = layout->position().y();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const qreal bottom = top + line.y() + line.height();
-            if (bottom > rect.height() + 0.001) {
-                cut = true;
-                break;
-            }
-            fitting = std::max(fitting, bottom);
-        }
-    }
+    const qreal fitting = fittingHeight(document, rect.height(), &cut);
     if (fitting <= 0)
         return;
     qreal y = rect.y();
@@ -361,6 +374,116 @@ void drawText(QPainter &painter, const QVAttributedString &text, const QRectF &r
     context.clip = QRectF(0, 0, rect.width(), fitting);
     document.documentLayout()->draw(&painter, context);
     painter.restore();
+}
+
+bool fits(const QVAttributedString &text, const QSizeF &room)
+{
+    if (text.string.isEmpty())
+        return true;
+    QTextDocument &document = sharedDocument();
+    setDocumentText(document, text);
+    document.setTextWidth(room.width());
+    bool cut = false;
+    fittingHeight(document, room.height(), &cut);
+    return !cut;
+}
+
+QVAttributedString scaledText(const QVAttributedString &text, qreal scale)
+{
+    QVAttributedString scaled = text;
+    QList<QVAttributedRun> &runs = scaled.runs;
+    if (runs.isEmpty() && !scaled.string.isEmpty())
+        runs.append(QVAttributedRun{.length = int(scaled.string.size())});
+    for (QVAttributedRun &run : runs) {
+        // The font a run shows: its own, or the default one.
+        QVFontValue font = run.hasFont ? run.font : QVFontValue{defaultFont().family(), kDefaultSize, 0};
+        if (!std::isfinite(font.size) || font.size <= 0 || font.size > kMaxFontSize)
+            font.size = kDefaultSize;
+        font.size *= scale;
+        run.hasFont = true;
+        run.font = font;
+        // A token's value set in a font of its own: a new cell of that
+        // font made smaller, the text's own cell staying as it is.
+        if (run.hasAttachment)
+            if (const auto token = std::dynamic_pointer_cast<QVLabelTextTokenCell>(run.attachment.cell))
+                if (const std::optional<QFont> own = token->textFont()) {
+                    QFont smaller = *own;
+                    smaller.setPointSizeF(own->pointSizeF() * scale);
+                    const QVLabelTextTokenCellPtr copy = token->mutableCopyCell();
+                    copy->setTextFont(smaller);
+                    run.attachment.cell = copy;
+                }
+    }
+    return scaled;
+}
+
+namespace {
+
+// The text with every paragraph that takes more than one line in `width`
+// cut to its first line, ended by "…".
+QVAttributedString textOnOneLineAParagraph(const QVAttributedString &text, qreal width)
+{
+    QTextDocument &document = sharedDocument();
+    setDocumentText(document, text);
+    document.setTextWidth(width);
+    const QString ellipsis(QChar(0x2026));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        document.documentLayout()->blockBoundingRect(block);
+        if (block.layout()->lineCount() <= 1)
+            continue;
+        int keep = block.layout()->lineAt(0).textLength();
+        while (keep > 0) {
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + keep);
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            const QTextCharFormat format = cursor.charFormat();
+            cursor.removeSelectedText();
+            // No space hangs before the ellipsis.
+            while (keep > 0 && block.text().at(keep - 1).isSpace()) {
+                cursor.deletePreviousChar();
+                --keep;
+            }
+            cursor.insertText(ellipsis, format);
+            document.documentLayout()->blockBoundingRect(block);
+            if (block.layout()->lineCount() <= 1)
+                break;
+            --keep;
+        }
+    }
+    return textOfDocument(document);
+}
+
+// The largest scale in [low, high] at which the text fits, by halving the
+// interval; `low` when none does.
+qreal largestFittingScale(const QVAttributedString &text, const QSizeF &room, qreal low, qreal high)
+{
+    for (int step = 0; step < 10; ++step) {
+        const qreal middle = (low + high) / 2;
+        if (fits(scaledText(text, middle), room))
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+} // namespace
+
+QVAttributedString fittedText(const QVAttributedString &text, const QSizeF &room)
+{
+    if (text.string.isEmpty() || !(room.width() > 0) || !(room.height() > 0) || fits(text, room))
+        return text;
+    // Smaller first, down to two thirds of the size.
+    if (fits(scaledText(text, kSmallestScale), room))
+        return scaledText(text, largestFittingScale(text, room, kSmallestScale, 1));
+    // Then the paragraphs that still wrap keep one line each.
+    const QVAttributedString smallest = scaledText(text, kSmallestScale);
+    const QVAttributedString cut = textOnOneLineAParagraph(smallest, room.width());
+    if (fits(cut, room))
+        return cut;
+    // More lines than the height holds: smaller still, whatever it takes.
+    const qreal scale = largestFittingScale(cut, room, 0.05, 1);
+    return scaledText(cut, scale);
 }
 
 bool isBlank(const QVAttributedString &text)

@@ -51,6 +51,19 @@ QSizeF usedSize(const QVAttributedString &text, qreal width);
 void drawText(QPainter &painter, const QVAttributedString &text, const QRectF &rect, quint32 verticalAlign,
               float opacity);
 
+// Whether every line of the text laid out in the room's width fits its
+// height.
+bool fits(const QVAttributedString &text, const QSizeF &room);
+// A copy of the text set `scale` times its size, the fonts of its tokens'
+// values too.
+QVAttributedString scaledText(const QVAttributedString &text, qreal scale);
+// The text made to show every line in the room, with the fonts it is
+// really set in: unchanged when it fits; else set smaller, down to two
+// thirds of its size; else, at that size, each paragraph that still wraps
+// cut to its first line and ended by "…"; else smaller still. A line is
+// shortened or made small, never lost.
+QVAttributedString fittedText(const QVAttributedString &text, const QSizeF &room);
+
 // Helpers on texts.
 bool isBlank(const QVAttributedString &text);
 // A plain text in the default font and black.

@@ -10,6 +10,7 @@
 #include "graphics/QVLabelTextAttachmentCell.h"
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
+#include "graphics/QVLabelTextLayout.h"
 #include "graphics/QVPicture.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
@@ -20,6 +21,7 @@
 #include "values/QVTextFolding.h"
 #include "values/gui/QVFontAdditions.h"
 
+#include <algorithm>
 #include <cmath>
 
 QString QVLabelText::columnTokenValue(QVList *list, const QString &identifier, qint32 row)
@@ -113,6 +115,21 @@ void QVLabelText::adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, 
         mContents = std::move(merged);
 }
 
+void QVLabelText::fitContentsToBounds(QVLabelGraphic &graphic)
+{
+    if (auto *group = dynamic_cast<QVLabelGroup *>(&graphic)) {
+        for (const QVLabelGraphicPtr &child : group->graphics())
+            if (child)
+                fitContentsToBounds(*child);
+        return;
+    }
+    auto *text = dynamic_cast<QVLabelText *>(&graphic);
+    if (!text)
+        return;
+    const QSizeF room = text->bounds().adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset).size();
+    text->mContents = QVLabelTextLayout::fittedText(text->mContents, room);
+}
+
 // --- binding tokens to the columns of another list
 
 namespace {
@@ -135,6 +152,34 @@ QVColumnPtr columnOfTitle(const QVList &list, const QString &title)
     return folded;
 }
 
+// The column a field of a built-in design stands for under another of the
+// names lists of the running language usually give it: the town field
+// "Ville" finds a column "Localité" or "Commune". The default string table
+// holds the names, groups parted by ";" and the names of a group by "|",
+// the design's own title among them; the first name of the group that a
+// column bears wins.
+QVColumnPtr columnOfUsualName(const QVList &list, const QString &title)
+{
+    const QString wanted = QVStringAdditions::qvFlattenedColumnName(title);
+    if (wanted.isEmpty())
+        return nullptr;
+    const QString groups =
+        QVBundle::mainBundle().localizedStringForKeyValueTable(QStringLiteral("Label_Field_Usual_Names"));
+    for (const QString &group : groups.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList names = group.split(u'|', Qt::SkipEmptyParts);
+        const bool member = std::any_of(names.begin(), names.end(), [&wanted](const QString &name) {
+            return QVStringAdditions::uppr_compare_string(
+                       QVStringAdditions::qvFlattenedColumnName(name.trimmed()), wanted) == 0;
+        });
+        if (!member)
+            continue;
+        for (const QString &name : names)
+            if (const QVColumnPtr column = columnOfTitle(list, name.trimmed()))
+                return column;
+    }
+    return nullptr;
+}
+
 bool bindTextTokens(QVAttributedString &contents, const QVList &list, QVLabelText::TokenBinding binding)
 {
     bool changed = false;
@@ -144,29 +189,51 @@ bool bindTextTokens(QVAttributedString &contents, const QVList &list, QVLabelTex
         const auto token = std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(run.attachment.cell);
         if (!token)
             continue;
+        // The title a field looks its column up by: the one it was made for
+        // while it shows as unknown.
+        const bool unbound = token->columnIdentifier().isEmpty();
+        const QString wanted =
+            unbound && !token->fieldTitle().isEmpty() ? token->fieldTitle() : token->title();
         if (binding == QVLabelText::TokenBinding::Unbound) {
             // Only tokens that name no column yet, and only to a column of
-            // their title: the others wait for the user or for that column.
-            if (!token->columnIdentifier().isEmpty())
+            // their title or of a usual name of it: the others wait for the
+            // user or for that column.
+            if (!unbound)
                 continue;
-            if (const QVColumnPtr column = columnOfTitle(list, token->title())) {
+            QVColumnPtr column = columnOfTitle(list, wanted);
+            if (!column)
+                column = columnOfUsualName(list, wanted);
+            if (column) {
                 token->setColumnIdentifier(column->identifier());
                 token->setTitle(QVStringAdditions::qvFlattenedColumnName(column->titre()));
+                token->setFieldTitle(QString());
                 changed = true;
             }
             continue;
         }
         const QVColumnPtr own = list.columnWithIdentifier(token->columnIdentifier());
         QVColumnPtr column = own && columnOfTitle(list, token->title()) == own ? own : nullptr;
-        if (!column && !token->title().isEmpty())
-            column = columnOfTitle(list, token->title());
+        if (!column && !wanted.isEmpty())
+            column = columnOfTitle(list, wanted);
+        // A built-in design's field (it names no column yet) also takes the
+        // column of a usual name of its title.
+        if (!column && unbound)
+            column = columnOfUsualName(list, wanted);
         const QString identifier = column ? column->identifier() : QString();
         const QString title = column ? QVStringAdditions::qvFlattenedColumnName(column->titre())
                                      : QVLabelTextAttachmentCell::unknownColumnTitle();
-        if (identifier == token->columnIdentifier() && title == token->title())
+        // A field that finds no column remembers what it was made for.
+        QString fieldTitle;
+        if (!column && wanted != QVLabelTextAttachmentCell::unknownColumnTitle())
+            fieldTitle = wanted;
+        else if (!column)
+            fieldTitle = token->fieldTitle();
+        if (identifier == token->columnIdentifier() && title == token->title() &&
+            fieldTitle == token->fieldTitle())
             continue;
         token->setColumnIdentifier(identifier);
         token->setTitle(title);
+        token->setFieldTitle(fieldTitle);
         changed = true;
     }
     return changed;
@@ -215,10 +282,16 @@ void gatherColumnFields(const QList<QVLabelGraphicPtr> &graphics, const QVList &
                                    : nullptr;
             if (!token)
                 continue;
-            if (!token->columnIdentifier().isEmpty() && list.columnWithIdentifier(token->columnIdentifier()))
+            const bool named =
+                !token->columnIdentifier().isEmpty() && list.columnWithIdentifier(token->columnIdentifier());
+            if (named)
                 fields.anyNamesAColumn = true;
             if (!token->title().isEmpty() && !fields.titles.contains(token->title()))
                 fields.titles.append(token->title());
+            const QString field =
+                !named && !token->fieldTitle().isEmpty() ? token->fieldTitle() : token->title();
+            if (!named && !field.isEmpty() && !fields.unmatched.contains(field))
+                fields.unmatched.append(field);
         }
     }
 }
@@ -234,4 +307,36 @@ QVLabelText::ColumnFields QVLabelText::columnFieldsOf(const QVDesign &design, co
     ColumnFields fields;
     gatherColumnFields(graphics, list, fields);
     return fields;
+}
+
+bool QVLabelText::pointFieldsAtColumns(const QList<QVLabelGraphicPtr> &graphics, const QVList &list,
+                                       const QHash<QString, QString> &columnOfTitle)
+{
+    bool changed = false;
+    for (const QVLabelGraphicPtr &graphic : graphics) {
+        if (auto *group = dynamic_cast<QVLabelGroup *>(graphic.get())) {
+            changed = pointFieldsAtColumns(group->graphics(), list, columnOfTitle) || changed;
+            continue;
+        }
+        auto *text = dynamic_cast<QVLabelText *>(graphic.get());
+        if (!text)
+            continue;
+        for (const QVAttributedRun &run : text->mContents.runs) {
+            const auto token = run.hasAttachment
+                                   ? std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(run.attachment.cell)
+                                   : nullptr;
+            if (!token || (!token->columnIdentifier().isEmpty() &&
+                           list.columnWithIdentifier(token->columnIdentifier())))
+                continue;
+            const QString field = token->fieldTitle().isEmpty() ? token->title() : token->fieldTitle();
+            const QVColumnPtr column = list.columnWithIdentifier(columnOfTitle.value(field));
+            if (!column)
+                continue;
+            token->setColumnIdentifier(column->identifier());
+            token->setTitle(QVStringAdditions::qvFlattenedColumnName(column->titre()));
+            token->setFieldTitle(QString());
+            changed = true;
+        }
+    }
+    return changed;
 }

@@ -58,14 +58,7 @@ QVLabelTextView::QVLabelTextView(QWidget *parent) : QTextEdit(parent)
     });
     mBraceFlash.setSingleShot(true);
     mBraceFlash.setInterval(125);
-    connect(&mBraceFlash, &QTimer::timeout, this, [this] {
-        if (mBraceFlashReturn < 0)
-            return;
-        QTextCursor cursor = textCursor();
-        cursor.setPosition(std::min(mBraceFlashReturn, document()->characterCount() - 1));
-        setTextCursor(cursor);
-        mBraceFlashReturn = -1;
-    });
+    connect(&mBraceFlash, &QTimer::timeout, this, [this] { setExtraSelections({}); });
 }
 
 QVLabelTextView::~QVLabelTextView()
@@ -172,19 +165,23 @@ void QVLabelTextView::keyPressEvent(QKeyEvent *event)
     if (!event->text().isEmpty() && event->text().at(0).isLetterOrNumber() && !mCompletionChooser)
         mCompletionTimer.start();
     // A closing bracket just typed shows its match for a moment, without
-    // holding the program up.
+    // holding the program up nor moving the insertion point.
     const QString typed = event->text();
     if (typed.size() == 1 && (typed == u')' || typed == u']' || typed == u'}')) {
         const int at = textCursor().position();
         const QString text = toPlainText();
         if (at > 0 && text.at(at - 1) == typed.at(0)) {
             if (const std::optional<int> match = findMatchingBrace(text, at - 1)) {
-                QTextCursor flash = textCursor();
-                flash.setPosition(*match);
-                flash.setPosition(*match + 1, QTextCursor::KeepAnchor);
-                setTextCursor(flash);
-                ensureCursorVisible();
-                mBraceFlashReturn = at;
+                // The partner is lit as a selection would be, but the caret
+                // stays after the bracket: keys typed during the flash go
+                // where the person is typing, however fast they come.
+                QTextEdit::ExtraSelection flash;
+                flash.cursor = QTextCursor(document());
+                flash.cursor.setPosition(*match);
+                flash.cursor.setPosition(*match + 1, QTextCursor::KeepAnchor);
+                flash.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
+                flash.format.setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
+                setExtraSelections({flash});
                 mBraceFlash.start();
             } else {
                 QApplication::beep();
@@ -197,4 +194,12 @@ void QVLabelTextView::textDidChange()
 {
     if (mOwnDelegate)
         mOwnDelegate->qvLabelTextDidChange(this);
+}
+
+std::optional<int> QVLabelTextView::flashedBrace() const
+{
+    const QList<QTextEdit::ExtraSelection> lit = extraSelections();
+    if (!mBraceFlash.isActive() || lit.isEmpty() || !lit.first().cursor.hasSelection())
+        return std::nullopt;
+    return lit.first().cursor.selectionStart();
 }

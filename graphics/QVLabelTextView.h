@@ -121,8 +121,10 @@ public:
     bool isAutoCompletionPending() const { return mCompletionTimer.isActive(); }
     void closeChooser();
 
-    // Whether the last bracket typed flashed its match (tests).
+    // Whether the last bracket typed flashed its match, and where that
+    // match is while it shows (tests).
     bool isFlashingBrace() const { return mBraceFlash.isActive(); }
+    std::optional<int> flashedBrace() const;
 
     // --- tokens under the pointer, their menus and the attributes of the
     // text (QVLabelTextTokenMenus.cpp)
@@ -197,12 +199,11 @@ private:
     bool mCompletionColumn = false;
     bool mCompletionFunction = false;
     qreal mContainerWidth = 1000000;
-    // The bracket flash: the match is selected for an eighth of a second,
-    // then the insertion point goes back after the bracket typed.
+    // The bracket flash: the match is lit for an eighth of a second while
+    // the insertion point stays after the bracket typed.
     QTimer mBraceFlash;
     QTimer mCompletionTimer;
     QPointer<QVLabelTextViewChooser> mCompletionChooser;
-    int mBraceFlashReturn = -1;
     std::weak_ptr<QVLabelTextTokenCell> mHoveredToken;
     QPointer<QMenu> mTokenMenu;
     QString mOriginalText;

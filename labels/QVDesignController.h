@@ -131,6 +131,10 @@ public:
     // --- the design's page
     void changeFormat(const std::optional<QVariantMap> &format, bool dirty);
     void changeOrientation(quint32 orientation, bool dirty);
+    // The design's graphics replaced as one step (the fields of a design
+    // pointed at columns from the viewer); the working list follows when
+    // the editor is loaded.
+    void changeDesignGraphics(const QList<QVCodingPtr> &graphics, bool dirty, const char *actionName);
 
     // --- geometry and pictures of graphics
     static QRectF boundsForGraphics(const QList<QVLabelGraphicPtr> &graphics);

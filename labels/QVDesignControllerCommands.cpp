@@ -278,6 +278,22 @@ void QVDesignController::changeFormat(const std::optional<QVariantMap> &format, 
         mCanvas->updateInspector();
 }
 
+void QVDesignController::changeDesignGraphics(const QList<QVCodingPtr> &graphics, bool dirty,
+                                              const char *actionName)
+{
+    QVDesign *design = currentDesign();
+    if (!design)
+        return;
+    const QVDesign::Graphics old = design->designGraphics().value_or(QVDesign::Graphics());
+    registerStep([this, old, actionName](bool oldDirty) { changeDesignGraphics(old, oldDirty, actionName); });
+    setActionName(actionName);
+    design->setDesignGraphics(graphics);
+    setEditorDirty(dirty);
+    if (mLoaded)
+        editorLoad();
+    emit graphicsDidChange();
+}
+
 void QVDesignController::changeOrientation(quint32 orientation, bool dirty)
 {
     QVDesign *design = currentDesign();

@@ -18,6 +18,7 @@
 #include "labels/QVDesignEditorBar.h"
 #include "labels/QVDesignPages.h"
 #include "labels/QVGetPoseNumber.h"
+#include "labels/QVLabelFieldColumnsSheet.h"
 #include "labels/QVLabelGraphicScrollView.h"
 #include "labels/QVLabelGraphicView.h"
 #include "labels/QVLabelViewerGraphicView.h"
@@ -36,7 +37,9 @@
 #include "table/QVTableView.h"
 #include "values/QVIntegerArray.h"
 #include "values/QVTextFolding.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVKeyState.h"
+#include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentPage.h"
 
@@ -123,6 +126,9 @@ QVDocumentLabel::QVDocumentLabel(QVDocument &document) : QObject(&document), mDo
     // is unchanged.
     connect(mController, &QVDesignController::dirtyDidChange, this,
             [this](bool) { mDocument.designListsDidChange(3, false); });
+    // The design's graphics changed from the viewer (fields pointed at
+    // columns, and the undo of it): the labels show it.
+    connect(mController, &QVDesignController::graphicsDidChange, this, &QVDocumentLabel::labelViewerUpdate);
     QPointer<QVDocumentLabel> self(this);
     // The store of page formats changed (the preferences): the format
     // pop-up, or the viewer's pages, follow it.
@@ -391,17 +397,27 @@ void QVDocumentLabel::buildViewerPage()
     row->addWidget(mRepeatButton);
     row->addWidget(mPageControls->printButton());
     column->addWidget(bar);
-    mNoFieldNotice = new QLabel(mViewerPage);
+    // The notice of fields that name no column, and its button.
+    mNoFieldBar = new QWidget(mViewerPage);
+    mNoFieldBar->setAutoFillBackground(true);
+    QPalette notice = mNoFieldBar->palette();
+    notice.setColor(QPalette::Window, QColor(255, 244, 206));
+    notice.setColor(QPalette::WindowText, QColor(70, 50, 0));
+    mNoFieldBar->setPalette(notice);
+    auto *noticeRow = new QHBoxLayout(mNoFieldBar);
+    noticeRow->setContentsMargins(0, 0, 10, 0);
+    mNoFieldNotice = new QLabel(mNoFieldBar);
     mNoFieldNotice->setObjectName(QStringLiteral("mNoFieldNotice"));
     mNoFieldNotice->setWordWrap(true);
     mNoFieldNotice->setContentsMargins(10, 6, 10, 6);
-    mNoFieldNotice->setAutoFillBackground(true);
-    QPalette notice = mNoFieldNotice->palette();
-    notice.setColor(QPalette::Window, QColor(255, 244, 206));
-    notice.setColor(QPalette::WindowText, QColor(70, 50, 0));
-    mNoFieldNotice->setPalette(notice);
-    mNoFieldNotice->hide();
-    column->addWidget(mNoFieldNotice);
+    noticeRow->addWidget(mNoFieldNotice, 1);
+    mChooseColumnsButton =
+        new QPushButton(labelText("Label_Viewer_Choose_Columns", "Choisir les colonnes…"), mNoFieldBar);
+    mChooseColumnsButton->setObjectName(QStringLiteral("mChooseColumnsButton"));
+    noticeRow->addWidget(mChooseColumnsButton);
+    connect(mChooseColumnsButton, &QPushButton::clicked, this, &QVDocumentLabel::chooseFieldColumns);
+    mNoFieldBar->hide();
+    column->addWidget(mNoFieldBar);
 
     mLabelViewerGraphicView = new QVLabelViewerGraphicView;
     mLabelViewerGraphicView->setDocument(&mDocument);
@@ -497,6 +513,13 @@ void QVDocumentLabel::labelViewerLoad()
     updateNoFieldNotice();
 }
 
+QStringList QVDocumentLabel::fieldsNamingNoColumn() const
+{
+    const QVList &list = mDocument.listDocument().list();
+    const QVLabelPtr &design = list.currentLabel();
+    return design ? QVLabelText::columnFieldsOf(*design, list).unmatched : QStringList();
+}
+
 void QVDocumentLabel::updateNoFieldNotice()
 {
     const QVList &list = mDocument.listDocument().list();
@@ -504,6 +527,12 @@ void QVDocumentLabel::updateNoFieldNotice()
     const QVLabelText::ColumnFields fields =
         design ? QVLabelText::columnFieldsOf(*design, list) : QVLabelText::ColumnFields();
     const bool blank = !fields.titles.isEmpty() && !fields.anyNamesAColumn;
+    const auto quote = [](const QStringList &titles) {
+        QStringList quoted;
+        for (const QString &title : titles)
+            quoted << labelText("Label_Viewer_Field_Quoted", "« %@ »").replace(QStringLiteral("%@"), title);
+        return quoted.join(QStringLiteral(", "));
+    };
     if (blank) {
         // Fields that met no column of their title here show as unknown
         // columns: the stored design this one comes from still names them.
@@ -518,16 +547,61 @@ void QVDocumentLabel::updateNoFieldNotice()
             if (!own.isEmpty())
                 titles = own;
         }
-        QStringList quoted;
-        for (const QString &title : titles)
-            quoted << labelText("Label_Viewer_Field_Quoted", "« %@ »").replace(QStringLiteral("%@"), title);
         mNoFieldNotice->setText(
             labelText("Label_Viewer_No_Field_Matches",
                       "Aucun champ de ce décor ne correspond à une colonne de la liste : %@. Les étiquettes "
                       "resteront vides tant qu’une colonne ne porte pas le titre d’un champ.")
-                .replace(QStringLiteral("%@"), quoted.join(QStringLiteral(", "))));
+                .replace(QStringLiteral("%@"), quote(titles)));
+    } else if (!fields.unmatched.isEmpty()) {
+        // Some lines of every label would print nothing: say which.
+        mNoFieldNotice->setText(labelText("Label_Viewer_Some_Fields_Match_No_Column",
+                                          "Ces champs du décor ne correspondent à aucune colonne de la liste "
+                                          ": %@. Ils resteront vides sur les étiquettes.")
+                                    .replace(QStringLiteral("%@"), quote(fields.unmatched)));
     }
-    mNoFieldNotice->setVisible(blank);
+    const bool shown = blank || !fields.unmatched.isEmpty();
+    mChooseColumnsButton->setVisible(shown && !fields.unmatched.isEmpty() && !list.columns().empty());
+    mNoFieldBar->setVisible(shown);
+}
+
+void QVDocumentLabel::chooseFieldColumns()
+{
+    const QStringList fields = fieldsNamingNoColumn();
+    if (fields.isEmpty())
+        return;
+    QPointer<QVDocumentLabel> self(this);
+    QVLabelFieldColumnsSheet::getSheetForWindow(&mDocument.mainWindow(), mDocument.sheetPresenter(), fields,
+                                                mDocument.listDocument().list(),
+                                                [self](const QHash<QString, QString> &chosen, bool accepted) {
+                                                    if (self && accepted)
+                                                        self->commitFieldColumns(chosen);
+                                                });
+}
+
+bool QVDocumentLabel::commitFieldColumns(const QHash<QString, QString> &columnOfTitle)
+{
+    const QVList &list = mDocument.listDocument().list();
+    const QVLabelPtr &design = list.currentLabel();
+    if (!design || columnOfTitle.isEmpty())
+        return false;
+    // Copies of the design's graphics take the columns; the design gets
+    // them as one step, which undo takes back.
+    QList<QVLabelGraphicPtr> copies;
+    QVDesign::Graphics graphics;
+    for (const QVCodingPtr &item : design->labelGraphics().value_or(QVDesign::Graphics())) {
+        const auto graphic = std::dynamic_pointer_cast<QVLabelGraphic>(item);
+        if (!graphic) {
+            graphics.append(item);
+            continue;
+        }
+        QVLabelGraphicPtr copy = graphic->mutableCopyGraphic();
+        copies.append(copy);
+        graphics.append(copy);
+    }
+    if (!QVLabelText::pointFieldsAtColumns(copies, list, columnOfTitle))
+        return false;
+    mController->changeDesignGraphics(graphics, true, "Label_Editor_Undo_Field_Columns");
+    return true;
 }
 
 void QVDocumentLabel::labelViewerUpdate()
@@ -681,9 +755,42 @@ void QVDocumentLabel::displayRowForLabel(qint32 storedRow)
 
 void QVDocumentLabel::printDocument(std::function<void(bool)> done)
 {
-    QVPrintOperation::print_op_labelgraphicview(mLabelViewerGraphicView,
-                                                &mDocument.listDocument().editableList(),
-                                                &mDocument.mainWindow(), std::move(done));
+    const QStringList fields = fieldsNamingNoColumn();
+    if (fields.isEmpty() || mLabelViewerGraphicView->pageNumber() == 0) {
+        QVPrintOperation::print_op_labelgraphicview(mLabelViewerGraphicView,
+                                                    &mDocument.listDocument().editableList(),
+                                                    &mDocument.mainWindow(), std::move(done));
+        return;
+    }
+    // Labels that would print without some of their lines: the person
+    // hears which before the paper is used.
+    QStringList quoted;
+    for (const QString &title : fields)
+        quoted << labelText("Label_Viewer_Field_Quoted", "« %@ »").replace(QStringLiteral("%@"), title);
+    QVAlert alert = QVAlert::withButtons(
+        QVAlert::Style::Warning,
+        labelText("Label_Print_Fields_Match_No_Column_Title", "Certains champs n’imprimeront rien"),
+        labelText(
+            "Label_Viewer_Some_Fields_Match_No_Column",
+            "Ces champs du décor ne correspondent à aucune colonne de la liste : %@. Ils resteront vides "
+            "sur les étiquettes.")
+            .replace(QStringLiteral("%@"), quoted.join(QStringLiteral(", "))),
+        labelText("Label_Print_Anyway", "Imprimer"), labelText("Annuler", "Annuler"),
+        labelText("Label_Viewer_Choose_Columns", "Choisir les colonnes…"));
+    alert.cancelReturn = QVAlert::AlternateReturn;
+    QPointer<QVDocumentLabel> self(this);
+    mDocument.sheetPresenter().beginAlert(alert, [self, done = std::move(done)](int code) {
+        if (self && code == QVAlert::DefaultReturn) {
+            QVPrintOperation::print_op_labelgraphicview(self->mLabelViewerGraphicView,
+                                                        &self->mDocument.listDocument().editableList(),
+                                                        &self->mDocument.mainWindow(), done);
+            return;
+        }
+        if (self && code == QVAlert::OtherReturn)
+            self->chooseFieldColumns();
+        if (done)
+            done(false);
+    });
 }
 
 void QVDocumentLabel::documentDidChange(const QVDocumentChange &change)

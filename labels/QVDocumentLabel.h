@@ -14,6 +14,7 @@
 
 #include "labels/QVDesignCommands.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -140,9 +141,21 @@ public:
     QToolButton *pagePreviousButton() const;
     QToolButton *pageNextButton() const;
     QToolButton *repeatButton() const { return mRepeatButton; }
-    // Above the viewer's pages, shown while none of the design's fields
-    // names a column of the list: the labels would print blank.
+    // Above the viewer's pages, shown while one or more of the design's
+    // fields name no column of the list: it names them (the labels would
+    // print blank, or without those lines), with a button that opens the
+    // sheet picking their columns.
     QLabel *noFieldNotice() const { return mNoFieldNotice; }
+    QPushButton *chooseColumnsButton() const { return mChooseColumnsButton; }
+    // The titles of the current design's fields that name no column of the
+    // list, in order and once each.
+    QStringList fieldsNamingNoColumn() const;
+    // The sheet picking a column for each of those fields; its OK points
+    // them at the columns chosen, as one undoable step.
+    void chooseFieldColumns();
+    // Points the fields of those titles at the columns (title → column
+    // identifier), as one undoable step; false when no field changed.
+    bool commitFieldColumns(const QHash<QString, QString> &columnOfTitle);
     QToolButton *printButton() const;
     QToolButton *bringToFrontButton() const;
     QToolButton *sendToBackButton() const;
@@ -183,6 +196,8 @@ private:
     QVDesignEditorBar *mBar = nullptr; // a child of the bar
     QToolButton *mRepeatButton = nullptr;
     QLabel *mNoFieldNotice = nullptr;
+    QWidget *mNoFieldBar = nullptr;
+    QPushButton *mChooseColumnsButton = nullptr;
     QVViewerPageControls *mPageControls = nullptr; // a child of the bar
     std::unique_ptr<QVGraphicViewInspector> mInspector;
     std::unique_ptr<QVDesignCommands<QVLabel>> mDesigns;

@@ -168,6 +168,9 @@ QList<QVLabelViewerGraphicLabelView> QVLabelViewerGraphicView::cellsForPage(qint
                     else if (auto *group = dynamic_cast<QVLabelGroup *>(copy.get()))
                         group->adjustTextStorage(list, cell.row, qint32(mPagination.pageNumber),
                                                  qint32(page));
+                    // A row's long values wrap into more lines than the
+                    // design's box was drawn for: none of them is lost.
+                    QVLabelText::fitContentsToBounds(*copy);
                     cell.graphics.append(copy);
                 }
             }

@@ -7,6 +7,10 @@
 // - DragStep against PaintOnce: one mouse move of a drag over 500
 //   graphics (snapping and the repaint), against painting them once; at
 //   most 2 times.
+// - OverflowingAddresses: a page of 24 address labels whose streets take
+//   up to four lines, so that every text is set smaller to keep its lines
+//   (or cut with "…"), laid out and painted, against the same page whose
+//   addresses fit their box; at most 4 times.
 // - RichLabelsPDF: 1,000 label pages printed to PDF whose labels each hold
 //   a gradient rectangle and a picture, against the same labels with a
 //   plain fill and no picture; the file within 1.5 times the size, the
@@ -14,11 +18,13 @@
 //
 // Run with: quirel_labels_bench (offscreen), in a Release build.
 #include "../../tests/table/GridTestList.h"
+#include "../../tests/window/MemberList.h"
 #include "../BenchRatio.h"
 #include "BenchLabelDesign.h"
 
 #include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelRectangle.h"
+#include "graphics/QVLabelText.h"
 #include "labels/QVLabelGraphicView.h"
 #include "labels/QVLabelViewerGraphicView.h"
 #include "labels/QVPrintOperation.h"
@@ -248,6 +254,93 @@ void BM_DragStepAgainstPaintOnce(benchmark::State &state)
     report(state, drag, paint); // ratio: a drag step against painting once
 }
 BENCHMARK(BM_DragStepAgainstPaintOnce)->Unit(benchmark::kMillisecond);
+
+// A sheet of 3 × 8 address labels of 70 × 37 mm over the member list, the
+// streets long (up to four lines in the box) or short.
+struct Addresses
+{
+    std::unique_ptr<QVListDocument> document;
+    std::shared_ptr<QVLabel> label;
+    std::unique_ptr<QVLabelViewerGraphicView> viewer;
+    explicit Addresses(bool overflowing)
+    {
+        constexpr quint32 rows = 24;
+        document = MemberTest::makeMemberList(rows);
+        QVList &list = document->editableList();
+        const auto column = [&list](int k) {
+            for (const QVColumnPtr &each : list.columns())
+                if (each->titre() == MemberTest::memberColumnTitles()[k])
+                    return each;
+            return QVColumnPtr();
+        };
+        auto streets = std::make_unique<QVStringArray>();
+        for (quint32 r = 0; r < rows; ++r)
+            streets->appendString(
+                overflowing ? QStringLiteral("Résidence les Jardins du Parc, bâtiment C, escalier %1, "
+                                             "appartement 12, 27 boulevard de la Libération")
+                                  .arg(r)
+                            : QStringLiteral("%1, rue des Lilas").arg(r));
+        column(2)->changeContenu(std::move(streets));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(9);
+        auto text = std::make_shared<QVLabelText>();
+        text->setBounds(QRectF(8, 2, 186, 100));
+        text->setVerticalAlign(QVLabelGraphic::kAlignCentre);
+        text->setContents(QVLabelText::contentsWithFields(
+            QStringLiteral("[Nom] [Prénom]\n[Adresse]\n[Code postal] [Ville]"), font,
+            [&list](const QString &title) {
+                for (const QVColumnPtr &each : list.columns())
+                    if (each->titre() == title)
+                        return each->identifier();
+                return QString();
+            }));
+        label = std::make_shared<QVLabel>();
+        label->setLabelFormat(QVariantMap{{QString(QVFormats::kPageSizeHKey), 595.28},
+                                          {QString(QVFormats::kPageSizeVKey), 841.89},
+                                          {QString(QVFormats::kLabelSizeHKey), 198.43},
+                                          {QString(QVFormats::kLabelSizeVKey), 104.88},
+                                          {QString(QVFormats::kMarginSizeHKey), 0.0},
+                                          {QString(QVFormats::kMarginSizeVKey), 1.42},
+                                          {QString(QVFormats::kSpaceSizeHKey), 0.0},
+                                          {QString(QVFormats::kSpaceSizeVKey), 0.0},
+                                          {QString(QVFormats::kLabelNumberHKey), 3},
+                                          {QString(QVFormats::kLabelNumberVKey), 8},
+                                          {QString(QVFormats::kLabelNumberKey), 24},
+                                          {QString(QVFormats::kLabelFormKey), 0x10001}});
+        label->setLabelGraphics(QVDesign::Graphics{text});
+        viewer = std::make_unique<QVLabelViewerGraphicView>();
+        viewer->setList(&list);
+        viewer->setDesignSource([this] { return label.get(); });
+        viewer->setRowsSource([this] { return document->rowsForLabels(); });
+        viewer->setLabelFormatInLabelOrientation(label->labelFormat(), 0);
+        viewer->load(1);
+    }
+    void paint(QImage &image)
+    {
+        viewer->loadPage();
+        QPainter painter(&image);
+        QVLabelViewerGraphicView::paintPage(painter, viewer->pageSize(), viewer->labelViews(), label.get(),
+                                            {});
+    }
+};
+
+void BM_OverflowingAddressesAgainstFitting(benchmark::State &state)
+{
+    Addresses overflowing(true), fitting(false);
+    QImage image(596, 842, QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer timer;
+    double a = 0, b = 0;
+    for (auto _ : state) {
+        timer.start();
+        overflowing.paint(image);
+        a += seconds(timer);
+        timer.start();
+        fitting.paint(image);
+        b += seconds(timer);
+    }
+    report(state, a, b); // ratio: texts set smaller to keep their lines against texts that fit
+}
+BENCHMARK(BM_OverflowingAddressesAgainstFitting)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

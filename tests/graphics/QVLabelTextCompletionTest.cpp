@@ -1,5 +1,7 @@
 // Completion of the token text view: the word, the offers, the chooser
 // after a pause in typing, and a token put in place of the word.
+#include "ListWithColumns.h"
+
 #include "graphics/QVLabelTextAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
 #include "graphics/QVLabelTextLayout.h"
@@ -17,19 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-std::shared_ptr<QVList> listWithColumns(const QStringList &titles)
-{
-    auto list = std::make_shared<QVList>();
-    for (const QString &title : titles) {
-        QVList::ColumnRecord record;
-        record.columnType = QVColumn::Text;
-        list->addColumnFromDictionary(record);
-        record.column->setTitre(title);
-    }
-    return list;
-}
-} // namespace
+using GraphicsTest::listWithColumns;
 
 TEST(QVLabelTextCompletion, TheWordAndTheOffers)
 {

@@ -2,6 +2,7 @@
 // archive, titles, copies and pills), merging a row and a page, and the
 // catalogue of label-text functions.
 #include "GraphicsTestSupport.h"
+#include "ListWithColumns.h"
 
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelText.h"
@@ -10,6 +11,7 @@
 #include "graphics/QVLabelTextFunctions.h"
 #include "graphics/QVLabelTextLayout.h"
 #include "graphics/QVLabelTextView.h"
+#include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
@@ -572,4 +574,57 @@ TEST(QVLabelTextTokens, PillsDrawAtTheTextsOpacity)
     painter.end();
     EXPECT_TRUE(
         near(image.pixelColor(int(size.width() / 2), int(size.height()) - 4), QColor(187, 206, 241), 3));
+}
+
+// A built-in design's field (a title, no column) in a list without that
+// column shows as unknown but remembers the field it is, in its archive
+// too; it finds its column under its title, or a usual name of it in the
+// running language, once the list has one; the viewer's and the print's
+// lists of fields that name no column give it by that title.
+TEST(QVLabelTextTokens, AFieldOfNoColumnRemembersWhatItWasMadeFor)
+{
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("Spanish"));
+    auto town = columnToken(QString(), QStringLiteral("Ciudad"));
+    auto name = columnToken(QString(), QStringLiteral("Nombre"));
+    auto text = std::make_shared<QVLabelText>();
+    text->setContents(textOf({cellValue(name), QStringLiteral(" "), cellValue(town)}));
+    const std::shared_ptr<QVList> list =
+        listWithColumns({QStringLiteral("Nombre"), QStringLiteral("Teléfono")});
+    ASSERT_TRUE(QVLabelText::bindColumnTokensByTitle({text}, *list));
+    EXPECT_EQ(town->title(), QVLabelTextAttachmentCell::unknownColumnTitle());
+    EXPECT_EQ(town->fieldTitle(), QStringLiteral("Ciudad"));
+    EXPECT_TRUE(name->fieldTitle().isEmpty());
+    auto design = std::make_shared<QVSheet>();
+    design->setDesignGraphics(QVDesign::Graphics{text});
+    const QVLabelText::ColumnFields fields = QVLabelText::columnFieldsOf(*design, *list);
+    EXPECT_TRUE(fields.anyNamesAColumn);
+    EXPECT_EQ(fields.unmatched, QStringList{QStringLiteral("Ciudad")});
+
+    // Archived and read back, it still knows.
+    const QByteArray data = QVKeyedArchiver::archivedDataWithRootObject(cellValue(town));
+    const auto back =
+        QVKeyedUnarchiver(data).decodeRootObjectOfClass<QVLabelTextAttachmentCell>(QStringLiteral("NSCell"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->fieldTitle(), QStringLiteral("Ciudad"));
+    EXPECT_EQ(back->title(), QVLabelTextAttachmentCell::unknownColumnTitle());
+
+    // The list gets a town under a usual name of the language: the field
+    // takes it, and forgets the title it waited with.
+    list->columnWithIdentifier(list->columns().back()->identifier())->setTitre(QStringLiteral("Población"));
+    EXPECT_TRUE(QVLabelText::bindColumnTokensByTitle({text}, *list, QVLabelText::TokenBinding::Unbound));
+    EXPECT_EQ(town->columnIdentifier(), list->columns().back()->identifier());
+    EXPECT_EQ(town->title(), QStringLiteral("Población"));
+    EXPECT_TRUE(town->fieldTitle().isEmpty());
+    EXPECT_TRUE(QVLabelText::columnFieldsOf(*design, *list).unmatched.isEmpty());
+    QVBundle::mainBundle().setLanguageFolder(QString());
+
+    // The person points a field at a column by its title.
+    auto street = columnToken(QString(), QStringLiteral("Adresse"));
+    auto other = std::make_shared<QVLabelText>();
+    other->setContents(textOf({cellValue(street)}));
+    EXPECT_FALSE(QVLabelText::pointFieldsAtColumns({other}, *list, {{QStringLiteral("Adresse"), QString()}}));
+    EXPECT_TRUE(QVLabelText::pointFieldsAtColumns(
+        {other}, *list, {{QStringLiteral("Adresse"), list->columns().front()->identifier()}}));
+    EXPECT_EQ(street->columnIdentifier(), list->columns().front()->identifier());
+    EXPECT_EQ(street->title(), QStringLiteral("Nombre"));
 }

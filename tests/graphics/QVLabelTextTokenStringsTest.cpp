@@ -1,5 +1,7 @@
 // Token strings of the token text view, the clipboard through them, and
 // the bracket matcher.
+#include "ListWithColumns.h"
+
 #include "graphics/QVLabelTextAttachmentCell.h"
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
@@ -17,18 +19,9 @@
 
 #include <gtest/gtest.h>
 
+using GraphicsTest::listWithColumns;
+
 namespace {
-std::shared_ptr<QVList> listWithColumns(const QStringList &titles)
-{
-    auto list = std::make_shared<QVList>();
-    for (const QString &title : titles) {
-        QVList::ColumnRecord record;
-        record.columnType = QVColumn::Text;
-        list->addColumnFromDictionary(record);
-        record.column->setTitre(title);
-    }
-    return list;
-}
 
 QString identifierOf(const QVList &list, const QString &title)
 {

@@ -2,8 +2,10 @@
 // A document window with its label pages, over the grid's test list, and
 // helpers that drive the label editor's canvas as the mouse does.
 
+#include "../support/RunningLanguage.h"
 #include "../window/DocumentFixture.h"
 
+#include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "graphics/QVLabelRectangle.h"
 #include "graphics/QVLabelText.h"
@@ -13,10 +15,13 @@
 #include "labels/QVLabelGraphicView.h"
 #include "labels/QVLabelViewerGraphicView.h"
 #include "labels/QVPrintOperation.h"
+#include "model/QVBuiltInLabels.h"
 #include "model/QVColumn.h"
 #include "model/QVFormats.h"
 #include "model/QVLabel.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
+#include "values/gui/QVKeyState.h"
 #include "window/QVDocumentCommands.h"
 
 #include <QApplication>
@@ -173,6 +178,75 @@ inline bool chooseObjectItem(QVDocument &document, int command)
     });
     return chosen;
 }
+
+// Liste > Étiquettes > the built-in design of that name, as the user
+// chooses it.
+inline bool chooseBuiltInLabel(QVDocument &document, const QString &name)
+{
+    QMenu *list = document.commands().menuNamed(QStringLiteral("menuList"));
+    if (!list)
+        return false;
+    for (QAction *parent : list->actions()) {
+        auto *sub = qobject_cast<QVCommandAction *>(parent);
+        if (!sub || sub->tag() != QVComponentMenus::LabelMenuTag || !sub->menu())
+            continue;
+        QMenu *labels = sub->menu();
+        emit labels->aboutToShow();
+        for (QAction *item : labels->actions()) {
+            auto *design = qobject_cast<QVCommandAction *>(item);
+            if (design && design->command() == QVMenuCommand::UseLabel &&
+                (quint32(design->tag()) & QVComponentMenus::kBuiltInOrigin) && design->text() == name) {
+                const bool enabled = design->isEnabled();
+                if (enabled)
+                    design->trigger();
+                emit labels->aboutToHide();
+                return enabled;
+            }
+        }
+        emit labels->aboutToHide();
+    }
+    return false;
+}
+
+// The bundle speaks a language, and its built-in label designs are that
+// language's, while it lives.
+struct LanguageFolder
+{
+    RunningLanguage running;
+    explicit LanguageFolder(const char *language) : running(language)
+    {
+        QVBuiltInLabels::sharedManager().load();
+    }
+    ~LanguageFolder()
+    {
+        // The default language first, so that its designs load again.
+        QVBundle::mainBundle().setLanguageFolder(QString());
+        QVBuiltInLabels::sharedManager().load();
+    }
+};
+
+// While it lives, the Print command prints at once (Alt held: no dialog)
+// into a PDF file at `path`.
+struct PrintToPdfAtOnce
+{
+    QVFixedKeyState alt;
+    explicit PrintToPdfAtOnce(const QString &path)
+    {
+        QVPrintOperation::setPrinterDestination([path](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+        });
+        alt.modifiers = Qt::AltModifier;
+        QVKeyState::setCurrent(&alt);
+    }
+    ~PrintToPdfAtOnce()
+    {
+        QVKeyState::setCurrent(nullptr);
+        QVPrintOperation::setPrinterDestination({});
+    }
+    PrintToPdfAtOnce(const PrintToPdfAtOnce &) = delete;
+    PrintToPdfAtOnce &operator=(const PrintToPdfAtOnce &) = delete;
+};
 
 // The settings live in a folder of the test's own.
 struct Settings

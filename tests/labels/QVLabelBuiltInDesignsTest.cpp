@@ -46,35 +46,6 @@ void giveAddressColumns(QVList &list)
             ->setTitre(QString::fromUtf8(to));
 }
 
-// Liste > Étiquettes > the built-in design of that name, as the user
-// chooses it.
-bool chooseBuiltInLabel(QVDocument &document, const QString &name)
-{
-    QMenu *list = document.commands().menuNamed(QStringLiteral("menuList"));
-    if (!list)
-        return false;
-    for (QAction *parent : list->actions()) {
-        auto *sub = qobject_cast<QVCommandAction *>(parent);
-        if (!sub || sub->tag() != QVComponentMenus::LabelMenuTag || !sub->menu())
-            continue;
-        QMenu *labels = sub->menu();
-        emit labels->aboutToShow();
-        for (QAction *item : labels->actions()) {
-            auto *design = qobject_cast<QVCommandAction *>(item);
-            if (design && design->command() == QVMenuCommand::UseLabel &&
-                (quint32(design->tag()) & QVComponentMenus::kBuiltInOrigin) && design->text() == name) {
-                const bool enabled = design->isEnabled();
-                if (enabled)
-                    design->trigger();
-                emit labels->aboutToHide();
-                return enabled;
-            }
-        }
-        emit labels->aboutToHide();
-    }
-    return false;
-}
-
 QString printedFirstPage(LabelWindow &w, const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("labels.pdf"));
@@ -411,7 +382,8 @@ TEST(QVLabelBuiltInDesigns, EveryLineOfAnAddressPrintsWhenTheStreetWraps)
 }
 
 // A design none of whose fields names a column prints blank labels: the
-// viewer says so and names the fields; it says nothing once one matches.
+// viewer says so and names the fields; when only some match, it names those
+// that do not; it says nothing once all match.
 TEST(QVLabelBuiltInDesigns, TheViewerSaysWhenNoFieldOfTheDesignNamesAColumn)
 {
     QVBuiltInLabels::sharedManager().load();
@@ -435,8 +407,27 @@ TEST(QVLabelBuiltInDesigns, TheViewerSaysWhenNoFieldOfTheDesignNamesAColumn)
             notice->text().startsWith(DocumentTest::localized("Label_Viewer_No_Field_Matches").left(20)))
             << notice->text().toStdString();
     }
-    // The grid's list has "Nom" and "Ville": those fields print.
+    {
+        // The grid's list has "Nom" and "Ville": the other three fields
+        // print nothing, and the viewer names them.
+        LabelWindow w(10);
+        ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse")));
+        w.settle();
+        w.showViewer();
+        QLabel *notice = w.side().noFieldNotice();
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->text().startsWith(
+            DocumentTest::localized("Label_Viewer_Some_Fields_Match_No_Column").left(20)))
+            << notice->text().toStdString();
+        for (const char *field : {"« Prénom »", "« Adresse »", "« Code postal »"})
+            EXPECT_TRUE(notice->text().contains(QString::fromUtf8(field))) << notice->text().toStdString();
+        for (const char *field : {"« Nom »", "« Ville »"})
+            EXPECT_FALSE(notice->text().contains(QString::fromUtf8(field))) << notice->text().toStdString();
+        EXPECT_TRUE(w.side().chooseColumnsButton()->isVisible());
+    }
+    // Every field names a column: nothing to say.
     LabelWindow w(10);
+    giveAddressColumns(w.list());
     ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse")));
     w.settle();
     w.showViewer();

@@ -7,7 +7,6 @@
 #include "labels/QVPrintOperation.h"
 #include "model/QVBuiltInSheets.h"
 #include "sheets/QVDocumentSheet.h"
-#include "values/gui/QVKeyState.h"
 #include "window/QVDocumentCommands.h"
 
 #include <QProcess>
@@ -75,19 +74,13 @@ TEST(BuiltInSheets, TheFittedLandscapeListPrintsLandscapeWithEveryColumn)
         QCoreApplication::processEvents();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("membres.pdf"));
-        QVPrintOperation::setPrinterDestination([path](QPrinter &printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-        });
-        // Alt prints at once, without the dialog.
-        QVFixedKeyState alt;
-        alt.modifiers = Qt::AltModifier;
-        QVKeyState::setCurrent(&alt);
         bool printed = false;
-        w.doc().printDocument([&](bool done) { printed = done; });
-        QVKeyState::setCurrent(nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return printed; }, 60000));
-        QVPrintOperation::setPrinterDestination({});
+        {
+            // Alt prints at once, without the dialog.
+            LabelTest::PrintToPdfAtOnce atOnce(path);
+            w.doc().printDocument([&](bool done) { printed = done; });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return printed; }, 60000));
+        }
 
         const QString info = BuiltInSheetsTest::run(QStringLiteral("pdfinfo"), {path});
         EXPECT_TRUE(info.contains(QLatin1String("842 x 595 pts"))) << info.toStdString();
