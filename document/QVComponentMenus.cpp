@@ -169,8 +169,9 @@ Items QVComponentMenus::taskMenu(const QVList &list, quint32 flags, bool readOnl
     const bool dirty = list.isCurrentTaskDirty();
     ComponentItem all(ComponentKind::AllRows, allRows);
     all.tag = quint32(-1);
-    // The unnamed task of a new list shows every row: it is the all-rows task.
-    all.checked = !dirty && (name.isEmpty() || name == allRows);
+    // The unnamed task of a new list shows every row: it is the all-rows task,
+    // whichever language the list was saved in.
+    all.checked = !dirty && (name.isEmpty() || (QVTask::isAllRowsTaskName(name) && !list.taskWithName(name)));
     items.push_back(all);
     items.push_back({});
     QStringList names = list.tasksNames();

@@ -26,22 +26,19 @@ struct QVDocumentSelection
     bool isEmpty() const { return cells.isEmpty() && columns.isEmpty(); }
     bool operator==(const QVDocumentSelection &) const = default;
 
-    // The displayed rows covered by the cell rectangles, ascending, when every
-    // rectangle spans whole rows of a grid of `columnCount` columns; empty
-    // otherwise (nothing selected included).
+    // The selected rows as rectangles over the whole grid of `columnCount`
+    // columns, top first, when the cell rectangles together cover every column
+    // of each row they touch; empty otherwise (nothing selected included).
+    // The two tables report their parts of a row apart, so no single
+    // rectangle need span the grid.
+    QList<QRect> wholeRowRects(int columnCount) const;
+    // The displayed rows of those rectangles, ascending.
     QList<int> selectedRows(int columnCount) const
     {
         QList<int> rows;
-        if (cells.isEmpty() || columnCount <= 0)
-            return rows;
-        for (const QRect &rect : cells)
-            if (rect.x() != 0 || rect.width() != columnCount)
-                return {};
-        for (const QRect &rect : cells)
+        for (const QRect &rect : wholeRowRects(columnCount))
             for (int row = rect.top(); row <= rect.bottom(); ++row)
                 rows.append(row);
-        std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         return rows;
     }
     // The one selected cell (x = column, y = row), or an invalid point.

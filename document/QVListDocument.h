@@ -558,6 +558,9 @@ public:
     static QString allRowsTaskName();
     static QString customisedTaskName();
     static QString untitledTaskName();
+    // Whether a task name stands for the all-rows task: empty, the built-in
+    // name or its text in any language, unless a stored task bears it.
+    bool isAllRowsTaskName(const QString &name) const;
     // A new all-rows task of the list (search and sort reset).
     QVTaskPtr allRowsTask() { return mList->emptyTask(); }
 

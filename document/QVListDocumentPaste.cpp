@@ -1497,6 +1497,8 @@ struct QVListDocument::CutPlan
 {
     std::optional<QVClipboardContents> contents;
     std::shared_ptr<ClearPlan> clear;
+    // Whole rows selected: they go, rather than their cells being emptied.
+    QList<int> rows;
 };
 
 std::shared_ptr<QVListDocument::CutPlan> QVListDocument::planCutCells(QVProgress *progress) const
@@ -1517,6 +1519,12 @@ std::shared_ptr<QVListDocument::CutPlan> QVListDocument::planCutCells(QVProgress
         return nullptr;
     if (!plan->contents)
         return plan;
+    if (canDeleteRows()) {
+        plan->rows = mSelection.selectedRows(int(mList->numberOfVisibleColumns()));
+        if (!finishProgress(progress))
+            return nullptr;
+        return plan;
+    }
     std::optional<ProgressPart> clearing;
     if (progress)
         clearing.emplace(*progress, half);
@@ -1530,7 +1538,9 @@ std::shared_ptr<QVListDocument::CutPlan> QVListDocument::planCutCells(QVProgress
 
 std::optional<QVClipboardContents> QVListDocument::applyCutPlan(CutPlan &&plan)
 {
-    if (plan.contents && plan.clear)
+    if (plan.contents && !plan.rows.isEmpty())
+        commitDeleteRows(plan.rows, "Couper");
+    else if (plan.contents && plan.clear)
         applyClearPlan(std::move(*plan.clear), "Couper");
     return std::move(plan.contents);
 }

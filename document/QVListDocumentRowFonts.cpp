@@ -52,32 +52,12 @@ QVFontValue QVListDocument::fontOfRowFontKind(RowFontKind kind) const
     return A::fontOf(mList->currentStyleAttribute(QString(A::kTextFont))).value_or(QVFontValue());
 }
 
-namespace {
-
-// The cell rectangles when every one spans whole rows, top first; empty
-// otherwise.
-QList<QRect> wholeRowRectangles(const QVDocumentSelection &selection, quint32 columnCount)
-{
-    QList<QRect> rects;
-    if (selection.cells.isEmpty() || columnCount == 0)
-        return rects;
-    for (const QRect &rect : selection.cells) {
-        if (rect.x() != 0 || rect.width() != int(columnCount))
-            return {};
-        rects.append(rect);
-    }
-    std::stable_sort(rects.begin(), rects.end(),
-                     [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
-    return rects;
-}
-
-} // namespace
 
 std::optional<QVFontValue> QVListDocument::selectedRowsFont(bool *multiple) const
 {
     if (multiple)
         *multiple = false;
-    const QList<QRect> rects = wholeRowRectangles(mSelection, numberOfGridColumns());
+    const QList<QRect> rects = mSelection.wholeRowRects(int(numberOfGridColumns()));
     if (rects.isEmpty())
         return std::nullopt;
     std::optional<QVFontValue> first;
@@ -113,7 +93,7 @@ std::optional<QVFontValue> QVListDocument::selectedRowsFont(bool *multiple) cons
 
 bool QVListDocument::setSelectedRowsFont(const QVFontValue &font)
 {
-    const QList<QRect> rects = wholeRowRectangles(mSelection, numberOfGridColumns());
+    const QList<QRect> rects = mSelection.wholeRowRects(int(numberOfGridColumns()));
     if (rects.isEmpty())
         return false;
     // The kinds present, in the order they are met.

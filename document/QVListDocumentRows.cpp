@@ -389,8 +389,9 @@ bool QVListDocument::canDeleteRows() const
     if (mList->datasHidden())
         return false;
     const qint32 count = qint32(mList->currentRows().numberOfItems());
-    const QList<int> rows = mSelection.selectedRows(int(mList->numberOfVisibleColumns()));
-    return std::any_of(rows.begin(), rows.end(), [count](int row) { return row >= 0 && row < count; });
+    const QList<QRect> rows = mSelection.wholeRowRects(int(mList->numberOfVisibleColumns()));
+    return std::any_of(rows.begin(), rows.end(),
+                       [count](const QRect &run) { return run.bottom() >= 0 && run.top() < count; });
 }
 
 bool QVListDocument::deleteSelectedRows(const char *actionKey)

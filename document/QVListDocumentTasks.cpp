@@ -79,6 +79,11 @@ QString QVListDocument::allRowsTaskName()
     return text("Toutes les lignes");
 }
 
+bool QVListDocument::isAllRowsTaskName(const QString &name) const
+{
+    return name.isEmpty() || (QVTask::isAllRowsTaskName(name) && !mList->taskWithName(name));
+}
+
 QString QVListDocument::customisedTaskName()
 {
     return text("Personnalisee");
@@ -256,7 +261,7 @@ QVTaskPtr QVListDocument::taskToUse(const QString &name, bool allRows)
 {
     const QVTaskPtr &current = mList->currentTask();
     if (current && !mList->isCurrentTaskDirty() && current->taskName() == name && !allRows &&
-        name != allRowsTaskName() && !currentTaskIsQuickSearched())
+        !isAllRowsTaskName(name) && !currentTaskIsQuickSearched())
         return nullptr;
     if (allRows)
         return mList->emptyTask();
@@ -323,7 +328,7 @@ QVListDocument::TaskSaveProposal QVListDocument::taskSaveProposal()
     const QVTaskPtr &task = mList->currentTask(true);
     proposal.name = task ? task->taskName() : QString();
     proposal.flags = task ? task->taskFlags() : 0;
-    if (proposal.name.isEmpty() || proposal.name == allRowsTaskName()) {
+    if (isAllRowsTaskName(proposal.name)) {
         proposal.name = untitledTaskName();
         proposal.flags = QVTask::PresentationFlag | QVTask::SearchFlag | QVTask::SortFlag;
     }
@@ -362,7 +367,7 @@ QVListDocument::TaskDesign QVListDocument::taskDesignToConfirm()
 std::optional<std::pair<QString, quint32>> QVListDocument::recordTaskTarget()
 {
     const QVTaskPtr &task = mList->currentTask(true);
-    if (!task || task->taskName().isEmpty() || task->taskName() == allRowsTaskName())
+    if (!task || isAllRowsTaskName(task->taskName()))
         return std::nullopt;
     return std::make_pair(task->taskName(), task->taskFlags());
 }
@@ -461,7 +466,7 @@ bool QVListDocument::canRevertCurrentTask() const
     const QVTaskPtr &task = mList->currentTask();
     if (!task || !mList->isCurrentTaskDirty() || task->taskName().isEmpty())
         return false;
-    return task->taskName() == allRowsTaskName() || mList->taskWithName(task->taskName());
+    return isAllRowsTaskName(task->taskName()) || mList->taskWithName(task->taskName());
 }
 
 bool QVListDocument::revertTask()
@@ -472,7 +477,7 @@ bool QVListDocument::revertTask()
     if (!task || task->taskName().isEmpty())
         return false;
     QVTaskPtr again;
-    if (task->taskName() == allRowsTaskName()) {
+    if (isAllRowsTaskName(task->taskName())) {
         again = mList->emptyTask();
     } else {
         const QVTaskPtr stored = mList->taskWithName(task->taskName());

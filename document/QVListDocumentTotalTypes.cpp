@@ -163,6 +163,9 @@ QVMenuState QVListDocument::menuState() const
     state.canInsertBreakSame = canInsertBreakSame();
     state.canRecopy = recopyCell().has_value();
     state.rowsFiltered = list.currentSearch() && list.currentSearch()->columnsSearchedNumber() > 0;
+    const QVTaskPtr &task = list.currentTask();
+    state.allRowsTaskShown = task && !list.isCurrentTaskDirty() && isAllRowsTaskName(task->taskName());
+    state.quickSearchFilters = !mRowOptions.quickSearchWords.empty();
     const qint32 displayed = qint32(list.currentRows().numberOfItems());
     for (const QRect &rect : rects) {
         for (qint32 c = rect.left(); c <= rect.right() && !state.selectedDataCells; ++c) {

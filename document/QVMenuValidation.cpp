@@ -394,6 +394,8 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
         return answer(!work && s.numberOfSelectedColumns > 0 && s.columnType.has_value());
     case C::UseEmptyTask:
         return answer(!work && s.numberOfColumns > 0);
+    case C::AllRowsTask:
+        return answer(s.numberOfColumns > 0 && (!s.allRowsTaskShown || s.quickSearchFilters));
     case C::UseTask:
     case C::UseStyle:
         return answer(true);

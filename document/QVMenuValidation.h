@@ -88,6 +88,7 @@ enum class QVMenuCommand
     UseFormat,    // a number, date or text format of the selected columns
     DefineFormat, // the number, date and duration format sheets
     UseEmptyTask, // every row of the list
+    AllRowsTask,  // the toolbar's: the all-rows task instead of another, changed or quick-searched one
     UseTask,      // a saved task
     UseStyle,     // a style, a label design, a sheet design
     UseLabel,
@@ -170,6 +171,9 @@ struct QVMenuState
     bool canInsertBreakSame = false;
     bool canRecopy = false;    // a data row above the selected cell holds a value to copy
     bool rowsFiltered = false; // a search or the quick search hides rows
+    // The unchanged all-rows task is the current one; the quick search filters.
+    bool allRowsTaskShown = false;
+    bool quickSearchFilters = false;
     // Shared values of the selected columns; nothing when they differ.
     std::optional<quint32> headerAlignment;
     std::optional<quint32> alignment;

@@ -827,8 +827,10 @@ void QVEditor_Task::checkTaskMenu()
     QAction *selected = nullptr;
     const QList<QAction *> actions = mTaskMenu->actions();
     if (!list.isCurrentTaskDirty() && mDocumentTask) {
+        // The menu marks the current task, the all-rows one included under
+        // whatever name the list was saved with.
         for (QAction *action : actions)
-            if (!action->isSeparator() && QVMenuMnemonics::plainTitleOf(action) == mDocumentTask->taskName()) {
+            if (!action->isSeparator() && action->isChecked()) {
                 selected = action;
                 break;
             }

@@ -5,6 +5,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QVRegisterClass<QVTask> registerTask(QStringLiteral("QVTask"),
@@ -36,6 +38,22 @@ QVCodingPtr qvCopyByArchiving(const QVCodingPtr &object)
 }
 
 QVTask::QVTask() : mTaskID(uniqueID()), mTaskName(QVLocalizedString(QString(kAllRowsNameKey))) {}
+
+bool QVTask::isAllRowsTaskName(const QString &name)
+{
+    const QString key(kAllRowsNameKey);
+    if (name == key)
+        return true;
+    if (name.isEmpty())
+        return false;
+    const QVBundle &bundle = QVBundle::mainBundle();
+    if (name == bundle.localizedStringForKeyValueTable(key))
+        return true;
+    const QStringList &folders = QVBundle::languageFolders();
+    return std::any_of(folders.begin(), folders.end(), [&](const QString &folder) {
+        return name == bundle.stringForKeyInLanguage(key, QString(), QString(), folder);
+    });
+}
 
 QString QVTask::uniqueID()
 {

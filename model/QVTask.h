@@ -56,6 +56,10 @@ public:
     // A new identifier, named with "Toutes les lignes", no flags, no components.
     QVTask();
     static QString uniqueID();
+    // Whether `name` is the all-rows task's: the built-in name, or its text in
+    // any of the bundle's languages, since a list keeps the name it was saved
+    // with and may be opened in another language.
+    static bool isAllRowsTaskName(const QString &name);
     // The same identifier, name, flags and modified flags, and a copy of
     // each component.
     std::shared_ptr<QVTask> mutableCopy() const;

@@ -295,9 +295,17 @@ void QVModelSelectionWindow::sheetDidEnd(int code)
         if (mDelegate)
             mDelegate->qvModelSelectionWindowCanceled();
     }
-    // The keyboard goes to the list's grid, where typing fills the new
-    // list, not to whatever control the window had before the sheet.
-    if (mDocument && mDocument->mainWindow().isVisible())
-        mDocument->tableView().setFocus(Qt::OtherFocusReason);
+    // The keyboard goes to the list's grid, a cell selected, where arrows
+    // and typing act on the new list, not to whatever control the window had
+    // before the sheet. Once more when the chooser has gone for good: its
+    // window's end may hand the focus elsewhere, or to no window at all.
+    if (mDocument && mDocument->mainWindow().isVisible()) {
+        mDocument->giveGridTheKeyboard();
+        QPointer<QVDocument> document(mDocument);
+        QTimer::singleShot(0, &mDocument->mainWindow(), [document] {
+            if (document)
+                document->giveGridTheKeyboard();
+        });
+    }
     deleteLater();
 }

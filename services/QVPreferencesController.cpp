@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 using QVLocalized::text;
@@ -109,10 +111,12 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override
     {
-        if (mController.windowShouldClose())
+        if (mController.windowShouldClose()) {
             event->accept();
-        else
+            mController.windowDidClose();
+        } else {
             event->ignore();
+        }
     }
     void changeEvent(QEvent *event) override
     {
@@ -388,6 +392,8 @@ void QVPreferencesController::validateMenuItems()
 
 void QVPreferencesController::createPreferencesWindowAndDisplay(bool display)
 {
+    if (QWidget *active = QApplication::activeWindow(); display && active && active != mPrefsWindow.get())
+        mReturnWindow = active;
     if (mPrefsWindow) {
         if (!mPrefsWindow->isVisible()) {
             if (mAlwaysOpensCentered)
@@ -580,6 +586,31 @@ bool QVPreferencesController::windowShouldClose()
         mPrefsWindow->setWindowModified(false);
     clearUndo();
     return true;
+}
+
+void QVPreferencesController::windowDidClose()
+{
+    // Once the window is gone, the one the preferences were asked from takes
+    // the keyboard back. A window system that leaves that to the program
+    // (one without a window manager) would otherwise send the keys nowhere,
+    // Ctrl+, included, and spend the next click on making a window active.
+    QTimer::singleShot(0, this, [this] {
+        if (mPrefsWindow && mPrefsWindow->isVisible())
+            return;
+        QWidget *back = mReturnWindow;
+        if (!back || !back->isVisible()) {
+            back = nullptr;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window != mPrefsWindow.get() && window->isVisible() && qobject_cast<QMainWindow *>(window)) {
+                    back = window;
+                    break;
+                }
+        }
+        if (!back || QApplication::activeWindow() == back)
+            return;
+        back->raise();
+        back->activateWindow();
+    });
 }
 
 void QVPreferencesController::clearUndo()

@@ -146,10 +146,14 @@ private:
     void adjustToolbarFocus();
     class ToolbarKeys;
     void clearUndo();
+    // The window closed (any way): the one it was asked from is active again.
+    void windowDidClose();
     void placePaneView(QVPreferencePane &pane, QWidget *view, bool display);
     void fitWindowToPane(QVPreferencePane &pane, QWidget *view, bool display);
 
     std::unique_ptr<Window> mPrefsWindow;
+    // The window that was active when the preferences were asked for.
+    QPointer<QWidget> mReturnWindow;
     std::vector<std::unique_ptr<QVPreferencePane>> mPanes;
     std::map<QString, QVPreferencePane *> mPreferencePanes;
     QVPreferencePane *mCurrentPreferencePane = nullptr;

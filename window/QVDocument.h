@@ -506,6 +506,10 @@ public:
     // Ctrl+Tab and F6 (Shift: back): the next area, at the control last
     // used there.
     bool focusNextArea(bool next);
+    // The window becomes the active one and its grid takes the keyboard,
+    // its first cell selected when nothing is: arrows and typing act on the
+    // list at once (after a list replaced the window's, by a template).
+    void giveGridTheKeyboard();
 
     // --- printing (sheets/QVDocumentPrint.cpp)
     // By display type: the label viewer (3) through the printer the labels

@@ -227,7 +227,8 @@ void QVDocumentCommands::buildToolbar()
     });
     // Whole rows, else the selected columns (after the user confirms).
     add("Remove", C::Delete, [this] { mDocument.performDelete(); });
-    add("AllRows", C::AllRows, [this] { allRows(); });
+    // The all-rows task, as the task menus' first item.
+    add("AllRows", C::AllRowsTask, [this] { mDocument.sourceLists().useEmptyTask(); });
     add("AllColumns", C::ShowAllColumns, [this] { mDocument.showAllColumns(); });
     // The current task applied again, as one step.
     add("Refresh", C::ApplyCurrentTask, [this] { mDocument.sourceLists().applyCurrentTask(); });

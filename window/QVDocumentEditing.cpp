@@ -1,5 +1,6 @@
 #include "window/QVDocumentEditing.h"
 
+#include "document/QVDocumentSelection.h"
 #include "document/QVListDocument.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
@@ -137,15 +138,14 @@ std::optional<QVDocumentEditing::Cell> QVDocumentEditing::singleCell() const
 
 bool QVDocumentEditing::wholeRowsSelected() const
 {
-    int count = 0;
+    // Both tables together, in document columns: a row is whole when its
+    // locked and main cells are all selected.
+    QVDocumentSelection both;
+    const qint32 lockedColumns = locked().numberOfColumns();
     for (QVTableView *table : {&locked(), &main()})
-        for (const QVTableSelectionPtr &selection : table->tableSelections().selections()) {
-            const QRect cells = selection->cells();
-            if (cells.x() != 0 || cells.width() != table->numberOfColumns())
-                return false;
-            ++count;
-        }
-    return count > 0;
+        for (const QVTableSelectionPtr &selection : table->tableSelections().selections())
+            both.cells.append(selection->cells().translated(table == &main() ? lockedColumns : 0, 0));
+    return !both.wholeRowRects(lockedColumns + main().numberOfColumns()).isEmpty();
 }
 
 void QVDocumentEditing::selectCell(QVTableView &table, qint32 column, qint32 row, bool focus)

@@ -11,6 +11,7 @@
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVDocumentEditing.h"
 #include "window/QVFindBar.h"
 
 #include <QApplication>
@@ -130,6 +131,26 @@ bool QVDocument::focusNextArea(bool next)
     }
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void QVDocument::giveGridTheKeyboard()
+{
+    if (!mWindow->isVisible())
+        return;
+    // The document grid's first column is the locked table's when it has one.
+    QVTableView &first = tableViewLocked().numberOfColumns() > 0 ? tableViewLocked() : tableView();
+    QVTableView *focused = &tableView();
+    if (mDocument->selection().isEmpty() && first.numberOfColumns() > 0 && first.numberOfRows() > 0) {
+        editing().selectCell(first, 0, 0, false);
+        focused = &first;
+    } else if (!tableViewLocked().tableSelections().isEmpty() && tableView().tableSelections().isEmpty()) {
+        focused = &tableViewLocked();
+    }
+    // A window closed over this one may leave no window active, as on a
+    // display without a window manager: the keys would go nowhere.
+    mWindow->raise();
+    mWindow->activateWindow();
+    focused->setFocus(Qt::OtherFocusReason);
 }
 
 void QVDocument::installFocusKeys()

@@ -6,6 +6,7 @@
 // shows the font of the same selection, or the style's text font marked as
 // several when nothing is selected.
 #include "window/QVDocument.h"
+#include "window/QVDocumentCommands.h"
 
 #include "appearance/QVRelief.h"
 #include "controls/QVFontPanel.h"
@@ -128,6 +129,9 @@ void QVDocument::selectionDidChange()
     // A selection chosen by the user takes the font panel back from a pane.
     setFontManagerTarget(nullptr);
     updateFontPanel();
+    // The toolbar's Delete and Insert follow what is selected.
+    if (mCommands)
+        mCommands->validateToolbar();
     if (mEditor)
         mEditor->listSelectionDidChange();
 }

@@ -52,7 +52,7 @@ void QVDocumentSourceLists::useTaskFromSource(const QVTaskPtr &task)
         if (code == QVAlert::DefaultReturn) {
             const QVTaskPtr &current = document.list().currentTask();
             const QString name = current ? current->taskName() : QString();
-            if (name.isEmpty() || name == QVListDocument::allRowsTaskName()) {
+            if (document.isAllRowsTaskName(name)) {
                 // A name is needed first; the switch to the new task is dropped.
                 saveTask();
                 return;

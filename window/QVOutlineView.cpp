@@ -169,8 +169,12 @@ void QVOutlineView::updateTaskFolderItemSelection(QVOutlineView_Item &folder)
     const bool markable = current && !list.isCurrentTaskDirty() && !document.currentTaskIsQuickSearched();
     withSelectionReactionsSuppressed([&] {
         for (const QVSourceListItemPtr &child : folder.children()) {
+            // The no-task row stands for the all-rows task under whatever
+            // name the list was saved with.
             const bool marked =
-                markable && child->name() == current->taskName() && child->type() != QVOutlineView_Item::Bare;
+                markable && child->type() != QVOutlineView_Item::Bare &&
+                (child->type() == QVOutlineView_Item::NoTask ? document.isAllRowsTaskName(current->taskName())
+                                                              : child->name() == current->taskName());
             child->setTitleBold(marked);
             if (marked) {
                 child->setStateInClear(QVSourceListItem::kCurrentState, 0);

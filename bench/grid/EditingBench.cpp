@@ -6,7 +6,10 @@
 // - one character typed into the floating editor of a column with
 //   data-entry assistance (completion in place and the list refreshed);
 // - one completion lookup in a column of 100,000 distinct texts (100 at
-//   1,000 rows): the sorted set is built once, then a keystroke is a lookup.
+//   1,000 rows): the sorted set is built once, then a keystroke is a lookup;
+// - the toolbar validated as each change of the selection does it, with
+//   every row selected across the locked and the main table (whole rows
+//   found from the two tables' parts together).
 // Every case counts what it did, so that both sides are seen to do the same.
 #include "tests/table/GridTestList.h"
 
@@ -14,6 +17,7 @@
 #include "model/QVCompletionIndex.h"
 #include "table/QVTableViewEditionView.h"
 #include "window/QVDocument.h"
+#include "window/QVDocumentCommands.h"
 #include "window/QVDocumentEditing.h"
 
 #include <benchmark/benchmark.h>
@@ -84,6 +88,28 @@ void BM_EditArrowMove(benchmark::State &state)
     state.counters["walked"] = cell && std::abs(cell->cell.y() - w.middle) <= 1 ? 1 : 0;
 }
 BENCHMARK(BM_EditArrowMove)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_EditToolbarOverEveryRow(benchmark::State &state)
+{
+    EditingWindow &w = windowOf(quint32(state.range(0)));
+    QVListDocument &core = w.document->listDocument();
+    const int locked = w.document->tableViewLocked().numberOfColumns();
+    const int all = locked + w.main().numberOfColumns();
+    const int rows = int(core.numberOfGridRows());
+    // As the two tables report Select All: each its own part of every row.
+    QVDocumentSelection every;
+    every.cells = {QRect(0, 0, locked, rows), QRect(locked, 0, all - locked, rows)};
+    core.setSelection(every);
+    qint64 validations = 0;
+    for (auto _ : state) {
+        w.document->commands().validateToolbar();
+        ++validations;
+    }
+    state.counters["validations"] = double(validations);
+    state.counters["whole"] = core.canDeleteRows() ? 1 : 0;
+    core.setSelection({});
+}
+BENCHMARK(BM_EditToolbarOverEveryRow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 void BM_EditTypedCharacter(benchmark::State &state)
 {

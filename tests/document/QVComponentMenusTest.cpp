@@ -80,6 +80,33 @@ std::vector<TaskMenuCase> taskMenuCases()
          0,
          false,
          {"custom:Customised*", "-", "all:All rows", "-"}},
+        // A list saved in another language keeps its all-rows task's name.
+        {"AllRowsSavedInFrench",
+         [](QVList &list) { list.currentTask()->setTaskName(QStringLiteral("Toutes les lignes")); },
+         0x30,
+         false,
+         {"all:All rows*", "-", "-", "save:Save", "delete:Delete"}},
+        {"AllRowsSavedInGerman",
+         [](QVList &list) { list.currentTask()->setTaskName(QStringLiteral("Alle Zeilen")); },
+         0,
+         false,
+         {"all:All rows*", "-"}},
+        {"ChangedAllRowsSavedInFrench",
+         [](QVList &list) {
+             list.currentTask()->setTaskName(QStringLiteral("Toutes les lignes"));
+             list.setCurrentTaskDirty(true);
+         },
+         0,
+         false,
+         {"custom:Customised*", "-", "all:All rows", "-"}},
+        // A saved task that bears such a name is that task.
+        {"SavedTaskNamedAsAllRowsElsewhere",
+         [](QVList &list) {
+             list.saveCurrentTaskWithNameInFlags(QStringLiteral("Todas las filas"), 0x100);
+         },
+         0,
+         false,
+         {"all:All rows", "-", "item:Todas las filas*"}},
         {"ReadOnlyHasNoCommands",
          saveTasks,
          0x30,

@@ -255,6 +255,20 @@ TEST_P(CellCommands, AsTheCellsOneAtATimeAndBackAgain)
     ASSERT_FALSE(doc->list().isListDirty());
 
     std::optional<QVClipboardContents> cut;
+    if (c.command == Command::Cut && !selection.wholeRowRects(4).isEmpty()) {
+        // Whole rows are cut out of the list, as Delete takes them, in one step.
+        twin->setSelection(selection);
+        ASSERT_TRUE(twin->deleteSelectedRows());
+        cut = doc->cutCells();
+        ASSERT_TRUE(cut.has_value());
+        EXPECT_EQ(cut->tabSeparatedText(), copied->tabSeparatedText());
+        EXPECT_EQ(doc->undoManager().undoActionName(), QStringLiteral("Cut"));
+        expectSameState(DocumentState(*doc), DocumentState(*twin), "rows cut");
+        doc->undoManager().undo();
+        expectSameState(DocumentState(*doc), before, "rows cut undone");
+        EXPECT_FALSE(doc->undoManager().canUndo());
+        return;
+    }
     if (!runCommand(*doc, c.command, &cut)) {
         // Nothing to write there (no text with a "1", no empty cell, a paste
         // into formula cells only): nothing changed.
@@ -481,6 +495,8 @@ TEST(CellCommandSlices, ACopyMadeWhenReadIsWhatTheCellsShowedWhenCopied)
     Language english{QStringLiteral("English")};
     std::unique_ptr<QVListDocument> doc = commandDocument(kSlicedRows);
     ASSERT_TRUE(doc->showHideBreaks());
+    // Hiding is a step of its own, not one with the cut below.
+    doc->undoManager().removeAllActions();
     const qint32 rows = qint32(doc->list().numberOfDisplayedRows());
     ASSERT_EQ(quint32(rows), kSlicedRows);
     const CopiedPieces pieces = copiedInPieces(*doc, rows);
@@ -503,10 +519,14 @@ TEST(CellCommandSlices, ACopyMadeWhenReadIsWhatTheCellsShowedWhenCopied)
     EXPECT_FALSE(copied->copied->isMade());
     EXPECT_EQ(copied->copied->count(), size_t(rows) * 4);
 
-    // Cut and pasted back: every cell as it was.
+    // Cut: the rows, whole, go; undone, they come back, and the cut pasted
+    // over them leaves every cell as it was.
     const std::optional<QVClipboardContents> cut = doc->cutCells();
     ASSERT_TRUE(cut && cut->copied);
     EXPECT_FALSE(cut->copied->isMade());
+    EXPECT_EQ(doc->list().numberOfRecordedRows(), 0u);
+    doc->undoManager().undo();
+    expectSameState(DocumentState(*doc), before, "cut undone");
     QVDocumentSelection corner;
     corner.cells = {QRect(0, 0, 1, 1)};
     doc->setSelection(corner);

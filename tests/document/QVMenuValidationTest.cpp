@@ -5,6 +5,7 @@
 #include "document/QVMenuValidation.h"
 
 #include "document/QVComponentMenus.h"
+#include "model/QVQuickSearchItem.h"
 
 #include <functional>
 
@@ -291,6 +292,26 @@ std::vector<ValidationCase> validationCases()
          false,
          {},
          {}},
+        // The toolbar's all-rows item: while another task, a changed one or a
+        // quick search shows, whatever language the list was saved in.
+        {"ToolbarAllRowsOnTheAllRowsTask", nothing, asIs, C::AllRowsTask, 0, false, {}, {}},
+        {"ToolbarAllRowsOnTheAllRowsTaskOfAnotherLanguage",
+         [](QVListDocument &doc) { doc.editableList().currentTask()->setTaskName(QStringLiteral("Alle Zeilen")); },
+         asIs, C::AllRowsTask, 0, false, {}, {}},
+        {"ToolbarAllRowsOnAChangedTask",
+         [](QVListDocument &doc) { doc.editableList().setCurrentTaskDirty(true); },
+         asIs, C::AllRowsTask, 0, true, {}, {}},
+        {"ToolbarAllRowsOnASavedTask",
+         [](QVListDocument &doc) { doc.commitSaveTask(QStringLiteral("Mine"), 0x111); },
+         asIs, C::AllRowsTask, 0, true, {}, {}},
+        {"ToolbarAllRowsWhileAQuickSearchFilters",
+         [](QVListDocument &doc) {
+             doc.rowOptions().quickSearchWords = QVQuickSearchItem::itemsWithFilterString(QStringLiteral("b1"));
+         },
+         asIs, C::AllRowsTask, 0, true, {}, {}},
+        {"ToolbarAllRowsInALabelEditor", nothing, [](QVMenuState &s) { s.displayType = 4; }, C::AllRowsTask, 0,
+         false, {}, {}},
+        {"ToolbarAllRowsWithoutColumns", empty, asIs, C::AllRowsTask, 0, false, {}, {}},
         {"UseTask", nothing, asIs, C::UseTask, 2, true, {}, {}},
         {"UseStyle", nothing, asIs, C::UseStyle, 0x1000000, true, {}, {}},
         {"UseLabel",

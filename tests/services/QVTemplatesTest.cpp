@@ -313,6 +313,96 @@ TEST(TemplateChooser, AfterATemplateIsChosenTheKeyboardIsInTheGrid)
     EXPECT_EQ(made.listDocument().list().currentStyle(), style);
 }
 
+// However the real chooser is closed on a template kept with its rows, the
+// new list's grid has the keyboard with its first cell selected: two Downs
+// and a typed name land in the third row's first cell (the locked name).
+enum class ChooseBy
+{
+    Button,
+    Return,
+    DoubleClick,
+};
+
+class TemplateChosen : public TemplatesTest, public ::testing::WithParamInterface<ChooseBy>
+{
+};
+
+TEST_P(TemplateChosen, TheKeysGoToTheNewListsGrid)
+{
+    OpenedWindow window(GridTest::makeDocument({.rows = 30, .breaks = false}));
+    ASSERT_EQ(window.list().lockStateOfColumnAtIndex(0), 1u);
+    saveAsTemplate(window, QStringLiteral("Trente"), true);
+
+    QVDocumentController::Opening opening;
+    opening.document = std::make_unique<QVListDocument>();
+    QVDocument made(std::move(opening));
+    made.mainWindow().resize(1100, 600);
+    made.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&made.mainWindow()));
+    QApplication::setActiveWindow(&made.mainWindow());
+    // The keyboard elsewhere first, as a person may have left it.
+    made.sourceLists().stylesList()->setFocus(Qt::OtherFocusReason);
+    QVDocumentModel::qvNewDocumentFromModel(made);
+    QPointer<QVModelSelectionWindow> chooser = made.mainWindow().findChild<QVModelSelectionWindow *>();
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->isVisible(); }, 3000));
+    QApplication::setActiveWindow(chooser);
+    chooser->familyOutlineView()->selectItem(
+        chooser->familyOutlineView()->itemWithType(QVModelFamilyOutlineView::PersonalRoot));
+    QVModelOutlineView *models = chooser->modelOutlineView();
+    models->selectItem(models->itemWithName(QStringLiteral("Trente")));
+    chooser->importModelDataButton()->setChecked(true);
+    switch (GetParam()) {
+    case ChooseBy::Button:
+        QTest::mouseClick(chooser->selectButton(), Qt::LeftButton);
+        break;
+    case ChooseBy::Return:
+        models->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(models, Qt::Key_Return);
+        break;
+    case ChooseBy::DoubleClick: {
+        const QRect row = models->visualRect(models->currentIndex());
+        ASSERT_FALSE(row.isEmpty());
+        QTest::mouseClick(models->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(models->viewport(), Qt::LeftButton, {}, row.center());
+        break;
+    }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser || !chooser->isVisible(); }, 3000));
+    const QVList &list = made.listDocument().list();
+    ASSERT_EQ(list.numberOfRecordedRows(), 30u);
+    // On a display the window system answers later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &made.tableViewLocked(); }, 2000));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, &made.tableViewLocked()) << (focus ? focus->metaObject()->className() : "none");
+    EXPECT_EQ(made.listDocument().selection().singleCell(), QPoint(0, 0));
+
+    const QString third = list.stringForRowColumn(2, 0);
+    // Each key to whatever has the keyboard when it is typed, as a person's.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    for (const QChar letter : QStringLiteral("Zed"))
+        QTest::keyClick(QApplication::focusWidget(), letter.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.stringForRowColumn(2, 0), QStringLiteral("Zed")) << third.toStdString();
+    EXPECT_EQ(list.stringForRowColumn(0, 0), window.list().stringForRowColumn(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TemplateChosen,
+                         ::testing::Values(ChooseBy::Button, ChooseBy::Return, ChooseBy::DoubleClick),
+                         [](const auto &info) {
+                             switch (info.param) {
+                             case ChooseBy::Button:
+                                 return std::string("Button");
+                             case ChooseBy::Return:
+                                 return std::string("Return");
+                             case ChooseBy::DoubleClick:
+                                 break;
+                             }
+                             return std::string("DoubleClick");
+                         });
+
 TEST_F(TemplatesTest, ATemplateWhoseTaskSortsAndSearchesGivesItsRows)
 {
     OpenedWindow window(400);

@@ -298,9 +298,10 @@ TEST_F(Commands, QuickSearchFiltersAfterItsDelayAndAllRowsRestores)
     EXPECT_EQ(search->recentSearches(), QStringList{town});
     EXPECT_TRUE(allRows->isEnabled());
 
+    // The all-rows task again: every stored row, in the order it keeps them.
     allRows->trigger();
     settle();
-    EXPECT_EQ(list().numberOfDisplayedRows(), all);
+    EXPECT_EQ(list().currentRows().numberOfPositiveValues(), list().numberOfRecordedRows());
     EXPECT_TRUE(search->field().text().isEmpty());
     EXPECT_FALSE(allRows->isEnabled());
 }
