@@ -81,6 +81,8 @@ public:
     {
         if (isCodeOfASCIIDigits(bytes))
             return Verdict::IsACode;
+        if (bytes.trimmed().size() > QVTextImportOptions::kLongestTypedValue)
+            return Verdict::DoesNot;
         if (mQuestion == Question::Number) {
             if (mPlain.reads(bytes) || mPlain.readGrouped(bytes))
                 return Verdict::Reads;
@@ -100,6 +102,8 @@ public:
     {
         if (QVTextImportOptions::isCodeOfDigits(text))
             return Verdict::IsACode;
+        if (QStringView(text).trimmed().size() > QVTextImportOptions::kLongestTypedValue)
+            return Verdict::DoesNot;
         if (mQuestion == Question::Number) {
             if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
                 const QByteArray bytes = text.toLatin1();

@@ -94,8 +94,12 @@ public:
     // each typed by what its values on every data line read as: a number
     // when every value not empty reads as one, else a date when every one
     // is a date sample (QVImportMapping::fieldIsDateSample). A field
-    // holding a code of digits (isCodeOfDigits) on any line is text.
+    // holding a code of digits (isCodeOfDigits) on any line is text, and so
+    // is one holding a value longer than any number or date is written
+    // (kLongestTypedValue characters, trimmed): a note of megabytes is not
+    // read through as a number and a date.
     void buildFieldsFor(const QVFileParser &parser);
+    static constexpr qsizetype kLongestTypedValue = 1000;
     // A zero followed by digits and group spaces, at least two digits in
     // all ("06000", "007", "02 95 63 23 59"): a code or a telephone number
     // to keep as written, not a number ("0" and "0,5" are numbers).

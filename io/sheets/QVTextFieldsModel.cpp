@@ -1,5 +1,7 @@
 #include "io/sheets/QVTextFieldsModel.h"
 
+#include "io/sheets/QVShownText.h"
+
 #include "model/QVColumn.h"
 #include "platform/QVBundle.h"
 
@@ -20,6 +22,10 @@ void QVTextFieldsModel::setRows(QList<Row> rows, QList<Choice> targets, QList<Ch
     // The same rows changed in place keep the view (and an editor that
     // handed in the change) as they are; other rows are a new table.
     const bool sameShape = rows.size() == mRows.size() && targets.isEmpty() == mTargets.isEmpty();
+    for (Row &row : rows) {
+        row.example = qvShownText(std::move(row.example));
+        row.title = qvShownText(std::move(row.title));
+    }
     if (!sameShape)
         beginResetModel();
     mRows = std::move(rows);

@@ -16,6 +16,7 @@
 #include "io/QVVCardMappingOptions.h"
 #include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVProfileBar.h"
+#include "io/sheets/QVShownText.h"
 #include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVTextPreviewModel.h"
@@ -810,6 +811,39 @@ TEST(MappingSheets, AWideLineIsPreviewedInPartAndOneTooWideIsRefused)
     EXPECT_NE(qvFigure(QVTextMappingSheet::kMostFields), QString::number(QVTextMappingSheet::kMostFields));
     EXPECT_FALSE(sheetShown);
     EXPECT_TRUE(program.controller.documents().empty());
+}
+
+// A field longer than a cell can show is cut where the sheet shows it, in
+// the fields and in the preview; the import takes it whole (as long as a
+// cell holds, QVStringArray::kMaxStringLength).
+TEST(MappingSheets, ALongFieldIsShownCutAndImportedWhole)
+{
+    QByteArray note;
+    while (note.size() < 60000)
+        note += "une note sans fin ";
+    Program program;
+    const QString path = program.write("Notes.csv", "Notes\n" + note + "\nCourte\n");
+    QString example, previewed;
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        QAbstractItemModel &fields = *sheet.fieldsTable()->model();
+        example = fields.index(0, QVTextFieldsModel::ExampleColumn).data().toString();
+        previewed = sheet.previewModel().index(0, 0).data().toString();
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *opened = program.controller.openDocument(path);
+    ASSERT_NE(opened, nullptr);
+    program.settle();
+    for (const QString &shown : {example, previewed}) {
+        EXPECT_EQ(shown.size(), kQVShownTextLength + 1);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(note.startsWith(shown.chopped(1).toUtf8()));
+    }
+    const QVList &list = opened->listDocument().list();
+    ASSERT_EQ(list.numberOfRecordedRows(), 2u);
+    const QString imported = list.columnAtIndex(0)->objectValueAtLocation(0).toString();
+    EXPECT_EQ(imported.size(), QString::fromUtf8(note).trimmed().size());
+    EXPECT_TRUE(imported == QString::fromUtf8(note).trimmed()) << "the value is not imported whole";
 }
 
 // Spreadsheet and XML files chosen for an import are refused, each with
