@@ -31,6 +31,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using QVLocalized::text;
@@ -394,6 +396,7 @@ void QVTextMappingSheet::setEncoding(quint32 encoding)
 
 void QVTextMappingSheet::setSeparator(const QString &separator)
 {
+    mChosenColumns.clear();
     mOptions.separator = separator;
     changed();
     rebuildFields();
@@ -403,6 +406,7 @@ void QVTextMappingSheet::chooseOtherSeparator()
 {
     // The character already typed, else none until one is typed.
     const QString typed = mSeparatorText->text();
+    mChosenColumns.clear();
     mOptions.separator = typed.size() == 1 && !kMenuSeparators.contains(typed) ? typed : QString();
     changed();
     rebuildFields();
@@ -412,6 +416,7 @@ void QVTextMappingSheet::chooseOtherSeparator()
 
 void QVTextMappingSheet::setQuote(const QString &quote)
 {
+    mChosenColumns.clear();
     mOptions.quote = quote;
     changed();
     rebuildFields();
@@ -495,6 +500,9 @@ void QVTextMappingSheet::setFieldTarget(int row, const QString &identifier)
 {
     if (row < 0 || row >= mOptions.mapping.fields().size())
         return;
+    const qint32 field = mOptions.mapping.fields()[row].fieldIndex;
+    mChosenColumns.removeIf([field](const auto &chosen) { return chosen.first == field; });
+    mChosenColumns.append({field, identifier});
     mOptions.mapping.assignTemplateColumn(row, identifier);
     changed();
     reloadControls();
@@ -530,7 +538,17 @@ void QVTextMappingSheet::rebuildFields()
     mOptions.encoding = mParser->fileEncoding();
     const QList<QVImportMapping::Field> before = mOptions.mapping.fields();
     if (const QVList *target = columnsTarget()) {
-        mOptions.buildTemplateFieldsFor(*mParser, *target, targetIdentifiers());
+        const QStringList identifiers = targetIdentifiers();
+        mOptions.buildTemplateFieldsFor(*mParser, *target, identifiers);
+        // The user's choices over the pairing made anew, as they were made.
+        QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
+        for (const auto &[field, identifier] : std::as_const(mChosenColumns)) {
+            const auto row = std::find_if(fields.cbegin(), fields.cend(), [field](const auto &each) {
+                return each.fieldIndex == field;
+            });
+            if (row != fields.cend() && (identifier.isEmpty() || identifiers.contains(identifier)))
+                mOptions.mapping.assignTemplateColumn(row - fields.cbegin(), identifier);
+        }
     } else {
         mOptions.buildFieldsFor(*mParser);
         // What the user chose for a field stays while the field does.
@@ -581,6 +599,7 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
     mOptions.mapping.setTargetMode(applied.mapping.targetMode());
     chooseTemplateOfProfile(*profile);
     mOptions.applyFormats();
+    mChosenColumns.clear();
     rebuildFields();
     // The rows of the profile over the rows of the file.
     mOptions.applyProfile(*profile);
@@ -610,6 +629,7 @@ void QVTextMappingSheet::deleteProfile(const QString &name)
 
 void QVTextMappingSheet::resetToGuesses()
 {
+    mChosenColumns.clear();
     mProfileInForce.clear();
     mProfileChanged = false;
     mResetEnabled = false;

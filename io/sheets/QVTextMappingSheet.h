@@ -167,6 +167,11 @@ private:
     QVTextImportOptions mOptions;
     QVTextImportOptions mGuesses;
     const QVList *mTarget = nullptr;
+    // The columns the user chose for fields, by field and in the order
+    // chosen: the rows built again for another first line, encoding or
+    // reading of numbers and dates keep them while the fields are the same
+    // (another separator or quote makes other fields, and forgets them).
+    QList<std::pair<qint32, QString>> mChosenColumns;
     QList<QVMappingTemplates::Template> mTemplates;
     int mTemplate = -1;
     std::shared_ptr<const QVList> mTemplateList;

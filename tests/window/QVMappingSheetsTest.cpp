@@ -676,6 +676,42 @@ TEST(MappingSheets, HiddenColumnsOfTheOpenListAreOfferedAfterTheShownOnes)
     Q_UNUSED(columns);
 }
 
+// Into the open list: the columns the user chose for the fields stay theirs
+// when the first line to import changes, and the rows then import so.
+TEST(MappingSheets, TheColumnsChosenByHandSurviveAnotherFirstLine)
+{
+    OpenList open;
+    const QString path = open.write("Ventes.csv", "Quand;Qui;Combien\n24/12/2023;Carla;12\n01/02/2024;Denis;3\n");
+    QList<QString> before, after;
+    open.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        QAbstractItemModel &model = *sheet.fieldsTable()->model();
+        for (const auto &[row, identifier] :
+             {std::pair{0, open.dayId}, std::pair{1, open.nameId}, std::pair{2, open.amountId}})
+            EXPECT_TRUE(model.setData(model.index(row, QVTextFieldsModel::TargetColumn), identifier,
+                                      QVTextFieldsModel::kChoiceRole));
+        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
+            before.append(field.on ? field.templateIdentifier : QString());
+        auto *lineStart = sheet.findChild<QSpinBox *>(QStringLiteral("lineStart"));
+        lineStart->setFocus();
+        QTest::keyClick(lineStart, Qt::Key_Up);
+        EXPECT_EQ(sheet.options().mapping.lineStart(), 2u);
+        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
+            after.append(field.on ? field.templateIdentifier : QString());
+        return int(QDialog::Accepted);
+    });
+    open.document->importFile(path);
+    open.settle();
+    EXPECT_EQ(before, (QList<QString>{open.dayId, open.nameId, open.amountId}));
+    EXPECT_EQ(after, before);
+    const QVList &list = open.list();
+    ASSERT_EQ(list.numberOfRecordedRows(), 4u);
+    EXPECT_EQ(list.columnWithIdentifier(open.nameId)->objectValueAtLocation(2).toString(), QStringLiteral("Carla"));
+    EXPECT_DOUBLE_EQ(list.columnWithIdentifier(open.amountId)->objectValueAtLocation(3).toDouble(), 3);
+    EXPECT_EQ(list.columnWithIdentifier(open.dayId)->objectValueAtLocation(2).toDateTime().date(),
+              QDate(2023, 12, 24));
+}
+
 // The earlier product's list: its hidden columns are sources too, the row
 // browser shows its column titles first, then its rows, round.
 TEST(MappingSheets, TheEarlierListsHiddenColumnsAndRowsAreBrowsed)
