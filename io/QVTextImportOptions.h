@@ -109,7 +109,8 @@ public:
     // The same, each field paired with a column of `list` among
     // `identifiers` that keeps the values of its sample lines
     // (QVImportPairing); a field no such column is left for stays unpaired
-    // and off.
+    // and off. The line above the first one imported, when there is one,
+    // titles the fields.
     void buildTemplateFieldsFor(const QVFileParser &parser, const QVList &list,
                                 const QStringList &identifiers, quint32 sampleLines = 200);
     // How many values of the fields that are on the import would lose, their
@@ -145,5 +146,12 @@ public:
     // none). Unknown or damaged values leave the choice as it was.
     void applyProfile(const QVariantMap &profile);
     // Only the rows (the "QVList_Profil_Columns" array) over the mapping's.
+    // A row saved with the title the file gave its field finds the field of
+    // that title (compared without case or accents) when the file's fields
+    // are titled too, wherever it stands in the line.
     void applyProfileFields(const QVariantList &columns);
+    // The fields carry the titles a line of the file gives them: the titles
+    // line of FirstLineTitles, or the line above the first one imported into
+    // a list's columns.
+    bool titledByFile() const;
 };

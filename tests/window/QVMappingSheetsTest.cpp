@@ -610,6 +610,52 @@ TEST(MappingSheets, AProfileGivesEachFieldBackItsPlaceAndState)
     EXPECT_EQ(sheet.previewModel().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
 }
 
+// A profile saved from a file whose first line titles its fields finds each
+// field by its title in another file: the same columns in another order
+// import the same fields, titled, typed and switched as saved, in the
+// profile's order.
+TEST(MappingSheets, AProfileFindsTheFieldsOfATitledFileByTheirTitles)
+{
+    Program program;
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        QAbstractItemModel &model = *sheet.fieldsTable()->model();
+        // Nom off, Email titled "Courriel", CP kept as text.
+        model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Unchecked, Qt::CheckStateRole);
+        model.setData(model.index(0, QVTextFieldsModel::TargetColumn), QStringLiteral("Courriel"), Qt::EditRole);
+        model.setData(model.index(1, QVTextFieldsModel::TypeColumn), quint32(QVColumn::Text),
+                      QVTextFieldsModel::kChoiceRole);
+        sheet.saveProfile(QStringLiteral("Adhérents"));
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *first =
+        program.controller.openDocument(program.write("Janvier.csv", "Nom;Email;CP\nAnne;anne@ici.fr;75001\n"));
+    ASSERT_NE(first, nullptr);
+    program.settle();
+    const auto titlesOf = [](const QVList &list) {
+        QStringList titles;
+        for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
+            titles.append(list.titleOfColumnAtIndex(c) + QStringLiteral(": ") +
+                          list.columnAtIndex(c)->objectValueAtLocation(0).toString());
+        return titles;
+    };
+    ASSERT_EQ(titlesOf(first->listDocument().list()), (QStringList{"Courriel: anne@ici.fr", "CP: 75001"}));
+
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        auto *profiles = sheet.findChild<QComboBox *>(QStringLiteral("profiles"));
+        chooseItem(profiles, profiles->findText(QStringLiteral("Adhérents")));
+        EXPECT_EQ(sheet.profileInForce(), QStringLiteral("Adhérents"));
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *second = program.controller.openDocument(
+        program.write("Février.csv", "cp;Nom;EMAIL;Ville\n69001;Bruno;bruno@ici.fr;Lyon\n"));
+    ASSERT_NE(second, nullptr);
+    program.settle();
+    EXPECT_EQ(titlesOf(second->listDocument().list()),
+              (QStringList{"Courriel: bruno@ici.fr", "cp: 69001", "Ville: Lyon"}));
+}
+
 // Reset gives back the number format guessed from the file; a profile saved
 // with the decimal comma brings that choice back, shown as it was chosen,
 // and reads the numbers with it; one saved with a format of the user's
