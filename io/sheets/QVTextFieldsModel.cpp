@@ -6,6 +6,7 @@
 #include "platform/QVBundle.h"
 
 #include <QDataStream>
+#include <QFont>
 #include <QMimeData>
 
 QVTextFieldsModel::QVTextFieldsModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -86,6 +87,12 @@ QVariant QVTextFieldsModel::data(const QModelIndex &index, int role) const
     case ExampleColumn:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             return row.example;
+        // "Sans valeur" is no value of the file.
+        if (role == Qt::FontRole && row.exampleMissing) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
         break;
     case TargetColumn:
         if (fillsColumns()) {

@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QFont>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -893,6 +894,48 @@ TEST(MappingSheets, AWideLineIsPreviewedInPartAndOneTooWideIsRefused)
     EXPECT_NE(qvFigure(QVTextMappingSheet::kMostFields), QString::number(QVTextMappingSheet::kMostFields));
     EXPECT_FALSE(sheetShown);
     EXPECT_TRUE(program.controller.documents().empty());
+}
+
+// The line browser: the table shows the fields of one line at a time, from
+// the first line imported, round with the arrows; a field the line lacks
+// shows "Sans valeur", and a line break as a space.
+TEST(MappingSheets, TheLineBrowserShowsEachLinesFieldsAndWhatAShortLineLacks)
+{
+    ShownSheet shown("Nom;Ville;Code\nAnne;Lyon\nBruno;\"Nice\nCentre\";06000\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    auto *next = shown.child<QToolButton>("nextLine");
+    auto *previous = shown.child<QToolButton>("previousLine");
+    auto *counter = shown.child<QLabel>("lineText");
+    QAbstractItemModel &model = *sheet.fieldsTable()->model();
+    const auto examples = [&] {
+        QStringList shownExamples;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shownExamples.append(model.index(row, QVTextFieldsModel::ExampleColumn).data().toString());
+        return counter->text() + u' ' + shownExamples.join(u'|');
+    };
+    const QString line = text("Ligne %d/%d");
+    const QString none = text("Sans valeur");
+    const auto at = [&](int shownLine) { return qvFormat(line, {shownLine, 3}) + u' '; };
+    ASSERT_EQ(sheet.options().mapping.targetMode(), QVImportMapping::FirstLineTitles);
+    EXPECT_EQ(examples(), at(2) + QStringLiteral("Anne|Lyon|") + none);
+    EXPECT_TRUE(model.index(2, QVTextFieldsModel::ExampleColumn).data(Qt::FontRole).value<QFont>().italic());
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(examples(), at(3) + QStringLiteral("Bruno|Nice Centre|06000"));
+    EXPECT_FALSE(model.index(2, QVTextFieldsModel::ExampleColumn).data(Qt::FontRole).value<QFont>().italic());
+    // Round: after the last line the first imported, before it the last.
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(sheet.shownLine(), 2u);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(sheet.shownLine(), 3u);
+    // Without titles the first line is data, and shown.
+    shown.child<QCheckBox>("titles")->click();
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(examples(), at(1) + QStringLiteral("Nom|Ville|Code"));
+    // Another first line to import shows that line.
+    auto *lineStart = shown.child<QSpinBox>("lineStart");
+    lineStart->setFocus();
+    QTest::keyClick(lineStart, Qt::Key_Up);
+    EXPECT_EQ(examples(), at(2) + QStringLiteral("Anne|Lyon|") + none);
 }
 
 // A field longer than a cell can show is cut where the sheet shows it, in
