@@ -163,25 +163,31 @@ QVControlledDocument *QVDocumentController::addReadDocument(QVDocumentReadResult
 
 void QVDocumentController::askToConvert(const QString &path, const QString &type, bool display)
 {
+    askToConvertThen(path, [this, path, type, display] {
+        QVDocumentReadOptions options;
+        options.convertBesideExisting = true;
+        QVDocumentReadResult read = mReader(path, type, options);
+        if (!read.ok())
+            presentError(read.error);
+        else
+            addReadDocument(std::move(read), path, display);
+    });
+}
+
+void QVDocumentController::askToConvertThen(const QString &path, std::function<void()> convert)
+{
     const QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Warning, QVLocalizedString(QStringLiteral("File_Conversion_Error_Title")),
         qvFormat(QVLocalizedString(QStringLiteral("File_Conversion_Error_Already_Quirel")),
                  {QFileInfo(path).completeBaseName()}),
         QVLocalizedString(QStringLiteral("Annuler")), QVLocalizedString(QStringLiteral("Convertir")));
     QPointer<QVDocumentController> self(this);
-    QVSheetPresenter::application().beginAlert(alert, [self, path, type, display](int code) {
+    QVSheetPresenter::application().beginAlert(alert, [self, convert = std::move(convert)](int code) {
         if (!self)
             return;
         // "Annuler" ends the opening without a further message.
-        if (code == QVAlert::AlternateReturn) {
-            QVDocumentReadOptions options;
-            options.convertBesideExisting = true;
-            QVDocumentReadResult read = self->mReader(path, type, options);
-            if (!read.ok())
-                self->presentError(read.error);
-            else
-                self->addReadDocument(std::move(read), path, display);
-        }
+        if (code == QVAlert::AlternateReturn)
+            convert();
         emit self->openingAlertEnded();
     });
 }
@@ -230,11 +236,45 @@ QVControlledDocument *QVDocumentController::openImportedFile(const QString &path
         }
         return nullptr;
     }
+    // A document of the file's name beside it already (an earlier import):
+    // the user is asked first, and a copy of another name is made only when
+    // they choose to convert all the same.
+    const QString beside = QVDocumentFiles::convertedCopyPath(path, false);
+    if (beside.isEmpty()) {
+        if (error)
+            *error = {};
+        askToConvertThen(path, [this, path, type, display] {
+            QVError failed;
+            if (!openImportedFileAt(path, type, QVDocumentFiles::convertedCopyPath(path, true), display, &failed))
+                presentError(failed);
+        });
+        return nullptr;
+    }
+    return openImportedFileAt(path, type, beside, display, error);
+}
+
+QVControlledDocument *QVDocumentController::openImportedFileAt(const QString &path, const QString &type,
+                                                               const QString &documentPath, bool display,
+                                                               QVError *error)
+{
+    // Made new, never over a file: the name is this document's from now on.
+    QFile reserved(documentPath);
+    if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // The folder takes no new file.
+        if (error)
+            *error = QVError::withFilePath(QVError::FileUnwritableError, QFileInfo(documentPath).fileName());
+        return nullptr;
+    }
+    reserved.close();
     Opening opening;
     opening.document = std::make_unique<QVListDocument>();
+    opening.filePath = documentPath;
     QVControlledDocument *document = addDocument(std::move(opening), display);
-    if (document)
-        document->makeListFromImportedFile(path, type);
+    if (!document) {
+        QFile::remove(documentPath);
+        return nullptr;
+    }
+    document->makeListFromImportedFile(path, type);
     return document;
 }
 

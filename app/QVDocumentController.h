@@ -116,11 +116,20 @@ private:
     // Asks before an earlier product's list file is converted beside a
     // document of the same name; "Convertir" opens a numbered copy.
     void askToConvert(const QString &path, const QString &type, bool display);
+    // The question itself, for any file converted beside itself: `convert`
+    // runs on "Convertir"; "Annuler" ends the opening without a message.
+    void askToConvertThen(const QString &path, std::function<void()> convert);
     static QVError diagnose(const QString &path, const QVError &readError);
     // Delimited text and vCard files open as new documents through their
     // mapping sheets.
     static bool isImportedType(const QString &type);
+    // The document of such a file takes an empty document file beside it
+    // (`documentPath`) at once, which keeps its name for it while the user
+    // maps the fields, and is titled by it; the import saves the list into
+    // it, and a document closed before removes it.
     QVControlledDocument *openImportedFile(const QString &path, const QString &type, bool display, QVError *error);
+    QVControlledDocument *openImportedFileAt(const QString &path, const QString &type, const QString &documentPath,
+                                             bool display, QVError *error);
 
     DocumentFactory mFactory;
     DocumentReader mReader;

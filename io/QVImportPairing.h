@@ -11,15 +11,26 @@
 // (a title line imported with the rows loses one value, which the sheet
 // tells before importing): it is left unpaired, for the user to choose.
 //
-// Pairing, in four passes, each over the columns still free and taking
-// only a column that keeps most of the field's values:
+// Nor with a text column whose title tells what it holds (an e-mail address,
+// a telephone number, a postcode, a town, a street, a region, a country, a
+// web address, a name, a company: its Meaning) when the field holds
+// something else: a card's field knows what it holds from its code, a line's
+// field shows it in its values (most of them must fit). A column of no such
+// title holds anything.
+//
+// Pairing, in passes, each over the columns still free and taking only a
+// column that holds the field's values:
 // 1. by code: a card's field goes to the column that an earlier import of
 //    cards made for that very field (its content type is the field's code);
 // 2. by title: a field goes to the column of the same title, compared
-//    without case, accents or punctuation;
+//    without case, accents or punctuation; then to a column whose title
+//    begins its own or that its own begins ("Ville" for "Ville
+//    (domicile)"); then to one whose title holds its own, or is held in it;
 // 3. by kind: a field whose values are of a kind of their own (a birthday's
 //    dates) goes to the first column of that type;
-// 4. by place: the other fields, in their order, go to the next free column
+// 4. by meaning: a field that tells what it holds (a card's e-mail, a line
+//    of e-mail addresses) goes to the first column of that meaning;
+// 5. by place: the other fields, in their order, go to the next free column
 //    after the last one paired this way.
 
 #include "io/QVImportMapping.h"
@@ -67,4 +78,27 @@ public:
     // A title as the pairing compares it: lower case, without accents,
     // letters and digits only.
     static QString comparedTitle(const QString &title);
+
+    // What a column is for, as its title (or the card's field it was made
+    // for) tells; what a card's field holds, as its code tells.
+    enum class Meaning
+    {
+        None,
+        EMail,
+        Phone,
+        PostalCode,
+        City,
+        Region,
+        Country,
+        Street,
+        Web,
+        Name,
+        Organization,
+    };
+    static Meaning meaningOfColumn(const Column &column);
+    static Meaning meaningOfCode(quint32 code);
+    // The value is one a column of that meaning holds.
+    static bool fitsMeaning(const QString &value, Meaning meaning);
+    // A column of that meaning holds the field's values.
+    static bool holdsField(Meaning meaning, const Field &field);
 };

@@ -89,6 +89,8 @@ public:
     {
         if (isCodeOfASCIIDigits(bytes))
             return Verdict::IsACode;
+        if (bytes.trimmed().size() > QVTextImportOptions::kLongestTypedValue)
+            return Verdict::DoesNot;
         if (mQuestion == Question::Number) {
             if (mPlain.reads(bytes) || mPlain.readsGroupedSample(bytes))
                 return Verdict::Reads;
@@ -110,6 +112,8 @@ public:
     {
         if (QVTextImportOptions::isCodeOfDigits(text))
             return Verdict::IsACode;
+        if (QStringView(text).trimmed().size() > QVTextImportOptions::kLongestTypedValue)
+            return Verdict::DoesNot;
         if (mQuestion == Question::Number) {
             if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
                 const QByteArray bytes = text.toLatin1();

@@ -17,6 +17,7 @@
 
 namespace {
 
+using QVImportProfileKeys::kColumnTitleKey;
 using QVImportProfileKeys::kColumnsKey;
 using QVImportProfileKeys::kIdentifierKey;
 using QVImportProfileKeys::kNumberFormatKey;
@@ -158,6 +159,16 @@ void QVTextImportOptions::buildTemplateFieldsFor(const QVFileParser &parser, con
     QList<QVImportPairing::Field> fields(mapping.fields().size());
     QStringList line;
     const quint32 first = mapping.firstDataLine() - 1;
+    // The line just above the first one imported titles the fields, when
+    // there is one: they pair with the columns of their titles, and a
+    // profile finds them by their titles in another file.
+    if (first > 0 && first <= parser.lineCount()) {
+        parser.fieldsAtLine(first - 1, line);
+        for (qsizetype f = 0; f < line.size() && f < fields.size(); ++f) {
+            fields[f].title = line[f].trimmed();
+            mapping.fields()[f].title = fields[f].title;
+        }
+    }
     const quint32 end = std::min(parser.lineCount(), first + sampleLines);
     for (quint32 l = first; l < end; ++l) {
         parser.fieldsAtLine(l, line);
@@ -296,10 +307,14 @@ QVariantMap QVTextImportOptions::profile() const
     profile.insert(kDecimalChoiceKey, numberFormat);
     profile.insert(kDateOrderKey, dateOrder);
     QVariantList columns;
+    const bool titled = titledByFile();
     for (const QVImportMapping::Field &field : mapping.fields()) {
         QVariantMap row;
         row.insert(kOnKey, field.on);
         row.insert(kIndexKey, field.fieldIndex);
+        // The title the file gives the field, which finds it in another file.
+        if (titled && !field.title.isEmpty())
+            row.insert(kColumnTitleKey, field.title);
         row.insert(kIdentifierKey, field.templateIdentifier);
         row.insert(kTitleKey, field.typedTitle);
         row.insert(kTypeKey, field.type);
@@ -347,25 +362,48 @@ void QVTextImportOptions::applyProfile(const QVariantMap &profile)
     applyProfileFields(profile.value(kColumnsKey).toList());
 }
 
+bool QVTextImportOptions::titledByFile() const
+{
+    return mapping.targetMode() != QVImportMapping::AutomaticTitles &&
+           std::any_of(mapping.fields().cbegin(), mapping.fields().cend(),
+                       [](const QVImportMapping::Field &field) { return !field.title.isEmpty(); });
+}
+
 void QVTextImportOptions::applyProfileFields(const QVariantList &columns)
 {
-    // Each saved row names the field of the line it stood for; rows saved
-    // before that was kept stand for the field of their position.
+    // Each saved row names the field it stood for: by the title the file
+    // gave it, when both files title their fields (the same columns in
+    // another order are the same fields), else by its place in the line;
+    // rows saved before that was kept stand for the field of their position.
     QList<QVImportMapping::Field> &fields = mapping.fields();
     const bool usesColumns = mapping.targetMode() == QVImportMapping::Template;
+    const bool titled = titledByFile();
+    QStringList titles;
+    if (titled)
+        for (const QVImportMapping::Field &field : fields)
+            titles.append(QVLocalization::foldedText(QStringView(field.title).trimmed()));
     QList<QVImportMapping::Field> placed;
     std::vector<bool> taken(size_t(fields.size()), false);
     bool ok = false;
     for (qsizetype j = 0; j < columns.size(); ++j) {
         const QVariantMap row = columns[j].toMap();
-        qint64 index = row.value(kIndexKey).toLongLong(&ok);
-        if (!ok) {
-            const qint64 line = row.value(kLineNumberKey).toLongLong(&ok);
-            index = ok && !usesColumns ? line - 2 : j;
+        auto found = fields.cend();
+        if (const QString title = row.value(kColumnTitleKey).toString(); titled && !title.trimmed().isEmpty()) {
+            // A field the file no longer has is not looked for by place.
+            const QString folded = QVLocalization::foldedText(QStringView(title).trimmed());
+            for (qsizetype k = 0; k < titles.size() && found == fields.cend(); ++k)
+                if (!taken[size_t(k)] && titles[k] == folded)
+                    found = fields.cbegin() + k;
+        } else {
+            qint64 index = row.value(kIndexKey).toLongLong(&ok);
+            if (!ok) {
+                const qint64 line = row.value(kLineNumberKey).toLongLong(&ok);
+                index = ok && !usesColumns ? line - 2 : j;
+            }
+            found = std::find_if(fields.cbegin(), fields.cend(), [index](const QVImportMapping::Field &field) {
+                return field.fieldIndex == index;
+            });
         }
-        const auto found =
-            std::find_if(fields.cbegin(), fields.cend(),
-                         [index](const QVImportMapping::Field &field) { return field.fieldIndex == index; });
         if (found == fields.cend() || taken[size_t(found - fields.cbegin())])
             continue;
         taken[size_t(found - fields.cbegin())] = true;

@@ -94,9 +94,12 @@ public:
     // each typed by what its values on every data line read as: a number
     // when every value not empty is a number sample, else a date when every
     // one is a date sample (QVImportMapping::fieldIsNumberSample,
-    // fieldIsDateSample). A field
-    // holding a code of digits (isCodeOfDigits) on any line is text.
+    // fieldIsDateSample). A field holding a code of digits (isCodeOfDigits)
+    // on any line is text, and so is one holding a value longer than any
+    // number or date is written (kLongestTypedValue characters, trimmed): a
+    // note of megabytes is not read through as a number and a date.
     void buildFieldsFor(const QVFileParser &parser);
+    static constexpr qsizetype kLongestTypedValue = 1000;
     // A zero followed by digits and group spaces, at least two digits in
     // all ("06000", "007", "02 95 63 23 59"): a code or a telephone number
     // to keep as written, not a number ("0" and "0,5" are numbers).
@@ -106,7 +109,8 @@ public:
     // The same, each field paired with a column of `list` among
     // `identifiers` that keeps the values of its sample lines
     // (QVImportPairing); a field no such column is left for stays unpaired
-    // and off.
+    // and off. The line above the first one imported, when there is one,
+    // titles the fields.
     void buildTemplateFieldsFor(const QVFileParser &parser, const QVList &list,
                                 const QStringList &identifiers, quint32 sampleLines = 200);
     // How many values of the fields that are on the import would lose, their
@@ -142,5 +146,12 @@ public:
     // none). Unknown or damaged values leave the choice as it was.
     void applyProfile(const QVariantMap &profile);
     // Only the rows (the "QVList_Profil_Columns" array) over the mapping's.
+    // A row saved with the title the file gave its field finds the field of
+    // that title (compared without case or accents) when the file's fields
+    // are titled too, wherever it stands in the line.
     void applyProfileFields(const QVariantList &columns);
+    // The fields carry the titles a line of the file gives them: the titles
+    // line of FirstLineTitles, or the line above the first one imported into
+    // a list's columns.
+    bool titledByFile() const;
 };

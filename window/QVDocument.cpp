@@ -90,6 +90,7 @@ QVDocument::~QVDocument()
     // No font panel update while the window goes; an editor's held command
     // goes with it.
     mReleasing = true;
+    releaseImportFile();
     mEditor.reset();
     mListEditorStyleEditor.reset();
     // The commands leave first: they work on the window's views.

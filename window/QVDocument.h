@@ -637,6 +637,9 @@ private:
     void finishNewList(std::shared_ptr<QVList> list, const QVError &error, bool cancelled,
                        const QString &path);
     void saveBesideImportedFile(const QString &path);
+    // The empty document file made beside an imported file for its list;
+    // removed, and the document untitled, when the import does not end in it.
+    void releaseImportFile();
     void importTextFile(const QString &path, std::shared_ptr<QVFileParser> parser,
                         const QVTextImportOptions &options);
     void importEarlierList(const QString &path);
@@ -645,6 +648,8 @@ private:
     QPointer<QVDocumentController> mController;
     std::unique_ptr<QVListDocument> mDocument;
     QString mUntitledName;
+    // The empty file that waits for the list of an import (see releaseImportFile).
+    QString mImportFile;
     bool mTemplateEdited = false;
     quint32 mDisplayType = kDisplayTypeList;
     quint32 mDisplayMode = 0;

@@ -9,6 +9,7 @@
 
 #include "app/QVAppCommands.h"
 #include "appearance/QVRelief.h"
+#include "document/QVDocumentFiles.h"
 #include "document/QVListDocument.h"
 #include "io/QVConvertFiles.h"
 #include "io/QVCorvanel3Import.h"
@@ -49,7 +50,6 @@ using QVLocalized::text;
 // Files below this size are read and imported at once, without a progress sheet.
 constexpr qint64 kProgressSheetBytes = 4 * 1024 * 1024;
 
-// "Name.quirel" beside the imported file, or "Name 2.quirel" ... when taken.
 // The document's name as an export takes it, without the extension of its
 // file: the whole name for a name that holds a dot.
 QString exportNameOf(const QVDocument &document)
@@ -74,17 +74,6 @@ QString proposedExportName(const QString &folder, const QString &name, const QSt
     const QDir dir(folder);
     for (int n = 2; QFileInfo::exists(dir.filePath(candidate)); ++n)
         candidate = named(QStringLiteral("%1 %2").arg(name).arg(n));
-    return candidate;
-}
-
-QString documentPathBeside(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString extension = QLatin1String(QVDocumentController::kDocumentExtension);
-    QString candidate = info.dir().filePath(info.completeBaseName() + u'.' + extension);
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = info.dir().filePath(
-            QStringLiteral("%1 %2.%3").arg(info.completeBaseName()).arg(n).arg(extension));
     return candidate;
 }
 
@@ -127,6 +116,10 @@ void loadFile(LoadedFile<Parser> &loaded, const QString &path, const QString &ty
 
 void QVDocument::makeListFromImportedFile(const QString &path, const QString &type)
 {
+    // The file the controller made beside the imported one, which names the
+    // document meanwhile and receives its list.
+    if (!filePath().isEmpty())
+        mImportFile = filePath();
     if (QVConvertFiles::fileKindForType(type) == QVConvertFiles::FileKind::VCard)
         beginVCardImport(path, type);
     else
@@ -284,16 +277,33 @@ void QVDocument::finishNewList(std::shared_ptr<QVList> list, const QVError &erro
 
 void QVDocument::saveBesideImportedFile(const QString &path)
 {
-    // When the save fails the document stays changed and untitled, to be
-    // saved by hand.
-    const QString saved = documentPathBeside(path);
+    // Into the file made for it; a document made otherwise takes the first
+    // free name beside the imported file.
+    const QString saved =
+        mImportFile.isEmpty() ? QVDocumentFiles::convertedCopyPath(path, true) : std::exchange(mImportFile, {});
     if (mDocument->saveToFile(saved).isNull()) {
         if (mController)
             mController->noteNewRecentDocumentPath(saved);
     } else {
+        // When the save fails the document stays changed and untitled, to be
+        // saved by hand; the empty file goes.
+        mImportFile = saved;
+        releaseImportFile();
         mDocument->markEdited();
     }
     synchronizeWindowTitle();
+}
+
+void QVDocument::releaseImportFile()
+{
+    if (mImportFile.isEmpty())
+        return;
+    // Only while it is still the empty file made for the import.
+    const QFileInfo file(std::exchange(mImportFile, {}));
+    if (file.isFile() && file.size() == 0)
+        QFile::remove(file.filePath());
+    if (mDocument->filePath() == file.filePath())
+        mDocument->setFilePath({});
 }
 
 void QVDocument::beginVCardImport(const QString &path, const QString &type)

@@ -233,6 +233,9 @@ void QVDocument::closeNow()
     if (mClosing)
         return;
     mClosing = true;
+    // An import that did not end leaves no empty document behind, and no
+    // name of one for the next launch to open.
+    releaseImportFile();
     storeWindowFrame();
     // The hover timers stop and the column action panels go before the
     // window does: nothing ticks over a closing window.

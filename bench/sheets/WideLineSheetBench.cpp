@@ -9,8 +9,15 @@
 //   fields read, indexed and refused (QVTextMappingSheet::refusalOf), set
 //   against the same file read and indexed alone: the refusal costs
 //   nothing beside the reading.
+// - BM_SheetOverOneLongField: the sheet made and shown over a 10 MB file of
+//   a title line and one line holding a single field, until it is up and has
+//   painted, set against the same file read and indexed alone: the sheet
+//   shows the field cut, and its cost and its peak memory (peak_mb, the
+//   process's resident high-water mark above what it held before) stay those
+//   of the reading.
 //
-// Run with: quirel_sheets_bench --benchmark_filter=Wide\|LongLine
+// Run with: quirel_sheets_bench --benchmark_filter=Wide\|LongLine\|LongField
+#include "../BenchMemory.h"
 #include "../BenchRatio.h"
 
 #include "io/QVFileParser.h"
@@ -94,5 +101,30 @@ void BM_RefusalOfOneLongLine(benchmark::State &state)
     report(state, first, second);
 }
 BENCHMARK(BM_RefusalOfOneLongLine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_SheetOverOneLongField(benchmark::State &state)
+{
+    // Words and spaces, as a note pasted whole into one cell would be.
+    QByteArray field;
+    field.reserve(10 * 1000 * 1000);
+    while (field.size() < 10 * 1000 * 1000)
+        field += "une note sans fin ";
+    const QByteArray bytes = "Notes\n" + field + '\n';
+    double first = 0, second = 0, peak = 0;
+    int fields = 0;
+    for (auto _ : state) {
+        peak = std::max(peak, processPeakGrowthMegabytes([&] { first += sheetUp(bytes, &fields); }));
+        QElapsedTimer timer;
+        timer.start();
+        const quint32 count = loaded(bytes)->fieldsCount();
+        second += seconds(timer);
+        benchmark::DoNotOptimize(count);
+    }
+    if (fields != 1)
+        state.SkipWithError("the preview does not show the one field");
+    state.counters["peak_mb"] = peak;
+    report(state, first, second);
+}
+BENCHMARK(BM_SheetOverOneLongField)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

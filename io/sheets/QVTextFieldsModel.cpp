@@ -1,9 +1,12 @@
 #include "io/sheets/QVTextFieldsModel.h"
 
+#include "io/sheets/QVShownText.h"
+
 #include "model/QVColumn.h"
 #include "platform/QVBundle.h"
 
 #include <QDataStream>
+#include <QFont>
 #include <QMimeData>
 
 QVTextFieldsModel::QVTextFieldsModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -20,6 +23,10 @@ void QVTextFieldsModel::setRows(QList<Row> rows, QList<Choice> targets, QList<Ch
     // The same rows changed in place keep the view (and an editor that
     // handed in the change) as they are; other rows are a new table.
     const bool sameShape = rows.size() == mRows.size() && targets.isEmpty() == mTargets.isEmpty();
+    for (Row &row : rows) {
+        row.example = qvShownText(std::move(row.example));
+        row.title = qvShownText(std::move(row.title));
+    }
     if (!sameShape)
         beginResetModel();
     mRows = std::move(rows);
@@ -80,6 +87,12 @@ QVariant QVTextFieldsModel::data(const QModelIndex &index, int role) const
     case ExampleColumn:
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             return row.example;
+        // "Sans valeur" is no value of the file.
+        if (role == Qt::FontRole && row.exampleMissing) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
         break;
     case TargetColumn:
         if (fillsColumns()) {

@@ -38,6 +38,7 @@ public:
         QString label;
         bool on = true;
         QString example;
+        bool exampleMissing = false; // the shown line lacks the field
         QString title;    // new columns: the title shown and edited
         quint32 type = 0; // new columns
         QString target;   // into a list: the identifier of the column filled

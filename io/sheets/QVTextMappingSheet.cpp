@@ -6,6 +6,7 @@
 #include "io/sheets/QVNumberFormatMenu.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
+#include "io/sheets/QVShownText.h"
 #include "io/sheets/QVTextFieldsDelegate.h"
 #include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextPreviewModel.h"
@@ -13,6 +14,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
+#include "values/QVTextFolding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +32,8 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -94,6 +98,7 @@ QVTextMappingSheet::QVTextMappingSheet(std::unique_ptr<QVFileParser> parser, con
     else
         mOptions.buildFieldsFor(*mParser);
     mGuesses = mOptions;
+    mShownLine = firstShownLine();
     buildInterface();
     reloadControls();
 }
@@ -181,6 +186,10 @@ void QVTextMappingSheet::buildInterface()
 
     if (!mTarget)
         buildTemplateChoice(layout);
+    const QVRecordBrowser browser = addRecordBrowser(this, layout, QStringLiteral("Line"));
+    mLineText = browser.text;
+    connect(browser.previous, &QToolButton::clicked, this, &QVTextMappingSheet::showPreviousLine);
+    connect(browser.next, &QToolButton::clicked, this, &QVTextMappingSheet::showNextLine);
     mFieldsModel = new QVTextFieldsModel(this);
     mFieldsModel->onToggled = [this](int row, bool on) {
         if (columnsTarget() && on && mOptions.mapping.fields()[row].templateIdentifier.isEmpty())
@@ -394,6 +403,7 @@ void QVTextMappingSheet::setEncoding(quint32 encoding)
 
 void QVTextMappingSheet::setSeparator(const QString &separator)
 {
+    mChosenColumns.clear();
     mOptions.separator = separator;
     changed();
     rebuildFields();
@@ -403,6 +413,7 @@ void QVTextMappingSheet::chooseOtherSeparator()
 {
     // The character already typed, else none until one is typed.
     const QString typed = mSeparatorText->text();
+    mChosenColumns.clear();
     mOptions.separator = typed.size() == 1 && !kMenuSeparators.contains(typed) ? typed : QString();
     changed();
     rebuildFields();
@@ -412,6 +423,7 @@ void QVTextMappingSheet::chooseOtherSeparator()
 
 void QVTextMappingSheet::setQuote(const QString &quote)
 {
+    mChosenColumns.clear();
     mOptions.quote = quote;
     changed();
     rebuildFields();
@@ -420,6 +432,7 @@ void QVTextMappingSheet::setQuote(const QString &quote)
 void QVTextMappingSheet::setLineStart(quint32 line)
 {
     mOptions.mapping.setLineStart(std::min(line, std::max<quint32>(1, mParser->lineCount())));
+    mShownLine = firstShownLine();
     changed();
     rebuildFields();
 }
@@ -428,8 +441,31 @@ void QVTextMappingSheet::setFirstLineTitles(bool titles)
 {
     mOptions.mapping.setTargetMode(titles ? QVImportMapping::FirstLineTitles
                                           : QVImportMapping::AutomaticTitles);
+    mShownLine = std::max(mShownLine, firstShownLine());
     changed();
     rebuildFields();
+}
+
+quint32 QVTextMappingSheet::firstShownLine() const
+{
+    // The titles line shows as the titles; the browser shows the data.
+    return std::min(mOptions.mapping.firstDataLine(), std::max<quint32>(1, mParser->lineCount()));
+}
+
+void QVTextMappingSheet::showNextLine()
+{
+    mShownLine = mShownLine >= mParser->lineCount() ? firstShownLine() : mShownLine + 1;
+    mReloading = true;
+    reloadFields();
+    mReloading = false;
+}
+
+void QVTextMappingSheet::showPreviousLine()
+{
+    mShownLine = mShownLine <= firstShownLine() ? std::max<quint32>(1, mParser->lineCount()) : mShownLine - 1;
+    mReloading = true;
+    reloadFields();
+    mReloading = false;
 }
 
 void QVTextMappingSheet::setNumberFormat(int format)
@@ -495,6 +531,9 @@ void QVTextMappingSheet::setFieldTarget(int row, const QString &identifier)
 {
     if (row < 0 || row >= mOptions.mapping.fields().size())
         return;
+    const qint32 field = mOptions.mapping.fields()[row].fieldIndex;
+    mChosenColumns.removeIf([field](const auto &chosen) { return chosen.first == field; });
+    mChosenColumns.append({field, identifier});
     mOptions.mapping.assignTemplateColumn(row, identifier);
     changed();
     reloadControls();
@@ -530,7 +569,17 @@ void QVTextMappingSheet::rebuildFields()
     mOptions.encoding = mParser->fileEncoding();
     const QList<QVImportMapping::Field> before = mOptions.mapping.fields();
     if (const QVList *target = columnsTarget()) {
-        mOptions.buildTemplateFieldsFor(*mParser, *target, targetIdentifiers());
+        const QStringList identifiers = targetIdentifiers();
+        mOptions.buildTemplateFieldsFor(*mParser, *target, identifiers);
+        // The user's choices over the pairing made anew, as they were made.
+        QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
+        for (const auto &[field, identifier] : std::as_const(mChosenColumns)) {
+            const auto row = std::find_if(fields.cbegin(), fields.cend(), [field](const auto &each) {
+                return each.fieldIndex == field;
+            });
+            if (row != fields.cend() && (identifier.isEmpty() || identifiers.contains(identifier)))
+                mOptions.mapping.assignTemplateColumn(row - fields.cbegin(), identifier);
+        }
     } else {
         mOptions.buildFieldsFor(*mParser);
         // What the user chose for a field stays while the field does.
@@ -581,11 +630,13 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
     mOptions.mapping.setTargetMode(applied.mapping.targetMode());
     chooseTemplateOfProfile(*profile);
     mOptions.applyFormats();
+    mChosenColumns.clear();
     rebuildFields();
     // The rows of the profile over the rows of the file.
     mOptions.applyProfile(*profile);
     mOptions.encoding = mParser->fileEncoding();
     mOptions.mapping.setLineStart(std::min(mOptions.mapping.lineStart(), std::max<quint32>(1, mParser->lineCount())));
+    mShownLine = std::max(mShownLine, firstShownLine());
     if (columnsTarget()) {
         // Columns the list no longer has are not filled.
         const QStringList identifiers = targetIdentifiers();
@@ -610,12 +661,14 @@ void QVTextMappingSheet::deleteProfile(const QString &name)
 
 void QVTextMappingSheet::resetToGuesses()
 {
+    mChosenColumns.clear();
     mProfileInForce.clear();
     mProfileChanged = false;
     mResetEnabled = false;
     mTemplate = -1;
     mTemplateList.reset();
     mOptions = mGuesses;
+    mShownLine = firstShownLine();
     mOptions.applyFormats();
     rebuildFields();
 }
@@ -678,14 +731,18 @@ void QVTextMappingSheet::reloadFields()
 {
     const QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
     const QVList *target = columnsTarget();
-    const QStringList sample = mParser->fieldsAtLine(mOptions.mapping.firstDataLine() - 1);
+    const QStringList shown = mParser->fieldsAtLine(mShownLine - 1);
+    mLineText->setText(qvFormatCounts(text("Ligne %d/%d"), {qint64(mShownLine), qint64(mParser->lineCount())}));
     QList<QVTextFieldsModel::Row> rows;
     rows.reserve(fields.size());
     for (const QVImportMapping::Field &field : fields) {
         QVTextFieldsModel::Row &row = rows.emplace_back();
         row.label = qvFormat(text("Import_Champ_N"), {field.fieldIndex + 1});
         row.on = field.on;
-        row.example = field.fieldIndex < sample.size() ? sample[field.fieldIndex] : QString();
+        // A short line's missing fields say so; line breaks show as spaces.
+        row.exampleMissing = field.fieldIndex >= shown.size();
+        row.example = row.exampleMissing ? text("Sans valeur")
+                                         : QVStringAdditions::qvFlattenedString(qvShownText(shown[field.fieldIndex]));
         row.title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
         row.type = field.type;
         row.target = field.templateIdentifier;

@@ -92,6 +92,12 @@ public:
     void setFieldTarget(int row, const QString &identifier);
     // The click on the header of the check boxes: every field on, or off.
     void switchAllFields();
+    // The line browser: the line whose fields the table shows (1-based),
+    // from the first line imported to the last and round; a field the line
+    // lacks shows "Sans valeur".
+    quint32 shownLine() const { return mShownLine; }
+    void showNextLine();
+    void showPreviousLine();
     // A field dragged among the fields that are on (new columns only).
     bool dropField(int row, int dropRow);
 
@@ -142,6 +148,7 @@ signals:
 
 private:
     void buildInterface();
+    quint32 firstShownLine() const;
     void buildSeparatorChoice(class QHBoxLayout *row, QWidget *parent);
     void rebuildFields();
     // A choice changed: the profile in force no longer holds.
@@ -167,6 +174,11 @@ private:
     QVTextImportOptions mOptions;
     QVTextImportOptions mGuesses;
     const QVList *mTarget = nullptr;
+    // The columns the user chose for fields, by field and in the order
+    // chosen: the rows built again for another first line, encoding or
+    // reading of numbers and dates keep them while the fields are the same
+    // (another separator or quote makes other fields, and forgets them).
+    QList<std::pair<qint32, QString>> mChosenColumns;
     QList<QVMappingTemplates::Template> mTemplates;
     int mTemplate = -1;
     std::shared_ptr<const QVList> mTemplateList;
@@ -189,6 +201,8 @@ private:
     bool mProfileChanged = false;
     bool mResetEnabled = false;
     QVNestedPresenter mPresenter;
+    quint32 mShownLine = 1;
+    class QLabel *mLineText = nullptr;
     QTableView *mFieldsTable = nullptr;
     QVTextFieldsModel *mFieldsModel = nullptr;
     QTableView *mPreviewTable = nullptr;

@@ -52,6 +52,8 @@ bool QVTextMappingSheet::setTemplate(int index)
     if (mTarget || index >= mTemplates.size())
         return false;
     if (index < 0) {
+        // Choices of another target's columns go.
+        mChosenColumns.clear();
         mTemplate = kNewColumnsChoice;
         mTemplateList.reset();
         mOptions.mapping.setTargetMode(mTitles->isChecked() ? QVImportMapping::FirstLineTitles
@@ -63,6 +65,7 @@ bool QVTextMappingSheet::setTemplate(int index)
     std::shared_ptr<const QVList> list = mTemplates[index].columnsList(nullptr);
     if (!list)
         return false;
+    mChosenColumns.clear();
     mTemplate = index;
     mTemplateList = std::move(list);
     changed();

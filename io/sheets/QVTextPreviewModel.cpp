@@ -1,5 +1,7 @@
 #include "io/sheets/QVTextPreviewModel.h"
 
+#include "io/sheets/QVShownText.h"
+
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 
@@ -34,7 +36,7 @@ QVTextPreviewModel::Contents QVTextPreviewModel::contentsOf(const QVFileParser &
         }
         shown.push_back({field.fieldIndex, type});
         datesShown = datesShown || type == QVColumn::Date;
-        contents.titles.append(title);
+        contents.titles.append(qvShownText(std::move(title)));
     }
     // The readers of the other date orders are made once for all the cells.
     const std::optional<QVTextImportOptions::OtherDateOrders> others =
@@ -81,7 +83,7 @@ QVTextPreviewModel::Contents QVTextPreviewModel::contentsOf(const QVFileParser &
                 }
             }
             contents.marks.push_back(mark);
-            row.append(std::move(value));
+            row.append(qvShownText(std::move(value)));
         }
         contents.rows.push_back(std::move(row));
     }

@@ -62,20 +62,10 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser
     layout->addWidget(mTasks);
 
     // The card browser.
-    auto *browser = new QHBoxLayout;
-    mPreviousCard = new QToolButton(this);
-    mPreviousCard->setObjectName(QStringLiteral("previousCard"));
-    mPreviousCard->setArrowType(Qt::LeftArrow);
-    mNextCard = new QToolButton(this);
-    mNextCard->setObjectName(QStringLiteral("nextCard"));
-    mNextCard->setArrowType(Qt::RightArrow);
-    mCardText = new QLabel(this);
-    mCardText->setObjectName(QStringLiteral("cardText"));
-    browser->addWidget(mPreviousCard);
-    browser->addWidget(mCardText);
-    browser->addWidget(mNextCard);
-    browser->addStretch();
-    layout->addLayout(browser);
+    const QVRecordBrowser browser = addRecordBrowser(this, layout, QStringLiteral("Card"));
+    mPreviousCard = browser.previous;
+    mNextCard = browser.next;
+    mCardText = browser.text;
 
     mFieldsModel = new QVTextFieldsModel(this);
     mFieldsModel->onToggled = [this](int row, bool on) { setFieldOn(row, on); };

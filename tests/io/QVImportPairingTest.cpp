@@ -74,3 +74,61 @@ TEST(ImportPairing, LostValuesAreThoseTheColumnsTypeDoesNotReadAsWritten)
     EXPECT_NE(QVImportPairing::comparedTitle(QStringLiteral("Prix")),
               QVImportPairing::comparedTitle(QStringLiteral("Prix 2")));
 }
+
+// A column's title pairs it with a field whose title begins or holds it (or
+// is begun or held by it), before any pairing by place; a column whose title
+// tells what it holds never takes a field that holds something else, by
+// title or by place, and a field that tells what it holds goes to the
+// column of that meaning.
+TEST(ImportPairing, TitlesThatGoOnAndWhatAColumnHoldsDecideBeforePlace)
+{
+    const QVImportMapping mapping;
+    const auto textColumns = [](std::initializer_list<const char *> titles) {
+        QList<Column> columns;
+        for (const char *title : titles)
+            columns.append({QString::fromUtf8(title), QString::fromUtf8(title), QVColumn::Text, 0});
+        return columns;
+    };
+    const QList<Column> book = textColumns({"Nom", "Prénom", "Adresse", "Code postal", "Ville", "Téléphone",
+                                            "Courriel"});
+    constexpr quint32 home = QVFileParserVCF::Home;
+    struct Case
+    {
+        const char *what;
+        QList<Field> fields;
+        QList<Column> columns;
+        QStringList paired;
+    };
+    const QList<Case> cases{
+        {"cards into an address book: each field where it belongs, the company nowhere",
+         {{"Nom complet", QVFileParserVCF::FormattedName, {"Anne Roy"}},
+          {"Société", QVFileParserVCF::Organization, {"Disques Martin"}},
+          {"E-mail (bureau)", QVFileParserVCF::EMail | QVFileParserVCF::Work, {"anne@ici.fr"}},
+          {"Portable", QVFileParserVCF::Telephone | QVFileParserVCF::Mobile, {"06 12 34 56 78"}},
+          {"Rue (domicile)", QVFileParserVCF::Address | home | 0x30, {"12 rue des Lilas"}},
+          {"Ville (domicile)", QVFileParserVCF::Address | home | 0x40, {"Lyon"}},
+          {"Code postal (domicile)", QVFileParserVCF::Address | home | 0x60, {"69001"}},
+          {"Pays (domicile)", QVFileParserVCF::Address | home | 0x70, {"France"}}},
+         book,
+         {"Nom", "", "Courriel", "Téléphone", "Adresse", "Ville", "Code postal", ""}},
+        {"a whole title first, then one that begins, then one that holds; either way round",
+         {{"Tél.", 0, {"0612345678"}}, {"Ville de naissance", 0, {"Lyon"}}, {"Ville", 0, {"Paris"}},
+          {"Mail", 0, {"a@b.fr"}}},
+         textColumns({"Téléphone mobile", "Ville", "Lieu : ville de naissance", "Adresse mail"}),
+         {"Téléphone mobile", "Lieu : ville de naissance", "Ville", "Adresse mail"}},
+        {"titles of fewer than three letters match only whole",
+         {{"CP", 0, {"75001"}}},
+         textColumns({"Notes", "CPAM"}),
+         {"Notes"}},
+        {"a line's field by its values: telephones are no postcodes, names neither, nor e-mail addresses",
+         {{"", 0, {"06 12 34 56 78"}}, {"", 0, {"Anne Roy", "Bruno Lac"}}, {"", 0, {"anne@ici.fr"}}},
+         textColumns({"Code postal", "Téléphone", "Courriel", "Notes"}),
+         {"Téléphone", "Notes", "Courriel"}},
+        {"a number column's title says nothing its type does not",
+         {{"", 0, {"3"}}},
+         {{"n", "Nombre", QVColumn::Number, 0}},
+         {"n"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QVImportPairing::pair(mapping, c.fields, c.columns), c.paired) << c.what;
+}

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace {
 
 QString writeFile(const QTemporaryDir &folder, const QByteArray &bytes)
@@ -336,4 +338,33 @@ TEST(TextImportOptions, NumberFormatAndDateOrderAreGuessedFromTheSamples)
         }
         QLocale::setDefault(before);
     }
+}
+
+// Into a list's columns, the line above the first one imported titles the
+// fields: they pair with the columns of their titles, and a profile saved so
+// finds them by title in a file of another order.
+TEST(TextImportOptions, TheLineAboveTheFirstImportedTitlesTheFieldsOfAListsColumns)
+{
+    QVList list;
+    const auto columns = list.addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number}, {"Ville", "Montant"});
+    const QStringList identifiers{columns[0]->identifier(), columns[1]->identifier()};
+    const auto pairedOf = [&](const QByteArray &bytes, const std::optional<QVariantMap> &profile) {
+        QVFileParser parser(bytes, QStringLiteral("QVCSVFormat"));
+        EXPECT_TRUE(parser.load());
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+        options.mapping.setLineStart(2);
+        options.buildTemplateFieldsFor(parser, list, identifiers);
+        if (profile)
+            options.applyProfileFields((*profile)[QStringLiteral("QVList_Profil_Columns")].toList());
+        QStringList paired;
+        for (const QVImportMapping::Field &field : options.mapping.fields())
+            paired.append(QString::number(field.fieldIndex) + u'>' +
+                          (field.on ? list.titleOfColumnWithIdentifier(field.templateIdentifier) : QString()));
+        return std::pair{paired, options.profile()};
+    };
+    // By title: the amount is not taken for a town.
+    const auto [first, saved] = pairedOf("Montant;Ville\n12;Lyon\n", std::nullopt);
+    EXPECT_EQ(first, (QStringList{"0>Montant", "1>Ville"}));
+    const auto [again, unused] = pairedOf("Ville;Note;Montant\nNice;x;3\n", saved);
+    EXPECT_EQ(again, (QStringList{"0>Ville", "1>", "2>Montant"}));
 }

@@ -64,12 +64,16 @@ QList<quint32> plainTypes(const QVFileParser &parser, const QVTextImportOptions 
     for (const QStringList &values : valuesOf) {
         const bool some = !values.isEmpty() &&
                           std::none_of(values.cbegin(), values.cend(), QVTextImportOptions::isCodeOfDigits);
+        // No number or date is written longer than this.
+        const auto typable = [](const QString &value) {
+            return QStringView(value).trimmed().size() <= QVTextImportOptions::kLongestTypedValue;
+        };
         const bool numbers = some && std::all_of(values.cbegin(), values.cend(), [&](const QString &value) {
-                                 return mapping.fieldIsNumberSample(value);
+                                 return typable(value) && mapping.fieldIsNumberSample(value);
                              });
         const bool dates =
             some && !numbers && std::all_of(values.cbegin(), values.cend(), [&](const QString &value) {
-                return mapping.fieldIsDateSample(value);
+                return typable(value) && mapping.fieldIsDateSample(value);
             });
         const bool durations =
             numbers && std::all_of(values.cbegin(), values.cend(), [](const QString &value) {
@@ -372,6 +376,12 @@ TEST(TextImportTypes, EveryLineIsReadAsThePlainRulesRead)
         {"quoted line breaks", [](int i, bool) { return i % 50 ? QByteArray::number(i) : "\"1\n2\""; }},
         {"accented", [](int i, bool) { return i % 2 ? QByteArray("Élodie") : QByteArray::number(i); }},
         {"short lines", [](int i, bool) { return i % 5 ? QByteArray::number(i) : QByteArray(); }},
+        {"numbers, one longer than any is written, last",
+         [](int i, bool last) { return last ? QByteArray(1001, '7') : QByteArray::number(i); }},
+        {"numbers of the longest length written",
+         [](int i, bool) { return QByteArray::number(1 + i % 9) + QByteArray(999, '0'); }},
+        {"numbers padded with blanks past that length",
+         [](int i, bool) { return QByteArray(600, ' ') + QByteArray::number(i) + QByteArray(600, ' '); }},
         {"long names",
          [](int i, bool) { return "Nom de la ligne " + QByteArray::number(i) + QByteArray(40, 'x'); }},
     };
@@ -420,7 +430,8 @@ TEST(TextImportTypes, EveryLineIsReadAsThePlainRulesRead)
     std::vector<size_t> quick;
     for (size_t c = 0; c < makers.size(); ++c) {
         const std::string name = makers[c].first;
-        if (name.find("two-digit") == std::string::npos && name.find("month") == std::string::npos)
+        if (name.find("two-digit") == std::string::npos && name.find("month") == std::string::npos &&
+            name.find("length") == std::string::npos)
             quick.push_back(c);
     }
     const QByteArray large = fileOf(30000, false, quick);

@@ -235,6 +235,77 @@ TEST(ImportSheets, CancelClosesTheNewDocumentAndMakesNoFile)
     EXPECT_EQ(QDir(program.folder.path()).entryList(QDir::Files), QStringList{"Clients.csv"});
 }
 
+// A text or vCard file opened becomes a document file beside it before the
+// sheet shows, which titles the window; opened again, the program asks
+// first, since a document of its name is there: "Annuler" opens nothing,
+// "Convertir" makes the first free copy "[copie n]", which the sheet's
+// Cancel removes again, leaving the earlier document whole.
+TEST(ImportSheets, AFileConvertedBeforeAsksFirstAndMakesANumberedCopy)
+{
+    struct Case
+    {
+        const char *file;
+        QByteArray bytes;
+        const char *sheet;
+    };
+    for (const Case &c : {Case{"clients.csv", kSemicolonFile, QVTextMappingSheet::kObjectName},
+                          Case{"clients.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Roy\r\nEND:VCARD\r\n",
+                               QVVCardMappingSheet::kObjectName}}) {
+        SCOPED_TRACE(c.file);
+        Program program;
+        const QString path = program.write(c.file, c.bytes);
+        const QString converted = program.folder.filePath(QStringLiteral("clients.quirel"));
+        const QString copy = program.folder.filePath(QStringLiteral("clients [copie 1].quirel"));
+        QString titleDuringSheet;
+        qint64 sizeDuringSheet = -1;
+        program.presenter.answerSheet(QString::fromLatin1(c.sheet), [&](QDialog &dialog) {
+            titleDuringSheet = dialog.parentWidget()->window()->windowTitle();
+            sizeDuringSheet = QFileInfo(converted).exists() ? QFileInfo(converted).size() : -1;
+            return int(QDialog::Accepted);
+        });
+        QVControlledDocument *first = program.controller.openDocument(path);
+        ASSERT_NE(first, nullptr);
+        program.settle();
+        EXPECT_EQ(sizeDuringSheet, 0) << "the document file is made before the sheet shows";
+        EXPECT_TRUE(titleDuringSheet.startsWith(QStringLiteral("clients"))) << titleDuringSheet.toStdString();
+        EXPECT_EQ(first->filePath(), converted);
+        const qint64 saved = QFileInfo(converted).size();
+        EXPECT_GT(saved, 0);
+
+        // Again: "Annuler".
+        const qsizetype before = program.presenter.requests().size();
+        program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        EXPECT_EQ(program.controller.openDocument(path), nullptr);
+        program.settle();
+        ASSERT_EQ(program.presenter.requests().size(), before + 1) << "one question, nothing after it";
+        const QVAlert asked = program.presenter.requests().last().alert;
+        EXPECT_EQ(asked.messageText, QVLocalizedString(QStringLiteral("File_Conversion_Error_Title")));
+        ASSERT_EQ(asked.buttons.size(), 2);
+        EXPECT_EQ(asked.buttons[0].title, QVLocalizedString(QStringLiteral("Annuler")));
+        EXPECT_EQ(asked.buttons[1].title, QVLocalizedString(QStringLiteral("Convertir")));
+        EXPECT_EQ(program.controller.documents().size(), 1u);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+
+        // "Convertir", then the sheet's Cancel; then "Convertir" and OK.
+        for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+            program.presenter.answerAlert(QString(), QVAlert::AlternateReturn);
+            bool copyDuringSheet = false;
+            program.presenter.answerSheet(QString::fromLatin1(c.sheet), [&](QDialog &) {
+                copyDuringSheet = QFileInfo::exists(copy);
+                return answer;
+            });
+            EXPECT_EQ(program.controller.openDocument(path), nullptr);
+            program.settle();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(copyDuringSheet);
+            EXPECT_EQ(QFileInfo::exists(copy), answer == int(QDialog::Accepted));
+            EXPECT_EQ(QFileInfo(converted).size(), saved);
+        }
+        ASSERT_EQ(program.controller.documents().size(), 2u);
+        EXPECT_EQ(program.controller.documents().back()->filePath(), copy);
+    }
+}
+
 TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsChosen)
 {
     Program program;

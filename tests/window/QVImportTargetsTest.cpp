@@ -19,17 +19,26 @@
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
+#include "services/QVBuiltInModels.h"
+#include "services/QVDocumentModel.h"
+#include "services/QVModelOutlines.h"
+#include "services/QVModelSaveWindow.h"
+#include "services/QVModelSelectionWindow.h"
 #include "services/QVPersonalModels.h"
 #include "values/QVDateArray.h"
 #include "values/QVNumberFormatter.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -296,6 +305,107 @@ TEST(ImportTargets, CardsFillATemplatesColumnsByFieldCode)
     EXPECT_EQ(secondList.columnWithIdentifier(saved.titleId)->objectValueAtLocation(0).toString(),
               QStringLiteral("chloe@ici.fr"));
     QVUserDefaults::removeObjectForKey(QLatin1String(QVVCardMappingOptions::kProfilesKey));
+}
+
+// A list made from the built-in address book, saved as a personal template
+// by the program's own command: the cards opened into it fill each column
+// with the field that belongs there (by title, however the field's title
+// goes on, then by what it holds), never a postcode column with names or a
+// telephone column with e-mail addresses, and leave the fields that belong
+// nowhere unimported.
+TEST(ImportTargets, CardsFillATemplateMadeFromTheAddressBookByTitleAndMeaning)
+{
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+    QVBuiltInModels::sharedManager().setFolderPath(QString());
+    QVBuiltInModels::sharedManager().loadModels();
+    const QString personal = QVFileManager::sharedManager().personalModelFolderPath(0x10);
+    ASSERT_FALSE(personal.isEmpty());
+    Program program;
+    const auto cleanup = qScopeGuard([&personal] {
+        QFile::remove(QDir(personal).filePath(QStringLiteral("Carnet perso.quirelmodel")));
+        QVMappingTemplates::setSource({});
+        QVPersonalModels::sharedManager().load();
+        QVUserDefaults::removeObjectForKey(QStringLiteral("VCF_VCF_TEL_TREATMENT"));
+        QVBundle::mainBundle().setLanguageFolder(QString());
+    });
+
+    // The chooser's address book, then "Enregistrer comme modèle".
+    QVDocumentController::Opening opening;
+    opening.document = std::make_unique<QVListDocument>();
+    QVDocument made(std::move(opening));
+    made.setSheetPresenter(&program.presenter);
+    made.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&made.mainWindow()));
+    program.presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), [](QDialog &dialog) {
+        auto &chooser = static_cast<QVModelSelectionWindow &>(dialog);
+        chooser.familyOutlineView()->selectItem(
+            chooser.familyOutlineView()->itemWithType(QVModelFamilyOutlineView::BuiltInRoot));
+        chooser.modelOutlineView()->selectItem(
+            chooser.modelOutlineView()->itemWithName(QStringLiteral("Carnet d'adresses")));
+        chooser.select();
+        return int(QDialog::Accepted);
+    });
+    QVDocumentModel::qvNewDocumentFromModel(made);
+    program.settle();
+    ASSERT_EQ(made.listDocument().list().titleOfColumnAtIndex(3), QStringLiteral("Code postal"));
+    program.presenter.answerSheet(QStringLiteral("QVModelSaveWindow"), [](QDialog &dialog) {
+        static_cast<QVModelSaveWindow &>(dialog).nameField()->setText(QStringLiteral("Carnet perso"));
+        return int(QDialog::Accepted);
+    });
+    QVDocumentModel::qvSaveDocumentAsModel(made);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(QDir(personal).filePath(QStringLiteral("Carnet perso.quirelmodel"))); }));
+    QVPersonalModels::installAsMappingTemplates();
+
+    // Telephones by type: the mobile is "Portable", titled like no column.
+    QVUserDefaults::setIntValueForKey(0, QStringLiteral("VCF_VCF_TEL_TREATMENT"));
+    const QByteArray cards = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Roy\r\nORG:Disques Martin\r\n"
+                             "EMAIL;TYPE=WORK:anne@ici.fr\r\nTEL;TYPE=CELL:06 12 34 56 78\r\n"
+                             "ADR;TYPE=HOME:;;12 rue des Lilas;Lyon;;69001;\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bruno Lac\r\nORG:Vinyles\r\n"
+                             "EMAIL;TYPE=WORK:bruno@ici.fr\r\nTEL;TYPE=CELL:07 98 76 54 32\r\n"
+                             "ADR;TYPE=HOME:;;3 quai Neuf;Nantes;;44000;\r\nEND:VCARD\r\n";
+    QStringList filled; // "field: column"
+    program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVVCardMappingSheet *>(&dialog);
+        auto *menu = sheet.findChild<QComboBox *>(QStringLiteral("templateChoice"));
+        const int item = menu->findText(QStringLiteral("Carnet perso"), Qt::MatchEndsWith);
+        if (item < 0) {
+            ADD_FAILURE() << "the template is not offered";
+            return int(QDialog::Rejected);
+        }
+        menu->setCurrentIndex(item);
+        emit menu->activated(item);
+        QAbstractItemModel &model = *sheet.fieldsTable()->model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QString column = model.index(row, QVTextFieldsModel::TargetColumn).data().toString();
+            filled.append(model.index(row, QVTextFieldsModel::FieldColumn).data().toString() + QStringLiteral(": ") +
+                          (sheet.options().mapping.fields()[row].on ? column : QString()));
+        }
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *opened = program.controller.openDocument(program.write("Amis.vcf", cards));
+    ASSERT_NE(opened, nullptr);
+    program.settle();
+    filled.sort();
+    const QStringList expected{"Code postal (domicile): Code postal", "E-mail (bureau): Courriel", "Nom complet: Nom",
+                               "Portable: Téléphone", "Rue (domicile): Adresse", "Société: ",
+                               "Ville (domicile): Ville"};
+    EXPECT_EQ(filled, expected);
+    const QVList &list = opened->listDocument().list();
+    ASSERT_EQ(list.numberOfRecordedRows(), 2u);
+    const auto valueOf = [&list](const char *title, quint32 row) {
+        for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
+            if (list.titleOfColumnAtIndex(c) == QString::fromUtf8(title))
+                return list.columnAtIndex(c)->objectValueAtLocation(row).toString();
+        return QStringLiteral("(no column)");
+    };
+    EXPECT_EQ(valueOf("Code postal", 1), QStringLiteral("44000"));
+    EXPECT_EQ(valueOf("Ville", 0), QStringLiteral("Lyon"));
+    EXPECT_EQ(valueOf("Téléphone", 0), QStringLiteral("06 12 34 56 78"));
+    EXPECT_EQ(valueOf("Courriel", 1), QStringLiteral("bruno@ici.fr"));
+    EXPECT_EQ(valueOf("Nom", 0), QStringLiteral("Anne Roy"));
+    EXPECT_EQ(valueOf("Prénom", 0), QString());
 }
 
 // A profile whose template is gone says so, and its fields make new

@@ -16,6 +16,7 @@
 #include "io/QVVCardMappingOptions.h"
 #include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVProfileBar.h"
+#include "io/sheets/QVShownText.h"
 #include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVTextPreviewModel.h"
@@ -36,6 +37,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QFont>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -609,6 +611,52 @@ TEST(MappingSheets, AProfileGivesEachFieldBackItsPlaceAndState)
     EXPECT_EQ(sheet.previewModel().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
 }
 
+// A profile saved from a file whose first line titles its fields finds each
+// field by its title in another file: the same columns in another order
+// import the same fields, titled, typed and switched as saved, in the
+// profile's order.
+TEST(MappingSheets, AProfileFindsTheFieldsOfATitledFileByTheirTitles)
+{
+    Program program;
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        QAbstractItemModel &model = *sheet.fieldsTable()->model();
+        // Nom off, Email titled "Courriel", CP kept as text.
+        model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Unchecked, Qt::CheckStateRole);
+        model.setData(model.index(0, QVTextFieldsModel::TargetColumn), QStringLiteral("Courriel"), Qt::EditRole);
+        model.setData(model.index(1, QVTextFieldsModel::TypeColumn), quint32(QVColumn::Text),
+                      QVTextFieldsModel::kChoiceRole);
+        sheet.saveProfile(QStringLiteral("Adhérents"));
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *first =
+        program.controller.openDocument(program.write("Janvier.csv", "Nom;Email;CP\nAnne;anne@ici.fr;75001\n"));
+    ASSERT_NE(first, nullptr);
+    program.settle();
+    const auto titlesOf = [](const QVList &list) {
+        QStringList titles;
+        for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
+            titles.append(list.titleOfColumnAtIndex(c) + QStringLiteral(": ") +
+                          list.columnAtIndex(c)->objectValueAtLocation(0).toString());
+        return titles;
+    };
+    ASSERT_EQ(titlesOf(first->listDocument().list()), (QStringList{"Courriel: anne@ici.fr", "CP: 75001"}));
+
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        auto *profiles = sheet.findChild<QComboBox *>(QStringLiteral("profiles"));
+        chooseItem(profiles, profiles->findText(QStringLiteral("Adhérents")));
+        EXPECT_EQ(sheet.profileInForce(), QStringLiteral("Adhérents"));
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *second = program.controller.openDocument(
+        program.write("Février.csv", "cp;Nom;EMAIL;Ville\n69001;Bruno;bruno@ici.fr;Lyon\n"));
+    ASSERT_NE(second, nullptr);
+    program.settle();
+    EXPECT_EQ(titlesOf(second->listDocument().list()),
+              (QStringList{"Courriel: bruno@ici.fr", "cp: 69001", "Ville: Lyon"}));
+}
+
 // Reset gives back the number format guessed from the file; a profile saved
 // with the decimal comma brings that choice back, shown as it was chosen,
 // and reads the numbers with it; one saved with a format of the user's
@@ -673,6 +721,42 @@ TEST(MappingSheets, HiddenColumnsOfTheOpenListAreOfferedAfterTheShownOnes)
     EXPECT_EQ(sheet.options().mapping.fields()[2].templateIdentifier, hidden[1]->identifier());
     EXPECT_EQ(sheet.options().mapping.fields()[3].templateIdentifier, hidden[0]->identifier());
     Q_UNUSED(columns);
+}
+
+// Into the open list: the columns the user chose for the fields stay theirs
+// when the first line to import changes, and the rows then import so.
+TEST(MappingSheets, TheColumnsChosenByHandSurviveAnotherFirstLine)
+{
+    OpenList open;
+    const QString path = open.write("Ventes.csv", "Quand;Qui;Combien\n24/12/2023;Carla;12\n01/02/2024;Denis;3\n");
+    QList<QString> before, after;
+    open.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        QAbstractItemModel &model = *sheet.fieldsTable()->model();
+        for (const auto &[row, identifier] :
+             {std::pair{0, open.dayId}, std::pair{1, open.nameId}, std::pair{2, open.amountId}})
+            EXPECT_TRUE(model.setData(model.index(row, QVTextFieldsModel::TargetColumn), identifier,
+                                      QVTextFieldsModel::kChoiceRole));
+        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
+            before.append(field.on ? field.templateIdentifier : QString());
+        auto *lineStart = sheet.findChild<QSpinBox *>(QStringLiteral("lineStart"));
+        lineStart->setFocus();
+        QTest::keyClick(lineStart, Qt::Key_Up);
+        EXPECT_EQ(sheet.options().mapping.lineStart(), 2u);
+        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
+            after.append(field.on ? field.templateIdentifier : QString());
+        return int(QDialog::Accepted);
+    });
+    open.document->importFile(path);
+    open.settle();
+    EXPECT_EQ(before, (QList<QString>{open.dayId, open.nameId, open.amountId}));
+    EXPECT_EQ(after, before);
+    const QVList &list = open.list();
+    ASSERT_EQ(list.numberOfRecordedRows(), 4u);
+    EXPECT_EQ(list.columnWithIdentifier(open.nameId)->objectValueAtLocation(2).toString(), QStringLiteral("Carla"));
+    EXPECT_DOUBLE_EQ(list.columnWithIdentifier(open.amountId)->objectValueAtLocation(3).toDouble(), 3);
+    EXPECT_EQ(list.columnWithIdentifier(open.dayId)->objectValueAtLocation(2).toDateTime().date(),
+              QDate(2023, 12, 24));
 }
 
 // The earlier product's list: its hidden columns are sources too, the row
@@ -810,6 +894,81 @@ TEST(MappingSheets, AWideLineIsPreviewedInPartAndOneTooWideIsRefused)
     EXPECT_NE(qvFigure(QVTextMappingSheet::kMostFields), QString::number(QVTextMappingSheet::kMostFields));
     EXPECT_FALSE(sheetShown);
     EXPECT_TRUE(program.controller.documents().empty());
+}
+
+// The line browser: the table shows the fields of one line at a time, from
+// the first line imported, round with the arrows; a field the line lacks
+// shows "Sans valeur", and a line break as a space.
+TEST(MappingSheets, TheLineBrowserShowsEachLinesFieldsAndWhatAShortLineLacks)
+{
+    ShownSheet shown("Nom;Ville;Code\nAnne;Lyon\nBruno;\"Nice\nCentre\";06000\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    auto *next = shown.child<QToolButton>("nextLine");
+    auto *previous = shown.child<QToolButton>("previousLine");
+    auto *counter = shown.child<QLabel>("lineText");
+    QAbstractItemModel &model = *sheet.fieldsTable()->model();
+    const auto examples = [&] {
+        QStringList shownExamples;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shownExamples.append(model.index(row, QVTextFieldsModel::ExampleColumn).data().toString());
+        return counter->text() + u' ' + shownExamples.join(u'|');
+    };
+    const QString line = text("Ligne %d/%d");
+    const QString none = text("Sans valeur");
+    const auto at = [&](int shownLine) { return qvFormat(line, {shownLine, 3}) + u' '; };
+    ASSERT_EQ(sheet.options().mapping.targetMode(), QVImportMapping::FirstLineTitles);
+    EXPECT_EQ(examples(), at(2) + QStringLiteral("Anne|Lyon|") + none);
+    EXPECT_TRUE(model.index(2, QVTextFieldsModel::ExampleColumn).data(Qt::FontRole).value<QFont>().italic());
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(examples(), at(3) + QStringLiteral("Bruno|Nice Centre|06000"));
+    EXPECT_FALSE(model.index(2, QVTextFieldsModel::ExampleColumn).data(Qt::FontRole).value<QFont>().italic());
+    // Round: after the last line the first imported, before it the last.
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(sheet.shownLine(), 2u);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(sheet.shownLine(), 3u);
+    // Without titles the first line is data, and shown.
+    shown.child<QCheckBox>("titles")->click();
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(examples(), at(1) + QStringLiteral("Nom|Ville|Code"));
+    // Another first line to import shows that line.
+    auto *lineStart = shown.child<QSpinBox>("lineStart");
+    lineStart->setFocus();
+    QTest::keyClick(lineStart, Qt::Key_Up);
+    EXPECT_EQ(examples(), at(2) + QStringLiteral("Anne|Lyon|") + none);
+}
+
+// A field longer than a cell can show is cut where the sheet shows it, in
+// the fields and in the preview; the import takes it whole (as long as a
+// cell holds, QVStringArray::kMaxStringLength).
+TEST(MappingSheets, ALongFieldIsShownCutAndImportedWhole)
+{
+    QByteArray note;
+    while (note.size() < 60000)
+        note += "une note sans fin ";
+    Program program;
+    const QString path = program.write("Notes.csv", "Notes\n" + note + "\nCourte\n");
+    QString example, previewed;
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        QAbstractItemModel &fields = *sheet.fieldsTable()->model();
+        example = fields.index(0, QVTextFieldsModel::ExampleColumn).data().toString();
+        previewed = sheet.previewModel().index(0, 0).data().toString();
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *opened = program.controller.openDocument(path);
+    ASSERT_NE(opened, nullptr);
+    program.settle();
+    for (const QString &shown : {example, previewed}) {
+        EXPECT_EQ(shown.size(), kQVShownTextLength + 1);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(note.startsWith(shown.chopped(1).toUtf8()));
+    }
+    const QVList &list = opened->listDocument().list();
+    ASSERT_EQ(list.numberOfRecordedRows(), 2u);
+    const QString imported = list.columnAtIndex(0)->objectValueAtLocation(0).toString();
+    EXPECT_EQ(imported.size(), QString::fromUtf8(note).trimmed().size());
+    EXPECT_TRUE(imported == QString::fromUtf8(note).trimmed()) << "the value is not imported whole";
 }
 
 // Spreadsheet and XML files chosen for an import are refused, each with
