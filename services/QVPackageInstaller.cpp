@@ -246,6 +246,24 @@ bool linkOnTheWay(int root, const QString &relative)
     return false;
 }
 
+// The names in the folder `folder`, "." and ".." left out; nothing when
+// it cannot be listed.
+std::optional<QList<QByteArray>> entriesOf(int folder)
+{
+    // The listing takes a descriptor of its own.
+    DIR *listing = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (!listing)
+        return std::nullopt;
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    ::closedir(listing);
+    return names;
+}
+
 // How deep a staging folder may go; a tree the installer never made goes
 // no further.
 constexpr int kMaxDepth = 128;
@@ -264,23 +282,13 @@ bool removeTreeAt(int folder, const QByteArray &name, int depth = 0)
     Descriptor inside = openFolderAt(folder, name);
     if (!inside.valid())
         return false;
+    const std::optional<QList<QByteArray>> names = entriesOf(inside.get());
+    if (!names)
+        return false;
     bool whole = true;
-    {
-        // The listing takes a descriptor of its own.
-        DIR *listing = ::fdopendir(::fcntl(inside.get(), F_DUPFD_CLOEXEC, 0));
-        if (!listing)
-            return false;
-        QList<QByteArray> names;
-        while (const dirent *entry = ::readdir(listing)) {
-            const QByteArray entryName(entry->d_name);
-            if (entryName != "." && entryName != "..")
-                names << entryName;
-        }
-        ::closedir(listing);
-        for (const QByteArray &entryName : names)
-            if (!removeTreeAt(inside.get(), entryName, depth + 1))
-                whole = false;
-    }
+    for (const QByteArray &entryName : *names)
+        if (!removeTreeAt(inside.get(), entryName, depth + 1))
+            whole = false;
     return whole && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
 }
 
@@ -293,20 +301,14 @@ bool holdsItems(int folder, const QByteArray &name, int depth = 0)
         return false;
     if (kind != Kind::Folder || depth > kMaxDepth)
         return true;
-    Descriptor inside = openFolderAt(folder, name);
-    DIR *listing = inside.valid() ? ::fdopendir(::fcntl(inside.get(), F_DUPFD_CLOEXEC, 0)) : nullptr;
-    if (!listing)
+    const Descriptor inside = openFolderAt(folder, name);
+    const std::optional<QList<QByteArray>> names =
+        inside.valid() ? entriesOf(inside.get()) : std::optional<QList<QByteArray>>();
+    if (!names)
         return true;
-    bool holds = false;
-    while (const dirent *entry = ::readdir(listing)) {
-        const QByteArray entryName(entry->d_name);
-        if (entryName != "." && entryName != ".." && holdsItems(inside.get(), entryName, depth + 1)) {
-            holds = true;
-            break;
-        }
-    }
-    ::closedir(listing);
-    return holds;
+    return std::any_of(names->cbegin(), names->cend(), [&](const QByteArray &entryName) {
+        return holdsItems(inside.get(), entryName, depth + 1);
+    });
 }
 
 // The bytes of the regular file `name` of `folder`, at most `limit` of
@@ -717,18 +719,11 @@ bool putBackAt(int old, int target, const QString &relative, int depth)
 {
     if (depth > kMaxDepth)
         return false;
-    DIR *listing = ::fdopendir(::fcntl(old, F_DUPFD_CLOEXEC, 0));
-    if (!listing)
+    const std::optional<QList<QByteArray>> names = entriesOf(old);
+    if (!names)
         return false;
-    QList<QByteArray> names;
-    while (const dirent *entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names << name;
-    }
-    ::closedir(listing);
     bool whole = true;
-    for (const QByteArray &name : names) {
+    for (const QByteArray &name : *names) {
         const QString path = relative.isEmpty() ? QFile::decodeName(name)
                                                 : relative + QLatin1Char('/') + QFile::decodeName(name);
         if (kindAt(old, name) == Kind::Folder) {
