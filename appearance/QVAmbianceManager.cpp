@@ -3,6 +3,7 @@
 #include "appearance/QVBuiltInAmbiances.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
+#include "values/gui/QVSafeImageReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,7 +106,7 @@ QVAmbianceManager::Files QVAmbianceManager::findFiles(const QString &name, bool 
 QImage QVAmbianceManager::loadFiles(const Files &files) const
 {
     if (!files.doubled.isEmpty() && devicePixelRatio() > 1.0) {
-        QImage image(files.doubled);
+        QImage image = QVSafeImageReader::fromFile(files.doubled);
         if (!image.isNull()) {
             image.setDevicePixelRatio(2.0);
             return image;
@@ -113,7 +114,7 @@ QImage QVAmbianceManager::loadFiles(const Files &files) const
     }
     if (files.normal.isEmpty())
         return {};
-    QImage image(files.normal);
+    QImage image = QVSafeImageReader::fromFile(files.normal);
     image.setDevicePixelRatio(1.0);
     return image;
 }
@@ -149,7 +150,7 @@ QIcon QVAmbianceManager::iconWithName(const QString &name)
     for (const auto &[path, ratio] : {std::pair{files.normal, 1.0}, std::pair{files.doubled, 2.0}}) {
         if (path.isEmpty())
             continue;
-        QImage image(path);
+        QImage image = QVSafeImageReader::fromFile(path);
         if (image.isNull())
             continue;
         image.setDevicePixelRatio(ratio);

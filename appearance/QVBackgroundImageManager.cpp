@@ -4,6 +4,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
 #include "values/QVImageTypeFromFileExtension.h"
+#include "values/gui/QVSafeImageReader.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -66,9 +67,7 @@ QImage QVBackgroundImageManager::backgroundImageForListInTypeInName(const QVList
     // Only a listed bare name: a document cannot reach other files.
     if (kind != kFolderImage || !QVFileManager::isBareFileName(name) || !mBuiltInImages.contains(name))
         return QImage();
-    QImageReader reader(mFolderPath + u'/' + name);
-    reader.setAutoTransform(true);
-    return reader.read();
+    return QVSafeImageReader::fromFile(mFolderPath + u'/' + name);
 }
 
 void QVBackgroundImageManager::updatePopUpMenu(QComboBox *popUp) const

@@ -5,10 +5,10 @@
 #include "values/QVMacRoman.h"
 #include "values/QVNameOrder.h"
 #include "values/QVTextFolding.h"
+#include "values/gui/QVSafeImageReader.h"
 
 #include <QCollator>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -107,9 +107,7 @@ QImage QVCatalogueImage::loadData(QVError *error)
     if (mImageData.isNull()) {
         const QString path = fullPath(error);
         if (!path.isEmpty()) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            mImageData = reader.read();
+            mImageData = QVSafeImageReader::fromFile(path);
         }
     }
     return mImageData;

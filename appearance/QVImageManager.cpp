@@ -9,12 +9,12 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVSaveFile.h"
+#include "values/gui/QVSafeImageReader.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QtMath>
@@ -25,9 +25,7 @@ QImage readImage(const QString &path)
 {
     if (path.isEmpty())
         return QImage();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
+    return QVSafeImageReader::fromFile(path);
 }
 
 bool isInside(const QString &path, const QString &folder)
@@ -127,7 +125,7 @@ QSizeF QVImageManager::imageSizeInName(quint32 origin, const QString &name) cons
     const QString path = pathOfImage(origin, name);
     if (path.isEmpty())
         return QSizeF();
-    QImageReader reader(path);
+    QVSafeImageReader reader(path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (!size.isValid())

@@ -11,6 +11,7 @@
 #include "platform/QVUserDefaults.h"
 #include "values/QVLocalization.h"
 #include "values/gui/QVAlert.h"
+#include "values/gui/QVSafeImageReader.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 
@@ -356,7 +357,7 @@ void QVEditor_Task_Pattern_Facette_Fond_Cadre::backImageChooseImagePanelDidEnd(c
     QByteArray data;
     if (file.open(QIODevice::ReadOnly))
         data = file.readAll();
-    if (data.isEmpty() || QImage::fromData(data).isNull()) {
+    if (data.isEmpty() || QVSafeImageReader::fromData(data).isNull()) {
         refreshUI();
         return;
     }

@@ -1,9 +1,12 @@
 #include "graphics/QVPicture.h"
 
-#include <QBuffer>
-#include <QImageReader>
-#include <QImageWriter>
+#include "values/gui/QVSafeImageReader.h"
 
+#include <QBuffer>
+#include <QImageWriter>
+#include <QMimeData>
+
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <list>
@@ -44,16 +47,13 @@ QImage decode(const QByteArray &data)
         return {};
     if (const std::optional<QSize> header = pngHeaderSize(data); header && !withinLimits(*header))
         return {};
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QVSafeImageReader reader(data);
     // The size comes from the header, before any pixel is decoded.
     const QSize size = reader.size();
-    if (!size.isValid() || !withinLimits(size))
+    if (reader.outcome() != QVSafeImageReader::Outcome::Readable || !size.isValid() || !withinLimits(size))
         return {};
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
+    const QImage image = reader.read();
+    if (image.isNull())
         return {};
     // A file whose header lied about its size is refused all the same.
     if (image.width() > kMaxSide || image.height() > kMaxSide)
@@ -135,11 +135,41 @@ bool isBeyondLimits(const QByteArray &data)
         return false;
     if (const std::optional<QSize> header = pngHeaderSize(data))
         return !withinLimits(*header);
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    const QSize size = QImageReader(&buffer).size();
+    const QVSafeImageReader reader(data);
+    if (reader.outcome() == QVSafeImageReader::Outcome::TooLarge)
+        return true;
+    const QSize size = reader.size();
     return size.isValid() && !withinLimits(size);
+}
+
+QImage imageFromMimeData(const QMimeData *data, bool *refused)
+{
+    if (refused)
+        *refused = false;
+    if (!data)
+        return {};
+    // The picture's own bytes, PNG first, each through the one reader of
+    // pictures; never the toolkit's conversion of them, which would read an
+    // SVG with its own reader.
+    QStringList formats = data->formats();
+    std::stable_partition(formats.begin(), formats.end(),
+                          [](const QString &format) { return format == QLatin1String("image/png"); });
+    bool offered = false;
+    for (const QString &format : std::as_const(formats)) {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        offered = true;
+        const QImage image = imageFromData(data->data(format));
+        if (!image.isNull())
+            return image;
+    }
+    if (offered) {
+        if (refused)
+            *refused = true;
+        return {};
+    }
+    // A picture of this program's own, held as an image.
+    return data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
 }
 
 QImage imageFromData(const QByteArray &data)

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QSizeF>
 
+class QMimeData;
+
 namespace QVPicture {
 
 // The largest picture decoded, in pixels, and its longest side.
@@ -28,9 +30,14 @@ QImage imageFromValue(const QVImageValue &value);
 // The same from a file's bytes, its size in points being its size in
 // pixels (a point per pixel).
 QImage imageFromData(const QByteArray &data);
-// Whether a picture file's header gives a size beyond the limits (a file
-// whose size cannot be read is not).
+// Whether a picture file's header gives a size beyond the limits, or the
+// picture unpacks beyond its bound (a file whose size cannot be read is
+// not).
 bool isBeyondLimits(const QByteArray &data);
+// The picture pasted or dropped: the first of its picture formats that
+// reads, PNG first; an image of this program's own when it offers no
+// picture bytes. `refused` tells pictures offered that none read.
+QImage imageFromMimeData(const QMimeData *data, bool *refused = nullptr);
 // The archived form of a picture: `fileData` when it is the file the
 // picture was read from, else the picture as PNG; the size in points.
 QVImageValue valueFromImage(const QImage &image, const QByteArray &fileData = {});

@@ -284,8 +284,11 @@ public:
     QMimeData *mimeDataForGraphics(const QList<QVLabelGraphicPtr> &graphics) const;
     // Pastes graphics, one image file or image data; false (and nothing
     // changed) when there is nothing to paste; a graphics archive that
-    // cannot be read is reported in an alert.
+    // cannot be read, or picture bytes that do not read or would be too
+    // large, are reported in an alert.
     bool pasteMimeData(const QMimeData *data);
+    // Tells the user the clipboard held nothing that can be pasted.
+    void showPasteError();
     // Where the `number`-th paste of graphics copied at `copied` goes on a
     // label (a printable area): `number` steps of the delta while they stay
     // on it, then round again; graphics copied off the label come onto it.

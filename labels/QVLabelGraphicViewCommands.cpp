@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -341,6 +342,13 @@ QStringList canvasImageSuffixes()
         suffixes.append(QString::fromLatin1(format).toLower());
     return suffixes;
 }
+// Whether the data offers a picture's bytes (PNG, SVG, JPEG...).
+bool canvasOffersPicture(const QMimeData *data)
+{
+    const QStringList formats = data->formats();
+    return std::any_of(formats.cbegin(), formats.cend(),
+                       [](const QString &format) { return format.startsWith(QLatin1String("image/")); });
+}
 QStringList canvasLocalFiles(const QMimeData *data)
 {
     QStringList files;
@@ -407,7 +415,7 @@ bool QVLabelGraphicView::canPasteMimeData(const QMimeData *data) const
         const QStringList files = canvasLocalFiles(data);
         return files.size() == 1 && canvasIsImageFile(files.first());
     }
-    return data->hasImage() || data->hasFormat(QStringLiteral("image/png"));
+    return data->hasImage() || canvasOffersPicture(data);
 }
 
 bool QVLabelGraphicView::canPaste() const
@@ -427,14 +435,7 @@ bool QVLabelGraphicView::pasteMimeData(const QMimeData *data)
                 ? std::nullopt
                 : QVLabelGraphicsArchive::graphicsWithPasteboardData(bytes, &reason);
         if (!pasted) {
-            if (QVDocument *doc = document()) {
-                QVAlert alert;
-                alert.style = QVAlert::Style::Warning;
-                alert.messageText = QVLocalized::text("Label_Editor_Paste_Error_Title");
-                alert.informativeText = QVLocalized::text("Label_Editor_Paste_Error_Text");
-                alert.buttons = {{QVAlert::okButtonTitle(), QVAlert::DefaultReturn}};
-                doc->sheetPresenter().beginAlert(alert, [](int) {});
-            }
+            showPasteError();
             return false;
         }
         const qint64 serial = data->data(QString::fromLatin1(kCanvasCopySerialType)).toLongLong();
@@ -475,12 +476,28 @@ bool QVLabelGraphicView::pasteMimeData(const QMimeData *data)
         const QStringList files = canvasLocalFiles(data);
         return files.size() == 1 && makeNewImageFromContentsOfFile(files.first(), QPointF(50, 50));
     }
-    QImage image;
-    if (data->hasFormat(QStringLiteral("image/png")))
-        image = QVPicture::imageFromData(data->data(QStringLiteral("image/png")));
-    else if (data->hasImage())
-        image = qvariant_cast<QImage>(data->imageData());
+    bool refused = false;
+    const QImage image = QVPicture::imageFromMimeData(data, &refused);
+    if (refused) {
+        // Picture bytes that do not read, or would be too large: the user
+        // hears that nothing was pasted.
+        showPasteError();
+        return false;
+    }
     return makeNewImage(image, std::nullopt);
+}
+
+void QVLabelGraphicView::showPasteError()
+{
+    QVDocument *doc = document();
+    if (!doc)
+        return;
+    QVAlert alert;
+    alert.style = QVAlert::Style::Warning;
+    alert.messageText = QVLocalized::text("Label_Editor_Paste_Error_Title");
+    alert.informativeText = QVLocalized::text("Label_Editor_Paste_Error_Text");
+    alert.buttons = {{QVAlert::okButtonTitle(), QVAlert::DefaultReturn}};
+    doc->sheetPresenter().beginAlert(alert, [](int) {});
 }
 
 bool QVLabelGraphicView::makeNewImage(const QImage &picture, std::optional<QPointF> at)
@@ -531,7 +548,7 @@ Qt::DropAction QVLabelGraphicView::dropActionFor(const QMimeData *data, const QP
         return graphicUnderPoint(at) ? Qt::LinkAction : Qt::IgnoreAction;
     if (data->hasUrls())
         return Qt::CopyAction;
-    if (data->hasImage() || data->hasFormat(QStringLiteral("image/png")))
+    if (data->hasImage() || canvasOffersPicture(data))
         return Qt::CopyAction;
     return Qt::IgnoreAction;
 }
@@ -574,12 +591,7 @@ void QVLabelGraphicView::dropEvent(QDropEvent *event)
         if (files.size() == 1)
             makeNewImageFromContentsOfFile(files.first(), at);
     } else {
-        QImage image;
-        if (data->hasFormat(QStringLiteral("image/png")))
-            image = QVPicture::imageFromData(data->data(QStringLiteral("image/png")));
-        else if (data->hasImage())
-            image = qvariant_cast<QImage>(data->imageData());
-        makeNewImage(image, std::nullopt);
+        makeNewImage(QVPicture::imageFromMimeData(data), std::nullopt);
     }
     event->acceptProposedAction();
 }

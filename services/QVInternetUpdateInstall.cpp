@@ -175,6 +175,10 @@ void QVInternetUpdate::installerFinished(int exitCode, QProcess::ExitStatus stat
             QVPackageInstaller::finishStoppedInstalls(mInstallPrefix);
         if (stopped.outcome == QVPackageInstaller::Recovery::Finished) {
             installed = true;
+        } else if (stopped.outcome == QVPackageInstaller::Recovery::Damaged && !reportedError) {
+            failInstallation(QVUpdateMessage::message("QVInternetUpdate_Quirel_Installing_Error_Why",
+                                                      {QVUpdateMessage::literal(stopped.failureText())}));
+            return;
         } else if (stopped.outcome == QVPackageInstaller::Recovery::Failed && !reportedError) {
             failInstallation(QVUpdateMessage::message(
                 "QVInternetUpdate_Quirel_Installing_Error_Why",

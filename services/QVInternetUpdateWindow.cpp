@@ -6,6 +6,7 @@
 #include "platform/QVFormat.h"
 #include "services/QVNotesBrowser.h"
 #include "services/QVWindowPlacement.h"
+#include "values/gui/QVSafeImageReader.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "values/gui/QVWindowSheetPresenter.h"
 
@@ -56,9 +57,9 @@ void QVInternetUpdate::buildUpdateWindow()
     auto *top = new QHBoxLayout;
     top->setSpacing(14);
     auto *icon = new QLabel;
-    const QIcon programIcon =
-        QIcon::fromTheme(QStringLiteral("quirel"), QIcon(QVBundle::mainBundle().pathForImageResource(
-                                                       QStringLiteral("QVPreferencePaneInternetUpdate@2x"))));
+    const QIcon programIcon = QIcon::fromTheme(
+        QStringLiteral("quirel"), QVSafeImageReader::iconFromFile(QVBundle::mainBundle().pathForImageResource(
+                                      QStringLiteral("QVPreferencePaneInternetUpdate@2x"))));
     icon->setPixmap(programIcon.pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);

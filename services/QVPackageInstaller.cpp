@@ -9,17 +9,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using QVLocalized::text;
@@ -102,7 +105,7 @@ bool writable(const QString &path, bool isFolder)
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink()) {
         if (isFolder)
-            return info.isDir() && info.isWritable();
+            return isRealFolder(path) && info.isWritable();
         // A file is replaced by renaming a new one over it: its folder must
         // take the new file, and a folder is never replaced by a file.
         return isRealFolder(path) ? false : QFileInfo(info.absolutePath()).isWritable();
@@ -110,59 +113,303 @@ bool writable(const QString &path, bool isFolder)
     return QFileInfo(existingAncestor(path)).isWritable();
 }
 
-// Renames without following links, replacing what `to` names in one step;
-// the system's reason on failure.
-bool renameItem(const QString &from, const QString &to, QString *reason = nullptr)
+QString withReason(const QString &message, const QString &reason)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    if (reason)
-        *reason = reasonOfErrno();
+    return reason.isEmpty() ? message : qvFormat(text("QVError_With_Reason"), {message, reason});
+}
+
+// ---- Places below a folder's descriptor. What recovery reads comes from
+// a folder anyone with the user's rights may have changed since: every path
+// is walked part by part from the prefix's own descriptor, never through a
+// link, so that nothing outside the prefix is moved, replaced or removed.
+
+class Descriptor
+{
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : mFd(fd) {}
+    Descriptor(Descriptor &&other) noexcept : mFd(std::exchange(other.mFd, -1)) {}
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            mFd = std::exchange(other.mFd, -1);
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor() { reset(); }
+    int get() const { return mFd; }
+    bool valid() const { return mFd >= 0; }
+    void reset()
+    {
+        if (mFd >= 0) {
+            const int saved = errno;
+            ::close(mFd);
+            errno = saved;
+        }
+        mFd = -1;
+    }
+
+private:
+    int mFd = -1;
+};
+
+// The folder `name` of `folder`, itself a folder and not a link.
+Descriptor openFolderAt(int folder, const QByteArray &name)
+{
+    return Descriptor(::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+enum class Kind
+{
+    Missing,
+    Folder,
+    File,
+    Link,
+    Other // a pipe, a device, or what cannot be looked at
+};
+
+Kind kindAt(int folder, const QByteArray &name)
+{
+    struct stat status;
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Kind::Missing : Kind::Other;
+    if (S_ISDIR(status.st_mode))
+        return Kind::Folder;
+    if (S_ISREG(status.st_mode))
+        return Kind::File;
+    if (S_ISLNK(status.st_mode))
+        return Kind::Link;
+    return Kind::Other;
+}
+
+QList<QByteArray> partsOf(const QString &relative)
+{
+    QList<QByteArray> parts;
+    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part != QLatin1String("."))
+            parts << QFile::encodeName(part);
+    return parts;
+}
+
+// An item below a folder: the folder that holds it, reached part by part
+// without following a link, and its own name. Invalid (errno saying why)
+// when a part on the way is missing, a link, or not a folder.
+struct Place
+{
+    Descriptor folder;
+    QByteArray name;
+    bool valid() const { return folder.valid(); }
+    Kind kind() const { return kindAt(folder.get(), name); }
+};
+
+Place placeBelow(int root, const QString &relative)
+{
+    Place place;
+    QList<QByteArray> parts = partsOf(relative);
+    if (parts.isEmpty() || parts.contains("..")) {
+        errno = EINVAL;
+        return place;
+    }
+    place.name = parts.takeLast();
+    Descriptor folder(::fcntl(root, F_DUPFD_CLOEXEC, 0));
+    for (const QByteArray &part : parts) {
+        if (!folder.valid())
+            return place;
+        folder = openFolderAt(folder.get(), part);
+    }
+    place.folder = std::move(folder);
+    return place;
+}
+
+// Whether a folder on the way to `relative` below `root` is a link (or
+// anything else that is not a folder); a part that does not exist yet
+// ends the walk, as the install makes it.
+bool linkOnTheWay(int root, const QString &relative)
+{
+    QList<QByteArray> parts = partsOf(relative);
+    if (!parts.isEmpty())
+        parts.removeLast();
+    Descriptor folder(::fcntl(root, F_DUPFD_CLOEXEC, 0));
+    for (const QByteArray &part : parts) {
+        const Kind kind = kindAt(folder.get(), part);
+        if (kind == Kind::Missing)
+            return false;
+        if (kind != Kind::Folder)
+            return true;
+        folder = openFolderAt(folder.get(), part);
+        if (!folder.valid())
+            return true;
+    }
     return false;
 }
 
-bool removeItem(const QString &path)
+// The names in the folder `folder`, "." and ".." left out; nothing when
+// it cannot be listed.
+std::optional<QList<QByteArray>> entriesOf(int folder)
 {
-    if (isRealFolder(path))
-        return QDir().rmdir(path);
-    return ::unlink(QFile::encodeName(path).constData()) == 0;
+    // The listing takes a descriptor of its own.
+    DIR *listing = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (!listing)
+        return std::nullopt;
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    ::closedir(listing);
+    return names;
 }
 
-// Writes what the system holds of the file, or of the folder's entries,
-// to the disk.
-bool syncPath(const QString &path)
+// How deep a staging folder may go; a tree the installer never made goes
+// no further.
+constexpr int kMaxDepth = 128;
+
+// Removes `name` of `folder` and everything it holds, links removed and
+// never followed; false when something stayed.
+bool removeTreeAt(int folder, const QByteArray &name, int depth = 0)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
+    const Kind kind = kindAt(folder, name);
+    if (kind == Kind::Missing)
+        return true;
+    if (kind != Kind::Folder)
+        return ::unlinkat(folder, name.constData(), 0) == 0;
+    if (depth > kMaxDepth)
         return false;
-    const bool synced = ::fsync(descriptor) == 0;
-    ::close(descriptor);
-    return synced;
+    Descriptor inside = openFolderAt(folder, name);
+    if (!inside.valid())
+        return false;
+    const std::optional<QList<QByteArray>> names = entriesOf(inside.get());
+    if (!names)
+        return false;
+    bool whole = true;
+    for (const QByteArray &entryName : *names)
+        if (!removeTreeAt(inside.get(), entryName, depth + 1))
+            whole = false;
+    return whole && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+// Whether the tree `name` of `folder` holds anything but folders; a tree
+// that cannot be looked at whole is taken to.
+bool holdsItems(int folder, const QByteArray &name, int depth = 0)
+{
+    const Kind kind = kindAt(folder, name);
+    if (kind == Kind::Missing)
+        return false;
+    if (kind != Kind::Folder || depth > kMaxDepth)
+        return true;
+    const Descriptor inside = openFolderAt(folder, name);
+    const std::optional<QList<QByteArray>> names =
+        inside.valid() ? entriesOf(inside.get()) : std::optional<QList<QByteArray>>();
+    if (!names)
+        return true;
+    return std::any_of(names->cbegin(), names->cend(), [&](const QByteArray &entryName) {
+        return holdsItems(inside.get(), entryName, depth + 1);
+    });
+}
+
+// The bytes of the regular file `name` of `folder`, at most `limit` of
+// them; nothing when it is missing, anything else than a regular file (a
+// link, a pipe, a device), or larger.
+enum class FileRead
+{
+    Read,
+    Missing,
+    Refused
+};
+FileRead readBoundedFile(int folder, const QByteArray &name, qint64 limit, QByteArray *bytes)
+{
+    const Kind kind = kindAt(folder, name);
+    if (kind == Kind::Missing)
+        return FileRead::Missing;
+    if (kind != Kind::File)
+        return FileRead::Refused;
+    // Not blocking, should a pipe have taken its place since.
+    const Descriptor file(
+        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status;
+    if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size > limit)
+        return FileRead::Refused;
+    bytes->resize(qsizetype(status.st_size) + 1);
+    qsizetype done = 0;
+    while (done < bytes->size()) {
+        const ssize_t read = ::read(file.get(), bytes->data() + done, size_t(bytes->size() - done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return FileRead::Refused;
+        if (read == 0)
+            break;
+        done += read;
+    }
+    // A file that grew past its bound while it was read is refused too.
+    if (done > limit)
+        return FileRead::Refused;
+    bytes->resize(done);
+    return FileRead::Read;
 }
 
 // A second name for the item at `from` (a file or a link, never
 // followed), so that the former version stays whole while the new one
 // takes its place; a copy where the disk knows no second names.
-bool keepFormerItem(const QString &from, const QString &to, QString *reason)
+bool keepFormerItem(const Place &from, const Place &to, QString *reason)
 {
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    if (::linkat(from.folder.get(), from.name.constData(), to.folder.get(), to.name.constData(), 0) == 0)
         return true;
-    const QFileInfo info(from);
-    if (info.isSymLink()) {
-        if (QFile::link(rawLinkTarget(from), to))
+    const int linkError = errno;
+    switch (from.kind()) {
+    case Kind::Link: {
+        char buffer[4096];
+        const ssize_t length =
+            ::readlinkat(from.folder.get(), from.name.constData(), buffer, sizeof buffer - 1);
+        if (length > 0) {
+            buffer[length] = '\0';
+            if (::symlinkat(buffer, to.folder.get(), to.name.constData()) == 0)
+                return true;
+        }
+        break;
+    }
+    case Kind::File: {
+        const Descriptor in(::openat(from.folder.get(), from.name.constData(),
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status;
+        if (!in.valid() || ::fstat(in.get(), &status) != 0 || !S_ISREG(status.st_mode))
+            break;
+        const Descriptor out(::openat(to.folder.get(), to.name.constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                      status.st_mode & 0777));
+        if (!out.valid())
+            break;
+        char buffer[1 << 16];
+        ssize_t read = 0;
+        bool copied = true;
+        while (copied && (read = ::read(in.get(), buffer, sizeof buffer)) != 0) {
+            if (read < 0) {
+                copied = errno == EINTR;
+                continue;
+            }
+            for (ssize_t written = 0; copied && written < read;) {
+                const ssize_t now = ::write(out.get(), buffer + written, size_t(read - written));
+                copied = now > 0 || (now < 0 && errno == EINTR);
+                written += std::max<ssize_t>(now, 0);
+            }
+        }
+        if (copied && ::fsync(out.get()) == 0)
             return true;
-    } else if (QFile::copy(from, to)) {
-        QFile::setPermissions(to, info.permissions());
-        if (syncPath(to))
-            return true;
+        *reason = reasonOfErrno();
+        ::unlinkat(to.folder.get(), to.name.constData(), 0);
+        return false;
+    }
+    default:
+        errno = linkError;
+        break;
     }
     *reason = reasonOfErrno();
     return false;
-}
-
-QString withReason(const QString &message, const QString &reason)
-{
-    return reason.isEmpty() ? message : qvFormat(text("QVError_With_Reason"), {message, reason});
 }
 
 // ---- The journal: what an install puts in place, and how it goes back.
@@ -170,8 +417,11 @@ QString withReason(const QString &message, const QString &reason)
 class Journal
 {
 public:
-    Journal(const QDir &target, const QString &staging, const Options &options, int *step)
-        : mTarget(target), mStaging(staging), mOptions(options), mStep(step)
+    // `staging` is the folder `stagingName` of the prefix `target`.
+    Journal(int target, const QString &targetPath, int staging, const QString &stagingName,
+            const Options &options, int *step)
+        : mTarget(target), mTargetPath(targetPath), mStaging(staging), mStagingName(stagingName),
+          mOptions(options), mStep(step)
     {
     }
 
@@ -180,18 +430,23 @@ public:
     QString failedPath;
     QString failedReason;
 
-    QString part(const QString &name) const { return mStaging + QLatin1Char('/') + name; }
-    QString staged(const QString &side, const Item &item) const
-    {
-        return mStaging + QLatin1Char('/') + side + QLatin1Char('/') + item.relative;
-    }
-    QString destination(const Item &item) const { return mTarget.filePath(item.relative); }
+    QString stagingPath() const { return mTargetPath + QLatin1Char('/') + mStagingName; }
+    QString destination(const Item &item) const { return mTargetPath + QLatin1Char('/') + item.relative; }
 
     void step()
     {
         ++*mStep;
         if (mOptions.beforeStep)
             mOptions.beforeStep(*mStep);
+    }
+
+    // The staging folder's two sides, which must be folders of its own
+    // and not links.
+    bool openSides()
+    {
+        mNew = openFolderAt(mStaging, kNew.toLatin1());
+        mOld = openFolderAt(mStaging, kOld.toLatin1());
+        return mNew.valid() && mOld.valid();
     }
 
     // Writes the journal whole beside its place, then renames it there:
@@ -203,28 +458,54 @@ public:
             contents += char(item.kind) + QByteArray(item.existed ? "1 " : "0 ") +
                         QUrl::toPercentEncoding(item.relative) + '\n';
         step();
-        QFile file(part(kJournalBeingWritten));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-            file.write(contents) != contents.size() || ::fsync(file.handle()) != 0) {
-            return failAt(file.fileName(), file.errorString());
+        const QString path = stagingPath() + QLatin1Char('/') + kJournalBeingWritten;
+        // What would not be read back is not written.
+        if (contents.size() > kMaxJournalBytes)
+            return failAt(path, QString());
+        const QByteArray name = kJournalBeingWritten.toLatin1();
+        const Descriptor file(::openat(mStaging, name.constData(),
+                                       O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.valid())
+            return failAt(path, reasonOfErrno());
+        for (qsizetype written = 0; written < contents.size();) {
+            const ssize_t now =
+                ::write(file.get(), contents.constData() + written, size_t(contents.size() - written));
+            if (now < 0 && errno == EINTR)
+                continue;
+            if (now <= 0)
+                return failAt(path, reasonOfErrno());
+            written += now;
         }
-        file.close();
-        QString reason;
-        if (!renameItem(file.fileName(), part(kJournal), &reason))
-            return failAt(part(kJournal), reason);
-        syncPath(mStaging);
+        if (::fsync(file.get()) != 0)
+            return failAt(path, reasonOfErrno());
+        if (::renameat(mStaging, name.constData(), mStaging, kJournal.toLatin1().constData()) != 0)
+            return failAt(stagingPath() + QLatin1Char('/') + kJournal, reasonOfErrno());
+        ::fsync(mStaging);
         return true;
     }
 
-    // The journal's items; false when there is none, or it is not one.
-    bool read()
+    enum class Read
     {
-        QFile file(part(kJournal));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const std::optional<std::vector<JournalEntry>> entries = readJournal(file.readAll());
+        Whole,
+        Missing,
+        Damaged
+    };
+    // The journal's items: missing when there is none; damaged when it is
+    // not a regular file of bounded size, or not a journal.
+    Read read()
+    {
+        QByteArray bytes;
+        switch (readBoundedFile(mStaging, kJournal.toLatin1(), kMaxJournalBytes, &bytes)) {
+        case FileRead::Missing:
+            return Read::Missing;
+        case FileRead::Refused:
+            return Read::Damaged;
+        case FileRead::Read:
+            break;
+        }
+        const std::optional<std::vector<JournalEntry>> entries = readJournal(bytes);
         if (!entries)
-            return false;
+            return Read::Damaged;
         items.clear();
         for (const JournalEntry &entry : *entries) {
             Item item;
@@ -233,8 +514,10 @@ public:
             item.relative = entry.relative;
             items.push_back(item);
         }
-        return true;
+        return Read::Whole;
     }
+
+    bool has(const QString &part) const { return kindAt(mStaging, part.toLatin1()) != Kind::Missing; }
 
     // Puts every item in place, those already there left as they are: the
     // same call finishes an install that was stopped anywhere.
@@ -250,14 +533,14 @@ public:
     // goes back goes on back, never forward again.
     void markRollback()
     {
-        if (QFileInfo::exists(part(kRollback)))
+        if (has(kRollback))
             return;
         step();
-        QFile marker(part(kRollback));
-        if (marker.open(QIODevice::WriteOnly)) {
-            ::fsync(marker.handle());
-            marker.close();
-            syncPath(mStaging);
+        const Descriptor marker(::openat(mStaging, kRollback.toLatin1().constData(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (marker.valid()) {
+            ::fsync(marker.get());
+            ::fsync(mStaging);
         }
     }
 
@@ -277,10 +560,12 @@ public:
     void finish()
     {
         step();
-        renameItem(part(kJournal), part(kFinished));
+        ::renameat(mStaging, kJournal.toLatin1().constData(), mStaging, kFinished.toLatin1().constData());
         step();
-        QDir(mStaging).removeRecursively();
+        removeStaging();
     }
+
+    bool removeStaging() { return removeTreeAt(mTarget, QFile::encodeName(mStagingName)); }
 
 private:
     bool failAt(const QString &path, const QString &reason)
@@ -289,110 +574,230 @@ private:
         failedReason = reason;
         return false;
     }
+    // A place of the prefix or of a side of the staging folder.
+    bool reach(int root, const Item &item, Place *place)
+    {
+        *place = placeBelow(root, item.relative);
+        return place->valid() || failAt(destination(item), reasonOfErrno());
+    }
 
     bool forwardItem(const Item &item)
     {
         const QString to = destination(item);
+        Place destination;
+        if (!reach(mTarget, item, &destination))
+            return false;
+        const Kind there = destination.kind();
         if (item.kind == Item::Folder) {
-            if (QFileInfo(to).isDir())
+            if (there == Kind::Folder)
                 return true;
             step();
-            return QDir().mkdir(to) || failAt(to, reasonOfErrno());
+            return ::mkdirat(destination.folder.get(), destination.name.constData(), 0755) == 0 ||
+                   failAt(to, reasonOfErrno());
         }
-        const QString from = staged(kNew, item);
+        Place from;
+        if (!reach(mNew.get(), item, &from))
+            return false;
+        const Kind staged = from.kind();
         // Already in place.
-        if (!itemExists(from))
+        if (staged == Kind::Missing)
             return true;
+        // What is staged is what the journal says, or it is not moved.
+        if (staged != (item.kind == Item::Link ? Kind::Link : Kind::File))
+            return failAt(to, QString());
         QString reason;
-        const QString former = staged(kOld, item);
-        if (item.existed && itemExists(to) && !itemExists(former)) {
+        Place former;
+        if (!reach(mOld.get(), item, &former))
+            return false;
+        if (item.existed && there != Kind::Missing && former.kind() == Kind::Missing) {
+            // A folder is never replaced by a file, nor kept as one.
+            if (there == Kind::Folder || there == Kind::Other)
+                return failAt(to, QString());
             step();
-            if (!keepFormerItem(to, former, &reason))
+            if (!keepFormerItem(destination, former, &reason))
                 return failAt(to, reason);
         }
         step();
         if (mOptions.beforeRename && !mOptions.beforeRename(to))
             return failAt(to, QString());
-        return renameItem(from, to, &reason) || failAt(to, reason);
+        return ::renameat(from.folder.get(), from.name.constData(), destination.folder.get(),
+                          destination.name.constData()) == 0 ||
+               failAt(to, reasonOfErrno());
     }
 
     bool backwardItem(const Item &item)
     {
         const QString to = destination(item);
+        Place destination = placeBelow(mTarget, item.relative);
+        // A folder on the way that is not there yet: nor is the item.
+        const bool wayMissing = !destination.valid() && errno == ENOENT;
+        if (!destination.valid() && !wayMissing)
+            return failAt(to, reasonOfErrno());
         if (item.kind == Item::Folder) {
-            if (item.existed || !isRealFolder(to))
+            if (item.existed || wayMissing || destination.kind() != Kind::Folder)
                 return true;
             step();
-            return QDir().rmdir(to);
+            return ::unlinkat(destination.folder.get(), destination.name.constData(), AT_REMOVEDIR) == 0 ||
+                   failAt(to, reasonOfErrno());
         }
-        const QString former = staged(kOld, item);
-        if (itemExists(former)) {
+        Place former;
+        if (!reach(mOld.get(), item, &former))
+            return false;
+        const Kind kept = former.kind();
+        if (kept != Kind::Missing) {
+            if ((kept != Kind::File && kept != Kind::Link) || wayMissing)
+                return failAt(to, QString());
             step();
-            return renameItem(former, to);
+            return ::renameat(former.folder.get(), former.name.constData(), destination.folder.get(),
+                              destination.name.constData()) == 0 ||
+                   failAt(to, reasonOfErrno());
         }
         // A new item that was put in place goes; one still staged never came.
-        if (!item.existed && !itemExists(staged(kNew, item)) && itemExists(to)) {
+        if (wayMissing)
+            return true;
+        Place staged;
+        if (!reach(mNew.get(), item, &staged))
+            return false;
+        const Kind there = destination.kind();
+        if (!item.existed && staged.kind() == Kind::Missing && there != Kind::Missing) {
+            if (there == Kind::Folder || there == Kind::Other)
+                return failAt(to, QString());
             step();
-            return removeItem(to);
+            return ::unlinkat(destination.folder.get(), destination.name.constData(), 0) == 0 ||
+                   failAt(to, reasonOfErrno());
         }
         return true;
     }
 
-    QDir mTarget;
-    QString mStaging;
+    int mTarget;
+    QString mTargetPath;
+    int mStaging;
+    QString mStagingName;
+    Descriptor mNew;
+    Descriptor mOld;
     const Options &mOptions;
     int *mStep;
 };
 
 // A staging folder of the earlier installers, which renamed each replaced
 // file into "old" before renaming the new one in: the replaced files go
-// back, the items it had added go.
-void recoverEarlierInstall(const QDir &target, const QString &staging)
+// back, the items it had added go. False when something could not be put
+// back: the folder then stays, with what it keeps of the former version.
+bool putBackAt(int old, int target, const QString &relative, int depth);
+
+bool recoverEarlierInstall(int target, int staging, const QByteArray &stagingName)
 {
-    const QString old = staging + QLatin1Char('/') + kOld;
+    QByteArray list;
+    const Descriptor old = openFolderAt(staging, kOld.toLatin1());
+    if (!old.valid() ||
+        readBoundedFile(staging, kCreated.toLatin1(), kMaxJournalBytes, &list) != FileRead::Read)
+        return !holdsItems(staging, kOld.toLatin1()) && removeTreeAt(target, stagingName);
     QStringList created;
-    QFile list(staging + QLatin1Char('/') + kCreated);
-    if (QFileInfo(old).isDir() && list.open(QIODevice::ReadOnly)) {
-        while (!list.atEnd()) {
-            QByteArray line = list.readLine();
-            if (line.endsWith('\n'))
-                line.chop(1);
-            const QString relative = QFile::decodeName(line);
-            if (QVUpdateArchive::isSafeMemberPath(relative))
-                created.prepend(relative);
-        }
-        QDirIterator replaced(old, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                              QDirIterator::Subdirectories);
-        while (replaced.hasNext()) {
-            const QFileInfo info = replaced.nextFileInfo();
-            if (info.isDir() && !info.isSymLink())
-                continue;
-            renameItem(info.filePath(), target.filePath(info.filePath().mid(old.size() + 1)));
-        }
-        for (const QString &relative : created)
-            if (itemExists(target.filePath(relative)))
-                removeItem(target.filePath(relative));
+    for (const QByteArray &line : list.split('\n')) {
+        const QString relative = QFile::decodeName(line);
+        if (!line.isEmpty() && QVUpdateArchive::isSafeMemberPath(relative))
+            created.prepend(relative);
+        if (created.size() > kMaxJournalEntries)
+            return false;
     }
-    QDir(staging).removeRecursively();
+    if (!putBackAt(old.get(), target, QString(), 0))
+        return false;
+    for (const QString &relative : created) {
+        const Place place = placeBelow(target, relative);
+        const Kind kind = place.valid() ? place.kind() : Kind::Missing;
+        if (kind == Kind::Folder)
+            ::unlinkat(place.folder.get(), place.name.constData(), AT_REMOVEDIR);
+        else if (kind != Kind::Missing)
+            ::unlinkat(place.folder.get(), place.name.constData(), 0);
+    }
+    return removeTreeAt(target, stagingName);
+}
+
+// Renames every item but folders of the tree `old` (at `relative`) to the
+// same place below `target`.
+bool putBackAt(int old, int target, const QString &relative, int depth)
+{
+    if (depth > kMaxDepth)
+        return false;
+    const std::optional<QList<QByteArray>> names = entriesOf(old);
+    if (!names)
+        return false;
+    bool whole = true;
+    for (const QByteArray &name : *names) {
+        const QString path = relative.isEmpty() ? QFile::decodeName(name)
+                                                : relative + QLatin1Char('/') + QFile::decodeName(name);
+        if (kindAt(old, name) == Kind::Folder) {
+            const Descriptor inside = openFolderAt(old, name);
+            if (!inside.valid() || !putBackAt(inside.get(), target, path, depth + 1))
+                whole = false;
+            continue;
+        }
+        const Place to = placeBelow(target, path);
+        if (!to.valid() || ::renameat(old, name.constData(), to.folder.get(), to.name.constData()) != 0)
+            whole = false;
+    }
+    return whole;
+}
+
+// A name beside the staging folders for the remains of an install whose
+// journal is damaged, which no start takes for a stopped install again.
+QByteArray keptName(int target)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name =
+            QByteArrayLiteral("quirel-update-kept-") +
+            QByteArray::number(QRandomGenerator::global()->bounded(0x1000000), 16).rightJustified(6, '0');
+        if (kindAt(target, name) == Kind::Missing)
+            return name;
+    }
+    return {};
 }
 
 // Ends one stopped install, as its journal says.
-Recovery recoverStagingFolder(const QDir &target, const QString &staging, const Options &options, int *step)
+Recovery recoverStagingFolder(int target, const QDir &targetDir, const QString &name, const Options &options,
+                              int *step)
 {
-    Journal journal(target, staging, options, step);
     Recovery recovery;
-    const bool goingBack = QFileInfo::exists(journal.part(kRollback));
-    if (!journal.read()) {
+    const QByteArray stagingName = QFile::encodeName(name);
+    const Descriptor staging = openFolderAt(target, stagingName);
+    // Gone since it was listed, or a link by now: not a folder of ours.
+    if (!staging.valid())
+        return recovery;
+    Journal journal(target, targetDir.absolutePath(), staging.get(), name, options, step);
+    const Journal::Read read = journal.read();
+    if (read == Journal::Read::Missing) {
         // Stopped before its journal was whole (the prefix untouched), or
         // after it was over; or left by an earlier installer.
-        if (QFileInfo::exists(journal.part(kCreated))) {
-            recoverEarlierInstall(target, staging);
-            recovery.outcome = Recovery::RolledBack;
-        } else {
-            QDir(staging).removeRecursively();
+        if (journal.has(kCreated)) {
+            if (recoverEarlierInstall(target, staging.get(), stagingName)) {
+                recovery.outcome = Recovery::RolledBack;
+                return recovery;
+            }
+            recovery.outcome = Recovery::Failed;
+            recovery.path = journal.stagingPath();
+            return recovery;
         }
+        if (journal.has(kFinished) || !holdsItems(staging.get(), kOld.toLatin1())) {
+            journal.removeStaging();
+            return recovery;
+        }
+    }
+    if (read != Journal::Read::Whole || !journal.openSides()) {
+        // What it says cannot be trusted: the prefix is left as it is, and
+        // the former version that it had kept is never thrown away.
+        recovery.outcome = Recovery::Damaged;
+        if (!holdsItems(staging.get(), kOld.toLatin1())) {
+            journal.removeStaging();
+            return recovery;
+        }
+        const QByteArray kept = keptName(target);
+        if (!kept.isEmpty() && ::renameat(target, stagingName.constData(), target, kept.constData()) == 0)
+            recovery.path = targetDir.filePath(QFile::decodeName(kept));
+        else
+            recovery.path = journal.stagingPath();
         return recovery;
     }
+    const bool goingBack = journal.has(kRollback);
     if (!goingBack && journal.forward()) {
         journal.finish();
         recovery.outcome = Recovery::Finished;
@@ -400,13 +805,13 @@ Recovery recoverStagingFolder(const QDir &target, const QString &staging, const 
     }
     journal.markRollback();
     if (journal.backward()) {
-        QDir(staging).removeRecursively();
+        journal.removeStaging();
         recovery.outcome = Recovery::RolledBack;
         return recovery;
     }
     // Left for the next start to try again.
     recovery.outcome = Recovery::Failed;
-    recovery.path = journal.failedPath.isEmpty() ? target.absolutePath() : journal.failedPath;
+    recovery.path = journal.failedPath.isEmpty() ? targetDir.absolutePath() : journal.failedPath;
     recovery.reason = journal.failedReason;
     return recovery;
 }
@@ -417,19 +822,38 @@ QStringList stagingFolders(const QDir &target)
                             QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
 }
 
+// How much each outcome weighs when several stopped installs are ended:
+// what the user must hear first.
+int weightOf(Recovery::Outcome outcome)
+{
+    switch (outcome) {
+    case Recovery::Failed:
+        return 4;
+    case Recovery::Damaged:
+        return 3;
+    case Recovery::Finished:
+        return 2;
+    case Recovery::RolledBack:
+        return 1;
+    case Recovery::Nothing:
+    case Recovery::Busy:
+        break;
+    }
+    return 0;
+}
+
 // Every stopped install of the prefix, while its lock is held.
 Recovery recoverLocked(const QDir &target, const Options &options, int *step)
 {
     Recovery all;
+    const Descriptor prefix(
+        ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!prefix.valid())
+        return all;
     for (const QString &name : stagingFolders(target)) {
-        const Recovery one = recoverStagingFolder(target, target.filePath(name), options, step);
-        if (one.outcome == Recovery::Failed) {
-            if (all.outcome != Recovery::Failed)
-                all = one;
-        } else if (all.outcome != Recovery::Failed && one.outcome != Recovery::Nothing &&
-                   (all.outcome == Recovery::Nothing || one.outcome == Recovery::Finished)) {
-            all.outcome = one.outcome;
-        }
+        const Recovery one = recoverStagingFolder(prefix.get(), target, name, options, step);
+        if (weightOf(one.outcome) > weightOf(all.outcome))
+            all = one;
     }
     return all;
 }
@@ -541,10 +965,23 @@ bool Installation::scan()
             return fail(qvFormat(text("QVInstaller_Error_Outside"), {item.relative}));
         mItems.push_back(item);
     }
+    // A journal larger than a start reads is never written.
+    if (mItems.size() > size_t(kMaxJournalEntries))
+        return fail(
+            qvFormat(text("QVInstaller_Error_Too_Many_Items"), {QString::number(kMaxJournalEntries)}));
     // Folders before what they hold.
     std::sort(mItems.begin(), mItems.end(),
               [](const Item &a, const Item &b) { return a.relative < b.relative; });
+    const Descriptor prefix(
+        ::open(QFile::encodeName(mTarget.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!prefix.valid())
+        return unwritable(mTarget.absolutePath(), reasonOfErrno());
     for (Item &item : mItems) {
+        // Everything goes into the prefix's own folders: a folder of it
+        // that is a link would lead the install elsewhere.
+        if (linkOnTheWay(prefix.get(), item.relative) ||
+            (item.kind == Item::Folder && placeBelow(prefix.get(), item.relative).kind() == Kind::Link))
+            return fail(qvFormat(text("QVInstaller_Error_Outside"), {destination(item)}));
         if (!writable(destination(item), item.kind == Item::Folder))
             return unwritable(destination(item), QString());
         item.existed = itemExists(destination(item));
@@ -637,8 +1074,17 @@ Installation::Ended Installation::install()
     if (!stage())
         return unchanged();
 
-    Journal journal(mTarget, mStaging, mOptions, &mStep);
+    const Descriptor prefix(
+        ::open(QFile::encodeName(mTarget.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QString stagingName = QFileInfo(mStaging).fileName();
+    const Descriptor stagingFolder =
+        prefix.valid() ? openFolderAt(prefix.get(), QFile::encodeName(stagingName)) : Descriptor();
+    Journal journal(prefix.get(), mTarget.absolutePath(), stagingFolder.get(), stagingName, mOptions, &mStep);
     journal.items = mItems;
+    if (!stagingFolder.valid() || !journal.openSides()) {
+        unwritable(mStaging, reasonOfErrno());
+        return unchanged();
+    }
     if (!journal.write()) {
         unwritable(journal.failedPath, journal.failedReason);
         return unchanged();
@@ -655,7 +1101,7 @@ Installation::Ended Installation::install()
         // What could not be put back stays in the staging folder, for the
         // next start to put back.
         return Ended::NotRestored;
-    QDir(mStaging).removeRecursively();
+    journal.removeStaging();
     return Ended::Unchanged;
 }
 
@@ -683,6 +1129,8 @@ bool Installation::run()
 
 std::optional<std::vector<JournalEntry>> readJournal(const QByteArray &bytes)
 {
+    if (bytes.size() > kMaxJournalBytes)
+        return std::nullopt;
     const QList<QByteArray> lines = bytes.split('\n');
     if (lines.isEmpty() || lines.first() != kJournalHeader)
         return std::nullopt;
@@ -691,6 +1139,8 @@ std::optional<std::vector<JournalEntry>> readJournal(const QByteArray &bytes)
         const QByteArray &line = lines.at(i);
         if (line.isEmpty())
             continue;
+        if (entries.size() == size_t(kMaxJournalEntries))
+            return std::nullopt;
         if (line.size() < 4 || line.at(2) != ' ' || (line.at(1) != '0' && line.at(1) != '1'))
             return std::nullopt;
         const char kind = line.at(0);
@@ -711,7 +1161,28 @@ std::optional<std::vector<JournalEntry>> readJournal(const QByteArray &bytes)
 
 QString Recovery::failureText() const
 {
+    if (outcome == Damaged)
+        return path.isEmpty() ? text("QVInstaller_Error_Journal_Damaged")
+                              : qvFormat(text("QVInstaller_Error_Journal_Damaged_Kept"), {path});
     return withReason(qvFormat(text("QVInstaller_Error_Unwritable"), {path}), reason);
+}
+
+QString Recovery::report() const
+{
+    switch (outcome) {
+    case Finished:
+        return text("QVInstaller_Stopped_Finished");
+    case RolledBack:
+        return text("QVInstaller_Stopped_Rolled_Back");
+    case Failed:
+        return qvFormat(text("QVInstaller_Stopped_Not_Ended"), {failureText()});
+    case Damaged:
+        return qvFormat(text("QVInstaller_Stopped_Damaged"), {failureText()});
+    case Nothing:
+    case Busy:
+        break;
+    }
+    return QString();
 }
 
 Recovery finishStoppedInstalls(const QString &target, const Options &options)

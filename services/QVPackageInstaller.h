@@ -24,6 +24,14 @@
 // the former version back when it was going back or cannot be finished; a
 // stop before the journal changed nothing and only its folder goes.
 //
+// That folder lies in the prefix, where anything with the user's rights may
+// have changed it since. Recovery walks every path from the prefix's own
+// descriptor, part by part, never through a link: a folder of the prefix,
+// or a side of the staging folder, that is a link stops the item there. A
+// journal that is not a regular file of bounded size, or not a journal,
+// is damaged: the prefix is left as it is, and the former version's files
+// that the staging folder keeps are set aside, never thrown away.
+//
 // Progress goes out as the lines the updater reads:
 //   installer:PHASE:<text>   installer:%<fraction>   installer: Error <why>
 
@@ -41,6 +49,10 @@ using Output = std::function<void(const QString &line)>;
 
 // The name the staging folders begin with.
 inline constexpr const char *kStagingPrefix = ".quirel-install-";
+// The most a journal holds, in items and in bytes: a package of more items
+// is refused before anything is written, and a larger journal is damaged.
+inline constexpr int kMaxJournalEntries = 20'000;
+inline constexpr qint64 kMaxJournalBytes = 4 * 1024 * 1024;
 
 struct Options
 {
@@ -67,15 +79,21 @@ struct Recovery
         Finished,   // the new version is now whole
         RolledBack, // the former version is whole again
         Busy,       // an installer is at work there now: left alone
-        Failed      // some files could be neither put in place nor back
+        Failed,     // some files could be neither put in place nor back
+        Damaged     // its journal could not be trusted: the prefix was left as it was
     };
     Outcome outcome = Nothing;
-    // For Failed: the item that could not be written, and why.
+    // For Failed: the item that could not be written, and why. For
+    // Damaged: the folder that keeps the former version's files the
+    // install had replaced, if it had replaced any.
     QString path;
     QString reason;
 
     // Why it failed, in the running language (once the bundle is there).
     QString failureText() const;
+    // What was done, told to the user at the program's start; empty when
+    // there is nothing to tell.
+    QString report() const;
 };
 
 // Finishes, or undoes, every install of `target` that was stopped before

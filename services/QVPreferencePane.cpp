@@ -4,6 +4,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "services/QVPreferencesController.h"
+#include "values/gui/QVSafeImageReader.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -65,7 +66,7 @@ QIcon QVPreferencePane::paneIcon() const
     QString path = bundle.pathForImageResource(paneClassName());
     if (path.isEmpty())
         path = bundle.pathForResourceOfType(paneClassName(), QStringLiteral("svg"));
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    return path.isEmpty() ? QIcon() : QVSafeImageReader::iconFromFile(path);
 }
 
 QWidget *QVPreferencePane::paneView()

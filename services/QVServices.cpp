@@ -12,7 +12,6 @@
 #include "services/QVReleaseNotesWindow.h"
 #include "sheets/QVGraphicViewInspectorLabelProperties.h"
 
-#include "platform/QVFormat.h"
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QFileInfo>
@@ -83,14 +82,12 @@ void installApplicationCommands()
 
 void applicationDidFinishLaunching()
 {
-    if (stoppedUpdate().outcome == QVPackageInstaller::Recovery::Failed) {
-        const QString why = stoppedUpdate().failureText();
-        stoppedUpdate() = {};
-        QVSheetPresenter::application().beginAlert(
-            QVAlert::applicationAlert(
-                qvFormat(QVLocalizedString(QStringLiteral("QVInstaller_Stopped_Not_Ended")), {why})),
-            {});
-    }
+    // Whatever the start did to an update that had been stopped, the user
+    // hears it: the version they run may have changed under them.
+    const QString report = stoppedUpdate().report();
+    stoppedUpdate() = {};
+    if (!report.isEmpty())
+        QVSheetPresenter::application().beginAlert(QVAlert::applicationAlert(report), {});
     QVInternetUpdate::registerDefaults();
     if (QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(QVInternetUpdate::kSearchKey), true))
         QVInternetUpdate::sharedManager();

@@ -8,6 +8,7 @@
 #include "table/QVListTableLayout.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableView.h"
+#include "values/gui/QVSafeImageReader.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ void QVListTableDataSource::loadBackgroundImage()
     if (!image)
         return;
     if (image->kind == QVStyleAttributes::OwnBackImage && !image->data.isEmpty()) {
-        mBackImage = QImage::fromData(image->data);
+        mBackImage = QVSafeImageReader::fromData(image->data);
     } else if (image->kind == QVStyleAttributes::BuiltInBackImage ||
                image->kind == QVStyleAttributes::PersonalBackImage) {
         // A picture of the catalogues, by its bare name (a missing one draws nothing).

@@ -11,6 +11,11 @@
 // - the crash panel opened on a 20 MB crash log (read, decoded as ISO
 //   Latin 1, shown in its fixed-pitch view) against a bare QPlainTextEdit
 //   given that text.
+// - the start's recovery of an update stopped once all its files were in
+//   place: a journal of 500 files (a package of the program's size)
+//   against one of 20,000 items (the most a journal holds: two folders and
+//   19,998 files), and against a journal of a million files, which is
+//   refused as damaged unread.
 //
 // Both sides of each pair do the same work and their results are compared
 // (counter same_result). The archive is made once in the temporary folder.
@@ -19,6 +24,7 @@
 #include "../BenchWindowMain.h"
 #include "services/QVCrashReportPanel.h"
 #include "services/QVInternetUpdate.h"
+#include "services/QVPackageInstaller.h"
 #include "services/QVSystemManager.h"
 #include "services/QVUpdateArchive.h"
 
@@ -335,6 +341,56 @@ void BM_BarePlainTextEdit(benchmark::State &state)
     state.counters["same_result"] = shown > kLogBytes - 200 ? 1 : 0;
 }
 BENCHMARK(BM_BarePlainTextEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A prefix with a stopped install whose journal names `items` files, all
+// in place already.
+void stageStoppedInstall(const QString &prefix, int items)
+{
+    QDir(prefix).removeRecursively();
+    const QString staging = prefix + QStringLiteral("/.quirel-install-Bench1");
+    QDir().mkpath(staging + QStringLiteral("/new/share/quirel"));
+    QDir().mkpath(staging + QStringLiteral("/old/share/quirel"));
+    QDir().mkpath(prefix + QStringLiteral("/share/quirel"));
+    QByteArray journal = "quirel-install journal 1\nD1 share\nD1 share%2Fquirel\n";
+    for (int i = 0; i < items; ++i)
+        journal += "F0 share%2Fquirel%2Fitem" + QByteArray::number(i) + '\n';
+    UpdateFixtures::writeFile(staging + QStringLiteral("/journal"), journal);
+}
+
+void recoverStoppedInstall(benchmark::State &state, QVPackageInstaller::Recovery::Outcome expected)
+{
+    const QString prefix = benchFolder() + QStringLiteral("/prefix");
+    bool same = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stageStoppedInstall(prefix, int(state.range(0)));
+        state.ResumeTiming();
+        same = QVPackageInstaller::finishStoppedInstalls(prefix).outcome == expected && same;
+    }
+    state.counters["same_result"] = same;
+    QDir(prefix).removeRecursively();
+}
+
+void BM_RecoverStoppedInstall(benchmark::State &state)
+{
+    recoverStoppedInstall(state, QVPackageInstaller::Recovery::Finished);
+}
+BENCHMARK(BM_RecoverStoppedInstall)
+    ->Arg(500)
+    ->Arg(QVPackageInstaller::kMaxJournalEntries - 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+void BM_RefuseMillionItemJournal(benchmark::State &state)
+{
+    recoverStoppedInstall(state, QVPackageInstaller::Recovery::Damaged);
+}
+BENCHMARK(BM_RefuseMillionItemJournal)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "platform/QVStorageProblems.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVDocumentModel.h"
+#include "support/PictureFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QtEndian>
+
+#include <chrono>
 
 // This test program runs under the program's own application object.
 std::unique_ptr<QCoreApplication> quirelTestApplication(int &argc, char **argv)
@@ -678,6 +681,73 @@ TEST(Program, FavouriteStoresHoldingOversizedGraphicsAreSetAsideAtStartAndToldOn
     labels.load();
     for (const QString &file : {labelsFile, sheetsFile})
         QFile::remove(file + QStringLiteral(" (old)"));
+    QVStorageProblems::sharedManager().reset();
+    QVBundle::mainBundle().setLanguageFolder(QString());
+}
+
+// A favourite store read at start holds SVG pictures: one that names a
+// file of the user's reads and shows nothing of that file; one that would
+// unpack to a gigabyte is refused at once, and its store set aside and
+// told once, as a store holding a picture too large is.
+TEST(Program, FavouriteStoresShowOnlyWhatTheirPicturesHold)
+{
+    Program program;
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+    QVStorageProblems::sharedManager().reset();
+    program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    QTemporaryDir folder;
+    const QString secret = PictureFixtures::writeSecretPicture(folder.path());
+    QImage blue(64, 64, QImage::Format_RGB32);
+    blue.fill(PictureFixtures::ownColor());
+    const auto designWith = [&](const QByteArray &pictureFile, const QString &name) {
+        auto picture = std::make_shared<QVLabelImage>();
+        picture->setBounds({10, 10, 64, 64});
+        picture->setImageData(blue, pictureFile);
+        auto label = std::make_shared<QVLabel>();
+        label->setDesignName(name);
+        label->setDesignGraphics(QVDesign::Graphics{picture});
+        return label;
+    };
+    QVPreferredLabels &labels = QVPreferredLabels::sharedManager();
+    QVPreferredSheets &sheets = QVPreferredSheets::sharedManager();
+    const QString labelsFile = labels.filePath();
+    const QString sheetsFile = sheets.filePath();
+    const auto write = [](const QString &path, const QVariantList &designs) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(QVKeyedArchiver::archivedDataWithRootObject(QVariant(designs))) > 0;
+    };
+    ASSERT_TRUE(
+        write(labelsFile, {qvVariantFromObject(designWith(PictureFixtures::svgsNaming(secret).front().svg,
+                                                          QStringLiteral("Logo")))}));
+    auto sheet = std::make_shared<QVSheet>();
+    sheet->setDesignName(QStringLiteral("Énorme"));
+    sheet->setDesignGraphics(designWith(PictureFixtures::svgzBomb(), QString())->designGraphics());
+    ASSERT_TRUE(write(sheetsFile, {qvVariantFromObject(sheet)}));
+
+    const auto started = std::chrono::steady_clock::now();
+    labels.load();
+    sheets.load();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    program.controller().openUntitledDocumentAndDisplay(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !program.presenter.requests().isEmpty(); }, 5000));
+    program.presenter.deliverAnswers();
+
+    ASSERT_EQ(labels.designsNames(), QStringList{QStringLiteral("Logo")});
+    const auto picture =
+        std::dynamic_pointer_cast<QVLabelImage>(labels.designs().front()->designGraphics()->value(0));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(PictureFixtures::shareOf(picture->image(), PictureFixtures::secretColor()), 0.0);
+    EXPECT_GT(PictureFixtures::shareOf(picture->image(), PictureFixtures::ownColor()), 0.9);
+    EXPECT_TRUE(sheets.designs().empty());
+    EXPECT_TRUE(QFileInfo::exists(sheetsFile + QStringLiteral(" (old)")));
+    ASSERT_EQ(program.presenter.requests().size(), 1);
+    EXPECT_TRUE(program.presenter.requests().first().alert.informativeText.contains(
+        QFileInfo(sheetsFile).fileName()));
+
+    QFile::remove(labelsFile);
+    labels.load();
+    QFile::remove(sheetsFile + QStringLiteral(" (old)"));
     QVStorageProblems::sharedManager().reset();
     QVBundle::mainBundle().setLanguageFolder(QString());
 }

@@ -9,7 +9,11 @@
 #include "UpdateFixtures.h"
 
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
+#include "platform/QVUserDefaults.h"
+#include "services/QVInternetUpdate.h"
 #include "services/QVServices.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +24,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
+#include <future>
 
 using namespace UpdateFixtures;
 
@@ -333,6 +343,298 @@ TEST_F(PackageInstallerTest, AnInstallStoppedWhileItGoesBackEndsBack)
     }
 }
 
+// A stopped install's folder, as anything with the user's rights may have
+// left it, and a folder outside the prefix that must stay as it is.
+struct HostileStagingTest : PackageInstallerTest
+{
+    QTemporaryDir elsewhere;
+    QString staging = prefix + QLatin1Char('/') + QLatin1String(QVPackageInstaller::kStagingPrefix) +
+                      QStringLiteral("Hostil");
+
+    void SetUp() override
+    {
+        PackageInstallerTest::SetUp();
+        writeFile(elsewhere.filePath(QStringLiteral("victim")), "precious");
+        writeFile(elsewhere.filePath(QStringLiteral("bin/quirel-install")), "outside program");
+        writeFile(prefix + QStringLiteral("/bin/quirel-install"), "installer");
+        QDir().mkpath(staging + QStringLiteral("/new"));
+        QDir().mkpath(staging + QStringLiteral("/old"));
+    }
+    QString journal() const { return staging + QStringLiteral("/journal"); }
+    void writeJournal(const QByteArray &items) { writeFile(journal(), "quirel-install journal 1\n" + items); }
+    void linkSide(const QString &side)
+    {
+        QDir(staging + QLatin1Char('/') + side).removeRecursively();
+        ASSERT_TRUE(QFile::link(elsewhere.path(), staging + QLatin1Char('/') + side));
+    }
+    QStringList outside() const
+    {
+        QStringList entries;
+        QDirIterator it(elsewhere.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info = it.nextFileInfo();
+            entries << info.filePath().mid(elsewhere.path().size()) + QLatin1Char(' ') +
+                           QString::fromUtf8(readFile(info.filePath()));
+        }
+        entries.sort();
+        return entries;
+    }
+    // The recovery, on a thread of its own, so that one held for ever
+    // fails the test rather than hangs it.
+    std::optional<QVPackageInstaller::Recovery> recoverWithin(std::chrono::seconds limit,
+                                                              const std::function<void()> &release = {})
+    {
+        auto recovery = std::async(std::launch::async,
+                                   [this] { return QVPackageInstaller::finishStoppedInstalls(prefix); });
+        if (recovery.wait_for(limit) == std::future_status::ready)
+            return recovery.get();
+        if (release)
+            release();
+        recovery.wait();
+        return std::nullopt;
+    }
+};
+
+// A folder of the prefix linked outside: neither going forward nor going
+// back moves, replaces or removes anything there, and the install that
+// cannot end stays to be told.
+TEST_F(HostileStagingTest, AFolderOfThePrefixLinkedOutsideIsNeverWrittenThrough)
+{
+    ASSERT_TRUE(QFile::link(elsewhere.path(), prefix + QStringLiteral("/share/link")));
+    const QStringList before = outside();
+    const struct
+    {
+        const char *what;
+        QByteArray journal;
+        bool rollback;
+    } cases[] = {
+        // Going back would remove the item it had added.
+        {"back", "D1 share\nF0 share/link/victim\n", true},
+        // Going forward would keep the former item and rename over it.
+        {"forward", "D1 share\nF1 share/link/victim\n", false},
+        {"forward, a new folder", "D1 share\nD0 share/link/made\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(staging + QStringLiteral("/new/share/link"));
+        QDir().mkpath(staging + QStringLiteral("/old/share/link"));
+        if (!c.rollback)
+            writeFile(staging + QStringLiteral("/new/share/link/victim"), "replaced");
+        else
+            writeFile(staging + QStringLiteral("/rollback"), "");
+        writeJournal(c.journal);
+        const QVPackageInstaller::Recovery recovery = QVPackageInstaller::finishStoppedInstalls(prefix);
+        EXPECT_EQ(outside(), before);
+        EXPECT_EQ(recovery.outcome, QVPackageInstaller::Recovery::Failed);
+        EXPECT_FALSE(recovery.report().isEmpty());
+        QDir(staging).removeRecursively();
+    }
+}
+
+// The staging folder's sides linked outside: nothing outside comes into
+// the prefix, nothing of the prefix goes out, and a journal that cannot be
+// trusted changes nothing.
+TEST_F(HostileStagingTest, AStagingSideLinkedOutsideMovesNothing)
+{
+    const QStringList before = outside();
+    QDir(staging).removeRecursively();
+    const QStringList prefixBefore = tree();
+    for (const QString &side : {QStringLiteral("new"), QStringLiteral("old")}) {
+        for (const bool rollback : {false, true}) {
+            SCOPED_TRACE(
+                qPrintable(side + (rollback ? QStringLiteral(" back") : QStringLiteral(" forward"))));
+            QDir(staging).removeRecursively();
+            QDir().mkpath(staging + QStringLiteral("/new/bin"));
+            QDir().mkpath(staging + QStringLiteral("/old/bin"));
+            linkSide(side);
+            writeJournal("D1 bin\nF1 bin/quirel-install\nF0 victim\n");
+            if (rollback)
+                writeFile(staging + QStringLiteral("/rollback"), "");
+            const QVPackageInstaller::Recovery recovery = QVPackageInstaller::finishStoppedInstalls(prefix);
+            EXPECT_EQ(recovery.outcome, QVPackageInstaller::Recovery::Damaged);
+            EXPECT_EQ(outside(), before);
+            QStringList now = tree();
+            // What was set aside holds the link, never followed.
+            now.erase(std::remove_if(now.begin(), now.end(),
+                                     [](const QString &e) {
+                                         return e.startsWith(QStringLiteral("/quirel-update-kept-"));
+                                     }),
+                      now.end());
+            EXPECT_EQ(now, prefixBefore);
+            EXPECT_TRUE(stagingFolders().isEmpty());
+            for (const QString &kept :
+                 QDir(prefix).entryList({QStringLiteral("quirel-update-kept-*")}, QDir::Dirs))
+                QDir(prefix + QLatin1Char('/') + kept).removeRecursively();
+        }
+    }
+}
+
+// A journal that is no regular file of bounded size is damaged, found so
+// at once: a pipe, a link to an endless device, a million items.
+TEST_F(HostileStagingTest, AJournalThatIsNoBoundedFileIsDamagedAtOnce)
+{
+    QDir(staging).removeRecursively();
+    const QStringList prefixBefore = tree();
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &)> make;
+        std::function<void()> release;
+    } cases[] = {
+        {"a pipe",
+         [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         [this] {
+             // Lets a reader held by the pipe go.
+             const int fd = ::open(QFile::encodeName(journal()).constData(), O_WRONLY | O_NONBLOCK);
+             if (fd >= 0)
+                 ::close(fd);
+         }},
+        {"a link to an endless device",
+         [](const QString &path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); },
+         {}},
+        {"a folder", [](const QString &path) { ASSERT_TRUE(QDir().mkpath(path)); }, {}},
+        {"a million items",
+         [](const QString &path) {
+             QByteArray bytes = "quirel-install journal 1\n";
+             bytes.reserve(20'000'000);
+             for (int i = 0; i < 1'000'000; ++i)
+                 bytes += "F0 share/quirel/n" + QByteArray::number(i) + '\n';
+             ASSERT_TRUE(writeFile(path, bytes));
+         },
+         {}},
+        {"one item more than a journal holds",
+         [](const QString &path) {
+             QByteArray bytes = "quirel-install journal 1\n";
+             for (int i = 0; i <= QVPackageInstaller::kMaxJournalEntries; ++i)
+                 bytes += "F0 n" + QByteArray::number(i) + '\n';
+             ASSERT_TRUE(writeFile(path, bytes));
+         },
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(staging + QStringLiteral("/new"));
+        QDir().mkpath(staging + QStringLiteral("/old"));
+        c.make(journal());
+        const auto started = std::chrono::steady_clock::now();
+        const auto recovery = recoverWithin(std::chrono::seconds(20), c.release);
+        ASSERT_TRUE(recovery) << "the recovery was held";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_EQ(recovery->outcome, QVPackageInstaller::Recovery::Damaged);
+        // Nothing of the former version was kept: nothing is set aside.
+        EXPECT_TRUE(recovery->path.isEmpty()) << qPrintable(recovery->path);
+        EXPECT_TRUE(stagingFolders().isEmpty());
+        EXPECT_EQ(tree(), prefixBefore);
+    }
+}
+
+// A damaged journal in a half-done install: the former version's files it
+// kept are never thrown away, but set aside where the user is told.
+TEST_F(HostileStagingTest, ADamagedJournalKeepsTheFormerVersion)
+{
+    writeFile(staging + QStringLiteral("/old/bin/quirel"), "old program");
+    writeFile(prefix + QStringLiteral("/bin/quirel"), "new program");
+    writeFile(journal(), "quirel-install journal 1\nF1 bin/quirel\nthis is no item\n");
+    const QVPackageInstaller::Recovery recovery = QVPackageInstaller::finishStoppedInstalls(prefix);
+    ASSERT_EQ(recovery.outcome, QVPackageInstaller::Recovery::Damaged);
+    EXPECT_TRUE(stagingFolders().isEmpty());
+    ASSERT_FALSE(recovery.path.isEmpty());
+    EXPECT_EQ(readFile(recovery.path + QStringLiteral("/old/bin/quirel")), QByteArray("old program"));
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")), QByteArray("new program"));
+    EXPECT_TRUE(recovery.report().contains(recovery.path)) << qPrintable(recovery.report());
+    // Set aside, it is no stopped install any more: the next start is quiet.
+    EXPECT_EQ(QVPackageInstaller::finishStoppedInstalls(prefix).outcome,
+              QVPackageInstaller::Recovery::Nothing);
+    EXPECT_TRUE(QFileInfo::exists(recovery.path + QStringLiteral("/old/bin/quirel")));
+}
+
+// An install never goes through a folder of the prefix that is a link.
+TEST_F(HostileStagingTest, AnInstallIntoAPrefixWithALinkedFolderIsRefused)
+{
+    QDir(staging).removeRecursively();
+    QDir(prefix + QStringLiteral("/share")).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere.path(), prefix + QStringLiteral("/share")));
+    const QStringList before = outside();
+    EXPECT_FALSE(install());
+    ASSERT_FALSE(output.isEmpty());
+    EXPECT_EQ(output.last(),
+              QStringLiteral("installer: Error ") +
+                  qvFormat(QVLocalizedString(QStringLiteral("QVInstaller_Error_Unchanged")),
+                           {qvFormat(QVLocalizedString(QStringLiteral("QVInstaller_Error_Outside")),
+                                     {prefix + QStringLiteral("/share")})}));
+    EXPECT_EQ(outside(), before);
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")), QByteArray("old program"));
+    EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+// What the start did to a stopped install, the user hears in one alert
+// once the program is up, in the running language.
+TEST_F(HostileStagingTest, TheStartTellsWhatItDidToAStoppedInstall)
+{
+    QVScriptedSheetPresenter alerts;
+    QVSheetPresenter::setApplication(&alerts);
+    alerts.answerAlert(QString(), QVAlert::DefaultReturn);
+    // No search for updates starts from this test.
+    const bool searching =
+        QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(QVInternetUpdate::kSearchKey), true);
+    QVUserDefaults::setBoolValueForKey(false, QLatin1String(QVInternetUpdate::kSearchKey));
+    const QString program = prefix + QStringLiteral("/bin/quirel");
+    const struct
+    {
+        const char *what;
+        std::function<void()> make;
+        QString said;
+    } cases[] = {
+        {"damaged",
+         [&] {
+             writeFile(staging + QStringLiteral("/old/bin/quirel"), "old program");
+             writeFile(journal(), "not a journal");
+         },
+         QStringLiteral(
+             "Une mise à jour de Quirel avait été interrompue avant sa fin, et Quirel n’a pas pu la "
+             "terminer : le relevé de l’installation interrompue est endommagé ; les fichiers de la "
+             "version précédente qu’elle avait remplacés sont gardés dans « ")},
+        {"finished",
+         [&] {
+             writeFile(staging + QStringLiteral("/new/bin/quirel"), "new program");
+             writeJournal("D1 bin\nF1 bin/quirel\n");
+         },
+         QStringLiteral(
+             "Une mise à jour de Quirel avait été interrompue avant sa fin : Quirel l’a achevée.")},
+        {"rolled back",
+         [&] {
+             writeFile(staging + QStringLiteral("/old/bin/quirel"), "old program");
+             writeFile(staging + QStringLiteral("/rollback"), "");
+             writeJournal("D1 bin\nF1 bin/quirel\n");
+         },
+         QStringLiteral("Une mise à jour de Quirel avait été interrompue avant sa fin : Quirel a remis la "
+                        "version précédente.")},
+    };
+    qsizetype told = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(staging + QStringLiteral("/new/bin"));
+        QDir().mkpath(staging + QStringLiteral("/old/bin"));
+        c.make();
+        QVServices::finishStoppedUpdate(program);
+        QVServices::applicationDidFinishLaunching();
+        alerts.deliverAnswers();
+        ASSERT_EQ(alerts.requests().size(), ++told);
+        EXPECT_TRUE(alerts.requests().last().alert.messageText.startsWith(c.said) ||
+                    alerts.requests().last().alert.informativeText.startsWith(c.said))
+            << qPrintable(alerts.requests().last().alert.messageText) << " / "
+            << qPrintable(alerts.requests().last().alert.informativeText);
+        // Told once: the next start finds nothing more to say.
+        QVServices::finishStoppedUpdate(program);
+        QVServices::applicationDidFinishLaunching();
+        EXPECT_EQ(alerts.requests().size(), told);
+        EXPECT_TRUE(stagingFolders().isEmpty());
+    }
+    QVUserDefaults::setBoolValueForKey(searching, QLatin1String(QVInternetUpdate::kSearchKey));
+    QVSheetPresenter::setApplication(nullptr);
+}
+
 // A journal names only places inside the prefix; anything else, or a
 // journal of another form, is no journal at all and nothing is put back
 // or forward from it.
@@ -353,6 +655,17 @@ TEST(InstallJournal, NamesOnlyPlacesInsideThePrefix)
         {"the installer's own", "quirel-install journal 1\nF0 .quirel-install-lock\n", -1},
         {"an unknown kind", "quirel-install journal 1\nX1 bin/quirel\n", -1},
         {"no space", "quirel-install journal 1\nF1bin\n", -1},
+        {"as many items as a journal holds",
+         "quirel-install journal 1\n" + QByteArray("F0 x\n").repeated(QVPackageInstaller::kMaxJournalEntries),
+         QVPackageInstaller::kMaxJournalEntries},
+        {"one more",
+         "quirel-install journal 1\n" +
+             QByteArray("F0 x\n").repeated(QVPackageInstaller::kMaxJournalEntries + 1),
+         -1},
+        {"more bytes than a journal holds",
+         "quirel-install journal 1\n" + QByteArray("F0 x\n") +
+             QByteArray(QVPackageInstaller::kMaxJournalBytes, '\n'),
+         -1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

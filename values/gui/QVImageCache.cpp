@@ -1,6 +1,7 @@
 #include "values/gui/QVImageCache.h"
 
 #include "platform/QVBundle.h"
+#include "values/gui/QVSafeImageReader.h"
 
 QVImageCache &QVImageCache::sharedCache()
 {
@@ -13,7 +14,7 @@ QImage QVImageCache::loadBundleImage(const QString &name)
     if (name.isEmpty())
         return QImage();
     const QString path = QVBundle::mainBundle().pathForImageResource(name);
-    return path.isEmpty() ? QImage() : QImage(path);
+    return path.isEmpty() ? QImage() : QVSafeImageReader::fromFile(path);
 }
 
 QImage QVImageCache::imageWithName(const QString &name)
