@@ -29,6 +29,7 @@
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVFontManager.h"
+#include "support/FileBytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -548,11 +549,7 @@ QString writePicture(const QString &path, const QColor &color, int side = 40)
     return path;
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestFiles::bytesOf;
 
 int indexOfPicture(QComboBox *popUp, qint64 kind, const QString &name = QString())
 {

@@ -4,6 +4,7 @@
 #include "io/QVDelimitedTextExport.h"
 #include "io/QVHTMLExport.h"
 #include "support/FullDisk.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestFiles::bytesOf;
 
 struct Writer
 {

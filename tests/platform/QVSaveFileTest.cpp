@@ -1,6 +1,7 @@
 #include "platform/QVSaveFile.h"
 
 #include "support/FullDisk.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestFiles::bytesOf;
 
 void put(const QString &path, const QByteArray &bytes)
 {

@@ -10,6 +10,7 @@
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
 #include "support/HTMLPage.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,7 @@ QVSavePanel exportThroughTheSheet(QVDocument &document, QVScriptedSheetPresenter
     return {};
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestFiles::bytesOf;
 
 } // namespace
 

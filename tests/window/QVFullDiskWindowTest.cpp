@@ -8,6 +8,7 @@
 #include "platform/QVSaveFile.h"
 #include "support/FullDisk.h"
 #include "window/QVDocument.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ using namespace ImportTest;
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestFiles::bytesOf;
 
 void put(const QString &path, const QByteArray &bytes)
 {
