@@ -9,11 +9,15 @@
 #include "graphics/QVLabelText.h"
 #include "labels/QVDesignEditorBar.h"
 #include "labels/QVDesignMenu.h"
+#include "labels/QVLabelGraphicScrollView.h"
+#include "labels/QVRulerView.h"
 #include "platform/QVUndoManager.h"
 #include "values/gui/QVBeep.h"
+#include "values/gui/QVMenuMnemonics.h"
 
 #include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
@@ -208,15 +212,21 @@ TEST(QVLabelEditorMenu, NewObjectsGoOnTheLabel)
         EXPECT_LE(bounds.right(), label.right()) << tag;
         EXPECT_LE(bounds.bottom(), label.bottom()) << tag;
     }
-    // A picture larger than the label is made to fit it.
+    // A picture larger than the label keeps its own size, centred on what
+    // the canvas shows but never above or left of the label's corner.
     ASSERT_TRUE(w.canvas().makeNewImage(picture(900, 300), std::nullopt));
     const QRectF image = w.controller().graphics().first()->bounds();
-    EXPECT_TRUE(label.contains(image)) << image.x() << " " << image.width();
-    EXPECT_NEAR(image.width() / image.height(), 3.0, 0.01);
+    const QRectF shown = w.canvas().visibleRect();
+    EXPECT_EQ(image.size(), QSizeF(900, 300));
+    EXPECT_EQ(image.x(), std::max<qreal>(0, shown.center().x() - 450));
+    EXPECT_EQ(image.y(), std::max<qreal>(0, shown.center().y() - 150));
 }
 
-TEST(QVLabelEditorMenu, PastingTwoHundredTimesStaysOnTheLabel)
+TEST(QVLabelEditorMenu, EachPasteLandsOneStepFurtherFromTheCopy)
 {
+    // A label of 250 × 150 points: ten steps of 10 points take the copies
+    // past its edge, where they go on rather than come back onto the
+    // copied rectangle (where they would seem not to be pasted at all).
     LabelWindow w;
     w.showEditor();
     const auto r = rectangle({20, 20, 40, 30});
@@ -224,16 +234,27 @@ TEST(QVLabelEditorMenu, PastingTwoHundredTimesStaysOnTheLabel)
     w.canvas().selectGraphic(r);
     w.settle();
     w.canvas().copy();
-    const QRectF label(0, 0, 250, 150);
     for (int i = 1; i <= 200; ++i) {
         w.canvas().paste();
         w.settle();
         const QRectF pasted = w.controller().graphics().first()->bounds();
-        ASSERT_TRUE(label.contains(pasted)) << i << ": " << pasted.x() << ", " << pasted.y();
+        ASSERT_EQ(pasted, QRectF(20 + 10 * i, 20 + 10 * i, 40, 30)) << i;
     }
-    // The first pastes still cascade by 10 points.
-    EXPECT_EQ(w.controller().graphics().at(199)->bounds(), QRectF(30, 30, 40, 30));
-    EXPECT_EQ(w.controller().graphics().at(198)->bounds(), QRectF(40, 40, 40, 30));
+    EXPECT_EQ(w.undo().undoActionName(), undoName("Label_Editor_Undo_Paste"));
+    // A move of the last copy sets the step of the next paste.
+    w.canvas().clearSelection();
+    w.canvas().selectGraphic(r);
+    w.settle();
+    w.canvas().copy();
+    w.canvas().paste();
+    w.settle();
+    const QVLabelGraphicPtr first = w.controller().graphics().first();
+    ASSERT_EQ(first->bounds(), QRectF(30, 30, 40, 30));
+    w.drag({{50, 45}, {60, 45}, {70, 45}});
+    ASSERT_EQ(first->bounds(), QRectF(50, 30, 40, 30));
+    w.canvas().paste();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics().first()->bounds(), QRectF(80, 40, 40, 30));
 }
 
 TEST(QVLabelEditorMenu, AFileThatIsNoPictureIsToldAndAddsNothing)
@@ -269,7 +290,36 @@ TEST(QVLabelEditorMenu, AFileThatIsNoPictureIsToldAndAddsNothing)
     w.presenter().deliverAnswers();
     w.settle();
     ASSERT_EQ(w.controller().graphics().size(), 1);
-    EXPECT_TRUE(QRectF(0, 0, 250, 150).contains(w.controller().graphics().first()->bounds()));
+    EXPECT_EQ(w.controller().graphics().first()->bounds().size(), QSizeF(60, 40));
+}
+
+TEST(QVLabelEditorMenu, APictureFromAFileComesAtItsSizeInTheMiddleOfTheViewUnnamed)
+{
+    LabelWindow w;
+    w.showEditor();
+    w.canvas().setScale(200);
+    w.settle();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(picture(60, 40).save(path));
+    const QRectF shown = w.canvas().visibleRect();
+    ASSERT_GT(shown.width(), 60);
+    w.presenter().answerOpenPanel({path});
+    w.side().labelCreateGraphic(QStringLiteral("imag"));
+    w.presenter().deliverAnswers();
+    w.settle();
+    ASSERT_EQ(w.controller().graphics().size(), 1);
+    const QVLabelGraphicPtr image = w.controller().graphics().first();
+    EXPECT_EQ(image->bounds(), QRectF(shown.center() - QPointF(30, 20), QSizeF(60, 40)));
+    EXPECT_TRUE(w.canvas().graphicIsSelected(image.get()));
+    EXPECT_TRUE(w.list().isCurrentLabelDirty());
+    // One step, which names nothing: the undo item reads "Annuler".
+    ASSERT_TRUE(w.undo().canUndo());
+    EXPECT_TRUE(w.undo().undoActionName().isEmpty()) << w.undo().undoActionName().toStdString();
+    w.undo().undo();
+    EXPECT_TRUE(w.controller().graphics().isEmpty());
+    EXPECT_FALSE(w.list().isCurrentLabelDirty());
+    EXPECT_FALSE(w.undo().canUndo());
 }
 
 TEST(QVLabelEditorMenu, TheBarKeepsEveryButtonWholeInANarrowWindow)
@@ -292,4 +342,54 @@ TEST(QVLabelEditorMenu, TheBarKeepsEveryButtonWholeInANarrowWindow)
         for (int j = i + 1; j < buttons.size(); ++j)
             EXPECT_FALSE(a.intersects(buttons[j]->geometry())) << i << " " << j;
     }
+}
+
+TEST(QVLabelEditorMenu, EffacerAndTheToolbarsSupprimerDeleteTheSelectedGraphics)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto a = rectangle({20, 20, 30, 30}), b = rectangle({80, 20, 30, 30}),
+               c = rectangle({140, 20, 30, 30});
+    w.add({a, b, c});
+    QVCommandAction *clear = nullptr;
+    for (QAction *item :
+         w.doc().mainWindow().menuBar()->findChild<QMenu *>(QStringLiteral("menuEdit"))->actions())
+        if (auto *action = qobject_cast<QVCommandAction *>(item);
+            action && action->command() == QVMenuCommand::Clear)
+            clear = action;
+    ASSERT_TRUE(clear);
+    auto *remove = w.doc().mainWindow().findChild<QVCommandAction *>(QStringLiteral("Remove"));
+    ASSERT_TRUE(remove);
+    // Nothing selected: nothing to delete.
+    EXPECT_FALSE(w.doc().commands().validate(*clear).enabled);
+    EXPECT_FALSE(w.doc().commands().validate(*remove).enabled);
+
+    w.canvas().selectGraphic(a);
+    w.settle();
+    ASSERT_TRUE(w.doc().commands().validate(*clear).enabled);
+    // Chosen as the user does: the Edit menu is validated as it opens.
+    QMenu *edit = w.doc().mainWindow().menuBar()->findChild<QMenu *>(QStringLiteral("menuEdit"));
+    emit edit->aboutToShow();
+    EXPECT_TRUE(clear->isEnabled());
+    clear->trigger();
+    emit edit->aboutToHide();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{b, c}));
+    EXPECT_EQ(w.undo().undoActionName(), undoName("Label_Editor_Undo_Delete"));
+    EXPECT_TRUE(w.list().isCurrentLabelDirty());
+
+    w.canvas().selectGraphic(b);
+    w.settle();
+    // The toolbar's item is enabled as the selection is made.
+    ASSERT_TRUE(remove->isEnabled());
+    remove->trigger();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{c}));
+    EXPECT_EQ(w.undo().undoActionName(), undoName("Label_Editor_Undo_Delete"));
+    // Each was one step, after the step of its selection.
+    w.undo().undo();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{b, c}));
+    w.undo().undo();
+    w.undo().undo();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{a, b, c}));
 }
