@@ -344,6 +344,65 @@ TEST(QVLabelEditorMenu, TheBarKeepsEveryButtonWholeInANarrowWindow)
     }
 }
 
+namespace {
+
+// The edges the rulers' markers show: left and right, top and bottom.
+QList<double> rulerEdges(LabelWindow &w)
+{
+    QList<double> edges;
+    QVLabelGraphicScrollView *scroll = w.canvas().scrollView();
+    if (!scroll)
+        return edges;
+    for (const QVRulerView::Marker &m : scroll->horizontalRuler()->markers())
+        edges.append(m.location);
+    for (const QVRulerView::Marker &m : scroll->verticalRuler()->markers())
+        edges.append(m.location);
+    return edges;
+}
+
+QList<double> edgesOf(const QRectF &r)
+{
+    return {r.left(), r.right(), r.bottom(), r.top()};
+}
+
+} // namespace
+
+TEST(QVLabelEditorMenu, TheRulersFollowTheMaskOfTheSelectedPicture)
+{
+    LabelWindow w;
+    w.showEditor();
+    ASSERT_TRUE(w.canvas().rulersVisible());
+    auto image = std::make_shared<QVLabelImage>();
+    image->setBounds(QRectF(20, 20, 120, 80));
+    image->setImage(picture(120, 80));
+    w.add({image});
+    w.canvas().selectGraphic(image);
+    w.settle();
+    EXPECT_EQ(rulerEdges(w), edgesOf(QRectF(20, 20, 120, 80)));
+    // Masked with an oval of 100 × 100 about its centre: the markers at once
+    // at the mask's edges.
+    ASSERT_TRUE(chooseObjectItem(w.doc(), QVDesignMenu::MaskFirst + 2));
+    w.settle();
+    ASSERT_TRUE(image->isMasked());
+    const QRectF mask = image->maskGraphic()->bounds();
+    EXPECT_EQ(mask, QRectF(30, 10, 100, 100));
+    EXPECT_EQ(rulerEdges(w), edgesOf(mask));
+    // The mask's right knob dragged with the mouse, then undone and redone:
+    // the markers follow each time.
+    w.drag({{130, 60}, {150, 60}, {170, 60}});
+    EXPECT_EQ(image->bounds(), QRectF(30, 10, 140, 100));
+    EXPECT_EQ(rulerEdges(w), edgesOf(QRectF(30, 10, 140, 100)));
+    w.undo().undo();
+    EXPECT_EQ(image->bounds(), mask);
+    EXPECT_EQ(rulerEdges(w), edgesOf(mask));
+    w.undo().redo();
+    EXPECT_EQ(rulerEdges(w), edgesOf(QRectF(30, 10, 140, 100)));
+    // Unmasked: back at the picture's own edges.
+    w.side().unmaskButton()->click();
+    w.settle();
+    EXPECT_EQ(rulerEdges(w), edgesOf(QRectF(20, 20, 120, 80)));
+}
+
 TEST(QVLabelEditorMenu, EffacerAndTheToolbarsSupprimerDeleteTheSelectedGraphics)
 {
     LabelWindow w;
