@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QToolButton>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -29,7 +30,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QToolButton;
 class QVDesign;
 class QVDesignController;
 class QVDesignEditorBar;
@@ -82,6 +82,10 @@ public:
     void labelViewerAdjustGraphicViewFromFormat();
 
     // --- controls of the editor
+    // The editor's design pop-up: the label menu with its save and delete
+    // commands, refilled each time it opens; its title is the current
+    // design's entry.
+    void updateLabelMenu();
     void updateLabelFormatPopUpButton();
     // Fills a pop-up with the stored page formats, the design's selected:
     // the one of its name, else the one of the same sheet of labels, else
@@ -134,6 +138,7 @@ public:
     static QString untitledName();
     static bool isUntitled(const QVDesign *design);
 
+    QToolButton *labelEditorNamePopUpButton() const { return mLabelEditorNamePopUpButton; }
     QComboBox *labelFormatPopUpButton() const { return mLabelFormatPopUpButton; }
     QToolButton *labelOrientationButton() const { return mLabelOrientationButton; }
     QPushButton *pageNumberButton() const;
@@ -178,6 +183,8 @@ private:
     QWidget *mLabelEditorSubView1 = nullptr;
     QVLabelViewerGraphicView *mLabelViewerGraphicView = nullptr;
     QVLabelGraphicScrollView *mLabelViewerGraphicScrollView = nullptr;
+    // Gone with the editor's page, which may go before this side does.
+    QPointer<QToolButton> mLabelEditorNamePopUpButton;
     QComboBox *mLabelFormatPopUpButton = nullptr;
     QToolButton *mLabelOrientationButton = nullptr;
     QVDesignEditorBar *mBar = nullptr; // a child of the bar

@@ -452,3 +452,84 @@ TEST(QVLabelEditorMenu, EffacerAndTheToolbarsSupprimerDeleteTheSelectedGraphics)
     w.undo().undo();
     EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{a, b, c}));
 }
+
+TEST(QVLabelEditorMenu, TheDesignPopUpIsTheLabelMenuWithItsSaveAndDelete)
+{
+    LabelWindow w;
+    w.showEditor();
+    QToolButton *popUp = w.side().labelEditorNamePopUpButton();
+    ASSERT_TRUE(popUp);
+    EXPECT_TRUE(popUp->isVisible());
+    QMenu *menu = popUp->menu();
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    // Item for item the label menu with the save and delete commands: the
+    // section titles disabled, the designs and commands enabled.
+    const QVComponentMenus::Items expected =
+        QVComponentMenus::labelMenu(w.list(), QVComponentMenus::SaveItem | QVComponentMenus::DeleteItem);
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), qsizetype(expected.size()));
+    using Kind = QVComponentMenuItem::Kind;
+    int headings = 0;
+    QAction *save = nullptr, *remove = nullptr;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QVComponentMenuItem &entry = expected[size_t(i)];
+        SCOPED_TRACE(entry.title.toStdString());
+        EXPECT_EQ(items[i]->isSeparator(), entry.kind == Kind::Separator);
+        if (entry.kind == Kind::Separator)
+            continue;
+        EXPECT_EQ(QVMenuMnemonics::plainTitleOf(items[i]).remove(u'&'), QString(entry.title).remove(u'&'));
+        EXPECT_EQ(items[i]->isEnabled(), entry.kind == Kind::Delete ? w.side().canDeleteCurrentLabel()
+                                                                    : entry.kind != Kind::Heading);
+        headings += entry.kind == Kind::Heading;
+        if (entry.kind == Kind::Save)
+            save = items[i];
+        if (entry.kind == Kind::Delete)
+            remove = items[i];
+    }
+    EXPECT_GE(headings, 1);
+    ASSERT_TRUE(save);
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(QVMenuMnemonics::plainTitleOf(save).remove(u'&'),
+              QVLocalizedString(QStringLiteral("Memoriser")).remove(u'&'));
+    // The design is none of the list's: the pop-up shows the changed entry
+    // on top.
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected.front().kind, Kind::Customised);
+    EXPECT_EQ(popUp->text(), items.first()->text());
+    emit menu->aboutToHide();
+
+    // "Mémoriser" asks for a name; the design saved into the list shows in
+    // its section, checked, and can be deleted.
+    w.presenter().answerSheet(QStringLiteral("QVGetALabelName"), [](QDialog &sheet) {
+        auto *field = sheet.findChild<QLineEdit *>();
+        EXPECT_TRUE(field);
+        if (!field)
+            return int(QDialog::Rejected);
+        field->setText(QStringLiteral("Enveloppes"));
+        return int(QDialog::Accepted);
+    });
+    emit menu->aboutToShow();
+    save = nullptr;
+    for (QAction *item : menu->actions())
+        if (QVMenuMnemonics::plainTitleOf(item).remove(u'&') ==
+            QVLocalizedString(QStringLiteral("Memoriser")).remove(u'&'))
+            save = item;
+    ASSERT_TRUE(save);
+    save->trigger();
+    emit menu->aboutToHide();
+    w.presenter().deliverAnswers();
+    w.settle();
+    ASSERT_TRUE(w.list().labelWithName(QStringLiteral("Enveloppes")));
+    emit menu->aboutToShow();
+    EXPECT_EQ(popUp->text(), QStringLiteral("Enveloppes"));
+    QAction *checked = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->isChecked())
+            checked = item;
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->text(), QStringLiteral("Enveloppes"));
+    EXPECT_TRUE(w.side().canDeleteCurrentLabel());
+    EXPECT_TRUE(menu->actions().last()->isEnabled());
+    emit menu->aboutToHide();
+}
