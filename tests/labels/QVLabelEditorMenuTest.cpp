@@ -445,6 +445,9 @@ TEST(QVLabelEditorMenu, EffacerAndTheToolbarsSupprimerDeleteTheSelectedGraphics)
     w.settle();
     EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{c}));
     EXPECT_EQ(w.undo().undoActionName(), undoName("Label_Editor_Undo_Delete"));
+    // Nothing is selected any more: nothing left to delete.
+    EXPECT_TRUE(w.canvas().selectedGraphics().isEmpty());
+    EXPECT_FALSE(remove->isEnabled());
     // Each was one step, after the step of its selection.
     w.undo().undo();
     EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{b, c}));
