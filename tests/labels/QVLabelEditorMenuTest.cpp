@@ -1,9 +1,11 @@
 // The Objet menu of the label editor on the real window: its items reach
 // the canvas's commands by menu and by key, each enabled as the canvas
-// answers; masking by the editor's buttons; new objects, pictures and the
-// paste cascade kept on the label.
+// answers; masking by the editor's buttons; new objects and pictures, the
+// paste cascade, the rulers over a masked picture, deleting from the Edit
+// menu and the toolbar, and the design pop-up of the editor's bar.
 #include "LabelWindowFixture.h"
 
+#include "document/QVComponentMenus.h"
 #include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelLine.h"
 #include "graphics/QVLabelText.h"

@@ -2,17 +2,13 @@
 // the list by its scale factor, those of the break rows and the total of a
 // score column too: checked on the cells the block lays out, on the sheet
 // editor's and viewer's pixels and on the pixels of the printed PDF.
-#include "../labels/LabelWindowFixture.h"
+#include "SheetWindowFixture.h"
 
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelListTableView.h"
 #include "labels/QVPrintOperation.h"
-#include "model/QVSheet.h"
 #include "model/QVSortPattern.h"
 #include "model/QVStyleAttributes.h"
-#include "sheets/QVDocumentSheet.h"
-#include "sheets/QVSheetEditorGraphicView.h"
-#include "sheets/QVSheetViewerGraphicView.h"
 #include "table/QVTableColumn.h"
 
 #include <QImage>
@@ -50,43 +46,17 @@ std::unique_ptr<QVListDocument> scoresDocument()
     return made;
 }
 
-struct FittedSheetWindow
+// A window over that list whose sheet holds a block of columns fitted to
+// it: the whole list in a third of the block's width.
+struct FittedSheetWindow : SheetTest::SheetWindow
 {
-    LabelTest::Settings settings;
-    std::unique_ptr<DocumentTest::OpenedWindow> opened;
-
-    FittedSheetWindow()
+    FittedSheetWindow() : SheetWindow(scoresDocument(), {fittedBlock()}) {}
+    static QVLabelGraphicPtr fittedBlock()
     {
-        QVDocumentSheet::installPages();
-        auto sheet = std::make_shared<QVSheet>();
-        sheet->setSheetName(QStringLiteral("Notes"));
-        QVPrintInfo info;
-        info.setPaperSize(QVPrintInfo::a4Size());
-        info.setOrientation(QVPrintInfo::Portrait);
-        sheet->setSheetPrintInfo(&info);
         auto block = std::make_shared<QVLabelList>();
         block->setBounds(QRectF(40, 60, 300, 500));
-        // Columns fitted to the block: the whole list in a third of its width.
         block->setListParameters(0x1212);
-        sheet->setSheetGraphics(QVDesign::Graphics{block});
-        opened = std::make_unique<DocumentTest::OpenedWindow>(scoresDocument());
-        list().setCurrentSheet(sheet);
-        list().setCurrentSheetDirty(false);
-    }
-    ~FittedSheetWindow()
-    {
-        opened.reset();
-        QVDocument::setDisplayPageFactory(5, {});
-        QVDocument::setDisplayPageFactory(6, {});
-        QVDocument::setDesignFamilyFactory(5, {});
-    }
-    QVDocument &doc() { return opened->doc(); }
-    QVList &list() { return opened->list(); }
-    QVDocumentSheet &side() { return *QVDocumentSheet::of(doc()); }
-    void show(quint32 type)
-    {
-        doc().qvSetDisplayTypeUI32(type);
-        QCoreApplication::processEvents();
+        return block;
     }
 };
 
@@ -197,8 +167,8 @@ QImage paintCanvas(QVLabelGraphicView &view)
 TEST(SheetFittedFonts, TheScoreColumnsBreakRowsAndTotalTakeTheBlocksScale)
 {
     FittedSheetWindow w;
-    w.show(QVDisplayType::SheetViewer);
-    const QVLabelList *block = w.side().sheetViewerGraphicView().page().listBlock();
+    w.showViewer();
+    const QVLabelList *block = w.viewer().page().listBlock();
     ASSERT_TRUE(block);
     const float scale = block->tableViewScaleFactor();
     ASSERT_GT(scale, 0.2f);
@@ -225,16 +195,16 @@ TEST(SheetFittedFonts, TheScoreColumnsBreakRowsAndTotalTakeTheBlocksScale)
 TEST(SheetFittedFonts, TheViewerAndTheEditorDrawThemInsideTheirRows)
 {
     FittedSheetWindow w;
-    w.show(QVDisplayType::SheetViewer);
-    QVSheetViewerGraphicView &viewer = w.side().sheetViewerGraphicView();
+    w.showViewer();
+    QVSheetViewerGraphicView &viewer = w.viewer();
     ASSERT_TRUE(viewer.page().listBlock());
     expectTextsFitTheirCells(paintCanvas(viewer), QTransform::fromScale(kPixelsPerPoint, kPixelsPerPoint),
                              *viewer.page().listBlock());
 
-    w.show(QVDisplayType::SheetEditor);
-    QVSheetEditorGraphicView &editor = w.side().sheetGraphicView();
+    w.showEditor();
+    QVSheetEditorGraphicView &editor = w.canvas();
     std::shared_ptr<QVLabelList> block;
-    for (const QVLabelGraphicPtr &graphic : w.side().controller().graphics())
+    for (const QVLabelGraphicPtr &graphic : w.controller().graphics())
         if (auto list = std::dynamic_pointer_cast<QVLabelList>(graphic))
             block = list;
     ASSERT_TRUE(block);
@@ -245,8 +215,8 @@ TEST(SheetFittedFonts, TheViewerAndTheEditorDrawThemInsideTheirRows)
 TEST(SheetFittedFonts, ThePrintedPageDrawsThemInsideTheirRows)
 {
     FittedSheetWindow w;
-    w.show(QVDisplayType::SheetViewer);
-    const QVLabelList *block = w.side().sheetViewerGraphicView().page().listBlock();
+    w.showViewer();
+    const QVLabelList *block = w.viewer().page().listBlock();
     ASSERT_TRUE(block);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("notes.pdf"));
