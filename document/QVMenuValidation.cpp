@@ -179,8 +179,8 @@ QVMenuItemState componentCommandAnswer(const QVMenuState &s, int tag, int parent
     const bool styles = parentTag == QVComponentMenus::StyleMenuTag;
     const bool labels = parentTag == QVComponentMenus::LabelMenuTag;
     const bool sheets = parentTag == QVComponentMenus::SheetMenuTag;
-    const bool tasks =
-        parentTag == QVComponentMenus::TaskMenuTag || parentTag == QVComponentMenus::ShortTaskMenuTag || parentTag == 0;
+    const bool tasks = parentTag == QVComponentMenus::TaskMenuTag ||
+                       parentTag == QVComponentMenus::ShortTaskMenuTag || parentTag == 0;
     if (s.readOnly || (!styles && !tasks && !labels && !sheets))
         return answer(false);
     // A window without its label or sheet pages has no such designs to act on.
@@ -219,6 +219,9 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
             return answer(s.graphicHasGraphics);
         if (command == C::DeselectAll)
             return answer(s.graphicCanCopy);
+        // "Effacer" deletes the selected graphics, as the Delete key does.
+        if (command == C::Clear)
+            return answer(s.graphicCanDelete);
     }
     if (command == C::Copy || isTableEdit(command))
         return answer(!work && editAnswer(s, command));

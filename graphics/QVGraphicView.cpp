@@ -52,6 +52,14 @@ bool QVGraphicView::graphicIsSelected(const QVLabelGraphic *graphic) const
     return false;
 }
 
+bool QVGraphicView::graphicShowsOnRulers(const QVLabelGraphic *graphic) const
+{
+    for (const auto &selected : mSelectedGraphics)
+        if (selected.get() == graphic || (selected && selected->maskGraphic().get() == graphic))
+            return true;
+    return false;
+}
+
 void QVGraphicView::invalidateGraphic(QVLabelGraphic *graphic)
 {
     update();

@@ -56,6 +56,9 @@ public:
     const QList<std::shared_ptr<QVLabelGraphic>> &selectedGraphics() const { return mSelectedGraphics; }
     void setSelectedGraphics(const QList<std::shared_ptr<QVLabelGraphic>> &graphics);
     virtual bool graphicIsSelected(const QVLabelGraphic *graphic) const;
+    // Whether the rulers show the graphic's edges: it is selected, or it is
+    // the mask of a selected picture, whose bounds are the mask's.
+    bool graphicShowsOnRulers(const QVLabelGraphic *graphic) const;
     // Redraws; a graphic no longer among the graphics leaves the selection.
     virtual void invalidateGraphic(QVLabelGraphic *graphic);
     // The graphic edited in place and the widget that edits it; the graphic

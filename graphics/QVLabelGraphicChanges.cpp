@@ -24,7 +24,7 @@ void QVLabelGraphic::changeBounds(const QRectF &bounds, bool dirty)
         viewSetEditorDirty(dirty);
         didChange();
     }
-    if (mGraphicView && mGraphicView->graphicIsSelected(this))
+    if (mGraphicView && mGraphicView->graphicShowsOnRulers(this))
         mGraphicView->updateRulers();
 }
 

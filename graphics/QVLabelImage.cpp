@@ -208,6 +208,20 @@ quint32 QVLabelImage::resizeByMovingKnobToPointInEventInOriginalBounds(quint32 k
     return result;
 }
 
+void QVLabelImage::startBoundsManipulation()
+{
+    QVLabelGraphic::startBoundsManipulation();
+    if (mMaskGraphic)
+        mMaskGraphic->startBoundsManipulation();
+}
+
+void QVLabelImage::stopBoundsManipulation()
+{
+    if (mMaskGraphic)
+        mMaskGraphic->stopBoundsManipulation();
+    QVLabelGraphic::stopBoundsManipulation();
+}
+
 // --- editing inside the mask
 
 void QVLabelImage::startEditingWithEventInView(const QVGraphicMouseEvent *, QVGraphicView *view)

@@ -98,6 +98,9 @@ public:
     // --- forwarded whenever masked
     quint32 knobUnderPoint(const QPointF &point) const override;
     QCursor knobCursor(quint32 knob) const override;
+    // A drag of the mask's knobs is one step of the mask's bounds too.
+    void startBoundsManipulation() override;
+    void stopBoundsManipulation() override;
     quint32 resizeByMovingKnobToPointInEventInOriginalBounds(quint32 knob, QPointF &point,
                                                              Qt::KeyboardModifiers modifiers,
                                                              const QRectF &originalBounds) override;

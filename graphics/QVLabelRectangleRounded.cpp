@@ -28,6 +28,15 @@ void QVLabelRectangleRounded::changeRadius(float radius, bool dirty)
 {
     if (radius == mRadius)
         return;
+    if (isManipulatingBounds()) {
+        // A drag changes the radius as it goes and registers it once, with
+        // the bounds, when it ends: one step gives both back.
+        mRadius = radius;
+        didChange();
+        if (mHUDView)
+            mHUDView->adjustRadius();
+        return;
+    }
     const float old = mRadius;
     const bool oldDirty = viewIsEditorDirty();
     registerUndo([old, oldDirty](QVLabelGraphic &graphic) {
@@ -36,6 +45,28 @@ void QVLabelRectangleRounded::changeRadius(float radius, bool dirty)
     mRadius = radius;
     viewSetEditorDirty(dirty);
     didChange();
+    if (mHUDView)
+        mHUDView->adjustRadius();
+}
+
+void QVLabelRectangleRounded::startBoundsManipulation()
+{
+    QVLabelShape::startBoundsManipulation();
+    mManipulationRadius = mRadius;
+}
+
+void QVLabelRectangleRounded::stopBoundsManipulation()
+{
+    if (!isManipulatingBounds())
+        return;
+    const float reached = mRadius;
+    // The bounds first: undone last, they give the design's changed flag
+    // back as it was before the drag.
+    QVLabelShape::stopBoundsManipulation();
+    if (reached == mManipulationRadius)
+        return;
+    mRadius = mManipulationRadius;
+    changeRadius(reached, true);
 }
 
 QRectF QVLabelRectangleRounded::radiusKnobRect() const
@@ -55,8 +86,11 @@ void QVLabelRectangleRounded::setBounds(const QRectF &bounds)
 void QVLabelRectangleRounded::changeBounds(const QRectF &bounds, bool dirty)
 {
     QVLabelShape::changeBounds(bounds, dirty);
-    if (mHUDView)
+    if (mHUDView) {
+        // The slider's maximum is half the height, which an undo changes too.
         mHUDView->adjustPosition();
+        mHUDView->adjustRadius();
+    }
 }
 
 quint32 QVLabelRectangleRounded::knobUnderPoint(const QPointF &point) const

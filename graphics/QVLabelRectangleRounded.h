@@ -22,7 +22,8 @@ public:
 
     float radius() const { return mRadius; }
     void setRadius(float radius) { mRadius = radius; }
-    // The undoable change; it marks the design changed as asked.
+    // The undoable change; it marks the design changed as asked. During a
+    // drag it is registered once, with the bounds, when the drag ends.
     void changeRadius(float radius, bool dirty);
     // The square of the radius knob, before the turn: it stays where it
     // would be on an unturned shape.
@@ -30,6 +31,8 @@ public:
 
     void setBounds(const QRectF &bounds) override;
     void changeBounds(const QRectF &bounds, bool dirty) override;
+    void startBoundsManipulation() override;
+    void stopBoundsManipulation() override;
     quint32 knobUnderPoint(const QPointF &point) const override;
     void drawHandlesInView(QPainter &painter, QVGraphicView *view) override;
     QCursor knobCursor(quint32 knob) const override;
@@ -52,5 +55,7 @@ protected:
 
 private:
     float mRadius = 5;
+    // The radius when the drag started.
+    float mManipulationRadius = 5;
     std::unique_ptr<QVLabelRectangleRoundedHUDView> mHUDView;
 };

@@ -153,6 +153,7 @@ void QVLabelText::placeEditor(QVLabelTextView *editor) const
         return;
     const QRectF frame = bounds().adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset);
     editor->setContainerWidth(frame.width() > kMinimumWidth + 1 ? frame.width() : maxSize().width());
+    editor->setZoom(mGraphicView->scale() / 100.0);
     editor->setGeometry(mGraphicView->pointsToWidget().mapRect(frame).toAlignedRect());
 }
 
@@ -189,7 +190,7 @@ void QVLabelText::startEditingWithEventInView(const QVGraphicMouseEvent *event, 
     if (event) {
         // The click that started editing places the insertion point.
         const QPointF at = view->pointsToWidget().map(event->location) - QPointF(editor->pos());
-        editor->setTextCursor(editor->cursorForPosition(at.toPoint()));
+        editor->setTextCursor(editor->cursorAtViewportPoint(at));
     }
 }
 

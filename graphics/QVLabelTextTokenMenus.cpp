@@ -17,6 +17,8 @@
 #include "values/gui/QVMenuMnemonics.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -25,6 +27,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -151,7 +154,42 @@ bool QVLabelTextView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Leave)
         setHoveredToken(nullptr);
-    return QTextEdit::viewportEvent(event);
+    if (mZoom == 1)
+        return QTextEdit::viewportEvent(event);
+    // Zoomed, the pointer's place in the viewport's pixels becomes its
+    // place in the laid-out text (the text edit's and the tokens' points).
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        QMouseEvent inText(mouse->type(), mouse->position() / mZoom, mouse->scenePosition(),
+                           mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers(),
+                           mouse->pointingDevice());
+        const bool handled = QTextEdit::viewportEvent(&inText);
+        event->setAccepted(inText.isAccepted());
+        return handled;
+    }
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QPointF at = drop->position() / mZoom;
+        std::unique_ptr<QDropEvent> inText;
+        if (event->type() == QEvent::DragMove)
+            inText = std::make_unique<QDragMoveEvent>(at.toPoint(), drop->possibleActions(), drop->mimeData(),
+                                                      drop->buttons(), drop->modifiers());
+        else
+            inText = std::make_unique<QDropEvent>(at, drop->possibleActions(), drop->mimeData(),
+                                                  drop->buttons(), drop->modifiers());
+        const bool handled = QTextEdit::viewportEvent(inText.get());
+        drop->setDropAction(inText->dropAction());
+        drop->setAccepted(inText->isAccepted());
+        return handled;
+    }
+    default:
+        return QTextEdit::viewportEvent(event);
+    }
 }
 
 // --- the token's menu

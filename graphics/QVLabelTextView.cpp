@@ -6,12 +6,17 @@
 #include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVLabelTextViewChooser.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <cmath>
 
 QVLabelTextView::QVLabelTextView(QWidget *parent) : QTextEdit(parent)
 {
@@ -39,6 +44,22 @@ QVLabelTextView::QVLabelTextView(QWidget *parent) : QTextEdit(parent)
         if (value != 0)
             horizontalScrollBar()->setValue(0);
     });
+    // Zoomed, the editor is as tall as its text in points times the zoom:
+    // it never needs to scroll, though the text edit, which counts the
+    // viewport's pixels as points, may think so.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != 0 && mZoom != 1)
+            verticalScrollBar()->setValue(0);
+    });
+    // The text edit asks to repaint what changed in unzoomed pixels: when
+    // zoomed, the whole (small) editor is painted again instead.
+    const auto repaintZoomed = [this] {
+        if (mZoom != 1)
+            viewport()->update();
+    };
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this, repaintZoomed);
+    connect(this, &QTextEdit::cursorPositionChanged, this, repaintZoomed);
+    connect(this, &QTextEdit::selectionChanged, this, repaintZoomed);
     mCompletionTimer.setSingleShot(true);
     mCompletionTimer.setInterval(kAutoCompletionDelay);
     connect(&mCompletionTimer, &QTimer::timeout, this, [this] {
@@ -65,6 +86,63 @@ QVLabelTextView::~QVLabelTextView()
 {
     mCompletionTimer.stop();
     closeChooser();
+}
+
+void QVLabelTextView::setZoom(qreal zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        zoom = 1;
+    if (zoom == mZoom)
+        return;
+    mZoom = zoom;
+    if (mZoom != 1)
+        verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+QTextCursor QVLabelTextView::cursorAtViewportPoint(const QPointF &point) const
+{
+    return cursorForPosition((point / mZoom).toPoint());
+}
+
+QRect QVLabelTextView::viewportRectOfTextRect(const QRect &rect) const
+{
+    if (mZoom == 1)
+        return rect;
+    return QRectF(QPointF(rect.topLeft()) * mZoom, QSizeF(rect.size()) * mZoom).toAlignedRect();
+}
+
+void QVLabelTextView::paintEvent(QPaintEvent *event)
+{
+    if (mZoom == 1) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    // The text edit's own painting at the zoom: the document, the
+    // selection and the insertion point while the editor has the focus.
+    QPainter painter(viewport());
+    const QPointF scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.scale(mZoom, mZoom);
+    painter.translate(-scrolled);
+    const QRectF dirty(event->rect());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = QRectF(dirty.topLeft() / mZoom, dirty.size() / mZoom).translated(scrolled);
+    painter.setClipRect(context.clip);
+    const QTextCursor cursor = textCursor();
+    if (hasFocus() && !isReadOnly())
+        context.cursorPosition = cursor.position();
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    for (const QTextEdit::ExtraSelection &extra : extraSelections())
+        context.selections.append({extra.cursor, extra.format});
+    if (cursor.hasSelection()) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = cursor;
+        selection.format.setBackground(palette().brush(group, QPalette::Highlight));
+        selection.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+        context.selections.append(selection);
+    }
+    document()->documentLayout()->draw(&painter, context);
 }
 
 void QVLabelTextView::setContainerWidth(qreal width)

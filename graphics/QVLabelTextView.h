@@ -58,6 +58,17 @@ public:
     // hovered any more.
     void removeCursorRects();
 
+    // The canvas's zoom (1 at 100 %): the text is laid out in points and
+    // drawn, and the pointer read, at that scale, so that it lies over the
+    // zoomed graphic it edits.
+    void setZoom(qreal zoom);
+    qreal zoom() const { return mZoom; }
+    // The insertion point at a point of the viewport, in its pixels.
+    QTextCursor cursorAtViewportPoint(const QPointF &point) const;
+    // A rectangle of the laid-out text (as cursorRect answers it) in the
+    // viewport's pixels.
+    QRect viewportRectOfTextRect(const QRect &rect) const;
+
     // The width lines wrap at, in points.
     void setContainerWidth(qreal width);
     qreal containerWidth() const { return mContainerWidth; }
@@ -131,7 +142,7 @@ public:
     struct TokenPlace
     {
         int position = -1; // of its character
-        QRectF rect;       // in the viewport's pixels
+        QRectF rect;       // in points from the viewport's top left (its pixels at 100 %)
         QVLabelTextTokenCellPtr cell;
     };
     QList<TokenPlace> tokenPlaces() const;
@@ -180,6 +191,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -199,6 +211,7 @@ private:
     bool mCompletionColumn = false;
     bool mCompletionFunction = false;
     qreal mContainerWidth = 1000000;
+    qreal mZoom = 1;
     // The bracket flash: the match is lit for an eighth of a second while
     // the insertion point stays after the bracket typed.
     QTimer mBraceFlash;

@@ -137,7 +137,7 @@ void QVLabelTextViewChooser::place(int position, int length)
         return;
     QTextCursor cursor(mTextView->document());
     cursor.setPosition(position);
-    const QRect word = mTextView->cursorRect(cursor);
+    const QRect word = mTextView->viewportRectOfTextRect(mTextView->cursorRect(cursor));
     QPoint at = mTextView->viewport()->mapToGlobal(QPoint(word.left() - 23, word.bottom() + 1));
     QRect frame(at, size());
     if (const QScreen *screen = mTextView->screen()) {

@@ -145,8 +145,11 @@ void QVDesignController::maskGraphic(const QVLabelGraphicPtr &graphic, const QVL
     registerStep([this, graphic](bool oldDirty) { unmaskGraphic(graphic, oldDirty); });
     setActionName("Label_Editor_Undo_Mask");
     graphic->maskWithGraphic(mask);
-    if (mCanvas)
+    if (mCanvas) {
         graphic->showHUDView(mCanvas);
+        // The picture now lies where its mask does.
+        mCanvas->updateRulers();
+    }
     invalidate(graphic.get());
     emit selectionDidChange();
     setEditorDirty(dirty);
@@ -162,6 +165,8 @@ void QVDesignController::unmaskGraphic(const QVLabelGraphicPtr &graphic, bool di
     if (mCanvas)
         mCanvas->endEditing();
     graphic->maskWithGraphic(nullptr);
+    if (mCanvas)
+        mCanvas->updateRulers();
     invalidate(graphic.get());
     emit selectionDidChange();
     setEditorDirty(dirty);
@@ -225,7 +230,7 @@ bool QVDesignController::canSetLockOfSelection(bool lock) const
     if (selection.size() == 1)
         return selection.first()->canLock() && selection.first()->isLocked() != lock;
     return selection.size() >= 2 && std::any_of(selection.begin(), selection.end(),
-                                                 [lock](const auto &g) { return g->isLocked() != lock; });
+                                                [lock](const auto &g) { return g->isLocked() != lock; });
 }
 
 const QStringList &QVDesignController::maskShapeTags()

@@ -6,6 +6,7 @@
 #include "labels/QVViewerPageControls.h"
 #include "values/gui/QVFontManager.h"
 #include "window/QVDocument.h"
+#include "window/QVDocumentCommands.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,8 +46,11 @@ void QVDesignPages::setUpEditorPage(QVDocumentPage &page, QVLabelGraphicView *ca
             QVDesignMenu::install(*document);
             QPointer<QVDocument> owner(document);
             QObject::connect(canvas, &QVLabelGraphicView::selectionDidChange, document, [owner] {
-                if (owner)
-                    owner->updateFontPanel();
+                if (!owner)
+                    return;
+                owner->updateFontPanel();
+                // The toolbar's Supprimer deletes the selected graphics.
+                owner->commands().validateToolbar();
             });
         }
     }

@@ -41,6 +41,7 @@
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
+#include "window/QVDocumentCommands.h"
 #include "window/QVDocumentPage.h"
 
 #include <QComboBox>
@@ -124,8 +125,10 @@ QVDocumentLabel::QVDocumentLabel(QVDocument &document) : QObject(&document), mDo
     connect(&document.listDocument(), &QVListDocument::changed, this, &QVDocumentLabel::documentDidChange);
     // The labels browser selects the current design's rows only while it
     // is unchanged.
-    connect(mController, &QVDesignController::dirtyDidChange, this,
-            [this](bool) { mDocument.designListsDidChange(3, false); });
+    connect(mController, &QVDesignController::dirtyDidChange, this, [this](bool) {
+        mDocument.designListsDidChange(3, false);
+        updateLabelMenu();
+    });
     // The design's graphics changed from the viewer (fields pointed at
     // columns, and the undo of it): the labels show it.
     connect(mController, &QVDesignController::graphicsDidChange, this, &QVDocumentLabel::labelViewerUpdate);
@@ -295,6 +298,15 @@ void QVDocumentLabel::buildEditorPage()
     // overlapping.
     auto *row = new QVFlowLayout(bar);
     row->setContentsMargins(6, 3, 6, 3);
+    mLabelEditorNamePopUpButton = new QToolButton(bar);
+    mLabelEditorNamePopUpButton->setObjectName(QStringLiteral("mLabelEditorNamePopUpButton"));
+    mLabelEditorNamePopUpButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    mLabelEditorNamePopUpButton->setPopupMode(QToolButton::InstantPopup);
+    mLabelEditorNamePopUpButton->setFocusPolicy(Qt::NoFocus);
+    auto *designs = new QMenu(mLabelEditorNamePopUpButton);
+    designs->setProperty("qvTag", int(QVComponentMenus::LabelMenuTag));
+    mLabelEditorNamePopUpButton->setMenu(designs);
+    connect(designs, &QMenu::aboutToShow, this, &QVDocumentLabel::updateLabelMenu);
     mLabelFormatPopUpButton = new QComboBox(bar);
     mLabelFormatPopUpButton->setToolTip(labelText("Label_Editor_Format_Tip", "Format des étiquettes"));
     mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -306,6 +318,7 @@ void QVDocumentLabel::buildEditorPage()
                         QStringLiteral("object-rotate-right"));
     mLabelOrientationButton->setCheckable(true);
 
+    row->addWidget(mLabelEditorNamePopUpButton);
     row->addWidget(mLabelFormatPopUpButton);
     row->addWidget(mLabelOrientationButton);
     row->addSpacing(8);
@@ -467,6 +480,7 @@ void QVDocumentLabel::labelEditorLoad()
     labelGrapicViewSelectionDidChange();
     mLabelGraphicView->cursorTimerStart();
     mEditorLoaded = true;
+    updateLabelMenu();
     mLabelGraphicView->updateInspector();
 }
 
@@ -540,8 +554,8 @@ void QVDocumentLabel::updateNoFieldNotice()
         QVLabelPtr stored =
             QVBuiltInLabels::sharedManager().labelWithNameInLabelID(design->labelName(), design->labelID());
         if (!stored)
-            stored =
-                QVPreferredLabels::sharedManager().labelWithNameInLabelID(design->labelName(), design->labelID());
+            stored = QVPreferredLabels::sharedManager().labelWithNameInLabelID(design->labelName(),
+                                                                               design->labelID());
         if (stored) {
             const QStringList own = QVLabelText::columnFieldsOf(*stored, list).titles;
             if (!own.isEmpty())
@@ -611,6 +625,26 @@ void QVDocumentLabel::labelViewerUpdate()
 }
 
 // --- editor controls
+
+void QVDocumentLabel::updateLabelMenu()
+{
+    if (!mLabelEditorNamePopUpButton || mDocument.qvDisplayType() != QVDisplayType::LabelEditor)
+        return;
+    QMenu *menu = mLabelEditorNamePopUpButton->menu();
+    QVDocumentCommands &commands = mDocument.commands();
+    commands.fillComponentMenu(menu, QVComponentMenus::LabelMenuTag,
+                               QVComponentMenus::SaveItem | QVComponentMenus::DeleteItem);
+    commands.validateMenu(*menu);
+    // The pop-up shows the entry of the current design: the changed one
+    // on top when there is one.
+    QString title;
+    for (const QAction *item : menu->actions())
+        if (item->isChecked()) {
+            title = item->text();
+            break;
+        }
+    mLabelEditorNamePopUpButton->setText(title.isEmpty() ? untitledName() : title);
+}
 
 void QVDocumentLabel::updateLabelFormatPopUpButton()
 {

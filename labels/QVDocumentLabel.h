@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QToolButton>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -30,7 +31,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QToolButton;
 class QVDesign;
 class QVDesignController;
 class QVDesignEditorBar;
@@ -83,6 +83,10 @@ public:
     void labelViewerAdjustGraphicViewFromFormat();
 
     // --- controls of the editor
+    // The editor's design pop-up: the label menu with its save and delete
+    // commands, refilled each time it opens; its title is the current
+    // design's entry.
+    void updateLabelMenu();
     void updateLabelFormatPopUpButton();
     // Fills a pop-up with the stored page formats, the design's selected:
     // the one of its name, else the one of the same sheet of labels, else
@@ -135,6 +139,7 @@ public:
     static QString untitledName();
     static bool isUntitled(const QVDesign *design);
 
+    QToolButton *labelEditorNamePopUpButton() const { return mLabelEditorNamePopUpButton; }
     QComboBox *labelFormatPopUpButton() const { return mLabelFormatPopUpButton; }
     QToolButton *labelOrientationButton() const { return mLabelOrientationButton; }
     QPushButton *pageNumberButton() const;
@@ -191,6 +196,8 @@ private:
     QWidget *mLabelEditorSubView1 = nullptr;
     QVLabelViewerGraphicView *mLabelViewerGraphicView = nullptr;
     QVLabelGraphicScrollView *mLabelViewerGraphicScrollView = nullptr;
+    // Gone with the editor's page, which may go before this side does.
+    QPointer<QToolButton> mLabelEditorNamePopUpButton;
     QComboBox *mLabelFormatPopUpButton = nullptr;
     QToolButton *mLabelOrientationButton = nullptr;
     QVDesignEditorBar *mBar = nullptr; // a child of the bar

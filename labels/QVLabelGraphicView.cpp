@@ -670,7 +670,16 @@ void QVLabelGraphicView::selectAll()
 
 void QVLabelGraphicView::invalidateGraphic(QVLabelGraphic *graphic)
 {
+    const qsizetype selected = selectedGraphics().size();
     QVGraphicView::invalidateGraphic(graphic);
+    // A graphic that left the design (deleted, cut, undone) left the
+    // selection: the inspector, the rulers, the floating panel and the
+    // window's items (the toolbar's Supprimer) follow.
+    if (selectedGraphics().size() != selected) {
+        updateInspector();
+        updateRulers();
+        selectionDidChangeHere();
+    }
 }
 
 void QVLabelGraphicView::showHUDView()

@@ -290,8 +290,9 @@ public:
     // Tells the user the clipboard held nothing that can be pasted.
     void showPasteError();
     // Where the `number`-th paste of graphics copied at `copied` goes on a
-    // label (a printable area): `number` steps of the delta while they stay
-    // on it, then round again; graphics copied off the label come onto it.
+    // label (a printable area): `number` steps of the delta from there;
+    // graphics copied elsewhere (number 0) that lie off the label come onto
+    // it.
     static QPointF pasteCascadeOffset(const QRectF &copied, const QRectF &label, qint32 number,
                                       const QPointF &delta);
     // An image graphic of the picture at `at`, or in the middle of the

@@ -35,7 +35,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 // Marks what this program put on the clipboard, so that a paste knows
@@ -368,10 +367,15 @@ bool canvasIsImageFile(const QString &path)
 QPointF QVLabelGraphicView::pasteCascadeOffset(const QRectF &copied, const QRectF &label, qint32 number,
                                                const QPointF &delta)
 {
-    const QPointF steps = number > 0 ? number * delta : QPointF();
+    // A copy made here: each paste lands one more step away from the place
+    // copied, even past the label's edge. Coming back onto the copied
+    // graphics, a paste would hide behind them and seem to do nothing.
+    if (number > 0)
+        return number * delta;
     if (!(label.width() > 0 && label.height() > 0) || copied.isNull())
-        return steps;
-    // Graphics copied off this label (from a larger one) come onto it.
+        return {};
+    // Graphics copied elsewhere off this label (from a larger one) come
+    // onto it.
     QPointF base;
     if (copied.right() > label.right())
         base.rx() = std::max(label.left() - copied.left(), label.right() - copied.right());
@@ -381,27 +385,6 @@ QPointF QVLabelGraphicView::pasteCascadeOffset(const QRectF &copied, const QRect
         base.ry() = std::max(label.top() - copied.top(), label.bottom() - copied.bottom());
     else if (copied.top() < label.top())
         base.ry() = label.top() - copied.top();
-    if (number <= 0)
-        return base;
-    const QRectF start = copied.translated(base);
-    // How many steps of the delta fit on the label from `start`, one way.
-    const auto room = [&](qreal sign) {
-        qint64 fit = std::numeric_limits<qint64>::max();
-        const auto axis = [&](qreal step, qreal lowGap, qreal highGap) {
-            const qreal gap = step * sign > 0 ? highGap : lowGap;
-            if (step != 0)
-                fit = std::min<qint64>(fit, qint64(std::floor(gap / std::abs(step) + 1e-9)));
-        };
-        axis(delta.x(), start.left() - label.left(), label.right() - start.right());
-        axis(delta.y(), start.top() - label.top(), label.bottom() - start.bottom());
-        return fit == std::numeric_limits<qint64>::max() ? qint64(number) : std::max<qint64>(0, fit);
-    };
-    // The cascade goes round on the label: forward while there is room,
-    // then from the place copied again; backward where forward has none.
-    if (const qint64 forward = room(1); forward > 0)
-        return base + qreal(number % (forward + 1)) * delta;
-    if (const qint64 backward = room(-1); backward > 0)
-        return base - qreal((number - 1) % backward + 1) * delta;
     return base;
 }
 
@@ -504,26 +487,34 @@ bool QVLabelGraphicView::makeNewImage(const QImage &picture, std::optional<QPoin
 {
     if (picture.isNull() || !mController)
         return false;
-    QSizeF size = QVPicture::pointSize(picture);
+    // The picture comes in at its own size, as the file gives it.
+    const QSizeF size = QVPicture::pointSize(picture);
     if (!(size.width() > 0 && size.height() > 0))
         return false;
-    const QRectF area = creationArea();
-    if (size.width() > area.width() || size.height() > area.height())
-        size.scale(area.size(), Qt::KeepAspectRatio);
     QPointF origin;
     if (at) {
         origin = *at;
     } else {
-        origin = {std::max<qreal>(0, area.center().x() - size.width() / 2),
-                  std::max<qreal>(0, area.center().y() - size.height() / 2)};
+        // Centred in what the canvas shows, never above or left of the
+        // label's corner.
+        const QRectF shown = visibleRect();
+        origin = {std::max<qreal>(0, shown.center().x() - size.width() / 2),
+                  std::max<qreal>(0, shown.center().y() - size.height() / 2)};
     }
     auto image = std::make_shared<QVLabelImage>();
     image->setBounds(QRectF(origin, size));
     image->setImage(picture);
+    // The selection changes inside the insertion's own group, so that they
+    // do not name the step: the caller does, or leaves it unnamed.
+    QVUndoManager *undo = undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
     mController->insertGraphicAtIndex(image, 0);
     clearSelection();
     scrollRectToVisible(image->bounds());
     selectGraphic(image);
+    if (undo)
+        undo->endUndoGrouping();
     return true;
 }
 

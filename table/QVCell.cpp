@@ -38,10 +38,7 @@ QColor QVCell::colorForValue(const QVariant &value) const
 
 void QVCell::setScaleFactor(float factor)
 {
-    if (mFont.pixelSize() > 0)
-        mFont.setPixelSize(std::max(1, int(std::lround(mFont.pixelSize() * double(factor)))));
-    else
-        mFont.setPointSizeF(mFont.pointSizeF() * double(factor));
+    scaleFont(factor);
     mBaseLine *= factor;
 }
 

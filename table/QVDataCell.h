@@ -16,6 +16,8 @@
 #include <QRectF>
 #include <QVariant>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 class QPainter;
@@ -81,6 +83,15 @@ protected:
     QVDataCell() = default;
     QVDataCell(const QVDataCell &) = default;
     QVDataCell &operator=(const QVDataCell &) = default;
+    // The font at its size times the factor: a scaled list shrinks every
+    // text it draws, those of break rows and totals too.
+    void scaleFont(float factor)
+    {
+        if (mFont.pixelSize() > 0)
+            mFont.setPixelSize(std::max(1, int(std::lround(mFont.pixelSize() * double(factor)))));
+        else
+            mFont.setPointSizeF(mFont.pointSizeF() * double(factor));
+    }
 
     float mBaseLine = 12.0f;
     quint32 mAlignment = AlignLeft;

@@ -548,3 +548,72 @@ TEST(QVLabelEditorFields, ANewTextPrintsWhatWasTypedIntoIt)
             << i << "\n"
             << page.toStdString();
 }
+
+namespace {
+
+// The columns of the viewport's pixels darker than mid grey: the ink of
+// the text (and its fields' pills).
+QPair<int, int> inkColumns(QWidget *viewport)
+{
+    const QImage image = viewport->grab().toImage();
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100 && qAlpha(image.pixel(x, y)) > 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+} // namespace
+
+TEST(QVLabelEditorFields, ATextEditedAtTwoHundredPercentIsDrawnAndClickedAtThatZoom)
+{
+    LabelWindow w;
+    w.showEditor();
+    w.canvas().setScale(200);
+    w.settle();
+    std::shared_ptr<QVLabelText> text;
+    QVLabelTextView *editor = editFields(w, text, QStringLiteral("[Nom] et [Ville]"));
+    ASSERT_TRUE(editor);
+    // The editor covers the zoomed graphic.
+    const QRect over = w.canvas().pointsToWidget().mapRect(text->bounds()).toAlignedRect();
+    EXPECT_TRUE(over.adjusted(-1, -1, 1, 1).contains(editor->geometry())) << editor->geometry().width();
+    EXPECT_GT(editor->geometry().width(), over.width() - 8);
+    EXPECT_EQ(editor->zoom(), 2.0);
+    // Its text twice as wide as at 100 %.
+    editor->selectAll();
+    editor->moveCursor(QTextCursor::End);
+    const QPair<int, int> zoomed = inkColumns(editor->viewport());
+    editor->setZoom(1);
+    const QPair<int, int> actual = inkColumns(editor->viewport());
+    editor->setZoom(2);
+    ASSERT_GT(actual.second, actual.first);
+    EXPECT_NEAR(double(zoomed.second - zoomed.first) / (actual.second - actual.first), 2.0, 0.15);
+    EXPECT_NEAR(zoomed.first, 2 * actual.first, 3);
+
+    // A click on the second field, where it shows, opens its menu.
+    const QList<QVLabelTextView::TokenPlace> places = editor->tokenPlaces();
+    ASSERT_EQ(places.size(), 2);
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      (places.at(1).rect.center() * 2).toPoint());
+    QMenu *menu = editor->findChild<QMenu *>(QStringLiteral("QVLabelTextTokenMenu"));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    QAction *checked = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->isChecked())
+            checked = item;
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->text(), QStringLiteral("Ville"));
+    menu->hide();
+    // A click between the words puts the insertion point there: after "et".
+    QTextCursor after(editor->document());
+    after.setPosition(4);
+    const QRect caret = editor->cursorRect(after);
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(2 * caret.x() - 1, 2 * caret.center().y()));
+    EXPECT_EQ(editor->textCursor().position(), 4);
+    w.canvas().endEditing();
+}

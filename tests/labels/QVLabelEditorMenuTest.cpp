@@ -1,19 +1,25 @@
 // The Objet menu of the label editor on the real window: its items reach
 // the canvas's commands by menu and by key, each enabled as the canvas
-// answers; masking by the editor's buttons; new objects, pictures and the
-// paste cascade kept on the label.
+// answers; masking by the editor's buttons; new objects and pictures, the
+// paste cascade, the rulers over a masked picture, deleting from the Edit
+// menu and the toolbar, and the design pop-up of the editor's bar.
 #include "LabelWindowFixture.h"
 
+#include "document/QVComponentMenus.h"
 #include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelLine.h"
 #include "graphics/QVLabelText.h"
 #include "labels/QVDesignEditorBar.h"
 #include "labels/QVDesignMenu.h"
+#include "labels/QVLabelGraphicScrollView.h"
+#include "labels/QVRulerView.h"
 #include "platform/QVUndoManager.h"
 #include "values/gui/QVBeep.h"
+#include "values/gui/QVMenuMnemonics.h"
 
 #include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
@@ -208,15 +214,21 @@ TEST(QVLabelEditorMenu, NewObjectsGoOnTheLabel)
         EXPECT_LE(bounds.right(), label.right()) << tag;
         EXPECT_LE(bounds.bottom(), label.bottom()) << tag;
     }
-    // A picture larger than the label is made to fit it.
+    // A picture larger than the label keeps its own size, centred on what
+    // the canvas shows but never above or left of the label's corner.
     ASSERT_TRUE(w.canvas().makeNewImage(picture(900, 300), std::nullopt));
     const QRectF image = w.controller().graphics().first()->bounds();
-    EXPECT_TRUE(label.contains(image)) << image.x() << " " << image.width();
-    EXPECT_NEAR(image.width() / image.height(), 3.0, 0.01);
+    const QRectF shown = w.canvas().visibleRect();
+    EXPECT_EQ(image.size(), QSizeF(900, 300));
+    EXPECT_EQ(image.x(), std::max<qreal>(0, shown.center().x() - 450));
+    EXPECT_EQ(image.y(), std::max<qreal>(0, shown.center().y() - 150));
 }
 
-TEST(QVLabelEditorMenu, PastingTwoHundredTimesStaysOnTheLabel)
+TEST(QVLabelEditorMenu, EachPasteLandsOneStepFurtherFromTheCopy)
 {
+    // A label of 250 × 150 points: ten steps of 10 points take the copies
+    // past its edge, where they go on rather than come back onto the
+    // copied rectangle (where they would seem not to be pasted at all).
     LabelWindow w;
     w.showEditor();
     const auto r = rectangle({20, 20, 40, 30});
@@ -224,16 +236,27 @@ TEST(QVLabelEditorMenu, PastingTwoHundredTimesStaysOnTheLabel)
     w.canvas().selectGraphic(r);
     w.settle();
     w.canvas().copy();
-    const QRectF label(0, 0, 250, 150);
     for (int i = 1; i <= 200; ++i) {
         w.canvas().paste();
         w.settle();
         const QRectF pasted = w.controller().graphics().first()->bounds();
-        ASSERT_TRUE(label.contains(pasted)) << i << ": " << pasted.x() << ", " << pasted.y();
+        ASSERT_EQ(pasted, QRectF(20 + 10 * i, 20 + 10 * i, 40, 30)) << i;
     }
-    // The first pastes still cascade by 10 points.
-    EXPECT_EQ(w.controller().graphics().at(199)->bounds(), QRectF(30, 30, 40, 30));
-    EXPECT_EQ(w.controller().graphics().at(198)->bounds(), QRectF(40, 40, 40, 30));
+    EXPECT_EQ(w.undo().undoActionName(), undoName("Label_Editor_Undo_Paste"));
+    // A move of the last copy sets the step of the next paste.
+    w.canvas().clearSelection();
+    w.canvas().selectGraphic(r);
+    w.settle();
+    w.canvas().copy();
+    w.canvas().paste();
+    w.settle();
+    const QVLabelGraphicPtr first = w.controller().graphics().first();
+    ASSERT_EQ(first->bounds(), QRectF(30, 30, 40, 30));
+    w.drag({{50, 45}, {60, 45}, {70, 45}});
+    ASSERT_EQ(first->bounds(), QRectF(50, 30, 40, 30));
+    w.canvas().paste();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics().first()->bounds(), QRectF(80, 40, 40, 30));
 }
 
 TEST(QVLabelEditorMenu, AFileThatIsNoPictureIsToldAndAddsNothing)
@@ -269,7 +292,36 @@ TEST(QVLabelEditorMenu, AFileThatIsNoPictureIsToldAndAddsNothing)
     w.presenter().deliverAnswers();
     w.settle();
     ASSERT_EQ(w.controller().graphics().size(), 1);
-    EXPECT_TRUE(QRectF(0, 0, 250, 150).contains(w.controller().graphics().first()->bounds()));
+    EXPECT_EQ(w.controller().graphics().first()->bounds().size(), QSizeF(60, 40));
+}
+
+TEST(QVLabelEditorMenu, APictureFromAFileComesAtItsSizeInTheMiddleOfTheViewUnnamed)
+{
+    LabelWindow w;
+    w.showEditor();
+    w.canvas().setScale(200);
+    w.settle();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(picture(60, 40).save(path));
+    const QRectF shown = w.canvas().visibleRect();
+    ASSERT_GT(shown.width(), 60);
+    w.presenter().answerOpenPanel({path});
+    w.side().labelCreateGraphic(QStringLiteral("imag"));
+    w.presenter().deliverAnswers();
+    w.settle();
+    ASSERT_EQ(w.controller().graphics().size(), 1);
+    const QVLabelGraphicPtr image = w.controller().graphics().first();
+    EXPECT_EQ(image->bounds(), QRectF(shown.center() - QPointF(30, 20), QSizeF(60, 40)));
+    EXPECT_TRUE(w.canvas().graphicIsSelected(image.get()));
+    EXPECT_TRUE(w.list().isCurrentLabelDirty());
+    // One step, which names nothing: the undo item reads "Annuler".
+    ASSERT_TRUE(w.undo().canUndo());
+    EXPECT_TRUE(w.undo().undoActionName().isEmpty()) << w.undo().undoActionName().toStdString();
+    w.undo().undo();
+    EXPECT_TRUE(w.controller().graphics().isEmpty());
+    EXPECT_FALSE(w.list().isCurrentLabelDirty());
+    EXPECT_FALSE(w.undo().canUndo());
 }
 
 TEST(QVLabelEditorMenu, TheBarKeepsEveryButtonWholeInANarrowWindow)
@@ -292,4 +344,197 @@ TEST(QVLabelEditorMenu, TheBarKeepsEveryButtonWholeInANarrowWindow)
         for (int j = i + 1; j < buttons.size(); ++j)
             EXPECT_FALSE(a.intersects(buttons[j]->geometry())) << i << " " << j;
     }
+}
+
+namespace {
+
+// The edges the rulers' markers show: left and right, top and bottom.
+QList<double> rulerEdges(LabelWindow &w)
+{
+    QList<double> edges;
+    QVLabelGraphicScrollView *scroll = w.canvas().scrollView();
+    if (!scroll)
+        return edges;
+    for (const QVRulerView::Marker &m : scroll->horizontalRuler()->markers())
+        edges.append(m.location);
+    for (const QVRulerView::Marker &m : scroll->verticalRuler()->markers())
+        edges.append(m.location);
+    return edges;
+}
+
+QList<double> edgesOf(const QRectF &r)
+{
+    return {r.left(), r.right(), r.bottom(), r.top()};
+}
+
+} // namespace
+
+TEST(QVLabelEditorMenu, TheRulersFollowTheMaskOfTheSelectedPicture)
+{
+    LabelWindow w;
+    w.showEditor();
+    ASSERT_TRUE(w.canvas().rulersVisible());
+    auto image = std::make_shared<QVLabelImage>();
+    image->setBounds(QRectF(20, 20, 120, 80));
+    image->setImage(picture(120, 80));
+    w.add({image});
+    w.canvas().selectGraphic(image);
+    w.settle();
+    EXPECT_EQ(rulerEdges(w), edgesOf(QRectF(20, 20, 120, 80)));
+    // Masked with an oval of 100 × 100 about its centre: the markers at once
+    // at the mask's edges.
+    ASSERT_TRUE(chooseObjectItem(w.doc(), QVDesignMenu::MaskFirst + 2));
+    w.settle();
+    ASSERT_TRUE(image->isMasked());
+    const QRectF mask = image->maskGraphic()->bounds();
+    EXPECT_EQ(mask, QRectF(30, 10, 100, 100));
+    EXPECT_EQ(rulerEdges(w), edgesOf(mask));
+    // The mask's right knob dragged with the mouse, then undone and redone:
+    // the markers follow each time.
+    w.drag({{130, 60}, {150, 60}, {170, 60}});
+    EXPECT_EQ(image->bounds(), QRectF(30, 10, 140, 100));
+    EXPECT_EQ(rulerEdges(w), edgesOf(QRectF(30, 10, 140, 100)));
+    w.undo().undo();
+    EXPECT_EQ(image->bounds(), mask);
+    EXPECT_EQ(rulerEdges(w), edgesOf(mask));
+    w.undo().redo();
+    EXPECT_EQ(rulerEdges(w), edgesOf(QRectF(30, 10, 140, 100)));
+    // Unmasked: back at the picture's own edges.
+    w.side().unmaskButton()->click();
+    w.settle();
+    EXPECT_EQ(rulerEdges(w), edgesOf(QRectF(20, 20, 120, 80)));
+}
+
+TEST(QVLabelEditorMenu, EffacerAndTheToolbarsSupprimerDeleteTheSelectedGraphics)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto a = rectangle({20, 20, 30, 30}), b = rectangle({80, 20, 30, 30}),
+               c = rectangle({140, 20, 30, 30});
+    w.add({a, b, c});
+    QVCommandAction *clear = nullptr;
+    for (QAction *item :
+         w.doc().mainWindow().menuBar()->findChild<QMenu *>(QStringLiteral("menuEdit"))->actions())
+        if (auto *action = qobject_cast<QVCommandAction *>(item);
+            action && action->command() == QVMenuCommand::Clear)
+            clear = action;
+    ASSERT_TRUE(clear);
+    auto *remove = w.doc().mainWindow().findChild<QVCommandAction *>(QStringLiteral("Remove"));
+    ASSERT_TRUE(remove);
+    // Nothing selected: nothing to delete.
+    EXPECT_FALSE(w.doc().commands().validate(*clear).enabled);
+    EXPECT_FALSE(w.doc().commands().validate(*remove).enabled);
+
+    w.canvas().selectGraphic(a);
+    w.settle();
+    ASSERT_TRUE(w.doc().commands().validate(*clear).enabled);
+    // Chosen as the user does: the Edit menu is validated as it opens.
+    QMenu *edit = w.doc().mainWindow().menuBar()->findChild<QMenu *>(QStringLiteral("menuEdit"));
+    emit edit->aboutToShow();
+    EXPECT_TRUE(clear->isEnabled());
+    clear->trigger();
+    emit edit->aboutToHide();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{b, c}));
+    EXPECT_EQ(w.undo().undoActionName(), undoName("Label_Editor_Undo_Delete"));
+    EXPECT_TRUE(w.list().isCurrentLabelDirty());
+
+    w.canvas().selectGraphic(b);
+    w.settle();
+    // The toolbar's item is enabled as the selection is made.
+    ASSERT_TRUE(remove->isEnabled());
+    remove->trigger();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{c}));
+    EXPECT_EQ(w.undo().undoActionName(), undoName("Label_Editor_Undo_Delete"));
+    // Nothing is selected any more: nothing left to delete.
+    EXPECT_TRUE(w.canvas().selectedGraphics().isEmpty());
+    EXPECT_FALSE(remove->isEnabled());
+    // Each was one step, after the step of its selection.
+    w.undo().undo();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{b, c}));
+    w.undo().undo();
+    w.undo().undo();
+    EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{a, b, c}));
+}
+
+TEST(QVLabelEditorMenu, TheDesignPopUpIsTheLabelMenuWithItsSaveAndDelete)
+{
+    LabelWindow w;
+    w.showEditor();
+    QToolButton *popUp = w.side().labelEditorNamePopUpButton();
+    ASSERT_TRUE(popUp);
+    EXPECT_TRUE(popUp->isVisible());
+    QMenu *menu = popUp->menu();
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    // Item for item the label menu with the save and delete commands: the
+    // section titles disabled, the designs and commands enabled.
+    const QVComponentMenus::Items expected =
+        QVComponentMenus::labelMenu(w.list(), QVComponentMenus::SaveItem | QVComponentMenus::DeleteItem);
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), qsizetype(expected.size()));
+    using Kind = QVComponentMenuItem::Kind;
+    int headings = 0;
+    QAction *save = nullptr, *remove = nullptr;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QVComponentMenuItem &entry = expected[size_t(i)];
+        SCOPED_TRACE(entry.title.toStdString());
+        EXPECT_EQ(items[i]->isSeparator(), entry.kind == Kind::Separator);
+        if (entry.kind == Kind::Separator)
+            continue;
+        EXPECT_EQ(QVMenuMnemonics::plainTitleOf(items[i]).remove(u'&'), QString(entry.title).remove(u'&'));
+        EXPECT_EQ(items[i]->isEnabled(), entry.kind == Kind::Delete ? w.side().canDeleteCurrentLabel()
+                                                                    : entry.kind != Kind::Heading);
+        headings += entry.kind == Kind::Heading;
+        if (entry.kind == Kind::Save)
+            save = items[i];
+        if (entry.kind == Kind::Delete)
+            remove = items[i];
+    }
+    EXPECT_GE(headings, 1);
+    ASSERT_TRUE(save);
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(QVMenuMnemonics::plainTitleOf(save).remove(u'&'),
+              QVLocalizedString(QStringLiteral("Memoriser")).remove(u'&'));
+    // The design is none of the list's: the pop-up shows the changed entry
+    // on top.
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected.front().kind, Kind::Customised);
+    EXPECT_EQ(popUp->text(), items.first()->text());
+    emit menu->aboutToHide();
+
+    // "Mémoriser" asks for a name; the design saved into the list shows in
+    // its section, checked, and can be deleted.
+    w.presenter().answerSheet(QStringLiteral("QVGetALabelName"), [](QDialog &sheet) {
+        auto *field = sheet.findChild<QLineEdit *>();
+        EXPECT_TRUE(field);
+        if (!field)
+            return int(QDialog::Rejected);
+        field->setText(QStringLiteral("Enveloppes"));
+        return int(QDialog::Accepted);
+    });
+    emit menu->aboutToShow();
+    save = nullptr;
+    for (QAction *item : menu->actions())
+        if (QVMenuMnemonics::plainTitleOf(item).remove(u'&') ==
+            QVLocalizedString(QStringLiteral("Memoriser")).remove(u'&'))
+            save = item;
+    ASSERT_TRUE(save);
+    save->trigger();
+    emit menu->aboutToHide();
+    w.presenter().deliverAnswers();
+    w.settle();
+    ASSERT_TRUE(w.list().labelWithName(QStringLiteral("Enveloppes")));
+    emit menu->aboutToShow();
+    EXPECT_EQ(popUp->text(), QStringLiteral("Enveloppes"));
+    QAction *checked = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->isChecked())
+            checked = item;
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->text(), QStringLiteral("Enveloppes"));
+    EXPECT_TRUE(w.side().canDeleteCurrentLabel());
+    EXPECT_TRUE(menu->actions().last()->isEnabled());
+    emit menu->aboutToHide();
 }

@@ -5,12 +5,16 @@
 
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
+#include "graphics/QVLabelRectangleRounded.h"
+#include "graphics/QVLabelRectangleRoundedHUDView.h"
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVIntegerArray.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QSlider>
 
 using namespace LabelTest;
 
@@ -311,4 +315,54 @@ TEST(QVLabelEditor, PixelsOfTheCanvas)
     const QColor contour = image.pixelColor(125, 0);                            // the contour at the top
     EXPECT_GT(contour.red(), 200);
     EXPECT_LT(contour.green(), 80);
+}
+
+TEST(QVLabelEditor, UndoingAResizeGivesTheClampedRadiusBackInTheSameStep)
+{
+    LabelWindow w;
+    w.showEditor();
+    auto rounded = std::make_shared<QVLabelRectangleRounded>();
+    rounded->setBounds(QRectF(50, 50, 100, 40));
+    rounded->setRadius(15);
+    w.add({rounded});
+    w.canvas().selectGraphic(rounded);
+    w.settle();
+    QVLabelRectangleRoundedHUDView *panel = rounded->hudView();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->slider()->maximum(), 20);
+    // The bottom knob dragged up in two moves: each clamps the radius to
+    // half the height.
+    w.drag({{100, 90}, {100, 76}, {100, 66}});
+    EXPECT_EQ(rounded->bounds(), QRectF(50, 50, 100, 16));
+    EXPECT_EQ(rounded->radius(), 8.0f);
+    EXPECT_EQ(panel->slider()->maximum(), 8);
+    EXPECT_EQ(panel->slider()->value(), 8);
+    EXPECT_TRUE(w.list().isCurrentLabelDirty());
+    EXPECT_EQ(w.undo().undoActionName(),
+              QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Bounds_Size_By_Knob")));
+    // One undo: the height and the radius together, the design unchanged.
+    w.undo().undo();
+    EXPECT_EQ(rounded->bounds(), QRectF(50, 50, 100, 40));
+    EXPECT_EQ(rounded->radius(), 15.0f);
+    EXPECT_FALSE(w.list().isCurrentLabelDirty());
+    EXPECT_EQ(panel->slider()->maximum(), 20);
+    EXPECT_EQ(panel->slider()->value(), 15);
+    EXPECT_EQ(panel->numberField()->text(), QStringLiteral("15"));
+    // What remains is the selection.
+    EXPECT_EQ(w.undo().undoActionName(),
+              QVLocalizedString(QStringLiteral("Label_Editor_Undo_Selection_Change")));
+    w.undo().redo();
+    EXPECT_EQ(rounded->bounds(), QRectF(50, 50, 100, 16));
+    EXPECT_EQ(rounded->radius(), 8.0f);
+    EXPECT_EQ(panel->slider()->value(), 8);
+
+    // A drag of the radius knob is one step too, which names nothing.
+    w.undo().undo();
+    w.drag({{65, 50}, {60, 50}, {55, 50}});
+    EXPECT_EQ(rounded->radius(), 5.0f);
+    EXPECT_EQ(rounded->bounds(), QRectF(50, 50, 100, 40));
+    EXPECT_TRUE(w.undo().undoActionName().isEmpty()) << w.undo().undoActionName().toStdString();
+    w.undo().undo();
+    EXPECT_EQ(rounded->radius(), 15.0f);
+    EXPECT_FALSE(w.list().isCurrentLabelDirty());
 }
