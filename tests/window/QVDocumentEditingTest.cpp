@@ -476,13 +476,74 @@ TEST(DocumentEditing, CommandsEndTheEditFirstAndARefusedValueStopsThem)
     QCoreApplication::processEvents();
     EXPECT_EQ(w.editor(), nullptr);
     EXPECT_DOUBLE_EQ(w.value('M', 0, row).toDouble(), 12);
-    // Saving while a cleared cell is edited commits the blank.
+    // Saving while a cleared cell is edited saves without emptying it.
+    const QVariant reference = w.value('L', 2, row);
+    ASSERT_FALSE(reference.toString().isEmpty());
     w.editing().selectCell(w.locked(), 2, row);
     w.key(Qt::Key_Delete);
     bool saved = false;
     w.doc().qvSaveDocument([&saved](bool ok) { saved = ok; });
     EXPECT_TRUE(saved);
-    EXPECT_TRUE(w.value('L', 2, row).toString().isEmpty());
+    EXPECT_EQ(w.value('L', 2, row), reference);
+    EXPECT_NE(w.editor(), nullptr);
+}
+
+// Ctrl+S typed in the cell's editor saves what was typed so far into the
+// file and leaves the editor open where it was; a blank is not saved over
+// the cell, and a value the column refuses stops the save with a beep.
+TEST(DocumentEditing, SavingWhileEditingKeepsTheEditorAndSavesTheTypedValue)
+{
+    EditingWindow w;
+    const int row = firstDataRow(w.doc());
+    const QString path = w.doc().filePath();
+    const auto savedAmount = [&] {
+        const std::shared_ptr<QVList> list = QVDocumentFiles::readFile(path).list;
+        const QString id = w.main().tableColumnAt(0)->identifier()->data()->identifier();
+        const QVColumnPtr amount = list ? list->columnWithIdentifier(id) : nullptr;
+        const qint32 stored = w.core().list().currentRows().intAtLocation(quint32(row));
+        return amount ? amount->objectValueAtLocation(quint32(stored)) : QVariant();
+    };
+    const auto save = [&] {
+        QTest::keyClick(w.field(), Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("4321"));
+    ASSERT_NE(w.field(), nullptr);
+    save();
+    EXPECT_FALSE(w.core().isDocumentEdited());
+    EXPECT_DOUBLE_EQ(savedAmount().toDouble(), 4321);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.editor()->editedRow(), row);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("4321"));
+    EXPECT_TRUE(w.field()->hasFocus());
+    // Typing goes on in the same editor; Return ends it as usual.
+    w.typeText(QStringLiteral("5"));
+    w.key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(w.editor(), nullptr);
+    EXPECT_DOUBLE_EQ(w.value('M', 0, row).toDouble(), 43215);
+
+    // A blank is not saved over the cell.
+    w.editing().selectCell(w.main(), 0, row);
+    w.key(Qt::Key_Delete);
+    ASSERT_NE(w.field(), nullptr);
+    save();
+    EXPECT_FALSE(w.core().isDocumentEdited());
+    EXPECT_DOUBLE_EQ(savedAmount().toDouble(), 43215);
+    EXPECT_NE(w.field(), nullptr);
+    w.key(Qt::Key_Escape);
+
+    // A refused value stops the save.
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("zz"));
+    w.beeps.reset();
+    ASSERT_NE(w.field(), nullptr);
+    bool saved = true;
+    w.doc().qvSaveDocument([&saved](bool ok) { saved = ok; });
+    EXPECT_FALSE(saved);
+    EXPECT_GE(w.beeps.count(), 1);
+    EXPECT_NE(w.field(), nullptr);
 }
 
 // Not a check: writes what the editors look like, for a person to judge
