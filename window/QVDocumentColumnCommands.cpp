@@ -137,10 +137,13 @@ void QVDocument::connectHeaders()
             showColumnInTaskEditor(*table, column, QStringLiteral("2"));
         });
         connect(header, &QVTableHeaderView::sortRequested, this, [this, table](qint32 column) {
+            // The column joins the current sort (or its order turns),
+            // keeping the other keys and their break rows; with Alt the
+            // sort becomes this column alone.
             const quint32 location = locationOfColumn(*table, column);
             if (endEditing())
                 mDocument->commitUseSort(mDocument->list().sortPatternUsingColumnInCompleCurrentPatten(
-                    location, QVEventAdditions::isOptionKeyDown()));
+                    location, !QVEventAdditions::isOptionKeyDown()));
         });
         connect(header, &QVTableHeaderView::colorDropped, this,
                 [this, table](qint32 column, const QColor &color, bool) {
