@@ -369,6 +369,8 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::SortSearch:
         if (mCommands && mCommands->quickSearch())
             mCommands->quickSearch()->synchronizeWithDocument();
+        // The titles' sort marks follow the sort at once.
+        mLayout->updateTableViewSortMarks(tableView(), tableViewLocked());
         reloadRows();
         updateFontPanel();
         break;
