@@ -10,9 +10,12 @@
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "table/QVColumnTitleEditor.h"
+#include "table/QVTableColumn.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
+#include "table/QVTableView.h"
 #include "table/QVTableViewEditionView.h"
+#include "values/QVClock.h"
 #include "window/sheets/QVGetAName.h"
 #include "window/sheets/QVGetInsertBreakFlags.h"
 #include "window/sheets/QVGetInsertColumnFlags.h"
@@ -230,6 +233,112 @@ TEST(ColumnsAndRows, RenamesAColumnInTheTitleEditor)
     EXPECT_EQ(header.headerEditionView()->column(), GridTest::Amount + 1);
     EXPECT_EQ(w.archive(), renamed) << "an unchanged title records nothing";
     header.terminateEditionView(QVColumnTitleEditor::kEndCancel);
+}
+
+// Clicks on the titles as a person makes them, the clock pinned: a click
+// selects a title; a second click on the one selected title within two
+// seconds sorts by it inside the current sort (and a third turns its
+// order); later it does nothing; Alt sorts by it alone at any time.
+TEST(ColumnsAndRows, ASecondClickOnTheSoleSelectedTitleSortsByIt)
+{
+    Window w;
+    QDateTime now(QDate(2024, 3, 9), QTime(10, 0));
+    QVClock::setFixedNow(now);
+    const auto later = [&](int seconds) {
+        now = now.addSecs(seconds);
+        QVClock::setFixedNow(now);
+    };
+    const auto click = [&](quint32 location, Qt::KeyboardModifiers modifiers = {}) {
+        const auto [table, column] = w.doc().tableColumnOfLocation(location);
+        QVTableHeaderView &header = *table->headerView();
+        QTest::mouseClick(&header, Qt::LeftButton, modifiers,
+                          header.headerRectOfColumn(column).center().toPoint());
+        w.settle();
+    };
+    // The sort keys in rank order, as "title order".
+    const auto sortKeys = [&] {
+        QStringList keys;
+        std::vector<std::pair<quint32, QString>> ranked;
+        for (const auto &entry : w.list().currentSort()->columns())
+            if (entry->sortOrder() != 0) {
+                const quint32 at = w.list().indexOfColumnWithIdentifier(entry->identifier());
+                const QString title =
+                    at == kQVNotFound ? entry->identifier() : w.list().titleOfColumnAtIndex(at);
+                ranked.emplace_back(entry->sortRank(), title + u' ' + QString::number(entry->sortOrder()));
+            }
+        std::sort(ranked.begin(), ranked.end());
+        for (const auto &key : ranked)
+            keys << key.second;
+        return keys.join(QStringLiteral(", ")).toStdString();
+    };
+    const auto breakRows = [&] {
+        const QVIntegerArray &rows = w.list().currentRows();
+        return rows.numberOfItems() - rows.numberOfPositiveValues();
+    };
+    const std::string byCity = sortKeys();
+    const quint32 breaks = breakRows();
+    ASSERT_GT(breaks, 1u);
+    const QString amount = w.list().titleOfColumnAtIndex(kAmount);
+    const QString name = w.list().titleOfColumnAtIndex(0);
+    ASSERT_EQ(w.doc().tableViewLocked().numberOfColumns(), 1) << "the name is locked";
+
+    // The first click selects; the second, a second later, sorts.
+    click(kAmount);
+    EXPECT_EQ(w.core().selection().columns, QList<int>{int(kAmount)});
+    EXPECT_EQ(sortKeys(), byCity);
+    later(1);
+    click(kAmount);
+    EXPECT_EQ(sortKeys(), byCity + ", " + amount.toStdString() + " -1");
+    EXPECT_EQ(breakRows(), breaks) << "the cities keep their subtotals";
+    // Its title shows the mark at once: ascending, second key.
+    const QVTableColumn *amountTitle = w.doc().tableView().tableColumnAt(GridTest::Amount);
+    EXPECT_EQ(amountTitle->sortOrder(), -1);
+    EXPECT_EQ(amountTitle->sortRank(), 2u);
+    // A third click turns the order.
+    later(1);
+    click(kAmount);
+    EXPECT_EQ(sortKeys(), byCity + ", " + amount.toStdString() + " 1");
+    // Three seconds later a click only selects.
+    later(3);
+    click(kAmount);
+    EXPECT_EQ(sortKeys(), byCity + ", " + amount.toStdString() + " 1");
+    // Alt sorts by the column alone, at any time after a click.
+    const QString quantity = w.list().titleOfColumnAtIndex(kQuantity);
+    later(30);
+    click(kQuantity);
+    later(30);
+    click(kQuantity, Qt::AltModifier);
+    EXPECT_EQ(sortKeys(), quantity.toStdString() + " -1");
+    EXPECT_EQ(breakRows(), 0u);
+    EXPECT_EQ(w.doc().tableView().tableColumnAt(GridTest::Quantity)->sortRank(), 1u);
+    EXPECT_EQ(w.doc().tableView().tableColumnAt(GridTest::Amount)->sortOrder(), 0);
+    w.doc().undoAction()->trigger();
+    EXPECT_EQ(sortKeys(), byCity + ", " + amount.toStdString() + " 1");
+    EXPECT_EQ(breakRows(), breaks);
+
+    // The locked column sorts the same, on two quick clicks.
+    later(30);
+    QVTableHeaderView &locked = *w.doc().tableViewLocked().headerView();
+    const QPoint title = locked.headerRectOfColumn(0).center().toPoint();
+    QTest::mouseClick(&locked, Qt::LeftButton, {}, title);
+    QTest::mouseClick(&locked, Qt::LeftButton, {}, title);
+    w.settle();
+    EXPECT_EQ(w.core().selection().columns, QList<int>{0});
+    EXPECT_EQ(sortKeys(), byCity + ", " + amount.toStdString() + " 1, " + name.toStdString() + " -1");
+    EXPECT_FALSE(locked.headerEditionView()) << "no title editor";
+
+    // A Ctrl-click that selects a second column, or takes it away again,
+    // is no click on a sole selected title: the next click does not sort.
+    later(30);
+    const std::string before = sortKeys();
+    click(kAmount);
+    click(kQuantity, Qt::ControlModifier);
+    EXPECT_EQ(w.core().selection().columns.size(), 2);
+    click(kQuantity, Qt::ControlModifier);
+    EXPECT_EQ(w.core().selection().columns, QList<int>{int(kAmount)});
+    click(kAmount);
+    EXPECT_EQ(sortKeys(), before);
+    QVClock::clearFixedNow();
 }
 
 TEST(ColumnsAndRows, ChangesATypeAndAFormat)
