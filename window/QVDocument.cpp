@@ -2,6 +2,7 @@
 
 #include "appearance/QVRelief.h"
 #include "controls/QVSplitView.h"
+#include "document/QVDocumentSelection.h"
 #include "document/QVListDocument.h"
 #include "document/QVListPreview.h"
 #include "editors/QVEditor.h"
@@ -382,9 +383,18 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::Presentation:
         reloadColumns();
         break;
-    case QVDocumentChange::Selection:
-        mDataSource->applyDocumentSelection(mDocument->selection());
+    case QVDocumentChange::Selection: {
+        const QVDocumentSelection &selection = mDocument->selection();
+        mDataSource->applyDocumentSelection(selection);
+        // A command, an undo or a redo that selects one column alone shows
+        // it (a title changed back, a column inserted).
+        if (selection.columns.size() == 1 && selection.cells.isEmpty() && selection.columns.front() >= 0) {
+            const auto [table, column] = tableColumnOfLocation(quint32(selection.columns.front()));
+            if (column >= 0 && column < table->numberOfColumns())
+                table->scrollColumnToVisible(column);
+        }
         break;
+    }
     case QVDocumentChange::List:
         // A list read again: new layout and source, and no steps to undo.
         installTables();

@@ -341,6 +341,54 @@ TEST(ColumnsAndRows, ASecondClickOnTheSoleSelectedTitleSortsByIt)
     QVClock::clearFixedNow();
 }
 
+// Undoing or redoing a title change, whatever is selected and wherever the
+// table is scrolled, selects the column alone and brings it into view with
+// the title it has again; the locked column too.
+TEST(ColumnsAndRows, UndoingATitleChangeSelectsTheColumnAndShowsItsTitle)
+{
+    Window w;
+    w.doc().mainWindow().resize(520, 500);
+    w.settle();
+    struct Case
+    {
+        quint32 location;
+        const char *typed;
+    };
+    for (const Case c : {Case{kComment, "Remarque"}, Case{0, "Nom complet"}}) {
+        SCOPED_TRACE(c.typed);
+        const auto [table, column] = w.doc().tableColumnOfLocation(c.location);
+        const QString former = w.list().titleOfColumnAtIndex(c.location);
+        const QString typed = QString::fromUtf8(c.typed);
+        w.doc().editColumnTitle(c.location);
+        QVColumnTitleEditor *editor = table->headerView()->headerEditionView();
+        ASSERT_TRUE(editor);
+        editor->editionTextView()->selectAll();
+        QTest::keyClicks(editor->editionTextView(), typed);
+        QTest::keyClick(editor->editionTextView(), Qt::Key_Enter, Qt::KeypadModifier);
+        w.settle();
+        ASSERT_EQ(w.list().titleOfColumnAtIndex(c.location), typed);
+        const auto check = [&, table = table, column = column](const QString &title, const char *when) {
+            SCOPED_TRACE(when);
+            w.settle();
+            EXPECT_EQ(w.list().titleOfColumnAtIndex(c.location), title);
+            EXPECT_EQ(table->tableColumnAt(column)->title(), title) << "the header shows it";
+            EXPECT_EQ(w.core().selection().columns, QList<int>{int(c.location)});
+            EXPECT_EQ(table->selectedColumnIndexes(), QList<qint32>{column});
+            EXPECT_TRUE(table->visibleRect().intersects(table->rectOfColumn(column))) << "in view";
+        };
+        // Elsewhere: a cell of another column selected, the table scrolled
+        // away from the renamed column.
+        w.selectCells(QRect(c.location == 0 ? kAmount : 0, 3, 1, 1));
+        w.doc().tableView().scrollColumnToVisible(c.location == kComment ? 0 : GridTest::Quantity);
+        w.doc().undoAction()->trigger();
+        check(former, "undone");
+        w.selectCells(QRect(kAmount, 5, 1, 1));
+        w.doc().tableView().scrollColumnToVisible(0);
+        w.doc().redoAction()->trigger();
+        check(typed, "redone");
+    }
+}
+
 TEST(ColumnsAndRows, ChangesATypeAndAFormat)
 {
     Window w;
