@@ -183,18 +183,22 @@ void QVDocument::headerTitleEditTerminated(QVTableView &table, qint32 column, co
 {
     QVTableHeaderView *header = table.headerView();
     const quint32 location = locationOfColumn(table, column);
-    const qint32 count = table.numberOfColumns();
     header->hideEditionView();
     if (character != QVColumnTitleEditor::kEndCancel &&
         location < mDocument->list().numberOfVisibleColumns() &&
         title != mDocument->list().titleOfColumnAtIndex(location))
         mDocument->commitColumnTitle(location, title);
+    // Tab and back-Tab walk the titles of both tables as one row: from the
+    // last title to the first, the locked ones included.
+    const quint32 titles = quint32(tableViewLocked().numberOfColumns() + tableView().numberOfColumns());
     switch (character) {
     case QVColumnTitleEditor::kEndTab:
-        editColumnTitle(locationOfColumn(table, column + 1 < count ? column + 1 : 0));
+        if (titles > 0)
+            editColumnTitle((location + 1) % titles);
         break;
     case QVColumnTitleEditor::kEndBacktab:
-        editColumnTitle(locationOfColumn(table, column > 0 ? column - 1 : count - 1));
+        if (titles > 0)
+            editColumnTitle((location + titles - 1) % titles);
         break;
     case QVColumnTitleEditor::kEndEnter:
     case QVColumnTitleEditor::kEndCancel:

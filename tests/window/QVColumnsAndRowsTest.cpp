@@ -389,6 +389,48 @@ TEST(ColumnsAndRows, UndoingATitleChangeSelectsTheColumnAndShowsItsTitle)
     }
 }
 
+// Tab and back-Tab in a title's editor walk the titles of both tables as
+// one row: from the last title to the locked first one and back, each
+// title typed on the way kept.
+TEST(ColumnsAndRows, TabInATitleEditorGoesAcrossBothTables)
+{
+    Window w;
+    const quint32 titles = w.list().numberOfVisibleColumns();
+    ASSERT_EQ(w.doc().tableViewLocked().numberOfColumns(), 1);
+    // The open title editor, as "L0" or "M3"; "" when none.
+    const auto open = [&]() -> std::string {
+        for (QVTableView *table : {&w.doc().tableViewLocked(), &w.doc().tableView()})
+            if (QVColumnTitleEditor *editor = table->headerView()->headerEditionView())
+                return (table == &w.doc().tableViewLocked() ? "L" : "M") + std::to_string(editor->column());
+        return "";
+    };
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        for (QVTableView *table : {&w.doc().tableViewLocked(), &w.doc().tableView()})
+            if (QVColumnTitleEditor *editor = table->headerView()->headerEditionView()) {
+                QTest::keyClick(editor->editionTextView(), key, modifiers);
+                break;
+            }
+        w.settle();
+    };
+    const std::string last = "M" + std::to_string(titles - 2);
+    w.doc().editColumnTitle(titles - 1);
+    ASSERT_EQ(open(), last);
+    QTest::keyClicks(w.doc().tableView().headerView()->headerEditionView()->editionTextView(),
+                     QStringLiteral("+"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(open(), "L0") << "the last title goes on to the locked first one";
+    EXPECT_TRUE(w.list().titleOfColumnAtIndex(titles - 1).endsWith(u'+'));
+    EXPECT_EQ(w.core().selection().columns, QList<int>{0});
+    key(Qt::Key_Tab);
+    EXPECT_EQ(open(), "M0");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(open(), "L0");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(open(), last) << "back from the first title to the last";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(open(), "");
+}
+
 TEST(ColumnsAndRows, ChangesATypeAndAFormat)
 {
     Window w;
