@@ -26,6 +26,7 @@
 #include "window/QVDocumentEventRouting.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVDocumentWindow.h"
+#include "window/QVFindBar.h"
 #include "window/QVListEditorDataSource.h"
 #include "window/QVQuickSearch.h"
 #include "window/QVUndoActions.h"
@@ -405,6 +406,10 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
         break;
     case QVDocumentChange::Display:
         layoutDisplay();
+        break;
+    case QVDocumentChange::Replace:
+        if (mCommands && mCommands->findBar())
+            mCommands->findBar()->showReplaceTexts(change.texts);
         break;
     case QVDocumentChange::Dirty:
     case QVDocumentChange::Task:
