@@ -28,6 +28,7 @@
 #include "window/QVDocumentWindow.h"
 #include "window/QVFindBar.h"
 #include "window/QVListEditorDataSource.h"
+#include "window/QVOutlineView.h"
 #include "window/QVQuickSearch.h"
 #include "window/QVUndoActions.h"
 
@@ -319,7 +320,13 @@ void QVDocument::showWindow()
 
 bool QVDocument::endEditing()
 {
-    return !mEndEditing || mEndEditing();
+    if (mEndEditing && !mEndEditing())
+        return false;
+    // A task being renamed in the source list ends too, its name kept.
+    if (mSourceLists)
+        if (QVOutlineView *tasks = mSourceLists->taskList())
+            tasks->endEditing();
+    return true;
 }
 
 void QVDocument::makeEditorKeyWindow()
