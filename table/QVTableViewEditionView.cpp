@@ -211,6 +211,17 @@ void QVTableViewEditionView::insertText(const QString &text)
     textWasEdited(mEditionText->text());
 }
 
+void QVTableViewEditionView::insertCopiedText(const QString &text, bool wholeText)
+{
+    if (wholeText)
+        mEditionText->selectAll();
+    hideCompletionList();
+    mCompleting = true;
+    mEditionText->insert(text);
+    mCompleting = false;
+    mPreviousText = mEditionText->text();
+}
+
 void QVTableViewEditionView::clear()
 {
     mEditionText->clear();

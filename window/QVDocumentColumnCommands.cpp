@@ -491,8 +491,10 @@ void QVDocument::recopy()
             return;
         }
         const QVFormatterPtr formatter = mDocument->list().formatterOfColumnAtIndex(location);
-        editor->clear();
-        editor->insertText(formatter ? formatter->stringForObjectValue(*value) : value->toString());
+        // Into a text, at the insertion point; a number or a date is
+        // replaced whole.
+        editor->insertCopiedText(formatter ? formatter->stringForObjectValue(*value) : value->toString(),
+                                 mDocument->list().typeOfColumnAtIndex(location) != QVColumn::Text);
         return;
     }
     // Without an edit in progress the value of the nearest data row above

@@ -16,6 +16,7 @@
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditionView.h"
 #include "values/QVClock.h"
+#include "window/QVDocumentCommands.h"
 #include "window/sheets/QVGetAName.h"
 #include "window/sheets/QVGetInsertBreakFlags.h"
 #include "window/sheets/QVGetInsertColumnFlags.h"
@@ -26,6 +27,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -34,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QTest>
 
 using namespace DocumentTest;
@@ -429,6 +432,34 @@ TEST(ColumnsAndRows, TabInATitleEditorGoesAcrossBothTables)
     EXPECT_EQ(open(), last) << "back from the first title to the last";
     key(Qt::Key_Escape);
     EXPECT_EQ(open(), "");
+}
+
+// The toolbar's Remove follows the selection made with the mouse, as the
+// menu's item does: on for a selected column, off for a single cell.
+TEST(ColumnsAndRows, TheToolbarsRemoveFollowsTheSelection)
+{
+    Window w;
+    QAction *remove = w.doc().commands().toolbar()->findChild<QAction *>(QStringLiteral("Remove"));
+    ASSERT_TRUE(remove);
+    QVTableView &table = w.doc().tableView();
+    const auto clickCell = [&](qint32 column, qint32 row) {
+        const QPoint at = table.frameOfCellAtColumnRow(column, row)
+                              .translated(-table.visibleRect().topLeft())
+                              .center()
+                              .toPoint();
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+        w.settle();
+    };
+    clickCell(GridTest::Amount, firstDataRow(w.doc()));
+    EXPECT_FALSE(remove->isEnabled());
+    QVTableHeaderView &header = *table.headerView();
+    QTest::mouseClick(&header, Qt::LeftButton, {},
+                      header.headerRectOfColumn(GridTest::Amount).center().toPoint());
+    w.settle();
+    ASSERT_EQ(w.core().selection().columns, QList<int>{int(kAmount)});
+    EXPECT_TRUE(remove->isEnabled());
+    clickCell(GridTest::Comment, firstDataRow(w.doc()) + 1);
+    EXPECT_FALSE(remove->isEnabled());
 }
 
 TEST(ColumnsAndRows, ChangesATypeAndAFormat)

@@ -546,6 +546,57 @@ TEST(DocumentEditing, SavingWhileEditingKeepsTheEditorAndSavesTheTypedValue)
     EXPECT_NE(w.field(), nullptr);
 }
 
+// Ctrl+' while a cell is edited: into a text the value above goes at the
+// insertion point (over the selected part only); a number is replaced
+// whole. Nothing is committed before the edit ends.
+TEST(DocumentEditing, RecopyWhileEditingInsertsIntoATextAndReplacesANumber)
+{
+    EditingWindow w;
+    // A data row whose row above is a data row too.
+    const QVIntegerArray &rows = w.core().list().currentRows();
+    int row = firstDataRow(w.doc()) + 1;
+    while (rows.intAtLocation(quint32(row)) < 0 || rows.intAtLocation(quint32(row - 1)) < 0)
+        ++row;
+    const QString town = w.value('L', 1, row - 1).toString();
+    const QString before = w.value('L', 1, row).toString();
+    ASSERT_FALSE(town.isEmpty());
+    const auto recopy = [&] {
+        QTest::keyClick(w.field(), Qt::Key_Apostrophe, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+
+    w.editing().selectCell(w.locked(), 1, row);
+    w.typeText(QStringLiteral("St "));
+    ASSERT_NE(w.field(), nullptr);
+    recopy();
+    EXPECT_EQ(w.field()->text(), QStringLiteral("St ") + town);
+    EXPECT_EQ(w.field()->cursorPosition(), w.field()->text().size());
+    EXPECT_EQ(w.value('L', 1, row).toString(), before) << "not committed yet";
+    // At the start of the text, before what is there.
+    w.key(Qt::Key_Home);
+    recopy();
+    EXPECT_EQ(w.field()->text(), town + QStringLiteral("St ") + town);
+    // Over a selected part only.
+    w.field()->setSelection(0, int(town.size()));
+    recopy();
+    EXPECT_EQ(w.field()->text(), town + QStringLiteral("St ") + town);
+    w.key(Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(w.editor(), nullptr);
+    EXPECT_EQ(w.value('L', 1, row).toString(), town + QStringLiteral("St ") + town);
+
+    // A number: the whole text is replaced by the amount above.
+    const double above = w.value('M', 0, row - 1).toDouble();
+    ASSERT_NE(above, 12);
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("12"));
+    ASSERT_NE(w.field(), nullptr);
+    w.key(Qt::Key_Left);
+    recopy();
+    w.key(Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(w.editor(), nullptr);
+    EXPECT_DOUBLE_EQ(w.value('M', 0, row).toDouble(), above);
+}
+
 // Not a check: writes what the editors look like, for a person to judge
 // (QUIREL_EDITING_SHOTS names the folder).
 TEST(DocumentEditing, GrabsTheEditorsForReview)
