@@ -6,8 +6,12 @@
 
 #include "document/QVDocumentFiles.h"
 #include "document/QVDocumentSelection.h"
+#include "model/QVColumn.h"
+#include "model/QVIdentifier.h"
+#include "model/QVList.h"
 #include "model/QVTableSelection.h"
 #include "platform/QVUndoManager.h"
+#include "table/QVTableColumn.h"
 #include "table/QVTableViewEditionView.h"
 #include "table/QVTableViewEditionViewCheck.h"
 #include "table/QVTableViewEditor.h"
