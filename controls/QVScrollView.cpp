@@ -62,9 +62,10 @@ QVScrollView::QVScrollView(QWidget *parent) : QAbstractScrollArea(parent) {}
 
 QString QVScrollView::lineCountText(int n)
 {
-    // An empty list, or a search that leaves no row, says so too.
+    // No row shown: the grid itself is empty, the label stays blank rather
+    // than count nothing.
     if (n == 0)
-        return localized("0 ligne");
+        return QString();
     if (n == 1)
         return localized("1 ligne");
     return localized("%d lignes").replace(QLatin1String("%d"), grouped(n));
@@ -72,6 +73,8 @@ QString QVScrollView::lineCountText(int n)
 
 QString QVScrollView::lineCountText(int shown, int total)
 {
+    if (shown == 0)
+        return QString();
     if (shown != total)
         return shownOfTotal(shown, total);
     return lineCountText(shown);

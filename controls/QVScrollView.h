@@ -20,10 +20,11 @@ public:
     // shown, so that the count stays in place.
     void installLineCount();
     QLabel *lineCountLabel() const { return mLineCount; }
-    // "0 ligne", "1 ligne", "%d lignes" for n rows.
+    // "1 ligne", "%d lignes" for n rows; blank for none.
     void updateLineCount(int n);
     // How many rows are shown of how many are stored: "%d sur %d" while
-    // some rows are left out (none shown too), as for n rows otherwise.
+    // some rows are left out, as for n rows otherwise; blank when none is
+    // shown.
     void updateLineCountInLineNumber(int shown, int total);
     static QString lineCountText(int n);
     static QString lineCountText(int shown, int total);

@@ -495,6 +495,31 @@ void QVSourceListView::editItem(const QVSourceListItem *item)
         line->selectAll();
 }
 
+void QVSourceListView::endEditing()
+{
+    if (state() != EditingState || mCommitting)
+        return;
+    const QModelIndex index = currentIndex();
+    auto *editor = qobject_cast<QLineEdit *>(indexWidget(index));
+    if (!editor)
+        return;
+    if (editorTextShouldEnd(index, editor->text()))
+        commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // The new name lands now, before whatever asked for the end of the
+    // edit: a member may hand it on once the editor is gone.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void QVSourceListView::commitData(QWidget *editor)
+{
+    if (mCommitting)
+        return;
+    mCommitting = true;
+    QTreeView::commitData(editor);
+    mCommitting = false;
+}
+
 bool QVSourceListView::editorTextShouldEnd(const QModelIndex &index, const QString &text)
 {
     const QVSourceListItem *item = itemAtIndex(index);

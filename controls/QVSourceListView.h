@@ -110,6 +110,9 @@ public:
 
     // Opens the row's title for editing with its text selected.
     void editItem(const QVSourceListItem *item);
+    // Ends a title being typed in place as a click elsewhere would: an
+    // accepted text is kept, a refused one dropped.
+    void endEditing();
 
 signals:
     // The list built its rows again.
@@ -162,6 +165,8 @@ public:
     bool editorTextShouldEnd(const QModelIndex &index, const QString &text);
 
 protected:
+    // QAbstractItemView
+    void commitData(QWidget *editor) override;
     // QTreeView
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -186,6 +191,9 @@ protected:
     qint32 mSortOrderDefault = 0;
 
 private:
+    // Set while a typed title is handed over: the commands it runs end
+    // every edit first, which must not hand it over again.
+    bool mCommitting = false;
     void buildDataSource();
     bool dropAllowed(QDropEvent *event);
 

@@ -44,20 +44,30 @@ struct QVDocumentChange
         Task,
         // The display type or mode (what the window shows, which panes).
         Display,
+        // A replace undone (no `texts`: its result no longer holds) or
+        // redone (`texts`: its find text, replace text and result).
+        Replace,
     };
 
     Kind kind = Cells;
     QStringList columns;
     qint32 firstRow = -1;
     qint32 lastRow = -1;
+    QStringList texts;
 
     static QVDocumentChange cells(QStringList columns, qint32 firstRow = -1, qint32 lastRow = -1)
     {
-        return {Cells, std::move(columns), firstRow, lastRow};
+        return {Cells, std::move(columns), firstRow, lastRow, {}};
     }
     static QVDocumentChange of(Kind kind, QStringList columns = {})
     {
-        return {kind, std::move(columns), -1, -1};
+        return {kind, std::move(columns), -1, -1, {}};
+    }
+    static QVDocumentChange replaced(QStringList texts)
+    {
+        QVDocumentChange change = of(Replace);
+        change.texts = std::move(texts);
+        return change;
     }
     bool allRows() const { return firstRow < 0; }
     bool operator==(const QVDocumentChange &) const = default;

@@ -1280,6 +1280,9 @@ private:
     struct GroupMarker;
     void applyGroupMarker(const std::shared_ptr<GroupMarker> &marker);
     void flushAnnouncements();
+    // The step of a replace that tells the find bar, when undone or redone,
+    // what it shows: the find text, the replace text and the result.
+    void registerReplaceTexts(std::shared_ptr<const QStringList> texts, bool shown);
 
     void evaluateSelected(quint32 flagsMask, qint32 first, qint32 end);
     // Runs `work` with `rows` (stored rows) as the displayed rows, then puts

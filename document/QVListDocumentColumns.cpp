@@ -336,6 +336,9 @@ bool QVListDocument::commitColumnTitle(quint32 location, const QString &title,
             swap->font = present;
         }
     };
+    // Undone or redone, the title shows on its column, selected alone.
+    if (!inCommandGroup())
+        mSelection = columnsSelection({int(location)});
     // A title is the column's own, not the presentation's.
     return runColumnSteps(
         "changement de titre", {std::move(change)}, RefreshLayout,

@@ -10,6 +10,7 @@
 #include "platform/QVFormat.h"
 #include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
+#include "platform/QVUndoManager.h"
 #include "values/QVFormatter.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVStringArray.h"
@@ -558,6 +559,7 @@ struct QVListDocument::ReplacePlan
 {
     std::vector<ColumnWrites> columns;
     qint32 count = 0; // the cells replaced
+    QString findText, replaceText;
 };
 
 std::shared_ptr<QVListDocument::ReplacePlan>
@@ -587,6 +589,8 @@ QVListDocument::planReplaceCells(const QVFindOptions &options, bool everyCell, Q
     const qint64 stride = std::max<qint64>(1, cells / 200);
     QVProgressSteps steps(progress, stride);
     auto plan = std::make_shared<ReplacePlan>();
+    plan->findText = options.findText;
+    plan->replaceText = options.replaceText;
     // Cells looked at one by one, and whole runs of a column looked at in
     // slices.
     std::vector<CellWrite> writes;
@@ -644,8 +648,23 @@ qint32 QVListDocument::applyReplacePlan(ReplacePlan &&plan)
     }
     beginCommandGroup(refreshAfterWrites(*this));
     commitColumnWrites(*this, std::move(plan.columns), "Document_Undo_Replace");
+    registerReplaceTexts(std::make_shared<const QStringList>(
+                             QStringList{plan.findText, plan.replaceText, findResultText(count)}),
+                         true);
     endCommandGroup("Document_Undo_Replace");
     return count;
+}
+
+void QVListDocument::registerReplaceTexts(std::shared_ptr<const QStringList> texts, bool shown)
+{
+    // Undone, the replace's result is no longer true; redone, the find bar
+    // shows again the texts that made it and its result.
+    mUndoManager->registerUndo(
+        [this, texts, shown] {
+            registerReplaceTexts(texts, !shown);
+            announce(QVDocumentChange::replaced(shown ? QStringList() : *texts));
+        },
+        this);
 }
 
 qint32 QVListDocument::replaceCells(const QVFindOptions &options, bool everyCell)

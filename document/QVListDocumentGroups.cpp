@@ -40,6 +40,10 @@ void QVListDocument::flushAnnouncements()
 {
     std::vector<QVDocumentChange> held;
     held.swap(mHeldChanges);
+    // The selection names columns and rows: the views lay those out first.
+    std::stable_partition(held.begin(), held.end(), [](const QVDocumentChange &change) {
+        return change.kind != QVDocumentChange::Selection;
+    });
     for (const QVDocumentChange &change : held)
         emit changed(change);
 }
@@ -92,17 +96,17 @@ void QVListDocument::applyGroupMarker(const std::shared_ptr<GroupMarker> &marker
         return;
     if (undoing || redoing)
         mGroupReplay = std::max(0, mGroupReplay - 1);
-    if (marker->refresh) {
-        // Refreshing while still counted as in the group, so that what the
-        // refresh announces is held with the rest.
-        ++mGroupReplay;
+    // Refreshing and selecting while still counted as in the group, so
+    // that what they announce is held with the rest and the selection
+    // comes after what it names.
+    ++mGroupReplay;
+    if (marker->refresh)
         marker->refresh();
-        --mGroupReplay;
-    }
     if (undoing)
         selectAndAnnounce(marker->before);
     else if (marker->after)
         selectAndAnnounce(*marker->after);
+    --mGroupReplay;
     if (!marker->actionName.isEmpty())
         mUndoManager->setActionName(marker->actionName);
     if (!inCommandGroup())

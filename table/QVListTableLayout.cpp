@@ -8,6 +8,7 @@
 #include "table/QVComboBoxCell.h"
 #include "table/QVTableCheckCell.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTableScoreCell.h"
 #include "table/QVTableStyle.h"
 #include "table/QVTableView.h"
@@ -86,6 +87,20 @@ void QVListTableLayout::buildTableViewColumns(QVTableView &main, QVTableView &lo
     locked.setDrawingDisable(lockedDrawing);
     main.setNeedsDisplay();
     locked.setNeedsDisplay();
+}
+
+void QVListTableLayout::updateTableViewSortMarks(QVTableView &main, QVTableView &locked)
+{
+    quint32 index = 0;
+    for (QVTableView *table : {&locked, &main}) {
+        for (const auto &column : table->tableColumns()) {
+            const quint32 i = index++;
+            column->setSortOrder(mList.sortOrderOfColumnAtIndex(i));
+            column->setSortRank(mList.sortRankOfColumnAtIndex(i));
+        }
+        if (QWidget *header = table->headerView())
+            header->update();
+    }
 }
 
 void QVListTableLayout::updateTableViewColumns(QVTableView &main, QVTableView &locked, bool reload)

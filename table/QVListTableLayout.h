@@ -33,6 +33,9 @@ public:
     // presentation and the style, the tables' row spacing and total row,
     // and the baselines; with `reload`, the rows' geometry as well.
     void updateTableViewColumns(QVTableView &main, QVTableView &locked, bool reload);
+    // The sort marks of every title from the list's current sort, the
+    // titles redrawn: a change of the sort alone leaves the rest as it is.
+    void updateTableViewSortMarks(QVTableView &main, QVTableView &locked);
     // The rows' geometry from the list's displayed rows (and the total row).
     void computeRowsHeight();
     // For a preview that keeps its own copy of the style: the total,

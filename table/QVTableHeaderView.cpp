@@ -273,6 +273,7 @@ void QVTableHeaderView::resizeEvent(QResizeEvent *)
 void QVTableHeaderView::mousePressEvent(QMouseEvent *event)
 {
     mPressedColumn = -1;
+    mClickedColumn = -1;
     mMovingColumn = false;
     if (event->button() != Qt::LeftButton)
         return;
@@ -286,6 +287,7 @@ void QVTableHeaderView::mousePressEvent(QMouseEvent *event)
     if (mTable->delegate() &&
         !mTable->delegate()->tableViewShouldSelectTableColumn(*mTable, *mTable->tableColumnAt(column)))
         return;
+    mClickedColumn = column;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers & Qt::ControlModifier) {
         if (mTable->isColumnSelected(column))
@@ -329,10 +331,19 @@ void QVTableHeaderView::mouseMoveEvent(QMouseEvent *event)
 void QVTableHeaderView::mouseReleaseEvent(QMouseEvent *event)
 {
     const qint32 from = mPressedColumn;
+    const qint32 clicked = mClickedColumn;
     const bool moving = mMovingColumn;
     mPressedColumn = -1;
+    mClickedColumn = -1;
     mMovingColumn = false;
     update();
+    // A click, not a drag: the delegate decides what it does (a second
+    // click on the one selected title sorts by it).
+    if (!moving && clicked >= 0 && clicked < mTable->numberOfColumns() && mTable->delegate()) {
+        mTable->delegate()->tableViewDidClickTableColumn(*mTable, clicked,
+                                                         event->modifiers().testFlag(Qt::AltModifier));
+        return;
+    }
     if (!moving || from < 0)
         return;
     const qint32 to = moveDestination(event->position().x());
@@ -342,6 +353,14 @@ void QVTableHeaderView::mouseReleaseEvent(QMouseEvent *event)
 
 void QVTableHeaderView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // Out of the title-editing mode the second click of a double click is
+    // a click like any other, so that two quick clicks on the one selected
+    // title sort by it; titles are edited through the action panel's edit
+    // button or in the title-editing mode.
+    if (!mTable->columnsTitleEditable()) {
+        mousePressEvent(event);
+        return;
+    }
     const qint32 column = columnAtPoint(event->position());
     if (column >= 0 && event->button() == Qt::LeftButton)
         emit titleEditRequested(column);

@@ -150,6 +150,9 @@ private:
     // A press on a title: the column and where; moving it past a few points
     // drags the column.
     qint32 mPressedColumn = -1;
+    // The title a click went down on, told to the delegate when the button
+    // comes up without a drag; -1 when none.
+    qint32 mClickedColumn = -1;
     QPointF mPressPoint;
     bool mMovingColumn = false;
     qint32 mMoveDestination = -1;

@@ -3,6 +3,8 @@
 // later). Every message has a default answer, so an owner overrides only
 // what it handles.
 
+#include <QtGlobal>
+
 class QVTableColumn;
 class QVTableView;
 
@@ -25,6 +27,14 @@ public:
         (void)column;
         (void)row;
         return false;
+    }
+    // A click on the title of `column` ended without a drag, the title
+    // selected by it; `alone` when Alt was held.
+    virtual void tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone)
+    {
+        (void)table;
+        (void)column;
+        (void)alone;
     }
     // Whether the column may be selected.
     virtual bool tableViewShouldSelectTableColumn(QVTableView &table, const QVTableColumn &column)

@@ -211,6 +211,17 @@ void QVTableViewEditionView::insertText(const QString &text)
     textWasEdited(mEditionText->text());
 }
 
+void QVTableViewEditionView::insertCopiedText(const QString &text, bool wholeText)
+{
+    if (wholeText)
+        mEditionText->selectAll();
+    hideCompletionList();
+    mCompleting = true;
+    mEditionText->insert(text);
+    mCompleting = false;
+    mPreviousText = mEditionText->text();
+}
+
 void QVTableViewEditionView::clear()
 {
     mEditionText->clear();
@@ -485,6 +496,11 @@ void QVTableViewEditionView::showCompletionList()
         // The field keeps the keyboard: the list only shows and is clicked.
         mCompletionList->setFocusPolicy(Qt::NoFocus);
         mCompletionList->setUniformItemSizes(true);
+        // Ten rows high without scroll bars: a bar would cover the last row
+        // shown, which may be the chosen one; a text wider than the list is
+        // cut, and the keys still scroll the list.
+        mCompletionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        mCompletionList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         mCompletionList->setEditTriggers(QAbstractItemView::NoEditTriggers);
         mCompletionList->setSelectionMode(QAbstractItemView::SingleSelection);
         mCompletionList->setFont(mEditionText->font());
@@ -517,9 +533,8 @@ void QVTableViewEditionView::showCompletionList()
         mCompletionList->scrollTo(mCompletionModel->index(row));
     }
     mCompleting = false;
-    const int rows = int(std::min<qsizetype>(mLines.size(), kCompletionRows));
     const int height =
-        rows * std::max(1, mCompletionList->sizeHintForRow(0)) + 2 * mCompletionList->frameWidth();
+        kCompletionRows * std::max(1, mCompletionList->sizeHintForRow(0)) + 2 * mCompletionList->frameWidth();
     mCompletionPanel->followRect(mTable.viewport(), [this, height] {
         const QRect editor = panelRect(mExtraWidth);
         return QRect(editor.left() - 2, editor.bottom() + 3, std::max(editor.width() + 16, 160), height);

@@ -61,6 +61,9 @@ public:
     bool isValid() const override;
     void keyDown(QKeyEvent *event) override;
     void insertText(const QString &text) override;
+    // A text copied into the field (the value of the row above): put at the
+    // insertion point, or over the whole text, and not completed.
+    void insertCopiedText(const QString &text, bool wholeText);
     void clear() override;
     bool save(char16_t character) override;
     void adjustSize() override;

@@ -176,14 +176,19 @@ void QVTableView::qvDeselectAllColumns()
 
 void QVTableView::qvSelectColumn(qint32 column)
 {
-    if (mSelectedColumns == QList<qint32>{column})
+    // The column alone over the pair: the other table keeps nothing.
+    QVTableView *other = partner();
+    const bool otherEmpty =
+        !other || (other->selectedColumnIndexes().isEmpty() && other->tableSelections().isEmpty());
+    if (mSelectedColumns == QList<qint32>{column} && otherEmpty)
         return;
     deselectAll();
     removeAllSelections();
-    if (QVTableView *other = lockPartner()) {
-        other->deselectAll();
-        other->removeAllSelections();
-    }
+    for (QVTableView *each : {lockPartner(), other})
+        if (each && each != this) {
+            each->deselectAll();
+            each->removeAllSelections();
+        }
     selectColumnIndexes({column}, false);
     scrollColumnToVisible(column);
     setNeedsDisplay();

@@ -2,6 +2,7 @@
 
 #include "appearance/QVRelief.h"
 #include "controls/QVSplitView.h"
+#include "document/QVDocumentSelection.h"
 #include "document/QVListDocument.h"
 #include "document/QVListPreview.h"
 #include "editors/QVEditor.h"
@@ -25,7 +26,9 @@
 #include "window/QVDocumentEventRouting.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVDocumentWindow.h"
+#include "window/QVFindBar.h"
 #include "window/QVListEditorDataSource.h"
+#include "window/QVOutlineView.h"
 #include "window/QVQuickSearch.h"
 #include "window/QVUndoActions.h"
 
@@ -318,7 +321,13 @@ void QVDocument::showWindow()
 
 bool QVDocument::endEditing()
 {
-    return !mEndEditing || mEndEditing();
+    if (mEndEditing && !mEndEditing())
+        return false;
+    // A task being renamed in the source list ends too, its name kept.
+    if (mSourceLists)
+        if (QVOutlineView *tasks = mSourceLists->taskList())
+            tasks->endEditing();
+    return true;
 }
 
 void QVDocument::makeEditorKeyWindow()
@@ -370,6 +379,8 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::SortSearch:
         if (mCommands && mCommands->quickSearch())
             mCommands->quickSearch()->synchronizeWithDocument();
+        // The titles' sort marks follow the sort at once.
+        mLayout->updateTableViewSortMarks(tableView(), tableViewLocked());
         reloadRows();
         updateFontPanel();
         break;
@@ -381,9 +392,18 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::Presentation:
         reloadColumns();
         break;
-    case QVDocumentChange::Selection:
-        mDataSource->applyDocumentSelection(mDocument->selection());
+    case QVDocumentChange::Selection: {
+        const QVDocumentSelection &selection = mDocument->selection();
+        mDataSource->applyDocumentSelection(selection);
+        // A command, an undo or a redo that selects one column alone shows
+        // it (a title changed back, a column inserted).
+        if (selection.columns.size() == 1 && selection.cells.isEmpty() && selection.columns.front() >= 0) {
+            const auto [table, column] = tableColumnOfLocation(quint32(selection.columns.front()));
+            if (column >= 0 && column < table->numberOfColumns())
+                table->scrollColumnToVisible(column);
+        }
         break;
+    }
     case QVDocumentChange::List:
         // A list read again: new layout and source, and no steps to undo.
         installTables();
@@ -394,6 +414,10 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
         break;
     case QVDocumentChange::Display:
         layoutDisplay();
+        break;
+    case QVDocumentChange::Replace:
+        if (mCommands && mCommands->findBar())
+            mCommands->findBar()->showReplaceTexts(change.texts);
         break;
     case QVDocumentChange::Dirty:
     case QVDocumentChange::Task:

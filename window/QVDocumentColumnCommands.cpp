@@ -137,10 +137,13 @@ void QVDocument::connectHeaders()
             showColumnInTaskEditor(*table, column, QStringLiteral("2"));
         });
         connect(header, &QVTableHeaderView::sortRequested, this, [this, table](qint32 column) {
+            // The column joins the current sort (or its order turns),
+            // keeping the other keys and their break rows; with Alt the
+            // sort becomes this column alone.
             const quint32 location = locationOfColumn(*table, column);
             if (endEditing())
                 mDocument->commitUseSort(mDocument->list().sortPatternUsingColumnInCompleCurrentPatten(
-                    location, QVEventAdditions::isOptionKeyDown()));
+                    location, !QVEventAdditions::isOptionKeyDown()));
         });
         connect(header, &QVTableHeaderView::colorDropped, this,
                 [this, table](qint32 column, const QColor &color, bool) {
@@ -180,18 +183,22 @@ void QVDocument::headerTitleEditTerminated(QVTableView &table, qint32 column, co
 {
     QVTableHeaderView *header = table.headerView();
     const quint32 location = locationOfColumn(table, column);
-    const qint32 count = table.numberOfColumns();
     header->hideEditionView();
     if (character != QVColumnTitleEditor::kEndCancel &&
         location < mDocument->list().numberOfVisibleColumns() &&
         title != mDocument->list().titleOfColumnAtIndex(location))
         mDocument->commitColumnTitle(location, title);
+    // Tab and back-Tab walk the titles of both tables as one row: from the
+    // last title to the first, the locked ones included.
+    const quint32 titles = quint32(tableViewLocked().numberOfColumns() + tableView().numberOfColumns());
     switch (character) {
     case QVColumnTitleEditor::kEndTab:
-        editColumnTitle(locationOfColumn(table, column + 1 < count ? column + 1 : 0));
+        if (titles > 0)
+            editColumnTitle((location + 1) % titles);
         break;
     case QVColumnTitleEditor::kEndBacktab:
-        editColumnTitle(locationOfColumn(table, column > 0 ? column - 1 : count - 1));
+        if (titles > 0)
+            editColumnTitle((location + titles - 1) % titles);
         break;
     case QVColumnTitleEditor::kEndEnter:
     case QVColumnTitleEditor::kEndCancel:
@@ -484,8 +491,10 @@ void QVDocument::recopy()
             return;
         }
         const QVFormatterPtr formatter = mDocument->list().formatterOfColumnAtIndex(location);
-        editor->clear();
-        editor->insertText(formatter ? formatter->stringForObjectValue(*value) : value->toString());
+        // Into a text, at the insertion point; a number or a date is
+        // replaced whole.
+        editor->insertCopiedText(formatter ? formatter->stringForObjectValue(*value) : value->toString(),
+                                 mDocument->list().typeOfColumnAtIndex(location) != QVColumn::Text);
         return;
     }
     // Without an edit in progress the value of the nearest data row above

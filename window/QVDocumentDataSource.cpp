@@ -7,6 +7,7 @@
 #include "model/QVTableSelections.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableView.h"
+#include "values/QVClock.h"
 
 QVDocumentDataSource::QVDocumentDataSource(QVListDocument &document, QVListTableLayout &layout,
                                            QVTableView &main, QVTableView &locked)
@@ -120,21 +121,24 @@ void QVDocumentDataSource::tableViewDidClickTableColumn(QVTableView &table, qint
     const QVTableColumn *tableColumn = table.tableColumnAt(column);
     if (!tableColumn)
         return;
-    table.qvSelectColumn(column);
+    // Only a click that leaves one column selected over both tables counts:
+    // a Ctrl-click that adds or removes a column forgets the one remembered.
+    if (mLocked.numberOfSelectedColumns() + mMain.numberOfSelectedColumns() != 1 ||
+        !table.isColumnSelected(column)) {
+        mSelectedColumnIdentifier.clear();
+        mSelectedColumnDate = QDateTime();
+        return;
+    }
     emit columnClicked(index);
     const QString identifier = tableColumn->identifier() && tableColumn->identifier()->pattern()
                                    ? tableColumn->identifier()->pattern()->identifier()
                                    : QString();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    // A second click on the same column within two seconds sorts by it;
-    // `alone` (Alt held) sorts by it alone, at any time.
-    if (!identifier.isEmpty() && identifier == mSelectedColumnIdentifier &&
-        (alone || mSelectedColumnDate.msecsTo(now) <= 2000) && mListDocument.endEditing()) {
+    const QDateTime now = QVClock::now();
+    if (!identifier.isEmpty() && identifier == mSelectedColumnIdentifier && mListDocument.endEditing() &&
+        (alone || (mSelectedColumnDate.isValid() && mSelectedColumnDate.msecsTo(now) <= 2000)))
         mListDocument.commitUseSort(
             mListDocument.list().sortPatternUsingColumnInCompleCurrentPatten(quint32(index), !alone));
-        mSelectedColumnIdentifier.clear();
-        return;
-    }
+    // Each click is the one the next is timed from.
     mSelectedColumnIdentifier = identifier;
     mSelectedColumnDate = now;
 }

@@ -45,10 +45,11 @@ public:
     // The document's selection shown in the tables (after a command chose it).
     void applyDocumentSelection(const QVDocumentSelection &selection);
 
-    // Header clicks: a click on the sole selected column again within two
-    // seconds sorts by it (toggling its order); with `alone`, the sort
-    // becomes that column alone, at any time.
-    void tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone = false);
+    // Header clicks (after the click selected): a click on the sole
+    // selected column again within two seconds sorts by it, toggling its
+    // order inside the current sort; with `alone` (Alt) the sort becomes
+    // that column alone, at any time.
+    void tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone = false) override;
     void tableViewColumnDidMove(QVTableView &table, qint32 oldColumn, qint32 newColumn);
     void tableViewColumnDidResize(QVTableView &table, qint32 column, double oldWidth);
 

@@ -74,6 +74,12 @@ bool QVDocumentEditing::isEditing() const
     return locked().editionView() || main().editionView();
 }
 
+bool QVDocumentEditing::saveEditing()
+{
+    QVTableView &table = main().editionView() ? main() : locked();
+    return table.saveEditionView(QVTableViewEditor::EndNone);
+}
+
 bool QVDocumentEditing::makeEditorKeyWindow()
 {
     return main().makeEditorKeyWindow() || locked().makeEditorKeyWindow();

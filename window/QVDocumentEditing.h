@@ -41,6 +41,10 @@ public:
     bool endEditing(char16_t character = 0);
     // Whether a floating editor is open on either table.
     bool isEditing() const;
+    // Hands the open cell editor's value to the document without closing
+    // it (the main table's editor, else the locked table's); a blank value
+    // is not handed over. False when the column refuses the value.
+    bool saveEditing();
     // Gives the focus back to the open editor: the main table's, else the
     // locked table's; false without one.
     bool makeEditorKeyWindow();

@@ -18,6 +18,7 @@
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
 #include "values/gui/QVFontAdditions.h"
+#include "window/QVDocumentCommands.h"
 
 void QVDocument::setFontManagerTarget(QObject *target)
 {
@@ -134,6 +135,9 @@ void QVDocument::selectionDidChange()
         mCommands->validateToolbar();
     if (mEditor)
         mEditor->listSelectionDidChange();
+    // The toolbar's items (Remove, ...) follow the selection as the menus do.
+    if (mCommands)
+        mCommands->validateToolbar();
 }
 
 void QVDocument::reliefsDidChange()

@@ -36,21 +36,31 @@ QString withDocumentExtension(const QString &path)
 
 void QVDocument::qvSaveDocument(std::function<void(bool saved)> done)
 {
-    // A value its column refuses stops the save, with a beep; the editor
-    // stays open and the document stays changed.
-    if (!endEditing()) {
-        mDocument->beep();
-        answer(done, false);
-        return;
-    }
-    // A docked editor with unconfirmed changes saves the document once they
-    // are confirmed; the caller learns now that this save did not happen.
-    if (!shouldReleaseCurrentEditor([self = QPointer<QVDocument>(this)] {
-            if (self)
-                self->qvSaveDocument();
-        })) {
-        answer(done, false);
-        return;
+    if (mEditing->isEditing()) {
+        // The cell being edited keeps its editor: what was typed so far is
+        // saved, a blank is not (it would empty the cell), and a value its
+        // column refuses stops the save with a beep.
+        if (!mEditing->saveEditing()) {
+            mDocument->beep();
+            answer(done, false);
+            return;
+        }
+    } else {
+        // An edit that cannot end stops the save without a beep.
+        if (!endEditing()) {
+            answer(done, false);
+            return;
+        }
+        // A docked editor with unconfirmed changes saves the document once
+        // they are confirmed; the caller learns now that this save did not
+        // happen.
+        if (!shouldReleaseCurrentEditor([self = QPointer<QVDocument>(this)] {
+                if (self)
+                    self->qvSaveDocument();
+            })) {
+            answer(done, false);
+            return;
+        }
     }
     rememberEditor();
     if (filePath().isEmpty()) {

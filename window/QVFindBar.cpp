@@ -211,6 +211,18 @@ void QVFindBar::setFindResult(const QString &text)
     mResult->setText(text);
 }
 
+void QVFindBar::showReplaceTexts(const QStringList &texts)
+{
+    if (texts.size() == 3) {
+        setFindText(texts.at(0));
+        setReplaceText(texts.at(1));
+        setFindResult(texts.at(2));
+    } else {
+        setFindResult(QString());
+    }
+    updateFindButtons();
+}
+
 void QVFindBar::setMode(quint32 mode)
 {
     optionChosen(int(mode));

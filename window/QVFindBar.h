@@ -44,6 +44,9 @@ public:
     void setReplaceText(const QString &text);
     QString findResult() const;
     void setFindResult(const QString &text);
+    // A replace undone (no texts: the result is cleared) or redone (its
+    // find text, replace text and result shown again).
+    void showReplaceTexts(const QStringList &texts);
     quint32 mode() const { return mOptions.mode; }
     void setMode(quint32 mode);
     bool caseInsensitive() const { return mOptions.caseInsensitive; }

@@ -34,7 +34,7 @@ TEST_P(LineCount, TextOfShownAndStoredRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineCount,
-                         ::testing::Values(CountCase{0, 12, "0 sur 12"}, CountCase{0, 0, "0 ligne"},
+                         ::testing::Values(CountCase{0, 12, ""}, CountCase{0, 0, ""},
                                            CountCase{1, 12, "1 sur 12"}, CountCase{1, 1, "1 ligne"},
                                            CountCase{7, 7, "7 lignes"}, CountCase{12, 40, "12 sur 40"}),
                          TestNames::by<CountCase>([](const CountCase &c) -> std::string {
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineCount,
 
 TEST(ScrollView, CountOfRowsAlone)
 {
-    EXPECT_EQ(QVScrollView::lineCountText(0), QStringLiteral("0 ligne"));
+    EXPECT_TRUE(QVScrollView::lineCountText(0).isEmpty());
     EXPECT_EQ(QVScrollView::lineCountText(1), QStringLiteral("1 ligne"));
     EXPECT_EQ(QVScrollView::lineCountText(3), QStringLiteral("3 lignes"));
 }

@@ -549,10 +549,24 @@ TEST_F(ColumnsFixture, MovingWithinEachTable)
 TEST_F(ColumnsFixture, Titles)
 {
     nothing([this] { return doc.commitColumnTitle(1, QStringLiteral("Count")); }, "same title");
+    // Another column selected: renaming, undoing and redoing each select
+    // the renamed column alone, where its title shows.
     selectColumns({3});
-    roundTrip([this] { return doc.commitColumnTitle(1, QStringLiteral("Number")); }, "rename");
+    ASSERT_TRUE(doc.commitColumnTitle(1, QStringLiteral("Number")));
     EXPECT_EQ(list.titleOfColumnAtIndex(1), QStringLiteral("Number"));
     EXPECT_EQ(doc.selection().columns, QList<int>{1});
+    for (int round = 0; round < 2; ++round) {
+        doc.undoManager().undo();
+        EXPECT_EQ(list.titleOfColumnAtIndex(1), QStringLiteral("Count"));
+        EXPECT_EQ(doc.selection().columns, QList<int>{1});
+        EXPECT_TRUE(doc.selection().cells.isEmpty());
+        doc.undoManager().redo();
+        EXPECT_EQ(list.titleOfColumnAtIndex(1), QStringLiteral("Number"));
+        EXPECT_EQ(doc.selection().columns, QList<int>{1});
+    }
+    doc.undoManager().undo();
+    EXPECT_FALSE(doc.undoManager().canUndo()) << "one Edit-menu step";
+    doc.undoManager().redo();
     EXPECT_FALSE(list.isCurrentPatternDirty()) << "a title is the column's";
 }
 

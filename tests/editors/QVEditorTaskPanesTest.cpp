@@ -25,6 +25,8 @@
 #include "services/QVPreferencePane.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVServices.h"
+#include "table/QVTableColumn.h"
+#include "table/QVTableView.h"
 #include "values/gui/QVColorAdditions.h"
 #include "window/QVDocumentCommands.h"
 
@@ -579,6 +581,67 @@ TEST(QVEditorTaskSortSearch, ClearTheSortsIsUndoable)
     EXPECT_EQ(window.list().currentSort()->columnsSortedNumber(), 0u);
     EXPECT_FALSE(task.sortSearchClearSortsButton().isEnabled());
     undoRedoCompare(window, before, 1);
+}
+
+// Whatever changes the sort (a command of the pane, "Aucun tri", undo,
+// redo), the titles' marks follow it at once, as the list gives them; the
+// rank field of a column's pane shows the rank its title shows.
+TEST(QVEditorTaskSortSearch, TheTitlesMarksFollowEveryChangeOfTheSort)
+{
+    EditorWindow window(40, QStringLiteral("2"));
+    QVEditor_Task &task = window.task();
+    const auto shown = [&] {
+        std::string marks;
+        for (QVTableView *table : {&window.doc().tableViewLocked(), &window.doc().tableView()})
+            for (const auto &column : table->tableColumns())
+                marks += column->title().toStdString() + ' ' + std::to_string(column->sortOrder()) + '/' +
+                         std::to_string(column->sortRank()) + "; ";
+        return marks;
+    };
+    const auto wanted = [&] {
+        std::string marks;
+        const QVList &list = window.list();
+        for (quint32 i = 0; i < list.numberOfVisibleColumns(); ++i)
+            marks += list.titleOfColumnAtIndex(i).toStdString() + ' ' +
+                     std::to_string(list.sortOrderOfColumnAtIndex(i)) + '/' +
+                     std::to_string(list.sortRankOfColumnAtIndex(i)) + "; ";
+        return marks;
+    };
+    const auto rankShown = [&](quint32 column) {
+        selectColumns(window, {int(column)});
+        auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Sort_Search>(window, 3);
+        return pane && pane->controls().rankField().isEnabled() ? pane->controls().rankField().value() : -1;
+    };
+    const std::string byCity = shown();
+    ASSERT_EQ(byCity, wanted());
+    ASSERT_EQ(window.list().sortRankOfColumnAtIndex(kVille), 1u);
+
+    selectColumns(window, {int(kMontant)});
+    window.core().setSortOrderOfSelectedColumns(1, false);
+    settle();
+    EXPECT_EQ(shown(), wanted());
+    EXPECT_NE(shown(), byCity);
+    EXPECT_EQ(rankShown(kVille), 1);
+    EXPECT_EQ(rankShown(kMontant), 2);
+    const std::string twoKeys = shown();
+
+    task.selectTabViewItemWithIdentifier(QStringLiteral("2"));
+    settle();
+    ASSERT_TRUE(task.sortSearchClearSortsButton().isEnabled());
+    QTest::mouseClick(&task.sortSearchClearSortsButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(window.list().currentSort()->columnsSortedNumber(), 0u);
+    EXPECT_EQ(shown(), wanted());
+    EXPECT_EQ(shown().find(" -1/"), std::string::npos);
+    window.doc().undoAction()->trigger();
+    settle();
+    EXPECT_EQ(shown(), twoKeys);
+    window.doc().undoAction()->trigger();
+    settle();
+    EXPECT_EQ(shown(), byCity);
+    window.doc().redoAction()->trigger();
+    settle();
+    EXPECT_EQ(shown(), twoKeys);
 }
 
 // --- the summary

@@ -114,15 +114,36 @@ TEST(ColumnActionPanelWindow, AltOverATitleOpensThePanelAndItsSortButtonSorts)
     ASSERT_EQ(header.actionView(), panel.data());
     ASSERT_TRUE(sort->isVisible());
 
-    // Its click sorts the list by the amounts, undoably, and the panel stays.
+    // Its click sorts the list by the amounts within the current sort by
+    // city, undoably: the subtotal closing every city stays; the panel too.
+    const auto breakRows = [&] {
+        const QVIntegerArray &rows = w.list().currentRows();
+        return rows.numberOfItems() - rows.numberOfPositiveValues();
+    };
+    const quint32 breaks = breakRows();
+    ASSERT_GT(breaks, 1u) << "the fixture closes every city with a subtotal";
     QTest::mouseClick(sort, Qt::LeftButton, {}, sort->rect().center());
     QCoreApplication::processEvents();
     EXPECT_TRUE(sortedWithinRuns(w.amountRuns()));
+    EXPECT_EQ(breakRows(), breaks);
+    EXPECT_EQ(w.amountRuns().size(), size_t(breaks) + 1);
     EXPECT_TRUE(w.core().undoManager().canUndo());
     QTest::qWait(300);
     EXPECT_EQ(header.actionView(), panel.data());
     w.core().undoManager().undo();
     EXPECT_FALSE(sortedWithinRuns(w.amountRuns()));
+    EXPECT_EQ(breakRows(), breaks);
+
+    // With Alt the amounts alone make the sort: the cities' subtotals go.
+    keys.modifiers = Qt::AltModifier;
+    QTest::mouseClick(sort, Qt::LeftButton, Qt::AltModifier, sort->rect().center());
+    QCoreApplication::processEvents();
+    keys.modifiers = {};
+    EXPECT_EQ(breakRows(), 0u);
+    EXPECT_EQ(w.amountRuns().size(), 1u);
+    EXPECT_TRUE(sortedWithinRuns(w.amountRuns()));
+    w.core().undoManager().undo();
+    EXPECT_EQ(breakRows(), breaks);
 
     // Away from the title and the panel: it fades out and goes.
     keys.cursor = w.doc().mainWindow().mapToGlobal(QPoint(5, w.doc().mainWindow().height() - 5));

@@ -10,9 +10,13 @@
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "table/QVColumnTitleEditor.h"
+#include "table/QVTableColumn.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
+#include "table/QVTableView.h"
 #include "table/QVTableViewEditionView.h"
+#include "values/QVClock.h"
+#include "window/QVDocumentCommands.h"
 #include "window/sheets/QVGetAName.h"
 #include "window/sheets/QVGetInsertBreakFlags.h"
 #include "window/sheets/QVGetInsertColumnFlags.h"
@@ -23,6 +27,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QTest>
 
 using namespace DocumentTest;
@@ -230,6 +236,230 @@ TEST(ColumnsAndRows, RenamesAColumnInTheTitleEditor)
     EXPECT_EQ(header.headerEditionView()->column(), GridTest::Amount + 1);
     EXPECT_EQ(w.archive(), renamed) << "an unchanged title records nothing";
     header.terminateEditionView(QVColumnTitleEditor::kEndCancel);
+}
+
+// Clicks on the titles as a person makes them, the clock pinned: a click
+// selects a title; a second click on the one selected title within two
+// seconds sorts by it inside the current sort (and a third turns its
+// order); later it does nothing; Alt sorts by it alone at any time.
+TEST(ColumnsAndRows, ASecondClickOnTheSoleSelectedTitleSortsByIt)
+{
+    Window w;
+    QDateTime now(QDate(2024, 3, 9), QTime(10, 0));
+    QVClock::setFixedNow(now);
+    const auto later = [&](int seconds) {
+        now = now.addSecs(seconds);
+        QVClock::setFixedNow(now);
+    };
+    const auto click = [&](quint32 location, Qt::KeyboardModifiers modifiers = {}) {
+        const auto [table, column] = w.doc().tableColumnOfLocation(location);
+        QVTableHeaderView &header = *table->headerView();
+        QTest::mouseClick(&header, Qt::LeftButton, modifiers,
+                          header.headerRectOfColumn(column).center().toPoint());
+        w.settle();
+    };
+    // The sort keys in rank order, as "title order".
+    const auto sortKeys = [&] {
+        QStringList keys;
+        std::vector<std::pair<quint32, QString>> ranked;
+        for (const auto &entry : w.list().currentSort()->columns())
+            if (entry->sortOrder() != 0) {
+                const quint32 at = w.list().indexOfColumnWithIdentifier(entry->identifier());
+                const QString title =
+                    at == kQVNotFound ? entry->identifier() : w.list().titleOfColumnAtIndex(at);
+                ranked.emplace_back(entry->sortRank(), title + u' ' + QString::number(entry->sortOrder()));
+            }
+        std::sort(ranked.begin(), ranked.end());
+        for (const auto &key : ranked)
+            keys << key.second;
+        return keys.join(QStringLiteral(", ")).toStdString();
+    };
+    const auto breakRows = [&] {
+        const QVIntegerArray &rows = w.list().currentRows();
+        return rows.numberOfItems() - rows.numberOfPositiveValues();
+    };
+    const std::string byCity = sortKeys();
+    const quint32 breaks = breakRows();
+    ASSERT_GT(breaks, 1u);
+    const QString amount = w.list().titleOfColumnAtIndex(kAmount);
+    const QString name = w.list().titleOfColumnAtIndex(0);
+    ASSERT_EQ(w.doc().tableViewLocked().numberOfColumns(), 1) << "the name is locked";
+
+    // The first click selects; the second, a second later, sorts.
+    click(kAmount);
+    EXPECT_EQ(w.core().selection().columns, QList<int>{int(kAmount)});
+    EXPECT_EQ(sortKeys(), byCity);
+    later(1);
+    click(kAmount);
+    EXPECT_EQ(sortKeys(), byCity + ", " + amount.toStdString() + " -1");
+    EXPECT_EQ(breakRows(), breaks) << "the cities keep their subtotals";
+    // Its title shows the mark at once: ascending, second key.
+    const QVTableColumn *amountTitle = w.doc().tableView().tableColumnAt(GridTest::Amount);
+    EXPECT_EQ(amountTitle->sortOrder(), -1);
+    EXPECT_EQ(amountTitle->sortRank(), 2u);
+    // A third click turns the order.
+    later(1);
+    click(kAmount);
+    EXPECT_EQ(sortKeys(), byCity + ", " + amount.toStdString() + " 1");
+    // Three seconds later a click only selects.
+    later(3);
+    click(kAmount);
+    EXPECT_EQ(sortKeys(), byCity + ", " + amount.toStdString() + " 1");
+    // Alt sorts by the column alone, at any time after a click.
+    const QString quantity = w.list().titleOfColumnAtIndex(kQuantity);
+    later(30);
+    click(kQuantity);
+    later(30);
+    click(kQuantity, Qt::AltModifier);
+    EXPECT_EQ(sortKeys(), quantity.toStdString() + " -1");
+    EXPECT_EQ(breakRows(), 0u);
+    EXPECT_EQ(w.doc().tableView().tableColumnAt(GridTest::Quantity)->sortRank(), 1u);
+    EXPECT_EQ(w.doc().tableView().tableColumnAt(GridTest::Amount)->sortOrder(), 0);
+    w.doc().undoAction()->trigger();
+    EXPECT_EQ(sortKeys(), byCity + ", " + amount.toStdString() + " 1");
+    EXPECT_EQ(breakRows(), breaks);
+
+    // The locked column sorts the same, on two quick clicks.
+    later(30);
+    QVTableHeaderView &locked = *w.doc().tableViewLocked().headerView();
+    const QPoint title = locked.headerRectOfColumn(0).center().toPoint();
+    QTest::mouseClick(&locked, Qt::LeftButton, {}, title);
+    QTest::mouseClick(&locked, Qt::LeftButton, {}, title);
+    w.settle();
+    EXPECT_EQ(w.core().selection().columns, QList<int>{0});
+    EXPECT_EQ(sortKeys(), byCity + ", " + amount.toStdString() + " 1, " + name.toStdString() + " -1");
+    EXPECT_FALSE(locked.headerEditionView()) << "no title editor";
+
+    // A Ctrl-click that selects a second column, or takes it away again,
+    // is no click on a sole selected title: the next click does not sort.
+    later(30);
+    const std::string before = sortKeys();
+    click(kAmount);
+    click(kQuantity, Qt::ControlModifier);
+    EXPECT_EQ(w.core().selection().columns.size(), 2);
+    click(kQuantity, Qt::ControlModifier);
+    EXPECT_EQ(w.core().selection().columns, QList<int>{int(kAmount)});
+    click(kAmount);
+    EXPECT_EQ(sortKeys(), before);
+    QVClock::clearFixedNow();
+}
+
+// Undoing or redoing a title change, whatever is selected and wherever the
+// table is scrolled, selects the column alone and brings it into view with
+// the title it has again; the locked column too.
+TEST(ColumnsAndRows, UndoingATitleChangeSelectsTheColumnAndShowsItsTitle)
+{
+    Window w;
+    w.doc().mainWindow().resize(520, 500);
+    w.settle();
+    struct Case
+    {
+        quint32 location;
+        const char *typed;
+    };
+    for (const Case c : {Case{kComment, "Remarque"}, Case{0, "Nom complet"}}) {
+        SCOPED_TRACE(c.typed);
+        const auto [table, column] = w.doc().tableColumnOfLocation(c.location);
+        const QString former = w.list().titleOfColumnAtIndex(c.location);
+        const QString typed = QString::fromUtf8(c.typed);
+        w.doc().editColumnTitle(c.location);
+        QVColumnTitleEditor *editor = table->headerView()->headerEditionView();
+        ASSERT_TRUE(editor);
+        editor->editionTextView()->selectAll();
+        QTest::keyClicks(editor->editionTextView(), typed);
+        QTest::keyClick(editor->editionTextView(), Qt::Key_Enter, Qt::KeypadModifier);
+        w.settle();
+        ASSERT_EQ(w.list().titleOfColumnAtIndex(c.location), typed);
+        const auto check = [&, table = table, column = column](const QString &title, const char *when) {
+            SCOPED_TRACE(when);
+            w.settle();
+            EXPECT_EQ(w.list().titleOfColumnAtIndex(c.location), title);
+            EXPECT_EQ(table->tableColumnAt(column)->title(), title) << "the header shows it";
+            EXPECT_EQ(w.core().selection().columns, QList<int>{int(c.location)});
+            EXPECT_EQ(table->selectedColumnIndexes(), QList<qint32>{column});
+            EXPECT_TRUE(table->visibleRect().intersects(table->rectOfColumn(column))) << "in view";
+        };
+        // Elsewhere: a cell of another column selected, the table scrolled
+        // away from the renamed column.
+        w.selectCells(QRect(c.location == 0 ? kAmount : 0, 3, 1, 1));
+        w.doc().tableView().scrollColumnToVisible(c.location == kComment ? 0 : GridTest::Quantity);
+        w.doc().undoAction()->trigger();
+        check(former, "undone");
+        w.selectCells(QRect(kAmount, 5, 1, 1));
+        w.doc().tableView().scrollColumnToVisible(0);
+        w.doc().redoAction()->trigger();
+        check(typed, "redone");
+    }
+}
+
+// Tab and back-Tab in a title's editor walk the titles of both tables as
+// one row: from the last title to the locked first one and back, each
+// title typed on the way kept.
+TEST(ColumnsAndRows, TabInATitleEditorGoesAcrossBothTables)
+{
+    Window w;
+    const quint32 titles = w.list().numberOfVisibleColumns();
+    ASSERT_EQ(w.doc().tableViewLocked().numberOfColumns(), 1);
+    // The open title editor, as "L0" or "M3"; "" when none.
+    const auto open = [&]() -> std::string {
+        for (QVTableView *table : {&w.doc().tableViewLocked(), &w.doc().tableView()})
+            if (QVColumnTitleEditor *editor = table->headerView()->headerEditionView())
+                return (table == &w.doc().tableViewLocked() ? "L" : "M") + std::to_string(editor->column());
+        return "";
+    };
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        for (QVTableView *table : {&w.doc().tableViewLocked(), &w.doc().tableView()})
+            if (QVColumnTitleEditor *editor = table->headerView()->headerEditionView()) {
+                QTest::keyClick(editor->editionTextView(), key, modifiers);
+                break;
+            }
+        w.settle();
+    };
+    const std::string last = "M" + std::to_string(titles - 2);
+    w.doc().editColumnTitle(titles - 1);
+    ASSERT_EQ(open(), last);
+    QTest::keyClicks(w.doc().tableView().headerView()->headerEditionView()->editionTextView(),
+                     QStringLiteral("+"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(open(), "L0") << "the last title goes on to the locked first one";
+    EXPECT_TRUE(w.list().titleOfColumnAtIndex(titles - 1).endsWith(u'+'));
+    EXPECT_EQ(w.core().selection().columns, QList<int>{0});
+    key(Qt::Key_Tab);
+    EXPECT_EQ(open(), "M0");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(open(), "L0");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(open(), last) << "back from the first title to the last";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(open(), "");
+}
+
+// The toolbar's Remove follows the selection made with the mouse, as the
+// menu's item does: on for a selected column, off for a single cell.
+TEST(ColumnsAndRows, TheToolbarsRemoveFollowsTheSelection)
+{
+    Window w;
+    QAction *remove = w.doc().commands().toolbar()->findChild<QAction *>(QStringLiteral("Remove"));
+    ASSERT_TRUE(remove);
+    QVTableView &table = w.doc().tableView();
+    const auto clickCell = [&](qint32 column, qint32 row) {
+        const QPoint at = table.frameOfCellAtColumnRow(column, row)
+                              .translated(-table.visibleRect().topLeft())
+                              .center()
+                              .toPoint();
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+        w.settle();
+    };
+    clickCell(GridTest::Amount, firstDataRow(w.doc()));
+    EXPECT_FALSE(remove->isEnabled());
+    QVTableHeaderView &header = *table.headerView();
+    QTest::mouseClick(&header, Qt::LeftButton, {},
+                      header.headerRectOfColumn(GridTest::Amount).center().toPoint());
+    w.settle();
+    ASSERT_EQ(w.core().selection().columns, QList<int>{int(kAmount)});
+    EXPECT_TRUE(remove->isEnabled());
+    clickCell(GridTest::Comment, firstDataRow(w.doc()) + 1);
+    EXPECT_FALSE(remove->isEnabled());
 }
 
 TEST(ColumnsAndRows, ChangesATypeAndAFormat)

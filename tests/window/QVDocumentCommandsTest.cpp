@@ -263,13 +263,27 @@ TEST_F(Commands, FindThenReplaceAllIsOneUndo)
     ASSERT_TRUE(bar->replaceButton().isEnabled());
     QTest::mouseClick(&bar->replaceButton(), Qt::LeftButton);
     settle();
-    EXPECT_NE(bar->findResult(), QString());
+    const QString result = bar->findResult();
+    EXPECT_NE(result, QString());
+    const QByteArray after = archiveOf(list());
     EXPECT_FALSE(bar->findNext()); // the town is gone
+    bar->setFindResult(result);
     EXPECT_EQ(doc().undoManager().undoActionName(),
               QVLocalizedString(QStringLiteral("Document_Undo_Replace")));
-    doc().undoManager().undo();
+    // Undone from the Edit menu: the cells and no result any more.
+    window->undoAction()->trigger();
     settle();
     EXPECT_EQ(archiveOf(list()), before);
+    EXPECT_EQ(bar->findResult(), QString());
+    // Redone after other texts were typed: the replace's texts and result.
+    bar->setFindText(QStringLiteral("autre"));
+    bar->setReplaceText(QStringLiteral("chose"));
+    window->redoAction()->trigger();
+    settle();
+    EXPECT_EQ(archiveOf(list()), after);
+    EXPECT_EQ(bar->findText(), town);
+    EXPECT_EQ(bar->replaceText(), QStringLiteral("Quimper"));
+    EXPECT_EQ(bar->findResult(), result);
 }
 
 TEST_F(Commands, QuickSearchFiltersAfterItsDelayAndAllRowsRestores)

@@ -688,6 +688,7 @@ TEST(DockedEditor, ItHearsOfTitleClicksAndOfChangesAndSwitchesToTheOtherEditor)
     ASSERT_TRUE(hooks);
     EXPECT_EQ(doc.qvEditor(), hooks);
     EXPECT_EQ(w.core().list().editorIdentifier(), QVEditor::kNoteEditor);
+    doc.tableView().qvSelectColumn(1);
     doc.dataSource().tableViewDidClickTableColumn(doc.tableView(), 1);
     w.core().commitUseSort(w.core().editableList().emptySortPattern());
     w.core().commitInsertColumns({});

@@ -6,8 +6,12 @@
 
 #include "document/QVDocumentFiles.h"
 #include "document/QVDocumentSelection.h"
+#include "model/QVColumn.h"
+#include "model/QVIdentifier.h"
+#include "model/QVList.h"
 #include "model/QVTableSelection.h"
 #include "platform/QVUndoManager.h"
+#include "table/QVTableColumn.h"
 #include "table/QVTableViewEditionView.h"
 #include "table/QVTableViewEditionViewCheck.h"
 #include "table/QVTableViewEditor.h"
@@ -476,13 +480,125 @@ TEST(DocumentEditing, CommandsEndTheEditFirstAndARefusedValueStopsThem)
     QCoreApplication::processEvents();
     EXPECT_EQ(w.editor(), nullptr);
     EXPECT_DOUBLE_EQ(w.value('M', 0, row).toDouble(), 12);
-    // Saving while a cleared cell is edited commits the blank.
+    // Saving while a cleared cell is edited saves without emptying it.
+    const QVariant reference = w.value('L', 2, row);
+    ASSERT_FALSE(reference.toString().isEmpty());
     w.editing().selectCell(w.locked(), 2, row);
     w.key(Qt::Key_Delete);
     bool saved = false;
     w.doc().qvSaveDocument([&saved](bool ok) { saved = ok; });
     EXPECT_TRUE(saved);
-    EXPECT_TRUE(w.value('L', 2, row).toString().isEmpty());
+    EXPECT_EQ(w.value('L', 2, row), reference);
+    EXPECT_NE(w.editor(), nullptr);
+}
+
+// Ctrl+S typed in the cell's editor saves what was typed so far into the
+// file and leaves the editor open where it was; a blank is not saved over
+// the cell, and a value the column refuses stops the save with a beep.
+TEST(DocumentEditing, SavingWhileEditingKeepsTheEditorAndSavesTheTypedValue)
+{
+    EditingWindow w;
+    const int row = firstDataRow(w.doc());
+    const QString path = w.doc().filePath();
+    const auto savedAmount = [&] {
+        const std::shared_ptr<QVList> list = QVDocumentFiles::readFile(path).list;
+        const QString id = w.main().tableColumnAt(0)->identifier()->data()->identifier();
+        const QVColumnPtr amount = list ? list->columnWithIdentifier(id) : nullptr;
+        const qint32 stored = w.core().list().currentRows().intAtLocation(quint32(row));
+        return amount ? amount->objectValueAtLocation(quint32(stored)) : QVariant();
+    };
+    const auto save = [&] {
+        QTest::keyClick(w.field(), Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("4321"));
+    ASSERT_NE(w.field(), nullptr);
+    save();
+    EXPECT_FALSE(w.core().isDocumentEdited());
+    EXPECT_DOUBLE_EQ(savedAmount().toDouble(), 4321);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.editor()->editedRow(), row);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("4321"));
+    EXPECT_TRUE(w.field()->hasFocus());
+    // Typing goes on in the same editor; Return ends it as usual.
+    w.typeText(QStringLiteral("5"));
+    w.key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(w.editor(), nullptr);
+    EXPECT_DOUBLE_EQ(w.value('M', 0, row).toDouble(), 43215);
+
+    // A blank is not saved over the cell.
+    w.editing().selectCell(w.main(), 0, row);
+    w.key(Qt::Key_Delete);
+    ASSERT_NE(w.field(), nullptr);
+    save();
+    EXPECT_FALSE(w.core().isDocumentEdited());
+    EXPECT_DOUBLE_EQ(savedAmount().toDouble(), 43215);
+    EXPECT_NE(w.field(), nullptr);
+    w.key(Qt::Key_Escape);
+
+    // A refused value stops the save.
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("zz"));
+    w.beeps.reset();
+    ASSERT_NE(w.field(), nullptr);
+    bool saved = true;
+    w.doc().qvSaveDocument([&saved](bool ok) { saved = ok; });
+    EXPECT_FALSE(saved);
+    EXPECT_GE(w.beeps.count(), 1);
+    EXPECT_NE(w.field(), nullptr);
+}
+
+// Ctrl+' while a cell is edited: into a text the value above goes at the
+// insertion point (over the selected part only); a number is replaced
+// whole. Nothing is committed before the edit ends.
+TEST(DocumentEditing, RecopyWhileEditingInsertsIntoATextAndReplacesANumber)
+{
+    EditingWindow w;
+    // A data row whose row above is a data row too.
+    const QVIntegerArray &rows = w.core().list().currentRows();
+    int row = firstDataRow(w.doc()) + 1;
+    while (rows.intAtLocation(quint32(row)) < 0 || rows.intAtLocation(quint32(row - 1)) < 0)
+        ++row;
+    const QString town = w.value('L', 1, row - 1).toString();
+    const QString before = w.value('L', 1, row).toString();
+    ASSERT_FALSE(town.isEmpty());
+    const auto recopy = [&] {
+        QTest::keyClick(w.field(), Qt::Key_Apostrophe, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+
+    w.editing().selectCell(w.locked(), 1, row);
+    w.typeText(QStringLiteral("St "));
+    ASSERT_NE(w.field(), nullptr);
+    recopy();
+    EXPECT_EQ(w.field()->text(), QStringLiteral("St ") + town);
+    EXPECT_EQ(w.field()->cursorPosition(), w.field()->text().size());
+    EXPECT_EQ(w.value('L', 1, row).toString(), before) << "not committed yet";
+    // At the start of the text, before what is there.
+    w.key(Qt::Key_Home);
+    recopy();
+    EXPECT_EQ(w.field()->text(), town + QStringLiteral("St ") + town);
+    // Over a selected part only.
+    w.field()->setSelection(0, int(town.size()));
+    recopy();
+    EXPECT_EQ(w.field()->text(), town + QStringLiteral("St ") + town);
+    w.key(Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(w.editor(), nullptr);
+    EXPECT_EQ(w.value('L', 1, row).toString(), town + QStringLiteral("St ") + town);
+
+    // A number: the whole text is replaced by the amount above.
+    const double above = w.value('M', 0, row - 1).toDouble();
+    ASSERT_NE(above, 12);
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("12"));
+    ASSERT_NE(w.field(), nullptr);
+    w.key(Qt::Key_Left);
+    recopy();
+    w.key(Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(w.editor(), nullptr);
+    EXPECT_DOUBLE_EQ(w.value('M', 0, row).toDouble(), above);
 }
 
 // Not a check: writes what the editors look like, for a person to judge

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QListView>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,56 @@ TEST(GridCompletion, CaseBlindListCaseMindedCompletion)
               (QStringList{QStringLiteral("PARC"), QStringLiteral("Paris"), QStringLiteral("pau")}));
     w.key(Qt::Key_Escape);
     w.key(Qt::Key_Escape);
+}
+
+// The list is ten rows high and has no scroll bar, even with a text far
+// wider than the list: the chosen row is never hidden behind a bar.
+TEST(GridCompletion, TenRowsWithoutScrollBarsWhateverTheTexts)
+{
+    const QString wide = QStringLiteral("Ville ") + QString(80, QLatin1Char('W'));
+    CompletionWindow w({wide});
+    w.startTyping(w.rows.first(), QStringLiteral("Ville"));
+    w.timers.advance(QVTableViewEditionView::kCompletionDelay);
+    QListView *view = w.list();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(w.shownTexts().contains(wide));
+    const auto check = [&](const char *where) {
+        SCOPED_TRACE(where);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+        const int rowHeight = view->sizeHintForRow(0);
+        EXPECT_GE(view->viewport()->height(), QVTableViewEditionView::kCompletionRows * rowHeight);
+        EXPECT_LT(view->viewport()->height(), (QVTableViewEditionView::kCompletionRows + 1) * rowHeight);
+        ASSERT_GE(w.chosen(), 0);
+        const QRect chosen = view->visualRect(view->model()->index(w.chosen(), 0));
+        EXPECT_GE(chosen.top(), 0);
+        EXPECT_LE(chosen.bottom(), view->viewport()->rect().bottom()) << "the chosen row shows whole";
+    };
+    check("opened");
+    // Walked down to the wide text, the last of the list: it shows whole
+    // in height, cut at the right.
+    w.key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(w.field()->text(), wide);
+    check("on the wide text");
+    w.key(Qt::Key_Down);
+    check("round to the first");
+    w.key(Qt::Key_Escape);
+    w.key(Qt::Key_Escape);
+}
+
+// Three texts only: still ten rows high, the rest blank.
+TEST(GridCompletion, TenRowsHighWithFewerTexts)
+{
+    CompletionWindow few({QStringLiteral("Aube"), QStringLiteral("Auch"), QStringLiteral("Autun")});
+    few.startTyping(few.rows.first(), QStringLiteral("Au"));
+    few.timers.advance(QVTableViewEditionView::kCompletionDelay);
+    ASSERT_NE(few.list(), nullptr);
+    EXPECT_EQ(few.shownTexts().size(), 3);
+    EXPECT_GE(few.list()->viewport()->height(),
+              QVTableViewEditionView::kCompletionRows * few.list()->sizeHintForRow(0));
+    few.key(Qt::Key_Escape);
+    few.key(Qt::Key_Escape);
 }
 
 TEST(GridCompletion, TheListClosesWhenTheWindowMovesOrChangesSize)

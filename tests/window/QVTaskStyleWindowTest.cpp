@@ -31,7 +31,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
+#include <QToolBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -160,6 +162,44 @@ TEST(TaskStyleWindow, ClickingATaskChangesTheGridBoldsItsRowAndUndoGivesItBack)
     EXPECT_EQ(w.tableRows(), all);
     EXPECT_TRUE(w.allRowsRow()->isTitleBold());
     EXPECT_EQ(w.selected(w.tasks()), QVListDocument::allRowsTaskName());
+}
+
+// A task being renamed in the task list is ended, its new name kept, by
+// whatever ends the edits: a command of the document, a toolbar item.
+TEST(TaskStyleWindow, EndingTheEditsEndsATaskBeingRenamed)
+{
+    TaskWindow w;
+    const QString renamed[] = {QStringLiteral("Payés seulement"), QStringLiteral("Réglés")};
+    const auto rename = [&](const QString &from, const QString &to) -> QLineEdit * {
+        w.tasks().editItem(w.tasks().itemOfTaskName(from));
+        auto *editor = qobject_cast<QLineEdit *>(w.tasks().indexWidget(w.tasks().currentIndex()));
+        if (editor)
+            editor->setText(to);
+        return editor;
+    };
+    // A command of the document: the row inserted, the task renamed.
+    QPointer<QLineEdit> editor = rename(paidTaskName(), renamed[0]);
+    ASSERT_TRUE(editor);
+    const quint32 rows = w.list().numberOfRecordedRows();
+    ASSERT_TRUE(w.core().insertRowBelow());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.list().numberOfRecordedRows(), rows + 1);
+    EXPECT_TRUE(w.list().taskWithName(renamed[0]));
+    EXPECT_FALSE(w.list().taskWithName(paidTaskName()));
+    EXPECT_TRUE(!editor || !editor->isVisible());
+    EXPECT_FALSE(w.tasks().indexWidget(w.tasks().currentIndex()));
+    // A toolbar item.
+    editor = rename(renamed[0], renamed[1]);
+    ASSERT_TRUE(editor);
+    QAction *insertColumn =
+        w.doc().commands().toolbar()->findChild<QAction *>(QStringLiteral("InsertColumn"));
+    ASSERT_TRUE(insertColumn);
+    const quint32 columns = w.list().numberOfVisibleColumns();
+    insertColumn->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.list().numberOfVisibleColumns(), columns + 1);
+    EXPECT_TRUE(w.list().taskWithName(renamed[1]));
+    EXPECT_TRUE(!editor || !editor->isVisible());
 }
 
 TEST(TaskStyleWindow, TheTaskMenuRunsItsItemsAndRefreshIsOneStep)

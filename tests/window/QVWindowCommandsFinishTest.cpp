@@ -5,11 +5,13 @@
 // sheets the window shows.
 #include "DocumentFixture.h"
 
+#include "controls/QVScrollView.h"
 #include "document/QVDocumentSelection.h"
 #include "model/QVList.h"
 #include "model/QVPattern.h"
 #include "model/QVSearchColumnPattern.h"
 #include "model/QVSearchPattern.h"
+#include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVWindowSheetPresenter.h"
@@ -179,7 +181,7 @@ TEST(WindowStyles, ThePlusOfTheStylesMakesANewStyleAndWithAltSavesTheCurrentOne)
                   QStringLiteral("Decor sans titre"), QStringLiteral("#"), QStringLiteral("Unlocalizable")));
 }
 
-TEST(WindowRowCount, ASearchThatLeavesNoRowStillShowsItsCount)
+TEST(WindowRowCount, ASearchThatLeavesNoRowLeavesTheCountBlank)
 {
     OpenedWindow w(6);
     QVList &list = w.list();
@@ -187,7 +189,8 @@ TEST(WindowRowCount, ASearchThatLeavesNoRowStillShowsItsCount)
     QLabel *count = w.doc().tableView().lineCountLabel();
     ASSERT_NE(count, nullptr);
     EXPECT_FALSE(count->text().isEmpty());
-    // "Entre" with empty bounds: no row left, and the counter says so.
+    // "Entre" with empty bounds: no row left, and the label is blank, not
+    // "0 of" the rows stored.
     auto search = QVSearchPattern::searchPatternWithName(QStringLiteral("vide"));
     search->addColumnWithIdentifier(list.identifierOfColumnAtIndex(
         quint32(w.doc().tableViewLocked().numberOfColumns()) + GridTest::Amount));
@@ -197,12 +200,12 @@ TEST(WindowRowCount, ASearchThatLeavesNoRowStillShowsItsCount)
     w.core().commitUseSearch(search);
     QCoreApplication::processEvents();
     ASSERT_EQ(list.currentRows().numberOfPositiveValues(), 0u) << "the search leaves no row";
+    EXPECT_TRUE(count->text().isEmpty()) << count->text().toStdString();
+    // Undone, the count is back.
+    w.core().undoManager().undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count->text(), QVScrollView::lineCountText(total, total));
     EXPECT_FALSE(count->text().isEmpty());
-    EXPECT_TRUE(count->text().startsWith(QLocale().toString(0))) << count->text().toStdString();
-    EXPECT_TRUE(count->text().contains(QLocale().toString(total))) << count->text().toStdString();
-    // An empty list too says it holds none.
-    EXPECT_FALSE(QVScrollView::lineCountText(0).isEmpty());
-    EXPECT_FALSE(QVScrollView::lineCountText(0, 0).isEmpty());
 }
 
 TEST(WindowMenus, TheFileMenuIsNamedAsTheDesktopNamesIt)
