@@ -130,14 +130,12 @@ void QVDocument::selectionDidChange()
     // A selection chosen by the user takes the font panel back from a pane.
     setFontManagerTarget(nullptr);
     updateFontPanel();
-    // The toolbar's Delete and Insert follow what is selected.
+    // The toolbar's items (Remove, Insert, ...) follow the selection as the
+    // menus do.
     if (mCommands)
         mCommands->validateToolbar();
     if (mEditor)
         mEditor->listSelectionDidChange();
-    // The toolbar's items (Remove, ...) follow the selection as the menus do.
-    if (mCommands)
-        mCommands->validateToolbar();
 }
 
 void QVDocument::reliefsDidChange()
