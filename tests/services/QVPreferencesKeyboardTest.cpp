@@ -42,6 +42,8 @@ struct PreferencesKeys : ::testing::Test
     {
         controller.reset();
         QVBundle::mainBundle().setLanguageFolder(QString());
+        // The settings file goes with its folder: later tests use the run's own.
+        QVUserDefaults::setStorageLocation(QString());
     }
     QString current() const { return controller->currentPreferencePane()->paneName(); }
     // The bar's button of the pane shown.

@@ -109,16 +109,23 @@ struct PreferencesTest : ::testing::Test
     void SetUp() override
     {
         QVUserDefaults::registerDefaults({{QLatin1String(QVInternetUpdate::kFeedUrlKey), QString()}});
+        // Whatever pane a test before left as the last one shown, the window
+        // opens on its first.
+        forgetSettings();
         useLanguage("French");
     }
     void TearDown() override
     {
         controller.reset();
+        forgetSettings();
+        QVBundle::mainBundle().setLanguageFolder(QString());
+    }
+    static void forgetSettings()
+    {
         for (const QString &key : {QString::fromLatin1(kValueKey), QVPreferencesController::lastPaneKey(),
                                    QString::fromLatin1(QVInternetUpdate::kSearchKey),
                                    QString::fromLatin1(QVInternetUpdate::kSearchFrequencyKey)})
             QVUserDefaults::removeObjectForKey(key);
-        QVBundle::mainBundle().setLanguageFolder(QString());
     }
     void useLanguage(const char *language)
     {
