@@ -155,6 +155,60 @@ std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 offset)
     return key;
 }
 
+// The keys of the texts of a column that are not plain (QVColumnOrder), by
+// row; none at all for a column of plain texts, where a text is its key
+// once folded.
+class DecomposedKeys
+{
+public:
+    DecomposedKeys(const QVStringArray &strings, quint32 n)
+    {
+        // Slices side by side each find their rows; their keys go together in
+        // row order.
+        const int slices = sortSlicesFor(n);
+        std::vector<std::vector<std::pair<quint32, QString>>> found(static_cast<std::size_t>(slices));
+        QVParallel::forEach(slices, [&](int k) {
+            auto &own = found[std::size_t(k)];
+            const std::size_t to = std::size_t(n) * std::size_t(k + 1) / std::size_t(slices);
+            for (std::size_t row = std::size_t(n) * std::size_t(k) / std::size_t(slices); row < to; ++row) {
+                quint32 length = 0;
+                const char16_t *text = strings.charactersAtLocationIoLength(quint32(row), &length);
+                if (!QVColumnOrder::isPlainText(text, length))
+                    own.emplace_back(quint32(row), QVColumnOrder::collationKey(QStringView(text, length)));
+            }
+        });
+        for (auto &own : found) {
+            for (auto &[row, key] : own) {
+                mRows.push_back(row);
+                mKeys.push_back(std::move(key));
+            }
+        }
+        if (!mRows.empty()) {
+            mMarked.assign((std::size_t(n) + 63) / 64, 0);
+            for (const quint32 row : mRows)
+                mMarked[row / 64] |= std::uint64_t(1) << (row % 64);
+        }
+    }
+
+    bool empty() const { return mRows.empty(); }
+
+    // The units of the row's key: its own text when that is plain.
+    const char16_t *keyOf(quint32 row, const char16_t *text, quint32 &length) const
+    {
+        if (!(mMarked[row / 64] & (std::uint64_t(1) << (row % 64))))
+            return text;
+        const QString &key =
+            mKeys[std::size_t(std::lower_bound(mRows.begin(), mRows.end(), row) - mRows.begin())];
+        length = quint32(key.size());
+        return reinterpret_cast<const char16_t *>(key.utf16());
+    }
+
+private:
+    std::vector<quint32> mRows; // ascending
+    std::vector<QString> mKeys;
+    std::vector<std::uint64_t> mMarked;
+};
+
 // Rows a thread numbers the texts of, at least, when a column is indexed
 // by its distinct texts.
 constexpr quint64 kDistinctSliceRows = 1 << 17;
@@ -515,6 +569,13 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
             const char16_t *tb = mStrings->charactersAtLocationIoLength(b, &lb);
             return QVColumnOrder::compareText(ta, la, tb, lb);
         };
+        // The runs are cut by the units of the texts' keys: a plain text's
+        // units fold one by one, the others' keys are made once here.
+        const DecomposedKeys decomposed(*mStrings, n);
+        const auto keyUnits = [&](quint32 row, quint32 &length) {
+            const char16_t *text = mStrings->charactersAtLocationIoLength(row, &length);
+            return decomposed.empty() ? text : decomposed.keyOf(row, text, length);
+        };
         forEachSliceOfRows(n, sortSlicesFor(n), [&](std::size_t from, std::size_t to) {
             for (std::size_t row = from; row < to; ++row)
                 items[row] = {0, quint32(row), 0};
@@ -544,7 +605,7 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
             forEachSliceOfRows(run.end - run.begin, slices, [&](std::size_t from, std::size_t to) {
                 for (KeyedRow *k = first + from; k < first + to; ++k) {
                     quint32 length = 0;
-                    const char16_t *text = mStrings->charactersAtLocationIoLength(k->row, &length);
+                    const char16_t *text = keyUnits(k->row, length);
                     k->key = chunkKey(text, length, run.offset);
                 }
             });

@@ -1,8 +1,12 @@
 #include "model/QVColumnOrder.h"
 
 #include <QChar>
+#include <QVarLengthArray>
 
 #include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace QVColumnOrder {
 
@@ -18,32 +22,247 @@ constexpr std::array<char16_t, 128> makeAsciiFold()
 
 constexpr std::array<char16_t, 128> kAsciiFold = makeAsciiFold();
 
-} // namespace
+// Marks, in the table of plain units, a unit that is not plain: a surrogate
+// value, which no unit folds to.
+constexpr char16_t kNotPlain = 0xD800;
 
-char16_t foldedUnit(char16_t unit)
+// The folded unit of every plain unit, kNotPlain for the others: units that
+// decompose, accents and other characters that do not start one, and
+// surrogates.
+const std::array<char16_t, 0x10000> &plainFolds()
 {
-    if (unit < 128)
-        return kAsciiFold[unit];
-    return QChar::toCaseFolded(unit);
+    static const auto table = [] {
+        auto folds = std::make_unique<std::array<char16_t, 0x10000>>();
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            const bool plain = !QChar::isSurrogate(u) && QChar::decompositionTag(u) != QChar::Canonical &&
+                               QChar::combiningClass(u) == 0;
+            (*folds)[u] = plain ? QChar::toCaseFolded(char16_t(u)) : kNotPlain;
+        }
+        return folds;
+    }();
+    return *table;
 }
 
-int compareText(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength)
+inline char16_t plainFold(char16_t unit)
 {
-    const std::size_t common = aLength < bLength ? aLength : bLength;
-    for (std::size_t i = 0; i < common; ++i) {
-        const char16_t x = a[i];
-        const char16_t y = b[i];
-        if (x == y)
-            continue;
-        const char16_t fx = foldedUnit(x);
-        const char16_t fy = foldedUnit(y);
-        if (fx != fy)
-            return fx < fy ? -1 : 1;
+    return unit < 128 ? kAsciiFold[unit] : plainFolds()[unit];
+}
+
+inline bool isPlain(char16_t folded)
+{
+    return folded != kNotPlain;
+}
+
+// The full canonical decompositions, made once from the toolkit's own
+// normalization, one character at a time; Hangul syllables decompose by
+// their formula instead.
+class Decompositions
+{
+public:
+    static const Decompositions &shared()
+    {
+        static const Decompositions decompositions;
+        return decompositions;
     }
-    return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
+
+    template <typename Out> void append(char32_t c, Out &out) const
+    {
+        constexpr char32_t kSBase = 0xAC00, kLBase = 0x1100, kVBase = 0x1161, kTBase = 0x11A7;
+        constexpr char32_t kTCount = 28, kNCount = 588, kSCount = 11172;
+        if (c >= kSBase && c < kSBase + kSCount) {
+            const char32_t s = c - kSBase;
+            out.append(kLBase + s / kNCount);
+            out.append(kVBase + (s % kNCount) / kTCount);
+            if (s % kTCount != 0)
+                out.append(kTBase + s % kTCount);
+            return;
+        }
+        std::uint32_t at = 0;
+        if (c < 0x10000) {
+            at = mBmp[c];
+        } else {
+            const auto found = mAstral.find(c);
+            if (found != mAstral.end())
+                at = found->second;
+        }
+        if (at == 0) {
+            out.append(c);
+            return;
+        }
+        const char32_t *from = mPool.data() + (at >> 8);
+        out.append(from, qsizetype(at & 0xFF));
+    }
+
+private:
+    Decompositions() : mBmp(0x10000, 0)
+    {
+        mPool.push_back(0); // offset 0 means no decomposition
+        for (char32_t c = 0xC0; c < 0x110000; ++c) {
+            if (QChar::isSurrogate(c) || (c >= 0xAC00 && c < 0xAC00 + 11172) ||
+                QChar::decompositionTag(c) != QChar::Canonical)
+                continue;
+            const QList<uint> full =
+                QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D).toUcs4();
+            const std::uint32_t at = (std::uint32_t(mPool.size()) << 8) | std::uint32_t(full.size());
+            mPool.insert(mPool.end(), full.cbegin(), full.cend());
+            if (c < 0x10000)
+                mBmp[c] = at;
+            else
+                mAstral.emplace(c, at);
+        }
+    }
+
+    std::vector<std::uint32_t> mBmp; // offset << 8 | length, 0 for none
+    std::unordered_map<char32_t, std::uint32_t> mAstral;
+    std::vector<char32_t> mPool;
+};
+
+// Reads the units of a text's key: the text is taken a character and its
+// accents at a time, decomposed, the accents put in canonical order, and
+// each character folded. Plain units go straight through.
+class KeyReader
+{
+public:
+    KeyReader(const char16_t *text, std::size_t length) : mAt(text), mEnd(text + length) {}
+
+    bool next(char16_t &unit)
+    {
+        if (mOut < mUnits.size()) {
+            unit = mUnits[mOut++];
+            return true;
+        }
+        if (mAt == mEnd)
+            return false;
+        const char16_t folded = plainFold(*mAt);
+        // A plain unit followed by another plain unit, or by nothing, is a
+        // whole character with no accent.
+        if (isPlain(folded) && (mAt + 1 == mEnd || isPlain(plainFold(mAt[1])))) {
+            ++mAt;
+            unit = folded;
+            return true;
+        }
+        fill();
+        mOut = 0;
+        unit = mUnits[mOut++];
+        return true;
+    }
+
+    // The combining class of the next character of the key, 0 at its end.
+    int nextClass()
+    {
+        if (mOut < mUnits.size())
+            return classAt(mUnits.constData() + mOut, mUnits.constData() + mUnits.size());
+        if (mAt == mEnd)
+            return 0;
+        if (isPlain(plainFold(*mAt)))
+            return 0;
+        fill();
+        mOut = 0;
+        return classAt(mUnits.constData(), mUnits.constData() + mUnits.size());
+    }
+
+private:
+    static int classAt(const char16_t *at, const char16_t *end)
+    {
+        char32_t c = *at;
+        if (QChar::isHighSurrogate(c) && at + 1 < end && QChar::isLowSurrogate(at[1]))
+            c = QChar::surrogateToUcs4(at[0], at[1]);
+        return QChar::combiningClass(c);
+    }
+
+    char32_t readCharacter(const char16_t *&at) const
+    {
+        const char16_t unit = *at++;
+        if (QChar::isHighSurrogate(unit) && at < mEnd && QChar::isLowSurrogate(*at))
+            return QChar::surrogateToUcs4(unit, *at++);
+        return unit;
+    }
+
+    // The next segment: one character and every accent after it, as the
+    // folded units of their decomposition in canonical order.
+    void fill()
+    {
+        const Decompositions &decompositions = Decompositions::shared();
+        mCharacters.clear();
+        decompositions.append(readCharacter(mAt), mCharacters);
+        while (mAt < mEnd) {
+            const char16_t *after = mAt;
+            const char32_t c = readCharacter(after);
+            const qsizetype before = mCharacters.size();
+            decompositions.append(c, mCharacters);
+            if (QChar::combiningClass(mCharacters[before]) == 0) {
+                mCharacters.resize(before);
+                break;
+            }
+            mAt = after;
+        }
+        // Canonical order: each run of accents sorted by class, stably.
+        for (qsizetype k = 1; k < mCharacters.size(); ++k) {
+            const char32_t c = mCharacters[k];
+            const int cc = QChar::combiningClass(c);
+            if (cc == 0)
+                continue;
+            qsizetype j = k;
+            while (j > 0) {
+                const int previous = QChar::combiningClass(mCharacters[j - 1]);
+                if (previous == 0 || previous <= cc)
+                    break;
+                mCharacters[j] = mCharacters[j - 1];
+                --j;
+            }
+            mCharacters[j] = c;
+        }
+        mUnits.clear();
+        for (const char32_t c : mCharacters) {
+            const char32_t folded = QChar::toCaseFolded(c);
+            if (QChar::requiresSurrogates(folded)) {
+                mUnits.append(QChar::highSurrogate(folded));
+                mUnits.append(QChar::lowSurrogate(folded));
+            } else {
+                mUnits.append(char16_t(folded));
+            }
+        }
+    }
+
+    const char16_t *mAt;
+    const char16_t *mEnd;
+    QVarLengthArray<char32_t, 16> mCharacters;
+    QVarLengthArray<char16_t, 32> mUnits;
+    qsizetype mOut = 0;
+};
+
+KeyReader readerOf(QStringView text)
+{
+    return KeyReader(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
 }
 
-bool beginsWith(QStringView text, QStringView prefix)
+int compareKeysFrom(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength)
+{
+    KeyReader ka(a, aLength);
+    KeyReader kb(b, bLength);
+    for (;;) {
+        char16_t x = 0;
+        char16_t y = 0;
+        const bool hasX = ka.next(x);
+        const bool hasY = kb.next(y);
+        if (!hasX || !hasY)
+            return hasX ? 1 : (hasY ? -1 : 0);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+}
+
+// Where both texts, alike so far up to `at`, can be read again as keys: after
+// the last plain unit before `at`, since everything before it stands apart
+// from what follows.
+std::size_t restartBefore(const char16_t *text, std::size_t at)
+{
+    while (at > 0 && !isPlain(plainFold(text[at - 1])))
+        --at;
+    return at;
+}
+
+bool unitsBeginWith(QStringView text, QStringView prefix)
 {
     if (text.size() < prefix.size())
         return false;
@@ -53,13 +272,94 @@ bool beginsWith(QStringView text, QStringView prefix)
     return true;
 }
 
+// Reads the key of `prefix` off the key of `text`: whether all of it is there.
+bool readsKeyOf(KeyReader &text, QStringView prefix)
+{
+    KeyReader kp = readerOf(prefix);
+    char16_t x = 0;
+    char16_t y = 0;
+    while (kp.next(y))
+        if (!text.next(x) || x != y)
+            return false;
+    return true;
+}
+
+} // namespace
+
+char16_t foldedUnit(char16_t unit)
+{
+    if (unit < 128)
+        return kAsciiFold[unit];
+    return QChar::toCaseFolded(unit);
+}
+
+bool isPlainText(const char16_t *text, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        if (text[i] >= 0xC0 && !isPlain(plainFolds()[text[i]]))
+            return false;
+    return true;
+}
+
+QString collationKey(QStringView text)
+{
+    QString key;
+    key.reserve(text.size());
+    KeyReader reader = readerOf(text);
+    char16_t unit = 0;
+    while (reader.next(unit))
+        key.append(QChar(unit));
+    return key;
+}
+
+int compareText(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength)
+{
+    const std::size_t common = aLength < bLength ? aLength : bLength;
+    std::size_t i = 0;
+    for (; i < common; ++i) {
+        const char16_t x = a[i];
+        const char16_t y = b[i];
+        if (x == y)
+            continue;
+        const char16_t fx = plainFold(x);
+        const char16_t fy = plainFold(y);
+        if (!isPlain(fx) || !isPlain(fy))
+            break;
+        if (fx != fy)
+            return fx < fy ? -1 : 1;
+    }
+    if (i == common) {
+        if (aLength == bLength)
+            return 0;
+        // The longer goes on with a character of its own, unless what
+        // follows is an accent that decomposition could move forward.
+        const char16_t next = aLength > bLength ? a[common] : b[common];
+        if (isPlain(plainFold(next)))
+            return aLength < bLength ? -1 : 1;
+    }
+    const std::size_t from = restartBefore(a, i);
+    return compareKeysFrom(a + from, aLength - from, b + from, bLength - from);
+}
+
+bool keyBeginsWith(QStringView text, QStringView prefix)
+{
+    KeyReader reader = readerOf(text);
+    return readsKeyOf(reader, prefix);
+}
+
+bool beginsWith(QStringView text, QStringView prefix)
+{
+    KeyReader reader = readerOf(text);
+    return readsKeyOf(reader, prefix) && reader.nextClass() == 0;
+}
+
 bool containsText(QStringView text, QStringView part)
 {
     if (part.isEmpty())
         return true;
     const qsizetype last = text.size() - part.size();
     for (qsizetype start = 0; start <= last; ++start)
-        if (beginsWith(text.mid(start), part))
+        if (unitsBeginWith(text.mid(start), part))
             return true;
     return false;
 }
