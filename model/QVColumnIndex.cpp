@@ -157,56 +157,72 @@ std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 offset)
 
 // The keys of the texts of a column that are not plain (QVColumnOrder), by
 // row; none at all for a column of plain texts, where a text is its key
-// once folded.
+// once folded. Each slice of rows writes the keys it makes into a pool of
+// its own.
 class DecomposedKeys
 {
 public:
     DecomposedKeys(const QVStringArray &strings, quint32 n)
     {
-        // Slices side by side each find their rows; their keys go together in
-        // row order.
         const int slices = sortSlicesFor(n);
-        std::vector<std::vector<std::pair<quint32, QString>>> found(static_cast<std::size_t>(slices));
+        std::vector<Slice> found(static_cast<std::size_t>(slices));
         QVParallel::forEach(slices, [&](int k) {
-            auto &own = found[std::size_t(k)];
+            Slice &own = found[std::size_t(k)];
             const std::size_t to = std::size_t(n) * std::size_t(k + 1) / std::size_t(slices);
             for (std::size_t row = std::size_t(n) * std::size_t(k) / std::size_t(slices); row < to; ++row) {
                 quint32 length = 0;
                 const char16_t *text = strings.charactersAtLocationIoLength(quint32(row), &length);
-                if (!QVColumnOrder::isPlainText(text, length))
-                    own.emplace_back(quint32(row), QVColumnOrder::collationKey(QStringView(text, length)));
+                if (QVColumnOrder::isPlainText(text, length))
+                    continue;
+                const std::size_t at = own.pool.size();
+                QVColumnOrder::appendCollationKey(QStringView(text, length), own.pool);
+                own.keys.push_back({quint32(row), quint32(at), quint32(own.pool.size() - at)});
             }
         });
-        for (auto &own : found) {
-            for (auto &[row, key] : own) {
-                mRows.push_back(row);
-                mKeys.push_back(std::move(key));
+        std::size_t count = 0;
+        for (const Slice &slice : found)
+            count += slice.keys.size();
+        if (count == 0)
+            return;
+        mSlices = std::move(found);
+        mSlotOfRow.assign(n, kPlain);
+        mKeys.reserve(count);
+        for (const Slice &slice : mSlices) {
+            for (const Key &key : slice.keys) {
+                mSlotOfRow[key.row] = quint32(mKeys.size());
+                mKeys.push_back({slice.pool.data() + key.offset, key.length});
             }
-        }
-        if (!mRows.empty()) {
-            mMarked.assign((std::size_t(n) + 63) / 64, 0);
-            for (const quint32 row : mRows)
-                mMarked[row / 64] |= std::uint64_t(1) << (row % 64);
         }
     }
 
-    bool empty() const { return mRows.empty(); }
+    bool empty() const { return mKeys.empty(); }
 
     // The units of the row's key: its own text when that is plain.
     const char16_t *keyOf(quint32 row, const char16_t *text, quint32 &length) const
     {
-        if (!(mMarked[row / 64] & (std::uint64_t(1) << (row % 64))))
+        const quint32 slot = mSlotOfRow[row];
+        if (slot == kPlain)
             return text;
-        const QString &key =
-            mKeys[std::size_t(std::lower_bound(mRows.begin(), mRows.end(), row) - mRows.begin())];
-        length = quint32(key.size());
-        return reinterpret_cast<const char16_t *>(key.utf16());
+        length = mKeys[slot].second;
+        return mKeys[slot].first;
     }
 
 private:
-    std::vector<quint32> mRows; // ascending
-    std::vector<QString> mKeys;
-    std::vector<std::uint64_t> mMarked;
+    static constexpr quint32 kPlain = 0xFFFFFFFF;
+    struct Key
+    {
+        quint32 row;
+        quint32 offset;
+        quint32 length;
+    };
+    struct Slice
+    {
+        std::vector<char16_t> pool;
+        std::vector<Key> keys;
+    };
+    std::vector<Slice> mSlices;
+    std::vector<quint32> mSlotOfRow;
+    std::vector<std::pair<const char16_t *, quint32>> mKeys;
 };
 
 // Rows a thread numbers the texts of, at least, when a column is indexed
@@ -562,19 +578,19 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
     // Long columns are sorted and passed over in slices side by side.
     const int slices = sortSlicesFor(n);
     if (mType == Text) {
-        const auto compareFull = [this](quint32 a, quint32 b) {
-            quint32 la = 0;
-            quint32 lb = 0;
-            const char16_t *ta = mStrings->charactersAtLocationIoLength(a, &la);
-            const char16_t *tb = mStrings->charactersAtLocationIoLength(b, &lb);
-            return QVColumnOrder::compareText(ta, la, tb, lb);
-        };
-        // The runs are cut by the units of the texts' keys: a plain text's
+        // The rows are sorted by the units of the texts' keys: a plain text's
         // units fold one by one, the others' keys are made once here.
         const DecomposedKeys decomposed(*mStrings, n);
         const auto keyUnits = [&](quint32 row, quint32 &length) {
             const char16_t *text = mStrings->charactersAtLocationIoLength(row, &length);
             return decomposed.empty() ? text : decomposed.keyOf(row, text, length);
+        };
+        const auto compareFull = [&](quint32 a, quint32 b) {
+            quint32 la = 0;
+            quint32 lb = 0;
+            const char16_t *ta = keyUnits(a, la);
+            const char16_t *tb = keyUnits(b, lb);
+            return QVColumnOrder::compareFoldedUnits(ta, la, tb, lb);
         };
         forEachSliceOfRows(n, sortSlicesFor(n), [&](std::size_t from, std::size_t to) {
             for (std::size_t row = from; row < to; ++row)

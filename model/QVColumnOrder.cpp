@@ -262,6 +262,22 @@ std::size_t restartBefore(const char16_t *text, std::size_t at)
     return at;
 }
 
+// How many units of two texts, from the first, are equal or fold alike;
+// a unit that folds to kNotPlain (which only units that are not plain do)
+// ends the run too.
+template <typename Fold>
+std::size_t unitsFoldingAlike(const char16_t *a, const char16_t *b, std::size_t n, Fold fold)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
+        const char16_t fx = fold(a[i]);
+        if (fx != fold(b[i]) || !isPlain(fx))
+            return i;
+    }
+    return n;
+}
+
 bool unitsBeginWith(QStringView text, QStringView prefix)
 {
     if (text.size() < prefix.size())
@@ -312,20 +328,31 @@ QString collationKey(QStringView text)
     return key;
 }
 
+void appendCollationKey(QStringView text, std::vector<char16_t> &key)
+{
+    KeyReader reader = readerOf(text);
+    char16_t unit = 0;
+    while (reader.next(unit))
+        key.push_back(unit);
+}
+
+int compareFoldedUnits(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength)
+{
+    const std::size_t common = aLength < bLength ? aLength : bLength;
+    const std::size_t i = unitsFoldingAlike(a, b, common, foldedUnit);
+    if (i < common)
+        return foldedUnit(a[i]) < foldedUnit(b[i]) ? -1 : 1;
+    return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
+}
+
 int compareText(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength)
 {
     const std::size_t common = aLength < bLength ? aLength : bLength;
-    std::size_t i = 0;
-    for (; i < common; ++i) {
-        const char16_t x = a[i];
-        const char16_t y = b[i];
-        if (x == y)
-            continue;
-        const char16_t fx = plainFold(x);
-        const char16_t fy = plainFold(y);
-        if (!isPlain(fx) || !isPlain(fy))
-            break;
-        if (fx != fy)
+    const std::size_t i = unitsFoldingAlike(a, b, common, plainFold);
+    if (i < common) {
+        const char16_t fx = plainFold(a[i]);
+        const char16_t fy = plainFold(b[i]);
+        if (isPlain(fx) && isPlain(fy))
             return fx < fy ? -1 : 1;
     }
     if (i == common) {

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace QVColumnOrder {
 
@@ -63,6 +64,11 @@ bool isPlainText(const char16_t *text, std::size_t length);
 // The units a text orders by: its canonical decomposition, each character
 // case folded. Two texts compare as their keys do, unit by unit.
 QString collationKey(QStringView text);
+void appendCollationKey(QStringView text, std::vector<char16_t> &key);
+
+// Compares two texts unit by unit, each unit folded as foldedUnit folds it:
+// the order of two keys, or of a key and a plain text.
+int compareFoldedUnits(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength);
 
 int compareText(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength);
 inline int compareText(QStringView a, QStringView b)
