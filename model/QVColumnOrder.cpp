@@ -1,6 +1,7 @@
 #include "model/QVColumnOrder.h"
 
 #include <QChar>
+#include <QList>
 #include <QVarLengthArray>
 
 #include <array>
