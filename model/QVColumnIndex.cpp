@@ -155,10 +155,12 @@ std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 offset)
     return key;
 }
 
-// The keys of the texts of a column that are not plain (QVColumnOrder), by
-// row; none at all for a column of plain texts, where a text is its key
-// once folded. Each slice of rows writes the keys it makes into a pool of
-// its own.
+// The units each row of a text column sorts by: a plain text's own units
+// (QVColumnOrder), which fold one by one, or the key made once here of a
+// text that is not plain; nothing at all for a column of plain texts. Each
+// slice of rows writes the keys it makes into a pool of its own, and every
+// row gets its units in one place, so that a pass over the rows in an order
+// of their own looks up one thing a row.
 class DecomposedKeys
 {
 public:
@@ -166,10 +168,11 @@ public:
     {
         const int slices = sortSlicesFor(n);
         std::vector<Slice> found(static_cast<std::size_t>(slices));
+        const auto sliceBegin = [&](int k) { return std::size_t(n) * std::size_t(k) / std::size_t(slices); };
+        std::atomic<bool> any{false};
         QVParallel::forEach(slices, [&](int k) {
             Slice &own = found[std::size_t(k)];
-            const std::size_t to = std::size_t(n) * std::size_t(k + 1) / std::size_t(slices);
-            for (std::size_t row = std::size_t(n) * std::size_t(k) / std::size_t(slices); row < to; ++row) {
+            for (std::size_t row = sliceBegin(k); row < sliceBegin(k + 1); ++row) {
                 quint32 length = 0;
                 const char16_t *text = strings.charactersAtLocationIoLength(quint32(row), &length);
                 if (QVColumnOrder::isPlainText(text, length))
@@ -178,37 +181,39 @@ public:
                 QVColumnOrder::appendCollationKey(QStringView(text, length), own.pool);
                 own.keys.push_back({quint32(row), quint32(at), quint32(own.pool.size() - at)});
             }
+            if (!own.keys.empty())
+                any = true;
         });
-        std::size_t count = 0;
-        for (const Slice &slice : found)
-            count += slice.keys.size();
-        if (count == 0)
+        if (!any)
             return;
         mSlices = std::move(found);
-        mSlotOfRow.assign(n, kPlain);
-        mKeys.reserve(count);
-        for (const Slice &slice : mSlices) {
-            for (const Key &key : slice.keys) {
-                mSlotOfRow[key.row] = quint32(mKeys.size());
-                mKeys.push_back({slice.pool.data() + key.offset, key.length});
+        mUnitsOfRow.resize(n);
+        QVParallel::forEach(slices, [&](int k) {
+            const Slice &own = mSlices[std::size_t(k)];
+            auto key = own.keys.cbegin();
+            for (std::size_t row = sliceBegin(k); row < sliceBegin(k + 1); ++row) {
+                Units &units = mUnitsOfRow[row];
+                if (key != own.keys.cend() && key->row == row) {
+                    units = {own.pool.data() + key->offset, key->length};
+                    ++key;
+                } else {
+                    units.units = strings.charactersAtLocationIoLength(quint32(row), &units.length);
+                }
             }
-        }
+        });
     }
 
-    bool empty() const { return mKeys.empty(); }
+    bool empty() const { return mUnitsOfRow.empty(); }
 
-    // The units of the row's key: its own text when that is plain.
-    const char16_t *keyOf(quint32 row, const char16_t *text, quint32 &length) const
+    // The units of the row's key, when not empty().
+    const char16_t *keyOf(quint32 row, quint32 &length) const
     {
-        const quint32 slot = mSlotOfRow[row];
-        if (slot == kPlain)
-            return text;
-        length = mKeys[slot].second;
-        return mKeys[slot].first;
+        const Units &units = mUnitsOfRow[row];
+        length = units.length;
+        return units.units;
     }
 
 private:
-    static constexpr quint32 kPlain = 0xFFFFFFFF;
     struct Key
     {
         quint32 row;
@@ -220,9 +225,13 @@ private:
         std::vector<char16_t> pool;
         std::vector<Key> keys;
     };
+    struct Units
+    {
+        const char16_t *units;
+        quint32 length;
+    };
     std::vector<Slice> mSlices;
-    std::vector<quint32> mSlotOfRow;
-    std::vector<std::pair<const char16_t *, quint32>> mKeys;
+    std::vector<Units> mUnitsOfRow;
 };
 
 // Rows a thread numbers the texts of, at least, when a column is indexed
@@ -582,8 +591,8 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
         // units fold one by one, the others' keys are made once here.
         const DecomposedKeys decomposed(*mStrings, n);
         const auto keyUnits = [&](quint32 row, quint32 &length) {
-            const char16_t *text = mStrings->charactersAtLocationIoLength(row, &length);
-            return decomposed.empty() ? text : decomposed.keyOf(row, text, length);
+            return decomposed.empty() ? mStrings->charactersAtLocationIoLength(row, &length)
+                                      : decomposed.keyOf(row, length);
         };
         const auto compareFull = [&](quint32 a, quint32 b) {
             quint32 la = 0;

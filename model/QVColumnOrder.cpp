@@ -120,55 +120,107 @@ private:
 
 // Reads the units of a text's key: the text is taken a character and its
 // accents at a time, decomposed, the accents put in canonical order, and
-// each character folded. Plain units go straight through.
+// each character folded. Plain units go straight through, and so does a
+// unit standing alone between plain ones (an accented letter in a word),
+// whose key units are made once for all.
 class KeyReader
 {
 public:
     KeyReader(const char16_t *text, std::size_t length) : mAt(text), mEnd(text + length) {}
+    // What it reads may lie in its own room.
+    KeyReader(const KeyReader &) = delete;
+    KeyReader &operator=(const KeyReader &) = delete;
 
     bool next(char16_t &unit)
     {
-        if (mOut < mUnits.size()) {
-            unit = mUnits[mOut++];
+        if (mOut < mOutEnd) {
+            unit = *mOut++;
             return true;
         }
         if (mAt == mEnd)
             return false;
         const char16_t folded = plainFold(*mAt);
-        // A plain unit followed by another plain unit, or by nothing, is a
-        // whole character with no accent.
-        if (isPlain(folded) && (mAt + 1 == mEnd || isPlain(plainFold(mAt[1])))) {
-            ++mAt;
-            unit = folded;
-            return true;
+        // A unit followed by nothing, or by a unit that starts a character
+        // (a plain one, or an accented letter), is a whole character with no
+        // accent after it.
+        if (mAt + 1 == mEnd || startsCharacter(mAt[1])) {
+            if (isPlain(folded)) {
+                ++mAt;
+                unit = folded;
+                return true;
+            }
+            if (!QChar::isSurrogate(*mAt)) {
+                loneUnitKey(*mAt++, mOut, mOutEnd);
+                unit = *mOut++;
+                return true;
+            }
         }
         fill();
-        mOut = 0;
-        unit = mUnits[mOut++];
+        unit = *mOut++;
         return true;
     }
 
     // The combining class of the next character of the key, 0 at its end.
     int nextClass()
     {
-        if (mOut < mUnits.size())
-            return classAt(mUnits.constData() + mOut, mUnits.constData() + mUnits.size());
-        if (mAt == mEnd)
-            return 0;
-        if (isPlain(plainFold(*mAt)))
-            return 0;
-        fill();
-        mOut = 0;
-        return classAt(mUnits.constData(), mUnits.constData() + mUnits.size());
+        if (mOut == mOutEnd) {
+            if (mAt == mEnd || isPlain(plainFold(*mAt)))
+                return 0;
+            fill();
+        }
+        char32_t c = *mOut;
+        if (QChar::isHighSurrogate(c) && mOut + 1 < mOutEnd && QChar::isLowSurrogate(mOut[1]))
+            c = QChar::surrogateToUcs4(mOut[0], mOut[1]);
+        return QChar::combiningClass(c);
     }
 
 private:
-    static int classAt(const char16_t *at, const char16_t *end)
+    // The key units of every unit of the basic plane read alone that is
+    // neither a surrogate nor plain, and whether it starts a character (its
+    // decomposition begins with a letter, not an accent).
+    struct LoneUnitKeys
     {
-        char32_t c = *at;
-        if (QChar::isHighSurrogate(c) && at + 1 < end && QChar::isLowSurrogate(at[1]))
-            c = QChar::surrogateToUcs4(at[0], at[1]);
-        return QChar::combiningClass(c);
+        static constexpr std::uint32_t kStartsCharacter = 0x80;
+        std::vector<std::uint32_t> at = std::vector<std::uint32_t>(0x10000, 0); // offset << 8 | flag | length
+        std::vector<char16_t> pool;
+
+        static const LoneUnitKeys &shared()
+        {
+            static const LoneUnitKeys keys;
+            return keys;
+        }
+
+        LoneUnitKeys()
+        {
+            for (char32_t u = 0x80; u < 0x10000; ++u) {
+                const char16_t unit = char16_t(u);
+                if (QChar::isSurrogate(u) || isPlain(plainFold(unit)))
+                    continue;
+                KeyReader alone(&unit, 1);
+                alone.fill();
+                const bool starts = QChar::combiningClass(alone.mCharacters.front()) == 0;
+                at[u] = (std::uint32_t(pool.size()) << 8) | (starts ? kStartsCharacter : 0) |
+                        std::uint32_t(alone.mOutEnd - alone.mOut);
+                pool.insert(pool.end(), alone.mOut, alone.mOutEnd);
+            }
+        }
+    };
+
+    static void loneUnitKey(char16_t unit, const char16_t *&from, const char16_t *&to)
+    {
+        const std::uint32_t at = LoneUnitKeys::shared().at[unit];
+        from = LoneUnitKeys::shared().pool.data() + (at >> 8);
+        to = from + (at & 0x7F);
+    }
+
+    // Whether a unit starts a character that no accent before it can join:
+    // false for surrogates, which the longer way reads.
+    static bool startsCharacter(char16_t unit)
+    {
+        if (isPlain(plainFold(unit)))
+            return true;
+        return !QChar::isSurrogate(unit) &&
+               (LoneUnitKeys::shared().at[unit] & LoneUnitKeys::kStartsCharacter);
     }
 
     char32_t readCharacter(const char16_t *&at) const
@@ -223,13 +275,17 @@ private:
                 mUnits.append(char16_t(folded));
             }
         }
+        mOut = mUnits.constData();
+        mOutEnd = mOut + mUnits.size();
     }
 
     const char16_t *mAt;
     const char16_t *mEnd;
     QVarLengthArray<char32_t, 16> mCharacters;
     QVarLengthArray<char16_t, 32> mUnits;
-    qsizetype mOut = 0;
+    // The units of the current segment not yet read.
+    const char16_t *mOut = nullptr;
+    const char16_t *mOutEnd = nullptr;
 };
 
 KeyReader readerOf(QStringView text)

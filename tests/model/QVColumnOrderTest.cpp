@@ -178,7 +178,8 @@ TEST(ColumnOrder, AgreesWithDecomposingAndFoldingWholeTexts)
     }
 }
 
-// Every character on its own, as the decomposition table holds it.
+// Every character on its own, between plain or accented letters and before
+// an accent, as the decomposition table holds it.
 TEST(ColumnOrder, EveryCharacterHasTheKeyOfItsDecomposition)
 {
     for (char32_t c = 0; c < 0x110000; ++c) {
@@ -187,6 +188,8 @@ TEST(ColumnOrder, EveryCharacterHasTheKeyOfItsDecomposition)
         if (c >= 0x30000 && c < 0xE0000)
             c = 0xE0000; // unassigned planes
         const QString text = QString::fromUcs4(&c, 1);
-        ASSERT_EQ(QVColumnOrder::collationKey(text), plainKey(text)) << std::hex << quint32(c);
+        for (const QString &around :
+             {text, u"x"_qs + text + u"b"_qs, text + QChar(0x0323) + u"b"_qs, u"é"_qs + text + u"é"_qs})
+            ASSERT_EQ(QVColumnOrder::collationKey(around), plainKey(around)) << std::hex << quint32(c);
     }
 }
