@@ -368,8 +368,16 @@ char16_t foldedUnit(char16_t unit)
 
 bool isPlainText(const char16_t *text, std::size_t length)
 {
+    // Most texts hold no unit from U+00C0 on, which one pass with no branch
+    // tells.
+    char16_t any = 0;
     for (std::size_t i = 0; i < length; ++i)
-        if (text[i] >= 0xC0 && !isPlain(plainFolds()[text[i]]))
+        any |= text[i];
+    if (any < 0xC0)
+        return true;
+    const std::array<char16_t, 0x10000> &folds = plainFolds();
+    for (std::size_t i = 0; i < length; ++i)
+        if (text[i] >= 0xC0 && !isPlain(folds[text[i]]))
             return false;
     return true;
 }
@@ -425,14 +433,36 @@ int compareText(const char16_t *a, std::size_t aLength, const char16_t *b, std::
     return compareKeysFrom(a + from, aLength - from, b + from, bLength - from);
 }
 
+namespace {
+
+bool isPlainView(QStringView text)
+{
+    return isPlainText(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
+}
+
+// Whether `prefix` and as many units of `text` are plain: the keys of both
+// then begin with those units folded, whatever follows in the text.
+bool plainBeginnings(QStringView text, QStringView prefix)
+{
+    return text.size() >= prefix.size() && isPlainView(prefix) && isPlainView(text.first(prefix.size()));
+}
+
+} // namespace
+
 bool keyBeginsWith(QStringView text, QStringView prefix)
 {
+    if (plainBeginnings(text, prefix))
+        return unitsBeginWith(text, prefix);
     KeyReader reader = readerOf(text);
     return readsKeyOf(reader, prefix);
 }
 
 bool beginsWith(QStringView text, QStringView prefix)
 {
+    // A plain unit after the beginning is no accent of its last letter.
+    if (plainBeginnings(text, prefix) &&
+        (text.size() == prefix.size() || isPlainView(text.sliced(prefix.size(), 1))))
+        return unitsBeginWith(text, prefix);
     KeyReader reader = readerOf(text);
     return readsKeyOf(reader, prefix) && reader.nextClass() == 0;
 }
