@@ -111,6 +111,83 @@ void BM_ListIndexBuild(benchmark::State &state)
 }
 BENCHMARK(BM_ListIndexBuild)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// A column of 1,000,000 names in the manner of a Spanish list: six to ten
+// letters, a capital first, one letter in eight accented (so most names hold
+// an accent); and the same names with every accent left out, alike in all
+// else. Built once; its index is then built again, and searched for a
+// range of letters and for a beginning.
+struct NamesColumn
+{
+    QVList list;
+    QVColumnPtr column;
+
+    explicit NamesColumn(bool accented)
+    {
+        std::mt19937 random(2468);
+        const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        const QString accents = QStringLiteral("áéíóúñüç");
+        const QString bases = QStringLiteral("aeiounuc");
+        auto cells = std::make_unique<QVStringArray>();
+        for (quint32 r = 0; r < kListRows; ++r) {
+            const int length = 6 + int(random() % 5);
+            QString text(length, Qt::Uninitialized);
+            for (int i = 0; i < length; ++i) {
+                const bool accent = random() % 8 == 0;
+                const int k = int(random() % quint32(accent ? accents.size() : plain.size()));
+                text[i] = accent ? (accented ? accents[k] : bases[k]) : plain[k];
+            }
+            text[0] = text[0].toUpper();
+            cells->appendString(text);
+        }
+        column = list.addColumnOfDataType(QVColumn::Text);
+        column->changeContenu(std::move(cells));
+        list.setNumberOfRecordedRows(kListRows);
+    }
+};
+
+NamesColumn &names(bool accented)
+{
+    static NamesColumn withAccents(true);
+    static NamesColumn withoutAccents(false);
+    return accented ? withAccents : withoutAccents;
+}
+
+void BM_ListIndexBuildNames(benchmark::State &state)
+{
+    NamesColumn &g = names(state.range(0) == 1);
+    for (auto _ : state)
+        g.column->sortContenu();
+    state.SetLabel(state.range(0) == 1 ? "accented names" : "the same names unaccented");
+    state.SetItemsProcessed(state.iterations() * kListRows);
+}
+BENCHMARK(BM_ListIndexBuildNames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 0 between "b" and "f", 1 begins with "mu"; /2 and /3 the same on the
+// accented names.
+void BM_ListSearchNames(benchmark::State &state)
+{
+    NamesColumn &g = names(state.range(0) >= 2);
+    auto search = QVSearchPattern::searchPatternWithName(QStringLiteral("bench"));
+    search->addColumnWithIdentifier(g.column->identifier());
+    const bool between = state.range(0) % 2 == 0;
+    search->setSearchMaskOfColumnAtIndex(between ? 7 : 9, 0);
+    search->setMinValueOfColumnAtIndex(between ? QStringLiteral("b") : QStringLiteral("mu"), 0);
+    search->setMaxValueOfColumnAtIndex(QStringLiteral("f"), 0);
+    QVIntegerArray all;
+    for (quint32 r = 0; r < kListRows; ++r)
+        all.appendInt(qint32(r));
+    quint32 kept = 0;
+    for (auto _ : state) {
+        QVIntegerArray rows = all;
+        g.list.searchInRowsUsingSearchPattern(rows, search.get());
+        kept = rows.numberOfItems();
+    }
+    state.SetLabel(std::string(between ? "between b and f" : "begins with mu") +
+                   (state.range(0) >= 2 ? ", accented" : ", unaccented") + ", kept " + std::to_string(kept));
+    state.SetItemsProcessed(state.iterations() * kListRows);
+}
+BENCHMARK(BM_ListSearchNames)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 // The sorts measured: 1 one text key, 2 a number and a text, 20 a number
 // and a date, 3 two numbers and a date. -1 is ascending, 1 descending.
 struct SortCase

@@ -261,7 +261,9 @@ public:
     // value); when none is equal, length 0 at the place it would go.
     QVRange findValueInIndex(const QVariant &value) const;
     // From range.location, the number of consecutive entries whose text
-    // begins with `text`, case ignored (text columns only).
+    // begins with `text`, case ignored, in decomposed form: a letter of
+    // `text` also begins its accented forms, which the caller tells apart
+    // with QVColumnOrder::beginsWith (text columns only).
     QVRange findBeginsWithFromRange(const QString &text, QVRange range) const;
     // Keep, in order, the stored rows whose index position lies inside the
     // range (or outside it); the array shrinks to them; answers their count.

@@ -155,6 +155,85 @@ std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 offset)
     return key;
 }
 
+// The units each row of a text column sorts by: a plain text's own units
+// (QVColumnOrder), which fold one by one, or the key made once here of a
+// text that is not plain; nothing at all for a column of plain texts. Each
+// slice of rows writes the keys it makes into a pool of its own, and every
+// row gets its units in one place, so that a pass over the rows in an order
+// of their own looks up one thing a row.
+class DecomposedKeys
+{
+public:
+    DecomposedKeys(const QVStringArray &strings, quint32 n)
+    {
+        const int slices = sortSlicesFor(n);
+        std::vector<Slice> found(static_cast<std::size_t>(slices));
+        const auto sliceBegin = [&](int k) { return std::size_t(n) * std::size_t(k) / std::size_t(slices); };
+        std::atomic<bool> any{false};
+        QVParallel::forEach(slices, [&](int k) {
+            Slice &own = found[std::size_t(k)];
+            for (std::size_t row = sliceBegin(k); row < sliceBegin(k + 1); ++row) {
+                quint32 length = 0;
+                const char16_t *text = strings.charactersAtLocationIoLength(quint32(row), &length);
+                if (QVColumnOrder::isPlainText(text, length))
+                    continue;
+                const std::size_t at = own.pool.size();
+                QVColumnOrder::appendCollationKey(QStringView(text, length), own.pool);
+                own.keys.push_back({quint32(row), quint32(at), quint32(own.pool.size() - at)});
+            }
+            if (!own.keys.empty())
+                any = true;
+        });
+        if (!any)
+            return;
+        mSlices = std::move(found);
+        mUnitsOfRow.resize(n);
+        QVParallel::forEach(slices, [&](int k) {
+            const Slice &own = mSlices[std::size_t(k)];
+            auto key = own.keys.cbegin();
+            for (std::size_t row = sliceBegin(k); row < sliceBegin(k + 1); ++row) {
+                Units &units = mUnitsOfRow[row];
+                if (key != own.keys.cend() && key->row == row) {
+                    units = {own.pool.data() + key->offset, key->length};
+                    ++key;
+                } else {
+                    units.units = strings.charactersAtLocationIoLength(quint32(row), &units.length);
+                }
+            }
+        });
+    }
+
+    bool empty() const { return mUnitsOfRow.empty(); }
+
+    // The units of the row's key, when not empty().
+    const char16_t *keyOf(quint32 row, quint32 &length) const
+    {
+        const Units &units = mUnitsOfRow[row];
+        length = units.length;
+        return units.units;
+    }
+
+private:
+    struct Key
+    {
+        quint32 row;
+        quint32 offset;
+        quint32 length;
+    };
+    struct Slice
+    {
+        std::vector<char16_t> pool;
+        std::vector<Key> keys;
+    };
+    struct Units
+    {
+        const char16_t *units;
+        quint32 length;
+    };
+    std::vector<Slice> mSlices;
+    std::vector<Units> mUnitsOfRow;
+};
+
 // Rows a thread numbers the texts of, at least, when a column is indexed
 // by its distinct texts.
 constexpr quint64 kDistinctSliceRows = 1 << 17;
@@ -508,12 +587,19 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
     // Long columns are sorted and passed over in slices side by side.
     const int slices = sortSlicesFor(n);
     if (mType == Text) {
-        const auto compareFull = [this](quint32 a, quint32 b) {
+        // The rows are sorted by the units of the texts' keys: a plain text's
+        // units fold one by one, the others' keys are made once here.
+        const DecomposedKeys decomposed(*mStrings, n);
+        const auto keyUnits = [&](quint32 row, quint32 &length) {
+            return decomposed.empty() ? mStrings->charactersAtLocationIoLength(row, &length)
+                                      : decomposed.keyOf(row, length);
+        };
+        const auto compareFull = [&](quint32 a, quint32 b) {
             quint32 la = 0;
             quint32 lb = 0;
-            const char16_t *ta = mStrings->charactersAtLocationIoLength(a, &la);
-            const char16_t *tb = mStrings->charactersAtLocationIoLength(b, &lb);
-            return QVColumnOrder::compareText(ta, la, tb, lb);
+            const char16_t *ta = keyUnits(a, la);
+            const char16_t *tb = keyUnits(b, lb);
+            return QVColumnOrder::compareFoldedUnits(ta, la, tb, lb);
         };
         forEachSliceOfRows(n, sortSlicesFor(n), [&](std::size_t from, std::size_t to) {
             for (std::size_t row = from; row < to; ++row)
@@ -544,7 +630,7 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
             forEachSliceOfRows(run.end - run.begin, slices, [&](std::size_t from, std::size_t to) {
                 for (KeyedRow *k = first + from; k < first + to; ++k) {
                     quint32 length = 0;
-                    const char16_t *text = mStrings->charactersAtLocationIoLength(k->row, &length);
+                    const char16_t *text = keyUnits(k->row, length);
                     k->key = chunkKey(text, length, run.offset);
                 }
             });

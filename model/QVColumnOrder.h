@@ -6,14 +6,21 @@
 // Numbers: empty (NaN) first, then -infinity, the finite values, +infinity;
 // two empties are equal and so are 0 and -0. Dates: the empty (null) date
 // first, then instants in time order; a NaN instant counts as empty. Texts:
-// UTF-16 units compared one by one after case folding, nothing else ignored
-// (accents count, the locale does not).
+// the canonically decomposed text (é is e followed by its accent), case
+// folded character by character, compared unit by unit, the shorter first
+// where one begins the other. Accents count and the locale does not: an
+// accented letter sorts right after its plain letter (Alvarez, Azur,
+// Álvarez, Bravo; Munoz, Muñoz, Muro), never after z, and a precomposed
+// letter equals its decomposed spelling.
 
+#include <QString>
 #include <QStringView>
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace QVColumnOrder {
 
@@ -45,8 +52,23 @@ inline int compareKeys(std::uint64_t a, std::uint64_t b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-// The unit a text comparison sees: the simple case folding of the unit.
+// The simple case folding of one unit (surrogates stay as they are): what
+// the substring searches, which ignore case only, compare.
 char16_t foldedUnit(char16_t unit);
+
+// Whether every unit of a text is its own decomposition, starts a character
+// and folds to one unit: such a text orders by its folded units alone, with
+// no decomposition. Every text below U+00C0 is one.
+bool isPlainText(const char16_t *text, std::size_t length);
+
+// The units a text orders by: its canonical decomposition, each character
+// case folded. Two texts compare as their keys do, unit by unit.
+QString collationKey(QStringView text);
+void appendCollationKey(QStringView text, std::vector<char16_t> &key);
+
+// Compares two texts unit by unit, each unit folded as foldedUnit folds it:
+// the order of two keys, or of a key and a plain text.
+int compareFoldedUnits(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength);
 
 int compareText(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength);
 inline int compareText(QStringView a, QStringView b)
@@ -55,9 +77,15 @@ inline int compareText(QStringView a, QStringView b)
                        reinterpret_cast<const char16_t *>(b.utf16()), std::size_t(b.size()));
 }
 
-// Whether `text` begins with `prefix`, case ignored, with the folding above.
+// Whether the key of `text` begins with the key of `prefix`. The texts so
+// begun stand together in the order, from where `prefix` would go.
+bool keyBeginsWith(QStringView text, QStringView prefix);
+// Whether `text` begins with `prefix`, case ignored and accents counted:
+// the keys begin alike and the text's next character is no accent of the
+// last one (Muñoz does not begin with "Mun", Öz not with "O").
 bool beginsWith(QStringView text, QStringView prefix);
-// Whether `text` contains `part`, case ignored.
+// Whether `text` contains `part`, case ignored (unit by unit, as
+// foldedUnit folds).
 bool containsText(QStringView text, QStringView part);
 
 } // namespace QVColumnOrder

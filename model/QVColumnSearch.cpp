@@ -39,7 +39,8 @@ QVRange QVColumn::findBeginsWithFromRange(const QString &text, QVRange range) co
     const quint32 n = index.numberOfItems();
     const qint32 *entries = index.constData();
     quint32 k = range.location;
-    while (k < n && QVColumnOrder::beginsWith(mStrings->stringViewAtLocation(quint32(entries[k]) >> 1), text))
+    while (k < n &&
+           QVColumnOrder::keyBeginsWith(mStrings->stringViewAtLocation(quint32(entries[k]) >> 1), text))
         ++k;
     return {range.location, k > range.location ? k - range.location : 0};
 }

@@ -1,5 +1,7 @@
 #include "model/QVCompletionIndex.h"
 
+#include "model/QVColumnOrder.h"
+
 QVCompletionIndex::QVCompletionIndex(const QStringList &texts)
 {
     for (const QString &text : texts)
@@ -8,7 +10,7 @@ QVCompletionIndex::QVCompletionIndex(const QStringList &texts)
 
 QString QVCompletionIndex::keyOf(const QString &text)
 {
-    return text.toCaseFolded() + QChar(0) + text;
+    return QVColumnOrder::collationKey(text) + QChar(0) + text;
 }
 
 QString QVCompletionIndex::textOfKey(const QString &key)
@@ -44,13 +46,16 @@ QStringList QVCompletionIndex::textsWithPrefix(const QString &prefix, qsizetype 
     QStringList texts;
     if (prefix.isEmpty() && !allowEmpty)
         return texts;
-    // Every key that begins with the folded prefix sorts at or after it, and
-    // they all stand together.
-    const QString folded = prefix.toCaseFolded();
+    // Every key that begins with the prefix's key sorts at or after it, and
+    // they all stand together; of those, the texts whose letter after the
+    // prefix's is an accent of its last one do not begin with it.
+    const QString folded = QVColumnOrder::collationKey(prefix);
     for (auto it = mTexts.lower_bound(folded); it != mTexts.end() && texts.size() < limit; ++it) {
         if (!it->first.startsWith(folded))
             break;
-        texts.append(textOfKey(it->first));
+        const QString text = textOfKey(it->first);
+        if (QVColumnOrder::beginsWith(text, prefix))
+            texts.append(text);
     }
     return texts;
 }

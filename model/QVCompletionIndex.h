@@ -1,5 +1,6 @@
 #pragma once
-// The distinct texts of one column, kept sorted without regard to case, for
+// The distinct texts of one column, kept in the order of the column's sort
+// (QVColumnOrder: case ignored, accents after their letter), for
 // the completion of typed text: a keystroke looks its prefix up in the
 // sorted set instead of walking the column. Each text carries the number of
 // cells that show it, so that an edit removes the old text and adds the new
@@ -30,7 +31,8 @@ public:
     qsizetype count() const { return qsizetype(mTexts.size()); }
     bool contains(const QString &text) const { return mTexts.contains(keyOf(text)); }
 
-    // The texts that begin with `prefix` without regard to case, in order, at
+    // The texts that begin with `prefix` without regard to case (accents
+    // count), in order, at
     // most `limit` of them; every text for an empty prefix only with
     // `allowEmpty`.
     QStringList textsWithPrefix(const QString &prefix, qsizetype limit, bool allowEmpty = false) const;
@@ -39,9 +41,9 @@ public:
     QString completionOfPrefix(const QString &prefix) const;
 
 private:
-    // A text's key: its case-folded form, a separator below every
-    // character, then the text itself. Keys sort without regard to case,
-    // texts differing only in case side by side, and a case-blind prefix
+    // A text's key: its collation key (QVColumnOrder), a separator below
+    // every character, then the text itself. Keys sort as the column's sort
+    // does, texts it holds equal side by side, and a case-blind prefix
     // lookup compares plain strings.
     static QString keyOf(const QString &text);
     static QString textOfKey(const QString &key);

@@ -5,6 +5,7 @@
 // boundary. Each break column rebuilds the displayed rows in one pass.
 #include "model/QVList.h"
 
+#include "model/QVColumnOrder.h"
 #include "model/QVLocalDays.h"
 #include "platform/QVUserDefaults.h"
 #include "values/QVDateAdditions.h"
@@ -79,7 +80,11 @@ public:
         case QVSortColumnPattern::BreakFirstCharacters: {
             const QStringView text = mStrings->stringViewAtLocation(row);
             mFirstLength = text.size();
-            mFirstText = mN > 0 && text.size() > mN ? text.first(qsizetype(mN)).toString() : text.toString();
+            qsizetype cut = mN > 0 && text.size() > mN ? qsizetype(mN) : text.size();
+            // A letter is cut with its accents.
+            while (cut < text.size() && QChar::combiningClass(text[cut].unicode()) != 0)
+                ++cut;
+            mFirstText = text.first(cut).toString();
             break;
         }
         case QVSortColumnPattern::BreakRanges:
@@ -103,12 +108,14 @@ public:
         switch (mType) {
         case QVSortColumnPattern::BreakFirstCharacters: {
             const QStringView text = mStrings->stringViewAtLocation(row);
+            // Texts the sort holds equal are in one group, and a group of
+            // first characters takes the texts the sort puts together.
             if (mN == 0)
-                return text.compare(mFirstText, Qt::CaseInsensitive) == 0;
+                return QVColumnOrder::compareText(text, mFirstText) == 0;
             // A short first value does not take in the longer texts after it.
             if (mFirstLength < mN && text.size() > mFirstLength)
                 return false;
-            return text.startsWith(mFirstText, Qt::CaseInsensitive);
+            return QVColumnOrder::beginsWith(text, mFirstText);
         }
         case QVSortColumnPattern::BreakRanges:
             return numberKey(mNumbers->doubleAtLocation(row)) == mFirstNumber;

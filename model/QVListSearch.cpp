@@ -31,6 +31,10 @@ struct Kept
 {
     QVRange range;
     bool inside;
+    // Begins with: the run holds the texts whose key begins with the
+    // criterion's, of which those that begin with it, accents counted, are
+    // kept.
+    QString beginning = QString();
 };
 
 Kept keptRange(const QVColumn &column, const QVSearchColumnPattern &entry)
@@ -71,11 +75,14 @@ Kept keptRange(const QVColumn &column, const QVSearchColumnPattern &entry)
         // it is the start of; without a criterion nothing begins so.
         const QVariant &value = entry.minValueForSearch();
         QVRange run{p, 0};
+        QString beginning;
         if (column.type() == QVColumn::Text && value.metaType().id() == QMetaType::QString) {
             const QString text = value.toString();
             run = text.isEmpty() ? QVRange{0, n} : column.findBeginsWithFromRange(text, a);
+            if (!text.isEmpty())
+                beginning = text;
         }
-        return {run, entry.searchOperator() == QVSearchColumnPattern::BeginsWith};
+        return {run, entry.searchOperator() == QVSearchColumnPattern::BeginsWith, beginning};
     }
     default:
         return {{0, n}, true};
@@ -168,17 +175,22 @@ private:
 class IndexRangeTest final : public RowTest
 {
 public:
-    IndexRangeTest(const QVColumn &column, QVRange range, bool inside)
+    IndexRangeTest(const QVColumn &column, QVRange range, bool inside, const QString &beginning = QString())
         : mColumn(column), mFrom(range.location), mEnd(quint64(range.location) + range.length),
           mInside(inside)
     {
         const quint32 n = column.nombre();
-        if (range.length <= n / 8) {
+        const auto *strings = dynamic_cast<const QVStringArray *>(column.contenu());
+        const bool sifting = !beginning.isNull() && strings;
+        if (range.length <= n / 8 || sifting) {
             mMarks.assign(n, 0);
             const qint32 *index = column.index().constData();
             const quint32 end = quint32(std::min<quint64>(mEnd, column.index().numberOfItems()));
-            for (quint32 k = range.location; k < end; ++k)
-                mMarks[quint32(index[k]) >> 1] = 1;
+            for (quint32 k = range.location; k < end; ++k) {
+                const quint32 row = quint32(index[k]) >> 1;
+                mMarks[row] =
+                    !sifting || QVColumnOrder::beginsWith(strings->stringViewAtLocation(row), beginning);
+            }
         } else {
             // Made here, once, rather than by the first thread to ask.
             column.locationOfRowInIndex(0);
@@ -210,7 +222,7 @@ std::unique_ptr<RowTest> rangeTest(const QVColumn &column, const QVSearchColumnP
 {
     const Kept kept = keptRange(column, entry);
     if (column.type() == QVColumn::Text)
-        return std::make_unique<IndexRangeTest>(column, kept.range, kept.inside);
+        return std::make_unique<IndexRangeTest>(column, kept.range, kept.inside, kept.beginning);
     const bool dates = column.type() == QVColumn::Date;
     const double *values = nullptr;
     if (const auto *numbers = dynamic_cast<const QVDoubleArray *>(column.contenu()); numbers && !dates)

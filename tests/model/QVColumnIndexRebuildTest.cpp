@@ -140,12 +140,21 @@ TEST(DateRebuild, MatchesTheComparisonSortWithTheNullDateFirst)
 }
 
 // Texts of few units, many sharing long beginnings, with case pairs, letters
-// that fold outside ASCII, the unit 0 and the highest units.
+// that fold outside ASCII, accents both composed and apart (in either order),
+// the unit 0 and the highest units.
 std::vector<QString> randomTexts(std::size_t n, unsigned seed, int maxSuffix)
 {
-    const std::vector<QString> beginnings = {QString(), QStringLiteral("key "), QStringLiteral("KEY "),
-                                             QStringLiteral("Élan vital "), QStringLiteral("élan VITAL ")};
-    const std::vector<char16_t> units = {u'a',
+    const std::vector<QString> beginnings = {QString(),
+                                             QStringLiteral("key "),
+                                             QStringLiteral("KEY "),
+                                             QStringLiteral("Élan vital "),
+                                             QStringLiteral("élan VITAL "),
+                                             QStringLiteral("E\u0301lan vital ")};
+    const std::vector<char16_t> units = {u'e',
+                                         u'\u0301',
+                                         u'\u0323',
+                                         u'\u1EC7',
+                                         u'a',
                                          u'A',
                                          u'b',
                                          u'B',

@@ -70,8 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, ColumnBuildTest,
                          ::testing::Values(BuildCase{{"b", "A", "a"}, {{1, 1}, {2, 0}, {0, 0}}},
                                            BuildCase{{"a", "a", "a"}, {{0, 1}, {1, 1}, {2, 0}}},
                                            BuildCase{{"x", "a", "a", "a"}, {{1, 1}, {2, 1}, {3, 0}, {0, 0}}},
-                                           BuildCase{{"é", "e", "f"},
-                                                     {{1, 0}, {2, 0}, {0, 0}}}, // accents count
+                                           // Accents count, right after their letter.
+                                           BuildCase{{"é", "e", "f"}, {{1, 0}, {0, 0}, {2, 0}}},
+                                           BuildCase{{"Zúñiga", "Álvarez", "Azur"}, {{2, 0}, {1, 0}, {0, 0}}},
                                            BuildCase{{}, {}}),
                          TestNames::by<BuildCase>([](const BuildCase &c) -> std::string {
                              return c.texts.join(QLatin1Char(' ')).toStdString();
@@ -193,8 +194,8 @@ TEST(ColumnIndex, KeepRowsFiltersInPlace)
     EXPECT_EQ(copy.intAtLocation(0), 1);
     EXPECT_EQ(copy.intAtLocation(1), 0);
     copy.setIntegers(rows.integers());
-    // In index order: abricot, poire, pomme, pêche (accents count, after the plain letters).
-    EXPECT_EQ(column->keepRowsInsideRange(copy, true, {1, 2}), 2u);
+    // In index order: abricot, pêche, poire, pomme (accents count, after their letter).
+    EXPECT_EQ(column->keepRowsInsideRange(copy, true, {2, 2}), 2u);
     EXPECT_EQ(copy.intAtLocation(0), 1);
     EXPECT_EQ(copy.intAtLocation(1), 0);
     copy.setIntegers(rows.integers());

@@ -43,3 +43,19 @@ TEST(CompletionIndex, FollowsEditsByCountingCells)
     index.remove(u"absent"_qs);
     EXPECT_EQ(index.count(), 2);
 }
+
+// The list comes in the order of the column's sort: an accented letter right
+// after its plain letter; a beginning counts the accent of its last letter.
+TEST(CompletionIndex, ListsAccentedTextsRightAfterTheirPlainLetter)
+{
+    QVCompletionIndex index({u"Muro"_qs, u"Muñoz"_qs, u"Munoz"_qs, u"Zúñiga"_qs, u"Álvarez"_qs, u"Alvarez"_qs,
+                             u"Azur"_qs, u"Mun\u0303eca"_qs});
+    EXPECT_EQ(index.textsWithPrefix(u"mu"_qs, 10),
+              (QStringList{u"Munoz"_qs, u"Mun\u0303eca"_qs, u"Muñoz"_qs, u"Muro"_qs}));
+    EXPECT_EQ(index.textsWithPrefix(u"mun"_qs, 10), QStringList{u"Munoz"_qs});
+    EXPECT_EQ(index.textsWithPrefix(u"MUÑ"_qs, 10), (QStringList{u"Mun\u0303eca"_qs, u"Muñoz"_qs}));
+    EXPECT_EQ(index.textsWithPrefix(u"a"_qs, 10), (QStringList{u"Alvarez"_qs, u"Azur"_qs}));
+    EXPECT_EQ(index.textsWithPrefix(QString(), 10, true),
+              (QStringList{u"Alvarez"_qs, u"Azur"_qs, u"Álvarez"_qs, u"Munoz"_qs, u"Mun\u0303eca"_qs,
+                           u"Muñoz"_qs, u"Muro"_qs, u"Zúñiga"_qs}));
+}

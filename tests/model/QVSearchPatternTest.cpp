@@ -177,6 +177,42 @@ INSTANTIATE_TEST_SUITE_P(
              {0, 1, 4, 5, 6}}),
     TestNames::by<Case>([](const Case &c) -> std::string { return std::string(c.name); }));
 
+// A Spanish list: accented first letters stand right after their plain
+// letter, so a range of letters takes them in, and a beginning counts the
+// accent of its last letter.
+TEST(Search, AccentedNamesStandWithTheirLetter)
+{
+    const QVariantList names{u"Zúñiga"_qs,  u"Álvarez"_qs, u"Écija"_qs,      u"Ñíguez"_qs,  u"Úbeda"_qs,
+                             u"Muro"_qs,    u"Muñoz"_qs,   u"Alvarez"_qs,    u"Fuentes"_qs, u"Öztürk"_qs,
+                             u"O’Brien"_qs, u"Oz"_qs,      u"MUN\u0303OZ"_qs};
+    auto list = listWithRows(quint32(names.size()));
+    const QVColumnPtr column = addColumn(*list, QVColumn::Text, names);
+    struct Search
+    {
+        const char *name;
+        qint32 op;
+        QVariant min;
+        QVariant max;
+        Rows expected;
+    };
+    const std::vector<Search> searches{
+        {"between A and F", 7, u"A"_qs, u"F"_qs, {1, 2, 7}},
+        {"between A and Fz", 7, u"a"_qs, u"fz"_qs, {1, 2, 7, 8}},
+        {"less than B", 3, u"B"_qs, {}, {1, 7}},
+        {"greater than Z", 5, u"Z"_qs, {}, {0}},
+        {"at least N", 6, u"N"_qs, {}, {0, 3, 4, 9, 10, 11}},
+        {"equal, accents counted, spellings alike", 1, u"muñoz"_qs, {}, {6, 12}},
+        {"equal, the plain letter", 1, u"alvarez"_qs, {}, {7}},
+        {"begins with the plain letter", 9, u"o"_qs, {}, {10, 11}},
+        {"begins with the accented letter", 9, u"Ö"_qs, {}, {9}},
+        {"begins with, the accent after the last letter", 9, u"Mun"_qs, {}, {}},
+        {"begins with, the letter before", 9, u"MU"_qs, {}, {5, 6, 12}},
+        {"does not begin with", 10, u"o"_qs, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12}},
+    };
+    for (const Search &s : searches)
+        EXPECT_EQ(searched(*list, *searchOf(column->identifier(), s.op, s.min, s.max)), s.expected) << s.name;
+}
+
 TEST(Search, BoundsTypedInReverseTakeInTheCellsOnTheBounds)
 {
     auto list = listWithRows(3);

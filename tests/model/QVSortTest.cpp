@@ -1,3 +1,5 @@
+#include "QVListFixtures.h"
+
 #include "model/QVList.h"
 #include "platform/QVKeyedArchiver.h"
 
@@ -145,6 +147,36 @@ TEST(ListSort, ThreeKeysInMixedDirections)
     other->addColumnWithIdentifierInSortOrderInSortRank(f.ids[1], -1, 2);
     other->addColumnWithIdentifierInSortOrderInSortRank(f.ids[2], 1, 3);
     EXPECT_EQ(f.sorted(*other), (std::vector<qint32>{2, 0, 4, 3, 1, 5}));
+}
+
+// Spanish, German and French names: an accented letter right after its
+// plain letter, never after z, in either direction.
+TEST(ListSort, AccentedNamesSortRightAfterTheirPlainLetter)
+{
+    const QStringList names{u"Zúñiga"_qs,     u"Úbeda"_qs,  u"Muro"_qs,  u"Ñíguez"_qs,
+                            u"Álvarez"_qs,    u"Muñoz"_qs,  u"Écija"_qs, u"Öztürk"_qs,
+                            u"Zimmermann"_qs, u"Élodie"_qs, u"Zoé"_qs,   u"Alvarez"_qs};
+    QVariantList values;
+    for (const QString &name : names)
+        values.append(name);
+    auto list = QVListFixtures::listWithRows(quint32(names.size()));
+    const QVColumnPtr column = QVListFixtures::addColumn(*list, QVColumn::Text, values);
+    const auto sort = QVSortPattern::sortPatternWithName("s");
+    sort->addColumnWithIdentifierInSortOrderInSortRank(column->identifier(), -1, 1);
+    const auto namesOf = [&](const QVIntegerArray &rows) {
+        QStringList sorted;
+        for (quint32 k = 0; k < rows.numberOfItems(); ++k)
+            sorted.append(names[rows.intAtLocation(k)]);
+        return sorted;
+    };
+    const QStringList ascending{u"Alvarez"_qs, u"Álvarez"_qs,    u"Écija"_qs,  u"Élodie"_qs,
+                                u"Muñoz"_qs,   u"Muro"_qs,       u"Ñíguez"_qs, u"Öztürk"_qs,
+                                u"Úbeda"_qs,   u"Zimmermann"_qs, u"Zoé"_qs,    u"Zúñiga"_qs};
+    EXPECT_EQ(namesOf(list->sortListUsingPattern(sort.get())), ascending);
+    sort->setSortOrderOfColumnAtIndex(1, 0);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(namesOf(list->sortListUsingPattern(sort.get())), descending);
 }
 
 TEST(ListSort, WithoutAUsableKeyTheRowsComeInStorageOrder)
