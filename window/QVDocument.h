@@ -135,6 +135,10 @@ public:
     static constexpr const char *kCellsPboardType = "CorvanelCellsPboardType";
     // The frame of the next untitled window.
     static constexpr const char *kUntitledFrameKey = "NSWindow Frame Sans titre";
+    // The user default that keeps the last frame of the window of a file:
+    // under the file's whole path, so that two documents of one name in two
+    // folders keep a frame each; the untitled key without a path.
+    static QString windowFrameKeyForPath(const QString &path);
 
     QVDocument(QVDocumentController::Opening opening, QVDocumentController *controller = nullptr);
     ~QVDocument() override;
