@@ -579,6 +579,9 @@ private:
     // the mode's panes.
     void layoutDisplay();
     void layoutDisplayMode();
+    // A double click on the source pane's divider folded or opened the
+    // pane: the display mode follows it.
+    void sourcePaneDividerDidToggle();
     void leaveDisplayType(quint32 type, bool save);
     void enterDisplayType(quint32 type);
     quint32 shownTypeOf(quint32 type) const;
@@ -653,6 +656,10 @@ private:
 
     std::unique_ptr<QMainWindow> mWindow;
     QVSplitView *mSplitViewVertical = nullptr;
+    // The divider's double click is under way; then, whether it folded the
+    // source pane, whose divider stays to open it again.
+    bool mSourceDividerClicked = false;
+    bool mSourceFoldedByDivider = false;
     QVSplitView *mSplitViewHorizontal = nullptr;
     QWidget *mSourcePane = nullptr;
     QWidget *mEditorView = nullptr;
