@@ -156,6 +156,45 @@ TEST(QVFormulaPane, DataColumnIsLockedThenTypedCompletedAppliedUndoneAndRedone)
     EXPECT_EQ(snapshot(w.list()), after);
 }
 
+// In the task editor, where the pane's other controls follow the text in
+// the focus chain, Tab and back-Tab complete with the chooser's row as
+// Return does, and the caret stays in the text.
+TEST(QVFormulaPane, TabAndBackTabCompleteInTheChooser)
+{
+    PaneWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    w.focusText(pane);
+    const QString prix = QStringLiteral("[%1]").arg(w.list().identifierOfColumnAtIndex(kAmount));
+    QVManualTimerFactory clock;
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *typed;
+        QString expected;
+    };
+    const Case cases[] = {{Qt::Key_Tab, {}, "prix", prix},
+                          {Qt::Key_Backtab, Qt::ShiftModifier, "+prix", prix + QStringLiteral("+") + prix}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClicks(&w.text(pane), QString::fromLatin1(c.typed));
+        clock.advance(250);
+        QVRelation_TextView_Chooser *chooser = w.text(pane).completionChooser();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_EQ(chooser->numberOfRows(), 1);
+        QTest::keyClick(&w.text(pane), c.key, c.modifiers);
+        EXPECT_EQ(w.text(pane).completionChooser(), nullptr);
+        EXPECT_EQ(w.text(pane).storedText(), c.expected);
+        EXPECT_TRUE(w.text(pane).hasFocus());
+        QCoreApplication::processEvents();
+    }
+    // With no chooser open, Tab goes on to the next control.
+    QTest::keyClick(&w.text(pane), Qt::Key_Tab);
+    EXPECT_FALSE(w.text(pane).hasFocus());
+}
+
 TEST(QVFormulaPane, TypingUndoStaysInTheTextView)
 {
     PaneWindow w;
