@@ -5,6 +5,7 @@
 // and the document's Print and Page Setup commands.
 #include "../graphics/GraphicsTestSupport.h"
 
+#include "document/QVDocumentSelection.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelRectangle.h"
@@ -18,6 +19,7 @@
 #include "model/QVSheet.h"
 #include "platform/QVUndoManager.h"
 #include "sheets/QVSheetPage.h"
+#include "values/QVNumberFormatter.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
@@ -351,6 +353,37 @@ TEST(SheetPrinting, ThreePagesToPDFInOrder)
     EXPECT_EQ(QVPrintOperation::printSheetPages(*on.document, on.sheet(), printer), 2);
     EXPECT_TRUE(run(QStringLiteral("pdftotext"), {second, QStringLiteral("-")})
                     .contains(QLatin1String("Feuille 2 sur 3")));
+}
+
+// The list block shows a duration's data cell as the grid does: a format
+// that shows long durations as days prints two days as "2,0 j".
+TEST(SheetPrinting, TheListBlockShowsLongDurationsAsDays)
+{
+    SheetOnDocument on(10);
+    auto days = std::make_shared<QVNumberFormatter>();
+    days->setFormat(u"Duration:QVDurationName\u0002j HH:MM\u0001QVDurationKeyBaseUnit\u00021"
+                    u"\u0001QVDurationKeyShowCompleteDay\u000224\u0001QVDurationKeyShowFractionDay\u000224"
+                    u"\u0001QVDurationKeyDayDuration\u000224"_qs);
+    QVListDocument &core = on.document->listDocument();
+    QVDocumentSelection amount;
+    amount.columns = {3};
+    core.setSelection(amount);
+    ASSERT_TRUE(core.commitUseNumberFormat(days));
+    const QVIntegerArray &rows = on.list().currentRows();
+    quint32 row = 0;
+    while (row < rows.numberOfItems() && rows.intAtLocation(row) < 0)
+        ++row;
+    ASSERT_TRUE(core.commitCellValue(row, 3, 172800.0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("durees.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    QVPrintOperation::setUpPrinter(printer, on.sheet().sheetPrintInfo());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    ASSERT_GE(QVPrintOperation::printSheetPages(*on.document, on.sheet(), printer), 1);
+    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("2,0 j"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("2 0:00")));
 }
 
 // The column titles print as text, as the cells do, over reliefs drawn as

@@ -3,6 +3,7 @@
 #include "DocumentFixture.h"
 #include "ImportFixture.h"
 
+#include "document/QVDocumentSelection.h"
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVExportSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
@@ -10,6 +11,7 @@
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
 #include "support/HTMLPage.h"
+#include "values/QVNumberFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +131,27 @@ TEST(ExportWindow, TheHTMLPageNamesFontsAsTheSystemDoes)
     EXPECT_EQ(row.value(QStringLiteral("font")), QStringLiteral("13.0px \"DejaVu Sans\""));
     EXPECT_EQ(row.value(QStringLiteral("font-weight")), QStringLiteral("bold"));
     EXPECT_FALSE(row.contains(QStringLiteral("font-style")));
+}
+
+// A duration column whose format shows long durations as days: its data
+// cells read on the page as on the grid, "2,0 j" for two days.
+TEST(ExportWindow, TheHTMLPageShowsLongDurationsAsDaysAsTheGridDoes)
+{
+    OpenList open;
+    auto days = std::make_shared<QVNumberFormatter>();
+    days->setFormat(u"Duration:QVDurationName\u0002j HH:MM\u0001QVDurationKeyBaseUnit\u00021"
+                    u"\u0001QVDurationKeyShowCompleteDay\u000224\u0001QVDurationKeyShowFractionDay\u000224"
+                    u"\u0001QVDurationKeyDayDuration\u000224"_qs);
+    QVListDocument &core = open.document->listDocument();
+    QVDocumentSelection amount;
+    amount.columns = {1};
+    core.setSelection(amount);
+    ASSERT_TRUE(core.commitUseNumberFormat(days));
+    ASSERT_TRUE(core.commitCellValue(0, 1, 172800.0));
+    const QString target = open.folder.filePath(QStringLiteral("Durées.html"));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+    const QString page = QString::fromUtf8(bytesOf(target));
+    EXPECT_TRUE(page.contains(QStringLiteral(">2,0 j<"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("2 0:00")));
 }
