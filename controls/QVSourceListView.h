@@ -145,6 +145,12 @@ protected:
     // among them); item null for the top level.
     virtual bool validateDrop(const QMimeData *, QVSourceListItem *, int) { return false; }
     virtual void acceptDrop(const QMimeData *, QVSourceListItem *, int) {}
+    // Lists whose choice rebuilds them (a design used) choose a row pressed
+    // when the click ends: a press that goes on into a drag drags the row
+    // without choosing it, and the list keeps its rows for the drag.
+    virtual bool choosesRowOnRelease() const { return false; }
+    // Such a drag ended: the list marks its chosen row again.
+    virtual void dragDidEndWithoutChoice() {}
 
 public:
     // Where a drop at the point lands: the node and child index, as above;
@@ -164,6 +170,7 @@ public:
 protected:
     // QTreeView
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -188,7 +195,12 @@ protected:
 private:
     void buildDataSource();
     bool dropAllowed(QDropEvent *event);
+    void runDrag();
 
     QVSourceListModel *mModel;
     DropTarget mProposedDrop;
+    // A press on a row not chosen is under way; the row it selected is
+    // chosen at the release (choosesRowOnRelease).
+    bool mPressing = false;
+    bool mChoiceWaits = false;
 };
