@@ -24,10 +24,11 @@
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
+#include "window/sheets/QVPageSetupSheet.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -487,9 +488,9 @@ TEST(SheetPrinting, PageLayoutChangeIsUndoableAndMarksTheSheet)
     SheetOnDocument on(10);
     QVScriptedSheetPresenter presenter;
     on.document->setSheetPresenter(&presenter);
-    presenter.answerSheet(QStringLiteral("QVPageSetupDialog"), [](QDialog &dialog) {
-        auto &setup = static_cast<QPageSetupDialog &>(dialog);
-        setup.printer()->setPageOrientation(QPageLayout::Landscape);
+    presenter.answerSheet(QString::fromLatin1(QVPageSetupSheet::kObjectName), [](QDialog &dialog) {
+        auto &setup = static_cast<QVPageSetupSheet &>(dialog);
+        setup.orientationMenu()->setCurrentIndex(1);
         return int(QDialog::Accepted);
     });
     bool accepted = false;
