@@ -72,6 +72,16 @@ struct PaneWindow : EditorWindow
         text(pane).setFocus();
         EXPECT_TRUE(QTest::qWaitFor([&] { return text(pane).hasFocus(); }));
     }
+    // The pane of the discount, a data column, unlocked with its lock, the
+    // text focused.
+    Pane &unlockedDiscountPane()
+    {
+        selectColumns({kDiscount});
+        Pane &pane = showPane();
+        QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+        focusText(pane);
+        return pane;
+    }
 };
 
 } // namespace
@@ -162,10 +172,7 @@ TEST(QVFormulaPane, DataColumnIsLockedThenTypedCompletedAppliedUndoneAndRedone)
 TEST(QVFormulaPane, TabAndBackTabCompleteInTheChooser)
 {
     PaneWindow w;
-    w.selectColumns({kDiscount});
-    Pane &pane = w.showPane();
-    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
-    w.focusText(pane);
+    Pane &pane = w.unlockedDiscountPane();
     const QString prix = QStringLiteral("[%1]").arg(w.list().identifierOfColumnAtIndex(kAmount));
     QVManualTimerFactory clock;
     struct Case
@@ -324,10 +331,7 @@ TEST(QVFormulaPane, SeveralColumnsShowAMessageAndDisableEverything)
 TEST(QVFormulaPane, LeavingTheTabWithAChangeAsksToSave)
 {
     PaneWindow w;
-    w.selectColumns({kDiscount});
-    Pane &pane = w.showPane();
-    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
-    w.focusText(pane);
+    Pane &pane = w.unlockedDiscountPane();
     QTest::keyClicks(&w.text(pane), QStringLiteral("1+1"));
 
     // "Annuler": the pane stays with its text.
@@ -357,10 +361,7 @@ TEST(QVFormulaPane, LeavingTheTabWithAChangeAsksToSave)
 TEST(QVFormulaPane, SavingOnLeavingAppliesThenGoesOn)
 {
     PaneWindow w;
-    w.selectColumns({kDiscount});
-    Pane &pane = w.showPane();
-    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
-    w.focusText(pane);
+    Pane &pane = w.unlockedDiscountPane();
     QTest::keyClicks(&w.text(pane), QStringLiteral("5"));
     w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
     w.task().taskSegmentedControlAction(1);

@@ -96,15 +96,20 @@ inline QString pdfText(const QString &path, int page)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The size of the first page of a PDF file in points, as pdfinfo reads it
-// ("Page size: 841.89 x 595.276 pts"); empty when it cannot.
-inline QSizeF pdfPageSize(const QString &path)
+// What pdfinfo says of a PDF file, a line per field ("Pages: 3").
+inline QStringList pdfInfo(const QString &path)
 {
     QProcess process;
     process.start(QStringLiteral("pdfinfo"), {path});
     process.waitForFinished(30000);
-    const QString info = QString::fromUtf8(process.readAllStandardOutput());
-    for (const QString &line : info.split(u'\n'))
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+}
+
+// The size of the first page of a PDF file in points, as pdfinfo reads it
+// ("Page size: 841.89 x 595.276 pts"); empty when it cannot.
+inline QSizeF pdfPageSize(const QString &path)
+{
+    for (const QString &line : pdfInfo(path))
         if (line.startsWith(QLatin1String("Page size:"))) {
             const QStringList words = line.mid(10).simplified().split(u' ');
             if (words.size() >= 3)
@@ -115,11 +120,7 @@ inline QSizeF pdfPageSize(const QString &path)
 
 inline int pdfPages(const QString &path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    process.waitForFinished(30000);
-    const QString info = QString::fromUtf8(process.readAllStandardOutput());
-    for (const QString &line : info.split(u'\n'))
+    for (const QString &line : pdfInfo(path))
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;

@@ -5,7 +5,6 @@
 // and the document's Print and Page Setup commands.
 #include "../graphics/GraphicsTestSupport.h"
 
-#include "document/QVDocumentSelection.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelRectangle.h"
@@ -19,7 +18,6 @@
 #include "model/QVSheet.h"
 #include "platform/QVUndoManager.h"
 #include "sheets/QVSheetPage.h"
-#include "values/QVNumberFormatter.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
@@ -133,6 +131,17 @@ QString run(const QString &program, const QStringList &arguments)
     if (!process.waitForFinished(30000))
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Prints the sheet's pages over the document to a PDF file; the pages
+// printed.
+int printToPdf(SheetOnDocument &on, const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QVPrintOperation::setUpPrinter(printer, on.sheet().sheetPrintInfo());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return QVPrintOperation::printSheetPages(*on.document, on.sheet(), printer);
 }
 
 int pdfPages(const QString &path)
@@ -361,15 +370,8 @@ TEST(SheetPrinting, ThreePagesToPDFInOrder)
 TEST(SheetPrinting, TheListBlockShowsLongDurationsAsDays)
 {
     SheetOnDocument on(10);
-    auto days = std::make_shared<QVNumberFormatter>();
-    days->setFormat(u"Duration:QVDurationName\u0002j HH:MM\u0001QVDurationKeyBaseUnit\u00021"
-                    u"\u0001QVDurationKeyShowCompleteDay\u000224\u0001QVDurationKeyShowFractionDay\u000224"
-                    u"\u0001QVDurationKeyDayDuration\u000224"_qs);
     QVListDocument &core = on.document->listDocument();
-    QVDocumentSelection amount;
-    amount.columns = {3};
-    core.setSelection(amount);
-    ASSERT_TRUE(core.commitUseNumberFormat(days));
+    ASSERT_TRUE(GridTest::useDaysDurationFormat(core, 3));
     const QVIntegerArray &rows = on.list().currentRows();
     quint32 row = 0;
     while (row < rows.numberOfItems() && rows.intAtLocation(row) < 0)
@@ -377,11 +379,7 @@ TEST(SheetPrinting, TheListBlockShowsLongDurationsAsDays)
     ASSERT_TRUE(core.commitCellValue(row, 3, 172800.0));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("durees.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    QVPrintOperation::setUpPrinter(printer, on.sheet().sheetPrintInfo());
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    ASSERT_GE(QVPrintOperation::printSheetPages(*on.document, on.sheet(), printer), 1);
+    ASSERT_GE(printToPdf(on, path), 1);
     const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("2,0 j"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("2 0:00")));

@@ -14,7 +14,6 @@
 #include "table/QVTableViewEditionViewCheck.h"
 #include "table/QVTableViewEditor.h"
 #include "values/QVDateTestSupport.h"
-#include "values/QVNumberFormatter.h"
 #include "values/gui/QVBeep.h"
 #include "window/QVDocumentEditing.h"
 
@@ -538,18 +537,9 @@ TEST(DurationDays, ADataCellOfTwoDaysShowsAsDaysAndEditsInItsOwnForm)
         EditingTest::Window w;
         const int row = firstDataRow(w.doc());
         ASSERT_GE(row, 0);
-        // The amount, first column of the main table: "j HH:MM", whole days
-        // from 24 hours and fractions of days from 24 hours too.
+        // The amount, first column of the main table, counts days.
         const quint32 amount = quint32(w.locked().numberOfColumns());
-        auto days = std::make_shared<QVNumberFormatter>();
-        days->setFormat(
-            u"Duration:QVDurationName\u0002j HH:MM\u0001QVDurationKeyBaseUnit\u00021"
-            u"\u0001QVDurationKeyShowCompleteDay\u000224\u0001QVDurationKeyShowFractionDay\u000224"
-            u"\u0001QVDurationKeyDayDuration\u000224"_qs);
-        QVDocumentSelection column;
-        column.columns = {int(amount)};
-        w.core().setSelection(column);
-        ASSERT_TRUE(w.core().commitUseNumberFormat(days));
+        ASSERT_TRUE(GridTest::useDaysDurationFormat(w.core(), amount));
         ASSERT_TRUE(w.core().commitCellValue(quint32(row), amount, 172800.0));
         QCoreApplication::processEvents();
 

@@ -3,7 +3,6 @@
 #include "DocumentFixture.h"
 #include "ImportFixture.h"
 
-#include "document/QVDocumentSelection.h"
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVExportSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
@@ -11,7 +10,6 @@
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
 #include "support/HTMLPage.h"
-#include "values/QVNumberFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -138,15 +136,8 @@ TEST(ExportWindow, TheHTMLPageNamesFontsAsTheSystemDoes)
 TEST(ExportWindow, TheHTMLPageShowsLongDurationsAsDaysAsTheGridDoes)
 {
     OpenList open;
-    auto days = std::make_shared<QVNumberFormatter>();
-    days->setFormat(u"Duration:QVDurationName\u0002j HH:MM\u0001QVDurationKeyBaseUnit\u00021"
-                    u"\u0001QVDurationKeyShowCompleteDay\u000224\u0001QVDurationKeyShowFractionDay\u000224"
-                    u"\u0001QVDurationKeyDayDuration\u000224"_qs);
     QVListDocument &core = open.document->listDocument();
-    QVDocumentSelection amount;
-    amount.columns = {1};
-    core.setSelection(amount);
-    ASSERT_TRUE(core.commitUseNumberFormat(days));
+    ASSERT_TRUE(GridTest::useDaysDurationFormat(core, 1));
     ASSERT_TRUE(core.commitCellValue(0, 1, 172800.0));
     const QString target = open.folder.filePath(QStringLiteral("Durées.html"));
     exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, target);
