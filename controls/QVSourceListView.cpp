@@ -2,6 +2,7 @@
 
 #include "controls/QVSourceListModel.h"
 #include "values/gui/QVBeep.h"
+#include "values/gui/QVDragExecution.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -13,6 +14,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include <utility>
 
 namespace {
 
@@ -177,8 +180,13 @@ QVSourceListView::QVSourceListView(QWidget *parent) : QTreeView(parent), mModel(
     connect(header(), &QHeaderView::sectionClicked, this,
             [this](int column) { didClickTableColumn(column); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!mDelegateIgnoreSlectionDidChangeNotification)
-            selectionDidChange();
+        if (mDelegateIgnoreSlectionDidChangeNotification)
+            return;
+        if (mPressing) {
+            mChoiceWaits = true;
+            return;
+        }
+        selectionDidChange();
     });
 }
 
@@ -545,7 +553,17 @@ void QVSourceListView::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    mChoiceWaits = false;
+    mPressing = choosesRowOnRelease() && item && event->button() == Qt::LeftButton;
     QTreeView::mousePressEvent(event);
+}
+
+void QVSourceListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    mPressing = false;
+    if (std::exchange(mChoiceWaits, false) && !mDelegateIgnoreSlectionDidChangeNotification)
+        selectionDidChange();
 }
 
 void QVSourceListView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -593,6 +611,17 @@ void QVSourceListView::contextMenuEvent(QContextMenuEvent *event)
 
 void QVSourceListView::startDrag(Qt::DropActions)
 {
+    // The drag takes the button's release: a row the press selected is not
+    // chosen.
+    mPressing = false;
+    const bool choiceDropped = std::exchange(mChoiceWaits, false);
+    runDrag();
+    if (choiceDropped)
+        dragDidEndWithoutChoice();
+}
+
+void QVSourceListView::runDrag()
+{
     std::vector<QVSourceListItemPtr> items;
     for (const QVSourceListItemPtr &node : saveSelection())
         if (!node->isFolder())
@@ -607,7 +636,7 @@ void QVSourceListView::startDrag(Qt::DropActions)
     const QIcon icon = items.back()->image();
     if (!icon.isNull())
         drag->setPixmap(icon.pixmap(16, 16));
-    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    QVDragExecution::exec(*drag, Qt::MoveAction, Qt::MoveAction);
 }
 
 QVSourceListView::DropTarget QVSourceListView::dropTargetAt(const QPoint &point) const

@@ -148,6 +148,12 @@ protected:
     // among them); item null for the top level.
     virtual bool validateDrop(const QMimeData *, QVSourceListItem *, int) { return false; }
     virtual void acceptDrop(const QMimeData *, QVSourceListItem *, int) {}
+    // Lists whose choice rebuilds them (a design used) choose a row pressed
+    // when the click ends: a press that goes on into a drag drags the row
+    // without choosing it, and the list keeps its rows for the drag.
+    virtual bool choosesRowOnRelease() const { return false; }
+    // Such a drag ended: the list marks its chosen row again.
+    virtual void dragDidEndWithoutChoice() {}
 
 public:
     // Where a drop at the point lands: the node and child index, as above;
@@ -169,6 +175,7 @@ protected:
     void commitData(QWidget *editor) override;
     // QTreeView
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -196,7 +203,12 @@ private:
     bool mCommitting = false;
     void buildDataSource();
     bool dropAllowed(QDropEvent *event);
+    void runDrag();
 
     QVSourceListModel *mModel;
     DropTarget mProposedDrop;
+    // A press on a row not chosen is under way; the row it selected is
+    // chosen at the release (choosesRowOnRelease).
+    bool mPressing = false;
+    bool mChoiceWaits = false;
 };

@@ -294,9 +294,12 @@ void QVEditor_Task_Pattern_Facette_Column_Alternative::fontButtonAction(QToolBut
     button->setFocus();
     if (font)
         QVFontManager::sharedManager().setSelectedFontIsMultiple(*font, false);
-    document->orderFrontFontPanel();
+    // The panel asks its target for the font to show as it comes forward:
+    // the pane and its button must be that target by then, or the panel
+    // shows what the former target had (the list's font, as several).
     document->setFontManagerTarget(this);
     mFontManagerButton = button;
+    document->orderFrontFontPanel();
 }
 
 void QVEditor_Task_Pattern_Facette_Column_Alternative::headerTextFontButtonAction()

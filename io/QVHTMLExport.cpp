@@ -272,6 +272,9 @@ struct HTMLColumn
     bool score = false;
     bool checkBox = false;
     QString checked; // a check-box column's sign of a checked box
+    // The formatter of the texts, a duration's showing long ones as days,
+    // as the grid does; kept here, the texts pointing at it.
+    std::shared_ptr<QVFormatter> formatter;
     QVColumnTextSource texts;
     std::array<QString, 9> openings;         // by run
     std::array<std::string, 9> byteOpenings; // the same, as UTF-8
@@ -292,8 +295,10 @@ std::vector<HTMLColumn> htmlColumns(const QVList &list, const QList<quint32> &co
         source.checkBox = !source.score && isCheckBoxColumn(list, c);
         if (source.checkBox)
             source.checked = checkSign();
-        if (!source.score && !source.checkBox)
-            source.texts = QVColumnTextSource::of(list, c);
+        if (!source.score && !source.checkBox && column) {
+            source.formatter = QVNumberFormatter::withDurationFractionDay(pattern->formatter(), true);
+            source.texts = QVColumnTextSource::of(*column, source.formatter.get());
+        }
         for (int run = 0; run < 9; ++run) {
             source.openings[size_t(run)] = cellOpening(QVHTMLExport::runStart(QVHTMLExport::Run(run), h) + i);
             source.byteOpenings[size_t(run)] = source.openings[size_t(run)].toStdString();

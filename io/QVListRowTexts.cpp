@@ -6,15 +6,9 @@
 QVListRowTexts::QVListRowTexts(const QVList &list) : mList(list)
 {
     for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c) {
-        QVFormatterPtr formatter = list.formatterOfColumnAtIndexInColumnType(c, list.typeOfColumnAtIndex(c));
         // A sum of durations reads as days and hours, as on the grid.
-        if (const auto *numbers = dynamic_cast<const QVNumberFormatter *>(formatter.get());
-            numbers && (numbers->type() & QVNumberFormatter::Duration)) {
-            auto days = numbers->copy();
-            days->setDisplayDurationFractionDay(true);
-            formatter = days;
-        }
-        mFormatters.push_back(std::move(formatter));
+        mFormatters.push_back(QVNumberFormatter::withDurationFractionDay(
+            list.formatterOfColumnAtIndexInColumnType(c, list.typeOfColumnAtIndex(c)), true));
     }
 }
 

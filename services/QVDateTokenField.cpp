@@ -1,6 +1,6 @@
 #include "services/QVDateTokenField.h"
 
-#include "services/QVDragExecution.h"
+#include "values/gui/QVDragExecution.h"
 
 #include <QApplication>
 #include <QClipboard>

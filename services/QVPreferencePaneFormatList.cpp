@@ -3,10 +3,10 @@
 #include "platform/QVBundle.h"
 #include "platform/QVCoding.h"
 #include "platform/QVNotificationCenter.h"
-#include "services/QVDragExecution.h"
 #include "services/QVPreferencesController.h"
 #include "values/QVNumberFormatter.h"
 #include "values/gui/QVAlert.h"
+#include "values/gui/QVDragExecution.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
 

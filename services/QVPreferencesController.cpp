@@ -365,6 +365,12 @@ void QVPreferencesController::buildMenus()
     mSaveAction = file->addAction(text("Enregistrer"), this, &QVPreferencesController::saveDocument);
     mSaveAction->setShortcut(QKeySequence::Save);
     mSaveAction->setObjectName(QStringLiteral("actionSave"));
+    // A pane that can write a copy elsewhere (the reliefs) offers it here.
+    mSaveAsAction =
+        file->addAction(text("Enregistrer sous…"), this, &QVPreferencesController::saveDocumentAs);
+    // The keys the help gives, as in the document windows.
+    mSaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mSaveAsAction->setObjectName(QStringLiteral("actionSaveAs"));
     mRevertAction = file->addAction(text("Revenir à la version enregistrée"), this,
                                     &QVPreferencesController::revertDocumentToSaved);
     mRevertAction->setObjectName(QStringLiteral("actionRevert"));
@@ -386,6 +392,8 @@ void QVPreferencesController::validateMenuItems()
 {
     if (mSaveAction)
         mSaveAction->setEnabled(mPrefsWindow && mPrefsWindow->isWindowModified());
+    if (mSaveAsAction)
+        mSaveAsAction->setEnabled(canSaveDocumentAs());
     if (mRevertAction)
         mRevertAction->setEnabled(canRevertDocumentToSaved());
 }
@@ -642,7 +650,7 @@ bool QVPreferencesController::canRevertDocumentToSaved() const
 
 void QVPreferencesController::saveDocumentAs()
 {
-    if (mCurrentPreferencePane)
+    if (mCurrentPreferencePane && mCurrentPreferencePane->canSaveDocumentAs())
         mCurrentPreferencePane->saveAs();
 }
 

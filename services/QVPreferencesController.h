@@ -118,9 +118,11 @@ public:
     bool canRevertDocumentToSaved() const;
     void saveDocumentAs();
     bool canSaveDocumentAs() const;
-    // Save only while the window is edited, Revert as the pane says.
+    // Save only while the window is edited, Save As and Revert as the pane
+    // says.
     void validateMenuItems();
     QAction *saveAction() const { return mSaveAction; }
+    QAction *saveAsAction() const { return mSaveAsAction; }
     QAction *revertAction() const { return mRevertAction; }
     QAction *undoAction() const;
     QAction *redoAction() const;
@@ -162,6 +164,7 @@ private:
     QActionGroup *mToolbarGroup = nullptr;
     std::map<QString, QAction *> mPrefsToolbarItems;
     QAction *mSaveAction = nullptr;
+    QAction *mSaveAsAction = nullptr;
     QAction *mRevertAction = nullptr;
     std::unique_ptr<QVUndoActions> mUndoActions;
     QVUndoManager mUndoManager;

@@ -4,20 +4,19 @@
 #include "window/QVDocument.h"
 
 #include "document/QVListDocument.h"
+#include "labels/QVPrintOperation.h"
 #include "model/QVLabel.h"
 #include "model/QVList.h"
 #include "model/QVSheet.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
-#include "labels/QVPrintOperation.h"
-#include "values/gui/QVPrintInfoAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
+#include "window/sheets/QVPageSetupSheet.h"
 
 #include <QMainWindow>
 #include <QMenu>
-#include <QPageSetupDialog>
-#include <QPrinter>
+#include <QPointer>
 
 namespace {
 
@@ -117,20 +116,19 @@ void QVDocument::runPageLayout(std::function<void(bool accepted)> done)
             done(false);
         return;
     }
-    // The dialog works on a printer set from a copy of the print
-    // information; nothing changes until it is accepted.
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    const QVPrintInfo current = printInfo();
-    QVPrintOperation::setUpPrinter(*printer, current);
-    auto *dialog = new QPageSetupDialog(printer.get(), mWindow.get());
-    dialog->setObjectName(QStringLiteral("QVPageSetupDialog"));
+    // The program's own sheet, on a copy of the print information: the
+    // system's page set-up keeps nothing when it serves no printer it
+    // knows (printing to a file). Nothing changes until it is accepted.
+    auto *dialog = new QVPageSetupSheet(mWindow.get());
+    dialog->setPrintInfo(printInfo());
+    // A label design keeps no scale of its own.
+    dialog->setScaleShown(type != kLabelViewer);
     QPointer<QVDocument> guard(this);
-    sheetPresenter().beginSheet(dialog, [guard, dialog, printer, current, type, done](int result) {
+    sheetPresenter().beginSheet(dialog, [guard, dialog, type, done](int result) {
         dialog->deleteLater();
         const bool accepted = result == QDialog::Accepted && guard;
         if (accepted) {
-            QVPrintInfo copy = current;
-            QVPrintInfoAdditions::qvSetPageLayout(copy, printer->pageLayout());
+            const QVPrintInfo copy = dialog->printInfo();
             if (type == kLabelViewer || type == kSheetViewer)
                 guard->setPrintInfo(copy);
             else

@@ -146,7 +146,8 @@ void QVListTableLayout::updateTableViewColumns(QVTableView &main, QVTableView &l
                 cell = std::make_shared<QVCell>();
                 cell->setAlignment(alignment);
             }
-            cell->setFormatter(formatter);
+            // Long durations show as days, as on every row of the grid.
+            cell->setFormatter(QVNumberFormatter::withDurationFractionDay(formatter, true));
             column->setContinuousSpellChecking(type == 0 ? mList.continuousSpellCheckingOfColumnAtIndex(i)
                                                          : 0);
             if (column->continuousSpellChecking() != 0)

@@ -57,14 +57,7 @@ QVDataCellPtr QVTableColumn::dataCellForRow(const QVTableView &table, qint32 row
 
     auto cell = std::make_shared<QVCell>();
     cell->setAlignment(mDataCell->alignment());
-    QVFormatterPtr formatter = mDataCell->formatter();
-    if (const auto *numbers = dynamic_cast<const QVNumberFormatter *>(formatter.get());
-        numbers && (numbers->type() & QVNumberFormatter::Duration)) {
-        auto days = numbers->copy();
-        days->setDisplayDurationFractionDay(true);
-        formatter = days;
-    }
-    cell->setFormatter(formatter);
+    cell->setFormatter(QVNumberFormatter::withDurationFractionDay(mDataCell->formatter(), true));
     const std::optional<QColor> color = overrides ? overrides->foreground : std::nullopt;
     cell->setTextColor(color ? *color : mDataCell->textColor());
     if (overrides && overrides->font)

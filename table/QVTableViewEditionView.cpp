@@ -10,6 +10,7 @@
 #include "table/QVTableStyle.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditingDelegate.h"
+#include "values/QVNumberFormatter.h"
 #include "values/QVTextFormatter.h"
 #include "values/gui/QVTimers.h"
 #include "values/gui/QV_IconServer.h"
@@ -76,7 +77,9 @@ QVTableViewEditionView::QVTableViewEditionView(QVTableView &table, qint32 row, q
     if (tableColumn && table.dataSource())
         current = table.dataSource()->objectValueForTableColumnRow(table, *tableColumn, row);
     if (cell) {
-        mFormatter = cell->formatter();
+        // The text edited is the one that reads back: a duration in its
+        // own form, not as a fraction of days.
+        mFormatter = QVNumberFormatter::withDurationFractionDay(cell->formatter(), false);
         if (cell->hasFont())
             mEditionText->setFont(cell->font());
         mEditionText->setAlignment(cell->alignment() == QVDataCell::AlignRight    ? Qt::AlignRight

@@ -93,6 +93,17 @@ std::shared_ptr<QVNumberFormatter> QVNumberFormatter::copy() const
     return std::make_shared<QVNumberFormatter>(*this);
 }
 
+std::shared_ptr<QVFormatter>
+QVNumberFormatter::withDurationFractionDay(const std::shared_ptr<QVFormatter> &formatter, bool display)
+{
+    const auto *numbers = dynamic_cast<const QVNumberFormatter *>(formatter.get());
+    if (!numbers || !(numbers->type() & Duration) || numbers->displayDurationFractionDay() == display)
+        return formatter;
+    auto copy = numbers->copy();
+    copy->setDisplayDurationFractionDay(display);
+    return copy;
+}
+
 std::shared_ptr<QVNumberFormatter> QVNumberFormatter::defaultFormatter()
 {
     auto formatter = std::make_shared<QVNumberFormatter>();

@@ -182,6 +182,13 @@ public:
     // it set it on their own copy.
     void setDisplayDurationFractionDay(bool display) { mDisplayDurationFractionDay = display; }
     bool displayDurationFractionDay() const { return mDisplayDurationFractionDay; }
+    // The formatter a view shows a column's values with: for a duration, a
+    // copy that shows long durations as a decimal number of days (`display`
+    // true: the grid, the sheets' list blocks, the HTML page) or never does
+    // (false: what a cell editor shows, which reads back); any other
+    // formatter, or a duration already so, as it is.
+    static std::shared_ptr<QVFormatter> withDurationFractionDay(const std::shared_ptr<QVFormatter> &formatter,
+                                                                bool display);
 
     // Shows a number of days with one decimal in the locale's separator.
     static std::shared_ptr<QVNumberFormatter> durationFractionDayFormatter();

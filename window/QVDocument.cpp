@@ -34,7 +34,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
@@ -549,8 +548,7 @@ void QVDocument::restoreWindowFrame()
                         .value(QStringLiteral("Window Frame"))
                         .toString();
     if (frame.isEmpty() && !filePath().isEmpty())
-        frame = QVUserDefaults::stringValueForKeyInDefaultValue(
-            QStringLiteral("NSWindow Frame %1").arg(QFileInfo(filePath()).fileName()), QString());
+        frame = QVUserDefaults::stringValueForKeyInDefaultValue(windowFrameKeyForPath(filePath()), QString());
     if (frame.isEmpty())
         frame = QVUserDefaults::stringValueForKeyInDefaultValue(QLatin1String(kUntitledFrameKey), QString());
     const QStringList parts = frame.split(u' ', Qt::SkipEmptyParts);
@@ -588,10 +586,13 @@ void QVDocument::storeWindowFrame()
     const QSize size = mWindow->size();
     const QString frame =
         QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(size.width()).arg(size.height());
-    QVUserDefaults::setStringValueForKey(
-        frame, filePath().isEmpty()
-                   ? QLatin1String(kUntitledFrameKey)
-                   : QStringLiteral("NSWindow Frame %1").arg(QFileInfo(filePath()).fileName()));
+    QVUserDefaults::setStringValueForKey(frame, windowFrameKeyForPath(filePath()));
+}
+
+QString QVDocument::windowFrameKeyForPath(const QString &path)
+{
+    return path.isEmpty() ? QString::fromLatin1(kUntitledFrameKey)
+                          : QStringLiteral("NSWindow Frame %1").arg(path);
 }
 
 // ---- read-only documents

@@ -135,6 +135,10 @@ public:
     static constexpr const char *kCellsPboardType = "CorvanelCellsPboardType";
     // The frame of the next untitled window.
     static constexpr const char *kUntitledFrameKey = "NSWindow Frame Sans titre";
+    // The user default that keeps the last frame of the window of a file:
+    // under the file's whole path, so that two documents of one name in two
+    // folders keep a frame each; the untitled key without a path.
+    static QString windowFrameKeyForPath(const QString &path);
 
     QVDocument(QVDocumentController::Opening opening, QVDocumentController *controller = nullptr);
     ~QVDocument() override;
@@ -579,6 +583,9 @@ private:
     // the mode's panes.
     void layoutDisplay();
     void layoutDisplayMode();
+    // A double click on the source pane's divider folded or opened the
+    // pane: the display mode follows it.
+    void sourcePaneDividerDidToggle();
     void leaveDisplayType(quint32 type, bool save);
     void enterDisplayType(quint32 type);
     quint32 shownTypeOf(quint32 type) const;
@@ -658,6 +665,10 @@ private:
 
     std::unique_ptr<QMainWindow> mWindow;
     QVSplitView *mSplitViewVertical = nullptr;
+    // The divider's double click is under way; then, whether it folded the
+    // source pane, whose divider stays to open it again.
+    bool mSourceDividerClicked = false;
+    bool mSourceFoldedByDivider = false;
     QVSplitView *mSplitViewHorizontal = nullptr;
     QWidget *mSourcePane = nullptr;
     QWidget *mEditorView = nullptr;

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 using QVLocalized::text;
@@ -150,6 +152,31 @@ void QVDocument::buildPanes()
     mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, kSourcePaneWidth, 0, 0);
     mSplitViewVertical->qvSetStartReductionAtEnd(true);
     mSplitViewVertical->qvRestoreSubviewsSizeInStartAtEnd(kSourcePaneWidth, true);
+    // A double click on the divider folds the source pane, which has no
+    // minimum for that click, or opens it again.
+    connect(mSplitViewVertical, &QVSplitView::ztSplitViewWillDoubleClicInDevider, this, [this] {
+        mSourceDividerClicked = true;
+        mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, kSourcePaneWidth, 0, 0);
+    });
+    connect(mSplitViewVertical, &QVSplitView::ztSplitViewDidCollapsed, this, [this] {
+        if (std::exchange(mSourceDividerClicked, false))
+            sourcePaneDividerDidToggle();
+    });
+}
+
+void QVDocument::sourcePaneDividerDidToggle()
+{
+    const bool folded = mSplitViewVertical->qvIsCollapsedSubView(0);
+    mSourceFoldedByDivider = folded;
+    if (!folded)
+        mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, kSourcePaneWidth,
+                                                                            kSourcePaneMinimum, 0);
+    // The pane's bit, kept in the list without a step, as the toolbar's
+    // item shows it.
+    const quint32 mode =
+        folded ? mDisplayMode & ~kDisplayModeSourcePane : mDisplayMode | kDisplayModeSourcePane;
+    if (mode != mDisplayMode)
+        mDocument->setDisplayMode(mode, false);
 }
 
 QWidget *QVDocument::buildSourcePane()
@@ -529,6 +556,7 @@ void QVDocument::layoutDisplayMode()
         }
     }
     if (source) {
+        mSourceFoldedByDivider = false;
         // Reopened before its minimum applies, so that it gets back its size.
         mSplitViewVertical->qvRestoreOriginalDividerThickness();
         mSplitViewVertical->qvUnCollapseSubView(0);
@@ -537,7 +565,9 @@ void QVDocument::layoutDisplayMode()
     } else {
         mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, kSourcePaneWidth, 0, 0);
         mSplitViewVertical->qvCollapseSubViewInSave(0, false);
-        mSplitViewVertical->qvSetDividerThickness(0);
+        // Folded by its divider, the pane keeps the divider that opens it.
+        if (!mSourceFoldedByDivider)
+            mSplitViewVertical->qvSetDividerThickness(0);
     }
     // The font panel no longer goes to a pane of a hidden editor.
     if (!editor)

@@ -52,6 +52,10 @@ protected:
     bool keyDown(QKeyEvent *event) override;
     QMimeData *dragDataForItems(const std::vector<QVSourceListItemPtr> &items) override;
     bool validateDrop(const QMimeData *, QVSourceListItem *, int) override { return false; }
+    // Using a row rebuilds the list: a row is used when its click ends, and
+    // a row dragged onto a task is only given to the task.
+    bool choosesRowOnRelease() const override { return true; }
+    void dragDidEndWithoutChoice() override { updateSelection(true); }
 
 private:
     void fillListFolder(QVStyles_OutlineView_Item &folder);

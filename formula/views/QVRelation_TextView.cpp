@@ -788,6 +788,18 @@ void QVRelation_TextView::qvFormuleParameterPrevious()
 
 // ---- events
 
+bool QVRelation_TextView::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && mCompletionChooser) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
 void QVRelation_TextView::keyPressEvent(QKeyEvent *event)
 {
     // A key during a bracket's flash first puts the caret back, so the key

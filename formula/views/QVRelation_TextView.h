@@ -163,6 +163,9 @@ signals:
     void formulaTextDidChange();
 
 protected:
+    // With the chooser open, Tab and back-Tab complete as Return does: they
+    // reach the key handler before the window's focus chain takes them.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

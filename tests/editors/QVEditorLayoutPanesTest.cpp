@@ -8,6 +8,7 @@
 #include "appearance/QVBackImageManager.h"
 #include "appearance/QVPersonalBackImages.h"
 #include "appearance/QVRelief.h"
+#include "controls/QVFontPanel.h"
 #include "controls/QVPopupButtonArrow.h"
 #include "editors/QVEditor_Style.h"
 #include "editors/QVEditor_Task_Pattern_Controls.h"
@@ -35,6 +36,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -433,6 +435,45 @@ TEST(QVEditorLayoutPanes, FontPanelChangesGoToTheShownPaneAndLook)
         QStringLiteral("DejaVu Serif"));
     EXPECT_FALSE(window.style().contains(A::alternativeKey(A::kColumnAlternativeHeaderTextFont, 1)));
     EXPECT_EQ(alt->headerTextFontButton()->text(), QStringLiteral("DejaVu Serif (15)"));
+}
+
+// The alternative look's font buttons open the panel on the look's own
+// font, one font, whichever target the panel had before.
+TEST(QVEditorLayoutPanes, TheAlternativeLooksFontButtonsOpenThePanelOnTheirFont)
+{
+    LayoutWindow window;
+    QFont content(QStringLiteral("DejaVu Serif"));
+    content.setPointSizeF(15);
+    QFont header(QStringLiteral("DejaVu Sans Mono"));
+    header.setPointSizeF(13);
+    window.core().changeCurrentPatternAttribute2(A::alternativeKey(A::kColumnAlternativeContentText, 1), true,
+                                                 A::alternativeKey(A::kColumnAlternativeContentTextFont, 1),
+                                                 P::fontValue(content));
+    window.core().changeCurrentPatternAttribute2(A::alternativeKey(A::kColumnAlternativeHeaderText, 1), true,
+                                                 A::alternativeKey(A::kColumnAlternativeHeaderTextFont, 1),
+                                                 P::fontValue(header));
+    settle();
+    using Alt = QVEditor_Task_Pattern_Facette_Column_Alternative;
+    auto *alt = window.show<Alt>(P::kColumn_Alternative);
+    ASSERT_NE(alt, nullptr);
+    QVFontPanel &panel = QVFontPanel::sharedFontPanel();
+    const auto expectShown = [&](const QFont &font, const char *what) {
+        EXPECT_TRUE(panel.isVisible()) << what;
+        EXPECT_EQ(panel.fontDialog().currentFont().family(), font.family()) << what;
+        EXPECT_EQ(panel.fontDialog().currentFont().pointSize(), font.pointSize()) << what;
+        EXPECT_FALSE(QVFontManager::sharedManager().isMultiple()) << what;
+        EXPECT_TRUE(panel.multipleNote().isHidden()) << what;
+    };
+    QTest::mouseClick(alt->contentTextFontButton(), Qt::LeftButton);
+    settle();
+    expectShown(content, "content");
+    QTest::mouseClick(alt->headerTextFontButton(), Qt::LeftButton);
+    settle();
+    expectShown(header, "header");
+    QTest::mouseClick(alt->contentTextFontButton(), Qt::LeftButton);
+    settle();
+    expectShown(content, "content again");
+    panel.close();
 }
 
 // --- heights and reliefs

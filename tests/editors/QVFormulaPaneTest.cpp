@@ -72,6 +72,16 @@ struct PaneWindow : EditorWindow
         text(pane).setFocus();
         EXPECT_TRUE(QTest::qWaitFor([&] { return text(pane).hasFocus(); }));
     }
+    // The pane of the discount, a data column, unlocked with its lock, the
+    // text focused.
+    Pane &unlockedDiscountPane()
+    {
+        selectColumns({kDiscount});
+        Pane &pane = showPane();
+        QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+        focusText(pane);
+        return pane;
+    }
 };
 
 } // namespace
@@ -154,6 +164,42 @@ TEST(QVFormulaPane, DataColumnIsLockedThenTypedCompletedAppliedUndoneAndRedone)
     EXPECT_EQ(snapshot(w.list()), before);
     w.core().undoManager().redo();
     EXPECT_EQ(snapshot(w.list()), after);
+}
+
+// In the task editor, where the pane's other controls follow the text in
+// the focus chain, Tab and back-Tab complete with the chooser's row as
+// Return does, and the caret stays in the text.
+TEST(QVFormulaPane, TabAndBackTabCompleteInTheChooser)
+{
+    PaneWindow w;
+    Pane &pane = w.unlockedDiscountPane();
+    const QString prix = QStringLiteral("[%1]").arg(w.list().identifierOfColumnAtIndex(kAmount));
+    QVManualTimerFactory clock;
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *typed;
+        QString expected;
+    };
+    const Case cases[] = {{Qt::Key_Tab, {}, "prix", prix},
+                          {Qt::Key_Backtab, Qt::ShiftModifier, "+prix", prix + QStringLiteral("+") + prix}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClicks(&w.text(pane), QString::fromLatin1(c.typed));
+        clock.advance(250);
+        QVRelation_TextView_Chooser *chooser = w.text(pane).completionChooser();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_EQ(chooser->numberOfRows(), 1);
+        QTest::keyClick(&w.text(pane), c.key, c.modifiers);
+        EXPECT_EQ(w.text(pane).completionChooser(), nullptr);
+        EXPECT_EQ(w.text(pane).storedText(), c.expected);
+        EXPECT_TRUE(w.text(pane).hasFocus());
+        QCoreApplication::processEvents();
+    }
+    // With no chooser open, Tab goes on to the next control.
+    QTest::keyClick(&w.text(pane), Qt::Key_Tab);
+    EXPECT_FALSE(w.text(pane).hasFocus());
 }
 
 TEST(QVFormulaPane, TypingUndoStaysInTheTextView)
@@ -285,10 +331,7 @@ TEST(QVFormulaPane, SeveralColumnsShowAMessageAndDisableEverything)
 TEST(QVFormulaPane, LeavingTheTabWithAChangeAsksToSave)
 {
     PaneWindow w;
-    w.selectColumns({kDiscount});
-    Pane &pane = w.showPane();
-    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
-    w.focusText(pane);
+    Pane &pane = w.unlockedDiscountPane();
     QTest::keyClicks(&w.text(pane), QStringLiteral("1+1"));
 
     // "Annuler": the pane stays with its text.
@@ -318,10 +361,7 @@ TEST(QVFormulaPane, LeavingTheTabWithAChangeAsksToSave)
 TEST(QVFormulaPane, SavingOnLeavingAppliesThenGoesOn)
 {
     PaneWindow w;
-    w.selectColumns({kDiscount});
-    Pane &pane = w.showPane();
-    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
-    w.focusText(pane);
+    Pane &pane = w.unlockedDiscountPane();
     QTest::keyClicks(&w.text(pane), QStringLiteral("5"));
     w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
     w.task().taskSegmentedControlAction(1);

@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSizeF>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -100,13 +101,31 @@ inline QString pdfText(const QString &path, int page)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-inline int pdfPages(const QString &path)
+// What pdfinfo says of a PDF file, a line per field ("Pages: 3").
+inline QStringList pdfInfo(const QString &path)
 {
     QProcess process;
     process.start(QStringLiteral("pdfinfo"), {path});
     process.waitForFinished(30000);
-    const QString info = QString::fromUtf8(process.readAllStandardOutput());
-    for (const QString &line : info.split(u'\n'))
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+}
+
+// The size of the first page of a PDF file in points, as pdfinfo reads it
+// ("Page size: 841.89 x 595.276 pts"); empty when it cannot.
+inline QSizeF pdfPageSize(const QString &path)
+{
+    for (const QString &line : pdfInfo(path))
+        if (line.startsWith(QLatin1String("Page size:"))) {
+            const QStringList words = line.mid(10).simplified().split(u' ');
+            if (words.size() >= 3)
+                return QSizeF(words[0].toDouble(), words[2].toDouble());
+        }
+    return {};
+}
+
+inline int pdfPages(const QString &path)
+{
+    for (const QString &line : pdfInfo(path))
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;

@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -328,6 +330,43 @@ TEST_F(ReliefsPaneTest, SaveAsWritesACopyWhenItsPanelEnds)
     EXPECT_FALSE(QFileInfo::exists(path));
     presenter.deliverAnswers();
     EXPECT_EQ(QVPropertyList::fromFile(path).toList(), pane->reliefs());
+    EXPECT_FALSE(QFileInfo::exists(QVRelief::userReliefsPath()));
+}
+
+// Save As is reached from the window's File menu, by its item and by its
+// keys: the panel proposes "QVReliefs" as a property list and writes the
+// copy where it ends.
+TEST_F(ReliefsPaneTest, SaveAsIsInTheFileMenu)
+{
+    QMainWindow *window = show();
+    QMenu *file = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuFile"));
+    ASSERT_NE(file, nullptr);
+    QAction *saveAs = nullptr;
+    for (QAction *item : file->actions())
+        if (item->objectName() == QLatin1String("actionSaveAs"))
+            saveAs = item;
+    ASSERT_NE(saveAs, nullptr);
+    EXPECT_EQ(saveAs->text(), QVLocalized::text("Enregistrer sous…"));
+    emit file->aboutToShow();
+    EXPECT_TRUE(saveAs->isEnabled());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Copie.plist");
+    presenter.answerSavePanel(path);
+    saveAs->trigger();
+    ASSERT_EQ(presenter.requests().size(), 1);
+    const QVSavePanel &panel = presenter.requests().first().savePanel;
+    EXPECT_TRUE(panel.fileName.startsWith(QStringLiteral("QVReliefs")));
+    EXPECT_EQ(panel.defaultSuffix, QStringLiteral("plist"));
+    presenter.deliverAnswers();
+    EXPECT_EQ(QVPropertyList::fromFile(path).toList(), pane->reliefs());
+    // The keys of Save As run it too.
+    const QString second = folder.filePath("Seconde.plist");
+    presenter.answerSavePanel(second);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    presenter.deliverAnswers();
+    EXPECT_EQ(QVPropertyList::fromFile(second).toList(), pane->reliefs());
     EXPECT_FALSE(QFileInfo::exists(QVRelief::userReliefsPath()));
 }
 

@@ -5,7 +5,6 @@
 // menus, the number pattern builder and reader, duration names, and the
 // label page preview.
 #include "services/QVDateTokenField.h"
-#include "services/QVDragExecution.h"
 #include "services/QVFormatView.h"
 #include "services/QVInternetUpdate.h"
 #include "services/QVPreferencePaneDates.h"
@@ -18,6 +17,7 @@
 #include "services/QVPreferencePaneQuickSearch.h"
 #include "services/QVPreferencesController.h"
 #include "support/TestPaths.h"
+#include "values/gui/QVDragExecution.h"
 
 #include "model/QVFormats.h"
 #include "platform/QVBundle.h"

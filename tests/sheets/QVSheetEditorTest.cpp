@@ -7,6 +7,7 @@
 #include "appearance/QVPersonalBackImages.h"
 #include "controls/QVFontPanel.h"
 #include "controls/QVPopupButtonArrow.h"
+#include "document/QVDocumentFiles.h"
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelList.h"
@@ -17,6 +18,7 @@
 #include "graphics/QVPicture.h"
 #include "labels/QVDesignEditorBar.h"
 #include "labels/QVDesignMenu.h"
+#include "labels/QVPrintOperation.h"
 #include "labels/QVViewerPageControls.h"
 #include "model/QVSheet.h"
 #include "platform/QVUndoManager.h"
@@ -34,6 +36,7 @@
 #include "values/gui/QVFontManager.h"
 #include "values/gui/QVMenuAdditions.h"
 #include "window/QVDocumentCommands.h"
+#include "window/sheets/QVPageSetupSheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,10 +51,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPageSize>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyleOptionSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -952,6 +958,104 @@ TEST(SheetEditor, PageSetupIsOfferedInTheSheetEditorOnly)
     EXPECT_TRUE(offered());
     w.showViewer();
     EXPECT_FALSE(offered());
+}
+
+// "Format d'impression…" from the inspector opens the program's own sheet
+// on the design's page; what is chosen there stays with the design (the
+// inspector says so), undo and redo give it back, it is saved with the
+// document and read back, and the printed pages take it.
+TEST(SheetEditor, PageSetupKeepsWhatIsChosenThroughUndoSavingAndPrinting)
+{
+    SheetWindow w(30, {block(QRectF(36, 60, 400, 300))});
+    w.showEditor();
+    QVGraphicViewInspector *inspector = w.side().inspector();
+    ASSERT_TRUE(inspector);
+    for (size_t row = 0; row < inspector->rows().size(); ++row)
+        if (inspector->rows()[row].identifier == QVGraphicViewInspectorFacette::kSheetProperties)
+            inspector->loadInspectorRow(int(row));
+    auto *properties = dynamic_cast<QVGraphicViewInspectorSheetProperties *>(inspector->currentFacette());
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties->orientationDescription()->text(), QVLocalized::text("Portrait"));
+    w.undo().removeAllActions();
+    QVScriptedSheetPresenter &presenter = w.opened->presenter;
+    const QSizeF a5 = QPageSize(QPageSize::A5).size(QPageSize::Point);
+    // A5, across, at 80 %.
+    presenter.answerSheet(QString::fromLatin1(QVPageSetupSheet::kObjectName), [](QDialog &dialog) {
+        auto &sheet = static_cast<QVPageSetupSheet &>(dialog);
+        EXPECT_EQ(sheet.paperMenu()->currentText(), QStringLiteral("A4"));
+        EXPECT_EQ(sheet.orientationMenu()->currentText(), QVLocalized::text("Portrait"));
+        EXPECT_EQ(sheet.scaleField()->value(), 100);
+        EXPECT_TRUE(sheet.scaleField()->isVisibleTo(&sheet));
+        sheet.paperMenu()->setCurrentIndex(sheet.paperMenu()->findText(QStringLiteral("A5")));
+        sheet.orientationMenu()->setCurrentIndex(1);
+        sheet.scaleField()->setValue(80);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(properties->formatButton(), Qt::LeftButton);
+    presenter.deliverAnswers();
+    w.settle();
+    const auto expectChosen = [&](const QVPrintInfo &info, const char *when) {
+        EXPECT_EQ(info.orientation(), QVPrintInfo::Landscape) << when;
+        EXPECT_NEAR(info.paperSize().width(), a5.width(), 0.5) << when;
+        EXPECT_NEAR(info.paperSize().height(), a5.height(), 0.5) << when;
+        EXPECT_DOUBLE_EQ(info.scalingFactor(), 0.8) << when;
+    };
+    expectChosen(w.list().currentSheet()->sheetPrintInfo(), "chosen");
+    EXPECT_TRUE(w.list().isCurrentSheetDirty());
+    properties = dynamic_cast<QVGraphicViewInspectorSheetProperties *>(inspector->currentFacette());
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties->orientationDescription()->text(), QVLocalized::text("Paysage"));
+    // The editor's page turns with it: A5 across, over the scale.
+    EXPECT_NEAR(w.canvas().labelSize().width(), a5.height() / 0.8, 0.5);
+    ASSERT_TRUE(w.undo().canUndo());
+    w.undo().undo();
+    EXPECT_EQ(w.list().currentSheet()->sheetPrintInfo().orientation(), QVPrintInfo::Portrait);
+    EXPECT_DOUBLE_EQ(w.list().currentSheet()->sheetPrintInfo().scalingFactor(), 1);
+    EXPECT_EQ(properties->orientationDescription()->text(), QVLocalized::text("Portrait"));
+    w.undo().redo();
+    expectChosen(w.list().currentSheet()->sheetPrintInfo(), "redone");
+
+    // The sheet opens again on what was chosen; Cancel changes nothing.
+    presenter.answerSheet(QString::fromLatin1(QVPageSetupSheet::kObjectName), [](QDialog &dialog) {
+        auto &sheet = static_cast<QVPageSetupSheet &>(dialog);
+        EXPECT_EQ(sheet.paperMenu()->currentText(), QStringLiteral("A5"));
+        EXPECT_EQ(sheet.orientationMenu()->currentIndex(), 1);
+        EXPECT_EQ(sheet.scaleField()->value(), 80);
+        sheet.orientationMenu()->setCurrentIndex(0);
+        return int(QDialog::Rejected);
+    });
+    w.doc().runPageLayout();
+    presenter.deliverAnswers();
+    expectChosen(w.list().currentSheet()->sheetPrintInfo(), "cancelled");
+
+    // Saved with the document and read back.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Fiches.quirel"));
+    presenter.answerSavePanel(path);
+    bool saved = false;
+    w.doc().qvSaveDocumentAs([&](bool ok) { saved = ok; });
+    presenter.deliverAnswers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved; }, 30000));
+    const std::shared_ptr<QVList> read = QVDocumentFiles::readFile(path).list;
+    ASSERT_TRUE(read && read->currentSheet());
+    expectChosen(read->currentSheet()->sheetPrintInfo(), "read back");
+
+    // Printed from the viewer: A5 pages lying across.
+    w.showViewer();
+    const QString pdf = folder.filePath(QStringLiteral("fiches.pdf"));
+    QVPrintOperation::setPrinterDestination([pdf](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    });
+    presenter.answerSheet(QStringLiteral("QVPrintDialog"), QDialog::Accepted);
+    bool printed = false;
+    w.doc().printDocument([&](bool done) { printed = done; });
+    presenter.deliverAnswers();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed; }, 60000));
+    QVPrintOperation::setPrinterDestination({});
+    const QSizeF page = LabelTest::pdfPageSize(pdf);
+    EXPECT_NEAR(page.width(), a5.height(), 1);
+    EXPECT_NEAR(page.height(), a5.width(), 1);
 }
 
 TEST(SheetEditor, APictureIsMaskedFromTheObjetMenu)

@@ -22,10 +22,11 @@
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
+#include "window/sheets/QVPageSetupSheet.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -130,6 +131,17 @@ QString run(const QString &program, const QStringList &arguments)
     if (!process.waitForFinished(30000))
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Prints the sheet's pages over the document to a PDF file; the pages
+// printed.
+int printToPdf(SheetOnDocument &on, const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QVPrintOperation::setUpPrinter(printer, on.sheet().sheetPrintInfo());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return QVPrintOperation::printSheetPages(*on.document, on.sheet(), printer);
 }
 
 int pdfPages(const QString &path)
@@ -353,6 +365,26 @@ TEST(SheetPrinting, ThreePagesToPDFInOrder)
                     .contains(QLatin1String("Feuille 2 sur 3")));
 }
 
+// The list block shows a duration's data cell as the grid does: a format
+// that shows long durations as days prints two days as "2,0 j".
+TEST(SheetPrinting, TheListBlockShowsLongDurationsAsDays)
+{
+    SheetOnDocument on(10);
+    QVListDocument &core = on.document->listDocument();
+    ASSERT_TRUE(GridTest::useDaysDurationFormat(core, 3));
+    const QVIntegerArray &rows = on.list().currentRows();
+    quint32 row = 0;
+    while (row < rows.numberOfItems() && rows.intAtLocation(row) < 0)
+        ++row;
+    ASSERT_TRUE(core.commitCellValue(row, 3, 172800.0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("durees.pdf"));
+    ASSERT_GE(printToPdf(on, path), 1);
+    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("2,0 j"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("2 0:00")));
+}
+
 // The column titles print as text, as the cells do, over reliefs drawn as
 // shadings: a page holds no picture per title, and its titles can be found.
 TEST(SheetPrinting, ColumnTitlesPrintAsTextWithoutPictures)
@@ -454,9 +486,9 @@ TEST(SheetPrinting, PageLayoutChangeIsUndoableAndMarksTheSheet)
     SheetOnDocument on(10);
     QVScriptedSheetPresenter presenter;
     on.document->setSheetPresenter(&presenter);
-    presenter.answerSheet(QStringLiteral("QVPageSetupDialog"), [](QDialog &dialog) {
-        auto &setup = static_cast<QPageSetupDialog &>(dialog);
-        setup.printer()->setPageOrientation(QPageLayout::Landscape);
+    presenter.answerSheet(QString::fromLatin1(QVPageSetupSheet::kObjectName), [](QDialog &dialog) {
+        auto &setup = static_cast<QVPageSetupSheet &>(dialog);
+        setup.orientationMenu()->setCurrentIndex(1);
         return int(QDialog::Accepted);
     });
     bool accepted = false;

@@ -9,6 +9,7 @@
 // that metrics do not depend on the machine.
 
 #include "../support/TestFonts.h"
+#include "document/QVDocumentSelection.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "model/QVSortPattern.h"
@@ -133,6 +134,22 @@ inline QStringList cityNames(quint32 count)
     for (quint32 i = 0; i < count; ++i)
         names << (i < quint32(pool.size()) ? pool[qsizetype(i)] : QStringLiteral("Ville %1").arg(i));
     return names;
+}
+
+// Gives the column at the visible index the duration format "j HH:MM"
+// that counts whole days from 24 hours and shows durations of 24 hours
+// and more as a decimal number of days ("Fractions de jour à partir de
+// 24"), through the document's command.
+inline bool useDaysDurationFormat(QVListDocument &document, quint32 visibleIndex)
+{
+    auto days = std::make_shared<QVNumberFormatter>();
+    days->setFormat(u"Duration:QVDurationName\u0002j HH:MM\u0001QVDurationKeyBaseUnit\u00021"
+                    u"\u0001QVDurationKeyShowCompleteDay\u000224\u0001QVDurationKeyShowFractionDay\u000224"
+                    u"\u0001QVDurationKeyDayDuration\u000224"_qs);
+    QVDocumentSelection column;
+    column.columns = {int(visibleIndex)};
+    document.setSelection(column);
+    return document.commitUseNumberFormat(days);
 }
 
 // The list and its headless document, rows rebuilt (sorted, broken, totalled).

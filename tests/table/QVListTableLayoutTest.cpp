@@ -264,13 +264,16 @@ TEST(TableColumn, DurationsOfSpecialRowsShowDays)
     grid.list().setFormatterOfColumnAtIndex(duration, 1 + Quantity);
     grid.rebuild();
     const QVTableColumn &quantity = *grid.main().tableColumnAt(Quantity);
+    // The data cells show long durations as days too, through a copy: the
+    // column's own formatter is left as it is.
     const auto *own = dynamic_cast<const QVNumberFormatter *>(quantity.dataCell()->formatter().get());
     ASSERT_TRUE(own);
-    EXPECT_FALSE(own->displayDurationFractionDay());
+    EXPECT_NE(own, grid.list().formatterOfColumnAtIndex(1 + Quantity).get());
+    EXPECT_TRUE(own->displayDurationFractionDay());
+    EXPECT_FALSE(duration->displayDurationFractionDay());
     const QVDataCellPtr total = quantity.dataCellForRow(grid.main(), grid.main().numberOfRows() - 1);
     const auto *shown = dynamic_cast<const QVNumberFormatter *>(total->formatter().get());
     ASSERT_TRUE(shown);
-    EXPECT_NE(shown, own);
     EXPECT_TRUE(shown->displayDurationFractionDay());
 }
 

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSplitterHandle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -503,6 +504,53 @@ TEST(DisplayModes, AnEditorWhoseMinimumIsItsMaximumHasNoDivider)
     Window::settle();
     EXPECT_EQ(w.doc().splitViewHorizontal().dividerThickness(), 0);
     EXPECT_EQ(w.doc().splitViewHorizontal().sizes()[1], 223);
+}
+
+// A double click on the source pane's divider folds the pane and clears the
+// mode's source bit; the divider stays, and a second double click opens the
+// pane again at its width, sets the bit and gives the pane its minimum back.
+TEST(DisplayModes, ADoubleClickOnTheSourceDividerFoldsAndOpensThePane)
+{
+    Window w;
+    QVDocument &doc = w.doc();
+    QVSplitView &vertical = doc.splitViewVertical();
+    ASSERT_EQ(doc.qvDisplayMode(), 0x111u);
+    ASSERT_EQ(vertical.sizes()[0], QVDocument::kSourcePaneWidth);
+    QSplitterHandle *divider = vertical.handle(1);
+    ASSERT_TRUE(divider && divider->isVisible());
+    const QImage opened = w.icon("DisplayMode") ? w.icon("DisplayMode")->image().toImage() : QImage();
+    QTest::mouseDClick(divider, Qt::LeftButton, {}, divider->rect().center());
+    Window::settle();
+    EXPECT_TRUE(vertical.qvIsCollapsedSubView(0));
+    EXPECT_EQ(doc.qvDisplayMode(), 0x101u);
+    EXPECT_EQ(w.core().displayMode(), 0x101u);
+    ASSERT_TRUE(w.icon("DisplayMode"));
+    EXPECT_EQ(w.icon("DisplayMode")->image().toImage(),
+              QVAmbianceManager::sharedManager()
+                  .iconWithName(QStringLiteral("tb_mode_liste_editor.tiff"))
+                  .pixmap(QSize(32, 32))
+                  .toImage());
+    EXPECT_FALSE(w.core().undoManager().canUndo());
+    // The divider is still there to be clicked again.
+    divider = vertical.handle(1);
+    ASSERT_TRUE(divider && divider->isVisible());
+    EXPECT_GT(vertical.dividerThickness(), 0);
+    QTest::mouseDClick(divider, Qt::LeftButton, {}, divider->rect().center());
+    Window::settle();
+    EXPECT_FALSE(vertical.qvIsCollapsedSubView(0));
+    EXPECT_EQ(vertical.sizes()[0], QVDocument::kSourcePaneWidth);
+    EXPECT_EQ(vertical.subviewSizeMin(0), QVDocument::kSourcePaneMinimum);
+    EXPECT_EQ(doc.qvDisplayMode(), 0x111u);
+    EXPECT_EQ(w.icon("DisplayMode")->image().toImage(), opened);
+    // Folded by its divider, the pane opens from the View menu as well.
+    QTest::mouseDClick(vertical.handle(1), Qt::LeftButton, {}, vertical.handle(1)->rect().center());
+    Window::settle();
+    ASSERT_EQ(doc.qvDisplayMode(), 0x101u);
+    doc.qvShowHideSource();
+    Window::settle();
+    EXPECT_EQ(doc.qvDisplayMode(), 0x111u);
+    EXPECT_EQ(vertical.sizes()[0], QVDocument::kSourcePaneWidth);
+    EXPECT_EQ(vertical.subviewSizeMin(0), QVDocument::kSourcePaneMinimum);
 }
 
 TEST(DisplayModes, FullScreenRemembersThePanesAndAltStepsThroughTheFourWithoutUndo)

@@ -11,10 +11,12 @@
 #include "model/QVList.h"
 #include "model/QVTableSelection.h"
 #include "platform/QVUndoManager.h"
+#include "table/QVCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableViewEditionView.h"
 #include "table/QVTableViewEditionViewCheck.h"
 #include "table/QVTableViewEditor.h"
+#include "values/QVDateTestSupport.h"
 #include "values/gui/QVBeep.h"
 #include "window/QVDocumentEditing.h"
 
@@ -628,4 +630,52 @@ TEST(DocumentEditing, GrabsTheEditorsForReview)
     w.typeText(QStringLiteral("3"));
     w.doc().mainWindow().grab().save(folder + QStringLiteral("/score.png"));
     w.key(Qt::Key_Escape);
+}
+
+// A duration column whose format shows long durations as days ("Fractions
+// de jour à partir de 24") shows a data cell of two days as "2,0 j" in the
+// grid, as its break and total rows do; the cell's editor opens on the
+// duration in the format's own form, the one typing reads.
+TEST(DurationDays, ADataCellOfTwoDaysShowsAsDaysAndEditsInItsOwnForm)
+{
+    struct Case
+    {
+        const char *locale;
+        const char *language;
+        QString shown;
+    };
+    for (const Case &c : {Case{"fr_FR", "French", QStringLiteral("2,0 j")},
+                          Case{"en_US", "English", QStringLiteral("2.0 d")}}) {
+        SCOPED_TRACE(c.language);
+        const PinnedLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        const PinnedLanguage language(QString::fromLatin1(c.language));
+        EditingTest::Window w;
+        const int row = firstDataRow(w.doc());
+        ASSERT_GE(row, 0);
+        // The amount, first column of the main table, counts days.
+        const quint32 amount = quint32(w.locked().numberOfColumns());
+        ASSERT_TRUE(GridTest::useDaysDurationFormat(w.core(), amount));
+        ASSERT_TRUE(w.core().commitCellValue(quint32(row), amount, 172800.0));
+        QCoreApplication::processEvents();
+
+        // The grid draws the cell of the data row with its data cell.
+        const QVTableColumn &shown = *w.main().tableColumnAt(0);
+        const auto cell = std::dynamic_pointer_cast<QVCell>(shown.dataCellForRow(w.main(), row));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->stringForValue(w.value('M', 0, row)), c.shown);
+
+        // Its editor shows the duration in the format's own form, days and
+        // hours; what is typed there reads as hours and minutes.
+        w.editing().selectCell(w.main(), 0, row);
+        w.key(Qt::Key_Enter);
+        ASSERT_NE(w.field(), nullptr);
+        EXPECT_EQ(w.field()->text(), QStringLiteral("2 0:00"));
+        w.typeText(QStringLiteral("49:00"));
+        w.key(Qt::Key_Return);
+        w.key(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.value('M', 0, row).toDouble(), 176400.0);
+        EXPECT_EQ(cell->stringForValue(w.value('M', 0, row)), c.shown);
+        EXPECT_EQ(w.beeps.count(), 0);
+    }
 }

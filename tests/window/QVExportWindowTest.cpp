@@ -127,3 +127,19 @@ TEST(ExportWindow, TheHTMLPageNamesFontsAsTheSystemDoes)
     EXPECT_EQ(row.value(QStringLiteral("font-weight")), QStringLiteral("bold"));
     EXPECT_FALSE(row.contains(QStringLiteral("font-style")));
 }
+
+// A duration column whose format shows long durations as days: its data
+// cells read on the page as on the grid, "2,0 j" for two days.
+TEST(ExportWindow, TheHTMLPageShowsLongDurationsAsDaysAsTheGridDoes)
+{
+    OpenList open;
+    QVListDocument &core = open.document->listDocument();
+    ASSERT_TRUE(GridTest::useDaysDurationFormat(core, 1));
+    ASSERT_TRUE(core.commitCellValue(0, 1, 172800.0));
+    const QString target = open.folder.filePath(QStringLiteral("Durées.html"));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+    const QString page = QString::fromUtf8(bytesOf(target));
+    EXPECT_TRUE(page.contains(QStringLiteral(">2,0 j<"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("2 0:00")));
+}

@@ -15,6 +15,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVStorageProblems.h"
 #include "platform/QVUserDefaults.h"
+#include "values/gui/QVDragExecution.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDrag>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -356,6 +358,59 @@ TEST(TaskStyleWindow, AStyleDroppedOnATaskIsGivenAfterTheQuestionAndUndoneInOneS
     EXPECT_FALSE(dropOn(w.tasks(), &foreign, w.tasks().itemOfTaskName(paidTaskName())));
     // Nothing lands on the no-task entry.
     EXPECT_FALSE(dropOn(w.tasks(), vert.get(), w.allRowsRow()));
+}
+
+// A style row dragged with the mouse from the styles list onto a task, from
+// a row that is not the selected one: the press chooses nothing, the drag
+// carries the row, the drop asks and gives the task the style, and the list
+// marks the current style again.
+TEST(TaskStyleWindow, AStyleRowDraggedOntoATaskIsGivenToItWithoutBeingUsed)
+{
+    TaskWindow w;
+    QVStyles_OutlineView &styles = w.styles();
+    QVOutlineView &tasks = w.tasks();
+    const auto findVert = [&] {
+        const QVSourceListItem *found = nullptr;
+        for (QModelIndex index = styles.model()->index(0, 0); index.isValid();
+             index = styles.indexBelow(index))
+            if (!styles.itemAtIndex(index)->isFolder() &&
+                styles.itemAtIndex(index)->title().trimmed() == QStringLiteral("Vert"))
+                found = styles.itemAtIndex(index);
+        return found;
+    };
+    const QVSourceListItem *vert = findVert();
+    ASSERT_TRUE(vert);
+    const QString current = w.list().currentStyle() ? w.list().currentStyle()->styleName() : QString();
+    ASSERT_NE(current, QStringLiteral("Vert"));
+    ASSERT_NE(w.selected(styles), QStringLiteral("Vert"));
+    // The window system's drag, carried to the task's row.
+    int drops = 0;
+    QVDragExecution::setRunner([&](QDrag &drag, Qt::DropActions, Qt::DropAction) {
+        ++drops;
+        return dropOn(tasks, drag.mimeData(), tasks.itemOfTaskName(paidTaskName())) ? Qt::MoveAction
+                                                                                    : Qt::IgnoreAction;
+    });
+    w.presenter.answerAlert(QString(), 1);
+    const QPoint from = styles.visualRect(styles.indexOfItem(vert)).center();
+    QTest::mousePress(styles.viewport(), Qt::LeftButton, {}, from);
+    EXPECT_EQ(w.list().currentStyle() ? w.list().currentStyle()->styleName() : QString(), current);
+    QTest::mouseMove(styles.viewport(), from + QPoint(0, 8));
+    QTest::mouseMove(styles.viewport(), from + QPoint(0, 24));
+    QVDragExecution::setRunner({});
+    w.presenter.deliverAnswers();
+    ASSERT_EQ(drops, 1);
+    const QVTaskPtr paid = w.list().taskWithName(paidTaskName());
+    ASSERT_TRUE(paid && paid->taskStyle());
+    EXPECT_EQ(paid->taskStyle()->styleName(), QStringLiteral("Vert"));
+    // The style was only given: the list's current style stays, and its row
+    // is the selected one again.
+    EXPECT_EQ(w.list().currentStyle() ? w.list().currentStyle()->styleName() : QString(), current);
+    EXPECT_NE(w.selected(styles), QStringLiteral("Vert"));
+    // A plain click on the row still uses the style, at its release.
+    vert = findVert();
+    ASSERT_TRUE(vert);
+    w.click(styles, vert);
+    EXPECT_EQ(w.list().currentStyle()->styleName(), QStringLiteral("Vert"));
 }
 
 TEST(TaskStyleWindow, RenameAndDeleteAreOffOnTheFolderAndTheNoTaskEntry)

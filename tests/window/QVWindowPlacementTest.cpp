@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 
 using namespace DocumentTest;
 
@@ -84,4 +85,51 @@ TEST(WindowPlacement, NewWindowsOpenOnTheScreen)
         EXPECT_NE(windows[0]->mainWindow().pos(), windows[1]->mainWindow().pos());
     }
     QVUserDefaults::setStringValueForKey(QString(), QLatin1String(QVDocument::kUntitledFrameKey));
+}
+
+// Two documents of one name in two folders: each window's frame is kept
+// under its own file's path, and each window comes back from its own.
+TEST(WindowPlacement, DocumentsOfOneNameInTwoFoldersKeepAFrameEach)
+{
+    QTemporaryDir folder;
+    const QString paths[] = {folder.filePath(QStringLiteral("Un/Liste.quirel")),
+                             folder.filePath(QStringLiteral("Deux/Liste.quirel"))};
+    const auto keyOf = [](const QString &path) { return QStringLiteral("NSWindow Frame %1").arg(path); };
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto open = [](const QString &path) {
+        QVDocumentController::Opening opening;
+        opening.document = GridTest::makeDocument({.rows = 5});
+        opening.document->updateTableView(true);
+        opening.filePath = path;
+        auto doc = std::make_unique<QVDocument>(std::move(opening));
+        doc->showWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&doc->mainWindow()));
+        return doc;
+    };
+    QString left[2];
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<QVDocument> doc = open(paths[i]);
+        doc->mainWindow().move(available.topLeft() + QPoint(3 * i, 2 * i));
+        QCoreApplication::processEvents();
+        const QPoint at = doc->mainWindow().pos();
+        const QSize size = doc->mainWindow().size();
+        left[i] = QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(size.width()).arg(size.height());
+        doc->performClose();
+        EXPECT_FALSE(doc->mainWindow().isVisible()) << i;
+    }
+    ASSERT_NE(left[0], left[1]);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(QVUserDefaults::stringValueForKeyInDefaultValue(keyOf(paths[i]), QString()), left[i]) << i;
+    // Reopened, each from its own frame.
+    for (int i = 0; i < 2; ++i) {
+        const QStringList parts = left[i].split(u' ');
+        const QRect stored(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+        std::unique_ptr<QVDocument> doc = open(paths[i]);
+        EXPECT_EQ(QRect(doc->mainWindow().pos(), doc->mainWindow().size()),
+                  QVWindowPlacement::placedFrame(stored, available, {}))
+            << i;
+        doc->performClose();
+    }
+    for (const QString &path : paths)
+        QVUserDefaults::setStringValueForKey(QString(), keyOf(path));
 }

@@ -82,10 +82,15 @@ QPageLayout qvPageLayout(const QVPrintInfo &info)
     return layout;
 }
 
+QString qvPaperName(const QPageSize &page)
+{
+    return nameOfId(page.id(), page);
+}
+
 void qvSetPageLayout(QVPrintInfo &info, const QPageLayout &layout)
 {
     const QPageSize page = layout.pageSize();
-    info.setPaperName(nameOfId(page.id(), page));
+    info.setPaperName(qvPaperName(page));
     info.setPaperSize(page.size(QPageSize::Point));
     info.setOrientation(layout.orientation() == QPageLayout::Landscape ? QVPrintInfo::Landscape
                                                                        : QVPrintInfo::Portrait);

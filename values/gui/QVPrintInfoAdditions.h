@@ -7,6 +7,8 @@
 #include "platform/QVPrintInfo.h"
 
 #include <QPageLayout>
+#include <QPageSize>
+#include <QString>
 
 namespace QVPrintInfoAdditions {
 
@@ -22,5 +24,8 @@ QPageLayout qvPageLayout(const QVPrintInfo &info);
 // `info` with the paper, orientation and margins of `layout`; its other
 // attributes, unknown keys included, kept.
 void qvSetPageLayout(QVPrintInfo &info, const QPageLayout &layout);
+
+// The name the print information stores for a paper ("A4", "Letter"...).
+QString qvPaperName(const QPageSize &page);
 
 } // namespace QVPrintInfoAdditions

@@ -1,5 +1,5 @@
 #pragma once
-// Runs a drag started by the preferences' lists and token fields. Tests
+// Runs a drag started by the program's lists and token fields. Tests
 // replace the runner: the offscreen platform has no drag loop of its own,
 // so a test's runner carries the drag's data to the target as the window
 // system would, enter, move and drop.

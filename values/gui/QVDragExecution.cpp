@@ -1,4 +1,4 @@
-#include "services/QVDragExecution.h"
+#include "values/gui/QVDragExecution.h"
 
 namespace QVDragExecution {
 
