@@ -297,8 +297,9 @@ void QVDocumentLabel::buildEditorPage()
     row->setContentsMargins(6, 3, 6, 3);
     mLabelFormatPopUpButton = new QComboBox(bar);
     mLabelFormatPopUpButton->setToolTip(labelText("Label_Editor_Format_Tip", "Format des étiquettes"));
-    mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    mLabelFormatPopUpButton->setMinimumContentsLength(16);
+    // As wide as the longest page's name: the bar goes on in a second row
+    // rather than cutting it.
+    mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     mLabelFormatPopUpButton->setFocusPolicy(Qt::NoFocus);
     mLabelOrientationButton =
         labelToolButton(bar, labelText("Label_Editor_Orientation", "Orientation"),
@@ -540,8 +541,8 @@ void QVDocumentLabel::updateNoFieldNotice()
         QVLabelPtr stored =
             QVBuiltInLabels::sharedManager().labelWithNameInLabelID(design->labelName(), design->labelID());
         if (!stored)
-            stored =
-                QVPreferredLabels::sharedManager().labelWithNameInLabelID(design->labelName(), design->labelID());
+            stored = QVPreferredLabels::sharedManager().labelWithNameInLabelID(design->labelName(),
+                                                                               design->labelID());
         if (stored) {
             const QStringList own = QVLabelText::columnFieldsOf(*stored, list).titles;
             if (!own.isEmpty())

@@ -148,12 +148,14 @@ private:
     void clearUndo();
     void placePaneView(QVPreferencePane &pane, QWidget *view, bool display);
     void fitWindowToPane(QVPreferencePane &pane, QWidget *view, bool display);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::unique_ptr<Window> mPrefsWindow;
     std::vector<std::unique_ptr<QVPreferencePane>> mPanes;
     std::map<QString, QVPreferencePane *> mPreferencePanes;
     QVPreferencePane *mCurrentPreferencePane = nullptr;
     QStringList mPanesOrder;
+    bool mFitting = false;
     QToolBar *mPrefsToolbar = nullptr;
     QActionGroup *mToolbarGroup = nullptr;
     std::map<QString, QAction *> mPrefsToolbarItems;

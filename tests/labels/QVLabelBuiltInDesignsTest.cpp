@@ -502,7 +502,7 @@ TEST(QVLabelBuiltInDesigns, EveryPlaceNamesTheBuiltInDesignsInTheRunningLanguage
           u"List with title"_qs, u"Fitted landscape list"_qs}},
         {"German",
          {u"Anschrift"_qs, u"Anschrift mit Banner"_qs, u"Namensschild"_qs, u"Einfache Liste"_qs,
-          u"Liste mit Titel"_qs, u"Angepasste Liste im Querformat"_qs}},
+          u"Liste mit Titel"_qs, u"Querformat angepasst"_qs}},
         {"Spanish",
          {u"Dirección"_qs, u"Dirección con banda"_qs, u"Credencial"_qs, u"Lista sencilla"_qs,
           u"Lista con título"_qs, u"Lista apaisada ajustada"_qs}},

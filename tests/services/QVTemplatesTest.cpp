@@ -47,6 +47,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -311,6 +312,45 @@ TEST(TemplateChooser, AfterATemplateIsChosenTheKeyboardIsInTheGrid)
     QTest::keyClick(made.mainWindow().focusWidget(), Qt::Key_K);
     QCoreApplication::processEvents();
     EXPECT_EQ(made.listDocument().list().currentStyle(), style);
+}
+
+TEST_F(TemplatesTest, TheChoosersCheckBoxTicksFromAClickOnItsOwnLabel)
+{
+    OpenedWindow window(20);
+    saveAsTemplate(window, QStringLiteral("Ventes"), true);
+    QVDocumentController::Opening opening;
+    opening.document = std::make_unique<QVListDocument>();
+    QVDocument made(std::move(opening));
+    made.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&made.mainWindow()));
+    QApplication::setActiveWindow(&made.mainWindow());
+    QVDocumentModel::qvNewDocumentFromModel(made);
+    QPointer<QVModelSelectionWindow> chooser = made.mainWindow().findChild<QVModelSelectionWindow *>();
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->isVisible(); }, 3000));
+    chooser->familyOutlineView()->selectItem(
+        chooser->familyOutlineView()->itemWithType(QVModelFamilyOutlineView::PersonalRoot));
+    chooser->modelOutlineView()->selectItem(
+        chooser->modelOutlineView()->itemWithName(QStringLiteral("Ventes")));
+    QCoreApplication::processEvents();
+    QAbstractButton *box = chooser->importModelDataButton();
+    ASSERT_TRUE(box->isEnabled());
+    const bool before = box->isChecked();
+    // The middle of its label, as a person clicks it: the words, not the box.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect label = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    ASSERT_GT(label.width(), 20);
+    const QPoint words(label.left() +
+                           std::min(label.width(), box->fontMetrics().horizontalAdvance(box->text())) / 2,
+                       label.center().y());
+    EXPECT_EQ(chooser->childAt(box->mapTo(chooser, words)), box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, words);
+    EXPECT_EQ(box->isChecked(), !before);
+    QTest::mouseClick(box, Qt::LeftButton, {}, words);
+    EXPECT_EQ(box->isChecked(), before);
+    chooser->reject();
 }
 
 TEST_F(TemplatesTest, ATemplateWhoseTaskSortsAndSearchesGivesItsRows)
