@@ -5,15 +5,12 @@
 
 #include "../editors/EditorFixture.h"
 #include "../labels/LabelWindowFixture.h"
+#include "../window/WindowSheets.h"
 
 #include "controls/QVPopupButtonArrow.h"
 #include "document/QVDisplayType.h"
 #include "editors/QVEditor_Style.h"
-#include "editors/QVGetNumberFormatter.h"
 #include "graphics/QVLabelRectangle.h"
-#include "io/QVExportOptions.h"
-#include "io/sheets/QVExportSheet.h"
-#include "labels/QVGetPoseNumber.h"
 #include "model/QVBuiltInStyles.h"
 #include "model/QVFormats.h"
 #include "services/QVDocumentModel.h"
@@ -24,13 +21,12 @@
 #include "services/QVUpdateMessage.h"
 #include "sheets/QVGraphicViewInspector.h"
 #include "sheets/QVGraphicViewInspectorGraphic.h"
-#include "window/sheets/QVGetAName.h"
-#include "window/sheets/QVGetInsertBreakFlags.h"
-#include "window/sheets/QVGetInsertColumnFlags.h"
-#include "window/sheets/QVGetInsertRowFlags.h"
 
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
+#include "values/QVDates.h"
+#include "values/QVDurations.h"
+#include "values/QVNumbers.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "values/gui/QVTimers.h"
 #include "values/gui/QVWindowSheetPresenter.h"
@@ -65,13 +61,22 @@ struct InLanguage
     {
         QVBundle::mainBundle().reset();
         QLocale::setDefault(QLocale(QString::fromLatin1(program.locale)));
-        // The label pages are named in the language they are read in.
-        QVFormats::sharedManager().reset();
+        reloadStores();
     }
     ~InLanguage()
     {
         QLocale::setDefault(previous);
+        reloadStores();
+    }
+    // The stores of formats and label pages as the bundle gives them, named
+    // in the language they are read in (leaving a pane keeps its entries).
+    static void reloadStores()
+    {
+        QVUserDefaults::removeObjectForKey(QString(QVFormats::kDefaultsKey));
         QVFormats::sharedManager().reset();
+        QVDates::sharedManager().saveDates(std::nullopt);
+        QVNumbers::sharedManager().saveNumbers(std::nullopt);
+        QVDurations::sharedManager().saveDurations(std::nullopt);
     }
 };
 
@@ -276,26 +281,7 @@ TEST_P(ReadableTextsTest, TheSheetsOfTheWindow)
 {
     InLanguage language(GetParam());
     const ReadableTexts texts(folder());
-    const struct
-    {
-        const char *name;
-        std::function<QDialog *(QWidget *)> make;
-    } sheets[] = {
-        {"name",
-         [](QWidget *parent) {
-             QVGetAName::Request request;
-             request.message = QVLocalizedString(QStringLiteral("Nom de la tache :"));
-             request.defaultName = QStringLiteral("Q3");
-             return new QVGetAName(request, parent);
-         }},
-        {"break", [](QWidget *parent) { return new QVGetInsertBreakFlags(parent); }},
-        {"columns", [](QWidget *parent) { return new QVGetInsertColumnFlags(parent); }},
-        {"rows", [](QWidget *parent) { return new QVGetInsertRowFlags(parent); }},
-        {"number format", [](QWidget *parent) { return new QVGetNumberFormatter(parent); }},
-        {"pose", [](QWidget *parent) { return new QVGetPoseNumber(parent); }},
-        {"export", [](QWidget *parent) { return new QVExportSheet(QVExportOptions(), true, parent); }},
-    };
-    for (const auto &sheet : sheets) {
+    for (const WindowSheets::Sheet &sheet : WindowSheets::all()) {
         QWidget parent;
         parent.resize(700, 500);
         parent.show();
