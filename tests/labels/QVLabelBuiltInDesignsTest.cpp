@@ -25,12 +25,14 @@
 #include "window/QVSheets_OutlineView.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTest>
 
 using namespace LabelTest;
 
@@ -588,12 +590,24 @@ TEST(QVLabelBuiltInDesigns, TheSourceListsOrderBuiltInDesignsByTheirShownNames)
                         rows << title;
                 return rows;
             };
-            lists.labelsList()->update(true);
-            lists.sheetsList()->update(true);
-            lists.stylesList()->update(true);
-            EXPECT_EQ(shownOrder(lists.labelsList(), c.labels), c.labels);
-            EXPECT_EQ(shownOrder(lists.sheetsList(), c.sheets), c.sheets);
-            EXPECT_EQ(shownOrder(lists.stylesList(), c.styles), c.styles);
+            // In folders and, after a click on the header, in one list.
+            for (int mode = 0; mode < 2; ++mode) {
+                for (QVSourceListView *list : {static_cast<QVSourceListView *>(lists.labelsList()),
+                                               static_cast<QVSourceListView *>(lists.sheetsList()),
+                                               static_cast<QVSourceListView *>(lists.stylesList())}) {
+                    if (mode == 1) {
+                        QHeaderView *header = list->header();
+                        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                          QPoint(20, header->height() / 2));
+                    }
+                }
+                lists.labelsList()->update(true);
+                lists.sheetsList()->update(true);
+                lists.stylesList()->update(true);
+                EXPECT_EQ(shownOrder(lists.labelsList(), c.labels), c.labels) << mode;
+                EXPECT_EQ(shownOrder(lists.sheetsList(), c.sheets), c.sheets) << mode;
+                EXPECT_EQ(shownOrder(lists.stylesList(), c.styles), c.styles) << mode;
+            }
             // The stores keep them in the same order for every menu.
             QStringList styles;
             for (const QVStylePtr &style : QVBuiltInStyles::sharedManager().styles())
