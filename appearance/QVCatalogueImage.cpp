@@ -40,7 +40,12 @@ QString QVCatalogueImage::title() const
 QString QVCatalogueImage::localizationKeyForName(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
-    QString base = dot > 0 ? fileName.left(dot) : fileName;
+    return localizationKeyForText(dot > 0 ? fileName.left(dot) : fileName);
+}
+
+QString QVCatalogueImage::localizationKeyForText(const QString &text)
+{
+    QString base = text;
     // The keys of the string tables were written in Mac OS Roman; a name
     // that it cannot hold is taken as it stands rather than garbled.
     base = base.normalized(QString::NormalizationForm_C);
@@ -63,6 +68,14 @@ QString QVCatalogueImage::localizedImageName() const
 {
     return QVBundle::mainBundle().localizedStringForKeyValueTable(localizationKeyForName(mImageName),
                                                                   QString(), stringTableOfSide(mSide));
+}
+
+QString QVCatalogueImage::shownName() const
+{
+    if (origin() != kBuiltInOrigin)
+        return title();
+    return QVBundle::mainBundle().localizedStringForKeyValueTable(localizationKeyForName(mImageName), title(),
+                                                                  stringTableOfSide(mSide));
 }
 
 int QVCatalogueImage::compareWithName(const QVCatalogueImage &other) const

@@ -48,8 +48,12 @@ public:
     // 1 built in, 2 personal, from the working flags.
     quint32 origin() const { return (mImageWorkingFlags & kOriginMask) >> 24; }
     bool isTopLevel() const { return mImageFamily == topFamily(); }
-    // The file name without its extension: the title of its menu item.
+    // The file name without its extension.
     QString title() const;
+    // The name a person reads in menus: a built-in picture's display name
+    // in the running language (its title when the table lacks it), a
+    // personal picture's title, as the user named the file.
+    QString shownName() const;
 
     // The display name: the key formed from the name (localizationKeyForName)
     // looked up in the side's string table; a key without translation
@@ -58,6 +62,8 @@ public:
     // The name without extension, in capitals without accents, then
     // capitalized: "étoile bleue.jpg" gives "Etoile Bleue".
     static QString localizationKeyForName(const QString &fileName);
+    // The same key for a text with no extension, such as a family name.
+    static QString localizationKeyForText(const QString &text);
 
     // -1, 0 or 1. By file name: case ignored, digit runs by value.
     int compareWithName(const QVCatalogueImage &other) const;

@@ -49,8 +49,12 @@ QString QVImageCatalogue::imagesFolderPath(QVError *error) const
 
 QString QVImageCatalogue::load()
 {
-    if (mScansOnce && !mImages.isEmpty())
+    if (mScansOnce && !mImages.isEmpty()) {
+        // The names of built-in pictures follow the language: so does their order.
+        if (mOrderedLanguage != QVLocalization::sharedManager().currentLanguage())
+            buildFamilies();
         return QString();
+    }
     QVError error;
     const QString folder = imagesFolderPath(&error);
     if (folder.isEmpty() && !mScansOnce) {
@@ -134,6 +138,12 @@ void QVImageCatalogue::buildFamilies()
     if (mOrigin != QVCatalogueImage::kBuiltInOrigin)
         return; // personal families keep the listing order
     const int language = QVLocalization::sharedManager().currentLanguage();
+    mOrderedLanguage = language;
+    // Built-in families in the order of the names a person reads, after the top.
+    std::stable_sort(mFamilyNames.begin() + (mFamilyNames.value(0) == QVCatalogueImage::topFamily() ? 1 : 0),
+                     mFamilyNames.end(), [this](const QString &a, const QString &b) {
+                         return qvCompareNames(shownFamilyName(a), shownFamilyName(b)) < 0;
+                     });
     if (!sortsFamiliesInLanguage(mSide, language))
         return;
     const bool french = language == QVLocalization::French;
@@ -151,6 +161,14 @@ void QVImageCatalogue::buildFamilies()
             });
         }
     }
+}
+
+QString QVImageCatalogue::shownFamilyName(const QString &family) const
+{
+    if (mOrigin != QVCatalogueImage::kBuiltInOrigin || family == QVCatalogueImage::topFamily())
+        return family;
+    return QVBundle::mainBundle().localizedStringForKeyValueTable(
+        QVCatalogueImage::localizationKeyForText(family), family, QVCatalogueImage::stringTableOfSide(mSide));
 }
 
 QStringList QVImageCatalogue::imagesNames() const

@@ -49,8 +49,13 @@ public:
     // Family name to its pictures; " " for the top of the folder.
     const QHash<QString, QList<ImagePtr>> &families() const { return mFamilies; }
     // The families in menu order: " " first when it has pictures, then the
-    // sub-folders in listing order.
+    // sub-folders: built-in ones by their shown names, personal ones in
+    // listing order.
     const QStringList &familyNames() const { return mFamilyNames; }
+    // The name a person reads for a family: a built-in family's name in the
+    // running language (the folder's name when the side's table lacks it),
+    // a personal family's folder name as the user gave it.
+    QString shownFamilyName(const QString &family) const;
     QList<ImagePtr> imagesOfFamily(const QString &family) const { return mFamilies.value(family); }
     QStringList imagesNames() const;
 
@@ -81,4 +86,6 @@ private:
     QList<ImagePtr> mImages;
     QHash<QString, QList<ImagePtr>> mFamilies;
     QStringList mFamilyNames;
+    // The language the built-in families were put in order for.
+    int mOrderedLanguage = 0;
 };

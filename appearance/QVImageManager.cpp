@@ -155,12 +155,13 @@ QList<QVImageManager::MenuEntry> QVImageManager::popUpMenuEntries()
             const QList<QVImageCatalogue::ImagePtr> images = catalogue.imagesOfFamily(family);
             if (images.isEmpty())
                 continue;
-            const QString header =
-                family == QVCatalogueImage::topFamily() ? QVLocalized::text(topHeader) : family;
+            const QString header = family == QVCatalogueImage::topFamily()
+                                       ? QVLocalized::text(topHeader)
+                                       : catalogue.shownFamilyName(family);
             entries.append({MenuEntry::Header, header, 0, {}, family});
             for (const QVImageCatalogue::ImagePtr &image : images)
                 entries.append(
-                    {MenuEntry::Item, image->title(), catalogue.origin(), image->imageName(), family});
+                    {MenuEntry::Item, image->shownName(), catalogue.origin(), image->imageName(), family});
         }
     };
     addCatalogue(mPersonal, back ? "Mes fonds" : "Mes cadres");

@@ -81,6 +81,11 @@ QVFontPanel::QVFontPanel()
         if (!mUpdating)
             QVFontManager::sharedManager().fontPanelDidChooseFont(font);
     });
+    // The panel follows the document window the user brings forward.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isVisible() && now->window() != this)
+            keepAbove(now->window());
+    });
     // Escape in the dialog's fields closes the panel, not the dialog inside
     // it (which would leave the panel empty).
     connect(mDialog, &QDialog::rejected, this, [this] {
@@ -118,9 +123,43 @@ void QVFontPanel::orderFrontFontPanel()
             move(at);
         }
     }
+    if (QWidget *active = QApplication::activeWindow(); active && active != this)
+        keepAbove(active);
     show();
     raise();
     followManager();
+}
+
+void QVFontPanel::keepAbove(QWidget *window)
+{
+    window = window->window();
+    if (window == this || window == parentWidget() || window->windowType() != Qt::Window)
+        return;
+    // A tool window of that window: the window manager keeps it above the
+    // window that a click brings forward, as a panel floats over its
+    // documents. Giving it a new owner hides it; it comes back where it was.
+    const QPoint at = pos();
+    const bool shown = isVisible();
+    if (QWidget *old = parentWidget())
+        old->removeEventFilter(this);
+    setParent(window, Qt::Tool);
+    window->installEventFilter(this);
+    move(at);
+    if (shown)
+        show();
+}
+
+bool QVFontPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window that closes does not take the panel with it: the panel
+    // outlives its documents, hidden with the window it stood above.
+    if (watched == parentWidget() && event->type() == QEvent::Hide) {
+        const QPoint at = pos();
+        watched->removeEventFilter(this);
+        setParent(nullptr, Qt::Tool);
+        move(at);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QVFontPanel::showEvent(QShowEvent *event)

@@ -3,7 +3,8 @@
 // showing the font of the active document's selection (a note says when
 // the selection holds several) and sending the font the user chooses to the
 // font manager's target. It follows the font manager: what the manager is
-// told to show, the panel shows.
+// told to show, the panel shows. It is a tool window of the document window
+// in front, so that a click in that window never puts it behind.
 
 #include <QWidget>
 
@@ -28,10 +29,14 @@ protected:
     void showEvent(QShowEvent *event) override;
     // Escape closes the panel.
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QVFontPanel();
     void followManager();
+    // Makes the panel a tool window of `window` (a document's), so that it
+    // stays above it.
+    void keepAbove(QWidget *window);
 
     QFontDialog *mDialog;
     QLabel *mMultiple;

@@ -657,6 +657,9 @@ public:
     static QString untitledStyleName();
     static bool isUntitledStyleName(const QString &name);
     static QString styleDisplayName(const QVStyle &style);
+    // The name a person reads for a style: the untitled one and a list's
+    // copy of a built-in style in the running language too.
+    static QString shownStyleName(const QVStyle &style);
     // What choosing a style does: nothing (the current style, unchanged,
     // again), use it at once, or first ask to save the changed current one.
     enum class StyleChoice

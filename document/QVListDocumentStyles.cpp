@@ -70,6 +70,23 @@ QString QVListDocument::styleDisplayName(const QVStyle &style)
     return style.styleName();
 }
 
+QString QVListDocument::shownStyleName(const QVStyle &style)
+{
+    // The untitled style keeps its stored name, which marks it; a person
+    // reads it in the running language.
+    if (isUntitledStyleName(style.styleName()))
+        return text("Decor sans nom");
+    if (QVLocalization::sharedManager().currentLanguage() == kFrench)
+        return style.styleName();
+    // A list's copy of a built-in style bears its name and identifier: it
+    // shows the built-in style's translated name, as the menus do.
+    const bool builtIn =
+        style.origin() == QVStyle::BuiltInOrigin ||
+        (!style.styleID().isNull() &&
+         QVBuiltInStyles::sharedManager().styleWithNameInStyleID(style.styleName(), style.styleID()));
+    return builtIn ? style.localizedStyleName() : style.styleName();
+}
+
 // --- using a style
 
 QVListDocument::StyleChoice QVListDocument::styleChoice(const QVStylePtr &style) const

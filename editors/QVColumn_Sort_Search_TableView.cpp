@@ -12,6 +12,8 @@
 #include <QIODevice>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace {
 } // namespace
@@ -109,7 +111,16 @@ QVColumn_Sort_Search_TableView::QVColumn_Sort_Search_TableView(QWidget *parent) 
     verticalHeader()->setDefaultSectionSize(18);
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-    horizontalHeader()->resizeSection(1, 30);
+    // The "shown" column as narrow as its boxes allow, but never narrower
+    // than its title in the running language.
+    QStyleOptionHeader title;
+    title.initFrom(horizontalHeader());
+    title.section = 1;
+    title.orientation = Qt::Horizontal;
+    title.text = mModel->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QSize titleSize = horizontalHeader()->style()->sizeFromContents(QStyle::CT_HeaderSection, &title,
+                                                                          QSize(), horizontalHeader());
+    horizontalHeader()->resizeSection(1, std::max(kShownColumnWidth, titleSize.width()));
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSortIndicatorShown(false);

@@ -18,6 +18,8 @@ public:
     // The table columns by identifier: the title and the shown mark.
     static constexpr int kTitleColumn = 0;
     static constexpr int kShownColumn = 4;
+    // The width of the shown marks' column when its title is short.
+    static constexpr int kShownColumnWidth = 30;
 
     struct Row
     {

@@ -214,7 +214,7 @@ void QVEditor_Style::updateStyleMenu()
     const bool dirty = list.isCurrentStyleDirty();
     // A changed style shows as the document's entry for it: it cannot be
     // deleted as it stands.
-    QString title = style ? style->styleName() : QString();
+    QString title = style ? QVListDocument::shownStyleName(*style) : QString();
     if (dirty && !title.isEmpty())
         title = QStringLiteral("%1 *").arg(title);
     mStylePopUpButton->setText(title);

@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QVariantMap taskEdEntry(const char *titleKey, const char *identifier)
@@ -372,7 +374,12 @@ void QVEditor_Task::viewFrameDidChangeNotification()
 void QVEditor_Task::layoutTab(const QString &identifier, const Heights &heights)
 {
     const int width = mTaskTabView->width();
-    const int tableWidth = qBound(150, width / 5, 230);
+    int tableWidth = qBound(150, width / 5, 230);
+    // The column pane keeps the room its texts need in every language: the
+    // list of panes beside it gives up width first.
+    if (identifier == QLatin1String("1"))
+        tableWidth =
+            std::clamp(width - 3 * 8 - mColumnFacetteBox->minimumSizeHint().width(), 150, tableWidth);
     const int boxX = 8 + tableWidth + 8;
     const int boxWidth = width - boxX - 8;
     if (identifier == QLatin1String("1")) {
@@ -762,6 +769,8 @@ void QVEditor_Task::loadColumnFacetteEditor(int row)
     mColumnFacettes.showPane(
         number, [this](QVEditor_Task_Column_Facette &pane) { pane.setTaskEditor(this); },
         mColumnFacetteTableView, mColumnFacetteTableView);
+    // The pane shown may need more room than the last one.
+    viewFrameDidChangeNotification();
     if (mColumnFacetteTableView->selectedRow() != row) {
         QSignalBlocker block(mColumnFacetteTableView);
         mColumnFacetteTableView->selectRow(row);

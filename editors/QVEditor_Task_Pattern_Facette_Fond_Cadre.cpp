@@ -9,7 +9,6 @@
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
-#include "values/QVLocalization.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVSafeImageReader.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -37,9 +36,6 @@ QString localized(const char *key)
 {
     return QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromUtf8(key), QString());
 }
-
-// The French names of the built-in pictures are their file names.
-constexpr int kFrench = 2;
 
 } // namespace
 
@@ -209,7 +205,6 @@ int QVEditor_Task_Pattern_Facette_Fond_Cadre::backImageBuildPopUpMenu(quint32 ki
     auto *model = qobject_cast<QStandardItemModel *>(popUp.model());
     int found = -1;
     QVBackImageManager &manager = QVBackImageManager::sharedManager();
-    const bool french = QVLocalization::sharedManager().currentLanguage() == kFrench;
     auto addCatalogue = [&](quint32 origin, const char *topTitle) {
         QVImageCatalogue *catalogue = manager.catalogueOfOrigin(origin);
         // A catalogue that cannot be read adds nothing.
@@ -220,15 +215,14 @@ int QVEditor_Task_Pattern_Facette_Fond_Cadre::backImageBuildPopUpMenu(quint32 ki
             if (images.isEmpty())
                 continue;
             popUp.insertSeparator(popUp.count());
-            popUp.addItem(family == QVCatalogueImage::topFamily() ? localized(topTitle) : family, kFamilyTag);
+            popUp.addItem(family == QVCatalogueImage::topFamily() ? localized(topTitle)
+                                                                  : catalogue->shownFamilyName(family),
+                          kFamilyTag);
             if (model)
                 if (QStandardItem *item = model->item(popUp.count() - 1))
                     item->setEnabled(false);
             for (const QVImageCatalogue::ImagePtr &image : images) {
-                const QString title = origin == QVCatalogueImage::kBuiltInOrigin && !french
-                                          ? image->localizedImageName()
-                                          : image->title();
-                popUp.addItem(title, qint64(origin));
+                popUp.addItem(image->shownName(), qint64(origin));
                 popUp.setItemData(popUp.count() - 1, image->imageName(), kImageNameRole);
                 if (origin == kind && image->imageName() == name)
                     found = popUp.count() - 1;

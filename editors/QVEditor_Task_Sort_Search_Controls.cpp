@@ -13,8 +13,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QValidator>
+
+#include <algorithm>
 
 using Controls = QVEditor_Task_Sort_Search_Controls;
 
@@ -264,7 +268,7 @@ void Controls::build()
         button->setObjectName(QString::fromLatin1(name));
         button->setPopupMode(QToolButton::InstantPopup);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setMinimumWidth(150);
+        button->setMinimumWidth(kPopupMinimumWidth);
         button->setMenu(new QMenu(button));
         return button;
     };
@@ -419,6 +423,15 @@ void Controls::fillMenu(QToolButton &popup, const Items &items, std::function<vo
                 chosen(tag);
         });
     }
+    // Wide enough for whichever item it shows, beside the arrow it draws
+    // in its corner, in every language.
+    int widest = 0;
+    for (const QAction *action : menu->actions())
+        widest = std::max(widest, popup.fontMetrics().horizontalAdvance(action->text()));
+    QStyleOptionToolButton option;
+    option.initFrom(&popup);
+    const int arrow = popup.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, &popup);
+    popup.setMinimumWidth(std::max(kPopupMinimumWidth, widest + 2 * arrow + 8));
 }
 
 bool Controls::chooseItem(QToolButton &popup, qint64 tag)

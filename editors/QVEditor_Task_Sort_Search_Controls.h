@@ -33,6 +33,8 @@ public:
     static constexpr quint32 kCivilCalendar = 0x10000000u;
     static constexpr int kSingleBoundWidth = 144;
     static constexpr int kDoubleBoundWidth = 68;
+    // The narrowest the pop-ups of the pane are.
+    static constexpr int kPopupMinimumWidth = 150;
 
     // An item of a pop-up: a separator when `separator`.
     struct Item

@@ -249,14 +249,16 @@ QVFunctions &QVFunctions::sharedManager()
 
 bool QVFunctions::loadFunctions()
 {
-    if (mLoaded)
+    const QString language = QVBundle::mainBundle().languageFolder();
+    if (mLoaded && mLoadedLanguage == language)
         return true;
     const QVariant list = QVBundle::mainBundle().propertyListForResource(kResourceName);
     if (list.typeId() != QMetaType::QVariantList)
-        return false;
+        return mLoaded;
     mFunctions = list.toList();
     mFunctionsDictionary = Index::fromPropertyList(list);
     mLoaded = true;
+    mLoadedLanguage = language;
     return true;
 }
 

@@ -220,4 +220,7 @@ private:
     QVariantList mFunctions;
     Index mFunctionsDictionary;
     bool mLoaded = false;
+    // The language whose catalogue is loaded: its families and help texts
+    // are that language's.
+    QString mLoadedLanguage;
 };

@@ -1,6 +1,8 @@
 #include "io/QVImportMapping.h"
 
 #include "model/QVList.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "values/QVLocalization.h"
 
 #include <QDateTime>
@@ -11,6 +13,12 @@
 #include <cmath>
 
 namespace {
+
+// A field past the end of the titles line: "<Untitled>" in the running language.
+QString untitledField()
+{
+    return QStringLiteral("<%1>").arg(QVLocalized::text("Sans titre"));
+}
 
 bool isSpaceOfGroups(char16_t c)
 {
@@ -169,10 +177,10 @@ void QVImportMapping::buildFields(quint32 fieldCount, const QStringList &titlesL
         Field field;
         field.fieldIndex = qint32(i);
         if (mTargetMode == FirstLineTitles) {
-            field.title = i < quint32(titlesLine.size()) ? titlesLine[i] : QStringLiteral("<Sans titre>");
+            field.title = i < quint32(titlesLine.size()) ? titlesLine[i] : untitledField();
             field.on = true;
         } else {
-            field.title = QStringLiteral("Colonne %1").arg(i + 1);
+            field.title = qvFormat(QVLocalized::text("Colonne %d"), {qint64(i + 1)});
             field.on = i < quint32(titlesLine.size());
         }
         if (i < quint32(mFields.size()) && !mFields[i].typedTitle.isEmpty()) {

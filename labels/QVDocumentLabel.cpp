@@ -309,8 +309,9 @@ void QVDocumentLabel::buildEditorPage()
     connect(designs, &QMenu::aboutToShow, this, &QVDocumentLabel::updateLabelMenu);
     mLabelFormatPopUpButton = new QComboBox(bar);
     mLabelFormatPopUpButton->setToolTip(labelText("Label_Editor_Format_Tip", "Format des étiquettes"));
-    mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    mLabelFormatPopUpButton->setMinimumContentsLength(16);
+    // As wide as the longest page's name: the bar goes on in a second row
+    // rather than cutting it.
+    mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     mLabelFormatPopUpButton->setFocusPolicy(Qt::NoFocus);
     mLabelOrientationButton =
         labelToolButton(bar, labelText("Label_Editor_Orientation", "Orientation"),

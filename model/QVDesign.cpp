@@ -105,8 +105,8 @@ int QVDesign::compareWithLocalizedName(const QVDesign &other) const
 
 int QVDesign::compareWithNameAndOrigin(const QVDesign &other) const
 {
-    const int byName = qvSign(QString::localeAwareCompare(localizedDesignName().toCaseFolded(),
-                                                          other.localizedDesignName().toCaseFolded()));
+    // The program's own order of names, whatever the system's locale.
+    const int byName = compareNames(localizedDesignName(), other.localizedDesignName());
     if (byName != 0)
         return byName;
     const quint32 a = origin(), b = other.origin();

@@ -192,7 +192,7 @@ public:
     static int compareNames(const QString &a, const QString &b);
     int compareWithName(const QVDesign &other) const { return compareNames(mName, other.mName); }
     int compareWithLocalizedName(const QVDesign &other) const;
-    // The shown names by the user's language, case ignored, then the
+    // The shown names in the program's order of names, then the
     // list's own before the favourites before the built-ins.
     int compareWithNameAndOrigin(const QVDesign &other) const;
 

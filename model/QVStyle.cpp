@@ -88,8 +88,8 @@ int QVStyle::compareWithLocalizedName(const QVStyle &other) const
 
 int QVStyle::compareWithNameAndOrigin(const QVStyle &other) const
 {
-    const int byName = qvSign(QString::localeAwareCompare(localizedStyleName().toCaseFolded(),
-                                                          other.localizedStyleName().toCaseFolded()));
+    // The program's own order of names, whatever the system's locale.
+    const int byName = compareNames(localizedStyleName(), other.localizedStyleName());
     if (byName != 0)
         return byName;
     const quint32 a = origin();

@@ -4,6 +4,7 @@
 #include "platform/QVUserDefaults.h"
 #include "services/QVBuiltInModels.h"
 #include "services/QVPersonalModels.h"
+#include "values/QVNameOrder.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -269,8 +270,8 @@ QVModelOutlineView::QVModelOutlineView(QWidget *parent) : QVModelOutlineBase(par
 
 bool QVModelOutlineView::lessByName(const QString &a, const QString &b)
 {
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
+    const int read = qvCompareNames(a, b);
+    return read != 0 ? read < 0 : a < b;
 }
 
 void QVModelOutlineView::load()

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using QVLocalized::text;
@@ -250,7 +251,7 @@ QWidget *QVPreferencePaneFormatList::makeView()
     mTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mTableView->setUniformItemSizes(true);
     mTableView->setTextElideMode(Qt::ElideRight);
-    mTableView->setMinimumWidth(200);
+    mTableView->setMinimumWidth(kMinimumTableWidth);
     mTableView->setMinimumHeight(200);
     listColumn->addWidget(mTableView, 1);
     auto *buttons = new QHBoxLayout;
@@ -279,6 +280,11 @@ QWidget *QVPreferencePaneFormatList::makeView()
             [this] { refreshEditor(); });
     connect(mPlusButton, &QPushButton::clicked, this, &QVPreferencePaneFormatList::plusButtonAction);
     connect(mMoinsButton, &QPushButton::clicked, this, &QVPreferencePaneFormatList::moinsButtonAction);
+    // Whatever changes the names, the list stays as wide as the longest.
+    connect(mModel, &QAbstractItemModel::modelReset, this, &QVPreferencePaneFormatList::fitTableToEntries);
+    connect(mModel, &QAbstractItemModel::rowsInserted, this, &QVPreferencePaneFormatList::fitTableToEntries);
+    connect(mModel, &QAbstractItemModel::dataChanged, this, &QVPreferencePaneFormatList::fitTableToEntries);
+    fitTableToEntries();
     if (!mPaneFirstResponder)
         mPaneFirstResponder = mTableView;
     return view;
@@ -330,6 +336,26 @@ void QVPreferencePaneFormatList::reloadTable()
     if (row >= 0 && row < mEntries.size())
         mTableView->selectionModel()->setCurrentIndex(mModel->index(row),
                                                       QItemSelectionModel::ClearAndSelect);
+}
+
+void QVPreferencePaneFormatList::fitTableToEntries()
+{
+    // The list is as wide as its longest name, in every language: a name
+    // cut short is a format a person cannot tell from the next one.
+    const QFontMetrics metrics(mTableView->font());
+    int widest = 0;
+    for (int row = 0; row < mModel->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(mModel->index(row).data().toString()));
+    QStyle *style = mTableView->style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mTableView) + 1) +
+                        2 * mTableView->frameWidth() +
+                        style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mTableView) + 4;
+    const int width = std::max(kMinimumTableWidth, widest + margins);
+    if (width == mTableView->minimumWidth())
+        return;
+    mTableView->setMinimumWidth(width);
+    if (QVPreferencesController *owner = controller())
+        owner->paneViewDidChangeSize(this);
 }
 
 void QVPreferencePaneFormatList::adjustDeleteButton()

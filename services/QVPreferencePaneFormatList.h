@@ -132,6 +132,9 @@ protected:
     QVariantList entriesForStore() const;
     QVariantMap changesOfSavedEntries() const;
     void reloadTable();
+    // Widens the list to its longest name.
+    void fitTableToEntries();
+    static constexpr int kMinimumTableWidth = 200;
     void adjustDeleteButton();
 
     // The working copy and the saved one. Each entry read from the store

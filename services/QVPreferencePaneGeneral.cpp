@@ -87,6 +87,8 @@ QWidget *QVPreferencePaneGeneral::makeView()
     mCreateDocumentButton->setObjectName(QStringLiteral("createDocument"));
     mCreateDocumentMenu = new QComboBox;
     mCreateDocumentMenu->setObjectName(QStringLiteral("createDocumentType"));
+    // As wide as its items, the template's name in the third one too.
+    mCreateDocumentMenu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     mCreateDocumentMenu->addItem(text("Preference_General_Create_Document_Empty"), 0);
     mCreateDocumentMenu->addItem(text("Preference_General_Create_Document_Choose"), 1);
     mCreateDocumentMenu->addItem(text("Preference_General_Create_Document_Model_Choose"), 2);

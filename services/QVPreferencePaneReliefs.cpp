@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -132,6 +133,29 @@ const char *QVPreferencePaneReliefs::parameterKey(int column)
 // ---------------------------------------------------------------------------
 // The tables' models
 
+namespace {
+
+// Draws a separator row of the reliefs as a line across it.
+class SeparatorDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.flags().testFlag(Qt::ItemIsEnabled)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const int y = option.rect.center().y();
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.left() + 6, y, option.rect.right() - 6, y);
+        painter->restore();
+    }
+};
+
+} // namespace
+
 class QVPreferencePaneReliefs::ReliefsModel : public QAbstractTableModel
 {
 public:
@@ -171,12 +195,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         Qt::ItemFlags flags = Qt::ItemIsDropEnabled;
-        if (!index.isValid())
+        // A separator is a line between reliefs: neither a click nor the
+        // arrow keys stop on it.
+        if (!index.isValid() || typeOf(mPane.mReliefs.value(index.row()).toMap()) == -1)
             return flags;
-        flags |= Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
-        if (typeOf(mPane.mReliefs.value(index.row()).toMap()) != -1)
-            flags |= Qt::ItemIsEditable;
-        return flags;
+        return flags | Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsEditable;
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
@@ -343,6 +366,7 @@ QWidget *QVPreferencePaneReliefs::makeView()
     mReliefsModel = new ReliefsModel(*this);
     mReliefsModel->setParent(view);
     mReliefsTableView->setModel(mReliefsModel);
+    mReliefsTableView->setItemDelegate(new SeparatorDelegate(mReliefsTableView));
     mReliefsTableView->horizontalHeader()->setStretchLastSection(true);
     mReliefsTableView->setMinimumWidth(190);
     left->addWidget(mReliefsTableView, 1);
@@ -651,7 +675,19 @@ void QVPreferencePaneReliefs::selectRelief(int row)
         reliefsSelectionDidChange();
         return;
     }
-    const QModelIndex index = mReliefsModel->index(row, 0);
+    // A separator is never selected: the relief after it is, else the one before.
+    int chosen = row;
+    while (chosen < mReliefs.size() && typeOf(mReliefs.at(chosen).toMap()) == -1)
+        ++chosen;
+    if (chosen == mReliefs.size())
+        for (chosen = row; chosen >= 0 && typeOf(mReliefs.at(chosen).toMap()) == -1;)
+            --chosen;
+    if (chosen < 0) {
+        mReliefsTableView->clearSelection();
+        reliefsSelectionDidChange();
+        return;
+    }
+    const QModelIndex index = mReliefsModel->index(chosen, 0);
     mReliefsTableView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                                     QItemSelectionModel::Rows);
     mReliefsTableView->scrollTo(index);

@@ -24,6 +24,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -520,8 +521,27 @@ void QVPreferencesController::placePaneView(QVPreferencePane &pane, QWidget *vie
     }
     if (mPrefsWindow->centralWidget() != view)
         mPrefsWindow->setCentralWidget(view);
+    // A pane whose contents later ask for more room than it was given
+    // (names loaded, a longer text set) gets it at once.
+    view->removeEventFilter(this);
+    view->installEventFilter(this);
     view->show();
     fitWindowToPane(pane, view, display);
+}
+
+bool QVPreferencesController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest && mCurrentPreferencePane && mPrefsWindow &&
+        watched == mPrefsWindow->centralWidget() && watched == mCurrentPreferencePane->paneView() &&
+        !mFitting) {
+        auto *view = static_cast<QWidget *>(watched);
+        if (QLayout *layout = view->layout(); layout && layout->totalMinimumSize().width() > view->width()) {
+            mFitting = true;
+            fitWindowToPane(*mCurrentPreferencePane, view, true);
+            mFitting = false;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void QVPreferencesController::paneViewDidChangeSize(QVPreferencePane *pane)
@@ -537,6 +557,13 @@ void QVPreferencesController::fitWindowToPane(QVPreferencePane &pane, QWidget *v
     // Measured as they will show: styled, which a window not yet shown is not.
     mPrefsWindow->ensurePolished();
     QSize size = pane.minSize();
+    // A pane whose contents grew since it was made (longer names loaded
+    // into it) is given the width they now ask for.
+    if (QLayout *layout = view->layout()) {
+        layout->invalidate();
+        size.setWidth(
+            std::max({size.width(), layout->totalSizeHint().width(), layout->totalMinimumSize().width()}));
+    }
     const int width = std::max(size.width(), int(mMinimalWindowWidth));
     // Texts that wrap, or that the pane changed since, need the height they
     // take at the width given.

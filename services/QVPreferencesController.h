@@ -152,6 +152,7 @@ private:
     void windowDidClose();
     void placePaneView(QVPreferencePane &pane, QWidget *view, bool display);
     void fitWindowToPane(QVPreferencePane &pane, QWidget *view, bool display);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::unique_ptr<Window> mPrefsWindow;
     // The window that was active when the preferences were asked for.
@@ -160,6 +161,7 @@ private:
     std::map<QString, QVPreferencePane *> mPreferencePanes;
     QVPreferencePane *mCurrentPreferencePane = nullptr;
     QStringList mPanesOrder;
+    bool mFitting = false;
     QToolBar *mPrefsToolbar = nullptr;
     QActionGroup *mToolbarGroup = nullptr;
     std::map<QString, QAction *> mPrefsToolbarItems;

@@ -1,6 +1,11 @@
 #include "values/QVNameOrder.h"
 
-int qvCompareNames(const QString &a, const QString &b)
+#include "values/QVTextFolding.h"
+
+namespace {
+
+// One pass over both names, each character seen through `unit`.
+template <typename Unit> int compareFolded(const QString &a, const QString &b, Unit unit)
 {
     const qsizetype na = a.size(), nb = b.size();
     qsizetype i = 0, j = 0;
@@ -30,8 +35,8 @@ int qvCompareNames(const QString &a, const QString &b)
         }
         // A run of digits stands as the digit zero against anything else,
         // whatever script its digits are written in: the order stays strict.
-        const char16_t x = digitA ? u'0' : a.at(i).toCaseFolded().unicode();
-        const char16_t y = digitB ? u'0' : b.at(j).toCaseFolded().unicode();
+        const char16_t x = digitA ? u'0' : unit(a.at(i));
+        const char16_t y = digitB ? u'0' : unit(b.at(j));
         if (x != y)
             return x < y ? -1 : 1;
         ++i;
@@ -42,4 +47,20 @@ int qvCompareNames(const QString &a, const QString &b)
     if (j < nb)
         return -1;
     return 0;
+}
+
+} // namespace
+
+int qvCompareNames(const QString &a, const QString &b)
+{
+    // First as a person reads them, an accented letter as its plain letter
+    // (Océano between Lavanda and Papel); names that read the same are
+    // then told apart by their letters, case still ignored.
+    const int read = compareFolded(a, b, [](QChar c) {
+        const char16_t folded = Uppr_Unichar_NoDiac(c.unicode());
+        return folded == c.unicode() ? c.toCaseFolded().unicode() : QChar(folded).toCaseFolded().unicode();
+    });
+    if (read != 0)
+        return read;
+    return compareFolded(a, b, [](QChar c) { return c.toCaseFolded().unicode(); });
 }

@@ -262,15 +262,21 @@ void QVDesigns_OutlineView::fillMixed(std::vector<QVSourceListItemPtr> &dataSour
         take(design, QVDesign::kOriginFavorite);
     for (const QVDesignPtr &design : sources.builtIns)
         take(design, QVDesign::kOriginBuiltIn);
-    // By the stored names (built-in ones too, whatever they show), then the
-    // list's own before the favourite before the built-in design.
-    std::stable_sort(designs.begin(), designs.end(), [](const QVDesignPtr &a, const QVDesignPtr &b) {
-        const int byName = QVDesign::compareNames(a->designName(), b->designName());
-        if (byName != 0)
-            return byName < 0;
-        return (a->designWorkingFlags() & QVDesign::kOriginMask) <
-               (b->designWorkingFlags() & QVDesign::kOriginMask);
-    });
+    // By the names they show (a built-in design's in the running language),
+    // as a person reads the list, then the list's own before the favourite
+    // before the built-in design.
+    const auto shownName = [](const QVDesign &design) {
+        const quint32 origin = design.designWorkingFlags() & QVDesign::kOriginMask;
+        return titleOf(design, origin == QVDesign::kOriginBuiltIn ? Item::BuiltInDesign : Item::ListDesign);
+    };
+    std::stable_sort(designs.begin(), designs.end(),
+                     [&shownName](const QVDesignPtr &a, const QVDesignPtr &b) {
+                         const int byName = QVDesign::compareNames(shownName(*a), shownName(*b));
+                         if (byName != 0)
+                             return byName < 0;
+                         return (a->designWorkingFlags() & QVDesign::kOriginMask) <
+                                (b->designWorkingFlags() & QVDesign::kOriginMask);
+                     });
     for (QVDesignPtr &design : designs) {
         const quint32 origin = design->designWorkingFlags() & QVDesign::kOriginMask;
         const quint32 type = origin == QVDesign::kOriginFavorite  ? Item::FavoriteDesign

@@ -18,6 +18,8 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
+#include "support/RunningLanguage.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,6 +261,43 @@ TEST(QVImageManager, SizedCopiesAreCached)
     EXPECT_TRUE(manager.cacheOfOrigin(2).isEmpty());
 }
 
+// The bundle's own backgrounds are offered by the names of the running
+// language, their families too, each family in the order of those names.
+TEST(QVImageManager, TheBuiltInPicturesAreNamedInTheRunningLanguage)
+{
+    const struct
+    {
+        const char *language;
+        QStringList shown;
+    } cases[] = {
+        {"French",
+         {"Fonds Quirel", "Nuages", "Mer", "Sable", "Vagues", "Papier", "Kraft", "Parchemin",
+          "Quadrill\u00e9"}},
+        {"English",
+         {"Quirel backgrounds", "Clouds", "Paper", "Kraft paper", "Parchment", "Squared paper", "Sea", "Sand",
+          "Waves"}},
+        {"Spanish",
+         {"Fondos de Quirel", "Nubes", "Mar", "Arena", "Olas", "Papel", "Cuadriculado", "Papel kraft",
+          "Pergamino"}},
+        {"German",
+         {"Quirel-Hintergr\u00fcnde", "Wolken", "Meer", "Sand", "Wellen", "Papier", "Kariert", "Packpapier",
+          "Pergament"}},
+    };
+    for (const auto &c : cases) {
+        RunningLanguage language(c.language);
+        QStringList shown;
+        bool builtIn = false;
+        for (const QVImageManager::MenuEntry &entry :
+             QVBackImageManager::sharedManager().popUpMenuEntries()) {
+            builtIn = builtIn || (entry.kind == QVImageManager::MenuEntry::Header &&
+                                  entry.title == QVLocalizedString(QStringLiteral("Fonds Quirel")));
+            if (builtIn)
+                shown << entry.title;
+        }
+        EXPECT_EQ(shown, c.shown) << c.language;
+    }
+}
+
 TEST(QVImageManager, PopUpOfAllPictures)
 {
     CatalogueFolder builtInFolder;
@@ -361,7 +400,8 @@ TEST(QVImageManager, AnImportReplacesTheOldPictureInOneStepAndTouchesNoOtherFile
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(own.readAll(), QByteArray("mes notes"));
     own.close();
-    EXPECT_EQ(QDir(personalFolder.path()).entryList(QDir::Files), (QStringList{"Photo.png", "Photo.png.part"}));
+    EXPECT_EQ(QDir(personalFolder.path()).entryList(QDir::Files),
+              (QStringList{"Photo.png", "Photo.png.part"}));
 
     // A rename that fails (here over a folder of that name) keeps what was
     // there and leaves nothing beside it.
@@ -371,7 +411,8 @@ TEST(QVImageManager, AnImportReplacesTheOldPictureInOneStepAndTouchesNoOtherFile
     EXPECT_TRUE(manager.importPersonalImage(elsewhere.path() + "/Plage.png", &error).isEmpty());
     EXPECT_EQ(error.code(), QVError::FileUnwritableError);
     EXPECT_TRUE(QFileInfo(personalFolder.path() + "/Plage.png/dedans").isDir());
-    EXPECT_EQ(QDir(personalFolder.path()).entryList(QDir::Files), (QStringList{"Photo.png", "Photo.png.part"}));
+    EXPECT_EQ(QDir(personalFolder.path()).entryList(QDir::Files),
+              (QStringList{"Photo.png", "Photo.png.part"}));
 }
 
 TEST(QVImageAccessoryView, TheCopyBoxTravelsWithTheOpenPanel)

@@ -7,6 +7,8 @@
 #include "support/CardMapping.h"
 #include "support/ProgressRecorder.h"
 
+#include "support/RunningLanguage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,6 +67,31 @@ TEST(QVImportMapping, ModesTitleTheRowsAndKeepTypedTitles)
     EXPECT_EQ(mapping.fields()[0].typedTitle, "Nom");
     EXPECT_EQ(mapping.fields()[3].title, "<Sans titre>");
     EXPECT_TRUE(mapping.fields()[3].on);
+}
+
+TEST(QVImportMapping, TitlesItMakesAreInTheRunningLanguage)
+{
+    const struct
+    {
+        const char *language;
+        const char *numbered;
+        const char *untitled;
+    } cases[] = {
+        {"French", "Colonne 2", "<Sans titre>"},
+        {"English", "Column 2", "<Untitled>"},
+        {"Spanish", "Columna 2", "<Sin t\u00edtulo>"},
+        {"German", "Spalte 2", "<Ohne Titel>"},
+    };
+    for (const auto &c : cases) {
+        RunningLanguage language(c.language);
+        QVImportMapping mapping;
+        mapping.setTargetMode(QVImportMapping::AutomaticTitles);
+        mapping.buildFields(3, {"x"});
+        EXPECT_EQ(mapping.fields()[1].title, QString::fromUtf8(c.numbered)) << c.language;
+        mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+        mapping.buildFields(3, {"x"});
+        EXPECT_EQ(mapping.fields()[2].title, QString::fromUtf8(c.untitled)) << c.language;
+    }
 }
 
 TEST(QVImportMapping, SwitchingOffMovesBehindTheRowsThatAreOn)

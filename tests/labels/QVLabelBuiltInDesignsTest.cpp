@@ -11,6 +11,7 @@
 #include "document/QVComponentMenus.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInSheets.h"
+#include "model/QVBuiltInStyles.h"
 #include "model/QVStyle.h"
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
@@ -24,12 +25,14 @@
 #include "window/QVSheets_OutlineView.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTest>
 
 using namespace LabelTest;
 
@@ -501,7 +504,7 @@ TEST(QVLabelBuiltInDesigns, EveryPlaceNamesTheBuiltInDesignsInTheRunningLanguage
           u"List with title"_qs, u"Fitted landscape list"_qs}},
         {"German",
          {u"Anschrift"_qs, u"Anschrift mit Banner"_qs, u"Namensschild"_qs, u"Einfache Liste"_qs,
-          u"Liste mit Titel"_qs, u"Angepasste Liste im Querformat"_qs}},
+          u"Liste mit Titel"_qs, u"Querformat angepasst"_qs}},
         {"Spanish",
          {u"Dirección"_qs, u"Dirección con banda"_qs, u"Credencial"_qs, u"Lista sencilla"_qs,
           u"Lista con título"_qs, u"Lista apaisada ajustada"_qs}},
@@ -546,6 +549,79 @@ TEST(QVLabelBuiltInDesigns, EveryPlaceNamesTheBuiltInDesignsInTheRunningLanguage
         QVDocument::setDesignFamilyFactory(5, {});
     }
     QVBundle::mainBundle().setLanguageFolder(QString());
+}
+
+// In English and Spanish the built-in labels, sheets and styles are listed in
+// the order of the names they show, as a person of that language reads
+// them, not in the order of their French names.
+TEST(QVLabelBuiltInDesigns, TheSourceListsOrderBuiltInDesignsByTheirShownNames)
+{
+    const struct
+    {
+        const char *language;
+        QStringList labels, sheets, styles;
+    } cases[] = {
+        {"English",
+         {u"Address"_qs, u"Address with banner"_qs, u"Name badge"_qs},
+         {u"Fitted landscape list"_qs, u"List with title"_qs, u"Simple list"_qs},
+         {u"Classic"_qs, u"Forest"_qs, u"Lavender"_qs, u"Ocean"_qs, u"Paper"_qs, u"Sand"_qs, u"Slate"_qs}},
+        {"Spanish",
+         {u"Credencial"_qs, u"Dirección"_qs, u"Dirección con banda"_qs},
+         {u"Lista apaisada ajustada"_qs, u"Lista con título"_qs, u"Lista sencilla"_qs},
+         {u"Arena"_qs, u"Bosque"_qs, u"Clásico"_qs, u"Lavanda"_qs, u"Océano"_qs, u"Papel"_qs, u"Pizarra"_qs}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.language));
+        QVBuiltInLabels::sharedManager().load();
+        QVBuiltInSheets::sharedManager().load();
+        QVBuiltInStyles::sharedManager().load();
+        {
+            QVDocumentSheet::installPages();
+            LabelWindow w(10);
+            QVDocumentSourceLists &lists = w.doc().sourceLists();
+            // The rows of a list, in the order they are shown, that are among the names.
+            const auto shownOrder = [](QVSourceListView *list, const QStringList &names) {
+                QStringList rows;
+                for (QModelIndex index = list->model()->index(0, 0); index.isValid();
+                     index = list->indexBelow(index))
+                    if (const QString title = list->itemAtIndex(index)->title().trimmed();
+                        names.contains(title))
+                        rows << title;
+                return rows;
+            };
+            // In folders and, after a click on the header, in one list.
+            for (int mode = 0; mode < 2; ++mode) {
+                for (QVSourceListView *list : {static_cast<QVSourceListView *>(lists.labelsList()),
+                                               static_cast<QVSourceListView *>(lists.sheetsList()),
+                                               static_cast<QVSourceListView *>(lists.stylesList())}) {
+                    if (mode == 1) {
+                        QHeaderView *header = list->header();
+                        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                          QPoint(20, header->height() / 2));
+                    }
+                }
+                lists.labelsList()->update(true);
+                lists.sheetsList()->update(true);
+                lists.stylesList()->update(true);
+                EXPECT_EQ(shownOrder(lists.labelsList(), c.labels), c.labels) << mode;
+                EXPECT_EQ(shownOrder(lists.sheetsList(), c.sheets), c.sheets) << mode;
+                EXPECT_EQ(shownOrder(lists.stylesList(), c.styles), c.styles) << mode;
+            }
+            // The stores keep them in the same order for every menu.
+            QStringList styles;
+            for (const QVStylePtr &style : QVBuiltInStyles::sharedManager().styles())
+                styles << style->localizedStyleName();
+            EXPECT_EQ(styles, c.styles);
+        }
+        QVDocument::setDisplayPageFactory(5, {});
+        QVDocument::setDisplayPageFactory(6, {});
+        QVDocument::setDesignFamilyFactory(5, {});
+    }
+    QVBundle::mainBundle().setLanguageFolder(QString());
+    QVBuiltInLabels::sharedManager().load();
+    QVBuiltInSheets::sharedManager().load();
+    QVBuiltInStyles::sharedManager().load();
 }
 
 // The QVLabel and QVSheet tables of each language name exactly the designs

@@ -210,18 +210,52 @@ TEST_F(ReliefsPaneTest, EditsDragsAndTypes)
     EXPECT_TRUE(pane->reliefColorWell()->isEnabled());
     EXPECT_EQ(pane->reliefColorWell()->property("qvShownColor").value<QColor>(), QColor(200, 30, 30));
     EXPECT_EQ(pane->reliefView()->color(), QColor(200, 30, 30));
-    // A separator has no name to edit and no stops.
+    // A separator has no name to edit and is never the selection: the
+    // relief after it is selected in its place.
     pane->reliefTypeButtonAction(-1);
     EXPECT_FALSE(pane->reliefsTableView()
                      ->model()
                      ->flags(pane->reliefsTableView()->model()->index(1, 0))
                      .testFlag(Qt::ItemIsEditable));
-    EXPECT_FALSE(pane->reliefPlusButton()->isEnabled());
+    EXPECT_EQ(pane->selectedRelief(), 2);
     // The sample's height stays within its bounds.
     pane->reliefHeightField()->setValue(5);
     EXPECT_EQ(pane->reliefHeightField()->value(), QVPreferencePaneReliefs::kMinimumSampleHeight);
     pane->reliefHeightField()->setValue(30);
     EXPECT_EQ(pane->reliefView()->height(), 30);
+}
+
+TEST_F(ReliefsPaneTest, SeparatorsAreLinesThatNeitherClicksNorKeysSelect)
+{
+    QVariantList reliefs = fourReliefs();
+    reliefs.insert(1, relief(QString(), 0x60040, -1, {}));
+    reliefs.insert(0, relief(QString(), 0x60050, -1, {}));
+    // Aube's separator first, then Aube, a separator, Crépuscule, Nuit, Midi.
+    writeUserFile(reliefs);
+    show();
+    QTableView *table = pane->reliefsTableView();
+    // The pane opens on the first relief, not on the separator above it.
+    EXPECT_EQ(pane->selectedRelief(), 1);
+    // A click on a separator leaves the selection where it was.
+    table->setFocus();
+    const QRect separator = table->visualRect(table->model()->index(2, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, separator.center());
+    EXPECT_EQ(pane->selectedRelief(), 1);
+    // The arrows step over it, both ways, and do not stop on the first row.
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(pane->selectedRelief(), 3);
+    QTest::keyClick(table, Qt::Key_Up);
+    EXPECT_EQ(pane->selectedRelief(), 1);
+    QTest::keyClick(table, Qt::Key_Up);
+    EXPECT_EQ(pane->selectedRelief(), 1);
+    // It is drawn as a line across the row, in no colour of a selection.
+    QImage shot = table->viewport()->grab().toImage();
+    const int y = separator.center().y();
+    int dark = 0;
+    for (int x = separator.left() + 8; x < separator.right() - 8; ++x)
+        dark += qGray(shot.pixel(x, y)) < 200;
+    EXPECT_GT(dark, (separator.width() - 16) * 3 / 4);
+    EXPECT_GT(qGray(shot.pixel(separator.center().x(), separator.top() + 2)), 200);
 }
 
 TEST_F(ReliefsPaneTest, SaveWritesTheUsersFileAndRevertRemovesIt)

@@ -47,6 +47,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -264,6 +265,33 @@ TEST_F(TemplatesTest, ADocumentSavedAsTemplateIsFoundAndChosenWithAndWithoutItsR
 // Once a template is chosen in the real chooser, the keyboard is in the
 // new list's grid: typed letters go to the list, not to the control the
 // window had before (the styles list, where "K" chose a style).
+// A new untitled document shown with the window's own presenter, as the
+// program shows it.
+std::unique_ptr<QVDocument> shownUntitledDocument()
+{
+    QVDocumentController::Opening opening;
+    opening.document = std::make_unique<QVListDocument>();
+    auto document = std::make_unique<QVDocument>(std::move(opening));
+    document->showWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
+    QApplication::setActiveWindow(&document->mainWindow());
+    return document;
+}
+
+// The chooser that the new-from-template command shows over the document,
+// on the personal template of that name; null when it does not show.
+QPointer<QVModelSelectionWindow> chooserOnPersonalTemplate(QVDocument &document, const QString &name)
+{
+    QVDocumentModel::qvNewDocumentFromModel(document);
+    QPointer<QVModelSelectionWindow> chooser = document.mainWindow().findChild<QVModelSelectionWindow *>();
+    if (!chooser || !QTest::qWaitFor([&] { return chooser->isVisible(); }, 3000))
+        return nullptr;
+    chooser->familyOutlineView()->selectItem(
+        chooser->familyOutlineView()->itemWithType(QVModelFamilyOutlineView::PersonalRoot));
+    chooser->modelOutlineView()->selectItem(chooser->modelOutlineView()->itemWithName(name));
+    return chooser;
+}
+
 TEST(TemplateChooser, AfterATemplateIsChosenTheKeyboardIsInTheGrid)
 {
     QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
@@ -283,23 +311,13 @@ TEST(TemplateChooser, AfterATemplateIsChosenTheKeyboardIsInTheGrid)
     QVDocumentModel::qvSaveDocumentAsModel(window.doc());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QFile::exists(QDir(personal).filePath(QStringLiteral("Ventes.quirelmodel"))); }));
-    QVDocumentController::Opening opening;
-    opening.document = std::make_unique<QVListDocument>();
-    QVDocument made(std::move(opening));
-    made.showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&made.mainWindow()));
-    QApplication::setActiveWindow(&made.mainWindow());
+    std::unique_ptr<QVDocument> shown = shownUntitledDocument();
+    QVDocument &made = *shown;
     QWidget *styles = made.sourceLists().stylesList();
     ASSERT_TRUE(styles);
     styles->setFocus(Qt::OtherFocusReason);
-    QVDocumentModel::qvNewDocumentFromModel(made);
-    QPointer<QVModelSelectionWindow> chooser = made.mainWindow().findChild<QVModelSelectionWindow *>();
+    QPointer<QVModelSelectionWindow> chooser = chooserOnPersonalTemplate(made, QStringLiteral("Ventes"));
     ASSERT_TRUE(chooser);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->isVisible(); }, 3000));
-    chooser->familyOutlineView()->selectItem(
-        chooser->familyOutlineView()->itemWithType(QVModelFamilyOutlineView::PersonalRoot));
-    chooser->modelOutlineView()->selectItem(
-        chooser->modelOutlineView()->itemWithName(QStringLiteral("Ventes")));
     chooser->select();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser || !chooser->isVisible(); }, 3000));
     ASSERT_EQ(made.listDocument().list().numberOfColumns(), window.list().numberOfColumns());
@@ -402,6 +420,34 @@ INSTANTIATE_TEST_SUITE_P(Ways, TemplateChosen,
                              }
                              return std::string("DoubleClick");
                          });
+
+TEST_F(TemplatesTest, TheChoosersCheckBoxTicksFromAClickOnItsOwnLabel)
+{
+    OpenedWindow window(20);
+    saveAsTemplate(window, QStringLiteral("Ventes"), true);
+    std::unique_ptr<QVDocument> made = shownUntitledDocument();
+    QPointer<QVModelSelectionWindow> chooser = chooserOnPersonalTemplate(*made, QStringLiteral("Ventes"));
+    ASSERT_TRUE(chooser);
+    QCoreApplication::processEvents();
+    QAbstractButton *box = chooser->importModelDataButton();
+    ASSERT_TRUE(box->isEnabled());
+    const bool before = box->isChecked();
+    // The middle of its label, as a person clicks it: the words, not the box.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect label = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    ASSERT_GT(label.width(), 20);
+    const QPoint words(label.left() +
+                           std::min(label.width(), box->fontMetrics().horizontalAdvance(box->text())) / 2,
+                       label.center().y());
+    EXPECT_EQ(chooser->childAt(box->mapTo(chooser, words)), box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, words);
+    EXPECT_EQ(box->isChecked(), !before);
+    QTest::mouseClick(box, Qt::LeftButton, {}, words);
+    EXPECT_EQ(box->isChecked(), before);
+    chooser->reject();
+}
 
 TEST_F(TemplatesTest, ATemplateWhoseTaskSortsAndSearchesGivesItsRows)
 {

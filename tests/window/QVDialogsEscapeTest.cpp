@@ -5,6 +5,7 @@
 // of what it is (a question, a warning, an error); a refusal wraps inside
 // its sheet.
 #include "DocumentFixture.h"
+#include "WindowSheets.h"
 
 #include "editors/QVFunctionSelectionWindow.h"
 #include "editors/QVGetNumberFormatter.h"
@@ -69,12 +70,7 @@ void pressEscapeIn(QWidget *dialog)
     QCoreApplication::processEvents();
 }
 
-// A sheet of the window, made over the parent given.
-struct Sheet
-{
-    const char *name;
-    std::function<QDialog *(QWidget *)> make;
-};
+using WindowSheets::Sheet;
 
 // Each sheet, opened alone through the window's presenter, ends rejected
 // when Escape is pressed in it.
@@ -97,22 +93,7 @@ void expectEachCancelledByEscape(const std::vector<Sheet> &sheets)
 
 TEST(DialogsEscape, EverySheetOfTheWindowIsCancelledByEscape)
 {
-    const std::vector<Sheet> sheets{
-        {"name",
-         [](QWidget *parent) {
-             QVGetAName::Request request;
-             request.message = QStringLiteral("Nom :");
-             request.defaultName = QStringLiteral("Ventes");
-             return new QVGetAName(request, parent);
-         }},
-        {"break", [](QWidget *parent) { return new QVGetInsertBreakFlags(parent); }},
-        {"columns", [](QWidget *parent) { return new QVGetInsertColumnFlags(parent); }},
-        {"rows", [](QWidget *parent) { return new QVGetInsertRowFlags(parent); }},
-        {"number format", [](QWidget *parent) { return new QVGetNumberFormatter(parent); }},
-        {"pose", [](QWidget *parent) { return new QVGetPoseNumber(parent); }},
-        {"export", [](QWidget *parent) { return new QVExportSheet(QVExportOptions(), true, parent); }},
-    };
-    expectEachCancelledByEscape(sheets);
+    expectEachCancelledByEscape(WindowSheets::all());
 }
 
 TEST(DialogsEscape, TheTemplateSaveSheetIsCancelledByEscapeAndItsRefusalWraps)
@@ -241,7 +222,7 @@ TEST(DialogsEscape, TheTaskFunctionAndToolbarSheetsAreCancelledByEscape)
                  configuration, [](const QString &identifier) { return identifier; }, parent);
          }},
     };
-    expectEachCancelledByEscape(sheets);
+    expectEachCancelledByEscape(WindowSheets::all());
 }
 
 TEST(DialogsEscape, EscapeOnAProgressSheetCancelsTheJobAsItsButtonDoes)

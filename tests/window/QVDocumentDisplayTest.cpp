@@ -40,6 +40,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -849,6 +850,47 @@ TEST(FontPanel, TwoColumnsTakeTheFontInOneStepDataAndTotalRowsInTwo)
         serifValue);
     EXPECT_FALSE(core.undoManager().canUndo());
     panel.hide();
+}
+
+TEST(FontPanel, StaysAboveTheDocumentWindowAClickBringsForward)
+{
+    Window first;
+    QWidget *window = first.doc().window();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    first.doc().orderFrontFontPanel();
+    QVFontPanel &panel = QVFontPanel::sharedFontPanel();
+    ASSERT_TRUE(panel.isVisible());
+    // A tool window of the document's window: the window manager keeps it
+    // above that window, whatever is clicked in it.
+    EXPECT_TRUE(panel.isWindow());
+    EXPECT_EQ(panel.windowType(), Qt::Tool);
+    EXPECT_EQ(panel.parentWidget(), window);
+    ASSERT_NE(panel.windowHandle(), nullptr);
+    EXPECT_EQ(panel.windowHandle()->transientParent(), window->windowHandle());
+    QTest::mouseClick(first.doc().tableView().viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    Window::settle();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.windowHandle()->transientParent(), window->windowHandle());
+    // Another document brought forward takes the panel above it.
+    {
+        Window second;
+        QWidget *other = second.doc().window();
+        QApplication::setActiveWindow(other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        second.doc().tableView().setFocus();
+        Window::settle();
+        ASSERT_TRUE(QVFontPanel::hasSharedFontPanel());
+        EXPECT_EQ(QVFontPanel::sharedFontPanel().parentWidget(), other);
+        EXPECT_TRUE(QVFontPanel::sharedFontPanel().isVisible());
+        // Given back to the first before the second closes with it.
+        QApplication::setActiveWindow(window);
+        first.doc().tableView().setFocus();
+        Window::settle();
+    }
+    ASSERT_TRUE(QVFontPanel::hasSharedFontPanel());
+    EXPECT_EQ(QVFontPanel::sharedFontPanel().parentWidget(), window);
+    QVFontPanel::sharedFontPanel().hide();
 }
 
 TEST(FontPanel, APaneThatOwnsThePanelGetsItsChoicesUntilItGoes)

@@ -1,0 +1,298 @@
+// Every pane and sheet read in each of the program's four languages: no
+// text a person reads is cut short in the rectangle it is drawn in, and
+// none is left in French in another language.
+#include "ReadableTexts.h"
+
+#include "../editors/EditorFixture.h"
+#include "../labels/LabelWindowFixture.h"
+#include "../window/WindowSheets.h"
+
+#include "controls/QVPopupButtonArrow.h"
+#include "document/QVDisplayType.h"
+#include "editors/QVEditor_Style.h"
+#include "graphics/QVLabelRectangle.h"
+#include "model/QVBuiltInStyles.h"
+#include "model/QVFormats.h"
+#include "services/QVDocumentModel.h"
+#include "services/QVInternetUpdate.h"
+#include "services/QVModelSelectionWindow.h"
+#include "services/QVPreferencePaneGeneral.h"
+#include "services/QVPreferencesController.h"
+#include "services/QVUpdateMessage.h"
+#include "sheets/QVGraphicViewInspector.h"
+#include "sheets/QVGraphicViewInspectorGraphic.h"
+
+#include "platform/QVBundle.h"
+#include "platform/QVUserDefaults.h"
+#include "values/QVDates.h"
+#include "values/QVDurations.h"
+#include "values/QVNumbers.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
+#include "values/gui/QVTimers.h"
+#include "values/gui/QVWindowSheetPresenter.h"
+
+#include "support/ProgramLanguages.h"
+#include "support/RunningLanguage.h"
+
+#include <QComboBox>
+#include <QLocale>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const ProgramLanguage &language, std::ostream *out)
+{
+    *out << language.folder;
+}
+
+namespace {
+
+// The running language and its country's locale, for one test.
+struct InLanguage
+{
+    RunningLanguage language;
+    QLocale previous;
+    explicit InLanguage(const ProgramLanguage &program) : language(program.folder)
+    {
+        QVBundle::mainBundle().reset();
+        QLocale::setDefault(QLocale(QString::fromLatin1(program.locale)));
+        reloadStores();
+    }
+    ~InLanguage()
+    {
+        QLocale::setDefault(previous);
+        reloadStores();
+    }
+    // The stores of formats and label pages as the bundle gives them, named
+    // in the language they are read in (leaving a pane keeps its entries).
+    static void reloadStores()
+    {
+        QVUserDefaults::removeObjectForKey(QString(QVFormats::kDefaultsKey));
+        QVFormats::sharedManager().reset();
+        QVDates::sharedManager().saveDates(std::nullopt);
+        QVNumbers::sharedManager().saveNumbers(std::nullopt);
+        QVDurations::sharedManager().saveDurations(std::nullopt);
+    }
+};
+
+std::string report(const QStringList &lines)
+{
+    return lines.join(u'\n').toStdString();
+}
+
+// Each text of the window that is cut or foreign, as a failure of its own.
+void expectReadable(const ReadableTexts &texts, QWidget *window, const QString &where = QString())
+{
+    for (const QString &problem : texts.problemsIn(window))
+        ADD_FAILURE() << where.toStdString() << (where.isEmpty() ? "" : ": ") << problem.toStdString();
+}
+
+// The titles of the test list's columns: the user's own words, French in
+// every language.
+QStringList titlesOf(const QVList &list)
+{
+    QStringList titles;
+    for (quint32 i = 0; i < list.numberOfColumns(); ++i)
+        titles.append(list.columnAtIndex(i)->titre());
+    return titles;
+}
+
+} // namespace
+
+class ReadableTextsTest : public ::testing::TestWithParam<ProgramLanguage>
+{
+protected:
+    QString folder() const { return QString::fromLatin1(GetParam().folder); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReadableTextsTest, ::testing::ValuesIn(kProgramLanguages),
+                         [](const auto &info) { return std::string(info.param.folder); });
+
+TEST_P(ReadableTextsTest, EveryPreferencesPane)
+{
+    InLanguage language(GetParam());
+    const ReadableTexts texts(folder());
+    QVManualTimerFactory timers;
+    QVScriptedSheetPresenter presenter;
+    // A template chosen for new documents, and a search for updates that
+    // came to the longest of its results.
+    const QString keys[] = {QString::fromLatin1(QVPreferencePaneGeneral::kCreateDocumentKey),
+                            QString::fromLatin1(QVPreferencePaneGeneral::kCreateDocumentTypeKey),
+                            QString::fromLatin1(QVPreferencePaneGeneral::kCreateDocumentModelKey),
+                            QString::fromLatin1(QVInternetUpdate::kSearchKey),
+                            QString::fromLatin1(QVInternetUpdate::kLastSearchMessageKey),
+                            QVPreferencesController::lastPaneKey()};
+    QVUserDefaults::setBoolValueForKey(true, keys[0]);
+    QVUserDefaults::setIntValueForKey(2, keys[1]);
+    QVUserDefaults::setStringValueForKey(QStringLiteral("/home/lea/Modèles/Contacts.quirelmodel"), keys[2]);
+    QVUserDefaults::setBoolValueForKey(true, keys[3]);
+    QVUserDefaults::setObjectValueForKey(
+        QVUpdateMessage::message("QVInternetUpdate_Feed_Refused", {QVUpdateMessage::literal(QStringLiteral(
+                                                                      "http://exemple.test/mises-a-jour"))})
+            .toVariant(),
+        keys[4]);
+    QVUserDefaults::removeObjectForKey(keys[5]);
+    {
+        QVPreferencesController controller;
+        controller.setSheetPresenter(&presenter);
+        controller.showPreferencesWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.preferencesWindow()));
+        const QStringList panes = controller.panesOrder();
+        ASSERT_GE(panes.size(), 8);
+        for (const QString &pane : panes) {
+            ASSERT_TRUE(controller.loadPreferencePaneNamed(pane)) << pane.toStdString();
+            QTest::qWait(20);
+            expectReadable(texts, controller.preferencesWindow(), pane);
+        }
+    }
+    for (const QString &key : keys)
+        QVUserDefaults::removeObjectForKey(key);
+}
+
+TEST_P(ReadableTextsTest, TheSortAndSearchPaneOfTheTaskEditor)
+{
+    InLanguage language(GetParam());
+    ReadableTexts texts(folder());
+    EditorTest::EditorWindow window(40, QStringLiteral("2"));
+    texts.allow(titlesOf(window.list()));
+    QWidget *shown = &window.doc().mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    QVEditor_Task &task = window.task();
+    // A sort with a break, so that its pop-ups show their longer items too.
+    QVDocumentSelection selection;
+    selection.columns = {4};
+    window.core().selectAndAnnounce(selection);
+    window.core().setSortOrderOfSelectedColumns(-1, false);
+    // The pane of every column, each of its kind, then the summary.
+    for (quint32 column = 0; column < window.list().numberOfColumns(); ++column) {
+        task.sortSearchSelectColumnWithIdentifier(window.list().identifierOfColumnAtIndex(column));
+        QTest::qWait(10);
+        expectReadable(texts, shown, QStringLiteral("column %1").arg(column));
+    }
+    task.sortSearchSyntheseButton().click();
+    QTest::qWait(10);
+    expectReadable(texts, shown, QStringLiteral("summary"));
+    // The panes of the columns tab.
+    task.selectTabViewItemWithIdentifier(QStringLiteral("1"));
+    for (int row = 0; row < 4; ++row) {
+        task.columnFacetteTableView().selectRow(row);
+        QTest::qWait(10);
+        expectReadable(texts, shown, QStringLiteral("columns pane %1").arg(row));
+    }
+}
+
+TEST_P(ReadableTextsTest, TheStyleEditorAndItsPanes)
+{
+    InLanguage language(GetParam());
+    ReadableTexts texts(folder());
+    QVBuiltInStyles::sharedManager().load();
+    EditorTest::EditorWindow window(40);
+    texts.allow(titlesOf(window.list()));
+    // The list wears the built-in classic style, under its own name.
+    const QVStylePtr classic = QVBuiltInStyles::sharedManager().styleWithName(QStringLiteral("Classique"));
+    ASSERT_TRUE(classic);
+    ASSERT_TRUE(window.core().commitUseStyle(classic));
+    window.doc().mainWindow().resize(1300, 800);
+    window.doc().qvSetDisplayTypeUI32(QVDisplayType::StyleEditor);
+    QTest::qWait(20);
+    QVEditor_Style *panel = window.doc().listEditorStyleEditor();
+    ASSERT_NE(panel, nullptr);
+    const QString shownName = QVBundle::mainBundle().stringForKeyInLanguage(
+        QStringLiteral("Classique"), QString(), QStringLiteral("QVStyle"), folder());
+    EXPECT_EQ(panel->stylePopUpButton()->text(), shownName);
+    // The untitled style keeps its stored name and shows the language's.
+    auto untitled = std::make_shared<QVStyle>();
+    untitled->setStyleName(QVListDocument::untitledStyleName());
+    ASSERT_TRUE(window.core().commitUseStyle(untitled));
+    QTest::qWait(10);
+    EXPECT_EQ(panel->stylePopUpButton()->text(),
+              QVBundle::mainBundle().stringForKeyInLanguage(QStringLiteral("Decor sans nom"), QString(),
+                                                            QString(), folder()));
+    ASSERT_TRUE(window.core().commitUseStyle(classic));
+    const int panes = int(panel->editors().size());
+    ASSERT_GT(panes, 0);
+    for (int row = 0; row < panes; ++row) {
+        panel->editorsTableView()->selectRow(row);
+        panel->loadEditor(row);
+        QTest::qWait(10);
+        expectReadable(texts, &window.doc().mainWindow(), QStringLiteral("style pane %1").arg(row));
+    }
+}
+
+TEST_P(ReadableTextsTest, TheLabelInspectorAndItsPictures)
+{
+    InLanguage language(GetParam());
+    ReadableTexts texts(folder());
+    LabelTest::LabelWindow window(12);
+    texts.allow(titlesOf(window.list()));
+    window.showEditor();
+    auto rectangle = std::make_shared<QVLabelRectangle>();
+    rectangle->setBounds(QRectF(10, 10, 100, 50));
+    window.add({rectangle});
+    window.canvas().setSelectedGraphics({rectangle});
+    window.settle();
+    QVGraphicViewInspector *inspector = window.side().inspector();
+    ASSERT_NE(inspector, nullptr);
+    inspector->loadInspectorGraphic();
+    window.settle();
+    auto *graphic = dynamic_cast<QVGraphicViewInspectorGraphic *>(inspector->currentFacette());
+    ASSERT_NE(graphic, nullptr);
+    QComboBox *fill = graphic->fillMenu();
+    ASSERT_TRUE(fill->isVisible());
+    QStringList items;
+    for (int i = 0; i < fill->count(); ++i)
+        items.append(fill->itemText(i));
+    // The built-in pictures and their families by the names of the language.
+    const QString clouds = QVBundle::mainBundle().stringForKeyInLanguage(
+        QStringLiteral("Nuages"), QString(), QStringLiteral("QVBackImage"), folder());
+    const QString sea = QVBundle::mainBundle().stringForKeyInLanguage(
+        QStringLiteral("Mer"), QString(), QStringLiteral("QVBackImage"), folder());
+    EXPECT_TRUE(items.contains(clouds)) << report(items);
+    EXPECT_TRUE(items.contains(sea)) << report(items);
+    expectReadable(texts, &window.doc().mainWindow());
+}
+
+TEST_P(ReadableTextsTest, TheTemplateChooser)
+{
+    InLanguage language(GetParam());
+    ReadableTexts texts(folder());
+    DocumentTest::OpenedWindow window(std::make_unique<QVListDocument>());
+    bool shown = false;
+    window.presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), [&](QDialog &chooser) {
+        // The test's presenter shows nothing: the sheet is shown here.
+        chooser.resize(chooser.sizeHint().expandedTo(chooser.size()));
+        chooser.show();
+        shown = QTest::qWaitForWindowExposed(&chooser);
+        QTest::qWait(20);
+        expectReadable(texts, &chooser);
+        return int(QDialog::Rejected);
+    });
+    QVDocumentModel::qvNewDocumentFromModel(window.doc());
+    window.presenter.deliverAnswers();
+    EXPECT_TRUE(shown);
+}
+
+TEST_P(ReadableTextsTest, TheSheetsOfTheWindow)
+{
+    InLanguage language(GetParam());
+    const ReadableTexts texts(folder());
+    for (const WindowSheets::Sheet &sheet : WindowSheets::all()) {
+        QWidget parent;
+        parent.resize(700, 500);
+        parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+        QVWindowSheetPresenter presenter(&parent);
+        QPointer<QDialog> dialog = sheet.make(&parent);
+        presenter.beginSheet(dialog, [](int) {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->isVisible(); })) << sheet.name;
+        QTest::qWait(20);
+        expectReadable(texts, dialog, QString::fromLatin1(sheet.name));
+        dialog->reject();
+        delete dialog.data();
+    }
+}
