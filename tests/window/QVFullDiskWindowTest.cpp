@@ -19,7 +19,7 @@ using namespace ImportTest;
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
+QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -93,7 +93,7 @@ TEST(FullDiskWindow, AnExportOntoAFullDiskEndsWithTheAlertAndKeepsTheLastExport)
                 30000));
         }
         expectTheDiskFullAlert(alertsSince(open.presenter, from), path);
-        EXPECT_EQ(bytesOf(kept), old);
+        EXPECT_EQ(fileBytes(kept), old);
         EXPECT_EQ(QDir(open.folder.path())
                       .entryList(QStringList{QStringLiteral(".*")},
                                  QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -108,7 +108,7 @@ TEST(FullDiskWindow, SavingOntoAFullDiskEndsWithTheAlertAndKeepsTheSavedFile)
     OpenList open;
     const QString path = open.folder.filePath(QStringLiteral("Clients.quirel"));
     ASSERT_TRUE(open.document->listDocument().saveToFile(path).isNull());
-    const QByteArray saved = bytesOf(path);
+    const QByteArray saved = fileBytes(path);
     ASSERT_FALSE(saved.isEmpty());
     ASSERT_TRUE(open.document->listDocument().commitCellValue(0, 0, QStringLiteral("Chloé")));
     ASSERT_TRUE(open.document->isDocumentEdited());
@@ -125,7 +125,7 @@ TEST(FullDiskWindow, SavingOntoAFullDiskEndsWithTheAlertAndKeepsTheSavedFile)
         ASSERT_TRUE(written.has_value());
         EXPECT_FALSE(*written);
         expectTheDiskFullAlert(alertsSince(open.presenter, from), QStringLiteral("Clients.quirel"));
-        EXPECT_EQ(bytesOf(path), saved);
+        EXPECT_EQ(fileBytes(path), saved);
         EXPECT_TRUE(open.document->isDocumentEdited());
         EXPECT_EQ(QDir(open.folder.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{"Clients.quirel"});
