@@ -1,0 +1,842 @@
+// Undo and redo in a real window, with formulas that read the display
+// order (the row number, the previous row plus a column): random sessions
+// of edits typed into the grid's floating editor, sorts from the column
+// action panel's command and the task editor's panes (with break rows),
+// searches from the task editor, the toolbar's refresh, quick searches
+// typed into the toolbar's field and cleared, breaks inserted from the
+// menu through their sheet, and undo and redo from the Edit menu. After
+// every undo and redo, each formula of the display order holds, in the
+// grid, what a plain evaluation over the rows the grid shows gives; the
+// grid shows the document's rows; and where the rows are the step's to
+// give back, the grid shows what it showed before the step (undo) or after
+// it (redo), hand-inserted break rows in their places.
+#include "DocumentFixture.h"
+
+#include "../document/ShownState.h"
+#include "../formula/FormulaDocumentHelpers.h"
+#include "../model/QVListFixtures.h"
+#include "editors/QVEditor_Task.h"
+#include "editors/QVEditor_Task_Column_Facette_Sort_Search.h"
+#include "editors/QVEditor_Task_Sort_Search_Controls.h"
+#include "editors/QVEditor_Task_Sort_Search_Facette_Sort_Search.h"
+#include "model/QVBreaks.h"
+#include "model/QVColumn.h"
+#include "model/QVList.h"
+#include "model/QVSearchColumnPattern.h"
+#include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
+#include "table/QVTableView.h"
+#include "table/QVTableViewEditionView.h"
+#include "table/QVTableViewEditor.h"
+#include "values/gui/QVTimers.h"
+#include "window/QVDocumentCommands.h"
+#include "window/QVQuickSearch.h"
+#include "window/sheets/QVGetInsertBreakFlags.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+using namespace DocumentTest;
+using QVListFixtures::kEmpty;
+using Controls = QVEditor_Task_Sort_Search_Controls;
+
+namespace {
+
+const QVariantList kNumbers{-3.5, 0.0, 1.0, 2.0, 6.5, 22.0, kEmpty};
+const QVariantList kTexts{QStringLiteral("été"), QStringLiteral("abc"), QStringLiteral("Zoé"),
+                          QStringLiteral("b"), QString()};
+
+QVariantList drawn(quint32 rows, QRandomGenerator &random, const QVariantList &kinds)
+{
+    QVariantList values;
+    for (quint32 r = 0; r < rows; ++r)
+        values << kinds[random.bounded(int(kinds.size()))];
+    return values;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A column of the list being made: its title, type and values, or its
+// formula (the formula's text names other columns by their place, "#n").
+struct ColumnSpec
+{
+    QString title;
+    quint32 type = QVColumn::Number;
+    QVariantList values;
+    QString formula;
+};
+
+// The formulas that read the display order, by the columns' places: the
+// row number, or the previous row's own value plus a column's.
+struct OrderFormula
+{
+    int column = 0;
+    int added = -1; // none: the row number
+};
+
+// The window over a list of the test's own, the task editor docked under
+// it, and what the grid shows.
+class OrderWindow
+{
+public:
+    OrderWindow(quint32 rows, const std::vector<ColumnSpec> &specs)
+    {
+        auto list = std::shared_ptr<QVList>(QVListFixtures::listWithRows(rows).release());
+        auto document = std::make_unique<QVListDocument>(list);
+        for (const ColumnSpec &spec : specs) {
+            const QVColumnPtr column = QVListFixtures::addColumn(*list, spec.type, spec.values);
+            column->setTitre(spec.title);
+            mColumns.push_back(column);
+        }
+        for (size_t c = 0; c < specs.size(); ++c) {
+            if (specs[c].formula.isEmpty())
+                continue;
+            QString text = specs[c].formula;
+            for (size_t d = mColumns.size(); d-- > 0;)
+                text.replace(QStringLiteral("#%1").arg(d), refOf(mColumns[d]));
+            document->commitUseColumnRelation(quint32(c), formula(text));
+        }
+        mWindow = std::make_unique<OpenedWindow>(std::move(document));
+        QApplication::setActiveWindow(&doc().mainWindow());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&doc().mainWindow()));
+        QVEditor_Task::installFactory();
+        EXPECT_TRUE(doc().showTaskEditor(QStringLiteral("1")));
+        mTask = qobject_cast<QVEditor_Task *>(doc().qvEditor());
+        EXPECT_NE(mTask, nullptr);
+        settle();
+        core().undoManager().removeAllActions();
+    }
+    ~OrderWindow() { QVEditor::setFactory(QVEditor::kTaskEditor, {}); }
+
+    QVDocument &doc() { return mWindow->doc(); }
+    QVListDocument &core() { return mWindow->core(); }
+    const QVList &list() { return core().list(); }
+    QVTableView &table() { return doc().tableView(); }
+    QVEditor_Task &task() { return *mTask; }
+    const QVColumnPtr &column(int c) const { return mColumns[size_t(c)]; }
+    int columns() const { return int(mColumns.size()); }
+    QString identifier(int c) const { return mColumns[size_t(c)]->identifier(); }
+    // The column's place in the grid's main table (no column is locked).
+    int gridColumn(int c)
+    {
+        return int(list().indexOfColumnWithIdentifier(identifier(c)));
+    }
+
+    // --- what the grid shows
+    QVariant shownValue(int c, int row)
+    {
+        const QVTableColumn *tableColumn = table().tableColumnAt(gridColumn(c));
+        return tableColumn ? doc().dataSource().objectValueForTableColumnRow(table(), *tableColumn, row)
+                           : QVariant();
+    }
+    // Each row of the grid: the stored row or the break line (by identity)
+    // with what every column shows; then the total row.
+    QString shownState()
+    {
+        QStringList lines;
+        const QVIntegerArray &rows = list().currentRows();
+        for (int r = 0; r < table().numberOfRows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < columns(); ++c)
+                cells << ShownState::valueText(shownValue(c, r));
+            if (quint32(r) >= rows.numberOfItems()) {
+                lines << QStringLiteral("total: ") + cells.join(QLatin1Char(' '));
+                continue;
+            }
+            const qint32 entry = rows.intAtLocation(quint32(r));
+            if (entry >= 0) {
+                lines << QStringLiteral("row %1: %2").arg(entry).arg(cells.join(QLatin1Char(' ')));
+                continue;
+            }
+            const QVBreakLinePtr line = list().currentBreaks()->breakLineAtPosition(quint32(-entry));
+            lines << QStringLiteral("line %1 mask %2: %3")
+                         .arg(quintptr(line.get()), 0, 16)
+                         .arg(line ? line->breakMask() : 0)
+                         .arg(cells.join(QLatin1Char(' ')));
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+    // Where the grid does not show the document's rows: as many rows (and
+    // the total row when there is one), each cell as the list holds it.
+    std::optional<QString> gridFault()
+    {
+        const QVList &l = list();
+        const quint32 displayed = l.numberOfDisplayedRows();
+        if (displayed != l.currentRows().numberOfItems())
+            return QStringLiteral("the list counts %1 displayed rows and holds %2")
+                .arg(displayed)
+                .arg(l.currentRows().numberOfItems());
+        const QVRowPipelineOptions &options = core().rowOptions();
+        if (quickSearch().quickSearchField() != options.quickSearchText.trimmed())
+            return QStringLiteral("the quick search field shows '%1' where the rows are filtered by '%2'")
+                .arg(quickSearch().quickSearchField(), options.quickSearchText);
+        const int expected = int(displayed) + (core().hasRowTotal() ? 1 : 0);
+        if (table().numberOfRows() != expected)
+            return QStringLiteral("the grid shows %1 rows where the document has %2")
+                .arg(table().numberOfRows())
+                .arg(expected);
+        for (int r = 0; r < int(displayed); ++r)
+            for (int c = 0; c < columns(); ++c) {
+                const QVIdentifierPtr id = l.identifierForVisibleColumnAtIndex(quint32(gridColumn(c)));
+                const QVariant held = l.objectValueForIdentifierRow(*id, quint32(r));
+                if (ShownState::valueText(held) != ShownState::valueText(shownValue(c, r)))
+                    return QStringLiteral("row %1 of the grid shows %2 in %3 where the list holds %4")
+                        .arg(r)
+                        .arg(ShownState::valueText(shownValue(c, r)), identifier(c),
+                             ShownState::valueText(held));
+            }
+        return std::nullopt;
+    }
+    // Where a formula of the display order shows another value than a plain
+    // evaluation over the rows as the grid shows them: the row number counts
+    // the data rows shown, the previous row is the data row shown above (its
+    // own value, 0 above the first), and an empty operand adds nothing.
+    std::optional<QString> orderFormulaFault(const std::vector<OrderFormula> &formulas)
+    {
+        const QVIntegerArray &rows = list().currentRows();
+        for (const OrderFormula &f : formulas) {
+            double previous = 0;
+            qint32 number = 0;
+            for (quint32 p = 0; p < rows.numberOfItems(); ++p) {
+                const qint32 entry = rows.intAtLocation(p);
+                if (entry < 0)
+                    continue;
+                ++number;
+                double expected = number;
+                if (f.added >= 0) {
+                    const QVariant shown = shownValue(f.added, int(p));
+                    const double a = shown.isValid() ? shown.toDouble() : kEmpty;
+                    expected = std::isnan(a) ? previous : previous + a;
+                }
+                const QVariant shown = shownValue(f.column, int(p));
+                const double held = shown.isValid() ? shown.toDouble() : kEmpty;
+                if (!(held == expected || (std::isnan(held) && std::isnan(expected))))
+                    return QStringLiteral("'%1' of stored row %2, shown as data row %3, reads %4 where the "
+                                          "rows shown give %5")
+                        .arg(column(f.column)->titre())
+                        .arg(entry)
+                        .arg(number)
+                        .arg(held)
+                        .arg(expected);
+                previous = held;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // --- what a person does
+    QVTableViewEditor *editor()
+    {
+        QVTableViewEditor *open = doc().tableViewLocked().editionView();
+        return open ? open : table().editionView();
+    }
+    QWidget *keyTarget()
+    {
+        if (QVTableViewEditor *open = editor())
+            return open->control();
+        return &table();
+    }
+    void key(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(target, key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    // Types the text into the widget key by key, letters with accents
+    // included.
+    void typeInto(QWidget *target, const QString &text)
+    {
+        for (QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(target, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QCoreApplication::processEvents();
+            // The first key opens the editor: the next ones go to it.
+            target = keyTarget();
+        }
+    }
+    void clickCell(int c, int row)
+    {
+        QVTableView &t = table();
+        const int column = gridColumn(c);
+        t.scrollRowToVisible(row);
+        t.scrollColumnToVisible(column);
+        const QPoint at =
+            t.frameOfCellAtColumnRow(column, row).translated(-t.visibleRect().topLeft()).center().toPoint();
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    // Types the value into the cell, as the column's format writes it, and
+    // Return (the editor then opens on the row below, which `leaveOpen`
+    // keeps; else Escape closes it). False when no editor opened.
+    bool typeValue(int c, int row, const QVariant &value, bool leaveOpen)
+    {
+        clickCell(c, row);
+        const bool empty =
+            !value.isValid() || (value.typeId() == QMetaType::Double && std::isnan(value.toDouble())) ||
+            (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+        if (empty) {
+            key(keyTarget(), Qt::Key_Delete);
+        } else {
+            const QVFormatterPtr formatter = list().formatterOfColumnAtIndex(quint32(gridColumn(c)));
+            typeInto(keyTarget(), formatter ? formatter->stringForObjectValue(value) : value.toString());
+        }
+        if (!editor())
+            return false;
+        key(keyTarget(), Qt::Key_Return);
+        if (!leaveOpen && editor())
+            key(keyTarget(), Qt::Key_Escape);
+        settle();
+        return true;
+    }
+    void undo()
+    {
+        doc().undoAction()->trigger();
+        settle();
+    }
+    void redo()
+    {
+        doc().redoAction()->trigger();
+        settle();
+    }
+    void refresh()
+    {
+        QAction *item = doc().commands().toolbarItem(QStringLiteral("Refresh"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        settle();
+    }
+    QVQuickSearch &quickSearch() { return *doc().commands().quickSearch(); }
+    // Types the words into the toolbar's field and waits for the search to
+    // start after its delay (moving the hand-driven clock when there is one).
+    void typeQuickSearch(const QString &words, QVManualTimerFactory *time)
+    {
+        QLineEdit &field = quickSearch().field();
+        field.setFocus();
+        typeIntoField(field, words);
+        waitForQuickSearch(words.trimmed(), time);
+    }
+    // Empties the field as a person does: all selected, then Backspace.
+    void clearQuickSearch(QVManualTimerFactory *time)
+    {
+        QLineEdit &field = quickSearch().field();
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+        waitForQuickSearch(QString(), time);
+    }
+    // The column's pane of the columns tab, the column selected.
+    QVEditor_Task_Column_Facette_Sort_Search *columnSortPane(int c)
+    {
+        QVDocumentSelection selection;
+        selection.columns = {gridColumn(c)};
+        core().selectAndAnnounce(selection);
+        settle();
+        task().selectTabViewItemWithIdentifier(QStringLiteral("1"));
+        task().columnFacetteTableView().selectRow(3);
+        settle();
+        return dynamic_cast<QVEditor_Task_Column_Facette_Sort_Search *>(task().columnFacetteEditor());
+    }
+    // The sort-and-search tab's pane on the column.
+    QVEditor_Task_Sort_Search_Facette_Sort_Search *sortSearchPane(int c)
+    {
+        task().selectTabViewItemWithIdentifier(QStringLiteral("2"));
+        settle();
+        task().sortSearchSelectColumnWithIdentifier(identifier(c));
+        settle();
+        return dynamic_cast<QVEditor_Task_Sort_Search_Facette_Sort_Search *>(task().sortSearchFacetteEditor());
+    }
+    // Inserts break rows from the Breaks menu: a cell of the row selected,
+    // the sheet answered with the kinds and the position.
+    bool insertBreak(int row, quint32 masks, quint32 position, QVScriptedSheetPresenter &presenter)
+    {
+        clickCell(0, row);
+        if (editor())
+            key(keyTarget(), Qt::Key_Escape);
+        QMenu *menu = doc().commands().menuNamed(QStringLiteral("menuBreaks"));
+        if (!menu)
+            return false;
+        emit menu->aboutToShow();
+        QAction *item = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == localized("Intercaler…"))
+                item = action;
+        if (!item || !item->isEnabled())
+            return false;
+        presenter.answerSheet(QStringLiteral("QVGetInsertBreakFlags"), [masks, position](QDialog &dialog) {
+            auto &sheet = static_cast<QVGetInsertBreakFlags &>(dialog);
+            for (int i = 0; i < 4; ++i)
+                sheet.kindButton(i)->setChecked(masks & (1u << i));
+            const int index = sheet.insertPositionMenu()->findData(position);
+            if (index >= 0)
+                sheet.insertPositionMenu()->setCurrentIndex(index);
+            return int(QDialog::Accepted);
+        });
+        item->trigger();
+        presenter.deliverAnswers();
+        settle();
+        return true;
+    }
+
+private:
+    void typeIntoField(QLineEdit &field, const QString &text)
+    {
+        for (QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(&field, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QCoreApplication::processEvents();
+        }
+    }
+    void waitForQuickSearch(const QString &words, QVManualTimerFactory *time)
+    {
+        if (time)
+            time->advance(QVQuickSearch::kLongDelayMs + 10);
+        else
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return quickSearch().filterString() == words && !quickSearch().isTimerActive(); }, 3000));
+        settle();
+        EXPECT_EQ(quickSearch().filterString(), words);
+    }
+
+    std::unique_ptr<OpenedWindow> mWindow;
+    std::vector<QVColumnPtr> mColumns;
+    QVEditor_Task *mTask = nullptr;
+};
+
+// The columns of the random sessions: numbers, texts with accents, a date,
+// a check box, the row number and a running sum of another column.
+constexpr int kNumber0 = 0, kRowNumber = 1, kText2 = 2, kRunning = 3, kDate4 = 4, kText5 = 5, kNumber6 = 6,
+              kNumber7 = 7;
+
+std::vector<ColumnSpec> sessionColumns(quint32 rows, QRandomGenerator &random, int added)
+{
+    QVariantList dates;
+    for (quint32 r = 0; r < rows; ++r)
+        dates << (random.bounded(4) == 0 ? QVariant(QDateTime())
+                                         : QVariant(QVListFixtures::day(2024, 1 + int(random.bounded(3)),
+                                                                        1 + int(random.bounded(28)))));
+    return {
+        {QStringLiteral("number 0"), QVColumn::Number, drawn(rows, random, kNumbers), {}},
+        {QStringLiteral("number 1"), QVColumn::Number, {}, QStringLiteral("Ligne()")},
+        {QStringLiteral("text 2"), QVColumn::Text, drawn(rows, random, kTexts), {}},
+        {QStringLiteral("number 3"), QVColumn::Number, {}, QStringLiteral("Précédent()+#%1").arg(added)},
+        {QStringLiteral("date 4"), QVColumn::Date, dates, {}},
+        {QStringLiteral("text 5"), QVColumn::Text, drawn(rows, random, kTexts), {}},
+        {QStringLiteral("number 6"), QVColumn::Number, drawn(rows, random, {0.0, 1.0}), {}},
+        {QStringLiteral("number 7"), QVColumn::Number, drawn(rows, random, {1.0, 2.0, 3.0, kEmpty}), {}},
+    };
+}
+
+// One thing a person does in a session. Rows are picked among the data rows
+// shown at the time (`pick` modulo their number), so that a session with
+// some actions taken out still replays.
+struct Action
+{
+    enum Kind
+    {
+        Type,       // a value typed into a cell, then Return
+        PanelSort,  // the column action panel's sort button
+        PaneSort,   // the columns tab's pane: an order, perhaps the only one, perhaps a break
+        TabSort,    // the sort-and-search tab: an order, perhaps a break
+        Search,     // the sort-and-search tab: an operator and its bounds
+        Refresh,    // the toolbar's refresh
+        Quick,      // a quick search typed into the toolbar's field
+        QuickClear, // the field emptied
+        Break,      // the Breaks menu's sheet
+        Undo,       // the Edit menu's
+        Redo,
+    };
+    Kind kind = Undo;
+    int column = 0;
+    quint32 pick = 0;
+    QVariant value;
+    qint32 order = -1;
+    bool only = false;
+    quint32 mask = 0; // a break kind, or the sheet's kinds
+    quint32 position = 0;
+    QString bound, maximum;
+    bool leaveOpen = false;
+    bool thenClear = false;
+
+    QString text(const OrderWindow &w) const
+    {
+        const QString title = w.column(column)->titre();
+        switch (kind) {
+        case Type:
+            return QStringLiteral("type %1 in '%2' at data row #%3%4")
+                .arg(ShownState::valueText(value), title)
+                .arg(pick)
+                .arg(leaveOpen ? QStringLiteral(" (editor left open)") : QString());
+        case PanelSort:
+            return QStringLiteral("panel sort '%1'").arg(title);
+        case PaneSort:
+            return QStringLiteral("pane sort '%1' %2%3 mask %4")
+                .arg(title)
+                .arg(order)
+                .arg(only ? QStringLiteral(" only") : QString())
+                .arg(mask);
+        case TabSort:
+            return QStringLiteral("tab sort '%1' %2 mask %3").arg(title).arg(order).arg(mask);
+        case Search:
+            return QStringLiteral("search '%1' op %2 '%3' '%4'").arg(title).arg(order).arg(bound, maximum);
+        case Refresh:
+            return QStringLiteral("refresh");
+        case Quick:
+            return QStringLiteral("quick search %1%2").arg(bound, thenClear ? QStringLiteral(" then cleared") : QString());
+        case QuickClear:
+            return QStringLiteral("quick search cleared");
+        case Break:
+            return QStringLiteral("breaks %1 at %2 of data row #%3").arg(mask).arg(position).arg(pick);
+        case Undo:
+            return QStringLiteral("undo");
+        case Redo:
+            return QStringLiteral("redo");
+        }
+        return {};
+    }
+};
+
+// What the actions act on.
+constexpr int kSortable[] = {kNumber0, kText2, kRunning, kRowNumber, kNumber7, kDate4, kText5};
+constexpr int kSearchable[] = {kNumber0, kText2, kRunning, kNumber7, kText5, kRowNumber};
+constexpr int kEditable[] = {kNumber0, kNumber0, kNumber7, kText2, kText5};
+
+std::vector<Action> randomActions(QRandomGenerator &random, int count)
+{
+    const auto pick = [&random](quint32 n) { return n == 0 ? 0u : random.bounded(n); };
+    const QString words[] = {QStringLiteral("é"), QStringLiteral("b"), QStringLiteral("2"), QStringLiteral("zo")};
+    std::vector<Action> actions;
+    for (int i = 0; i < count; ++i) {
+        Action a;
+        switch (pick(12)) {
+        case 0:
+        case 1:
+            a.kind = Action::Type;
+            a.column = kEditable[pick(5)];
+            a.pick = pick(1000);
+            a.value = a.column == kText2 || a.column == kText5
+                          ? kTexts[qsizetype(pick(quint32(kTexts.size())))]
+                          : kNumbers[qsizetype(pick(quint32(kNumbers.size())))];
+            a.leaveOpen = pick(2);
+            break;
+        case 2:
+            a.kind = Action::PanelSort;
+            a.column = kSortable[pick(7)];
+            break;
+        case 3:
+            a.kind = Action::PaneSort;
+            a.column = kSortable[pick(7)];
+            a.order = pick(2) ? -1 : 1;
+            a.only = pick(2);
+            a.mask = pick(2) ? 1u << pick(4) : 0;
+            break;
+        case 4:
+            a.kind = Action::TabSort;
+            a.column = kSortable[pick(7)];
+            a.order = pick(2) ? -1 : 1;
+            a.mask = pick(2) ? 1u << pick(4) : 0;
+            break;
+        case 5: {
+            a.kind = Action::Search;
+            a.column = kSearchable[pick(6)];
+            const bool text = a.column == kText2 || a.column == kText5;
+            a.order = qint32(1 + pick(text ? 12 : 8));
+            a.bound = text ? QStringList{QStringLiteral("é"), QStringLiteral("a"), QStringLiteral("Zoé"),
+                                         QStringLiteral("b")}[pick(4)]
+                           : QString::number(pick(4));
+            a.maximum = QString::number(3 + pick(20));
+            break;
+        }
+        case 6:
+            a.kind = Action::Refresh;
+            break;
+        case 7:
+            a.kind = pick(2) ? Action::Quick : Action::QuickClear;
+            a.bound = words[pick(4)];
+            a.thenClear = pick(3) != 0;
+            break;
+        case 8:
+            a.kind = Action::Break;
+            a.pick = pick(1000);
+            a.mask = 1u + pick(15);
+            a.position = 1 + pick(3);
+            break;
+        default:
+            a.kind = pick(3) != 0 ? Action::Undo : Action::Redo;
+            break;
+        }
+        actions.push_back(a);
+    }
+    return actions;
+}
+
+struct SessionOptions
+{
+    bool realTimers = false;
+};
+
+// Runs the actions in a window over the seed's list. Answers the first
+// fault, with the actions that led to it. Actions that cannot be done at
+// their moment (nothing to undo, no data row) are passed over.
+std::optional<QString> sessionFault(quint32 seed, const std::vector<Action> &actions,
+                                    const SessionOptions &options = {})
+{
+    QRandomGenerator random(seed);
+    const quint32 rows = 12 + seed % 17;
+    const int added = random.bounded(2) ? kNumber0 : kNumber7;
+    std::optional<QVManualTimerFactory> time;
+    if (!options.realTimers)
+        time.emplace();
+    QVManualTimerFactory *clock = time ? &*time : nullptr;
+    OrderWindow w(rows, sessionColumns(rows, random, added));
+    QVScriptedSheetPresenter presenter;
+    w.doc().setSheetPresenter(&presenter);
+    const std::vector<OrderFormula> formulas{{kRowNumber, -1}, {kRunning, added}};
+
+    QStringList done;
+    // The quick search in force (a task step undone may give one back).
+    const auto quickInForce = [&] { return w.core().rowOptions().quickSearchText; };
+    struct Record
+    {
+        QString before, after, quickBefore, quickAfter;
+    };
+    std::vector<Record> undoable, redoable;
+    int extraSteps = 0;
+    const auto fault = [&](const QString &what) {
+        return QStringLiteral("seed %1 (%2 rows, running sum of '%3') after %4: %5")
+            .arg(seed)
+            .arg(rows)
+            .arg(w.column(added)->titre(), done.join(QStringLiteral(", ")), what);
+    };
+    const auto check = [&](const QString &expected, const QString &quickThen) -> std::optional<QString> {
+        if (const std::optional<QString> wrong = w.gridFault())
+            return fault(*wrong);
+        if (const std::optional<QString> wrong = w.orderFormulaFault(formulas))
+            return fault(*wrong);
+        if (quickThen != quickInForce())
+            return std::nullopt;
+        const QStringList a = expected.split(QLatin1Char('\n'));
+        const QStringList b = w.shownState().split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const QString shouldBe = i < a.size() ? a[i] : QStringLiteral("(nothing)");
+            const QString is = i < b.size() ? b[i] : QStringLiteral("(nothing)");
+            if (shouldBe != is)
+                return fault(QStringLiteral("line %1: expected %2, shows %3").arg(i).arg(shouldBe, is));
+        }
+        return std::nullopt;
+    };
+    // Runs one action of a person; when it made a step, notes what the grid
+    // showed before and after it.
+    const auto act = [&](const std::function<void()> &action) {
+        const QString before = w.shownState();
+        const QString quickBefore = quickInForce();
+        const int changes = w.core().undoManager().changeCount();
+        action();
+        settle();
+        const int made = w.core().undoManager().changeCount() - changes;
+        if (made != 0) {
+            undoable.push_back({before, w.shownState(), quickBefore, quickInForce()});
+            redoable.clear();
+        }
+        if (made > 1)
+            extraSteps = made;
+    };
+    for (const Action &a : actions) {
+        const QVIntegerArray &shownRows = w.list().currentRows();
+        std::vector<int> dataRows;
+        for (quint32 p = 0; p < shownRows.numberOfItems(); ++p)
+            if (shownRows.intAtLocation(p) >= 0)
+                dataRows.push_back(int(p));
+        const int row = dataRows.empty() ? -1 : dataRows[a.pick % dataRows.size()];
+        switch (a.kind) {
+        case Action::Type:
+            if (row < 0)
+                continue;
+            act([&] { w.typeValue(a.column, row, a.value, a.leaveOpen); });
+            break;
+        case Action::PanelSort:
+            act([&] { emit w.table().headerView()->sortRequested(w.gridColumn(a.column)); });
+            break;
+        case Action::PaneSort: {
+            auto *pane = w.columnSortPane(a.column);
+            if (!pane)
+                return fault(QStringLiteral("no sort pane"));
+            if (QAbstractButton *button = pane->controls().orderMatrix().button(a.order))
+                act([&] { QTest::mouseClick(button, Qt::LeftButton); });
+            pane = w.columnSortPane(a.column);
+            if (a.only && pane->controls().clearSortsButton().isEnabled()) {
+                act([&] { QTest::mouseClick(&pane->controls().clearSortsButton(), Qt::LeftButton); });
+                pane = w.columnSortPane(a.column);
+            }
+            if (a.mask && pane->controls().breakMaskPopup().isEnabled())
+                act([&] { Controls::chooseItem(pane->controls().breakMaskPopup(), a.mask); });
+            break;
+        }
+        case Action::TabSort: {
+            auto *pane = w.sortSearchPane(a.column);
+            if (!pane)
+                return fault(QStringLiteral("no sort-and-search pane"));
+            if (QAbstractButton *button = pane->controls().orderMatrix().button(a.order))
+                act([&] { QTest::mouseClick(button, Qt::LeftButton); });
+            pane = w.sortSearchPane(a.column);
+            if (a.mask && pane && pane->controls().breakMaskPopup().isEnabled())
+                act([&] { Controls::chooseItem(pane->controls().breakMaskPopup(), a.mask); });
+            break;
+        }
+        case Action::Search: {
+            auto *pane = w.sortSearchPane(a.column);
+            if (!pane)
+                return fault(QStringLiteral("no sort-and-search pane"));
+            act([&] { Controls::chooseItem(pane->controls().operatorPopup(), a.order); });
+            pane = w.sortSearchPane(a.column);
+            if (pane && pane->controls().minimumField().isEnabled())
+                act([&] {
+                    pane->controls().minimumField().setText(a.bound);
+                    emit pane->controls().minimumField().editingFinished();
+                });
+            pane = w.sortSearchPane(a.column);
+            if ((a.order == 7 || a.order == 8) && pane && pane->controls().maximumField().isEnabled())
+                act([&] {
+                    pane->controls().maximumField().setText(a.maximum);
+                    emit pane->controls().maximumField().editingFinished();
+                });
+            break;
+        }
+        case Action::Refresh:
+            act([&] { w.refresh(); });
+            break;
+        case Action::Quick:
+            if (!quickInForce().isEmpty())
+                continue;
+            w.typeQuickSearch(a.bound, clock);
+            if (a.thenClear)
+                w.clearQuickSearch(clock);
+            break;
+        case Action::QuickClear:
+            if (quickInForce().isEmpty())
+                continue;
+            w.clearQuickSearch(clock);
+            break;
+        case Action::Break:
+            if (row < 0)
+                continue;
+            act([&] { w.insertBreak(row, a.mask, a.position, presenter); });
+            break;
+        case Action::Undo:
+        case Action::Redo: {
+            const bool back = a.kind == Action::Undo;
+            std::vector<Record> &from = back ? undoable : redoable;
+            if (from.empty())
+                continue;
+            done << a.text(w);
+            if (back)
+                w.undo();
+            else
+                w.redo();
+            const Record record = from.back();
+            from.pop_back();
+            (back ? redoable : undoable).push_back(record);
+            if (std::optional<QString> wrong =
+                    back ? check(record.before, record.quickBefore) : check(record.after, record.quickAfter))
+                return wrong;
+            continue;
+        }
+        }
+        done << a.text(w);
+        if (extraSteps)
+            return fault(QStringLiteral("one action made %1 steps").arg(extraSteps));
+        if (const std::optional<QString> wrong = w.gridFault())
+            return fault(*wrong);
+        if (const std::optional<QString> wrong = w.orderFormulaFault(formulas))
+            return fault(*wrong);
+    }
+    while (!undoable.empty()) {
+        done << QStringLiteral("undo");
+        w.undo();
+        if (std::optional<QString> wrong = check(undoable.back().before, undoable.back().quickBefore))
+            return wrong;
+        redoable.push_back(undoable.back());
+        undoable.pop_back();
+    }
+    while (!redoable.empty()) {
+        done << QStringLiteral("redo");
+        w.redo();
+        if (std::optional<QString> wrong = check(redoable.back().after, redoable.back().quickAfter))
+            return wrong;
+        undoable.push_back(redoable.back());
+        redoable.pop_back();
+    }
+    return std::nullopt;
+}
+
+// The seed's own actions.
+std::vector<Action> sessionActions(quint32 seed, int count)
+{
+    QRandomGenerator random(seed * 7919u + 17u);
+    return randomActions(random, count);
+}
+
+// Takes out every action whose absence keeps a fault, as long as one can go.
+std::vector<Action> shrunk(quint32 seed, std::vector<Action> actions)
+{
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (size_t i = actions.size(); i-- > 0;) {
+            std::vector<Action> fewer = actions;
+            fewer.erase(fewer.begin() + qsizetype(i));
+            if (sessionFault(seed, fewer)) {
+                actions = std::move(fewer);
+                progress = true;
+            }
+        }
+    }
+    return actions;
+}
+
+} // namespace
+
+// QUIREL_WINDOW_SESSIONS sets how many sessions run, QUIREL_WINDOW_SESSIONS_FIRST
+// the first seed, QUIREL_WINDOW_SESSIONS_COMMANDS their length;
+// QUIREL_WINDOW_SESSIONS_REAL_TIME waits for the quick search's own delay;
+// QUIREL_WINDOW_SESSIONS_SHRINK shrinks the first failure to its fewest actions.
+TEST(DisplayOrderUndoWindow, RandomSessionsKeepTheFormulasOfTheDisplayOrderRightThroughUndoAndRedo)
+{
+    const auto setting = [](const char *name, int fallback) {
+        return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
+    };
+    const int sessions = setting("QUIREL_WINDOW_SESSIONS", 6);
+    const int first = setting("QUIREL_WINDOW_SESSIONS_FIRST", 1);
+    const int commands = setting("QUIREL_WINDOW_SESSIONS_COMMANDS", 30);
+    SessionOptions options;
+    options.realTimers = setting("QUIREL_WINDOW_SESSIONS_REAL_TIME", 0) != 0;
+    int failures = 0;
+    for (int seed = first; seed < first + sessions && failures < 3; ++seed) {
+        const std::vector<Action> actions = sessionActions(quint32(seed), commands);
+        if (const std::optional<QString> fault = sessionFault(quint32(seed), actions, options)) {
+            ADD_FAILURE() << fault->toStdString();
+            if (failures++ == 0 && setting("QUIREL_WINDOW_SESSIONS_SHRINK", 0)) {
+                const std::vector<Action> few = shrunk(quint32(seed), actions);
+                ADD_FAILURE() << "shrunk: " << sessionFault(quint32(seed), few).value_or(QString()).toStdString();
+            }
+        }
+    }
+}
