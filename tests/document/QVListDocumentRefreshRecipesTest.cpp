@@ -306,6 +306,34 @@ TEST(ListDocumentRefreshRecipes, EditsAroundARefreshUndoneAndRedoneShowTheirRows
     x.undoAllThenRedoAll();
 }
 
+// A rebuilding of the rows that asks only for the formulas reading today
+// (as the first day of the week changing asks, for weekly breaks) numbers
+// the rows as they now show when they come out in another order than
+// before: an edit had left a row where it stood. Undoing the edit, and
+// redoing it, number them as shown too.
+TEST(ListDocumentRefreshRecipes, ARebuildingForTodayAloneNumbersTheRowsAsTheyNowShow)
+{
+    Shown x(6);
+    const QVColumnPtr number0 = x.add(QVColumn::Number, {5.0, 4.0, 3.0, 2.0, 1.0, 0.0});
+    const QVColumnPtr number1 = x.add(QVColumn::Number, {});
+    const QVColumnPtr number2 = x.add(QVColumn::Number, {});
+    x.setRowNumber(number1);
+    x.setRunningSum(number2, number0);
+    x.start();
+
+    x.doc.commitUseSort(sortBy({{number0, QVSortColumnPattern::Ascending}}, 0));
+    ASSERT_EQ(x.list.currentRows().intAtLocation(0), 5);
+    ASSERT_TRUE(x.doc.commitCellValue(0, x.index(number0), 9.0));
+    x.doc.undoManager().closeImplicitGroup();
+    x.doc.updateTableViewRows(false);
+    ASSERT_EQ(x.list.currentRows().intAtLocation(5), 5) << "the edited row now shows last";
+    x.expectOrderFormulas("after the rebuilding", 0);
+    x.doc.undoManager().undo();
+    x.expectOrderFormulas("after undoing the edit", 2);
+    x.doc.undoManager().redo();
+    x.expectOrderFormulas("after redoing the edit", 2);
+}
+
 namespace {
 
 // The rows' number column of the recipes below, and their texts (some with

@@ -28,6 +28,9 @@
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditionView.h"
 #include "table/QVTableViewEditor.h"
+#include "platform/QVNotificationCenter.h"
+#include "platform/QVUserDefaults.h"
+#include "services/QVPreferencePaneDates.h"
 #include "values/gui/QVTimers.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVQuickSearch.h"
@@ -464,10 +467,12 @@ struct Action
         Break,      // the Breaks menu's sheet
         Undo,       // the Edit menu's
         Redo,
+        WeekFirst,  // the preferences' first day of the week changed
     };
     Kind kind = Undo;
     int column = 0;
     quint32 pick = 0;
+    int row = -1; // a displayed row, instead of a data row picked
     QVariant value;
     qint32 order = -1;
     bool only = false;
@@ -477,14 +482,17 @@ struct Action
     bool leaveOpen = false;
     bool thenClear = false;
 
+    QString where() const
+    {
+        return row >= 0 ? QStringLiteral("displayed row %1").arg(row) : QStringLiteral("data row #%1").arg(pick);
+    }
     QString text(const OrderWindow &w) const
     {
         const QString title = w.column(column)->titre();
         switch (kind) {
         case Type:
-            return QStringLiteral("type %1 in '%2' at data row #%3%4")
-                .arg(ShownState::valueText(value), title)
-                .arg(pick)
+            return QStringLiteral("type %1 in '%2' at %3%4")
+                .arg(ShownState::valueText(value), title, where())
                 .arg(leaveOpen ? QStringLiteral(" (editor left open)") : QString());
         case PanelSort:
             return QStringLiteral("panel sort '%1'").arg(title);
@@ -505,11 +513,13 @@ struct Action
         case QuickClear:
             return QStringLiteral("quick search cleared");
         case Break:
-            return QStringLiteral("breaks %1 at %2 of data row #%3").arg(mask).arg(position).arg(pick);
+            return QStringLiteral("breaks %1 at %2 of %3").arg(mask).arg(position).arg(where());
         case Undo:
             return QStringLiteral("undo");
         case Redo:
             return QStringLiteral("redo");
+        case WeekFirst:
+            return QStringLiteral("first day of the week %1").arg(position);
         }
         return {};
     }
@@ -527,7 +537,7 @@ std::vector<Action> randomActions(QRandomGenerator &random, int count)
     std::vector<Action> actions;
     for (int i = 0; i < count; ++i) {
         Action a;
-        switch (pick(12)) {
+        switch (pick(13)) {
         case 0:
         case 1:
             a.kind = Action::Type;
@@ -574,6 +584,10 @@ std::vector<Action> randomActions(QRandomGenerator &random, int count)
             a.bound = words[pick(4)];
             a.thenClear = pick(3) != 0;
             break;
+        case 9:
+            a.kind = Action::WeekFirst;
+            a.position = pick(7);
+            break;
         case 8:
             a.kind = Action::Break;
             a.pick = pick(1000);
@@ -594,83 +608,35 @@ struct SessionOptions
     bool realTimers = false;
 };
 
-// Runs the actions in a window over the seed's list. Answers the first
-// fault, with the actions that led to it. Actions that cannot be done at
-// their moment (nothing to undo, no data row) are passed over.
-std::optional<QString> sessionFault(quint32 seed, const std::vector<Action> &actions,
-                                    const SessionOptions &options = {})
+// Runs actions in a window and checks, after each, that the grid shows the
+// document's rows and that the formulas of the display order read them;
+// after each undo and redo, also that the grid shows what it showed before
+// the step (undo) or after it (redo) when the same quick search is in force.
+// Actions that cannot be done at their moment (nothing to undo, no data
+// row) are passed over.
+class Session
 {
-    QRandomGenerator random(seed);
-    const quint32 rows = 12 + seed % 17;
-    const int added = random.bounded(2) ? kNumber0 : kNumber7;
-    std::optional<QVManualTimerFactory> time;
-    if (!options.realTimers)
-        time.emplace();
-    QVManualTimerFactory *clock = time ? &*time : nullptr;
-    OrderWindow w(rows, sessionColumns(rows, random, added));
-    QVScriptedSheetPresenter presenter;
-    w.doc().setSheetPresenter(&presenter);
-    const std::vector<OrderFormula> formulas{{kRowNumber, -1}, {kRunning, added}};
-
-    QStringList done;
-    // The quick search in force (a task step undone may give one back).
-    const auto quickInForce = [&] { return w.core().rowOptions().quickSearchText; };
-    struct Record
+public:
+    Session(OrderWindow &window, std::vector<OrderFormula> formulas, QVManualTimerFactory *clock,
+            QString title)
+        : w(window), mFormulas(std::move(formulas)), mClock(clock), mTitle(std::move(title))
     {
-        QString before, after, quickBefore, quickAfter;
-    };
-    std::vector<Record> undoable, redoable;
-    int extraSteps = 0;
-    const auto fault = [&](const QString &what) {
-        return QStringLiteral("seed %1 (%2 rows, running sum of '%3') after %4: %5")
-            .arg(seed)
-            .arg(rows)
-            .arg(w.column(added)->titre(), done.join(QStringLiteral(", ")), what);
-    };
-    const auto check = [&](const QString &expected, const QString &quickThen) -> std::optional<QString> {
-        if (const std::optional<QString> wrong = w.gridFault())
-            return fault(*wrong);
-        if (const std::optional<QString> wrong = w.orderFormulaFault(formulas))
-            return fault(*wrong);
-        if (quickThen != quickInForce())
-            return std::nullopt;
-        const QStringList a = expected.split(QLatin1Char('\n'));
-        const QStringList b = w.shownState().split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-            const QString shouldBe = i < a.size() ? a[i] : QStringLiteral("(nothing)");
-            const QString is = i < b.size() ? b[i] : QStringLiteral("(nothing)");
-            if (shouldBe != is)
-                return fault(QStringLiteral("line %1: expected %2, shows %3").arg(i).arg(shouldBe, is));
-        }
-        return std::nullopt;
-    };
-    // Runs one action of a person; when it made a step, notes what the grid
-    // showed before and after it.
-    const auto act = [&](const std::function<void()> &action) {
-        const QString before = w.shownState();
-        const QString quickBefore = quickInForce();
-        const int changes = w.core().undoManager().changeCount();
-        action();
-        settle();
-        const int made = w.core().undoManager().changeCount() - changes;
-        if (made != 0) {
-            undoable.push_back({before, w.shownState(), quickBefore, quickInForce()});
-            redoable.clear();
-        }
-        if (made > 1)
-            extraSteps = made;
-    };
-    for (const Action &a : actions) {
+        w.doc().setSheetPresenter(&mPresenter);
+    }
+
+    // The first fault of the action, with the actions that led to it.
+    std::optional<QString> perform(const Action &a)
+    {
         const QVIntegerArray &shownRows = w.list().currentRows();
         std::vector<int> dataRows;
         for (quint32 p = 0; p < shownRows.numberOfItems(); ++p)
             if (shownRows.intAtLocation(p) >= 0)
                 dataRows.push_back(int(p));
-        const int row = dataRows.empty() ? -1 : dataRows[a.pick % dataRows.size()];
+        const int row = a.row >= 0 ? a.row : dataRows.empty() ? -1 : dataRows[a.pick % dataRows.size()];
         switch (a.kind) {
         case Action::Type:
             if (row < 0)
-                continue;
+                return std::nullopt;
             act([&] { w.typeValue(a.column, row, a.value, a.leaveOpen); });
             break;
         case Action::PanelSort:
@@ -726,66 +692,163 @@ std::optional<QString> sessionFault(quint32 seed, const std::vector<Action> &act
             break;
         case Action::Quick:
             if (!quickInForce().isEmpty())
-                continue;
-            w.typeQuickSearch(a.bound, clock);
+                return std::nullopt;
+            w.typeQuickSearch(a.bound, mClock);
             if (a.thenClear)
-                w.clearQuickSearch(clock);
+                w.clearQuickSearch(mClock);
             break;
         case Action::QuickClear:
             if (quickInForce().isEmpty())
-                continue;
-            w.clearQuickSearch(clock);
+                return std::nullopt;
+            w.clearQuickSearch(mClock);
             break;
         case Action::Break:
             if (row < 0)
-                continue;
-            act([&] { w.insertBreak(row, a.mask, a.position, presenter); });
+                return std::nullopt;
+            act([&] { w.insertBreak(row, a.mask, a.position, mPresenter); });
+            break;
+        case Action::WeekFirst:
+            // What the preferences' dates pane does when its day is saved.
+            QVUserDefaults::setIntValueForKey(int(a.position),
+                                              QLatin1String(QVPreferencePaneDates::kWeekFirstDayKey));
+            QVNotificationCenter::defaultCenter().postNotificationName(
+                QLatin1String(QVPreferencePaneDates::kWeekFirstDidChangeNotification));
+            settle();
             break;
         case Action::Undo:
-        case Action::Redo: {
-            const bool back = a.kind == Action::Undo;
-            std::vector<Record> &from = back ? undoable : redoable;
-            if (from.empty())
-                continue;
-            done << a.text(w);
-            if (back)
-                w.undo();
-            else
-                w.redo();
-            const Record record = from.back();
-            from.pop_back();
-            (back ? redoable : undoable).push_back(record);
-            if (std::optional<QString> wrong =
-                    back ? check(record.before, record.quickBefore) : check(record.after, record.quickAfter))
+        case Action::Redo:
+            if ((a.kind == Action::Undo ? mUndoable : mRedoable).empty())
+                return std::nullopt;
+            mDone << a.text(w);
+            return stepBackOrForth(a.kind == Action::Undo);
+        }
+        mDone << a.text(w);
+        if (mExtraSteps)
+            return fault(QStringLiteral("one action made %1 steps").arg(mExtraSteps));
+        return shownFault();
+    }
+    // Undoes every step, then redoes them all.
+    std::optional<QString> finish()
+    {
+        while (!mUndoable.empty()) {
+            mDone << QStringLiteral("undo");
+            if (std::optional<QString> wrong = stepBackOrForth(true))
                 return wrong;
-            continue;
         }
+        while (!mRedoable.empty()) {
+            mDone << QStringLiteral("redo");
+            if (std::optional<QString> wrong = stepBackOrForth(false))
+                return wrong;
         }
-        done << a.text(w);
-        if (extraSteps)
-            return fault(QStringLiteral("one action made %1 steps").arg(extraSteps));
+        return std::nullopt;
+    }
+    // The steps made so far, to undo.
+    size_t undoableSteps() const { return mUndoable.size(); }
+    // What was done, as the faults tell it.
+    QString done() const { return mDone.join(QStringLiteral(", ")); }
+
+private:
+    // The quick search in force (a task step undone may give one back).
+    QString quickInForce() { return w.core().rowOptions().quickSearchText; }
+    QString fault(const QString &what) const
+    {
+        return QStringLiteral("%1 after %2: %3").arg(mTitle, mDone.join(QStringLiteral(", ")), what);
+    }
+    std::optional<QString> shownFault()
+    {
         if (const std::optional<QString> wrong = w.gridFault())
             return fault(*wrong);
-        if (const std::optional<QString> wrong = w.orderFormulaFault(formulas))
+        if (const std::optional<QString> wrong = w.orderFormulaFault(mFormulas))
             return fault(*wrong);
+        return std::nullopt;
     }
-    while (!undoable.empty()) {
-        done << QStringLiteral("undo");
-        w.undo();
-        if (std::optional<QString> wrong = check(undoable.back().before, undoable.back().quickBefore))
+    // Runs one action of a person; when it made a step, notes what the grid
+    // showed before and after it.
+    void act(const std::function<void()> &action)
+    {
+        const QString before = w.shownState();
+        const QString quickBefore = quickInForce();
+        const int changes = w.core().undoManager().changeCount();
+        action();
+        settle();
+        const int made = w.core().undoManager().changeCount() - changes;
+        if (made != 0) {
+            mUndoable.push_back({before, w.shownState(), quickBefore, quickInForce()});
+            mRedoable.clear();
+        }
+        if (made > 1)
+            mExtraSteps = made;
+    }
+    std::optional<QString> stepBackOrForth(bool back)
+    {
+        std::vector<Record> &from = back ? mUndoable : mRedoable;
+        const Record record = from.back();
+        from.pop_back();
+        (back ? mRedoable : mUndoable).push_back(record);
+        if (back)
+            w.undo();
+        else
+            w.redo();
+        if (std::optional<QString> wrong = shownFault())
             return wrong;
-        redoable.push_back(undoable.back());
-        undoable.pop_back();
+        const QString &expected = back ? record.before : record.after;
+        if ((back ? record.quickBefore : record.quickAfter) != quickInForce())
+            return std::nullopt;
+        const QStringList a = expected.split(QLatin1Char('\n'));
+        const QStringList b = w.shownState().split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const QString shouldBe = i < a.size() ? a[i] : QStringLiteral("(nothing)");
+            const QString is = i < b.size() ? b[i] : QStringLiteral("(nothing)");
+            if (shouldBe != is)
+                return fault(QStringLiteral("line %1: expected %2, shows %3").arg(i).arg(shouldBe, is));
+        }
+        return std::nullopt;
     }
-    while (!redoable.empty()) {
-        done << QStringLiteral("redo");
-        w.redo();
-        if (std::optional<QString> wrong = check(redoable.back().after, redoable.back().quickAfter))
+
+    struct Record
+    {
+        QString before, after, quickBefore, quickAfter;
+    };
+    // The first day of the week the session may change, given back after.
+    struct WeekFirstKept
+    {
+        int was = QVUserDefaults::intValueForKeyInDefaultValue(
+            QLatin1String(QVPreferencePaneDates::kWeekFirstDayKey), 1);
+        ~WeekFirstKept()
+        {
+            QVUserDefaults::setIntValueForKey(was, QLatin1String(QVPreferencePaneDates::kWeekFirstDayKey));
+        }
+    } mWeekFirstKept;
+    OrderWindow &w;
+    std::vector<OrderFormula> mFormulas;
+    QVManualTimerFactory *mClock;
+    QString mTitle;
+    QVScriptedSheetPresenter mPresenter;
+    QStringList mDone;
+    std::vector<Record> mUndoable, mRedoable;
+    int mExtraSteps = 0;
+};
+
+// Runs the actions in a window over the seed's list.
+std::optional<QString> sessionFault(quint32 seed, const std::vector<Action> &actions,
+                                    const SessionOptions &options = {})
+{
+    QRandomGenerator random(seed);
+    const quint32 rows = 12 + seed % 17;
+    const int added = random.bounded(2) ? kNumber0 : kNumber7;
+    std::optional<QVManualTimerFactory> time;
+    if (!options.realTimers)
+        time.emplace();
+    OrderWindow w(rows, sessionColumns(rows, random, added));
+    Session session(w, {{kRowNumber, -1}, {kRunning, added}}, time ? &*time : nullptr,
+                    QStringLiteral("seed %1 (%2 rows, running sum of '%3')")
+                        .arg(seed)
+                        .arg(rows)
+                        .arg(w.column(added)->titre()));
+    for (const Action &a : actions)
+        if (std::optional<QString> wrong = session.perform(a))
             return wrong;
-        undoable.push_back(redoable.back());
-        redoable.pop_back();
-    }
-    return std::nullopt;
+    return session.finish();
 }
 
 // The seed's own actions.
@@ -839,4 +902,157 @@ TEST(DisplayOrderUndoWindow, RandomSessionsKeepTheFormulasOfTheDisplayOrderRight
             }
         }
     }
+}
+
+namespace {
+
+// The value, or another when the cell shown at the row already holds it
+// (the edit must change the cell).
+QVariant otherThanShown(OrderWindow &w, int column, int row, const QVariant &value)
+{
+    return ShownState::valueText(w.shownValue(column, row)) == ShownState::valueText(value) ? QVariant(kEmpty)
+                                                                                           : value;
+}
+
+Action typed(int column, int row, const QVariant &value)
+{
+    Action a;
+    a.kind = Action::Type;
+    a.column = column;
+    a.row = row;
+    a.value = value;
+    return a;
+}
+
+Action paneSort(int column, qint32 order, bool only, quint32 mask = 0)
+{
+    Action a;
+    a.kind = Action::PaneSort;
+    a.column = column;
+    a.order = order;
+    a.only = only;
+    a.mask = mask;
+    return a;
+}
+
+Action searched(int column, qint32 op, const QString &bound)
+{
+    Action a;
+    a.kind = Action::Search;
+    a.column = column;
+    a.order = op;
+    a.bound = bound;
+    return a;
+}
+
+Action of(Action::Kind kind)
+{
+    Action a;
+    a.kind = kind;
+    return a;
+}
+
+} // namespace
+
+// 15 rows, 'number 1' the row number; sorted by 'number 0' then 'text 5'
+// from the task editor; displayed row 10 of 'number 0' typed (6.5), the
+// toolbar's refresh, displayed row 13 typed (22), a quick search of "é"
+// typed then cleared; undo from the Edit menu: the row numbers count the
+// rows as the grid shows them. Then every step is undone and redone.
+TEST(DisplayOrderUndoWindow, UndoAfterAQuickSearchClearedNumbersTheRowsAsTheGridShowsThem)
+{
+    for (quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        QVManualTimerFactory time;
+        OrderWindow w(15, sessionColumns(15, random, kNumber0));
+        Session session(w, {{kRowNumber, -1}, {kRunning, kNumber0}}, &time,
+                        QStringLiteral("data %1").arg(seed));
+        Action quick = of(Action::Quick);
+        quick.bound = QStringLiteral("é");
+        quick.thenClear = true;
+        std::optional<QString> fault;
+        const auto run = [&](const Action &a) {
+            if (!fault)
+                fault = session.perform(a);
+        };
+        run(paneSort(kNumber0, -1, true));
+        run(paneSort(kText5, -1, false));
+        ASSERT_EQ(w.list().currentSort()->columnsSortedNumber(), 2u);
+        run(typed(kNumber0, 10, otherThanShown(w, kNumber0, 10, 6.5)));
+        run(of(Action::Refresh));
+        run(typed(kNumber0, 13, otherThanShown(w, kNumber0, 13, 22.0)));
+        run(quick);
+        // The two sorts, the two edits and the refresh.
+        EXPECT_EQ(session.undoableSteps(), 5u) << session.done().toStdString();
+        run(of(Action::Undo));
+        if (!fault)
+            fault = session.finish();
+        EXPECT_FALSE(fault) << fault->toStdString();
+    }
+}
+
+// 28 rows, 'number 3' the previous row plus 'number 0'; sorted by 'number 3'
+// with a subtotal at each change, searched on 'number 0' (at least 3), the
+// toolbar's refresh, searched on 'number 1' (at most 1); undo: the running
+// sum adds the rows as the grid shows them. Then every step is undone and
+// redone.
+TEST(DisplayOrderUndoWindow, UndoingASearchOnARunningSumSortedOnItselfSumsTheRowsTheGridShows)
+{
+    for (quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        QVManualTimerFactory time;
+        OrderWindow w(28, {{QStringLiteral("number 0"), QVColumn::Number, drawn(28, random, kNumbers), {}},
+                           {QStringLiteral("number 1"), QVColumn::Number, drawn(28, random, kNumbers), {}},
+                           {QStringLiteral("text 2"), QVColumn::Text, drawn(28, random, kTexts), {}},
+                           {QStringLiteral("number 3"), QVColumn::Number, {}, QStringLiteral("Précédent()+#0")}});
+        Session session(w, {{3, 0}}, &time, QStringLiteral("data %1").arg(seed));
+        std::optional<QString> fault;
+        const auto run = [&](const Action &a) {
+            if (!fault)
+                fault = session.perform(a);
+        };
+        run(paneSort(3, -1, true, QVBreakLine::Subtotal));
+        ASSERT_EQ(w.list().currentSort()->columnWithIdentifier(w.identifier(3))->breakMask(), 1u);
+        run(searched(0, QVSearchColumnPattern::AtLeast, QStringLiteral("3")));
+        run(of(Action::Refresh));
+        run(searched(1, QVSearchColumnPattern::AtMost, QStringLiteral("1")));
+        ASSERT_EQ(w.list().currentSearch()->columnsSearchedNumber(), 2u);
+        // The sort and its break, each search's operator and bound, the refresh.
+        EXPECT_EQ(session.undoableSteps(), 7u) << session.done().toStdString();
+        run(of(Action::Undo));
+        if (!fault)
+            fault = session.finish();
+        EXPECT_FALSE(fault) << fault->toStdString();
+    }
+}
+
+// The first day of the week changed in the preferences rebuilds the rows
+// for weekly breaks: a row an edit had left first in a sorted list now
+// shows where its value sorts it, and the row numbers and the running sum
+// follow it in the grid, then through undo and redo.
+TEST(DisplayOrderUndoWindow, TheFirstDayOfTheWeekChangedNumbersTheRowsAsTheGridShowsThem)
+{
+    QRandomGenerator random(3);
+    QVManualTimerFactory time;
+    OrderWindow w(12, sessionColumns(12, random, kNumber7));
+    Session session(w, {{kRowNumber, -1}, {kRunning, kNumber7}}, &time, QStringLiteral("week"));
+    std::optional<QString> fault;
+    const auto run = [&](const Action &a) {
+        if (!fault)
+            fault = session.perform(a);
+    };
+    Action week = of(Action::WeekFirst);
+    week.position = 3;
+    run(paneSort(kNumber0, -1, true));
+    const qint32 first = w.list().currentRows().intAtLocation(0);
+    run(typed(kNumber0, 0, otherThanShown(w, kNumber0, 0, 22.0)));
+    ASSERT_EQ(w.list().currentRows().intAtLocation(0), first) << "the edited row stays where it stood";
+    run(week);
+    EXPECT_NE(w.list().currentRows().intAtLocation(0), first) << "the rebuilt rows sort it again";
+    run(of(Action::Undo));
+    if (!fault)
+        fault = session.finish();
+    EXPECT_FALSE(fault) << fault->toStdString();
 }
