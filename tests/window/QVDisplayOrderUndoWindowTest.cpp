@@ -366,6 +366,44 @@ public:
         settle();
         return dynamic_cast<QVEditor_Task_Sort_Search_Facette_Sort_Search *>(task().sortSearchFacetteEditor());
     }
+    // The item of the menu (by objectName) titled by the key, the menu shown
+    // first as a person opens it; null when it is not enabled.
+    QAction *menuItem(const char *menuName, const char *titleKey)
+    {
+        QMenu *menu = doc().commands().menuNamed(QString::fromLatin1(menuName));
+        if (!menu)
+            return nullptr;
+        emit menu->aboutToShow();
+        for (QAction *action : menu->actions())
+            if (action->text() == localized(titleKey))
+                return action->isEnabled() ? action : nullptr;
+        return nullptr;
+    }
+    // Runs the item, as a click on it does; false when it is not enabled.
+    bool choose(const char *menuName, const char *titleKey)
+    {
+        QAction *item = menuItem(menuName, titleKey);
+        if (!item)
+            return false;
+        item->trigger();
+        settle();
+        return true;
+    }
+    // The whole row selected: a click on its first cell, a Shift-click on its last.
+    void selectRow(int row)
+    {
+        QVTableView &t = table();
+        const int last = t.numberOfColumns() - 1;
+        t.scrollRowToVisible(row);
+        t.scrollColumnToVisible(0);
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {},
+                          t.frameOfCellAtColumnRow(0, row).translated(-t.visibleRect().topLeft()).center().toPoint());
+        t.scrollColumnToVisible(last);
+        QTest::mouseClick(
+            t.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+            t.frameOfCellAtColumnRow(last, row).translated(-t.visibleRect().topLeft()).center().toPoint());
+        QCoreApplication::processEvents();
+    }
     // Inserts break rows from the Breaks menu: a cell of the row selected,
     // the sheet answered with the kinds and the position.
     bool insertBreak(int row, quint32 masks, quint32 position, QVScriptedSheetPresenter &presenter)
@@ -373,15 +411,8 @@ public:
         clickCell(0, row);
         if (editor())
             key(keyTarget(), Qt::Key_Escape);
-        QMenu *menu = doc().commands().menuNamed(QStringLiteral("menuBreaks"));
-        if (!menu)
-            return false;
-        emit menu->aboutToShow();
-        QAction *item = nullptr;
-        for (QAction *action : menu->actions())
-            if (action->text() == localized("Intercaler…"))
-                item = action;
-        if (!item || !item->isEnabled())
+        QAction *item = menuItem("menuBreaks", "Intercaler…");
+        if (!item)
             return false;
         presenter.answerSheet(QStringLiteral("QVGetInsertBreakFlags"), [masks, position](QDialog &dialog) {
             auto &sheet = static_cast<QVGetInsertBreakFlags &>(dialog);
@@ -468,6 +499,13 @@ struct Action
         Undo,       // the Edit menu's
         Redo,
         WeekFirst,  // the preferences' first day of the week changed
+        Invalid,    // letters typed into a number cell and Return: refused, the editor stays
+        BreakSame,  // the Breaks menu's same break again
+        DeleteRow,  // a whole row selected (a break row when there is one), the Rows menu's delete
+        InsertRow,  // the Rows menu's insertion below the row
+        HideBreaks, // the List menu's hide or show of break rows
+        AllRows,    // the toolbar's all-rows task
+        QuickMode,  // the quick search's menu: in cells or in lines
     };
     Kind kind = Undo;
     int column = 0;
@@ -520,6 +558,20 @@ struct Action
             return QStringLiteral("redo");
         case WeekFirst:
             return QStringLiteral("first day of the week %1").arg(position);
+        case Invalid:
+            return QStringLiteral("letters typed in '%1' at %2").arg(title, where());
+        case BreakSame:
+            return QStringLiteral("same break at %1").arg(where());
+        case DeleteRow:
+            return QStringLiteral("delete %1row at %2").arg(only ? QStringLiteral("break ") : QString(), where());
+        case InsertRow:
+            return QStringLiteral("insert a row below %1").arg(where());
+        case HideBreaks:
+            return QStringLiteral("hide or show break rows");
+        case AllRows:
+            return QStringLiteral("all rows");
+        case QuickMode:
+            return QStringLiteral("quick search in %1").arg(only ? QStringLiteral("cells") : QStringLiteral("lines"));
         }
         return {};
     }
@@ -537,7 +589,7 @@ std::vector<Action> randomActions(QRandomGenerator &random, int count)
     std::vector<Action> actions;
     for (int i = 0; i < count; ++i) {
         Action a;
-        switch (pick(13)) {
+        switch (pick(20)) {
         case 0:
         case 1:
             a.kind = Action::Type;
@@ -583,6 +635,31 @@ std::vector<Action> randomActions(QRandomGenerator &random, int count)
             a.kind = pick(2) ? Action::Quick : Action::QuickClear;
             a.bound = words[pick(4)];
             a.thenClear = pick(3) != 0;
+            break;
+        case 10:
+            a.kind = Action::Invalid;
+            a.column = pick(2) ? kNumber0 : kNumber7;
+            a.pick = pick(1000);
+            break;
+        case 11:
+            a.kind = Action::BreakSame;
+            a.pick = pick(1000);
+            break;
+        case 12:
+            a.kind = Action::DeleteRow;
+            a.pick = pick(1000);
+            a.only = pick(3) != 0;
+            break;
+        case 13:
+            a.kind = Action::InsertRow;
+            a.pick = pick(1000);
+            break;
+        case 14:
+            a.kind = pick(2) ? Action::HideBreaks : Action::AllRows;
+            break;
+        case 15:
+            a.kind = Action::QuickMode;
+            a.only = pick(2);
             break;
         case 9:
             a.kind = Action::WeekFirst;
@@ -715,6 +792,75 @@ public:
                 QLatin1String(QVPreferencePaneDates::kWeekFirstDidChangeNotification));
             settle();
             break;
+        case Action::Invalid:
+            if (row < 0)
+                return std::nullopt;
+            act([&] {
+                w.clickCell(a.column, row);
+                w.typeInto(w.keyTarget(), QStringLiteral("x1"));
+                if (w.editor())
+                    w.key(w.keyTarget(), Qt::Key_Return);
+            });
+            break;
+        case Action::BreakSame:
+            if (row < 0)
+                return std::nullopt;
+            act([&] {
+                w.clickCell(0, row);
+                if (w.editor())
+                    w.key(w.keyTarget(), Qt::Key_Escape);
+                w.choose("menuBreaks", "Intercaler le meme");
+            });
+            break;
+        case Action::DeleteRow: {
+            std::vector<int> breakRows;
+            for (quint32 p = 0; p < shownRows.numberOfItems(); ++p)
+                if (shownRows.intAtLocation(p) < 0)
+                    breakRows.push_back(int(p));
+            const int target = a.only && !breakRows.empty() ? breakRows[a.pick % breakRows.size()] : row;
+            if (target < 0)
+                return std::nullopt;
+            act([&] {
+                w.selectRow(target);
+                w.choose("menuRows", "Supprimer");
+            });
+            break;
+        }
+        case Action::InsertRow:
+            if (row < 0)
+                return std::nullopt;
+            act([&] {
+                w.clickCell(0, row);
+                if (w.editor())
+                    w.key(w.keyTarget(), Qt::Key_Escape);
+                w.choose("menuRows", "Inserer une ligne en dessous");
+                // The new row's first cell opens for typing: nothing is typed.
+                if (w.editor())
+                    w.key(w.keyTarget(), Qt::Key_Escape);
+            });
+            break;
+        case Action::HideBreaks:
+            act([&] {
+                if (!w.choose("menuList", "Masquer les intercalaires"))
+                    w.choose("menuList", "Afficher les intercalaires");
+            });
+            break;
+        case Action::AllRows:
+            act([&] {
+                if (QAction *item = w.doc().commands().toolbarItem(QStringLiteral("AllRows")))
+                    item->trigger();
+            });
+            break;
+        case Action::QuickMode:
+            act([&] {
+                QMenu &menu = w.quickSearch().menu();
+                emit menu.aboutToShow();
+                for (QAction *item : menu.actions())
+                    if (item->data().toInt() == (a.only ? 0x63656c6c : 0x6c696e65))
+                        item->trigger();
+                settle();
+            });
+            break;
         case Action::Undo:
         case Action::Redo:
             if ((a.kind == Action::Undo ? mUndoable : mRedoable).empty())
@@ -748,8 +894,15 @@ public:
     QString done() const { return mDone.join(QStringLiteral(", ")); }
 
 private:
-    // The quick search in force (a task step undone may give one back).
-    QString quickInForce() { return w.core().rowOptions().quickSearchText; }
+    // The quick search in force, its words and its mode (a task step undone
+    // may give one back).
+    QString quickInForce()
+    {
+        const QVRowPipelineOptions &options = w.core().rowOptions();
+        return options.quickSearchText.isEmpty()
+                   ? QString()
+                   : QStringLiteral("%1 %2").arg(options.quickSearchFlags).arg(options.quickSearchText);
+    }
     QString fault(const QString &what) const
     {
         return QStringLiteral("%1 after %2: %3").arg(mTitle, mDone.join(QStringLiteral(", ")), what);
@@ -781,16 +934,28 @@ private:
     }
     std::optional<QString> stepBackOrForth(bool back)
     {
-        std::vector<Record> &from = back ? mUndoable : mRedoable;
-        const Record record = from.back();
-        from.pop_back();
-        (back ? mRedoable : mUndoable).push_back(record);
+        const int changes = w.core().undoManager().changeCount();
         if (back)
             w.undo();
         else
             w.redo();
         if (std::optional<QString> wrong = shownFault())
             return wrong;
+        // An edit that refuses to end (letters in a number) holds the Edit
+        // menu's undo and redo back.
+        if (w.core().undoManager().changeCount() == changes) {
+            if (w.editor() && !mHeld) {
+                mHeld = true;
+                w.key(w.keyTarget(), Qt::Key_Escape);
+                return stepBackOrForth(back);
+            }
+            return fault(QStringLiteral("the Edit menu's %1 did nothing").arg(back ? "undo" : "redo"));
+        }
+        mHeld = false;
+        std::vector<Record> &from = back ? mUndoable : mRedoable;
+        const Record record = from.back();
+        from.pop_back();
+        (back ? mRedoable : mUndoable).push_back(record);
         const QString &expected = back ? record.before : record.after;
         if ((back ? record.quickBefore : record.quickAfter) != quickInForce())
             return std::nullopt;
@@ -827,6 +992,7 @@ private:
     QStringList mDone;
     std::vector<Record> mUndoable, mRedoable;
     int mExtraSteps = 0;
+    bool mHeld = false;
 };
 
 // Runs the actions in a window over the seed's list.
