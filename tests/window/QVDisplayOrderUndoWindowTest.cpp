@@ -83,6 +83,7 @@ struct ColumnSpec
     quint32 type = QVColumn::Number;
     QVariantList values;
     QString formula;
+    quint32 totalType = 0;
 };
 
 // The formulas that read the display order, by the columns' places: the
@@ -106,6 +107,8 @@ public:
             const QVColumnPtr column = QVListFixtures::addColumn(*list, spec.type, spec.values);
             column->setTitre(spec.title);
             mColumns.push_back(column);
+            if (spec.totalType)
+                list->setTotalTypeOfColumnAtIndex(spec.totalType, quint32(mColumns.size() - 1));
         }
         for (size_t c = 0; c < specs.size(); ++c) {
             if (specs[c].formula.isEmpty())
@@ -302,11 +305,22 @@ public:
         }
         if (!editor())
             return false;
-        key(keyTarget(), Qt::Key_Return);
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
+        runLate();
+        QCoreApplication::processEvents();
         if (!leaveOpen && editor())
             key(keyTarget(), Qt::Key_Escape);
         settle();
         return true;
+    }
+    // What runs once the next command's event is handled, before the event
+    // loop comes back (and closes the command's step): a timer that fell due
+    // meanwhile.
+    void setLate(std::function<void()> late) { mLate = std::move(late); }
+    void runLate()
+    {
+        if (std::function<void()> late = std::exchange(mLate, {}))
+            late();
     }
     void undo()
     {
@@ -323,6 +337,7 @@ public:
         QAction *item = doc().commands().toolbarItem(QStringLiteral("Refresh"));
         ASSERT_NE(item, nullptr);
         item->trigger();
+        runLate();
         settle();
     }
     QVQuickSearch &quickSearch() { return *doc().commands().quickSearch(); }
@@ -334,6 +349,13 @@ public:
         field.setFocus();
         typeIntoField(field, words);
         waitForQuickSearch(words.trimmed(), time);
+    }
+    // Types the words into the toolbar's field; its delay runs.
+    void typeQuickSearchOnly(const QString &words)
+    {
+        QLineEdit &field = quickSearch().field();
+        field.setFocus();
+        typeIntoField(field, words);
     }
     // Empties the field as a person does: all selected, then Backspace.
     void clearQuickSearch(QVManualTimerFactory *time)
@@ -453,6 +475,7 @@ private:
 
     std::unique_ptr<OpenedWindow> mWindow;
     std::vector<QVColumnPtr> mColumns;
+    std::function<void()> mLate;
     QVEditor_Task *mTask = nullptr;
 };
 
@@ -468,15 +491,20 @@ std::vector<ColumnSpec> sessionColumns(quint32 rows, QRandomGenerator &random, i
         dates << (random.bounded(4) == 0 ? QVariant(QDateTime())
                                          : QVariant(QVListFixtures::day(2024, 1 + int(random.bounded(3)),
                                                                         1 + int(random.bounded(28)))));
+    // Totals of every kind, the formulas' own among them, so that break rows
+    // show values.
+    const quint32 numberTotals[] = {0, 2, 16, 32, 256};
+    const auto total = [&] { return numberTotals[random.bounded(5)]; };
+    const quint32 textTotal = random.bounded(2) ? 4096 : 1;
     return {
-        {QStringLiteral("number 0"), QVColumn::Number, drawn(rows, random, kNumbers), {}},
-        {QStringLiteral("number 1"), QVColumn::Number, {}, QStringLiteral("Ligne()")},
-        {QStringLiteral("text 2"), QVColumn::Text, drawn(rows, random, kTexts), {}},
-        {QStringLiteral("number 3"), QVColumn::Number, {}, QStringLiteral("Précédent()+#%1").arg(added)},
+        {QStringLiteral("number 0"), QVColumn::Number, drawn(rows, random, kNumbers), {}, total()},
+        {QStringLiteral("number 1"), QVColumn::Number, {}, QStringLiteral("Ligne()"), total()},
+        {QStringLiteral("text 2"), QVColumn::Text, drawn(rows, random, kTexts), {}, textTotal},
+        {QStringLiteral("number 3"), QVColumn::Number, {}, QStringLiteral("Précédent()+#%1").arg(added), total()},
         {QStringLiteral("date 4"), QVColumn::Date, dates, {}},
         {QStringLiteral("text 5"), QVColumn::Text, drawn(rows, random, kTexts), {}},
-        {QStringLiteral("number 6"), QVColumn::Number, drawn(rows, random, {0.0, 1.0}), {}},
-        {QStringLiteral("number 7"), QVColumn::Number, drawn(rows, random, {1.0, 2.0, 3.0, kEmpty}), {}},
+        {QStringLiteral("number 6"), QVColumn::Number, drawn(rows, random, {0.0, 1.0}), {}, total()},
+        {QStringLiteral("number 7"), QVColumn::Number, drawn(rows, random, {1.0, 2.0, 3.0, kEmpty}), {}, total()},
     };
 }
 
@@ -519,6 +547,9 @@ struct Action
     QString bound, maximum;
     bool leaveOpen = false;
     bool thenClear = false;
+    // Typed into the quick search's field just before: its delay ends while
+    // the action's step is still open.
+    QString lateQuick;
 
     QString where() const
     {
@@ -526,6 +557,12 @@ struct Action
     }
     QString text(const OrderWindow &w) const
     {
+        if (!lateQuick.isEmpty()) {
+            Action plain = *this;
+            plain.lateQuick.clear();
+            return QStringLiteral("quick search %1 typed, its delay ending during %2")
+                .arg(lateQuick, plain.text(w));
+        }
         const QString title = w.column(column)->titre();
         switch (kind) {
         case Type:
@@ -675,6 +712,8 @@ std::vector<Action> randomActions(QRandomGenerator &random, int count)
             a.kind = pick(3) != 0 ? Action::Undo : Action::Redo;
             break;
         }
+        if ((a.kind == Action::Type || a.kind == Action::PanelSort || a.kind == Action::Refresh) && pick(4) == 0)
+            a.lateQuick = words[pick(4)];
         actions.push_back(a);
     }
     return actions;
@@ -704,12 +743,19 @@ public:
     // The first fault of the action, with the actions that led to it.
     std::optional<QString> perform(const Action &a)
     {
+        // A delay left running by an action passed over ends first.
+        w.runLate();
+        settle();
         const QVIntegerArray &shownRows = w.list().currentRows();
         std::vector<int> dataRows;
         for (quint32 p = 0; p < shownRows.numberOfItems(); ++p)
             if (shownRows.intAtLocation(p) >= 0)
                 dataRows.push_back(int(p));
         const int row = a.row >= 0 ? a.row : dataRows.empty() ? -1 : dataRows[a.pick % dataRows.size()];
+        if (!a.lateQuick.isEmpty() && mClock && quickInForce().isEmpty() && !w.quickSearch().isTimerActive()) {
+            w.typeQuickSearchOnly(a.lateQuick);
+            w.setLate([this] { mClock->advance(QVQuickSearch::kLongDelayMs + 10); });
+        }
         switch (a.kind) {
         case Action::Type:
             if (row < 0)
@@ -717,7 +763,10 @@ public:
             act([&] { w.typeValue(a.column, row, a.value, a.leaveOpen); });
             break;
         case Action::PanelSort:
-            act([&] { emit w.table().headerView()->sortRequested(w.gridColumn(a.column)); });
+            act([&] {
+                emit w.table().headerView()->sortRequested(w.gridColumn(a.column));
+                w.runLate();
+            });
             break;
         case Action::PaneSort: {
             auto *pane = w.columnSortPane(a.column);
@@ -869,6 +918,9 @@ public:
             return stepBackOrForth(a.kind == Action::Undo);
         }
         mDone << a.text(w);
+        // An action that did nothing leaves the delay to end now.
+        w.runLate();
+        settle();
         if (mExtraSteps)
             return fault(QStringLiteral("one action made %1 steps").arg(mExtraSteps));
         return shownFault();
