@@ -23,6 +23,7 @@
 #include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "model/QVSearchColumnPattern.h"
+#include "controls/QVColumnActionPanel.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
@@ -31,6 +32,7 @@
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVPreferencePaneDates.h"
+#include "values/gui/QVKeyState.h"
 #include "values/gui/QVTimers.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVQuickSearch.h"
@@ -51,11 +53,11 @@
 #include <cmath>
 #include <optional>
 
+namespace DisplayOrderUndoTest {
+
 using namespace DocumentTest;
 using QVListFixtures::kEmpty;
 using Controls = QVEditor_Task_Sort_Search_Controls;
-
-namespace {
 
 const QVariantList kNumbers{-3.5, 0.0, 1.0, 2.0, 6.5, 22.0, kEmpty};
 const QVariantList kTexts{QStringLiteral("été"), QStringLiteral("abc"), QStringLiteral("Zoé"),
@@ -925,6 +927,13 @@ public:
             return fault(QStringLiteral("one action made %1 steps").arg(mExtraSteps));
         return shownFault();
     }
+    // Something else a person does, told as `what`.
+    std::optional<QString> perform(const QString &what, const std::function<void()> &action)
+    {
+        act(action);
+        mDone << what;
+        return shownFault();
+    }
     // Undoes every step, then redoes them all.
     std::optional<QString> finish()
     {
@@ -1093,7 +1102,7 @@ std::vector<Action> shrunk(quint32 seed, std::vector<Action> actions)
     return actions;
 }
 
-} // namespace
+} // namespace DisplayOrderUndoTest
 
 // QUIREL_WINDOW_SESSIONS sets how many sessions run, QUIREL_WINDOW_SESSIONS_FIRST
 // the first seed, QUIREL_WINDOW_SESSIONS_COMMANDS their length;
@@ -1101,6 +1110,7 @@ std::vector<Action> shrunk(quint32 seed, std::vector<Action> actions)
 // QUIREL_WINDOW_SESSIONS_SHRINK shrinks the first failure to its fewest actions.
 TEST(DisplayOrderUndoWindow, RandomSessionsKeepTheFormulasOfTheDisplayOrderRightThroughUndoAndRedo)
 {
+    using namespace DisplayOrderUndoTest;
     const auto setting = [](const char *name, int fallback) {
         return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
     };
@@ -1122,7 +1132,7 @@ TEST(DisplayOrderUndoWindow, RandomSessionsKeepTheFormulasOfTheDisplayOrderRight
     }
 }
 
-namespace {
+namespace DisplayOrderUndoTest {
 
 // The value, or another when the cell shown at the row already holds it
 // (the edit must change the cell).
@@ -1170,7 +1180,7 @@ Action of(Action::Kind kind)
     return a;
 }
 
-} // namespace
+} // namespace DisplayOrderUndoTest
 
 // 15 rows, 'number 1' the row number; sorted by 'number 0' then 'text 5'
 // from the task editor; displayed row 10 of 'number 0' typed (6.5), the
@@ -1179,6 +1189,7 @@ Action of(Action::Kind kind)
 // rows as the grid shows them. Then every step is undone and redone.
 TEST(DisplayOrderUndoWindow, UndoAfterAQuickSearchClearedNumbersTheRowsAsTheGridShowsThem)
 {
+    using namespace DisplayOrderUndoTest;
     for (quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
         QRandomGenerator random(seed);
@@ -1217,6 +1228,7 @@ TEST(DisplayOrderUndoWindow, UndoAfterAQuickSearchClearedNumbersTheRowsAsTheGrid
 // redone.
 TEST(DisplayOrderUndoWindow, UndoingASearchOnARunningSumSortedOnItselfSumsTheRowsTheGridShows)
 {
+    using namespace DisplayOrderUndoTest;
     for (quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);
         QRandomGenerator random(seed);
@@ -1252,6 +1264,7 @@ TEST(DisplayOrderUndoWindow, UndoingASearchOnARunningSumSortedOnItselfSumsTheRow
 // follow it in the grid, then through undo and redo.
 TEST(DisplayOrderUndoWindow, TheFirstDayOfTheWeekChangedNumbersTheRowsAsTheGridShowsThem)
 {
+    using namespace DisplayOrderUndoTest;
     QRandomGenerator random(3);
     QVManualTimerFactory time;
     OrderWindow w(12, sessionColumns(12, random, kNumber7));
@@ -1269,6 +1282,57 @@ TEST(DisplayOrderUndoWindow, TheFirstDayOfTheWeekChangedNumbersTheRowsAsTheGridS
     ASSERT_EQ(w.list().currentRows().intAtLocation(0), first) << "the edited row stays where it stood";
     run(week);
     EXPECT_NE(w.list().currentRows().intAtLocation(0), first) << "the rebuilt rows sort it again";
+    run(of(Action::Undo));
+    if (!fault)
+        fault = session.finish();
+    EXPECT_FALSE(fault) << fault->toStdString();
+}
+
+namespace DisplayOrderUndoTest {
+
+// The keys and the pointer as the test moves them, in force while it lives.
+struct PanelKeys : QVFixedKeyState
+{
+    PanelKeys() { QVKeyState::setCurrent(this); }
+    ~PanelKeys() override { QVKeyState::setCurrent(nullptr); }
+};
+
+} // namespace DisplayOrderUndoTest
+
+// The column action panel, opened by Alt held over a title, sorts by its
+// column; an edit and the toolbar's refresh follow; undoing each, from the
+// Edit menu, numbers and sums the rows as the grid shows them.
+TEST(DisplayOrderUndoWindow, TheColumnPanelsSortUndoneNumbersTheRowsAsTheGridShowsThem)
+{
+    using namespace DisplayOrderUndoTest;
+    QRandomGenerator random(5);
+    OrderWindow w(15, sessionColumns(15, random, kNumber0));
+    Session session(w, {{kRowNumber, -1}, {kRunning, kNumber0}}, nullptr, QStringLiteral("panel"));
+    QVTableHeaderView &header = *w.table().headerView();
+    std::optional<QString> fault;
+    {
+        PanelKeys keys;
+        keys.cursor =
+            header.mapToGlobal(header.headerRectOfColumn(w.gridColumn(kNumber0)).center().toPoint());
+        keys.modifiers = Qt::AltModifier;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return header.actionView() != nullptr; }, 5000));
+        QVColumnActionPanel *panel = header.actionView();
+        keys.modifiers = {};
+        QToolButton *sort = panel->sortButton();
+        keys.cursor = sort->mapToGlobal(sort->rect().center());
+        fault = session.perform(QStringLiteral("the panel's sort of 'number 0'"), [&] {
+            QTest::mouseClick(sort, Qt::LeftButton, {}, sort->rect().center());
+        });
+    }
+    ASSERT_EQ(w.list().currentSort()->columnsSortedNumber(), 1u);
+    const auto run = [&](const Action &a) {
+        if (!fault)
+            fault = session.perform(a);
+    };
+    run(typed(kNumber0, 2, otherThanShown(w, kNumber0, 2, 22.0)));
+    run(of(Action::Refresh));
+    EXPECT_EQ(session.undoableSteps(), 3u) << session.done().toStdString();
+    run(of(Action::Undo));
     run(of(Action::Undo));
     if (!fault)
         fault = session.finish();
