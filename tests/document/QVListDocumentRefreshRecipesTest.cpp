@@ -84,38 +84,20 @@ struct Shown
     }
 
     // Where a formula of the display order holds another value than a plain
-    // evaluation over the rows as shown gives: the row number counts the
-    // data rows shown, the previous row is the data row shown above (its
-    // own value, 0 above the first), and an empty operand adds nothing.
+    // evaluation over the rows as shown gives (ShownState::orderFormulaFault).
     std::optional<QString> orderFormulaFault() const
     {
         const QVIntegerArray &rows = list.currentRows();
-        for (const OrderFormula &f : orderFormulas) {
-            double previous = 0;
-            qint32 number = 0;
-            for (quint32 p = 0; p < rows.numberOfItems(); ++p) {
-                const qint32 entry = rows.intAtLocation(p);
-                if (entry < 0)
-                    continue;
-                ++number;
-                double expected = number;
-                if (f.added) {
-                    const double a = f.added->objectValueAtLocation(quint32(entry)).toDouble();
-                    expected = std::isnan(a) ? previous : std::isnan(previous) ? a : previous + a;
-                }
-                const double held = f.column->objectValueAtLocation(quint32(entry)).toDouble();
-                if (!(held == expected || (std::isnan(held) && std::isnan(expected))))
-                    return QStringLiteral(
-                               "%1 of stored row %2, shown as data row %3, holds %4 where the rows "
-                               "shown give %5")
-                        .arg(f.column->identifier())
-                        .arg(entry)
-                        .arg(number)
-                        .arg(held)
-                        .arg(expected);
-                previous = held;
-            }
-        }
+        const auto at = [&rows](const QVColumnPtr &column) {
+            return [&rows, column](quint32 p) {
+                return column->objectValueAtLocation(quint32(rows.intAtLocation(p))).toDouble();
+            };
+        };
+        for (const OrderFormula &f : orderFormulas)
+            if (std::optional<QString> fault = ShownState::orderFormulaFault(
+                    rows, f.column->identifier(), at(f.column),
+                    f.added ? std::function<double(quint32)>(at(f.added)) : nullptr))
+                return fault;
         return std::nullopt;
     }
     void expectOrderFormulas(const char *what, size_t step) const

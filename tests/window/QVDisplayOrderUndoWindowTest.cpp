@@ -211,40 +211,21 @@ public:
             }
         return std::nullopt;
     }
-    // Where a formula of the display order shows another value than a plain
-    // evaluation over the rows as the grid shows them: the row number counts
-    // the data rows shown, the previous row is the data row shown above (its
-    // own value, 0 above the first), and an empty operand adds nothing.
+    // Where a formula of the display order shows, in the grid, another value
+    // than a plain evaluation over the rows as the grid shows them.
     std::optional<QString> orderFormulaFault(const std::vector<OrderFormula> &formulas)
     {
-        const QVIntegerArray &rows = list().currentRows();
-        for (const OrderFormula &f : formulas) {
-            double previous = 0;
-            qint32 number = 0;
-            for (quint32 p = 0; p < rows.numberOfItems(); ++p) {
-                const qint32 entry = rows.intAtLocation(p);
-                if (entry < 0)
-                    continue;
-                ++number;
-                double expected = number;
-                if (f.added >= 0) {
-                    const QVariant shown = shownValue(f.added, int(p));
-                    const double a = shown.isValid() ? shown.toDouble() : kEmpty;
-                    expected = std::isnan(a) ? previous : previous + a;
-                }
-                const QVariant shown = shownValue(f.column, int(p));
-                const double held = shown.isValid() ? shown.toDouble() : kEmpty;
-                if (!(held == expected || (std::isnan(held) && std::isnan(expected))))
-                    return QStringLiteral("'%1' of stored row %2, shown as data row %3, reads %4 where the "
-                                          "rows shown give %5")
-                        .arg(column(f.column)->titre())
-                        .arg(entry)
-                        .arg(number)
-                        .arg(held)
-                        .arg(expected);
-                previous = held;
-            }
-        }
+        const auto at = [this](int c) {
+            return [this, c](quint32 p) {
+                const QVariant shown = shownValue(c, int(p));
+                return shown.isValid() ? shown.toDouble() : kEmpty;
+            };
+        };
+        for (const OrderFormula &f : formulas)
+            if (std::optional<QString> fault = ShownState::orderFormulaFault(
+                    list().currentRows(), QLatin1Char('\'') + column(f.column)->titre() + QLatin1Char('\''),
+                    at(f.column), f.added >= 0 ? std::function<double(quint32)>(at(f.added)) : nullptr))
+                return fault;
         return std::nullopt;
     }
 
@@ -289,6 +270,13 @@ public:
             t.frameOfCellAtColumnRow(column, row).translated(-t.visibleRect().topLeft()).center().toPoint();
         QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
+    }
+    // The cell selected by a click, no editor left open.
+    void selectCell(int c, int row)
+    {
+        clickCell(c, row);
+        if (editor())
+            key(keyTarget(), Qt::Key_Escape);
     }
     // Types the value into the cell, as the column's format writes it, and
     // Return (the editor then opens on the row below, which `leaveOpen`
@@ -432,9 +420,7 @@ public:
     // the sheet answered with the kinds and the position.
     bool insertBreak(int row, quint32 masks, quint32 position, QVScriptedSheetPresenter &presenter)
     {
-        clickCell(0, row);
-        if (editor())
-            key(keyTarget(), Qt::Key_Escape);
+        selectCell(0, row);
         QAction *item = menuItem("menuBreaks", "Intercaler…");
         if (!item)
             return false;
@@ -541,17 +527,17 @@ struct Action
     int column = 0;
     quint32 pick = 0;
     int row = -1; // a displayed row, instead of a data row picked
-    QVariant value;
+    QVariant value{};
     qint32 order = -1;
     bool only = false;
     quint32 mask = 0; // a break kind, or the sheet's kinds
     quint32 position = 0;
-    QString bound, maximum;
+    QString bound{}, maximum{};
     bool leaveOpen = false;
     bool thenClear = false;
     // Typed into the quick search's field just before: its delay ends while
     // the action's step is still open.
-    QString lateQuick;
+    QString lateQuick{};
 
     QString where() const
     {
@@ -857,9 +843,7 @@ public:
             if (row < 0)
                 return std::nullopt;
             act([&] {
-                w.clickCell(0, row);
-                if (w.editor())
-                    w.key(w.keyTarget(), Qt::Key_Escape);
+                w.selectCell(0, row);
                 w.choose("menuBreaks", "Intercaler le meme");
             });
             break;
@@ -881,9 +865,7 @@ public:
             if (row < 0)
                 return std::nullopt;
             act([&] {
-                w.clickCell(0, row);
-                if (w.editor())
-                    w.key(w.keyTarget(), Qt::Key_Escape);
+                w.selectCell(0, row);
                 w.choose("menuRows", "Inserer une ligne en dessous");
                 // The new row's first cell opens for typing: nothing is typed.
                 if (w.editor())
@@ -927,12 +909,27 @@ public:
             return fault(QStringLiteral("one action made %1 steps").arg(mExtraSteps));
         return shownFault();
     }
-    // Something else a person does, told as `what`.
-    std::optional<QString> perform(const QString &what, const std::function<void()> &action)
+    // Runs the action unless one before failed: the first fault stays.
+    void run(const Action &a)
     {
+        if (!mFault)
+            mFault = perform(a);
+    }
+    // The first fault, undoing every step and redoing them all included.
+    std::optional<QString> end()
+    {
+        if (!mFault)
+            mFault = finish();
+        return mFault;
+    }
+    // Something else a person does, told as `what`.
+    void run(const QString &what, const std::function<void()> &action)
+    {
+        if (mFault)
+            return;
         act(action);
         mDone << what;
-        return shownFault();
+        mFault = shownFault();
     }
     // Undoes every step, then redoes them all.
     std::optional<QString> finish()
@@ -1054,7 +1051,14 @@ private:
     std::vector<Record> mUndoable, mRedoable;
     int mExtraSteps = 0;
     bool mHeld = false;
+    std::optional<QString> mFault;
 };
+
+void expectNoFault(Session &session)
+{
+    const std::optional<QString> fault = session.end();
+    EXPECT_FALSE(fault) << fault.value_or(QString()).toStdString();
+}
 
 // Runs the actions in a window over the seed's list.
 std::optional<QString> sessionFault(quint32 seed, const std::vector<Action> &actions,
@@ -1142,44 +1146,6 @@ QVariant otherThanShown(OrderWindow &w, int column, int row, const QVariant &val
                                                                                            : value;
 }
 
-Action typed(int column, int row, const QVariant &value)
-{
-    Action a;
-    a.kind = Action::Type;
-    a.column = column;
-    a.row = row;
-    a.value = value;
-    return a;
-}
-
-Action paneSort(int column, qint32 order, bool only, quint32 mask = 0)
-{
-    Action a;
-    a.kind = Action::PaneSort;
-    a.column = column;
-    a.order = order;
-    a.only = only;
-    a.mask = mask;
-    return a;
-}
-
-Action searched(int column, qint32 op, const QString &bound)
-{
-    Action a;
-    a.kind = Action::Search;
-    a.column = column;
-    a.order = op;
-    a.bound = bound;
-    return a;
-}
-
-Action of(Action::Kind kind)
-{
-    Action a;
-    a.kind = kind;
-    return a;
-}
-
 } // namespace DisplayOrderUndoTest
 
 // 15 rows, 'number 1' the row number; sorted by 'number 0' then 'text 5'
@@ -1197,27 +1163,19 @@ TEST(DisplayOrderUndoWindow, UndoAfterAQuickSearchClearedNumbersTheRowsAsTheGrid
         OrderWindow w(15, sessionColumns(15, random, kNumber0));
         Session session(w, {{kRowNumber, -1}, {kRunning, kNumber0}}, &time,
                         QStringLiteral("data %1").arg(seed));
-        Action quick = of(Action::Quick);
-        quick.bound = QStringLiteral("é");
-        quick.thenClear = true;
-        std::optional<QString> fault;
-        const auto run = [&](const Action &a) {
-            if (!fault)
-                fault = session.perform(a);
-        };
-        run(paneSort(kNumber0, -1, true));
-        run(paneSort(kText5, -1, false));
+        session.run({.kind = Action::PaneSort, .column = kNumber0, .order = -1, .only = true});
+        session.run({.kind = Action::PaneSort, .column = kText5, .order = -1});
         ASSERT_EQ(w.list().currentSort()->columnsSortedNumber(), 2u);
-        run(typed(kNumber0, 10, otherThanShown(w, kNumber0, 10, 6.5)));
-        run(of(Action::Refresh));
-        run(typed(kNumber0, 13, otherThanShown(w, kNumber0, 13, 22.0)));
-        run(quick);
+        session.run(
+            {.kind = Action::Type, .column = kNumber0, .row = 10, .value = otherThanShown(w, kNumber0, 10, 6.5)});
+        session.run({.kind = Action::Refresh});
+        session.run(
+            {.kind = Action::Type, .column = kNumber0, .row = 13, .value = otherThanShown(w, kNumber0, 13, 22.0)});
+        session.run({.kind = Action::Quick, .bound = QStringLiteral("é"), .thenClear = true});
         // The two sorts, the two edits and the refresh.
         EXPECT_EQ(session.undoableSteps(), 5u) << session.done().toStdString();
-        run(of(Action::Undo));
-        if (!fault)
-            fault = session.finish();
-        EXPECT_FALSE(fault) << fault->toStdString();
+        session.run({.kind = Action::Undo});
+        expectNoFault(session);
     }
 }
 
@@ -1238,23 +1196,23 @@ TEST(DisplayOrderUndoWindow, UndoingASearchOnARunningSumSortedOnItselfSumsTheRow
                            {QStringLiteral("text 2"), QVColumn::Text, drawn(28, random, kTexts), {}},
                            {QStringLiteral("number 3"), QVColumn::Number, {}, QStringLiteral("Précédent()+#0")}});
         Session session(w, {{3, 0}}, &time, QStringLiteral("data %1").arg(seed));
-        std::optional<QString> fault;
-        const auto run = [&](const Action &a) {
-            if (!fault)
-                fault = session.perform(a);
-        };
-        run(paneSort(3, -1, true, QVBreakLine::Subtotal));
+        session.run(
+            {.kind = Action::PaneSort, .column = 3, .order = -1, .only = true, .mask = QVBreakLine::Subtotal});
         ASSERT_EQ(w.list().currentSort()->columnWithIdentifier(w.identifier(3))->breakMask(), 1u);
-        run(searched(0, QVSearchColumnPattern::AtLeast, QStringLiteral("3")));
-        run(of(Action::Refresh));
-        run(searched(1, QVSearchColumnPattern::AtMost, QStringLiteral("1")));
+        session.run({.kind = Action::Search,
+                     .column = 0,
+                     .order = QVSearchColumnPattern::AtLeast,
+                     .bound = QStringLiteral("3")});
+        session.run({.kind = Action::Refresh});
+        session.run({.kind = Action::Search,
+                     .column = 1,
+                     .order = QVSearchColumnPattern::AtMost,
+                     .bound = QStringLiteral("1")});
         ASSERT_EQ(w.list().currentSearch()->columnsSearchedNumber(), 2u);
         // The sort and its break, each search's operator and bound, the refresh.
         EXPECT_EQ(session.undoableSteps(), 7u) << session.done().toStdString();
-        run(of(Action::Undo));
-        if (!fault)
-            fault = session.finish();
-        EXPECT_FALSE(fault) << fault->toStdString();
+        session.run({.kind = Action::Undo});
+        expectNoFault(session);
     }
 }
 
@@ -1269,23 +1227,14 @@ TEST(DisplayOrderUndoWindow, TheFirstDayOfTheWeekChangedNumbersTheRowsAsTheGridS
     QVManualTimerFactory time;
     OrderWindow w(12, sessionColumns(12, random, kNumber7));
     Session session(w, {{kRowNumber, -1}, {kRunning, kNumber7}}, &time, QStringLiteral("week"));
-    std::optional<QString> fault;
-    const auto run = [&](const Action &a) {
-        if (!fault)
-            fault = session.perform(a);
-    };
-    Action week = of(Action::WeekFirst);
-    week.position = 3;
-    run(paneSort(kNumber0, -1, true));
+    session.run({.kind = Action::PaneSort, .column = kNumber0, .order = -1, .only = true});
     const qint32 first = w.list().currentRows().intAtLocation(0);
-    run(typed(kNumber0, 0, otherThanShown(w, kNumber0, 0, 22.0)));
+    session.run({.kind = Action::Type, .column = kNumber0, .row = 0, .value = otherThanShown(w, kNumber0, 0, 22.0)});
     ASSERT_EQ(w.list().currentRows().intAtLocation(0), first) << "the edited row stays where it stood";
-    run(week);
+    session.run({.kind = Action::WeekFirst, .position = 3});
     EXPECT_NE(w.list().currentRows().intAtLocation(0), first) << "the rebuilt rows sort it again";
-    run(of(Action::Undo));
-    if (!fault)
-        fault = session.finish();
-    EXPECT_FALSE(fault) << fault->toStdString();
+    session.run({.kind = Action::Undo});
+    expectNoFault(session);
 }
 
 namespace DisplayOrderUndoTest {
@@ -1309,7 +1258,6 @@ TEST(DisplayOrderUndoWindow, TheColumnPanelsSortUndoneNumbersTheRowsAsTheGridSho
     OrderWindow w(15, sessionColumns(15, random, kNumber0));
     Session session(w, {{kRowNumber, -1}, {kRunning, kNumber0}}, nullptr, QStringLiteral("panel"));
     QVTableHeaderView &header = *w.table().headerView();
-    std::optional<QString> fault;
     {
         PanelKeys keys;
         keys.cursor =
@@ -1320,21 +1268,14 @@ TEST(DisplayOrderUndoWindow, TheColumnPanelsSortUndoneNumbersTheRowsAsTheGridSho
         keys.modifiers = {};
         QToolButton *sort = panel->sortButton();
         keys.cursor = sort->mapToGlobal(sort->rect().center());
-        fault = session.perform(QStringLiteral("the panel's sort of 'number 0'"), [&] {
-            QTest::mouseClick(sort, Qt::LeftButton, {}, sort->rect().center());
-        });
+        session.run(QStringLiteral("the panel's sort of 'number 0'"),
+                    [&] { QTest::mouseClick(sort, Qt::LeftButton, {}, sort->rect().center()); });
     }
     ASSERT_EQ(w.list().currentSort()->columnsSortedNumber(), 1u);
-    const auto run = [&](const Action &a) {
-        if (!fault)
-            fault = session.perform(a);
-    };
-    run(typed(kNumber0, 2, otherThanShown(w, kNumber0, 2, 22.0)));
-    run(of(Action::Refresh));
+    session.run({.kind = Action::Type, .column = kNumber0, .row = 2, .value = otherThanShown(w, kNumber0, 2, 22.0)});
+    session.run({.kind = Action::Refresh});
     EXPECT_EQ(session.undoableSteps(), 3u) << session.done().toStdString();
-    run(of(Action::Undo));
-    run(of(Action::Undo));
-    if (!fault)
-        fault = session.finish();
-    EXPECT_FALSE(fault) << fault->toStdString();
+    session.run({.kind = Action::Undo});
+    session.run({.kind = Action::Undo});
+    expectNoFault(session);
 }
