@@ -522,6 +522,8 @@ struct Action
         HideBreaks, // the List menu's hide or show of break rows
         AllRows,    // the toolbar's all-rows task
         QuickMode,  // the quick search's menu: in cells or in lines
+        AllRowsMenu, // the List menu's all rows: no quick search, no search
+        Reindex,    // the Columns menu's rebuilding of a column's index (the rows rebuilt, no step)
     };
     Kind kind = Undo;
     int column = 0;
@@ -597,6 +599,10 @@ struct Action
             return QStringLiteral("all rows");
         case QuickMode:
             return QStringLiteral("quick search in %1").arg(only ? QStringLiteral("cells") : QStringLiteral("lines"));
+        case AllRowsMenu:
+            return QStringLiteral("the List menu's all rows");
+        case Reindex:
+            return QStringLiteral("index of '%1' rebuilt").arg(title);
         }
         return {};
     }
@@ -681,6 +687,10 @@ std::vector<Action> randomActions(QRandomGenerator &random, int count)
             break;
         case 14:
             a.kind = pick(2) ? Action::HideBreaks : Action::AllRows;
+            break;
+        case 16:
+            a.kind = pick(2) ? Action::AllRowsMenu : Action::Reindex;
+            a.column = kSortable[pick(7)];
             break;
         case 15:
             a.kind = Action::QuickMode;
@@ -894,6 +904,18 @@ public:
                 settle();
             });
             break;
+        case Action::AllRowsMenu:
+            act([&] { w.choose("menuList", "QVToolbar_Item_All_Rows_Label"); });
+            break;
+        case Action::Reindex: {
+            // No step: the list is changed, the rows rebuilt.
+            QVDocumentSelection selection;
+            selection.columns = {w.gridColumn(a.column)};
+            w.core().selectAndAnnounce(selection);
+            settle();
+            w.choose("menuColumns", "Reconstruire l'index");
+            break;
+        }
         case Action::Undo:
         case Action::Redo:
             if ((a.kind == Action::Undo ? mUndoable : mRedoable).empty())
