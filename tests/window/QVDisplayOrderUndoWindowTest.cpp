@@ -331,14 +331,13 @@ public:
         settle();
     }
     QVQuickSearch &quickSearch() { return *doc().commands().quickSearch(); }
-    // Types the words into the toolbar's field and waits for the search to
-    // start after its delay (moving the hand-driven clock when there is one).
+    // Types the words into the toolbar's field and waits for its delay.
     void typeQuickSearch(const QString &words, QVManualTimerFactory *time)
     {
         QLineEdit &field = quickSearch().field();
         field.setFocus();
         typeIntoField(field, words);
-        waitForQuickSearch(words.trimmed(), time);
+        waitForQuickSearch(time);
     }
     // Types the words into the toolbar's field; its delay runs.
     void typeQuickSearchOnly(const QString &words)
@@ -355,7 +354,7 @@ public:
         field.selectAll();
         QTest::keyClick(&field, Qt::Key_Backspace);
         QCoreApplication::processEvents();
-        waitForQuickSearch(QString(), time);
+        waitForQuickSearch(time);
     }
     // The column's pane of the columns tab, the column selected.
     QVEditor_Task_Column_Facette_Sort_Search *columnSortPane(int c)
@@ -450,15 +449,15 @@ private:
             QCoreApplication::processEvents();
         }
     }
-    void waitForQuickSearch(const QString &words, QVManualTimerFactory *time)
+    // Waits for the delay to end (moving the hand-driven clock when there is
+    // one): the words are searched, unless an edit refuses to end.
+    void waitForQuickSearch(QVManualTimerFactory *time)
     {
         if (time)
             time->advance(QVQuickSearch::kLongDelayMs + 10);
         else
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return quickSearch().filterString() == words && !quickSearch().isTimerActive(); }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !quickSearch().isTimerActive(); }, 3000));
         settle();
-        EXPECT_EQ(quickSearch().filterString(), words);
     }
 
     std::unique_ptr<OpenedWindow> mWindow;
@@ -1300,4 +1299,66 @@ TEST(DisplayOrderUndoWindow, TheColumnPanelsSortUndoneNumbersTheRowsAsTheGridSho
     session.run({.kind = Action::Undo});
     session.run({.kind = Action::Undo});
     expectNoFault(session);
+}
+
+// A quick search typed, a number cell left refusing the letters typed into
+// it, then the field emptied: the editor refuses to end, so nothing is
+// searched and the field shows again the search in force; a sort (which
+// cancels the edit), a rebuilding for the week's first day, and two undos
+// give back what the grid showed before the sort.
+TEST(DisplayOrderUndoWindow, AQuickSearchClearedWhileAnEditRefusesToEndSearchesNothing)
+{
+    using namespace DisplayOrderUndoTest;
+    const std::vector<Action> actions{{.kind = Action::Quick, .bound = QStringLiteral("b")},
+                                      {.kind = Action::Invalid, .column = kNumber0, .pick = 643},
+                                      {.kind = Action::QuickClear},
+                                      {.kind = Action::PaneSort, .column = kRunning, .order = 1, .mask = 4},
+                                      {.kind = Action::WeekFirst, .position = 4},
+                                      {.kind = Action::Undo},
+                                      {.kind = Action::Undo}};
+    const std::optional<QString> fault = sessionFault(3193, actions);
+    EXPECT_FALSE(fault) << fault.value_or(QString()).toStdString();
+}
+
+// Letters typed into a number cell leave its editor refusing to end. A
+// quick search then typed into the toolbar's field, after a click on it,
+// searches nothing: the field shows again the search in force, which the
+// document keeps, and the rows stay. Once the edit is given up, the same
+// words search; emptying the field while an edit refuses keeps them.
+TEST(DisplayOrderUndoWindow, TheQuickSearchWaitsForTheEditInProgressToEnd)
+{
+    using namespace DisplayOrderUndoTest;
+    QRandomGenerator random(4);
+    QVManualTimerFactory time;
+    OrderWindow w(16, sessionColumns(16, random, kNumber0));
+    QLineEdit &field = w.quickSearch().field();
+    const auto refuse = [&] {
+        w.clickCell(kNumber0, 1);
+        w.typeInto(w.keyTarget(), QStringLiteral("x1"));
+        w.key(w.keyTarget(), Qt::Key_Return);
+        ASSERT_NE(w.editor(), nullptr) << "the editor refuses letters";
+        QTest::mouseClick(&field, Qt::LeftButton, {}, field.rect().center());
+        settle();
+    };
+    const QString rows = w.shownState();
+
+    refuse();
+    QTest::keyClick(QApplication::focusWidget(), 'b');
+    time.advance(QVQuickSearch::kLongDelayMs + 10);
+    settle();
+    EXPECT_EQ(w.core().rowOptions().quickSearchText, QString());
+    EXPECT_EQ(field.text(), QString());
+    EXPECT_EQ(w.shownState(), rows);
+
+    w.key(w.keyTarget(), Qt::Key_Escape);
+    w.typeQuickSearch(QStringLiteral("b"), &time);
+    EXPECT_EQ(w.core().rowOptions().quickSearchText, QStringLiteral("b"));
+    const QString searched = w.shownState();
+    EXPECT_NE(searched, rows);
+
+    refuse();
+    w.clearQuickSearch(&time);
+    EXPECT_EQ(w.core().rowOptions().quickSearchText, QStringLiteral("b"));
+    EXPECT_EQ(field.text(), QStringLiteral("b"));
+    EXPECT_EQ(w.shownState(), searched);
 }
