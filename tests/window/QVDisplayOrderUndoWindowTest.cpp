@@ -331,28 +331,40 @@ public:
         settle();
     }
     QVQuickSearch &quickSearch() { return *doc().commands().quickSearch(); }
-    // Types the words into the toolbar's field and waits for its delay.
-    void typeQuickSearch(const QString &words, QVManualTimerFactory *time)
+    // The toolbar's field, clicked as a person does before typing.
+    QLineEdit &clickQuickSearchField()
     {
         QLineEdit &field = quickSearch().field();
-        field.setFocus();
+        QTest::mouseClick(&field, Qt::LeftButton, {}, field.rect().center());
+        QCoreApplication::processEvents();
+        return field;
+    }
+    // Types the words into the toolbar's field and waits for its delay, or
+    // presses Return, which searches at once.
+    void typeQuickSearch(const QString &words, QVManualTimerFactory *time, bool returnKey = false)
+    {
+        QLineEdit &field = clickQuickSearchField();
         typeIntoField(field, words);
+        if (returnKey) {
+            QTest::keyClick(&field, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
         waitForQuickSearch(time);
     }
     // Types the words into the toolbar's field; its delay runs.
-    void typeQuickSearchOnly(const QString &words)
+    void typeQuickSearchOnly(const QString &words) { typeIntoField(clickQuickSearchField(), words); }
+    // Empties the field as a person does: all selected, then Backspace; or
+    // its clear button.
+    void clearQuickSearch(QVManualTimerFactory *time, bool button = false)
     {
-        QLineEdit &field = quickSearch().field();
-        field.setFocus();
-        typeIntoField(field, words);
-    }
-    // Empties the field as a person does: all selected, then Backspace.
-    void clearQuickSearch(QVManualTimerFactory *time)
-    {
-        QLineEdit &field = quickSearch().field();
-        field.setFocus();
-        field.selectAll();
-        QTest::keyClick(&field, Qt::Key_Backspace);
+        QLineEdit &field = clickQuickSearchField();
+        QAction *clear = field.findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+        if (button && clear) {
+            clear->trigger();
+        } else {
+            field.selectAll();
+            QTest::keyClick(&field, Qt::Key_Backspace);
+        }
         QCoreApplication::processEvents();
         waitForQuickSearch(time);
     }
@@ -573,9 +585,11 @@ struct Action
         case Refresh:
             return QStringLiteral("refresh");
         case Quick:
-            return QStringLiteral("quick search %1%2").arg(bound, thenClear ? QStringLiteral(" then cleared") : QString());
+            return QStringLiteral("quick search %1%2%3")
+                .arg(bound, only ? QStringLiteral(" and Return") : QString(),
+                     thenClear ? QStringLiteral(" then cleared") : QString());
         case QuickClear:
-            return QStringLiteral("quick search cleared");
+            return QStringLiteral("quick search cleared%1").arg(leaveOpen ? QStringLiteral(" by its button") : QString());
         case Break:
             return QStringLiteral("breaks %1 at %2 of %3").arg(mask).arg(position).arg(where());
         case Undo:
@@ -665,6 +679,8 @@ std::vector<Action> randomActions(QRandomGenerator &random, int count)
             a.kind = pick(2) ? Action::Quick : Action::QuickClear;
             a.bound = words[pick(4)];
             a.thenClear = pick(3) != 0;
+            a.only = pick(3) == 0;      // Return rather than the delay
+            a.leaveOpen = pick(2) != 0; // the clear button rather than Backspace
             break;
         case 10:
             a.kind = Action::Invalid;
@@ -816,14 +832,14 @@ public:
         case Action::Quick:
             if (!quickInForce().isEmpty())
                 return std::nullopt;
-            w.typeQuickSearch(a.bound, mClock);
+            w.typeQuickSearch(a.bound, mClock, a.only);
             if (a.thenClear)
-                w.clearQuickSearch(mClock);
+                w.clearQuickSearch(mClock, a.leaveOpen);
             break;
         case Action::QuickClear:
             if (quickInForce().isEmpty())
                 return std::nullopt;
-            w.clearQuickSearch(mClock);
+            w.clearQuickSearch(mClock, a.leaveOpen);
             break;
         case Action::Break:
             if (row < 0)
