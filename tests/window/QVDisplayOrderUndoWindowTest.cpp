@@ -765,17 +765,23 @@ public:
             if (shownRows.intAtLocation(p) >= 0)
                 dataRows.push_back(int(p));
         const int row = a.row >= 0 ? a.row : dataRows.empty() ? -1 : dataRows[a.pick % dataRows.size()];
-        if (!a.lateQuick.isEmpty() && mClock && quickInForce().isEmpty() && !w.quickSearch().isTimerActive()) {
+        // The words typed just before the action, their delay ending while
+        // its step is still open.
+        const auto typeLate = [&] {
+            if (a.lateQuick.isEmpty() || !mClock || !quickInForce().isEmpty() || w.quickSearch().isTimerActive())
+                return;
             w.typeQuickSearchOnly(a.lateQuick);
             w.setLate([this] { mClock->advance(QVQuickSearch::kLongDelayMs + 10); });
-        }
+        };
         switch (a.kind) {
         case Action::Type:
             if (row < 0)
                 return std::nullopt;
+            typeLate();
             act([&] { w.typeValue(a.column, row, a.value, a.leaveOpen); });
             break;
         case Action::PanelSort:
+            typeLate();
             act([&] {
                 emit w.table().headerView()->sortRequested(w.gridColumn(a.column));
                 w.runLate();
@@ -827,6 +833,7 @@ public:
             break;
         }
         case Action::Refresh:
+            typeLate();
             act([&] { w.refresh(); });
             break;
         case Action::Quick:
@@ -971,6 +978,8 @@ public:
     // Undoes every step, then redoes them all.
     std::optional<QString> finish()
     {
+        w.runLate();
+        settle();
         while (!mUndoable.empty()) {
             mDone << QStringLiteral("undo");
             if (std::optional<QString> wrong = stepBackOrForth(true))
