@@ -6,6 +6,7 @@
 #include "platform/QVUndoManager.h"
 
 #include <utility>
+#include <vector>
 
 QVListDocument::QVListDocument() : QVListDocument(std::make_shared<QVList>()) {}
 
@@ -29,11 +30,36 @@ void QVListDocument::updateTableViewRows(bool reloadRelations)
     noteRestLayout();
 }
 
+namespace {
+
+// The data rows of displayed rows, in their order.
+std::vector<qint32> dataRowsOf(const QVIntegerArray &rows)
+{
+    std::vector<qint32> data;
+    data.reserve(rows.numberOfItems());
+    for (quint32 p = 0; p < rows.numberOfItems(); ++p)
+        if (const qint32 entry = rows.intAtLocation(p); entry >= 0)
+            data.push_back(entry);
+    return data;
+}
+
+} // namespace
+
 void QVListDocument::rebuildRows(bool reloadRelations)
 {
+    // A rebuilding asked for the formulas reading today alone still gives
+    // those of the display order their values when the data rows come out
+    // otherwise than they showed: an edit left a row where it stood, or a
+    // search reads such a formula.
+    std::vector<qint32> shownBefore;
+    if (!reloadRelations) {
+        const std::optional<QVIntegerArray> &kept = mList->currentRowsBeforeHideDatas();
+        shownBefore = dataRowsOf(kept ? *kept : mList->currentRows());
+    }
     QVRowPipelineOptions options = mRowOptions;
-    options.afterRowsInstalled = [this, reloadRelations](QVList &) {
-        evaluateRelationsOnUpdateTableViewRows(reloadRelations);
+    options.afterRowsInstalled = [this, reloadRelations, shownBefore](QVList &list) {
+        evaluateRelationsOnUpdateTableViewRows(reloadRelations ||
+                                               dataRowsOf(list.currentRows()) != shownBefore);
         adjustTotals();
     };
     options.afterBreaksInserted = [this](QVList &) { adjustBreaks(); };

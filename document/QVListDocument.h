@@ -113,7 +113,9 @@ public:
     // Rebuilds the displayed rows (sort, search, quick search, then the
     // formulas and the totals, then break rows and their values);
     // reloadRelations asks for every order-dependent formula, else only those
-    // reading today are recomputed. Hand-inserted break rows do not survive it.
+    // reading today are recomputed, and those of the display order only when
+    // the data rows come out otherwise than they showed. Hand-inserted break
+    // rows do not survive it.
     void updateTableViewRows(bool reloadRelations);
     // Both, as after reading a document.
     void updateTableView(bool reloadRelations);

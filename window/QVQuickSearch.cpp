@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QStyle>
 
+#include <utility>
+
 namespace {
 
 using QVLocalized::text;
@@ -65,9 +67,10 @@ void QVQuickSearch::setQuickSearchField(const QString &text, bool execute)
 
 void QVQuickSearch::setSearchesCells(bool cells)
 {
-    mCells = cells;
-    if (!quickSearchField().isEmpty())
-        start(false);
+    const bool was = std::exchange(mCells, cells);
+    // A mode that cannot search now (the edit refuses to end) is not taken.
+    if (!quickSearchField().isEmpty() && !start(false))
+        mCells = was;
 }
 
 void QVQuickSearch::timerStart()
@@ -94,7 +97,8 @@ void QVQuickSearch::timerFired()
 {
     // The one-shot timer stays (stopped) until the next key: it is running
     // its own callback here.
-    start(true);
+    if (!start(true))
+        return;
     const QString now = quickSearchField();
     if (!now.isEmpty())
         recordRecent(now);
@@ -156,15 +160,26 @@ void QVQuickSearch::clearRecentSearches()
     mLastRecorded.clear();
 }
 
-void QVQuickSearch::start(bool fromTimer)
+bool QVQuickSearch::start(bool fromTimer)
 {
     if (!fromTimer)
         timerStop();
-    filterSet(true);
+    return filterSet(true);
 }
 
-void QVQuickSearch::filterSet(bool execute)
+bool QVQuickSearch::filterSet(bool execute)
 {
+    // A search first ends the edit in progress. When the editor refuses its
+    // value (it beeps), nothing is searched and the field shows again the
+    // search in force: the rows, the document's quick search and the field
+    // keep telling the same thing.
+    if (execute && !mDocument.endEditing()) {
+        timerStop();
+        mField->blockSignals(true);
+        mField->setText(mFilterString);
+        mField->blockSignals(false);
+        return false;
+    }
     const QString now = quickSearchField();
     mFilterString = now;
     mFilterFlags = now.isEmpty() ? 0 : mCells ? 1 : 2;
@@ -175,6 +190,7 @@ void QVQuickSearch::filterSet(bool execute)
     if (execute)
         this->execute();
     emit filterDidChange();
+    return true;
 }
 
 void QVQuickSearch::synchronizeWithDocument()
@@ -197,8 +213,6 @@ void QVQuickSearch::synchronizeWithDocument()
 
 void QVQuickSearch::execute()
 {
-    if (!mDocument.endEditing())
-        return;
     for (QVTableView *table : {&mDocument.tableViewLocked(), &mDocument.tableView()}) {
         table->deselectAll();
         table->removeAllSelections();
@@ -219,6 +233,8 @@ void QVQuickSearch::reset()
 
 void QVQuickSearch::clear()
 {
+    if (!mDocument.endEditing())
+        return;
     reset();
     execute();
 }

@@ -56,11 +56,14 @@ public:
     void timerStart();
     void timerStop();
     bool isTimerActive() const;
-    // Searches now with the field's text (the timer's end, or Return).
-    void start(bool fromTimer);
+    // Searches now with the field's text (the timer's end, or Return). The
+    // edit in progress ends first; when it refuses, nothing is searched, the
+    // field shows the search in force again, and the answer is false.
+    bool start(bool fromTimer);
     // Empties the field and the filter without rebuilding the rows.
     void reset();
-    // Empties the field and the filter, and shows every row of the search.
+    // Empties the field and the filter, and shows every row of the search
+    // (nothing while the edit in progress refuses to end).
     void clear();
     // Takes the document's quick search (changed by a step or its undo).
     void synchronizeWithDocument();
@@ -70,7 +73,7 @@ signals:
 
 private:
     void timerFired();
-    void filterSet(bool execute);
+    bool filterSet(bool execute);
     void execute();
     void rebuildMenu();
     void recordRecent(const QString &text);

@@ -84,38 +84,20 @@ struct Shown
     }
 
     // Where a formula of the display order holds another value than a plain
-    // evaluation over the rows as shown gives: the row number counts the
-    // data rows shown, the previous row is the data row shown above (its
-    // own value, 0 above the first), and an empty operand adds nothing.
+    // evaluation over the rows as shown gives (ShownState::orderFormulaFault).
     std::optional<QString> orderFormulaFault() const
     {
         const QVIntegerArray &rows = list.currentRows();
-        for (const OrderFormula &f : orderFormulas) {
-            double previous = 0;
-            qint32 number = 0;
-            for (quint32 p = 0; p < rows.numberOfItems(); ++p) {
-                const qint32 entry = rows.intAtLocation(p);
-                if (entry < 0)
-                    continue;
-                ++number;
-                double expected = number;
-                if (f.added) {
-                    const double a = f.added->objectValueAtLocation(quint32(entry)).toDouble();
-                    expected = std::isnan(a) ? previous : std::isnan(previous) ? a : previous + a;
-                }
-                const double held = f.column->objectValueAtLocation(quint32(entry)).toDouble();
-                if (!(held == expected || (std::isnan(held) && std::isnan(expected))))
-                    return QStringLiteral(
-                               "%1 of stored row %2, shown as data row %3, holds %4 where the rows "
-                               "shown give %5")
-                        .arg(f.column->identifier())
-                        .arg(entry)
-                        .arg(number)
-                        .arg(held)
-                        .arg(expected);
-                previous = held;
-            }
-        }
+        const auto at = [&rows](const QVColumnPtr &column) {
+            return [&rows, column](quint32 p) {
+                return column->objectValueAtLocation(quint32(rows.intAtLocation(p))).toDouble();
+            };
+        };
+        for (const OrderFormula &f : orderFormulas)
+            if (std::optional<QString> fault = ShownState::orderFormulaFault(
+                    rows, f.column->identifier(), at(f.column),
+                    f.added ? std::function<double(quint32)>(at(f.added)) : nullptr))
+                return fault;
         return std::nullopt;
     }
     void expectOrderFormulas(const char *what, size_t step) const
@@ -304,6 +286,34 @@ TEST(ListDocumentRefreshRecipes, EditsAroundARefreshUndoneAndRedoneShowTheirRows
     ASSERT_EQ(x.list.currentRows().intAtLocation(14), 3) << "the refresh takes stored row 3 last";
     x.step([&] { ASSERT_TRUE(x.doc.commitCellValue(x.placeOf(7), x.index(number0), -4.0)); });
     x.undoAllThenRedoAll();
+}
+
+// A rebuilding of the rows that asks only for the formulas reading today
+// (as the first day of the week changing asks, for weekly breaks) numbers
+// the rows as they now show when they come out in another order than
+// before: an edit had left a row where it stood. Undoing the edit, and
+// redoing it, number them as shown too.
+TEST(ListDocumentRefreshRecipes, ARebuildingForTodayAloneNumbersTheRowsAsTheyNowShow)
+{
+    Shown x(6);
+    const QVColumnPtr number0 = x.add(QVColumn::Number, {5.0, 4.0, 3.0, 2.0, 1.0, 0.0});
+    const QVColumnPtr number1 = x.add(QVColumn::Number, {});
+    const QVColumnPtr number2 = x.add(QVColumn::Number, {});
+    x.setRowNumber(number1);
+    x.setRunningSum(number2, number0);
+    x.start();
+
+    x.doc.commitUseSort(sortBy({{number0, QVSortColumnPattern::Ascending}}, 0));
+    ASSERT_EQ(x.list.currentRows().intAtLocation(0), 5);
+    ASSERT_TRUE(x.doc.commitCellValue(0, x.index(number0), 9.0));
+    x.doc.undoManager().closeImplicitGroup();
+    x.doc.updateTableViewRows(false);
+    ASSERT_EQ(x.list.currentRows().intAtLocation(5), 5) << "the edited row now shows last";
+    x.expectOrderFormulas("after the rebuilding", 0);
+    x.doc.undoManager().undo();
+    x.expectOrderFormulas("after undoing the edit", 2);
+    x.doc.undoManager().redo();
+    x.expectOrderFormulas("after redoing the edit", 2);
 }
 
 namespace {
