@@ -114,3 +114,52 @@ TEST(QVSaveFile, AFolderThatTakesNoFileKeepsWhatItHolds)
     EXPECT_TRUE(QVSaveFile::writeFile(path, "new", &error));
     EXPECT_EQ(bytesOf(path), "new");
 }
+
+// A file another writer made in the scratch file beside its place takes
+// that place whole, with the permissions of the file it replaces or of a new
+// file; a full disk or a read-only folder leaves the old one and no scratch.
+TEST(QVSaveFile, AFileWrittenBesideTakesItsPlaceOnlyWhenTheDiskTakesIt)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("print.pdf"));
+    const auto writtenBeside = [&](const QByteArray &bytes) {
+        QString reason;
+        const QString scratch = QVSaveFile::scratchFileBeside(path, &reason);
+        EXPECT_FALSE(scratch.isEmpty()) << reason.toStdString();
+        EXPECT_TRUE(QFileInfo(scratch).fileName().startsWith(u'.'));
+        put(scratch, bytes);
+        return scratch;
+    };
+    // A new file: the permissions a plain new file of this folder gets.
+    const QString plain = folder.filePath(QStringLiteral("plain"));
+    put(plain, "x");
+    EXPECT_TRUE(QVSaveFile::putInPlace(writtenBeside("first"), path));
+    EXPECT_EQ(bytesOf(path), "first");
+    EXPECT_EQ(QFile::permissions(path), QFile::permissions(plain));
+    QFile::remove(plain);
+    // Over a file: its permissions kept.
+    const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                         QFileDevice::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(path, own));
+    EXPECT_TRUE(QVSaveFile::putInPlace(writtenBeside("second"), path));
+    EXPECT_EQ(bytesOf(path), "second");
+    EXPECT_EQ(QFile::permissions(path), own);
+    // The disk full before the end of the file, then a read-only folder.
+    QVError error;
+    {
+        const SpaceLeft space(3);
+        EXPECT_FALSE(QVSaveFile::putInPlace(writtenBeside("third"), path, &error));
+    }
+    EXPECT_EQ(error.userInfo().value(gQVReasonKey).toString(), QVSaveFile::noSpaceReason());
+    EXPECT_EQ(error.filePath(), path);
+    {
+        const ReadOnlyFolder readOnly(folder.path());
+        QString reason;
+        EXPECT_TRUE(QVSaveFile::scratchFileBeside(path, &reason).isEmpty());
+        EXPECT_EQ(reason, FullDisk::readOnlyReason());
+        EXPECT_EQ(QVSaveFile::refusalForTesting(path, 0), FullDisk::readOnlyReason());
+    }
+    EXPECT_TRUE(QVSaveFile::refusalForTesting(path, 1 << 20).isEmpty());
+    EXPECT_EQ(bytesOf(path), "second");
+    EXPECT_EQ(entries(folder.path()), QStringList{"print.pdf"});
+}

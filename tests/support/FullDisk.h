@@ -6,7 +6,13 @@
 
 #include "platform/QVSaveFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <sys/resource.h>
 
@@ -51,3 +57,34 @@ public:
     ReadOnlyFolder(const ReadOnlyFolder &) = delete;
     ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
 };
+
+// What the tests of a failing write look at: a file's bytes to the byte,
+// and everything a folder holds, hidden files included.
+namespace FullDisk {
+
+inline QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes the file plainly, as the test's fixture (its folder made first).
+inline bool put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The system's words for a disk that cannot be written.
+inline QString readOnlyReason()
+{
+    return QString::fromLocal8Bit(std::strerror(EROFS));
+}
+
+} // namespace FullDisk
