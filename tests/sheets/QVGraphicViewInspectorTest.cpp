@@ -9,10 +9,13 @@
 #include "graphics/QVLabelRectangle.h"
 #include "model/QVList.h"
 #include "model/QVSheet.h"
+#include "platform/QVBundle.h"
 #include "sheets/QVGraphicViewInspector.h"
 #include "sheets/QVGraphicViewInspectorGraphic.h"
 #include "sheets/QVGraphicViewInspectorList.h"
 #include "sheets/QVGraphicViewInspectorSheetProperties.h"
+#include "support/FullDisk.h"
+#include "support/FullDiskAlerts.h"
 
 #include "values/gui/QVScriptedSheetPresenter.h"
 
@@ -22,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -211,6 +215,70 @@ TEST(GraphicViewInspector, Gallery)
         QTest::qWait(20);
         on.container.grab().save(folder + QStringLiteral("/inspector-%1.png").arg(row));
     }
+}
+
+// A picture copied into the person's pictures over one of the same name,
+// onto a full disk and into a read-only folder: one alert telling the file
+// and why, the old picture whole to the byte, nothing left beside it, and
+// the chosen picture used from where it lies.
+TEST(GraphicViewInspector, APictureThatCannotBeCopiedInKeepsTheOldOneAndSaysWhy)
+{
+    InspectorOnCanvas on;
+    QVScriptedSheetPresenter presenter;
+    on.document->setSheetPresenter(&presenter);
+    on.canvas->select(on.rectangle);
+    on.inspector.loadInspectorGraphic();
+    auto *facette = on.graphicFacette();
+    ASSERT_NE(facette, nullptr);
+    QTemporaryDir outside;
+    const QString path = outside.filePath(QStringLiteral("Vert.png"));
+    QImage green(40, 40, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(path));
+    QVError error;
+    const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+    ASSERT_FALSE(personal.isEmpty());
+    const QString kept = personal + QStringLiteral("/Vert.png");
+    const auto cleanUp = qScopeGuard([kept] { QFile::remove(kept); });
+    QImage old(12, 12, QImage::Format_ARGB32);
+    old.fill(Qt::blue);
+    ASSERT_TRUE(old.save(kept));
+    const QByteArray oldBytes = FullDisk::bytesOf(kept);
+    const QStringList before = FullDisk::entriesOf(personal);
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only folder");
+        // Replace the picture of that name; then the alert.
+        presenter.answerOpenPanelWithCheckBox({path}, true);
+        presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+        presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+        const qsizetype from = presenter.requests().size();
+        const auto choose = [&] {
+            facette->fillImageChooseImage();
+            presenter.deliverAnswers();
+        };
+        if (full) {
+            const SpaceLeft space(100);
+            choose();
+        } else {
+            const ReadOnlyFolder readOnly(personal);
+            choose();
+        }
+        on.endEvent();
+        // The question, then one alert of the failure.
+        QList<QVAlert> alerts = FullDisk::alertsSince(presenter, from);
+        ASSERT_EQ(alerts.size(), 2);
+        alerts.removeFirst();
+        FullDisk::expectOneAlertTelling(alerts, kept,
+                                        full ? QVSaveFile::noSpaceReason() : FullDisk::readOnlyReason());
+        EXPECT_TRUE(alerts[0].informativeText.startsWith(
+            QVLocalizedString(QStringLiteral("QVError_Copying_Image_BackImage_Folder"))));
+        EXPECT_EQ(FullDisk::bytesOf(kept), oldBytes);
+        EXPECT_EQ(FullDisk::entriesOf(personal), before);
+        EXPECT_EQ(on.rectangle->fillImageOrigin(), 0u);
+        EXPECT_EQ(on.rectangle->fillImageName(), path);
+    }
+    EXPECT_EQ(presenter.unansweredCount(), 0);
+    on.document->setSheetPresenter(nullptr);
 }
 
 TEST(GraphicViewInspector, ImageChooserCopiesReplacesAndCancels)
