@@ -3,7 +3,6 @@
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVUserDefaults.h"
 
-#include <QSettings>
 
 namespace QVFormatterStore {
 
@@ -25,7 +24,7 @@ void saveEntries(QLatin1StringView defaultsKey, const std::optional<QVariantList
                                              defaultsKey);
     else
         QVUserDefaults::removeObjectForKey(defaultsKey);
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
 }
 
 } // namespace QVFormatterStore
