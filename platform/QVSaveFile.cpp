@@ -1,5 +1,7 @@
 #include "platform/QVSaveFile.h"
 
+#include "platform/QVBundle.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -39,9 +41,40 @@ qint64 takeSpace(qint64 wanted)
     }
 }
 
+// The system's reason for a failed file operation, in the program's
+// language for those a writer meets (the system's own words follow the
+// system's language, which need not be the program's), else as the system
+// says it.
 QString systemReason(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    const char *key = nullptr;
+    switch (code) {
+    case ENOSPC:
+        key = "QVError_Reason_No_Space";
+        break;
+#ifdef EDQUOT
+    case EDQUOT:
+        key = "QVError_Reason_Quota";
+        break;
+#endif
+    case EROFS:
+        key = "QVError_Reason_Read_Only";
+        break;
+    case EACCES:
+    case EPERM:
+        key = "QVError_Reason_Permission";
+        break;
+    case EFBIG:
+        key = "QVError_Reason_Too_Large";
+        break;
+    case EIO:
+        key = "QVError_Reason_Input_Output";
+        break;
+    default:
+        break;
+    }
+    const QString system = QString::fromLocal8Bit(std::strerror(code));
+    return key ? QVLocalizedString(QString::fromLatin1(key), system) : system;
 }
 
 // Files in the test's read-only folder, or below it, cannot be made.
@@ -105,9 +138,10 @@ qint64 QVSaveFile::writeData(const char *data, qint64 length)
     if (mFailed)
         return -1;
     const qint64 room = takeSpace(length);
+    errno = 0;
     const qint64 written = room > 0 ? QSaveFile::writeData(data, room) : 0;
     if (written < 0) {
-        failed(errorString());
+        failed(errno != 0 ? systemReason(errno) : errorString());
         return -1;
     }
     if (room < length) {
@@ -181,6 +215,11 @@ void QVSaveFile::setSpaceLeftForTesting(qint64 bytes)
 void QVSaveFile::setReadOnlyFolderForTesting(const QString &folder)
 {
     readOnlyFolder() = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
+}
+
+QString QVSaveFile::systemReasonOf(int code)
+{
+    return systemReason(code);
 }
 
 QString QVSaveFile::noSpaceReason()

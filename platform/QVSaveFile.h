@@ -6,8 +6,9 @@
 // over the old one); the bytes are synced to the disk, which some disks
 // only then find they cannot hold; and only then does the temporary file
 // take the old one's place. On any failure what stood at the path is left
-// as it was, the temporary file is removed and reason() tells why as the
-// system said it ("No space left on device", "Permission denied").
+// as it was, the temporary file is removed and reason() tells why, as the
+// system said it, in the program's language where it knows the words ("le
+// disque est plein").
 //
 // Every writer of the program's files goes through here, so that tests can
 // make the disk full for all of them at once (setSpaceLeftForTesting).
@@ -50,7 +51,11 @@ public:
     // (which the superuser, who writes into any folder, can meet too);
     // empty: none.
     static void setReadOnlyFolderForTesting(const QString &folder);
-    // The system's words for a full disk.
+    // Why a file operation failed with the system's error `code`, in the
+    // program's language where the program knows it (a full or read-only
+    // disk, a refused permission...), else as the system says it.
+    static QString systemReasonOf(int code);
+    // The reason of a full disk.
     static QString noSpaceReason();
     // For a file the toolkit writes itself (the settings): why the test
     // switches refuse `size` bytes at `path` (its folder read-only, or the

@@ -1,5 +1,7 @@
 #include "platform/QVSaveFile.h"
 
+#include "platform/QVBundle.h"
+
 #include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
@@ -162,4 +164,43 @@ TEST(QVSaveFile, AFileWrittenBesideTakesItsPlaceOnlyWhenTheDiskTakesIt)
     EXPECT_TRUE(QVSaveFile::refusalForTesting(path, 1 << 20).isEmpty());
     EXPECT_EQ(bytesOf(path), "second");
     EXPECT_EQ(entries(folder.path()), QStringList{"print.pdf"});
+}
+
+// The reason a write failed reads in the program's language, whatever the
+// system's: a full disk, a read-only folder, and a file the system itself
+// refuses (over its size limit).
+TEST(QVSaveFile, TheReasonReadsInTheProgramsLanguage)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("list.txt"));
+    const struct
+    {
+        const char *language, *full, *readOnly, *tooLarge;
+    } cases[] = {{"French", "le disque est plein", "le disque est protégé en écriture",
+                  "le fichier est trop grand pour ce disque"},
+                 {"English", "the disk is full", "the disk is read-only", "the file is too large for this disk"},
+                 {"German", "der Datenträger ist voll", "der Datenträger ist schreibgeschützt",
+                  "die Datei ist zu groß für diesen Datenträger"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.language));
+        QVError error;
+        {
+            const SpaceLeft space(0);
+            EXPECT_FALSE(QVSaveFile::writeFile(path, "new", &error));
+        }
+        EXPECT_EQ(error.userInfo().value(gQVReasonKey).toString(), QString::fromUtf8(c.full));
+        {
+            const ReadOnlyFolder readOnly(folder.path());
+            EXPECT_FALSE(QVSaveFile::writeFile(path, "new", &error));
+        }
+        EXPECT_EQ(error.userInfo().value(gQVReasonKey).toString(), QString::fromUtf8(c.readOnly));
+        bool written = true;
+        // The system's own refusal of any byte, as it gives it.
+        onAFullDisk([&] { written = QVSaveFile::writeFile(path, "new", &error); });
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error.userInfo().value(gQVReasonKey).toString(), QString::fromUtf8(c.tooLarge));
+    }
+    QVBundle::mainBundle().setLanguageFolder(QString());
+    EXPECT_TRUE(entries(folder.path()).isEmpty());
 }

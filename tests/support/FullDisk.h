@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include <sys/resource.h>
 
@@ -81,10 +80,10 @@ inline QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-// The system's words for a disk that cannot be written.
+// The reason of a disk that cannot be written.
 inline QString readOnlyReason()
 {
-    return QString::fromLocal8Bit(std::strerror(EROFS));
+    return QVSaveFile::systemReasonOf(EROFS);
 }
 
 } // namespace FullDisk
