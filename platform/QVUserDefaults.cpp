@@ -4,6 +4,7 @@
 #include "platform/QVSaveFile.h"
 #include "platform/QVStorageProblems.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -189,7 +190,13 @@ class CheckedSettings : public QSettings
 {
 public:
     using QSettings::QSettings;
-    ~CheckedSettings() override { saveNow(*this, true); }
+    // The last write, while the toolkit still runs (it cannot read a file
+    // of settings once the program's objects are being destroyed).
+    ~CheckedSettings() override
+    {
+        if (QCoreApplication::instance())
+            saveNow(*this, true);
+    }
 
 protected:
     bool event(QEvent *event) override
@@ -201,6 +208,23 @@ protected:
         return QSettings::event(event);
     }
 };
+
+// The settings go with the application object, after their last write,
+// rather than with the program's other static objects.
+void releaseSettings()
+{
+    store().settings.reset();
+}
+
+template <typename... Arguments> std::unique_ptr<QSettings> checkedSettings(Arguments &&...arguments)
+{
+    static const bool released = [] {
+        qAddPostRoutine(releaseSettings);
+        return true;
+    }();
+    Q_UNUSED(released);
+    return std::make_unique<CheckedSettings>(std::forward<Arguments>(arguments)...);
+}
 
 void writeValue(const QString &key, const QVariant &value)
 {
@@ -300,7 +324,7 @@ QSettings &QVUserDefaults::standardUserDefaults()
 {
     Store &s = store();
     if (!s.settings) {
-        s.settings = std::make_unique<CheckedSettings>(QStringLiteral("Quirel"), QStringLiteral("Quirel"));
+        s.settings = checkedSettings(QStringLiteral("Quirel"), QStringLiteral("Quirel"));
         // The user's own file alone: every value read is one the program
         // wrote there, and can check it did.
         s.settings->setFallbacksEnabled(false);
@@ -320,7 +344,7 @@ void QVUserDefaults::setStorageLocation(const QString &iniFilePath)
     s.settings.reset();
     s.leftoversRemoved = false;
     if (!iniFilePath.isEmpty())
-        s.settings = std::make_unique<CheckedSettings>(iniFilePath, QSettings::IniFormat);
+        s.settings = checkedSettings(iniFilePath, QSettings::IniFormat);
 }
 
 void QVUserDefaults::registerDefaults(const QVariantMap &defaults)
