@@ -557,9 +557,10 @@ template <typename Design> bool QVDesignCommands<Design>::commitSave(const QStri
         } else {
             // The favourites hold it until the program quits: told here,
             // in the one alert the person sees of this failure.
-            storeErrorAlert(favorites.lastError().localizedDescription() + QStringLiteral("\n\n") +
-                            designText("Design_Store_Kept_Until_Quit",
-                                       "Vos favoris gardent ce changement jusqu’à ce que vous quittiez Quirel."));
+            storeErrorAlert(
+                favorites.lastError().localizedDescription() + QStringLiteral("\n\n") +
+                designText("Design_Store_Kept_Until_Quit",
+                           "Vos favoris gardent ce changement jusqu’à ce que vous quittiez Quirel."));
         }
     }
     return written;

@@ -48,7 +48,9 @@ void QVPrintFile::drop()
 // when it is full, else that the file was written only in part.
 QString QVPrintFile::cutShortReason() const
 {
-    struct statvfs disk{};
+    struct statvfs disk
+    {
+    };
     if (::statvfs(QFile::encodeName(QFileInfo(mScratch).absolutePath()).constData(), &disk) == 0 &&
         disk.f_bavail == 0)
         return QVSaveFile::noSpaceReason();

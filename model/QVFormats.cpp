@@ -4,7 +4,6 @@
 #include "platform/QVUserDefaults.h"
 #include "values/QVMeasure.h"
 
-
 #include <cmath>
 
 namespace {

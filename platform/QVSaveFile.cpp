@@ -235,8 +235,8 @@ QString QVSaveFile::scratchFileBeside(const QString &path, QString *reason)
         return {};
     }
     const QFileInfo target(path);
-    QTemporaryFile scratch(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
-                                                         QStringLiteral(".XXXXXX")));
+    QTemporaryFile scratch(
+        target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
     scratch.setAutoRemove(false);
     if (!scratch.open()) {
         if (reason)

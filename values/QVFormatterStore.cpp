@@ -3,7 +3,6 @@
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVUserDefaults.h"
 
-
 namespace QVFormatterStore {
 
 QVariantList savedEntries(QLatin1StringView defaultsKey)

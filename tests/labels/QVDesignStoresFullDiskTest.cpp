@@ -3,8 +3,8 @@
 // read-only folder: the person sees the command's one alert telling the
 // file and why (and no second alert of the stored files), the favourites
 // file stays whole to the byte, and nothing is left beside it.
-#include "LabelWindowFixture.h"
 #include "../graphics/GraphicsTestSupport.h"
+#include "LabelWindowFixture.h"
 
 #include "model/QVPreferredLabels.h"
 #include "model/QVPreferredSheets.h"
@@ -112,8 +112,10 @@ TEST(DesignStoresFullDisk, MemorisingAFavouriteOntoAFullDiskOrAReadOnlyFolderTel
     {
         bool label;
         Failure failure;
-    } cases[] = {{true, Failure::FullDisk}, {true, Failure::ReadOnly},
-                 {false, Failure::FullDisk}, {false, Failure::ReadOnly}};
+    } cases[] = {{true, Failure::FullDisk},
+                 {true, Failure::ReadOnly},
+                 {false, Failure::FullDisk},
+                 {false, Failure::ReadOnly}};
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.label ? "label" : "sheet") << ", failure " << int(c.failure));
         StoresWindow window;
@@ -129,19 +131,14 @@ TEST(DesignStoresFullDisk, MemorisingAFavouriteOntoAFullDiskOrAReadOnlyFolderTel
             if (c.label)
                 window.memorise(QVComponentMenus::LabelMenuTag, "QVGetALabelName", QStringLiteral("Colis"));
             else
-                window.memorise(QVComponentMenus::SheetMenuTag, "QVGetASheetName", QStringLiteral("Planning"));
+                window.memorise(QVComponentMenus::SheetMenuTag, "QVGetASheetName",
+                                QStringLiteral("Planning"));
         };
-        if (c.failure == Failure::FullDisk) {
-            const SpaceLeft space(16);
-            memorise();
-        } else {
-            const ReadOnlyFolder readOnly(folder);
-            memorise();
-        }
+        FullDisk::whileRefused(c.failure == Failure::FullDisk, 16, folder, memorise);
         window.settle();
         FullDisk::expectOneAlertTelling(
             FullDisk::alertsSince(window.presenter(), from), path,
-            c.failure == Failure::FullDisk ? QVSaveFile::noSpaceReason() : FullDisk::readOnlyReason(),
+            FullDisk::reasonOf(c.failure == Failure::FullDisk),
             QVLocalizedString(QString::fromLatin1(c.label ? "Label_Save_Store_Error_Title"
                                                           : "Sheet_Save_Store_Error_Title")));
         // No second alert waits to tell the same.

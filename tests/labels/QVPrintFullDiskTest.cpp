@@ -4,8 +4,8 @@
 // with one alert telling the file and why, the PDF it would have replaced
 // stays whole to the byte, and nothing is left beside it. Also the check
 // that tells a whole PDF from one cut short.
-#include "LabelWindowFixture.h"
 #include "../graphics/GraphicsTestSupport.h"
+#include "LabelWindowFixture.h"
 
 #include "labels/QVPrintFile.h"
 #include "platform/QVWrittenPdf.h"
@@ -36,9 +36,9 @@ enum class Printed
 // How the file cannot be written.
 enum class Failure
 {
-    FullDisk,    // the program's switch: the disk fills up half way
-    CutShort,    // the system refuses the engine's writes past 1,000 bytes
-    ReadOnly,    // no file can be made in the folder
+    FullDisk, // the program's switch: the disk fills up half way
+    CutShort, // the system refuses the engine's writes past 1,000 bytes
+    ReadOnly, // no file can be made in the folder
 };
 
 struct PrintWindow : LabelWindow
@@ -133,8 +133,8 @@ TEST(PrintFullDisk, APrintIntoAFileThatCannotBeWrittenEndsWithOneAlertAndKeepsTh
                  {Printed::Labels, Failure::ReadOnly}, {Printed::List, Failure::FullDisk},
                  {Printed::List, Failure::CutShort},   {Printed::List, Failure::ReadOnly}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(::testing::Message() << (c.what == Printed::Labels ? "labels" : "list") << ", failure "
-                                          << int(c.failure));
+        SCOPED_TRACE(::testing::Message()
+                     << (c.what == Printed::Labels ? "labels" : "list") << ", failure " << int(c.failure));
         PrintWindow window(c.what);
         ASSERT_TRUE(FullDisk::put(window.path, kOldPrint));
         window.presenter().answerAlert(QString(), QVAlert::DefaultReturn);
@@ -161,14 +161,16 @@ TEST(PrintFullDisk, APrintIntoAFileThatCannotBeWrittenEndsWithOneAlertAndKeepsTh
                 window.settle();
                 return !FullDisk::alertsSince(window.presenter(), from).isEmpty();
             },
-            30000)) << FullDisk::entriesOf(window.folder.path()).join(u' ').toStdString() << " "
-                     << FullDisk::bytesOf(window.path).size() << " requests "
-                     << window.presenter().requests().size() - from;
+            30000))
+            << FullDisk::entriesOf(window.folder.path()).join(u' ').toStdString() << " "
+            << FullDisk::bytesOf(window.path).size() << " requests "
+            << window.presenter().requests().size() - from;
         // Time for a second alert, were there one.
         QTest::qWait(100);
         window.settle();
         FullDisk::expectOneAlertTelling(FullDisk::alertsSince(window.presenter(), from), window.path,
-                                        reasonOf(c.failure), QVLocalizedString(QStringLiteral("QVPrint_Echec_Titre")));
+                                        reasonOf(c.failure),
+                                        QVLocalizedString(QStringLiteral("QVPrint_Echec_Titre")));
         EXPECT_EQ(FullDisk::bytesOf(window.path), kOldPrint);
         EXPECT_EQ(FullDisk::entriesOf(window.folder.path()), QStringList{"clients.pdf"});
     }

@@ -140,8 +140,8 @@ TEST(QVSaveFile, AFileWrittenBesideTakesItsPlaceOnlyWhenTheDiskTakesIt)
     EXPECT_EQ(QFile::permissions(path), QFile::permissions(plain));
     QFile::remove(plain);
     // Over a file: its permissions kept.
-    const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                         QFileDevice::WriteUser;
+    const QFileDevice::Permissions own =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
     ASSERT_TRUE(QFile::setPermissions(path, own));
     EXPECT_TRUE(QVSaveFile::putInPlace(writtenBeside("second"), path));
     EXPECT_EQ(bytesOf(path), "second");
@@ -176,11 +176,12 @@ TEST(QVSaveFile, TheReasonReadsInTheProgramsLanguage)
     const struct
     {
         const char *language, *full, *readOnly, *tooLarge;
-    } cases[] = {{"French", "le disque est plein", "le disque est protégé en écriture",
-                  "le fichier est trop grand pour ce disque"},
-                 {"English", "the disk is full", "the disk is read-only", "the file is too large for this disk"},
-                 {"German", "der Datenträger ist voll", "der Datenträger ist schreibgeschützt",
-                  "die Datei ist zu groß für diesen Datenträger"}};
+    } cases[] = {
+        {"French", "le disque est plein", "le disque est protégé en écriture",
+         "le fichier est trop grand pour ce disque"},
+        {"English", "the disk is full", "the disk is read-only", "the file is too large for this disk"},
+        {"German", "der Datenträger ist voll", "der Datenträger ist schreibgeschützt",
+         "die Datei ist zu groß für diesen Datenträger"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
         QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.language));

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QSettings>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -472,7 +473,6 @@ TEST_F(PreferencesTest, QuittingSavesWhatAPaneHoldsOrStopsWhenItRefuses)
     QVAppCommands::install({});
 }
 
-
 // A setting changed in the preferences window and saved onto a full disk or
 // into a read-only folder: the person sees one alert telling the folder and
 // why, the settings file stays whole to the byte, nothing is left beside
@@ -508,20 +508,14 @@ TEST_F(PreferencesTest, SavingOntoAFullDiskOrAReadOnlyFolderTellsItOnceAndKeepsT
                 QTest::qWaitFor([&] { return !FullDisk::alertsSince(presenter, from).isEmpty(); }, 5000));
             QTest::qWait(50);
             FullDisk::expectOneAlertTelling(FullDisk::alertsSince(presenter, from), folder,
-                                            full ? QVSaveFile::noSpaceReason() : FullDisk::readOnlyReason());
+                                            FullDisk::reasonOf(full));
             EXPECT_EQ(FullDisk::bytesOf(path), old);
             EXPECT_EQ(FullDisk::entriesOf(folder), before);
         };
-        if (full) {
-            const SpaceLeft space(0);
-            saveAndLook();
-        } else {
-            const ReadOnlyFolder readOnly(folder);
-            saveAndLook();
-        }
-        EXPECT_EQ(
-            QVUserDefaults::intValueForKeyInDefaultValue(QLatin1String(QVInternetUpdate::kSearchFrequencyKey), 0),
-            2);
+        FullDisk::whileRefused(full, 0, folder, saveAndLook);
+        EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(
+                      QLatin1String(QVInternetUpdate::kSearchFrequencyKey), 0),
+                  2);
         controller->preferencesWindow()->close();
     }
     QVStorageProblems::sharedManager().reset();

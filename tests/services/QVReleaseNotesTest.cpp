@@ -123,17 +123,10 @@ TEST(QVReleaseNotesWindow, APrintTheDiskRefusesKeepsTheEarlierPdfAndSaysWhy)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         bool printed = true;
-        if (full) {
-            const SpaceLeft space(100);
-            printed = notes.printOnPrinter(printer);
-        } else {
-            const ReadOnlyFolder readOnly(folder.path());
-            printed = notes.printOnPrinter(printer);
-        }
+        FullDisk::whileRefused(full, 100, folder.path(), [&] { printed = notes.printOnPrinter(printer); });
         presenter.deliverAnswers();
         EXPECT_FALSE(printed);
-        FullDisk::expectOneAlertTelling(FullDisk::alertsSince(presenter, from), pdf,
-                                        full ? QVSaveFile::noSpaceReason() : FullDisk::readOnlyReason(),
+        FullDisk::expectOneAlertTelling(FullDisk::alertsSince(presenter, from), pdf, FullDisk::reasonOf(full),
                                         QVLocalizedString(QStringLiteral("QVPrint_Echec_Titre")));
         EXPECT_EQ(FullDisk::bytesOf(pdf), earlier);
         EXPECT_EQ(FullDisk::entriesOf(folder.path()), QStringList{"notes.pdf"});

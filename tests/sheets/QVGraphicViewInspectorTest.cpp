@@ -25,8 +25,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -65,6 +65,38 @@ struct InspectorOnCanvas : CanvasOnDocument
     QVGraphicViewInspectorGraphic *graphicFacette()
     {
         return dynamic_cast<QVGraphicViewInspectorGraphic *>(inspector.currentFacette());
+    }
+};
+
+// The graphic facette's image chooser on a selected rectangle, its sheets
+// answered by script, with pictures of the test's own outside the person's
+// pictures.
+struct ImageChooserOn
+{
+    InspectorOnCanvas on;
+    QVScriptedSheetPresenter presenter;
+    QTemporaryDir outside;
+    QVGraphicViewInspectorGraphic *facette = nullptr;
+    QString personal; // the person's background pictures
+
+    ImageChooserOn()
+    {
+        on.document->setSheetPresenter(&presenter);
+        on.canvas->select(on.rectangle);
+        on.inspector.loadInspectorGraphic();
+        facette = on.graphicFacette();
+        QVError error;
+        personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+    }
+    ~ImageChooserOn() { on.document->setSheetPresenter(nullptr); }
+    // A square picture of one colour, saved outside at `name`.
+    QString picture(const QString &name, const QColor &colour, int side = 12)
+    {
+        const QString path = outside.filePath(name);
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(path));
+        return path;
     }
 };
 
@@ -223,20 +255,13 @@ TEST(GraphicViewInspector, Gallery)
 // the chosen picture used from where it lies.
 TEST(GraphicViewInspector, APictureThatCannotBeCopiedInKeepsTheOldOneAndSaysWhy)
 {
-    InspectorOnCanvas on;
-    QVScriptedSheetPresenter presenter;
-    on.document->setSheetPresenter(&presenter);
-    on.canvas->select(on.rectangle);
-    on.inspector.loadInspectorGraphic();
-    auto *facette = on.graphicFacette();
+    ImageChooserOn chooser;
+    InspectorOnCanvas &on = chooser.on;
+    QVScriptedSheetPresenter &presenter = chooser.presenter;
+    auto *facette = chooser.facette;
     ASSERT_NE(facette, nullptr);
-    QTemporaryDir outside;
-    const QString path = outside.filePath(QStringLiteral("Vert.png"));
-    QImage green(40, 40, QImage::Format_ARGB32);
-    green.fill(Qt::green);
-    ASSERT_TRUE(green.save(path));
-    QVError error;
-    const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+    const QString path = chooser.picture(QStringLiteral("Vert.png"), Qt::green, 40);
+    const QString personal = chooser.personal;
     ASSERT_FALSE(personal.isEmpty());
     const QString kept = personal + QStringLiteral("/Vert.png");
     const auto cleanUp = qScopeGuard([kept] { QFile::remove(kept); });
@@ -256,20 +281,13 @@ TEST(GraphicViewInspector, APictureThatCannotBeCopiedInKeepsTheOldOneAndSaysWhy)
             facette->fillImageChooseImage();
             presenter.deliverAnswers();
         };
-        if (full) {
-            const SpaceLeft space(100);
-            choose();
-        } else {
-            const ReadOnlyFolder readOnly(personal);
-            choose();
-        }
+        FullDisk::whileRefused(full, 100, personal, choose);
         on.endEvent();
         // The question, then one alert of the failure.
         QList<QVAlert> alerts = FullDisk::alertsSince(presenter, from);
         ASSERT_EQ(alerts.size(), 2);
         alerts.removeFirst();
-        FullDisk::expectOneAlertTelling(alerts, kept,
-                                        full ? QVSaveFile::noSpaceReason() : FullDisk::readOnlyReason());
+        FullDisk::expectOneAlertTelling(alerts, kept, FullDisk::reasonOf(full));
         EXPECT_TRUE(alerts[0].informativeText.startsWith(
             QVLocalizedString(QStringLiteral("QVError_Copying_Image_BackImage_Folder"))));
         EXPECT_EQ(FullDisk::bytesOf(kept), oldBytes);
@@ -278,25 +296,17 @@ TEST(GraphicViewInspector, APictureThatCannotBeCopiedInKeepsTheOldOneAndSaysWhy)
         EXPECT_EQ(on.rectangle->fillImageName(), path);
     }
     EXPECT_EQ(presenter.unansweredCount(), 0);
-    on.document->setSheetPresenter(nullptr);
 }
 
 TEST(GraphicViewInspector, ImageChooserCopiesReplacesAndCancels)
 {
-    InspectorOnCanvas on;
-    QVScriptedSheetPresenter presenter;
-    on.document->setSheetPresenter(&presenter);
-    on.canvas->select(on.rectangle);
-    on.inspector.loadInspectorGraphic();
-    auto *facette = on.graphicFacette();
+    ImageChooserOn chooser;
+    InspectorOnCanvas &on = chooser.on;
+    QVScriptedSheetPresenter &presenter = chooser.presenter;
+    auto *facette = chooser.facette;
     ASSERT_NE(facette, nullptr);
-    QTemporaryDir outside;
-    const QString path = outside.filePath(QStringLiteral("Rouge.png"));
-    QImage red(12, 12, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(path));
-    QVError error;
-    const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+    const QString path = chooser.picture(QStringLiteral("Rouge.png"), Qt::red);
+    const QString personal = chooser.personal;
     ASSERT_FALSE(personal.isEmpty());
     const QString copied = personal + QStringLiteral("/Rouge.png");
     QFile::remove(copied);

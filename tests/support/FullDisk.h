@@ -86,4 +86,23 @@ inline QString readOnlyReason()
     return QVSaveFile::systemReasonOf(EROFS);
 }
 
+// Runs `run` while the program's writers find the disk full after `room`
+// more bytes (`full`), or else find `folder` read-only.
+template <typename Run> void whileRefused(bool full, qint64 room, const QString &folder, Run run)
+{
+    if (full) {
+        const SpaceLeft space(room);
+        run();
+    } else {
+        const ReadOnlyFolder readOnly(folder);
+        run();
+    }
+}
+
+// The reason told of a full disk, or of a read-only folder.
+inline QString reasonOf(bool full)
+{
+    return full ? QVSaveFile::noSpaceReason() : readOnlyReason();
+}
+
 } // namespace FullDisk

@@ -149,12 +149,12 @@ TEST(FullDiskWindow, SaveAsAndSaveAsTemplateThatCannotWriteTellItOnceAndKeepTheE
     const QByteArray earlier = "an earlier file of the same name\n";
     for (const auto &c : cases) {
         const bool asTemplate = c.command == Command::SaveAsTemplate;
-        SCOPED_TRACE(::testing::Message() << (asTemplate ? "template" : "save as") << ", failure "
-                                          << int(c.failure));
+        SCOPED_TRACE(::testing::Message()
+                     << (asTemplate ? "template" : "save as") << ", failure " << int(c.failure));
         OpenList open;
         const QString folder = asTemplate ? personal : open.folder.path();
-        const QString path =
-            QDir(folder).filePath(asTemplate ? QStringLiteral("Ventes.quirelmodel") : QStringLiteral("Ventes.quirel"));
+        const QString path = QDir(folder).filePath(asTemplate ? QStringLiteral("Ventes.quirelmodel")
+                                                              : QStringLiteral("Ventes.quirel"));
         ASSERT_TRUE(FullDisk::put(path, earlier));
         const QStringList before = FullDisk::entriesOf(folder);
         const QString documentPath = open.document->filePath();
@@ -179,17 +179,11 @@ TEST(FullDiskWindow, SaveAsAndSaveAsTemplateThatCannotWriteTellItOnceAndKeepTheE
                 },
                 10000));
         };
-        if (c.failure == Failure::FullDisk) {
-            const SpaceLeft space(200);
-            run();
-        } else {
-            const ReadOnlyFolder readOnly(folder);
-            run();
-        }
+        FullDisk::whileRefused(c.failure == Failure::FullDisk, 200, folder, run);
         open.settle();
-        FullDisk::expectOneAlertTelling(
-            FullDisk::alertsSince(open.presenter, from), QFileInfo(path).fileName(),
-            c.failure == Failure::FullDisk ? QVSaveFile::noSpaceReason() : FullDisk::readOnlyReason());
+        FullDisk::expectOneAlertTelling(FullDisk::alertsSince(open.presenter, from),
+                                        QFileInfo(path).fileName(),
+                                        FullDisk::reasonOf(c.failure == Failure::FullDisk));
         EXPECT_EQ(FullDisk::bytesOf(path), earlier);
         EXPECT_EQ(FullDisk::entriesOf(folder), before);
         EXPECT_EQ(open.document->filePath(), documentPath);
