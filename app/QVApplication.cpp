@@ -13,7 +13,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
-#include <QSettings>
 #include <QTranslator>
 
 #include <memory>
@@ -100,7 +99,7 @@ void QVApplication::recordOpenDocuments(const QStringList &paths)
     const bool reopen =
         QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(kLastUsedDocumentsOpenKey), true);
     QVUserDefaults::setObjectValueForKey(reopen ? paths : QStringList(), QLatin1String(kLastUsedDocumentsKey));
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
 }
 
 void QVApplication::terminate()

@@ -510,7 +510,13 @@ template <typename Design> bool QVDesignCommands<Design>::commitSave(const QStri
     step->current = Kind::current(list)->mutableCopy();
     if (const DesignPtr before = Kind::withName(list, name))
         step->replaced = before->mutableCopy();
+    // A refusal of the store is told by the command's own alert below: the
+    // storage alert would tell it a second time.
+    typename Kind::Favorites &favorites = Kind::Favorites::sharedManager();
+    const bool tells = favorites.tellsWriteFailures();
+    favorites.setTellsWriteFailures(false);
     const bool written = Kind::saveCurrent(list, name, flags);
+    favorites.setTellsWriteFailures(tells);
     // A built-in store whose file refused the design does not hold it.
     if (!written && (flags & QVDesign::kSaveToBuiltIns))
         builtIns.setDesigns(builtInsBefore);
@@ -546,10 +552,16 @@ template <typename Design> bool QVDesignCommands<Design>::commitSave(const QStri
     if (!written) {
         // A store that could not be written: the list keeps its copy, the
         // user learns that the store did not.
-        const QVError error = (flags & QVDesign::kSaveToBuiltIns)
-                                  ? builtIns.lastError()
-                                  : Kind::Favorites::sharedManager().lastError();
-        storeErrorAlert(error.localizedDescription());
+        if (flags & QVDesign::kSaveToBuiltIns) {
+            storeErrorAlert(builtIns.lastError().localizedDescription());
+        } else {
+            // The favourites hold it until the program quits: told here,
+            // in the one alert the person sees of this failure.
+            storeErrorAlert(
+                favorites.lastError().localizedDescription() + QStringLiteral("\n\n") +
+                designText("Design_Store_Kept_Until_Quit",
+                           "Vos favoris gardent ce changement jusqu’à ce que vous quittiez Quirel."));
+        }
     }
     return written;
 }

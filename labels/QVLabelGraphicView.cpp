@@ -18,7 +18,6 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QSettings>
 
 QVLabelGraphicView::QVLabelGraphicView(QWidget *parent) : QVGraphicView(parent)
 {
@@ -108,7 +107,7 @@ void QVLabelGraphicView::applyUserDefaults()
 void QVLabelGraphicView::toggleGrid()
 {
     QVUserDefaults::setBoolValueForKey(!gridShow(), gridShowUserDefaultsKey());
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
     QVNotificationCenter::defaultCenter().postNotificationName(
         QString::fromLatin1(kEditorPreferencesDidChangeNotification), document());
 }
@@ -116,7 +115,7 @@ void QVLabelGraphicView::toggleGrid()
 void QVLabelGraphicView::toggleBorder()
 {
     QVUserDefaults::setBoolValueForKey(!borderDraw(), borderDrawUserDefaultsKey());
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
     QVNotificationCenter::defaultCenter().postNotificationName(
         QString::fromLatin1(kEditorPreferencesDidChangeNotification), document());
 }
@@ -277,7 +276,7 @@ void QVLabelGraphicView::toggleRuler()
 {
     setRulersVisible(!rulersVisible());
     QVUserDefaults::setBoolValueForKey(rulersVisible(), rulersUserDefaultsKey());
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
     updateInspector();
 }
 

@@ -23,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSettings>
 
 QTransform QVLabelViewerGraphicLabelView::affineTransform() const
 {
@@ -62,7 +61,7 @@ void QVLabelViewerGraphicView::toggleBorder()
 {
     setBorderDraw(!borderDraw());
     QVUserDefaults::setBoolValueForKey(borderDraw(), borderDrawUserDefaultsKey());
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
     QVNotificationCenter::defaultCenter().postNotificationName(
         QString::fromLatin1(QVLabelGraphicView::kEditorPreferencesDidChangeNotification), document());
 }
@@ -71,7 +70,7 @@ void QVLabelViewerGraphicView::toggleRuler()
 {
     setRulersVisible(!rulersVisible());
     QVUserDefaults::setBoolValueForKey(rulersVisible(), rulersUserDefaultsKey());
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
 }
 
 const QVLabel *QVLabelViewerGraphicView::design() const

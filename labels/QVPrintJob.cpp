@@ -1,13 +1,9 @@
 #include "labels/QVPrintJob.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QPrinter>
-#include <QTemporaryFile>
+#include "labels/QVPrintFile.h"
+#include "platform/QVSaveFile.h"
 
-#include <filesystem>
-#include <system_error>
+#include <QPrinter>
 
 QVPrintJob::QVPrintJob(std::shared_ptr<QPrinter> printer, qint64 from, qint64 to, PagePainter paint)
     : mPrinter(std::move(printer)), mFrom(from), mTo(to), mNext(from), mPaint(std::move(paint))
@@ -22,29 +18,18 @@ QVPrintJob::~QVPrintJob()
 
 bool QVPrintJob::begin()
 {
-    if (mPrinter->outputFormat() == QPrinter::PdfFormat && !mPrinter->outputFileName().isEmpty()) {
-        mTarget = mPrinter->outputFileName();
-        // The pages go into a hidden file of the same folder, which takes
-        // the file's place at the end.
-        const QFileInfo target(mTarget);
-        QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
-                                                             QStringLiteral(".XXXXXX")));
-        partial.setAutoRemove(false);
-        if (partial.open()) {
-            mPartial = partial.fileName();
-            partial.close();
-            mPrinter->setOutputFileName(mPartial);
-        }
-    }
-    if (!mPainter.begin(mPrinter.get())) {
-        mFailed = true;
-        mEnded = true;
-        endPainter();
-        dropPartialFile();
-        return false;
-    }
-    mStarted = true;
-    return true;
+    mFile = std::make_unique<QVPrintFile>(*mPrinter);
+    if (mFile->ready() && mPainter.begin(mPrinter.get()))
+        return true;
+    mFailed = true;
+    mEnded = true;
+    endPainter();
+    // A hidden file that cannot be made says why; an engine that cannot
+    // open it says nothing more.
+    if (mFile->intoFile())
+        mFailure = mFile->ready() ? QVSaveFile::unwritable(mFile->target(), QString()) : mFile->failure();
+    mFile->drop();
+    return false;
 }
 
 bool QVPrintJob::printNextPage()
@@ -66,12 +51,12 @@ bool QVPrintJob::printNextPage()
     return true;
 }
 
-void QVPrintJob::endPainter()
+// Ends the painter; false when the engine said it failed.
+bool QVPrintJob::endPainter()
 {
     if (mPainter.isActive() && !mPainter.end())
-        mFailed = true;
-    if (!mPartial.isEmpty())
-        mPrinter->setOutputFileName(mTarget);
+        return false;
+    return mPrinter->printerState() != QPrinter::Error;
 }
 
 bool QVPrintJob::finish()
@@ -79,35 +64,15 @@ bool QVPrintJob::finish()
     if (mEnded)
         return false;
     mEnded = true;
-    endPainter();
-    if (mFailed || !atEnd()) {
-        dropPartialFile();
+    // A page the engine refused fails the run as much as an engine that
+    // could not end: into a file, either leaves it cut short.
+    const bool ended = endPainter() && !mFailed && atEnd();
+    if (!mFile->finish(ended)) {
+        mFailed = true;
+        mFailure = mFile->failure();
         return false;
     }
-    if (mPartial.isEmpty())
-        return true;
-    // The file keeps the permissions of the one it replaces, else takes
-    // those of a new file of this folder.
-    QFileDevice::Permissions permissions = QFile::permissions(mTarget);
-    const bool made = !QFileInfo::exists(mTarget);
-    if (made) {
-        QFile file(mTarget);
-        if (file.open(QIODevice::WriteOnly))
-            permissions = file.permissions();
-    }
-    if (permissions)
-        QFile::setPermissions(mPartial, permissions);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(mPartial).toStdString(),
-                            QFile::encodeName(mTarget).toStdString(), error);
-    if (error) {
-        if (made)
-            QFile::remove(mTarget);
-        dropPartialFile();
-        return false;
-    }
-    mPartial.clear();
-    return true;
+    return ended;
 }
 
 void QVPrintJob::cancel()
@@ -120,17 +85,6 @@ void QVPrintJob::cancel()
     // dropped with its file.
     mPrinter->abort();
     endPainter();
-    dropPartialFile();
-}
-
-void QVPrintJob::dropPartialFile()
-{
-    if (!mPartial.isEmpty()) {
-        QFile::remove(mPartial);
-        mPartial.clear();
-    } else if (!mTarget.isEmpty() && mStarted) {
-        // Written in place, no hidden file could be made beside it: what
-        // was written goes.
-        QFile::remove(mTarget);
-    }
+    if (mFile)
+        mFile->drop();
 }

@@ -4,9 +4,12 @@
 // progress sheet when it is long (QVPrintOperation::runPrintJob).
 //
 // A run into a file writes a hidden file beside it and puts it in the
-// file's place only once every page is in: a run that is cancelled or
-// fails leaves no part of a file, and a file it would have replaced as it
-// was.
+// file's place only once every page is in and the file is whole on the
+// disk (QVPrintFile): a run that is cancelled or fails leaves no part of a
+// file, and a file it would have replaced as it was; failure() tells why
+// the file could not be written.
+
+#include "platform/QVError.h"
 
 #include <QPainter>
 #include <QString>
@@ -15,6 +18,7 @@
 #include <memory>
 
 class QPrinter;
+class QVPrintFile;
 
 class QVPrintJob
 {
@@ -43,13 +47,16 @@ public:
     // spooler takes the pages already sent to it.)
     void cancel();
 
+    // Why the file of a run into a file could not be written; null when
+    // nothing failed, the run was cancelled or it goes to a printer.
+    QVError failure() const { return mFailure; }
+
     qint64 pageCount() const { return mTo - mFrom + 1; }
     qint64 pagesPrinted() const { return mNext - mFrom; }
     QPrinter &printer() const { return *mPrinter; }
 
 private:
-    void endPainter();
-    void dropPartialFile();
+    bool endPainter();
 
     std::shared_ptr<QPrinter> mPrinter;
     qint64 mFrom;
@@ -57,11 +64,9 @@ private:
     qint64 mNext;
     PagePainter mPaint;
     QPainter mPainter;
-    // The file asked for and the hidden one written meanwhile (empty when
-    // the run is not into a file, or writes the file itself).
-    QString mTarget;
-    QString mPartial;
-    bool mStarted = false;
+    // The file of a run into a file.
+    std::unique_ptr<QVPrintFile> mFile;
+    QVError mFailure;
     bool mFailed = false;
     bool mEnded = false;
 };

@@ -1,11 +1,13 @@
 #include "labels/QVPrintOperation.h"
 
 #include "labels/QVLabelViewerGraphicView.h"
+#include "labels/QVPrintFile.h"
 #include "labels/QVPrintJob.h"
 #include "model/QVLabel.h"
 #include "platform/QVBundle.h"
 #include "platform/QVProgress.h"
 #include "values/gui/QVKeyState.h"
+#include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 
 #include <QElapsedTimer>
@@ -67,7 +69,12 @@ void QVPrintOperation::setPrintAtOnceMs(qint64 milliseconds)
 void QVPrintOperation::runPrintJob(std::shared_ptr<QVPrintJob> job, QVDocument *document,
                                    std::function<void(bool printed)> done)
 {
-    const auto finish = [done](bool printed) {
+    // A print into a file that could not be written says why, once, over
+    // the document's window; the file it would have replaced is whole.
+    const QPointer<QVDocument> window(document);
+    const auto finish = [done, job, window](bool printed) {
+        if (!printed && window && !job->failure().isNull())
+            window->sheetPresenter().beginAlert(QVPrintFile::alertFor(job->failure()), {});
         if (done)
             done(printed);
     };

@@ -4,8 +4,6 @@
 #include "platform/QVUserDefaults.h"
 #include "values/QVMeasure.h"
 
-#include <QSettings>
-
 #include <cmath>
 
 namespace {
@@ -110,9 +108,7 @@ bool QVFormats::saveFormats(const std::optional<QVariantList> &formats)
     bool written = true;
     if (formats) {
         QVUserDefaults::setObjectValueForKey(QVariant(*formats), kDefaultsKey);
-        QSettings &settings = QVUserDefaults::standardUserDefaults();
-        settings.sync();
-        written = settings.status() == QSettings::NoError;
+        written = QVUserDefaults::synchronize();
     }
     mFormats = formats;
     return written;

@@ -1,12 +1,19 @@
 #include "platform/QVSaveFile.h"
 
+#include "platform/QVBundle.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -34,9 +41,78 @@ qint64 takeSpace(qint64 wanted)
     }
 }
 
+// The system's reason for a failed file operation, in the program's
+// language for those a writer meets (the system's own words follow the
+// system's language, which need not be the program's), else as the system
+// says it.
 QString systemReason(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    const char *key = nullptr;
+    switch (code) {
+    case ENOSPC:
+        key = "QVError_Reason_No_Space";
+        break;
+#ifdef EDQUOT
+    case EDQUOT:
+        key = "QVError_Reason_Quota";
+        break;
+#endif
+    case EROFS:
+        key = "QVError_Reason_Read_Only";
+        break;
+    case EACCES:
+    case EPERM:
+        key = "QVError_Reason_Permission";
+        break;
+    case EFBIG:
+        key = "QVError_Reason_Too_Large";
+        break;
+    case EIO:
+        key = "QVError_Reason_Input_Output";
+        break;
+    default:
+        break;
+    }
+    const QString system = QString::fromLocal8Bit(std::strerror(code));
+    return key ? QVLocalizedString(QString::fromLatin1(key), system) : system;
+}
+
+// Files in the test's read-only folder, or below it, cannot be made.
+bool inReadOnlyFolder(const QString &path)
+{
+    const QString &refused = readOnlyFolder();
+    const QString folder = QFileInfo(path).absolutePath();
+    return !refused.isEmpty() && (folder == refused || folder.startsWith(refused + u'/'));
+}
+
+// What a new file of the person's may be: readable and writable as the
+// process's file mode mask allows, as the system gives a file it creates.
+QFileDevice::Permissions newFilePermissions()
+{
+#ifdef Q_OS_UNIX
+    static const mode_t mask = [] {
+        const mode_t current = ::umask(022);
+        ::umask(current);
+        return current;
+    }();
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions permissions;
+    if (mode & S_IRUSR)
+        permissions |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (mode & S_IWUSR)
+        permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (mode & S_IRGRP)
+        permissions |= QFileDevice::ReadGroup;
+    if (mode & S_IWGRP)
+        permissions |= QFileDevice::WriteGroup;
+    if (mode & S_IROTH)
+        permissions |= QFileDevice::ReadOther;
+    if (mode & S_IWOTH)
+        permissions |= QFileDevice::WriteOther;
+    return permissions;
+#else
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+#endif
 }
 
 } // namespace
@@ -50,9 +126,7 @@ bool QVSaveFile::open(OpenMode mode)
 {
     mReason.clear();
     mFailed = false;
-    const QString &refused = readOnlyFolder();
-    const QString folder = QFileInfo(fileName()).absolutePath();
-    if (!refused.isEmpty() && (folder == refused || folder.startsWith(refused + u'/')))
+    if (inReadOnlyFolder(fileName()))
         return failed(systemReason(EROFS));
     if (!QSaveFile::open(mode | Unbuffered))
         return failed(errorString());
@@ -64,9 +138,10 @@ qint64 QVSaveFile::writeData(const char *data, qint64 length)
     if (mFailed)
         return -1;
     const qint64 room = takeSpace(length);
+    errno = 0;
     const qint64 written = room > 0 ? QSaveFile::writeData(data, room) : 0;
     if (written < 0) {
-        failed(errorString());
+        failed(errno != 0 ? systemReason(errno) : errorString());
         return -1;
     }
     if (room < length) {
@@ -142,7 +217,73 @@ void QVSaveFile::setReadOnlyFolderForTesting(const QString &folder)
     readOnlyFolder() = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
 }
 
+QString QVSaveFile::systemReasonOf(int code)
+{
+    return systemReason(code);
+}
+
 QString QVSaveFile::noSpaceReason()
 {
     return systemReason(ENOSPC);
+}
+
+QString QVSaveFile::scratchFileBeside(const QString &path, QString *reason)
+{
+    if (inReadOnlyFolder(path)) {
+        if (reason)
+            *reason = systemReason(EROFS);
+        return {};
+    }
+    const QFileInfo target(path);
+    QTemporaryFile scratch(
+        target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
+    scratch.setAutoRemove(false);
+    if (!scratch.open()) {
+        if (reason)
+            *reason = scratch.errorString();
+        return {};
+    }
+    return scratch.fileName();
+}
+
+bool QVSaveFile::putInPlace(const QString &scratch, const QString &path, QVError *error)
+{
+    const auto fail = [&](const QString &reason) {
+        QFile::remove(scratch);
+        if (error)
+            *error = unwritable(path, reason);
+        return false;
+    };
+    QFile file(scratch);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    // Under a test's limit the disk has taken the engine's bytes only as
+    // far as the space went.
+    if (const QString refused = refusalForTesting(path, file.size()); !refused.isEmpty())
+        return fail(refused);
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0 && errno != EINVAL)
+        return fail(systemReason(errno));
+#endif
+    file.close();
+    const QFileDevice::Permissions permissions =
+        QFileInfo::exists(path) ? QFile::permissions(path) : newFilePermissions();
+    if (permissions)
+        QFile::setPermissions(scratch, permissions);
+    // The one step that replaces the old file whole.
+    std::error_code renamed;
+    std::filesystem::rename(QFile::encodeName(scratch).toStdString(), QFile::encodeName(path).toStdString(),
+                            renamed);
+    if (renamed)
+        return fail(QString::fromLocal8Bit(renamed.message()));
+    return true;
+}
+
+QString QVSaveFile::refusalForTesting(const QString &path, qint64 size)
+{
+    if (inReadOnlyFolder(path))
+        return systemReason(EROFS);
+    if (takeSpace(size) < size)
+        return noSpaceReason();
+    return {};
 }

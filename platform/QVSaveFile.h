@@ -6,8 +6,9 @@
 // over the old one); the bytes are synced to the disk, which some disks
 // only then find they cannot hold; and only then does the temporary file
 // take the old one's place. On any failure what stood at the path is left
-// as it was, the temporary file is removed and reason() tells why as the
-// system said it ("No space left on device", "Permission denied").
+// as it was, the temporary file is removed and reason() tells why, as the
+// system said it, in the program's language where it knows the words ("le
+// disque est plein").
 //
 // Every writer of the program's files goes through here, so that tests can
 // make the disk full for all of them at once (setSpaceLeftForTesting).
@@ -50,8 +51,30 @@ public:
     // (which the superuser, who writes into any folder, can meet too);
     // empty: none.
     static void setReadOnlyFolderForTesting(const QString &folder);
-    // The system's words for a full disk.
+    // Why a file operation failed with the system's error `code`, in the
+    // program's language where the program knows it (a full or read-only
+    // disk, a refused permission...), else as the system says it.
+    static QString systemReasonOf(int code);
+    // The reason of a full disk.
     static QString noSpaceReason();
+    // For a file the toolkit writes itself (the settings): why the test
+    // switches refuse `size` bytes at `path` (its folder read-only, or the
+    // disk full before the end, the bytes taken as written); empty when
+    // they do not, as always outside tests.
+    static QString refusalForTesting(const QString &path, qint64 size);
+
+    // For a writer that makes its file itself (the toolkit's PDF engine): a
+    // hidden, empty file beside `path` for it to write into, made under the
+    // same rules as this class's own; empty, with the reason, when none can
+    // be made there.
+    static QString scratchFileBeside(const QString &path, QString *reason);
+    // Puts the file such a writer has written whole at `scratch` in the
+    // place of `path` as commit() does: synced to the disk first, with the
+    // permissions of the file it replaces (those of a new file when there
+    // is none). On failure the scratch file is removed, what stood at
+    // `path` is left as it was, and false comes with the error (when
+    // asked for).
+    static bool putInPlace(const QString &scratch, const QString &path, QVError *error = nullptr);
 
 protected:
     qint64 writeData(const char *data, qint64 length) override;

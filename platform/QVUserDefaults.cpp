@@ -1,8 +1,11 @@
 #include "platform/QVUserDefaults.h"
 
 #include "platform/QVFileManager.h"
+#include "platform/QVSaveFile.h"
 #include "platform/QVStorageProblems.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -115,7 +118,10 @@ bool hardLink(const QString &from, const QString &to)
 // the old file is kept under a second name until the new one reads back
 // whole, and put back when it does not; the values then wait in memory
 // for the next write.
-void saveNow(QSettings &settings)
+//
+// At the end of the run (`lastWrite`) a file the disk refused is put back
+// the same, but nothing is held for a next write and nobody is told.
+bool saveNow(QSettings &settings, bool lastWrite = false)
 {
     const QString path = settings.fileName();
     const QString previous = path + QStringLiteral(".previous");
@@ -129,6 +135,13 @@ void saveNow(QSettings &settings)
     if (written && hardLink(path, check)) {
         written = fileHoldsSettings(settings, check);
         QFile::remove(check);
+    }
+    // The program's test switches of a full or read-only disk reach the
+    // file the toolkit wrote as the system's refusal would.
+    QString reason;
+    if (written) {
+        reason = QVSaveFile::refusalForTesting(path, QFileInfo(path).size());
+        written = reason.isEmpty();
     }
     if (!written && settings.status() == QSettings::NoError) {
         // What the toolkit took for written: the old file goes back, and
@@ -149,20 +162,68 @@ void saveNow(QSettings &settings)
         // Read back as it now is, so that a value removed meanwhile is
         // removed from the file again.
         settings.sync();
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            if (!held.contains(it.key()))
-                settings.remove(it.key());
-        for (auto it = held.cbegin(); it != held.cend(); ++it)
-            settings.setValue(it.key(), it.value());
+        if (!lastWrite) {
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                if (!held.contains(it.key()))
+                    settings.remove(it.key());
+            for (auto it = held.cbegin(); it != held.cend(); ++it)
+                settings.setValue(it.key(), it.value());
+        }
     }
     QFile::remove(previous);
     if (!written) {
-        QVStorageProblems::sharedManager().reportUnwritableFolder("QVStorage_Settings_Unwritable",
-                                                                  QFileInfo(path).absolutePath());
-        return;
+        if (!lastWrite)
+            QVStorageProblems::sharedManager().reportUnwritableFolder("QVStorage_Settings_Unwritable",
+                                                                      QFileInfo(path).absolutePath(), reason);
+        return false;
     }
-    if (!std::exchange(store().leftoversRemoved, true))
+    if (!lastWrite && !std::exchange(store().leftoversRemoved, true))
         QVFileManager::removeSaveLeftovers(path);
+    return true;
+}
+
+// The settings, written only through saveNow. The toolkit would write them
+// by itself, unchecked, from the event loop after every change and when
+// they go: after a refused write that puts the held values over the old
+// file, or a file cut short on a full disk.
+class CheckedSettings : public QSettings
+{
+public:
+    using QSettings::QSettings;
+    // The last write, while the toolkit still runs (it cannot read a file
+    // of settings once the program's objects are being destroyed).
+    ~CheckedSettings() override
+    {
+        if (QCoreApplication::instance())
+            saveNow(*this, true);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        // Every change is written at once by saveNow; what it holds after a
+        // refusal waits for the next change.
+        if (event->type() == QEvent::UpdateRequest)
+            return true;
+        return QSettings::event(event);
+    }
+};
+
+// The settings go with the application object, after their last write,
+// rather than with the program's other static objects.
+void releaseSettings()
+{
+    store().settings.reset();
+}
+
+template <typename... Arguments> std::unique_ptr<QSettings> checkedSettings(Arguments &&...arguments)
+{
+    static const bool released = [] {
+        qAddPostRoutine(releaseSettings);
+        return true;
+    }();
+    Q_UNUSED(released);
+    return std::make_unique<CheckedSettings>(std::forward<Arguments>(arguments)...);
 }
 
 void writeValue(const QString &key, const QVariant &value)
@@ -263,7 +324,7 @@ QSettings &QVUserDefaults::standardUserDefaults()
 {
     Store &s = store();
     if (!s.settings) {
-        s.settings = std::make_unique<QSettings>(QStringLiteral("Quirel"), QStringLiteral("Quirel"));
+        s.settings = checkedSettings(QStringLiteral("Quirel"), QStringLiteral("Quirel"));
         // The user's own file alone: every value read is one the program
         // wrote there, and can check it did.
         s.settings->setFallbacksEnabled(false);
@@ -271,16 +332,19 @@ QSettings &QVUserDefaults::standardUserDefaults()
     return *s.settings;
 }
 
+bool QVUserDefaults::synchronize()
+{
+    return saveNow(standardUserDefaults());
+}
+
 void QVUserDefaults::setStorageLocation(const QString &iniFilePath)
 {
     Store &s = store();
-    if (s.settings)
-        s.settings->sync();
+    // The store that goes writes what it holds as it goes.
+    s.settings.reset();
     s.leftoversRemoved = false;
-    if (iniFilePath.isEmpty())
-        s.settings.reset();
-    else
-        s.settings = std::make_unique<QSettings>(iniFilePath, QSettings::IniFormat);
+    if (!iniFilePath.isEmpty())
+        s.settings = checkedSettings(iniFilePath, QSettings::IniFormat);
 }
 
 void QVUserDefaults::registerDefaults(const QVariantMap &defaults)

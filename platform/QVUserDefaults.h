@@ -33,6 +33,10 @@ public:
     static QSettings &standardUserDefaults();
     // Points the store at an INI file (tests); an empty path restores the default.
     static void setStorageLocation(const QString &iniFilePath);
+    // Writes what the store holds to its file now, checked as every setter's
+    // write is: false when the disk refused it, the old file then kept and
+    // the values held for the run (and the person told once).
+    static bool synchronize();
 
     // Defaults used when a key holds nothing (the platform's registered
     // domain). Later registrations add to and replace earlier ones. Colours

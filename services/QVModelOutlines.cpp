@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSettings>
 
 #include <algorithm>
 
@@ -236,7 +235,7 @@ void QVModelFamilyOutlineView::itemSelectionDidChange(QStandardItem *item)
     default:
         return;
     }
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
     if (selectionDidChange)
         selectionDidChange(type, item->data(FamilyRole).toString());
 }
@@ -375,14 +374,14 @@ void QVModelOutlineView::loadDataSourceWithFamily(quint32 type, const QString &f
         selectItem(chosen ? chosen : mModel.item(0));
     }
     QVUserDefaults::setIntValueForKey(int(type), outlineKey(kModelTypeKey));
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
 }
 
 void QVModelOutlineView::itemSelectionDidChange(QStandardItem *item)
 {
     if (item->data(TypeRole).toUInt() == kModelType) {
         QVUserDefaults::setStringValueForKey(item->data(NameRole).toString(), outlineKey(kModelNameKey));
-        QVUserDefaults::standardUserDefaults().sync();
+        QVUserDefaults::synchronize();
     }
     if (selectionDidChange)
         selectionDidChange(item->data(ModelRole).value<QVModelPtr>());

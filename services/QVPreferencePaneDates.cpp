@@ -18,7 +18,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -236,7 +235,7 @@ void QVPreferencePaneDates::didSaveEntries(bool notify)
     if (stored == mWeekFirstDay)
         return;
     QVUserDefaults::setIntValueForKey(mWeekFirstDay, QLatin1String(kWeekFirstDayKey));
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
     if (notify)
         QVNotificationCenter::defaultCenter().postNotificationName(
             QLatin1String(kWeekFirstDidChangeNotification));

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
-#include <QSettings>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
@@ -210,7 +209,7 @@ bool QVPreferencePaneEditor::save()
     QVUserDefaults::setColorValueForKey(&grid, editorKey(kGridColorKey));
     QVUserDefaults::setIntValueForKey(mGridShow, editorKey(kGridShowKey));
     QVUserDefaults::setIntValueForKey(mMeasureUnit, editorKey(kMeasureUnitKey));
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
     QVNotificationCenter::defaultCenter().postNotificationName(editorKey(kDidChangeNotification));
     return true;
 }

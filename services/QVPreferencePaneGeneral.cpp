@@ -21,7 +21,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
-#include <QSettings>
 #include <QVBoxLayout>
 
 using QVLocalized::text;
@@ -236,7 +235,7 @@ bool QVPreferencePaneGeneral::save()
     QVUserDefaults::setBoolValueForKey(mSaveDecor, generalKey(kSaveDecorKey));
     QVUserDefaults::setBoolValueForKey(mDeleteDecor, generalKey(kDeleteDecorKey));
     QVUserDefaults::setBoolValueForKey(mUseSelectionContrast, generalKey(kContrastSelectionKey));
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
     QVNotificationCenter::defaultCenter().postNotificationName(
         generalKey(kListPreferencesDidChangeNotification));
     return true;

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -183,7 +182,7 @@ bool QVPreferencePaneQuickSearch::saveNotifying(bool notify)
         if (notify)
             center.postNotificationName(QLatin1String(kListRecentSearchesKey));
     }
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
     setEdited(false);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "services/QVReleaseNotesWindow.h"
 
+#include "labels/QVPrintFile.h"
 #include "platform/QVBundle.h"
 #include "services/QVNotesBrowser.h"
 #include "services/QVWindowPlacement.h"
@@ -196,6 +197,14 @@ bool QVReleaseNotesWindow::printOnPrinter(QPrinter &printer)
     root.setMargin(0);
     document->rootFrame()->setFrameFormat(root);
     document->setPageSize(printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    document->print(&printer);
-    return printer.printerState() != QPrinter::Error;
+    // Into a file: the old one stays whole unless the new one is.
+    QVPrintFile file(printer);
+    if (file.ready())
+        document->print(&printer);
+    if (!file.ready() || !file.finish(printer.printerState() != QPrinter::Error)) {
+        if (!file.failure().isNull())
+            sheetPresenter().beginAlert(QVPrintFile::alertFor(file.failure()), {});
+        return false;
+    }
+    return true;
 }

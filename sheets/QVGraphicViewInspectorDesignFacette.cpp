@@ -13,7 +13,6 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QSettings>
 
 namespace {
 const QVLabelGraphicView *editorOf(QVGraphicView *view)
@@ -143,7 +142,7 @@ void QVGraphicViewInspectorDesignFacette::refreshGridAndBorder()
 
 void QVGraphicViewInspectorDesignFacette::preferencesDidChange()
 {
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
     QVNotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kPreferencesDidChange),
                                                                document());
     refreshUI();

@@ -230,9 +230,12 @@ void QVGraphicViewInspectorGraphic::chooseImage(bool frame)
             const QString name = accessory->finishPanel(path, true, &error);
             if (name.isEmpty()) {
                 // The old picture stays whole; this one is used from
-                // where it lies.
-                alert(imagesText(frame ? "QVError_Copying_Image_FrameImage_Folder"
-                                       : "QVError_Copying_Image_BackImage_Folder"));
+                // where it lies. The person learns why (a full disk).
+                QString message = imagesText(frame ? "QVError_Copying_Image_FrameImage_Folder"
+                                                   : "QVError_Copying_Image_BackImage_Folder");
+                if (!error.isNull())
+                    message += QStringLiteral("\n\n") + error.localizedDescription();
+                alert(message);
                 self->applyChosenImage(frame, image, 0, path);
                 return;
             }

@@ -5,7 +5,6 @@
 #include "values/QVTextFolding.h"
 
 #include <QLocale>
-#include <QSettings>
 
 namespace {
 
@@ -170,7 +169,7 @@ bool QVDates::saveDates(const std::optional<QVariantList> &entries)
         QVUserDefaults::setObjectValueForKey(QVariant(*entries), kDefaultsKey);
     else
         QVUserDefaults::removeObjectForKey(kDefaultsKey);
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
     reloadDates();
     return !mDates.isEmpty();
 }

@@ -3,8 +3,6 @@
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVUserDefaults.h"
 
-#include <QSettings>
-
 namespace QVFormatterStore {
 
 QVariantList savedEntries(QLatin1StringView defaultsKey)
@@ -25,7 +23,7 @@ void saveEntries(QLatin1StringView defaultsKey, const std::optional<QVariantList
                                              defaultsKey);
     else
         QVUserDefaults::removeObjectForKey(defaultsKey);
-    QVUserDefaults::standardUserDefaults().sync();
+    QVUserDefaults::synchronize();
 }
 
 } // namespace QVFormatterStore

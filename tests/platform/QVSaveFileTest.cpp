@@ -1,5 +1,7 @@
 #include "platform/QVSaveFile.h"
 
+#include "platform/QVBundle.h"
+
 #include "support/FullDisk.h"
 #include "support/FileBytes.h"
 
@@ -110,4 +112,93 @@ TEST(QVSaveFile, AFolderThatTakesNoFileKeepsWhatItHolds)
     // And when it can be written, it is.
     EXPECT_TRUE(QVSaveFile::writeFile(path, "new", &error));
     EXPECT_EQ(bytesOf(path), "new");
+}
+
+// A file another writer made in the scratch file beside its place takes
+// that place whole, with the permissions of the file it replaces or of a new
+// file; a full disk or a read-only folder leaves the old one and no scratch.
+TEST(QVSaveFile, AFileWrittenBesideTakesItsPlaceOnlyWhenTheDiskTakesIt)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("print.pdf"));
+    const auto writtenBeside = [&](const QByteArray &bytes) {
+        QString reason;
+        const QString scratch = QVSaveFile::scratchFileBeside(path, &reason);
+        EXPECT_FALSE(scratch.isEmpty()) << reason.toStdString();
+        EXPECT_TRUE(QFileInfo(scratch).fileName().startsWith(u'.'));
+        put(scratch, bytes);
+        return scratch;
+    };
+    // A new file: the permissions a plain new file of this folder gets.
+    const QString plain = folder.filePath(QStringLiteral("plain"));
+    put(plain, "x");
+    EXPECT_TRUE(QVSaveFile::putInPlace(writtenBeside("first"), path));
+    EXPECT_EQ(bytesOf(path), "first");
+    EXPECT_EQ(QFile::permissions(path), QFile::permissions(plain));
+    QFile::remove(plain);
+    // Over a file: its permissions kept.
+    const QFileDevice::Permissions own =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(path, own));
+    EXPECT_TRUE(QVSaveFile::putInPlace(writtenBeside("second"), path));
+    EXPECT_EQ(bytesOf(path), "second");
+    EXPECT_EQ(QFile::permissions(path), own);
+    // The disk full before the end of the file, then a read-only folder.
+    QVError error;
+    {
+        const SpaceLeft space(3);
+        EXPECT_FALSE(QVSaveFile::putInPlace(writtenBeside("third"), path, &error));
+    }
+    EXPECT_EQ(error.userInfo().value(gQVReasonKey).toString(), QVSaveFile::noSpaceReason());
+    EXPECT_EQ(error.filePath(), path);
+    {
+        const ReadOnlyFolder readOnly(folder.path());
+        QString reason;
+        EXPECT_TRUE(QVSaveFile::scratchFileBeside(path, &reason).isEmpty());
+        EXPECT_EQ(reason, FullDisk::readOnlyReason());
+        EXPECT_EQ(QVSaveFile::refusalForTesting(path, 0), FullDisk::readOnlyReason());
+    }
+    EXPECT_TRUE(QVSaveFile::refusalForTesting(path, 1 << 20).isEmpty());
+    EXPECT_EQ(bytesOf(path), "second");
+    EXPECT_EQ(entries(folder.path()), QStringList{"print.pdf"});
+}
+
+// The reason a write failed reads in the program's language, whatever the
+// system's: a full disk, a read-only folder, and a file the system itself
+// refuses (over its size limit).
+TEST(QVSaveFile, TheReasonReadsInTheProgramsLanguage)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("list.txt"));
+    const struct
+    {
+        const char *language, *full, *readOnly, *tooLarge;
+    } cases[] = {
+        {"French", "le disque est plein", "le disque est protégé en écriture",
+         "le fichier est trop grand pour ce disque"},
+        {"English", "the disk is full", "the disk is read-only", "the file is too large for this disk"},
+        {"German", "der Datenträger ist voll", "der Datenträger ist schreibgeschützt",
+         "die Datei ist zu groß für diesen Datenträger"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.language));
+        QVError error;
+        {
+            const SpaceLeft space(0);
+            EXPECT_FALSE(QVSaveFile::writeFile(path, "new", &error));
+        }
+        EXPECT_EQ(error.userInfo().value(gQVReasonKey).toString(), QString::fromUtf8(c.full));
+        {
+            const ReadOnlyFolder readOnly(folder.path());
+            EXPECT_FALSE(QVSaveFile::writeFile(path, "new", &error));
+        }
+        EXPECT_EQ(error.userInfo().value(gQVReasonKey).toString(), QString::fromUtf8(c.readOnly));
+        bool written = true;
+        // The system's own refusal of any byte, as it gives it.
+        onAFullDisk([&] { written = QVSaveFile::writeFile(path, "new", &error); });
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error.userInfo().value(gQVReasonKey).toString(), QString::fromUtf8(c.tooLarge));
+    }
+    QVBundle::mainBundle().setLanguageFolder(QString());
+    EXPECT_TRUE(entries(folder.path()).isEmpty());
 }

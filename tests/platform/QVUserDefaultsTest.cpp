@@ -3,6 +3,7 @@
 #include "platform/QVStorageProblems.h"
 #include "support/FullDisk.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -323,6 +324,36 @@ TEST_F(QVUserDefaultsTest, ADiskThatFillsUpWhileTheSettingsAreWrittenKeepsTheOld
     EXPECT_EQ(written.value(QStringLiteral("Answer")).toInt(), 42);
     EXPECT_FALSE(written.contains(QStringLiteral("Key3")));
     EXPECT_EQ(written.value(QStringLiteral("Key39")).toString(), QStringLiteral("value 39"));
+}
+
+// After a write the disk refused, what is held for the next write is not
+// written behind the program's back: neither by the event loop (the
+// toolkit writes changed settings when it next runs) nor when the store
+// goes at the end of the run, while the disk still refuses it.
+TEST_F(QVUserDefaultsTest, HeldValuesWaitForTheNextCheckedWrite)
+{
+    QVUserDefaults::setStringValueForKey(QStringLiteral("before"), QStringLiteral("Kept"));
+    const QByteArray before = FullDisk::bytesOf(path());
+    ASSERT_FALSE(before.isEmpty());
+    QVStorageProblems::sharedManager().reset();
+    {
+        const SpaceLeft full(0);
+        QVUserDefaults::setStringValueForKey(QStringLiteral("after"), QStringLiteral("Kept"));
+        EXPECT_FALSE(QVUserDefaults::synchronize());
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(FullDisk::bytesOf(path()), before);
+        // The end of the run, as the disk is still full.
+        reload();
+        EXPECT_EQ(FullDisk::bytesOf(path()), before);
+    }
+    EXPECT_EQ(QVStorageProblems::sharedManager().takePendingMessages().size(), 1);
+    EXPECT_EQ(FullDisk::entriesOf(mDir.path()), QStringList{"defaults.ini"});
+    // With room again, the next write writes.
+    QVUserDefaults::setStringValueForKey(QStringLiteral("again"), QStringLiteral("Kept"));
+    EXPECT_TRUE(QVUserDefaults::synchronize());
+    EXPECT_NE(FullDisk::bytesOf(path()), before);
+    QVStorageProblems::sharedManager().reset();
 }
 
 } // namespace

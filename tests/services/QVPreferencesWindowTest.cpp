@@ -1,7 +1,7 @@
 // The real preferences window, offscreen, with the update pane and panes of
 // the test's own, driven by QTest: its width by language, the last pane
 // remembered and read afresh, a pane refusing to go, Save, Revert, Undo and
-// Redo over the panes' changes, and the quit.
+// Redo over the panes' changes, the quit, and a save that the disk refuses.
 #include "services/QVInternetUpdate.h"
 #include "services/QVPreferencePane.h"
 #include "services/QVPreferencePaneInternetUpdate.h"
@@ -9,11 +9,16 @@
 #include "services/QVServices.h"
 
 #include "app/QVAppCommands.h"
+#include "app/QVAppDelegate.h"
 #include "app/QV_Help_Button.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "platform/QVStorageProblems.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
+#include "support/FullDisk.h"
+#include "support/FullDiskAlerts.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
 #include "values/gui/QVTimers.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QSettings>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -472,6 +478,54 @@ TEST_F(PreferencesTest, QuittingSavesWhatAPaneHoldsOrStopsWhenItRefuses)
     QVPreferencesController::registerPaneFactory(QVPreferencesController::GeneralRank, general);
     delete QVPreferencesController::sharedController(false);
     QVAppCommands::install({});
+}
+
+// A setting changed in the preferences window and saved onto a full disk or
+// into a read-only folder: the person sees one alert telling the folder and
+// why, the settings file stays whole to the byte, nothing is left beside
+// it, and the change holds for the run.
+TEST_F(PreferencesTest, SavingOntoAFullDiskOrAReadOnlyFolderTellsItOnceAndKeepsTheSettingsFile)
+{
+    QVScriptedSheetPresenter presenter;
+    presenter.installAsApplicationPresenter();
+    QVAppDelegate delegate;
+    const QString path = QVUserDefaults::standardUserDefaults().fileName();
+    const QString folder = QFileInfo(path).absolutePath();
+    makeController();
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only folder");
+        QVStorageProblems::sharedManager().reset();
+        QVUserDefaults::setIntValueForKey(7, QLatin1String(QVInternetUpdate::kSearchFrequencyKey));
+        show();
+        controller->toolbarItemNamed(updateName())->trigger();
+        ASSERT_EQ(controller->currentPreferencePane(), update);
+        const QByteArray old = FullDisk::bytesOf(path);
+        ASSERT_FALSE(old.isEmpty());
+        const QStringList before = FullDisk::entriesOf(folder);
+        QComboBox *frequency = update->searchFrequencyPopUpButton();
+        frequency->setCurrentIndex(frequency->findData(2));
+        emit frequency->activated(frequency->currentIndex());
+        presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        const qsizetype from = presenter.requests().size();
+        // The disk stays as it is until the person has seen the alert:
+        // what is written afterwards is written whole.
+        const auto saveAndLook = [&] {
+            controller->saveDocument();
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return !FullDisk::alertsSince(presenter, from).isEmpty(); }, 5000));
+            QTest::qWait(50);
+            FullDisk::expectOneAlertTelling(FullDisk::alertsSince(presenter, from), folder,
+                                            FullDisk::reasonOf(full));
+            EXPECT_EQ(FullDisk::bytesOf(path), old);
+            EXPECT_EQ(FullDisk::entriesOf(folder), before);
+        };
+        FullDisk::whileRefused(full, 0, folder, saveAndLook);
+        EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(
+                      QLatin1String(QVInternetUpdate::kSearchFrequencyKey), 0),
+                  2);
+        controller->preferencesWindow()->close();
+    }
+    QVStorageProblems::sharedManager().reset();
 }
 
 } // namespace

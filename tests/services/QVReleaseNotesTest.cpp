@@ -6,6 +6,8 @@
 #include "services/QVReleaseNotesWindow.h"
 
 #include "platform/QVBundle.h"
+#include "support/FullDisk.h"
+#include "support/FullDiskAlerts.h"
 #include "support/TestPaths.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 
@@ -97,6 +99,40 @@ TEST(QVReleaseNotesWindow, FollowsAnchorsInsideAndOpensOnlyWebAndMailLinksOutsid
     EXPECT_EQ(opened.size(), 3);
     EXPECT_EQ(opened.value(2), QUrl(QStringLiteral("mailto:aide@example.org")));
     QVNotesBrowser::setLinkOpener({});
+}
+
+// Printed over an earlier PDF onto a full disk or into a read-only folder:
+// one alert telling the file and why, the earlier PDF whole to the byte,
+// nothing left beside it.
+TEST(QVReleaseNotesWindow, APrintTheDiskRefusesKeepsTheEarlierPdfAndSaysWhy)
+{
+    Language running("French");
+    QVReleaseNotesWindow notes;
+    QVScriptedSheetPresenter presenter;
+    notes.setSheetPresenter(&presenter);
+    notes.showReleaseNotesWindow();
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("notes.pdf"));
+    const QByteArray earlier = "%PDF-1.4\nthe notes of the last version\n%%EOF\n";
+    ASSERT_TRUE(FullDisk::put(pdf, earlier));
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only folder");
+        presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        const qsizetype from = presenter.requests().size();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        bool printed = true;
+        FullDisk::whileRefused(full, 100, folder.path(), [&] { printed = notes.printOnPrinter(printer); });
+        presenter.deliverAnswers();
+        EXPECT_FALSE(printed);
+        FullDisk::expectOneAlertTelling(FullDisk::alertsSince(presenter, from), pdf, FullDisk::reasonOf(full),
+                                        QVLocalizedString(QStringLiteral("QVPrint_Echec_Titre")));
+        EXPECT_EQ(FullDisk::bytesOf(pdf), earlier);
+        EXPECT_EQ(FullDisk::entriesOf(folder.path()), QStringList{"notes.pdf"});
+        EXPECT_EQ(printer.outputFileName(), pdf);
+    }
+    notes.setSheetPresenter(nullptr);
 }
 
 TEST(QVReleaseNotesWindow, PrintsToPdfWith72PointMarginsAndNoLinePastThePage)

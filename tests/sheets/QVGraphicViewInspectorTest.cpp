@@ -9,10 +9,13 @@
 #include "graphics/QVLabelRectangle.h"
 #include "model/QVList.h"
 #include "model/QVSheet.h"
+#include "platform/QVBundle.h"
 #include "sheets/QVGraphicViewInspector.h"
 #include "sheets/QVGraphicViewInspectorGraphic.h"
 #include "sheets/QVGraphicViewInspectorList.h"
 #include "sheets/QVGraphicViewInspectorSheetProperties.h"
+#include "support/FullDisk.h"
+#include "support/FullDiskAlerts.h"
 
 #include "values/gui/QVScriptedSheetPresenter.h"
 
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -61,6 +65,38 @@ struct InspectorOnCanvas : CanvasOnDocument
     QVGraphicViewInspectorGraphic *graphicFacette()
     {
         return dynamic_cast<QVGraphicViewInspectorGraphic *>(inspector.currentFacette());
+    }
+};
+
+// The graphic facette's image chooser on a selected rectangle, its sheets
+// answered by script, with pictures of the test's own outside the person's
+// pictures.
+struct ImageChooserOn
+{
+    InspectorOnCanvas on;
+    QVScriptedSheetPresenter presenter;
+    QTemporaryDir outside;
+    QVGraphicViewInspectorGraphic *facette = nullptr;
+    QString personal; // the person's background pictures
+
+    ImageChooserOn()
+    {
+        on.document->setSheetPresenter(&presenter);
+        on.canvas->select(on.rectangle);
+        on.inspector.loadInspectorGraphic();
+        facette = on.graphicFacette();
+        QVError error;
+        personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+    }
+    ~ImageChooserOn() { on.document->setSheetPresenter(nullptr); }
+    // A square picture of one colour, saved outside at `name`.
+    QString picture(const QString &name, const QColor &colour, int side = 12)
+    {
+        const QString path = outside.filePath(name);
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(path));
+        return path;
     }
 };
 
@@ -213,22 +249,64 @@ TEST(GraphicViewInspector, Gallery)
     }
 }
 
+// A picture copied into the person's pictures over one of the same name,
+// onto a full disk and into a read-only folder: one alert telling the file
+// and why, the old picture whole to the byte, nothing left beside it, and
+// the chosen picture used from where it lies.
+TEST(GraphicViewInspector, APictureThatCannotBeCopiedInKeepsTheOldOneAndSaysWhy)
+{
+    ImageChooserOn chooser;
+    InspectorOnCanvas &on = chooser.on;
+    QVScriptedSheetPresenter &presenter = chooser.presenter;
+    auto *facette = chooser.facette;
+    ASSERT_NE(facette, nullptr);
+    const QString path = chooser.picture(QStringLiteral("Vert.png"), Qt::green, 40);
+    const QString personal = chooser.personal;
+    ASSERT_FALSE(personal.isEmpty());
+    const QString kept = personal + QStringLiteral("/Vert.png");
+    const auto cleanUp = qScopeGuard([kept] { QFile::remove(kept); });
+    QImage old(12, 12, QImage::Format_ARGB32);
+    old.fill(Qt::blue);
+    ASSERT_TRUE(old.save(kept));
+    const QByteArray oldBytes = FullDisk::bytesOf(kept);
+    const QStringList before = FullDisk::entriesOf(personal);
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only folder");
+        // Replace the picture of that name; then the alert.
+        presenter.answerOpenPanelWithCheckBox({path}, true);
+        presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+        presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+        const qsizetype from = presenter.requests().size();
+        const auto choose = [&] {
+            facette->fillImageChooseImage();
+            presenter.deliverAnswers();
+        };
+        FullDisk::whileRefused(full, 100, personal, choose);
+        on.endEvent();
+        // The question, then one alert of the failure.
+        QList<QVAlert> alerts = FullDisk::alertsSince(presenter, from);
+        ASSERT_EQ(alerts.size(), 2);
+        alerts.removeFirst();
+        FullDisk::expectOneAlertTelling(alerts, kept, FullDisk::reasonOf(full));
+        EXPECT_TRUE(alerts[0].informativeText.startsWith(
+            QVLocalizedString(QStringLiteral("QVError_Copying_Image_BackImage_Folder"))));
+        EXPECT_EQ(FullDisk::bytesOf(kept), oldBytes);
+        EXPECT_EQ(FullDisk::entriesOf(personal), before);
+        EXPECT_EQ(on.rectangle->fillImageOrigin(), 0u);
+        EXPECT_EQ(on.rectangle->fillImageName(), path);
+    }
+    EXPECT_EQ(presenter.unansweredCount(), 0);
+}
+
 TEST(GraphicViewInspector, ImageChooserCopiesReplacesAndCancels)
 {
-    InspectorOnCanvas on;
-    QVScriptedSheetPresenter presenter;
-    on.document->setSheetPresenter(&presenter);
-    on.canvas->select(on.rectangle);
-    on.inspector.loadInspectorGraphic();
-    auto *facette = on.graphicFacette();
+    ImageChooserOn chooser;
+    InspectorOnCanvas &on = chooser.on;
+    QVScriptedSheetPresenter &presenter = chooser.presenter;
+    auto *facette = chooser.facette;
     ASSERT_NE(facette, nullptr);
-    QTemporaryDir outside;
-    const QString path = outside.filePath(QStringLiteral("Rouge.png"));
-    QImage red(12, 12, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(path));
-    QVError error;
-    const QString personal = QVPersonalBackImages::sharedManager().imagesFolderPath(&error);
+    const QString path = chooser.picture(QStringLiteral("Rouge.png"), Qt::red);
+    const QString personal = chooser.personal;
     ASSERT_FALSE(personal.isEmpty());
     const QString copied = personal + QStringLiteral("/Rouge.png");
     QFile::remove(copied);

@@ -5,7 +5,13 @@
 // Nothing may be printed meanwhile: the test's own output is a file too.
 
 #include "platform/QVSaveFile.h"
+#include "support/FileBytes.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -51,3 +57,49 @@ public:
     ReadOnlyFolder(const ReadOnlyFolder &) = delete;
     ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
 };
+
+// What the tests of a failing write look at: a file's bytes to the byte,
+// and everything a folder holds, hidden files included.
+namespace FullDisk {
+
+using TestFiles::bytesOf;
+
+// Writes the file plainly, as the test's fixture (its folder made first).
+inline bool put(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The reason of a disk that cannot be written.
+inline QString readOnlyReason()
+{
+    return QVSaveFile::systemReasonOf(EROFS);
+}
+
+// Runs `run` while the program's writers find the disk full after `room`
+// more bytes (`full`), or else find `folder` read-only.
+template <typename Run> void whileRefused(bool full, qint64 room, const QString &folder, Run run)
+{
+    if (full) {
+        const SpaceLeft space(room);
+        run();
+    } else {
+        const ReadOnlyFolder readOnly(folder);
+        run();
+    }
+}
+
+// The reason told of a full disk, or of a read-only folder.
+inline QString reasonOf(bool full)
+{
+    return full ? QVSaveFile::noSpaceReason() : readOnlyReason();
+}
+
+} // namespace FullDisk
