@@ -4,6 +4,7 @@
 // that stood there stays whole to the byte.
 #include "ImportFixture.h"
 
+#include "app/QVAppCommands.h"
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVExportSheet.h"
 #include "platform/QVBundle.h"
@@ -120,13 +121,17 @@ TEST(FullDiskWindow, SavingOntoAFullDiskEndsWithTheAlertAndKeepsTheSavedFile)
 // a document saved under another name keeps its own.
 TEST(FullDiskWindow, SaveAsAndSaveAsTemplateThatCannotWriteTellItOnceAndKeepTheEarlierFile)
 {
+    // The program's own commands, given back after: tests run later walk
+    // the menus with none installed.
+    const QVAppCommands::Commands installedBefore = QVAppCommands::installed();
     QVServices::installApplicationCommands();
     QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
     const QString personal = QVFileManager::sharedManager().personalModelFolderPath(0x10);
     ASSERT_FALSE(personal.isEmpty());
-    const auto cleanUp = qScopeGuard([personal] {
+    const auto cleanUp = qScopeGuard([personal, installedBefore] {
         QFile::remove(QDir(personal).filePath(QStringLiteral("Ventes.quirelmodel")));
         QVBundle::mainBundle().setLanguageFolder(QString());
+        QVAppCommands::install(installedBefore);
     });
     enum class Command
     {
