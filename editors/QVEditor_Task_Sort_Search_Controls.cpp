@@ -3,6 +3,7 @@
 #include "editors/QVEditorImages.h"
 #include "editors/QVEditorTexts.h"
 #include "values/QVDateFormatter.h"
+#include "values/QVLocalization.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -123,7 +124,12 @@ Controls::State Controls::stateFor(const Input &in)
     for (const Item &item : s.breakType)
         typeItems += item.separator ? 0 : 1;
     s.breakTypeAsText = typeItems == 1;
-    s.breakTypeText = s.breakTypeAsText ? firstTypeTitle().toLower() : QString();
+    // The only break type reads within the line ("every 3 characters"), in
+    // lower case as a common word, but for German, whose nouns keep their
+    // capital ("alle 3 Zeichen").
+    const bool germanNouns = QVLocalization::sharedManager().currentLanguage() == QVLocalization::German;
+    s.breakTypeText =
+        s.breakTypeAsText ? (germanNouns ? firstTypeTitle() : firstTypeTitle().toLower()) : QString();
     for (Item &item : s.breakType)
         if (item.tag == kCivilCalendar)
             item.enabled = false;

@@ -67,8 +67,9 @@ QString stars(const QVariant &value)
 
 // The control characters a page cannot hold as they are (all but the tab,
 // the line feed and the carriage return) are written as character
-// references; a NUL, which no page may hold even as a reference, as the
-// replacement character's, which is what a browser shows in its place.
+// references, a NUL as the others: a browser shows the replacement
+// character for it, and a reader of the page still finds the NUL the list
+// held rather than a replacement character the list may hold as well.
 bool isWrittenAsReference(char16_t c)
 {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F;
@@ -76,7 +77,7 @@ bool isWrittenAsReference(char16_t c)
 
 QLatin1StringView referenceOf(char16_t c, char (&room)[12])
 {
-    const int length = std::snprintf(room, sizeof room, "&#%d;", c == 0 ? 0xFFFD : int(c));
+    const int length = std::snprintf(room, sizeof room, "&#%d;", int(c));
     return QLatin1StringView(room, length);
 }
 

@@ -10,6 +10,7 @@
 #include "controls/QVPopupButtonArrow.h"
 #include "document/QVDisplayType.h"
 #include "editors/QVEditor_Style.h"
+#include "editors/QVEditor_Task_Sort_Search_Facette_Sort_Search.h"
 #include "graphics/QVLabelRectangle.h"
 #include "model/QVBuiltInStyles.h"
 #include "model/QVFormats.h"
@@ -35,11 +36,13 @@
 #include "support/RunningLanguage.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -168,11 +171,40 @@ TEST_P(ReadableTextsTest, TheSortAndSearchPaneOfTheTaskEditor)
     selection.columns = {4};
     window.core().selectAndAnnounce(selection);
     window.core().setSortOrderOfSelectedColumns(-1, false);
+    // The only break type of a text or number column, read within the
+    // line: a common word in lower case, a German noun with its capital.
+    struct BreakWords
+    {
+        const char *folder, *characters, *units;
+    };
+    static const BreakWords kBreakWords[] = {{"English", "characters", "units"},
+                                             {"French", "caractères", "unités"},
+                                             {"Spanish", "caracteres", "unidades"},
+                                             {"German", "Zeichen", "Einheiten"}};
+    const auto words = std::find_if(std::begin(kBreakWords), std::end(kBreakWords),
+                                    [&](const BreakWords &w) { return folder() == QLatin1String(w.folder); });
+    ASSERT_NE(words, std::end(kBreakWords));
+    const auto wordOf = [&](quint32 type) {
+        return QString::fromUtf8(type == QVColumn::Text ? words->characters : words->units);
+    };
+    for (const quint32 type : {quint32(QVColumn::Text), quint32(QVColumn::Number)}) {
+        QVEditor_Task_Sort_Search_Controls::Input input;
+        input.hasColumn = true;
+        input.columnType = type;
+        EXPECT_EQ(QVEditor_Task_Sort_Search_Controls::stateFor(input).breakTypeText, wordOf(type)) << type;
+    }
     // The pane of every column, each of its kind, then the summary.
     for (quint32 column = 0; column < window.list().numberOfColumns(); ++column) {
         task.sortSearchSelectColumnWithIdentifier(window.list().identifierOfColumnAtIndex(column));
         QTest::qWait(10);
         expectReadable(texts, shown, QStringLiteral("column %1").arg(column));
+        auto *pane =
+            dynamic_cast<QVEditor_Task_Sort_Search_Facette_Sort_Search *>(task.sortSearchFacetteEditor());
+        ASSERT_NE(pane, nullptr);
+        const QLabel &breakType = pane->controls().breakTypeText();
+        if (breakType.isVisible()) {
+            EXPECT_EQ(breakType.text(), wordOf(pane->input().columnType)) << column;
+        }
     }
     task.sortSearchSyntheseButton().click();
     QTest::qWait(10);

@@ -353,15 +353,17 @@ TEST(HTMLExport, CheckBoxCellsShowTheCheckSign)
 }
 
 // A NUL and the other control characters a page cannot hold, in a title
-// or a value, are written as character references, in the page made whole
-// and in the page written piece by piece.
+// or a value, are written as character references, each of its own
+// character (a NUL is not told as the replacement character a list may
+// hold too), in the page made whole and in the page written piece by piece.
 TEST(HTMLExport, ControlCharactersAreWrittenAsReferences)
 {
     auto [list, columns] = listOfColumns({QVColumn::Text, QVColumn::Number}, {"Nom", "Note"}, 1);
     const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
     list->setTitleOfColumnAtIndex(withNul + QChar(0x1F), 0);
     list->addRow(0);
-    columns[0]->setObjectValueAtLocation(QString(withNul + QChar(0x01) + QChar(0x7F) + u'\t' + QChar(0)), 0);
+    columns[0]->setObjectValueAtLocation(
+        QString(withNul + QChar(0x01) + QChar(0x7F) + u'\t' + QChar(0) + QChar(0xFFFD)), 0);
     ownStyle(*list);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("page.html"));
@@ -377,9 +379,10 @@ TEST(HTMLExport, ControlCharactersAreWrittenAsReferences)
         }
     }
     EXPECT_FALSE(bytes.contains('\x7F'));
-    EXPECT_TRUE(bytes.contains("<p class=\"p1\">a&#65533;b&#31;</p>")) << bytes.toStdString();
-    EXPECT_TRUE(bytes.contains("<p class=\"p3\">a&#65533;b&#1;&#127;\t&#65533;</p>")) << bytes.toStdString();
-    EXPECT_EQ(QVHTMLExport::escaped(withNul), QStringLiteral("a&#65533;b"));
+    EXPECT_TRUE(bytes.contains("<p class=\"p1\">a&#0;b&#31;</p>")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("<p class=\"p3\">a&#0;b&#1;&#127;\t&#0;\xEF\xBF\xBD</p>"))
+        << bytes.toStdString();
+    EXPECT_EQ(QVHTMLExport::escaped(withNul), QStringLiteral("a&#0;b"));
 }
 
 // A site's page is named after its folder, with "html" in place of the

@@ -9,8 +9,8 @@
 #include "model/QVList.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
-#include "support/HTMLPage.h"
 #include "support/FileBytes.h"
+#include "support/HTMLPage.h"
 
 #include <gtest/gtest.h>
 
@@ -142,4 +142,24 @@ TEST(ExportWindow, TheHTMLPageShowsLongDurationsAsDaysAsTheGridDoes)
     const QString page = QString::fromUtf8(bytesOf(target));
     EXPECT_TRUE(page.contains(QStringLiteral(">2,0 j<"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("2 0:00")));
+}
+
+// A NUL in a column's title and in a cell comes out of the Export command's
+// page as a reference of its own, as the other control characters do, and
+// a replacement character the list holds stays that character.
+TEST(ExportWindow, TheHTMLPageWritesANulAsTheOtherControlCharacters)
+{
+    OpenList open;
+    QVListDocument &core = open.document->listDocument();
+    const QString nul(QChar(0));
+    ASSERT_TRUE(core.commitColumnTitle(0, QStringLiteral("N") + nul + QStringLiteral("om") + QChar(0x1F)));
+    ASSERT_TRUE(core.commitCellValue(0, 0, QString(QStringLiteral("A") + nul + QChar(0x01) + QChar(0xFFFD))));
+    const QString target = open.folder.filePath(QStringLiteral("Nuls.html"));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+    const QByteArray page = bytesOf(target);
+    EXPECT_FALSE(page.contains('\0'));
+    EXPECT_TRUE(page.contains(">N&#0;om&#31;<")) << page.toStdString();
+    EXPECT_TRUE(page.contains(">A&#0;&#1;\xEF\xBF\xBD<")) << page.toStdString();
+    EXPECT_FALSE(page.contains("&#65533;")) << page.toStdString();
 }
