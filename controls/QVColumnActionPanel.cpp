@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QRegion>
 #include <QToolButton>
 
 #include <algorithm>
@@ -90,6 +91,17 @@ void QVColumnActionPanel::moveButtons(int delta)
 {
     for (size_t i = 0; i < mButtons.size(); ++i)
         mButtons[i]->move(mButtons[i]->pos() + kLooks[i].outward * delta);
+    takeThePointerOnTheButtonsOnly();
+}
+
+void QVColumnActionPanel::takeThePointerOnTheButtonsOnly()
+{
+    // Only the buttons show: between them the pointer reaches what lies
+    // under the panel, the title above all, which an Alt+click sorts by.
+    QRegion buttons;
+    for (QToolButton *button : mButtons)
+        buttons += button->geometry();
+    setMask(buttons);
 }
 
 void QVColumnActionPanel::fadeInWithDuration(double seconds)
@@ -100,6 +112,7 @@ void QVColumnActionPanel::fadeInWithDuration(double seconds)
     mPendingInButtonDelta = kButtonDelta;
     for (size_t i = 0; i < mButtons.size(); ++i)
         mButtons[i]->move(mPlaces[i] + kLooks[i].outward * kButtonDelta);
+    takeThePointerOnTheButtonsOnly();
     mStepSize = 1.0 / std::max(1.0, seconds / (kStepMilliseconds / 1000.0));
     connect(&mFadeTimer, &QTimer::timeout, this, &QVColumnActionPanel::fadeInOneStep);
     setButtonsTransparent(true);

@@ -7,6 +7,7 @@
 // The panel only signals its buttons; whoever opened it connects them, and
 // once the fade-out has begun it signals nothing more. It deletes itself
 // at the end of its fade-out. Events reaching it while it fades are dropped.
+// It takes the pointer on its buttons alone.
 
 #include <QPointer>
 #include <QTimer>
@@ -62,6 +63,7 @@ private:
     void moveButtons(int delta);
     void setAlpha(qreal alpha);
     void setButtonsTransparent(bool transparent);
+    void takeThePointerOnTheButtonsOnly();
 
     qint32 mColumnIndex;
     std::array<QToolButton *, 4> mButtons{};

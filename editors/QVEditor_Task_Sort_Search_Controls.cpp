@@ -465,6 +465,9 @@ void Controls::apply(const State &s)
     mSortOrderMatrix->setExclusive(true);
     mSortRankTextField->setRange(0, int(qMax<quint32>(1, s.rankMaximum)));
     mSortRankTextField->setMinimum(s.rankEnabled ? 1 : 0);
+    // The blank stands for "no rank" alone: a spin box shows its special
+    // text at its minimum, which is the first key's 1 while a rank is shown.
+    mSortRankTextField->setSpecialValueText(s.rankEnabled ? QString() : QStringLiteral(" "));
     mSortRankTextField->setValue(s.rankEnabled ? int(s.rank) : 0);
     mSortRankTextField->setEnabled(s.rankEnabled);
     mOthersSortClearButton->setEnabled(s.clearSortsEnabled);

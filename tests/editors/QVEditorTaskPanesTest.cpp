@@ -607,10 +607,14 @@ TEST(QVEditorTaskSortSearch, TheTitlesMarksFollowEveryChangeOfTheSort)
                      std::to_string(list.sortRankOfColumnAtIndex(i)) + "; ";
         return marks;
     };
-    const auto rankShown = [&](quint32 column) {
+    // What a person reads in the field, the first key's 1 included.
+    const auto rankShown = [&](quint32 column) -> std::string {
         selectColumns(window, {int(column)});
         auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Sort_Search>(window, 3);
-        return pane && pane->controls().rankField().isEnabled() ? pane->controls().rankField().value() : -1;
+        if (!pane || !pane->controls().rankField().isEnabled())
+            return "disabled";
+        const QSpinBox &field = pane->controls().rankField();
+        return std::to_string(field.value()) + " reads \"" + field.text().toStdString() + '"';
     };
     const std::string byCity = shown();
     ASSERT_EQ(byCity, wanted());
@@ -621,8 +625,8 @@ TEST(QVEditorTaskSortSearch, TheTitlesMarksFollowEveryChangeOfTheSort)
     settle();
     EXPECT_EQ(shown(), wanted());
     EXPECT_NE(shown(), byCity);
-    EXPECT_EQ(rankShown(kVille), 1);
-    EXPECT_EQ(rankShown(kMontant), 2);
+    EXPECT_EQ(rankShown(kVille), "1 reads \"1\"");
+    EXPECT_EQ(rankShown(kMontant), "2 reads \"2\"");
     const std::string twoKeys = shown();
 
     task.selectTabViewItemWithIdentifier(QStringLiteral("2"));

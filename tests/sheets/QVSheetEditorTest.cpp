@@ -976,6 +976,10 @@ TEST(SheetEditor, PageSetupKeepsWhatIsChosenThroughUndoSavingAndPrinting)
     auto *properties = dynamic_cast<QVGraphicViewInspectorSheetProperties *>(inspector->currentFacette());
     ASSERT_TRUE(properties);
     EXPECT_EQ(properties->orientationDescription()->text(), QVLocalized::text("Portrait"));
+    // The sheet offers no margins: the design's stay as they were.
+    const QVPrintInfo &first = w.list().currentSheet()->sheetPrintInfo();
+    const std::vector<double> margins{first.leftMargin(), first.rightMargin(), first.topMargin(),
+                                      first.bottomMargin()};
     w.undo().removeAllActions();
     QVScriptedSheetPresenter &presenter = w.opened->presenter;
     const QSizeF a5 = QPageSize(QPageSize::A5).size(QPageSize::Point);
@@ -999,6 +1003,10 @@ TEST(SheetEditor, PageSetupKeepsWhatIsChosenThroughUndoSavingAndPrinting)
         EXPECT_NEAR(info.paperSize().width(), a5.width(), 0.5) << when;
         EXPECT_NEAR(info.paperSize().height(), a5.height(), 0.5) << when;
         EXPECT_DOUBLE_EQ(info.scalingFactor(), 0.8) << when;
+        EXPECT_EQ(std::vector<double>(
+                      {info.leftMargin(), info.rightMargin(), info.topMargin(), info.bottomMargin()}),
+                  margins)
+            << when;
     };
     expectChosen(w.list().currentSheet()->sheetPrintInfo(), "chosen");
     EXPECT_TRUE(w.list().isCurrentSheetDirty());

@@ -1,7 +1,8 @@
 // The column action panel in a real document window: Alt held over a
 // title, read through the key state as the program reads it, opens the
 // panel on the header's own timer; the pointer may go down onto its
-// buttons, the sort button sorts the list undoably, search and select show
+// buttons, the sort button sorts the list undoably, an Alt+click between
+// the buttons reaches the title under them, search and select show
 // the column in the task editor, and the window may close while the panel
 // shows.
 #include "DocumentFixture.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -157,6 +159,49 @@ TEST(ColumnActionPanelWindow, AltOverATitleOpensThePanelAndItsSortButtonSorts)
     panel = w.waitForPanel();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->column(), GridTest::Reference);
+}
+
+// A person holds Alt before the click, so the panel opens under the pointer
+// first: it takes the pointer only on its buttons, and an Alt+click between
+// them, through the window as a click comes, reaches the title and sorts
+// by that column alone.
+TEST(ColumnActionPanelWindow, AnAltClickBetweenItsButtonsReachesTheTitleUnderThePanel)
+{
+    PanelWindow w;
+    QVTableHeaderView &header = w.header();
+    HandKeys keys;
+    QMainWindow &window = w.doc().mainWindow();
+    const QPoint title = header.headerRectOfColumn(GridTest::Amount).center().toPoint();
+    keys.cursor = header.mapToGlobal(title);
+    const QPoint at = window.mapFromGlobal(keys.cursor);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.core().selection().columns,
+              QList<int>{int(w.doc().tableViewLocked().numberOfColumns()) + GridTest::Amount});
+    ASSERT_FALSE(sortedWithinRuns(w.amountRuns()));
+
+    keys.modifiers = Qt::AltModifier;
+    QPointer<QVColumnActionPanel> panel = w.waitForPanel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isFading(); }, 3000));
+    ASSERT_TRUE(panel->geometry().contains(at)) << "the panel lies over the pointer";
+    // Its buttons take their clicks where they lie.
+    keys.modifiers = {};
+    QToolButton *sort = panel->sortButton();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      window.mapFromGlobal(sort->mapToGlobal(sort->rect().center())));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sortedWithinRuns(w.amountRuns()));
+    EXPECT_GT(w.amountRuns().size(), 1u) << "the cities keep their subtotals";
+    w.core().undoManager().undo();
+    ASSERT_FALSE(sortedWithinRuns(w.amountRuns()));
+    ASSERT_EQ(header.actionView(), panel.data());
+    keys.modifiers = Qt::AltModifier;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::AltModifier, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.list().currentSort()->columnsSortedNumber(), 1u);
+    EXPECT_EQ(w.amountRuns().size(), 1u) << "the cities' subtotals go";
+    EXPECT_TRUE(sortedWithinRuns(w.amountRuns()));
 }
 
 TEST(ColumnActionPanelWindow, TheWindowClosesWhileThePanelShows)
