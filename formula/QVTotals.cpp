@@ -143,32 +143,74 @@ namespace {
 
 struct BreakLevels
 {
-    quint32 deepest = 0;   // levels read from a file are bounded by the number of lines
-    quint32 outermost = 0; // the lowest level of a line
+    quint32 deepest = 0; // levels read from a file are bounded by the number of lines
     bool runningLines = false;
+    // The levels that some subtotal line closes: only theirs are ever read.
+    std::vector<bool> subtotalled;
+    quint32 subtotalledCount = 0;
 };
 
 BreakLevels levelsOf(const QVBreaks &breaks)
 {
     // One pass over the lines (each a visit to memory of its own).
     BreakLevels levels;
-    quint32 lowest = std::numeric_limits<quint32>::max();
     for (const QVBreakLinePtr &line : breaks.breaksLines())
         if (line) {
             levels.deepest = std::max(levels.deepest, line->breakLevel());
-            lowest = std::min(lowest, line->breakLevel());
             levels.runningLines = levels.runningLines || line->breakMask() == QVBreakLine::RunningSum;
         }
     levels.deepest = std::min(levels.deepest, breaks.breaksNumber());
-    levels.outermost = std::min(lowest, levels.deepest);
+    levels.subtotalled.assign(std::size_t(levels.deepest) + 1, false);
+    for (const QVBreakLinePtr &line : breaks.breaksLines())
+        if (line && line->breakMask() == QVBreakLine::Subtotal) {
+            const quint32 level = std::min(line->breakLevel(), levels.deepest);
+            if (!levels.subtotalled[level]) {
+                levels.subtotalled[level] = true;
+                ++levels.subtotalledCount;
+            }
+        }
     return levels;
 }
 
+// The levels a run of consecutive break rows closes with a subtotal; once
+// it closes every subtotalled level, every group read later starts after it.
+class ClosedLevels
+{
+public:
+    explicit ClosedLevels(const BreakLevels &levels)
+        : mLevels(levels), mClosed(levels.subtotalled.size(), false)
+    {
+    }
+    void close(quint32 level)
+    {
+        if (mLevels.subtotalled[level] && !mClosed[level]) {
+            mClosed[level] = true;
+            ++mCount;
+        }
+    }
+    bool all() const { return mCount > 0 && mCount == mLevels.subtotalledCount; }
+    void clear()
+    {
+        if (mCount == 0)
+            return;
+        std::fill(mClosed.begin(), mClosed.end(), false);
+        mCount = 0;
+    }
+
+private:
+    const BreakLevels &mLevels;
+    std::vector<bool> mClosed;
+    quint32 mCount = 0;
+};
+
 // The break-value pass over displayed rows [first, end) with every group
 // starting empty at `first`; lines before `writeFrom` are passed but not
-// stored. With `stopAfterOuter`, the pass ends at the first data row at or
-// after `writeFrom` that follows a break row of the outermost level.
-// Answers the displayed row the pass ended at.
+// stored. A subtotal line closes the group of its own level alone; empty
+// lines, page breaks and running sums close nothing, so a line put in by hand
+// leaves the sums of the groups around it whole. With `stopAfterOuter`, the
+// pass ends at the first data row at or after `writeFrom` that follows break
+// rows closing every subtotalled level. Answers the displayed row the pass
+// ended at.
 quint32 storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 totalType, quint32 first,
                                 quint32 end, quint32 writeFrom, bool stopAfterOuter)
 {
@@ -177,26 +219,19 @@ quint32 storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 to
     // One accumulator per level, and one for every row so far.
     const BreakLevels bounds = levelsOf(*breaks);
     const quint32 deepest = bounds.deepest;
-    const quint32 outermost = bounds.outermost;
     std::vector<QVTotals::Accumulator> levels(std::size_t(deepest) + 1);
     QVTotals::Accumulator running;
     const auto levelOf = [deepest](const QVBreakLine &line) { return std::min(line.breakLevel(), deepest); };
-    // The lowest level among the break rows just passed: the groups of that
-    // level and the inner ones start again at the next data row.
-    quint32 restartFrom = std::numeric_limits<quint32>::max();
+    ClosedLevels closed(bounds);
 
     const qint32 *entries = list.currentRows().constData();
     const QVDoubleArray *numbers = numbersOf(column);
     for (quint32 i = first; i < end; ++i) {
         const qint32 entry = entries[i];
         if (entry >= 0) {
-            if (restartFrom <= deepest) {
-                if (stopAfterOuter && restartFrom <= outermost && i >= writeFrom)
-                    return i;
-                for (quint32 l = restartFrom; l <= deepest; ++l)
-                    levels[l].clear();
-                restartFrom = std::numeric_limits<quint32>::max();
-            }
+            if (stopAfterOuter && i >= writeFrom && closed.all())
+                return i;
+            closed.clear();
             const double number = numberAt(numbers, entry);
             for (QVTotals::Accumulator &level : levels)
                 level.addRow(entry, number);
@@ -207,15 +242,16 @@ quint32 storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 to
         if (!line)
             continue;
         const quint32 level = levelOf(*line);
-        restartFrom = std::min(restartFrom, level);
-        if (i < writeFrom)
-            continue;
-        if (line->breakMask() == QVBreakLine::Subtotal)
-            line->setBreakValueForColumn(QVTotals::valueOfTotal(totalType, column, levels[level], true),
-                                         identifier);
-        else if (line->breakMask() == QVBreakLine::RunningSum)
+        if (line->breakMask() == QVBreakLine::Subtotal) {
+            if (i >= writeFrom)
+                line->setBreakValueForColumn(QVTotals::valueOfTotal(totalType, column, levels[level], true),
+                                             identifier);
+            levels[level].clear();
+            closed.close(level);
+        } else if (line->breakMask() == QVBreakLine::RunningSum && i >= writeFrom) {
             line->setBreakValueForColumn(QVTotals::valueOfTotal(totalType, column, running, true),
                                          identifier);
+        }
     }
     return end;
 }
@@ -337,19 +373,23 @@ quint32 QVTotals::storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn
     }
     const BreakLevels bounds = levelsOf(*breaks);
     const quint32 deepest = bounds.deepest;
-    const quint32 outermost = bounds.outermost;
     if (bounds.runningLines)
         return storeBreakValuesInRange(list, column, totalType, 0, count, 0, false);
-    // After the last break row of the outermost level above the row, every
-    // group starts again.
+    // After the last run of break rows above the row that closes every
+    // subtotalled level, every group read starts again.
     const qint32 *entries = list.currentRows().constData();
+    ClosedLevels closed(bounds);
     quint32 first = row;
     while (first > 0) {
         const qint32 entry = entries[first - 1];
-        if (entry < 0)
-            if (const QVBreakLinePtr line = breaks->breakLineAtPosition(quint32(-qint64(entry))))
-                if (std::min(line->breakLevel(), deepest) <= outermost)
-                    break;
+        if (entry >= 0) {
+            if (closed.all())
+                break;
+            closed.clear();
+        } else if (const QVBreakLinePtr line = breaks->breakLineAtPosition(quint32(-qint64(entry)))) {
+            if (line->breakMask() == QVBreakLine::Subtotal)
+                closed.close(std::min(line->breakLevel(), deepest));
+        }
         --first;
     }
     return storeBreakValuesInRange(list, column, totalType, first, count, row + 1, true);

@@ -581,7 +581,7 @@ bool QVPreferencePaneReliefs::saveAs()
     QVSavePanel panel;
     panel.title = text("QVPreferencePaneReliefs_Save_As");
     panel.fileName = QStringLiteral("QVReliefs.plist");
-    panel.nameFilters = {QStringLiteral("Property list (*.plist)")};
+    panel.nameFilters = {text("QVPreferencePaneReliefs_Save_Filter") + QStringLiteral(" (*.plist)")};
     panel.defaultSuffix = QStringLiteral("plist");
     const QVariantList reliefs = mReliefs;
     QPointer<QVPreferencePaneReliefs> self(this);

@@ -7,6 +7,8 @@
 
 #include "../model/QVListFixtures.h"
 #include "FormulaDocumentHelpers.h"
+#include "model/QVBreakLine.h"
+#include "model/QVBreaks.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 
@@ -281,6 +283,97 @@ TEST(ListTotals, NestedBreaksRestartInnerGroups)
     EXPECT_EQ(sums, (std::vector<double>{3, 4, 7, 8, 48, 56}));
     EXPECT_EQ(levels, (std::vector<quint32>{1, 1, 0, 1, 1, 0}));
     EXPECT_TRUE(sameNumber(a->total(), 63));
+}
+
+// The plain rule of the sums of break rows: a data row adds to every level;
+// a subtotal line shows its level's sum and starts it again; a running-sum
+// line shows the sum from the top; other lines show and start nothing.
+std::vector<QVariant> plainBreakSums(const QVList &list, const QVColumn &column)
+{
+    const QVBreaks &breaks = *list.currentBreaks();
+    std::vector<double> levels(breaks.breaksNumber() + 2, 0.0);
+    double running = 0;
+    std::vector<QVariant> values;
+    for (const qint32 entry : toVector(list.currentRows())) {
+        if (entry >= 0) {
+            const double v = column.objectValueAtLocation(quint32(entry)).toDouble();
+            if (!std::isnan(v)) {
+                for (double &level : levels)
+                    level += v;
+                running += v;
+            }
+            continue;
+        }
+        const QVBreakLine &line = *breaks.breakLineAtPosition(quint32(-entry));
+        if (line.breakMask() == QVBreakLine::Subtotal) {
+            values.emplace_back(levels[line.breakLevel()]);
+            levels[line.breakLevel()] = 0;
+        } else if (line.breakMask() == QVBreakLine::RunningSum) {
+            values.emplace_back(running);
+        } else {
+            values.emplace_back();
+        }
+    }
+    return values;
+}
+
+std::vector<QVariant> breakValuesShown(const QVList &list, const QVColumn &column)
+{
+    std::vector<QVariant> values;
+    for (const qint32 entry : toVector(list.currentRows()))
+        if (entry < 0)
+            values.push_back(list.currentBreaks()
+                                 ->breakLineAtPosition(quint32(-entry))
+                                 ->breakValueForColum(column.identifier()));
+    return values;
+}
+
+// Break rows put in by hand among two levels of computed ones: the sums
+// after the rows are rebuilt and after every cell edited, which refreshes only
+// the groups around the cell, are those of the plain rule.
+TEST(ListTotals, HandBreaksCloseOnlyTheirOwnGroupsAndEditsAgreeWithThePlainRule)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<quint32, quint32>> handBreaks; // displayed row, mask
+        quint32 outerMask;
+    };
+    const Case cases[] = {
+        {"empty lines and page breaks", {{1, QVBreakLine::EmptyLine}, {6, QVBreakLine::PageBreak}}, 1},
+        {"a subtotal by hand", {{1, QVBreakLine::Subtotal}, {9, QVBreakLine::EmptyLine}}, 1},
+        {"outer group with an empty line only", {{2, QVBreakLine::Subtotal}, {0, QVBreakLine::EmptyLine}}, 4},
+        {"a running sum by hand", {{3, QVBreakLine::RunningSum}}, 1},
+        {"nothing by hand", {}, 1 | 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVListDocument doc(totalsListOf(8));
+        QVList &list = doc.editableList();
+        const QVColumnPtr outer = addColumn(list, QVColumn::Text, {"x", "x", "x", "y", "y", "y", "y", "z"});
+        const QVColumnPtr inner = addColumn(list, QVColumn::Text, {"m", "m", "n", "m", "n", "n", "p", "p"});
+        const QVColumnPtr a =
+            addColumn(list, QVColumn::Number, {1.0, 2.0, 4.0, 8.0, kEmpty, 32.0, 64.0, 128.0});
+        setTotalType(list, a, QVColumnPattern::TotalSum);
+        doc.updateTableView(true);
+        auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("s"));
+        sort->addColumnWithIdentifierInSortOrderInSortRank(outer->identifier(), -1, 1);
+        sort->addColumnWithIdentifierInSortOrderInSortRank(inner->identifier(), -1, 2);
+        sort->setBreakMaskOfColumnAtIndex(c.outerMask, 0);
+        sort->setBreakMaskOfColumnAtIndex(QVBreakLine::Subtotal, 1);
+        doc.commitUseSort(sort);
+        for (const auto &[row, mask] : c.handBreaks)
+            ASSERT_TRUE(doc.commitAddBreak(row, mask));
+        EXPECT_EQ(breakValuesShown(list, *a), plainBreakSums(list, *a));
+        const quint32 column = visibleIndex(list, a);
+        for (quint32 r = 0; r < list.currentRows().numberOfItems(); ++r) {
+            const qint32 entry = list.currentRows().intAtLocation(r);
+            if (entry < 0)
+                continue;
+            ASSERT_TRUE(doc.commitCellValue(r, column, 1000.0 + r)) << r;
+            EXPECT_EQ(breakValuesShown(list, *a), plainBreakSums(list, *a)) << "after an edit of row " << r;
+        }
+    }
 }
 
 } // namespace

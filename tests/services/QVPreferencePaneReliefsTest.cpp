@@ -404,6 +404,32 @@ TEST_F(ReliefsPaneTest, SaveAsIsInTheFileMenu)
     EXPECT_FALSE(QFileInfo::exists(QVRelief::userReliefsPath()));
 }
 
+// The save panel of Save As names its kind of file in the running language.
+TEST_F(ReliefsPaneTest, SaveAsNamesItsKindOfFileInTheRunningLanguage)
+{
+    const std::pair<const char *, const char *> cases[] = {{"French", "Liste de propriétés (*.plist)"},
+                                                           {"English", "Property list (*.plist)"},
+                                                           {"Spanish", "Lista de propiedades (*.plist)"},
+                                                           {"German", "Eigenschaftsliste (*.plist)"}};
+    struct Running
+    {
+        ~Running() { QVBundle::mainBundle().setLanguageFolder(QString()); }
+    } running;
+    for (const auto &[language, filter] : cases) {
+        SCOPED_TRACE(language);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language));
+        QMainWindow *window = show();
+        QAction *saveAs = window->findChild<QAction *>(QStringLiteral("actionSaveAs"));
+        ASSERT_NE(saveAs, nullptr);
+        presenter.answerSavePanel(QString());
+        saveAs->trigger();
+        ASSERT_FALSE(presenter.requests().isEmpty());
+        EXPECT_EQ(presenter.requests().last().savePanel.nameFilters, QStringList{QString::fromUtf8(filter)});
+        presenter.deliverAnswers();
+        controller.reset();
+    }
+}
+
 // A damaged file of the user's leaves the installed definitions in force.
 TEST(QVReliefUserFile, ADamagedFileFallsBackToTheInstalledOne)
 {

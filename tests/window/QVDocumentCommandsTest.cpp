@@ -6,6 +6,7 @@
 #include "app/QVAppCommands.h"
 #include "controls/QVPopupIcon.h"
 #include "document/QVDocumentFiles.h"
+#include "model/QVBreakLine.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
@@ -446,6 +447,52 @@ TEST_F(Commands, AHandBreakFromTheMenuIsThereWhenTheSavedDocumentIsOpenedAgain)
         EXPECT_TRUE(line->breakColumn().isEmpty()) << "made by hand";
         EXPECT_EQ(line->breakMask(), r == first + 1 ? 4u : 8u);
     }
+}
+
+// An empty line or a page break put in by hand inside a town closes no
+// group: the town's subtotal still sums and counts every row of the town,
+// and so it does after a cell above the line is typed again.
+TEST_F(Commands, AHandEmptyLineOrPageBreakLeavesItsTownsSubtotalWhole)
+{
+    const int first = firstDataRow(*window);
+    QVTableView &table = window->tableView();
+    // The first town's subtotal row, below `from`, and the values it shows.
+    const auto subtotalRow = [this](int from) {
+        for (quint32 r = quint32(from); r < list().currentRows().numberOfItems(); ++r)
+            if (const qint32 entry = list().currentRows().intAtLocation(r); entry < 0)
+                if (list().currentBreaks()->breakLineAtPosition(quint32(-entry))->breakMask() ==
+                    QVBreakLine::Subtotal)
+                    return int(r);
+        return -1;
+    };
+    const auto subtotal = [&](int column) { return shown(*window, column, subtotalRow(first)); };
+    const QVariant sum = subtotal(GridTest::Amount);
+    const QVariant count = subtotal(GridTest::Quantity);
+    ASSERT_GT(count.toDouble(), 1) << "a town of several rows";
+    for (const int kind : {2, 3}) { // an empty line, a page break
+        SCOPED_TRACE(kind);
+        select(QRect(1, first, 1, 1));
+        presenter.answerSheet(QStringLiteral("QVGetInsertBreakFlags"), [kind](QDialog &dialog) {
+            auto &sheet = static_cast<QVGetInsertBreakFlags &>(dialog);
+            sheet.kindButton(0)->setChecked(false);
+            sheet.kindButton(kind)->setChecked(true);
+            sheet.insertPositionMenu()->setCurrentIndex(1); // below
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(choose(item("menuBreaks", "Intercaler…")));
+        presenter.deliverAnswers();
+        settle();
+        ASSERT_LT(list().currentRows().intAtLocation(quint32(first + 1)), 0);
+        EXPECT_EQ(subtotal(GridTest::Amount), sum);
+        EXPECT_EQ(subtotal(GridTest::Quantity), count);
+    }
+    // The first row's amount typed again: its town's sum follows it alone.
+    const double before = shown(*window, GridTest::Amount, first).toDouble();
+    ASSERT_TRUE(type(*window, GridTest::Amount, first, before + 1000));
+    settle();
+    EXPECT_DOUBLE_EQ(subtotal(GridTest::Amount).toDouble(), sum.toDouble() + 1000);
+    EXPECT_EQ(subtotal(GridTest::Quantity), count);
+    EXPECT_EQ(table.numberOfRows(), qint32(list().numberOfDisplayedRows()) + 1);
 }
 
 // A subtotal row of the towns shows its town, as the cells do, not the
