@@ -11,19 +11,25 @@
 #include "formula/QVFunctions.h"
 #include "formula/QVRelation.h"
 #include "formula/views/QVRelation_TextView_Chooser.h"
+#include "labels/QVDesignMenu.h"
+#include "labels/QVDocumentLabel.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnFormula.h"
 #include "model/QVColumnPattern.h"
 #include "values/QVDoubleArray.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVTimers.h"
+#include "window/QVDocumentCommands.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace EditorTest;
 using Pane = QVEditor_Task_Column_Facette_Formule;
@@ -525,6 +531,94 @@ TEST(QVFormulaPane, AFormulaOfAnotherTypeOffersTheTypeItGives)
         EXPECT_DOUBLE_EQ(w.cell(added, row), w.cell(kAmount, row) * 12) << row;
     w.core().undoManager().undo();
     EXPECT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Text));
+}
+
+namespace {
+
+// The label pages make the window's Objet menu, as in the program.
+struct LabelPages
+{
+    LabelPages() { QVDocumentLabel::installPages(); }
+    ~LabelPages()
+    {
+        QVDocument::setDisplayPageFactory(3, {});
+        QVDocument::setDisplayPageFactory(4, {});
+        QVDocument::setDesignFamilyFactory(3, {});
+    }
+};
+
+struct ObjetMenuWindow : LabelPages, PaneWindow
+{
+    // The item, and whether it shows enabled while the menu is open.
+    std::pair<QVCommandAction *, bool> objetItem(int command)
+    {
+        QMenu *objet = doc().mainWindow().menuBar()->findChild<QMenu *>(QStringLiteral("menuGraphics"));
+        EXPECT_NE(objet, nullptr);
+        if (!objet)
+            return {nullptr, false};
+        emit objet->aboutToShow();
+        std::pair<QVCommandAction *, bool> found{nullptr, false};
+        for (QAction *item : objet->actions())
+            if (auto *action = qobject_cast<QVCommandAction *>(item);
+                action && action->command() == QVMenuCommand::GraphicCommand && action->tag() == command)
+                found = {action, action->isEnabled()};
+        emit objet->aboutToHide();
+        return found;
+    }
+    bool isEnabled(int command) { return objetItem(command).second; }
+    void choose(int command)
+    {
+        if (QVCommandAction *item = objetItem(command).first)
+            item->trigger();
+    }
+};
+
+} // namespace
+
+// The Objet menu's placeholder items and their keys work in the formula
+// text of the list's window, without asking the pane about its unapplied
+// text, and only while that text has the focus.
+TEST(QVFormulaPane, TheObjetMenusPlaceholderItemsAndKeysWorkInTheFormulaText)
+{
+    ObjetMenuWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    w.text(pane).setString(QStringLiteral("Min(<#valeur1#>;<#valeur2#>)"));
+    w.text(pane).setSelectedRange(Range{0, 0});
+    QVCommandAction *next = w.objetItem(QVDesignMenu::NextPlaceholder).first;
+    QVCommandAction *previous = w.objetItem(QVDesignMenu::PreviousPlaceholder).first;
+    ASSERT_TRUE(next && previous);
+    EXPECT_EQ(next->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    EXPECT_EQ(previous->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_P));
+    // The table has the focus: the items are off.
+    w.doc().tableView().setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.doc().tableView().hasFocus(); }));
+    EXPECT_FALSE(w.isEnabled(QVDesignMenu::NextPlaceholder));
+    EXPECT_FALSE(w.isEnabled(QVDesignMenu::PreviousPlaceholder));
+
+    w.focusText(pane);
+    const auto selected = [&] {
+        const Range range = w.text(pane).selectedRange();
+        return w.text(pane).displayedText().mid(range.location, range.length);
+    };
+    EXPECT_TRUE(w.isEnabled(QVDesignMenu::NextPlaceholder));
+    EXPECT_TRUE(w.isEnabled(QVDesignMenu::PreviousPlaceholder));
+    w.choose(QVDesignMenu::NextPlaceholder);
+    EXPECT_EQ(selected(), QStringLiteral("<#valeur1#>"));
+    // The keys, typed in the window, go through its shortcuts.
+    QWindow *window = w.doc().mainWindow().windowHandle();
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(selected(), QStringLiteral("<#valeur2#>"));
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(selected(), QStringLiteral("<#valeur1#>"));
+    w.choose(QVDesignMenu::NextPlaceholder);
+    w.choose(QVDesignMenu::PreviousPlaceholder);
+    EXPECT_EQ(selected(), QStringLiteral("<#valeur1#>"));
+    // The text is as typed, still unapplied, and no sheet asked about it.
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("Min(<#valeur1#>;<#valeur2#>)"));
+    EXPECT_TRUE(w.text(pane).hasFocus());
+    EXPECT_TRUE(w.presenter.requests().isEmpty());
 }
 
 TEST(QVFormulaPaneGallery, ThePaneAndTheFunctionWindow)
