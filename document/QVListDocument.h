@@ -738,6 +738,7 @@ private:
     TaskState currentTaskState();
     void installTaskState(TaskState &state);
     void applyTaskStep(const std::shared_ptr<TaskStep> &step);
+    void registerTaskStep(const std::shared_ptr<TaskStep> &step);
     void applyTaskFolderStep(const std::shared_ptr<TaskFolderStep> &step);
     void applyStyleUseStep(const std::shared_ptr<StyleUseStep> &step);
     void applyStyleSaveStep(const std::shared_ptr<StyleSaveStep> &step);
@@ -1236,6 +1237,10 @@ private:
     // Registers the step's application as the undo (or redo) of what was
     // just done, under the action name of the string-table key.
     void registerStep(std::function<void()> apply, const char *actionKey);
+    // The same for a step that changes only what the window shows (the
+    // display type and mode, the task used): undoable, but no change of the
+    // document, so the title gets no mark and closing asks nothing.
+    void registerViewStep(std::function<void()> apply, const char *actionKey);
 
     // --- steps (one source file each, by concern)
     struct RelationChange;
