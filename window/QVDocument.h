@@ -594,6 +594,9 @@ private:
     void observePreferences();
     void documentDidChange(const QVDocumentChange &change);
     void reloadColumns();
+    // The same where the list stays the one shown: the grid keeps its
+    // scroll position and the selected column stays in view.
+    void reloadColumnsInPlace();
     void reloadRows();
     void repaintCells(const QVDocumentChange &change);
     void updateLineCount();
@@ -629,7 +632,8 @@ private:
     // `templateList`: the template's list, the new document's own, that the
     // mapping's template mode fills.
     void buildListFromTextFile(const QString &path, std::shared_ptr<QVFileParser> parser,
-                               const QVTextImportOptions &options, std::shared_ptr<QVList> templateList = nullptr);
+                               const QVTextImportOptions &options,
+                               std::shared_ptr<QVList> templateList = nullptr);
     void finishNewList(std::shared_ptr<QVList> list, const QVError &error, bool cancelled,
                        const QString &path);
     void saveBesideImportedFile(const QString &path);

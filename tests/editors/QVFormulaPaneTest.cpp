@@ -16,6 +16,9 @@
 #include "model/QVColumn.h"
 #include "model/QVColumnFormula.h"
 #include "model/QVColumnPattern.h"
+#include "table/QVColumnTitleEditor.h"
+#include "table/QVTableHeaderView.h"
+#include "table/QVTableView.h"
 #include "values/QVDoubleArray.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVTimers.h"
@@ -27,7 +30,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWindow>
 
@@ -619,6 +624,52 @@ TEST(QVFormulaPane, TheObjetMenusPlaceholderItemsAndKeysWorkInTheFormulaText)
     EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("Min(<#valeur1#>;<#valeur2#>)"));
     EXPECT_TRUE(w.text(pane).hasFocus());
     EXPECT_TRUE(w.presenter.requests().isEmpty());
+}
+
+// Applying a formula and renaming a column, with the list wider than the
+// window and scrolled to its far right and down: the grid stays where the
+// person works, the selected column in view.
+TEST(QVFormulaPane, ApplyingAFormulaAndRenamingKeepTheGridWhereItWas)
+{
+    PaneWindow w;
+    w.doc().mainWindow().resize(760, 560);
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QVTableView &table = w.doc().tableView();
+    QScrollBar &across = *table.horizontalScrollBar();
+    QScrollBar &down = *table.verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return across.maximum() > 0 && down.maximum() > 0; }));
+    ASSERT_GT(across.maximum(), 0) << "the list is wider than the window";
+    across.setValue(across.maximum());
+    down.setValue(down.maximum() / 2);
+    QCoreApplication::processEvents();
+    const int x = across.value();
+    const int y = down.value();
+    ASSERT_GT(x, 0);
+    ASSERT_GT(y, 0);
+    const qint32 shownColumn = kDiscount - w.doc().tableViewLocked().numberOfColumns();
+    const auto columnInView = [&] { return table.visibleRect().intersects(table.rectOfColumn(shownColumn)); };
+    ASSERT_TRUE(columnInView());
+
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    w.text(pane).setFormule(QStringLiteral("4"));
+    QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.cell(kDiscount, 0), 4);
+    EXPECT_EQ(across.value(), x) << "after applying the formula";
+    EXPECT_EQ(down.value(), y) << "after applying the formula";
+    EXPECT_TRUE(columnInView());
+
+    w.doc().editColumnTitle(quint32(kDiscount));
+    QVColumnTitleEditor *editor = table.headerView()->headerEditionView();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor->editionTextView(), QStringLiteral("Quatre"));
+    QTest::keyClick(editor->editionTextView(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.list().titleOfColumnAtIndex(kDiscount), QStringLiteral("Quatre"));
+    EXPECT_EQ(across.value(), x) << "after renaming";
+    EXPECT_EQ(down.value(), y) << "after renaming";
+    EXPECT_TRUE(columnInView());
 }
 
 TEST(QVFormulaPaneGallery, ThePaneAndTheFunctionWindow)
