@@ -4,10 +4,13 @@
 // compile errors in a sheet, blank formulas, and the save prompt when the
 // columns tab is left.
 #include "EditorFixture.h"
+#include "support/ProgramLanguages.h"
+#include "support/RunningLanguage.h"
 
 #include "editors/QVEditor_Task_Column_Facette_Formule.h"
 #include "editors/QVFunctionOutlineView.h"
 #include "editors/QVFunctionSelectionWindow.h"
+#include "formula/QVExpression_Compiler.h"
 #include "formula/QVFunctions.h"
 #include "formula/QVRelation.h"
 #include "formula/views/QVRelation_TextView_Chooser.h"
@@ -27,6 +30,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -670,6 +674,109 @@ TEST(QVFormulaPane, ApplyingAFormulaAndRenamingKeepTheGridWhereItWas)
     EXPECT_EQ(across.value(), x) << "after renaming";
     EXPECT_EQ(down.value(), y) << "after renaming";
     EXPECT_TRUE(columnInView());
+}
+
+// A formula that cannot work in its column's type names the type it needs
+// and offers the change; every alert says what is wrong and where, in the
+// program's four languages. "Previous() + [Prix]" in a text column is a
+// number formula, as "[Prix]*2" is; "If([Ville] = "No"; [Prix]; 0)" in a
+// number column compares texts with "=", which no type mends.
+TEST(QVFormulaPane, ErrorsSayWhatIsWrongWhereAndTheTypeTheFormulaNeeds)
+{
+    struct Expected
+    {
+        const char *needsNumbers; // in the text column "Notes"
+        const char *whereFormat;  // %1: the token, %2: its character
+        const char *townNotNumbers;
+        const char *compareFormat; // %1: the function that compares texts
+    };
+    const Expected expected[] = {
+        {"This formula computes numbers, but the column “Notes” holds text.",
+         "Where: “%1”, character %2 of the formula.", "The column “Ville” does not hold numbers.",
+         "Texts are compared with the function %1."},
+        {"Cette formule calcule des nombres, mais la colonne « Notes » contient du texte.",
+         "Où : « %1 », caractère %2 de la formule.", "La colonne « Ville » ne contient pas de nombres.",
+         "Les textes se comparent avec la fonction %1."},
+        {"Esta fórmula calcula números, pero la columna «Notes» contiene texto.",
+         "Dónde: «%1», carácter %2 de la fórmula.", "La columna «Ville» no contiene números.",
+         "Los textos se comparan con la función %1."},
+        {"Diese Formel berechnet Zahlen, aber die Spalte „Notes“ enthält Text.",
+         "Wo: „%1“, Zeichen %2 der Formel.", "Die Spalte „Ville“ enthält keine Zahlen.",
+         "Texte werden mit der Funktion %1 verglichen."},
+    };
+    const QLocale locale;
+    for (std::size_t l = 0; l < std::size(kProgramLanguages); ++l) {
+        const ProgramLanguage &language = kProgramLanguages[l];
+        const Expected &e = expected[l];
+        SCOPED_TRACE(language.folder);
+        RunningLanguage running(language.folder);
+        QLocale::setDefault(QLocale(QString::fromLatin1(language.locale)));
+        const QVFunctions::Index *functions = QVExpression_Compiler::runningFunctions();
+        ASSERT_TRUE(functions);
+        const QString previous = functions->findFunctionInFunctionCode(1, 1)->name;
+        const QString sameText = functions->findFunctionInFunctionCode(3, 6)->name;
+        const QString ifName = functions->findFunctionInFunctionCode(5, 1)->name;
+        const auto where = [&e](const QString &token, qsizetype character) {
+            return QString::fromUtf8(e.whereFormat).arg(token).arg(character);
+        };
+
+        PaneWindow w;
+        QVListDocument::InsertColumnsOptions options;
+        options.type = QVColumn::Text;
+        ASSERT_TRUE(w.core().commitInsertColumns(options));
+        QCoreApplication::processEvents();
+        const int notes = w.core().selectedColumn();
+        ASSERT_GE(notes, 0);
+        w.list().columnAtIndex(notes)->setTitre(QStringLiteral("Notes"));
+        const QString prix = w.list().identifierOfColumnAtIndex(kAmount);
+        const QString town = w.list().identifierOfColumnAtIndex(1);
+        ASSERT_EQ(w.list().titleOfColumnAtIndex(1), QStringLiteral("Ville"));
+        // The alert of the formula applied in the column, as the pane shows it.
+        const auto alertOf = [&w](int column, const QString &formula, bool unlock) {
+            w.selectColumns({column});
+            Pane &pane = w.showPane();
+            if (unlock)
+                QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+            w.text(pane).setFormule(formula);
+            w.text(pane).setOriginalText(QString());
+            const qsizetype before = w.presenter.requests().size();
+            w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+            EXPECT_FALSE(pane.applyRelationAction());
+            w.presenter.deliverAnswers();
+            EXPECT_EQ(w.presenter.requests().size(), before + 1);
+            return std::make_pair(w.presenter.requests().last().alert, w.text(pane).displayedText());
+        };
+        const QString offer = qvFormat(QVLocalizedString(QStringLiteral("QVColumn_Formule_Change_Type")),
+                                       {QVLocalizedString(QStringLiteral("Nombres"))});
+
+        // A number formula in a text column, whatever the compiler met first.
+        for (const QString &formula :
+             {QStringLiteral("%1() + [%2]").arg(previous, prix), QStringLiteral("[%1]*2").arg(prix)}) {
+            SCOPED_TRACE(formula.toStdString());
+            const auto [alert, shown] = alertOf(notes, formula, false);
+            EXPECT_TRUE(alert.informativeText.startsWith(QString::fromUtf8(e.needsNumbers)))
+                << alert.informativeText.toStdString();
+            const QString token = formula.startsWith(u'[') ? QStringLiteral("Prix") : QStringLiteral("+");
+            const qsizetype at = token == u"+" ? shown.indexOf(u'+') : 0;
+            EXPECT_TRUE(alert.informativeText.endsWith(where(token, at + 1)))
+                << alert.informativeText.toStdString();
+            EXPECT_FALSE(alert.informativeText.contains(QVLocalizedString(QStringLiteral("ErrSyntaxe"))));
+            ASSERT_EQ(alert.buttons.size(), 3);
+            EXPECT_EQ(alert.buttons.last().returnCode, Pane::kChangeTypeReturn);
+            EXPECT_EQ(alert.buttons.last().title, offer);
+        }
+
+        // Texts compared with "=" in a number column: the column named, the
+        // way to compare texts, the place; no type to offer.
+        const auto [alert, shown] =
+            alertOf(kDiscount, QStringLiteral("%1([%2] = \"No\"; [%3]; 0)").arg(ifName, town, prix), true);
+        EXPECT_EQ(alert.informativeText, QString::fromUtf8(e.townNotNumbers) + u' ' +
+                                             QString::fromUtf8(e.compareFormat).arg(sameText) + u' ' +
+                                             where(QStringLiteral("Ville"), ifName.size() + 2));
+        EXPECT_EQ(shown.mid(ifName.size() + 1, 1), QString(QChar(QChar::ObjectReplacementCharacter)));
+        EXPECT_EQ(alert.buttons.size(), 2);
+    }
+    QLocale::setDefault(locale);
 }
 
 TEST(QVFormulaPaneGallery, ThePaneAndTheFunctionWindow)
