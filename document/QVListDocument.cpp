@@ -29,9 +29,22 @@ void QVListDocument::updateTableViewRows(bool reloadRelations)
     noteRestLayout();
 }
 
-void QVListDocument::rebuildRows(bool reloadRelations)
+QVIntegerArray QVListDocument::planDisplayedRows(const QVRowPipelineOptions &options, QVProgress *progress) const
+{
+    return displayedDataRows(*mList, options, progress);
+}
+
+void QVListDocument::updateTableViewRowsWithPlan(QVIntegerArray rows, bool reloadRelations)
+{
+    forgetReplacedLayouts();
+    rebuildRows(reloadRelations, std::move(rows));
+    noteRestLayout();
+}
+
+void QVListDocument::rebuildRows(bool reloadRelations, std::optional<QVIntegerArray> plannedRows)
 {
     QVRowPipelineOptions options = mRowOptions;
+    options.plannedRows = std::move(plannedRows);
     options.afterRowsInstalled = [this, reloadRelations](QVList &) {
         evaluateRelationsOnUpdateTableViewRows(reloadRelations);
         adjustTotals();
