@@ -16,9 +16,74 @@
 #include "platform/QVProgress.h"
 #include "values/QVDurations.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocumentCommands.h"
+#include "window/QVQuickSearch.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QWindow>
+
+namespace {
+
+// While a job reads the list on the pool, the window takes no click, key
+// or shortcut that could change the list under it: from the job's start,
+// not only once its window-modal sheet shows. Typing goes on in the quick
+// search field alone, which changes the filter and not the list (a search
+// asked meanwhile waits for the job).
+class LongJobInputGuard : public QObject
+{
+public:
+    LongJobInputGuard(QWidget *window, QWidget *typing) : QObject(window), mWindow(window), mTyping(typing)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const bool inWindow = widget ? widget->window() == mWindow
+                                     : mWindow && watched == mWindow->windowHandle();
+        if (!inWindow)
+            return false;
+        if (widget && widget == mTyping && !commandKey(event))
+            return false;
+        // Overridden, a key runs none of the window's shortcuts; it is
+        // then dropped as a key.
+        event->accept();
+        return true;
+    }
+
+private:
+    static bool commandKey(QEvent *event)
+    {
+        const auto *key = dynamic_cast<QKeyEvent *>(event);
+        return key && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
+
+    QPointer<QWidget> mWindow;
+    QPointer<QWidget> mTyping;
+};
+
+} // namespace
 
 void QVDocument::runLongJob(const QString &message, bool longJob, std::function<void(QVProgress &)> job,
                             std::function<void(bool cancelled)> finished)
@@ -32,7 +97,12 @@ void QVDocument::runLongJob(const QString &message, bool longJob, std::function<
     auto *sheet =
         new QVProgressSheet(message, mWindow.get(), mLongJobProgress ? mLongJobProgress() : nullptr);
     mProgressSheet = sheet;
-    sheet->start(std::move(job), std::move(finished));
+    QVQuickSearch *search = mCommands ? mCommands->quickSearch() : nullptr;
+    QPointer<LongJobInputGuard> guard = new LongJobInputGuard(mWindow.get(), search ? &search->field() : nullptr);
+    sheet->start(std::move(job), [guard, finished = std::move(finished)](bool cancelled) {
+        delete guard.data();
+        finished(cancelled);
+    });
 }
 
 void QVDocument::runJobInSteps(const QString &message, const QString &counts, qint64 total,

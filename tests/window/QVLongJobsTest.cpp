@@ -689,3 +689,40 @@ TEST(LongJobs, ALongListsQuickSearchRunsBehindTheSheetAndCancelKeepsTheRows)
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(search.field().text(), QStringLiteral("ligne 7"));
 }
+
+// While a job reads a long list on the pool, before its sheet shows as
+// after, the window's keys and shortcuts change nothing (Ctrl+Z undoes
+// nothing under the job), but typing goes on in the quick search field;
+// once the job has ended, the window answers them again.
+TEST(LongJobs, WhileAJobReadsTheListTheWindowTakesNoKeysButTheQuickSearchs)
+{
+    LargeWindow window(quint32(QVDocument::kLongJobRows) + 10000);
+    QVListDocument &document = window.document->listDocument();
+    QVQuickSearch &search = *window.document->commands().quickSearch();
+    QVDocumentSelection amounts;
+    amounts.columns = {1};
+    document.selectAndAnnounce(amounts);
+    document.undoManager().removeAllActions();
+    const float width = document.list().widthOfColumnAtIndex(1);
+    ASSERT_TRUE(document.commitColumnWidth(width + 40));
+    ASSERT_TRUE(document.undoManager().canUndo());
+
+    window.gate = std::make_shared<ProgressGate>(1);
+    QTest::keyClicks(&search.field(), QStringLiteral("ligne 5"));
+    QTest::keyClick(&search.field(), Qt::Key_Return);
+    waitUntilHeld(window.presenter, *window.gate);
+    window.document->tableView().setFocus();
+    QTest::keyClick(&window.document->mainWindow(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(document.undoManager().canUndo());
+    EXPECT_EQ(document.list().widthOfColumnAtIndex(1), width + 40);
+    QTest::keyClick(&search.field(), Qt::Key_7);
+    EXPECT_EQ(search.field().text(), QStringLiteral("ligne 57"));
+
+    window.gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    window.document->tableView().setFocus();
+    QTest::keyClick(&window.document->mainWindow(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document.list().widthOfColumnAtIndex(1), width);
+}
