@@ -15,6 +15,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVProgress.h"
 #include "values/QVDurations.h"
+#include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVQuickSearch.h"
@@ -44,21 +45,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            break;
-        default:
+        const QEvent::Type type = event->type();
+        if (!QVEventAdditions::isPointerOrKeyEvent(type) && type != QEvent::ShortcutOverride &&
+            type != QEvent::ContextMenu && type != QEvent::DragEnter && type != QEvent::DragMove &&
+            type != QEvent::Drop)
             return false;
-        }
         auto *widget = qobject_cast<QWidget *>(watched);
         const bool inWindow = widget ? widget->window() == mWindow
                                      : mWindow && watched == mWindow->windowHandle();
