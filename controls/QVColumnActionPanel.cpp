@@ -1,6 +1,7 @@
 #include "controls/QVColumnActionPanel.h"
 
 #include "appearance/QVAmbianceManager.h"
+#include "values/gui/QVEventAdditions.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -180,17 +181,7 @@ void QVColumnActionPanel::fadeOutOneStep()
 bool QVColumnActionPanel::event(QEvent *event)
 {
     // While a fade runs, the pointer and the keys reach nothing.
-    if (mFadeTimer.isActive()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            return true;
-        default:
-            break;
-        }
-    }
+    if (mFadeTimer.isActive() && QVEventAdditions::isPointerOrKeyEvent(event->type()))
+        return true;
     return QWidget::event(event);
 }

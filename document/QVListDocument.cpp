@@ -45,7 +45,19 @@ std::vector<qint32> dataRowsOf(const QVIntegerArray &rows)
 
 } // namespace
 
-void QVListDocument::rebuildRows(bool reloadRelations)
+QVIntegerArray QVListDocument::planDisplayedRows(const QVRowPipelineOptions &options, QVProgress *progress) const
+{
+    return displayedDataRows(*mList, options, progress);
+}
+
+void QVListDocument::updateTableViewRowsWithPlan(QVIntegerArray rows, bool reloadRelations)
+{
+    forgetReplacedLayouts();
+    rebuildRows(reloadRelations, std::move(rows));
+    noteRestLayout();
+}
+
+void QVListDocument::rebuildRows(bool reloadRelations, std::optional<QVIntegerArray> plannedRows)
 {
     // A rebuilding asked for the formulas reading today alone still gives
     // those of the display order their values when the data rows come out
@@ -57,6 +69,7 @@ void QVListDocument::rebuildRows(bool reloadRelations)
         shownBefore = dataRowsOf(kept ? *kept : mList->currentRows());
     }
     QVRowPipelineOptions options = mRowOptions;
+    options.plannedRows = std::move(plannedRows);
     options.afterRowsInstalled = [this, reloadRelations, shownBefore](QVList &list) {
         evaluateRelationsOnUpdateTableViewRows(reloadRelations ||
                                                dataRowsOf(list.currentRows()) != shownBefore);

@@ -117,6 +117,12 @@ public:
     // the data rows come out otherwise than they showed. Hand-inserted break
     // rows do not survive it.
     void updateTableViewRows(bool reloadRelations);
+    // The data rows that rebuilding would display (sort, search, and the
+    // quick search of `options`, a copy of rowOptions taken on the window's
+    // thread), worked out reading the list only, so that a long list's are
+    // worked out on another thread; then the rebuilding from them.
+    QVIntegerArray planDisplayedRows(const QVRowPipelineOptions &options, QVProgress *progress = nullptr) const;
+    void updateTableViewRowsWithPlan(QVIntegerArray rows, bool reloadRelations);
     // Both, as after reading a document.
     void updateTableView(bool reloadRelations);
 
@@ -746,6 +752,9 @@ private:
     TaskState currentTaskState();
     void installTaskState(TaskState &state);
     void applyTaskStep(const std::shared_ptr<TaskStep> &step);
+    bool commitColumnTypeWithCells(quint32 location, quint32 type, const QVFormatterPtr &formatter,
+                                   QVColumn::Cells prepared);
+    void registerTaskStep(const std::shared_ptr<TaskStep> &step);
     void applyTaskFolderStep(const std::shared_ptr<TaskFolderStep> &step);
     void applyStyleUseStep(const std::shared_ptr<StyleUseStep> &step);
     void applyStyleSaveStep(const std::shared_ptr<StyleSaveStep> &step);
@@ -868,6 +877,21 @@ public:
     // Converts the column to the type (QVColumn::Type), with the formatter
     // or the type's own; the undo gives back values, formatter, alignment.
     bool commitColumnType(quint32 location, quint32 type, const QVFormatterPtr &formatter = nullptr);
+    // The same change worked out ahead, the list only read (on another
+    // thread, behind the progress sheet): the column's cells converted and
+    // their index; null when cancelled or nothing to convert. Applied, it is
+    // the step commitColumnType makes, without converting again.
+    struct ColumnTypePlan
+    {
+        QString identifier;
+        quint32 fromType = 0;
+        quint32 type = 0;
+        QVFormatterPtr formatter;
+        QVColumn::Cells cells;
+    };
+    std::shared_ptr<ColumnTypePlan> planColumnType(quint32 location, quint32 type, const QVFormatterPtr &formatter,
+                                                   QVProgress *progress = nullptr) const;
+    bool applyColumnTypePlan(ColumnTypePlan &&plan);
     // Rebuilds the column's sorted index; not undoable, the list is changed.
     bool rebuildIndexOfColumn(quint32 location);
 
@@ -1240,10 +1264,14 @@ private:
     // Installs the rows (they fit) unless they show already, and recomputes
     // what follows the display order.
     void giveBackLeftLayout(const LeftLayout &left);
-    void rebuildRows(bool reloadRelations);
+    void rebuildRows(bool reloadRelations, std::optional<QVIntegerArray> plannedRows = std::nullopt);
     // Registers the step's application as the undo (or redo) of what was
     // just done, under the action name of the string-table key.
     void registerStep(std::function<void()> apply, const char *actionKey);
+    // The same for a step that changes only what the window shows (the
+    // display type and mode, the task used): undoable, but no change of the
+    // document, so the title gets no mark and closing asks nothing.
+    void registerViewStep(std::function<void()> apply, const char *actionKey);
 
     // --- steps (one source file each, by concern)
     struct RelationChange;

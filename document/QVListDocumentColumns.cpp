@@ -554,6 +554,46 @@ bool QVListDocument::commitFixColumns()
 
 bool QVListDocument::commitColumnType(quint32 location, quint32 type, const QVFormatterPtr &formatter)
 {
+    return commitColumnTypeWithCells(location, type, formatter, {});
+}
+
+std::shared_ptr<QVListDocument::ColumnTypePlan> QVListDocument::planColumnType(quint32 location, quint32 type,
+                                                                              const QVFormatterPtr &formatter,
+                                                                              QVProgress *progress) const
+{
+    const QVColumnPtr column =
+        location < mList->numberOfVisibleColumns() ? mList->columnAtIndex(location) : nullptr;
+    if (!column || !QVColumn::isValidType(type) || column->type() == type)
+        return nullptr;
+    auto plan = std::make_shared<ColumnTypePlan>();
+    plan->identifier = column->identifier();
+    plan->fromType = column->type();
+    plan->type = type;
+    plan->formatter = formatter;
+    // Read as the step's first application reads it: the present formatter
+    // writes numbers and dates as texts, the new one reads texts.
+    const QVFormatterPtr present = mList->formatterOfColumnAtIndex(location);
+    plan->cells = column->convertedCells(type, present.get(), formatter.get(), progress);
+    if (!plan->cells.contents)
+        return nullptr;
+    return plan;
+}
+
+bool QVListDocument::applyColumnTypePlan(ColumnTypePlan &&plan)
+{
+    const quint32 location = mList->indexOfColumnWithIdentifier(plan.identifier);
+    const QVColumnPtr column = mList->columnWithIdentifier(plan.identifier);
+    if (location >= mList->numberOfVisibleColumns() || !column)
+        return refuse();
+    // Cells worked out for another state of the column are converted anew.
+    if (column->type() != plan.fromType || plan.cells.contents->numberOfItems() != column->nombre())
+        plan.cells = {};
+    return commitColumnTypeWithCells(location, plan.type, plan.formatter, std::move(plan.cells));
+}
+
+bool QVListDocument::commitColumnTypeWithCells(quint32 location, quint32 type, const QVFormatterPtr &formatter,
+                                               QVColumn::Cells prepared)
+{
     if (!endEditing())
         return false;
     if (location >= mList->numberOfVisibleColumns() || !QVColumn::isValidType(type))
@@ -572,11 +612,13 @@ bool QVListDocument::commitColumnType(quint32 location, quint32 type, const QVFo
         QVFormatterPtr formatter;
         quint32 alignment = QVColumnPattern::AlignNatural;
         QVColumn::Cells cells; // none until converted
+        QVColumn::Cells prepared; // converted ahead, for the first application
     };
     auto retype = std::make_shared<Retype>();
     retype->identifier = mList->identifierOfColumnAtIndex(location);
     retype->type = type;
     retype->formatter = formatter;
+    retype->prepared = std::move(prepared);
     ColumnChange change = [this, retype](bool) {
         QVList &list = *mList;
         const quint32 at = placeOf(list, retype->identifier);
@@ -588,7 +630,8 @@ bool QVListDocument::commitColumnType(quint32 location, quint32 type, const QVFo
         const quint32 presentAlignment = list.alignmentOfColumnAtIndex(at);
         if (!retype->cells.contents) {
             list.setTypeOfColumnAtIndex(retype->type, at, presentFormatter.get(), retype->formatter, nullptr,
-                                        QVColumnPattern::AlignNatural, &retype->cells);
+                                        QVColumnPattern::AlignNatural, &retype->cells, &retype->prepared);
+            retype->prepared = {};
         } else {
             quint32 other = retype->type;
             if (!column->exchangeTypedCells(other, retype->cells))

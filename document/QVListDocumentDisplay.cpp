@@ -48,10 +48,11 @@ void QVListDocument::applyDisplayValue(bool type, quint32 value, bool registerUn
         mList->setListDisplayType(value);
     else
         mList->setListDisplayMode(value);
-    // A value set again lays the window out again; it is no step.
+    // A value set again lays the window out again; it is no step. What the
+    // window shows is no change of the document.
     if (registerUndo && old != value) {
-        registerStep([this, type, old] { applyDisplayValue(type, old, true); },
-                     type ? "Document_Undo_Set_Display_Type" : "Document_Undo_Set_Display_Mode");
+        registerViewStep([this, type, old] { applyDisplayValue(type, old, true); },
+                         type ? "Document_Undo_Set_Display_Type" : "Document_Undo_Set_Display_Mode");
     }
     announce(QVDocumentChange::of(QVDocumentChange::Display));
 }

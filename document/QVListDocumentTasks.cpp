@@ -64,6 +64,9 @@ struct QVListDocument::TaskStep
     // Installing leaves the list's changed flag as it is found, in every
     // direction (giving a task a design saves no data).
     bool keepsListDirty = false;
+    // Using a task changes what the window shows, not the document; giving
+    // tasks components changes them.
+    bool changesDocument = true;
 };
 
 // A step of the task folder alone (save, delete, rename, move): `swap`
@@ -212,6 +215,7 @@ bool QVListDocument::runTaskStep(const char *actionKey, const std::function<void
     step->actionKey = actionKey;
     step->fields = std::move(fields);
     step->keepsListDirty = !clearsListDirty;
+    step->changesDocument = !step->fields.empty();
     for (TaskFields &changed : step->fields)
         changed.swap();
     if (install) {
@@ -224,13 +228,21 @@ bool QVListDocument::runTaskStep(const char *actionKey, const std::function<void
         // The formulas of the columns the presentation shows.
         updateTableViewColumns();
     }
-    registerStep([this, step] { applyTaskStep(step); }, actionKey);
+    registerTaskStep(step);
     if (install) {
         announce(QVDocumentChange::of(QVDocumentChange::Selection));
         relayRows(std::shared_ptr<RowsChange>(step, &step->rows));
     }
     announceTaskChange(bool(install));
     return true;
+}
+
+void QVListDocument::registerTaskStep(const std::shared_ptr<TaskStep> &step)
+{
+    if (step->changesDocument)
+        registerStep([this, step] { applyTaskStep(step); }, step->actionKey);
+    else
+        registerViewStep([this, step] { applyTaskStep(step); }, step->actionKey);
 }
 
 void QVListDocument::applyTaskStep(const std::shared_ptr<TaskStep> &step)
@@ -247,7 +259,7 @@ void QVListDocument::applyTaskStep(const std::shared_ptr<TaskStep> &step)
         std::swap(mSelection, step->otherSelection);
         updateTableViewColumns();
     }
-    registerStep([this, step] { applyTaskStep(step); }, step->actionKey);
+    registerTaskStep(step);
     if (step->other) {
         announce(QVDocumentChange::of(QVDocumentChange::Selection));
         relayRows(std::shared_ptr<RowsChange>(step, &step->rows));

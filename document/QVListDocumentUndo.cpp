@@ -18,6 +18,13 @@ void QVListDocument::registerStep(std::function<void()> apply, const char *actio
         QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromUtf8(actionKey)));
 }
 
+void QVListDocument::registerViewStep(std::function<void()> apply, const char *actionKey)
+{
+    mUndoManager->registerViewUndo(std::move(apply), this);
+    mUndoManager->setActionName(
+        QVBundle::mainBundle().localizedStringForKeyValueTable(QString::fromUtf8(actionKey)));
+}
+
 QVListDocument::Layout QVListDocument::currentLayout() const
 {
     Layout layout;
@@ -215,7 +222,9 @@ void QVListDocument::markStepLayout()
     if (LayoutMarkPtr found = std::move(mRestLayout))
         mUndoManager->registerUndoFirst([this, found] { applyFoundMark(found); }, this);
     LayoutMarkPtr left = shownLayout();
-    mUndoManager->registerUndo([this, left] { applyLayoutMark(left); }, this);
+    // The mark only keeps what showed: the step changes the document by
+    // its own actions or not at all.
+    mUndoManager->registerViewUndo([this, left] { applyLayoutMark(left); }, this);
     mRestLayout = std::move(left);
 }
 

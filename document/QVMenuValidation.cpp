@@ -410,7 +410,9 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::ComponentCommand:
         return componentCommandAnswer(s, tag, parentTag);
     case C::GraphicCommand:
-        return answer(isDesignEditor(type) && tag >= 0 && tag < 64 && ((s.graphicCommands >> tag) & 1) != 0);
+        if (tag < 0 || tag >= 64)
+            return answer(false);
+        return answer((((isDesignEditor(type) ? s.graphicCommands : 0) | s.focusedTextCommands) >> tag) & 1);
     case C::DefineFormat:
         // Opens the preferences at the pane of the formats: the list is not
         // touched, so even a read-only one may.

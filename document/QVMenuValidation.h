@@ -135,6 +135,9 @@ struct QVMenuState
     bool graphicCanPaste = false;  // the clipboard holds graphics or a picture
     bool graphicHasGraphics = false;
     quint64 graphicCommands = 0; // bit n: the editor's graphic command of tag n can run
+    // bit n: the graphic command of tag n runs on the text view that has the
+    // focus, whatever the window shows (the formula's placeholders)
+    quint64 focusedTextCommands = 0;
     bool firstRowVisible = true;
     bool lastRowVisible = true;
     bool textEditorHasSelection = false; // a title or cell editor with selected text

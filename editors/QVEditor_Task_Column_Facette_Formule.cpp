@@ -410,11 +410,17 @@ bool QVEditor_Task_Column_Facette_Formule::applyRelationAction(bool forced)
         if (compiled && compiled->isError() && !forced) {
             const auto *error = dynamic_cast<const QVExpression_Error *>(compiled.get());
             const Range stored = error ? error->errorRange() : Range{};
-            std::optional<quint32> retype =
+            // The type the formula needs, and the change offered when the
+            // column's values go over to it whole.
+            std::optional<quint32> needed =
                 error ? typeGivenByFunction(*error, written, *column) : std::nullopt;
-            if (!retype)
-                retype = typeGivenByFormula(written, list, *column);
-            warn(error ? error->errorDescription() : QString(), retype, written);
+            if (!needed)
+                needed = typeGivenByFormula(written, list, *column);
+            std::optional<quint32> retype;
+            if (needed && column->canChangeTypeWithoutLoss(*needed, 100))
+                retype = needed;
+            warn(error ? compileErrorMessage(*error, written, list, *column, needed) : QString(), retype,
+                 written);
             // The faulty characters, as the text shows them.
             const Range shown = QVRelationTextForms::displayedRangeOfStoredRange(
                 mColumnRelationText->tokenizedString(written, QVRelationTextForms::StoredFormat), stored);
@@ -443,8 +449,9 @@ QVEditor_Task_Column_Facette_Formule::typeGivenByFunction(const QVExpression_Err
     const Range range = error.errorRange();
     if (range.location < 0 || range.length <= 0 || range.location + range.length > written.size())
         return std::nullopt;
+    const QVFunctions::Index *functions = QVExpression_Compiler::runningFunctions();
     const QVFunctions::Entry *entry =
-        QVFunctions::sharedManager().findFunction(QStringView(written).mid(range.location, range.length));
+        functions ? functions->findFunction(QStringView(written).mid(range.location, range.length)) : nullptr;
     if (!entry)
         return std::nullopt;
     std::optional<quint32> type;
@@ -461,8 +468,7 @@ QVEditor_Task_Column_Facette_Formule::typeGivenByFunction(const QVExpression_Err
     default:
         break;
     }
-    // Only where the column's values go over to that type whole.
-    if (!type || *type == column.type() || !column.canChangeTypeWithoutLoss(*type, 100))
+    if (!type || *type == column.type())
         return std::nullopt;
     return type;
 }
@@ -503,9 +509,95 @@ std::optional<quint32> QVEditor_Task_Column_Facette_Formule::typeGivenByFormula(
         const QVExpressionPtr compiled =
             QVExpression_Compiler::compileExpressionInListInColumn(written, columns, columns.handle());
         if (compiled && !compiled->isError())
-            return column.canChangeTypeWithoutLoss(type, 100) ? std::optional(type) : std::nullopt;
+            return type;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// What a column of that type holds, as a sentence says it ("numbers").
+QString kindOfType(quint32 type)
+{
+    return text(type == QVColumn::Number ? "QVColumn_Formule_Kind_Numbers"
+                : type == QVColumn::Date ? "QVColumn_Formule_Kind_Dates"
+                                         : "QVColumn_Formule_Kind_Text");
+}
+
+} // namespace
+
+QString QVEditor_Task_Column_Facette_Formule::compileErrorMessage(const QVExpression_Error &error,
+                                                                  const QString &written, const QVList &list,
+                                                                  const QVColumn &column,
+                                                                  std::optional<quint32> needed) const
+{
+    const QList<QVRelationTextForms::Piece> pieces =
+        mColumnRelationText->tokenizedString(written, QVRelationTextForms::StoredFormat);
+    const Range shown = QVRelationTextForms::displayedRangeOfStoredRange(pieces, error.errorRange());
+    // The characters the error points at as the person reads them, a
+    // column's token by the column's title, and the columns named there.
+    // The range takes in the blanks before the token: the place said is
+    // that of the token's first character.
+    QString token;
+    qsizetype place = -1;
+    QStringList referenced;
+    qsizetype at = 0;
+    for (const QVRelationTextForms::Piece &piece : pieces) {
+        const qsizetype size = piece.isToken ? 1 : piece.text.size();
+        const qsizetype from = std::max(at, shown.location);
+        const qsizetype to = std::min(at + size, shown.location + shown.length);
+        if (from < to) {
+            if (piece.isToken) {
+                token += piece.isUnmatched() ? piece.sourceText : piece.title;
+                if (place < 0)
+                    place = from;
+                if (!piece.identifier.isEmpty())
+                    referenced << piece.identifier;
+            } else {
+                for (qsizetype i = from; i < to; ++i) {
+                    const QChar c = piece.text.at(i - at);
+                    if (place < 0 && c.isSpace())
+                        continue;
+                    if (place < 0)
+                        place = i;
+                    token += c;
+                }
+            }
+        }
+        at += size;
+    }
+    token = token.trimmed();
+
+    QStringList sentences;
+    const QString key = error.errorKey();
+    const bool wrongColumn = key == QVExpression_Compiler::kErrVariableNotNumber ||
+                             key == QVExpression_Compiler::kErrVariableNotText ||
+                             key == QVExpression_Compiler::kErrVariableNotDate;
+    const QVColumnPtr named =
+        referenced.size() == 1 ? list.columnWithIdentifier(referenced.first()) : nullptr;
+    if (needed) {
+        sentences << qvFormat(text("QVColumn_Formule_Error_Needs_Type"),
+                              {kindOfType(*needed), QVStringAdditions::qvFlattenedColumnTitle(column.titre()),
+                               kindOfType(column.type())});
+    } else if (wrongColumn && named) {
+        sentences << qvFormat(QVLocalizedString(key + QStringLiteral("_X")),
+                              {QVStringAdditions::qvFlattenedColumnTitle(named->titre())});
+        // A text column where a number is wanted: most often texts compared
+        // with "=", which compares numbers.
+        const QVFunctions::Index *functions = QVExpression_Compiler::runningFunctions();
+        const QVFunctions::Entry *sameText =
+            functions ? functions->findFunctionInFunctionCode(3, 6) : nullptr;
+        if (key == QVExpression_Compiler::kErrVariableNotNumber && named->type() == QVColumn::Text &&
+            sameText)
+            sentences << qvFormat(text("QVColumn_Formule_Error_Compare_Texts"), {sameText->name});
+    } else {
+        sentences << error.errorDescription();
+    }
+    if (place >= 0 && !token.isEmpty())
+        sentences << qvFormat(text("QVColumn_Formule_Error_Where"), {token, QString::number(place + 1)});
+    else if (shown.location >= 0)
+        sentences << text("QVColumn_Formule_Error_Where_End");
+    return sentences.join(u' ');
 }
 
 QString QVEditor_Task_Column_Facette_Formule::typeTitle(quint32 type)

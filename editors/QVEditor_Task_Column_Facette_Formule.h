@@ -107,14 +107,19 @@ private:
     void buildFunctionsMenu();
     void applyRelationErrorSheetDidEnd(int returnCode);
     // The type of the function's result that the column lacks, when the
-    // error says so and the column's values go over to it whole.
+    // error says so.
     static std::optional<quint32> typeGivenByFunction(const QVExpression_Error &error, const QString &written,
                                                       const QVColumn &column);
     // The first other type (number, date, text) for which the formula
-    // compiles, when the column's values go over to it whole: the type of
-    // what the formula gives ("[Cotisation]*12" in a text column).
+    // compiles: the type of what the formula gives ("[Cotisation]*12" in a
+    // text column).
     static std::optional<quint32> typeGivenByFormula(const QString &written, const QVList &list,
                                                      const QVColumn &column);
+    // The alert's text for a formula that does not compile: what is wrong
+    // (the type the formula needs when it works in another, the column a
+    // reference names) and where, as the text shows it.
+    QString compileErrorMessage(const QVExpression_Error &error, const QString &written, const QVList &list,
+                                const QVColumn &column, std::optional<quint32> needed) const;
     static QString typeTitle(quint32 type);
     // The column takes the type, then the formula written, as one step.
     void applyRelationWithColumnType(quint32 location, const QString &written, quint32 type);

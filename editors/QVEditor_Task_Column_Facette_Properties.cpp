@@ -786,41 +786,76 @@ void QVEditor_Task_Column_Facette_Properties::changeType(quint32 type)
     }
     const quint32 location = columns.first();
     const QVColumnPtr column = list.columnAtIndex(location);
-    if (type == QVColumn::Number && column && column->type() == QVColumn::Text) {
-        // Read at the click, from the column clicked.
-        computeTypeChange(list, location, kTypeCheckAllRows);
-        const bool optionOnly = (keys & Qt::AltModifier) && !(keys & Qt::ControlModifier);
-        if (!mColumnTypeChangeDurationFormatters.isEmpty() && (!mColumnTypeChangeNumber || optionOnly)) {
-            const QString identifier = column->identifier();
-            QPointer<QVEditor_Task_Column_Facette_Properties> self(this);
-            QVGetNumberFormatter::getSheetForWindow(
-                document->sheetPresenter(), view() ? view()->window() : nullptr, mColumnTypeChangeNumber,
-                false, false, mColumnTypeChangeDurationFormatters,
-                [self, identifier](QVNumberFormatterConstPtr formatter, int returnCode) {
-                    if (!self)
-                        return;
-                    QVDocument *document = self->qvDocument();
-                    if (!returnCode || !formatter || !document) {
-                        self->refreshUIColumnType();
-                        return;
-                    }
-                    self->later([self, identifier, formatter] {
-                        QVDocument *document = self ? self->qvDocument() : nullptr;
-                        if (!document)
-                            return;
-                        QVListDocument &core = document->listDocument();
-                        // The column may have moved while the sheet was up.
-                        const quint32 at = core.list().indexOfColumnWithIdentifier(identifier);
-                        if (at < core.list().numberOfVisibleColumns())
-                            core.commitColumnType(at, QVColumn::Number, formatter->copy());
-                    });
-                });
+    if (!column)
+        return;
+    const QString identifier = column->identifier();
+    const bool optionOnly = (keys & Qt::AltModifier) && !(keys & Qt::ControlModifier);
+    const bool textToNumber = type == QVColumn::Number && column->type() == QVColumn::Text;
+    QPointer<QVEditor_Task_Column_Facette_Properties> self(this);
+    // Every row is read after the click, behind the progress sheet over a
+    // long list; the answer says whether to ask for a duration format, to
+    // ask before blanking values, or to convert at once.
+    later([self, identifier, type, optionOnly, textToNumber] {
+        QVDocument *document = self ? self->qvDocument() : nullptr;
+        if (!document)
             return;
-        }
-    }
-    // A change that would blank cells asks first (the document does).
-    later([this, type] {
-        if (QVDocument *document = qvDocument())
-            document->changeColumnTypeOfSelectedColumn(type);
+        document->checkColumnType(
+            identifier, type,
+            [self, identifier, type, optionOnly, textToNumber](const QVDocument::ColumnTypeCheck *check) {
+                QVDocument *document = self ? self->qvDocument() : nullptr;
+                if (!document)
+                    return;
+                if (!check)
+                    self->typeChangeEnded(false);
+                else if (textToNumber && !check->durations.isEmpty() && (!check->lossless || optionOnly))
+                    self->askDurationFormat(identifier, *check);
+                else
+                    document->confirmColumnType(identifier, type, check->lossless, nullptr,
+                                                [self](bool converted) {
+                                                    if (self)
+                                                        self->typeChangeEnded(converted);
+                                                });
+            });
     });
+}
+
+void QVEditor_Task_Column_Facette_Properties::typeChangeEnded(bool converted)
+{
+    // A change cancelled (the progress sheet, the question) leaves the
+    // column as it was, and nothing tells the pane: the clicked button
+    // goes back to the column's type.
+    if (!converted)
+        refreshUIColumnType();
+}
+
+void QVEditor_Task_Column_Facette_Properties::askDurationFormat(const QString &identifier,
+                                                                const QVDocument::ColumnTypeCheck &check)
+{
+    QVDocument *document = qvDocument();
+    if (!document)
+        return;
+    mColumnTypeChangeNumber = check.lossless;
+    mColumnTypeChangeDurationFormatters = check.durations;
+    QPointer<QVEditor_Task_Column_Facette_Properties> self(this);
+    QVGetNumberFormatter::getSheetForWindow(
+        document->sheetPresenter(), view() ? view()->window() : nullptr, mColumnTypeChangeNumber, false, false,
+        mColumnTypeChangeDurationFormatters, [self, identifier](QVNumberFormatterConstPtr formatter, int returnCode) {
+            if (!self)
+                return;
+            QVDocument *document = self->qvDocument();
+            if (!returnCode || !formatter || !document) {
+                self->refreshUIColumnType();
+                return;
+            }
+            // Converted once the sheet has gone (the column may have moved
+            // meanwhile: it is found by its identifier).
+            self->later([self, identifier, formatter] {
+                if (QVDocument *document = self ? self->qvDocument() : nullptr)
+                    document->convertColumnType(identifier, QVColumn::Number, formatter->copy(),
+                                                [self](bool converted) {
+                                                    if (self)
+                                                        self->typeChangeEnded(converted);
+                                                });
+            });
+        });
 }

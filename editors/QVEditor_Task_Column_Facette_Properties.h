@@ -9,6 +9,7 @@
 // nothing once the pane is gone.
 #include "editors/QVEditor_Task_Column_Facette.h"
 #include "values/QVNumberFormatter.h"
+#include "window/QVDocument.h"
 
 #include <QList>
 
@@ -27,13 +28,13 @@ class QVEditor_Task_Column_Facette_Properties : public QVEditor_Task_Column_Face
 {
     Q_OBJECT
 public:
-    // Rows read by the type checks. A click reads every row, since a change
-    // made without a question must lose nothing, wherever the first
-    // unreadable value is; what the buttons show as they are refreshed
-    // (whether a change loses values, the durations the numbers read as)
-    // is read from the first rows, so that a refresh over a long column
-    // costs no more than over a short one.
-    static constexpr quint32 kTypeCheckAllRows = 0;
+    // Rows read by the type checks of a refresh. A click has every row read
+    // (by the document, behind the progress sheet over a long column), since
+    // a change made without a question must lose nothing, wherever the
+    // first unreadable value is; what the buttons show as they are
+    // refreshed (whether a change loses values, the durations the numbers
+    // read as) is read from the first rows, so that a refresh over a long
+    // column costs no more than over a short one.
     static constexpr quint32 kTypeCheckShownRows = 100;
     static constexpr int kMinimumWidth = 40;
     static constexpr int kMaximumWidth = 5000;
@@ -97,6 +98,11 @@ private:
     void disableAll();
     // Checks the single selected text column against numbers and durations.
     void computeTypeChange(const QVList &list, quint32 column, quint32 lines);
+    // The sheet of a duration format for a text column whose values all
+    // read as durations; the column is converted with the format chosen.
+    void askDurationFormat(const QString &identifier, const QVDocument::ColumnTypeCheck &check);
+    // The end of a type change the pane started.
+    void typeChangeEnded(bool converted);
     // Runs the command on the next turn of the event loop, unless the pane
     // has gone by then.
     void later(std::function<void()> command);

@@ -1,6 +1,8 @@
 #include "labels/QVDesignMenu.h"
 
 #include "document/QVDisplayType.h"
+#include "document/QVMenuValidation.h"
+#include "formula/views/QVRelation_TextView.h"
 #include "graphics/QVLabelText.h"
 #include "graphics/QVLabelTextView.h"
 #include "graphics/QVPicture.h"
@@ -34,6 +36,13 @@ QVLabelGraphicView *shownCanvas(const QVDocument &document)
                                                                 : 0;
     QVDesignController *controller = family ? document.designController(family) : nullptr;
     return controller ? qobject_cast<QVLabelGraphicView *>(controller->canvas()) : nullptr;
+}
+
+// The formula text with the focus, where the placeholder items work in
+// whatever the window shows; null when the focus is elsewhere.
+QVRelation_TextView *focusedFormulaText(const QVDocument &document)
+{
+    return qobject_cast<QVRelation_TextView *>(document.mainWindow().focusWidget());
 }
 
 // The canvas's own commands with their names in its validation.
@@ -175,14 +184,26 @@ void QVDesignMenu::install(QVDocument &document)
     bar->insertMenu(display ? display->menuAction() : nullptr, menu);
     commands.watchMenu(menu);
     QPointer<QVDocument> owner(&document);
+    commands.addMenuStateFiller([owner](QVMenuState &state) {
+        if (owner && focusedFormulaText(*owner))
+            state.focusedTextCommands |= bit(NextPlaceholder) | bit(PreviousPlaceholder);
+    });
     const auto add = [&](QMenu *into, const char *key, const char *french, int command,
                          const QKeySequence &shortcut = {}) {
         QVCommandAction *item = commands.addCommand(
             into, key, C::GraphicCommand, command,
             [owner, command] {
-                if (owner)
-                    if (QVLabelGraphicView *canvas = shownCanvas(*owner))
-                        QVDesignMenu::run(*canvas, command);
+                if (!owner)
+                    return;
+                if (QVRelation_TextView *formula = focusedFormulaText(*owner);
+                    formula && (command == NextPlaceholder || command == PreviousPlaceholder)) {
+                    if (command == NextPlaceholder)
+                        formula->qvFormuleParameterNext();
+                    else
+                        formula->qvFormuleParameterPrevious();
+                } else if (QVLabelGraphicView *canvas = shownCanvas(*owner)) {
+                    QVDesignMenu::run(*canvas, command);
+                }
             },
             shortcut);
         item->setText(QVDesignEditorBar::text(key, french));
@@ -232,8 +253,9 @@ void QVDesignMenu::install(QVDocument &document)
     menu->addSeparator();
     add(menu, "Label_Editor_Menu_Text_Color", "Couleur du texte…", TextColor,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    // The keys of the formula text's placeholders, for the label texts too.
     add(menu, "Label_Editor_Menu_Next_Placeholder", "Paramètre suivant", NextPlaceholder,
-        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+        QVRelation_TextView::parameterNextShortcut());
     add(menu, "Label_Editor_Menu_Previous_Placeholder", "Paramètre précédent", PreviousPlaceholder,
-        QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_P));
+        QVRelation_TextView::parameterPreviousShortcut());
 }

@@ -5,7 +5,8 @@
 // placeholders of the text edited in place. Each item runs on the canvas of
 // the editor shown (display type 4 or 6) and is enabled by what that canvas
 // answers (validateAction and the controller's questions); in the other
-// display types the items are off.
+// display types the items are off, but for the placeholder items, which
+// also work on the formula text that has the focus.
 
 #include <QtGlobal>
 

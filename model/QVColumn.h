@@ -40,6 +40,7 @@ class QVColumnPattern;
 class QVDateArray;
 class QVDoubleArray;
 class QVNumberFormatter;
+class QVProgress;
 class QVStringArray;
 class QV_DateSearch;
 
@@ -291,6 +292,13 @@ public:
     // whole instead of dropped, for exchangeTypedCells to bring back.
     void changeType(quint32 newType, const QVFormatter *oldFormatter, const QVFormatter *newFormatter,
                     std::unique_ptr<QVContaining> contents = nullptr, Cells *former = nullptr);
+    // The cells and index the column would have converted to `newType` by
+    // changeType; the column is only read, so that a long change works them
+    // out on another thread while the window goes on painting it. Nothing
+    // (no contents) for the column's own type or once `progress` is
+    // cancelled.
+    Cells convertedCells(quint32 newType, const QVFormatter *oldFormatter, const QVFormatter *newFormatter,
+                         QVProgress *progress = nullptr) const;
     // Installs cells of `type` (another type's, or the column's own) with
     // their index, as many as the column has rows: the column takes both,
     // and gives back its own type, cells and index in their place. Nothing
@@ -335,6 +343,11 @@ private:
     void mergeFreshRows(const std::vector<qint32> &kept, std::vector<quint32> fresh);
 
     void setType(quint32 type);
+    // The values converted to `newType`, as changeType reads them; null
+    // once `progress` is cancelled.
+    std::unique_ptr<QVContaining> convertedContents(quint32 newType, const QVFormatter *oldFormatter,
+                                                    const QVFormatter *newFormatter,
+                                                    QVProgress *progress) const;
     // The cells, without touching the index.
     void adoptContents(std::shared_ptr<QVContaining> contents);
     void attachContents(std::shared_ptr<QVContaining> contents);

@@ -2,6 +2,7 @@
 #include "model/QVColumn.h"
 
 #include "model/QVColumnOrder.h"
+#include "platform/QVProgress.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVDurations.h"
@@ -128,8 +129,30 @@ void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, cons
         readyIndex();
         kept = mContenu;
     }
+    std::unique_ptr<QVContaining> converted = convertedContents(newType, oldFormatter, newFormatter, nullptr);
+    mType = newType;
+    if (former) {
+        former->index = std::exchange(mSortedIndex, QVIntegerArray());
+        former->contents = std::move(kept);
+    }
+    attachContents(std::move(converted));
+}
+
+std::unique_ptr<QVContaining> QVColumn::convertedContents(quint32 newType, const QVFormatter *oldFormatter,
+                                                         const QVFormatter *newFormatter,
+                                                         QVProgress *progress) const
+{
     const quint32 n = mNombre;
     std::unique_ptr<QVContaining> converted;
+    // A long conversion tells how far it is, and stops once cancelled,
+    // every so many rows.
+    const auto cancelled = [progress](quint32 l) {
+        if ((l & 0x3FFF) != 0 || !progress)
+            return false;
+        if (l > 0)
+            progress->advance(0x4000);
+        return progress->isCancelled();
+    };
     if (mType == Text && newType == Number) {
         QVFormatterPtr fallback;
         const QVFormatter *reader = dynamic_cast<const QVNumberFormatter *>(newFormatter);
@@ -139,6 +162,8 @@ void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, cons
         }
         auto numbers = std::make_unique<QVDoubleArray>();
         for (quint32 l = 0; l < n; ++l) {
+            if (cancelled(l))
+                return nullptr;
             double value = std::numeric_limits<double>::quiet_NaN();
             const QString text = mStrings->cfStringValueAtLocation(l);
             if (!QVStringAdditions::trimBlanks(text).isEmpty() && !readsNumber(*reader, text, &value))
@@ -150,6 +175,8 @@ void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, cons
         const QVFormatterPtr reader = QVColumnFormatters::naturalDateFormatter();
         auto dates = std::make_unique<QVDateArray>();
         for (quint32 l = 0; l < n; ++l) {
+            if (cancelled(l))
+                return nullptr;
             QVariant out;
             const QString text = mStrings->cfStringValueAtLocation(l);
             double interval = QVDateArray::kNullTimeInterval;
@@ -168,6 +195,8 @@ void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, cons
         }
         auto texts = std::make_unique<QVStringArray>();
         for (quint32 l = 0; l < n; ++l) {
+            if (cancelled(l))
+                return nullptr;
             const double value = mDoubles->doubleAtLocation(l);
             texts->appendString(std::isnan(value) ? QString() : writer->stringForObjectValue(value));
         }
@@ -181,6 +210,8 @@ void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, cons
         }
         auto texts = std::make_unique<QVStringArray>();
         for (quint32 l = 0; l < n; ++l) {
+            if (cancelled(l))
+                return nullptr;
             const double interval = mDates->timeIntervalAtLocation(l);
             texts->appendString(
                 QVColumnOrder::dateKey(interval) == 0
@@ -191,12 +222,23 @@ void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, cons
     } else {
         converted = emptyContentsOfType(newType, n);
     }
-    mType = newType;
-    if (former) {
-        former->index = std::exchange(mSortedIndex, QVIntegerArray());
-        former->contents = std::move(kept);
-    }
-    attachContents(std::move(converted));
+    return converted;
+}
+
+QVColumn::Cells QVColumn::convertedCells(quint32 newType, const QVFormatter *oldFormatter,
+                                         const QVFormatter *newFormatter, QVProgress *progress) const
+{
+    if (!isValidType(newType) || newType == mType)
+        return {};
+    if (progress)
+        progress->setTotal(mNombre);
+    std::unique_ptr<QVContaining> converted = convertedContents(newType, oldFormatter, newFormatter, progress);
+    if (!converted || QVProgress::isCancelled(progress))
+        return {};
+    // The index is that of a column of the new type beside this one.
+    QVColumn shadow(ShadowTag{}, newType, std::move(converted));
+    shadow.rebuildIndex();
+    return {shadow.mContenu, std::move(shadow.mSortedIndex)};
 }
 
 bool QVColumn::exchangeTypedCells(quint32 &type, Cells &cells)

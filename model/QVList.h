@@ -389,10 +389,12 @@ public:
     // Converts the visible column; both patterns take the new formatter (the
     // type's default when none) and the alignment (4: the type's default).
     // With `former`, the column's cells and index before go there whole
-    // (QVColumn::changeType).
+    // (QVColumn::changeType). With `prepared` (QVColumn::convertedCells of
+    // the same change), those cells are installed instead of converting.
     void setTypeOfColumnAtIndex(quint32 type, quint32 visibleIndex, const QVFormatter *oldFormatter,
                                 const QVFormatterPtr &newFormatter, std::unique_ptr<QVContaining> contents,
-                                quint32 alignment, QVColumn::Cells *former = nullptr);
+                                quint32 alignment, QVColumn::Cells *former = nullptr,
+                                QVColumn::Cells *prepared = nullptr);
     // The current sort's entry for the visible column (0 without one).
     qint32 sortOrderOfColumnAtIndex(quint32 visibleIndex) const;
     quint32 sortRankOfColumnAtIndex(quint32 visibleIndex) const;

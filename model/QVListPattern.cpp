@@ -162,13 +162,22 @@ QVFormatterPtr QVList::formatterOfColumnWithIdentifierInColumnType(const QString
 void QVList::setTypeOfColumnAtIndex(quint32 type, quint32 visibleIndex, const QVFormatter *oldFormatter,
                                     const QVFormatterPtr &newFormatter,
                                     std::unique_ptr<QVContaining> contents, quint32 alignment,
-                                    QVColumn::Cells *former)
+                                    QVColumn::Cells *former, QVColumn::Cells *prepared)
 {
     const QVColumnPtr column = columnAtIndex(visibleIndex);
     const QVColumnPatternPtr pattern = columnPatternAtIndex(visibleIndex);
     if (!column || !pattern || !QVColumn::isValidType(type))
         return;
-    column->changeType(type, oldFormatter, newFormatter.get(), std::move(contents), former);
+    // Cells converted ahead (convertedCells) go in whole; the column's own
+    // come out as the former ones.
+    quint32 installed = type;
+    if (prepared && prepared->contents && column->type() != type &&
+        column->exchangeTypedCells(installed, *prepared)) {
+        if (former)
+            *former = std::move(*prepared);
+    } else {
+        column->changeType(type, oldFormatter, newFormatter.get(), std::move(contents), former);
+    }
     const QVFormatterPtr formatter = newFormatter ? newFormatter : QVColumn::defaultFormatterForType(type);
     setFormatterOfColumnAtIndex(formatter, visibleIndex);
 

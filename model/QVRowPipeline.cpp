@@ -1,18 +1,35 @@
 #include "model/QVRowPipeline.h"
 
 #include "model/QVList.h"
+#include "platform/QVProgress.h"
+
+QVIntegerArray displayedDataRows(const QVList &list, const QVRowPipelineOptions &options, QVProgress *progress)
+{
+    if (progress)
+        progress->setTotal(3);
+    QVIntegerArray rows = list.sortListUsingPattern(list.currentSort().get());
+    if (progress)
+        progress->advance();
+    list.searchInRowsUsingSearchPattern(rows, list.currentSearch().get());
+    if (progress)
+        progress->advance();
+    if (!options.quickSearchWords.empty()) {
+        QVQuickSearchItems words = options.quickSearchWords;
+        if (options.quickSearchFlags & QVRowPipelineOptions::kQuickSearchCells)
+            list.quickSearchInCellsInRows(words, rows);
+        else if (options.quickSearchFlags & QVRowPipelineOptions::kQuickSearchLines)
+            list.quickSearchInLinesInRows(words, rows);
+    }
+    if (progress)
+        progress->advance();
+    return rows;
+}
 
 QVRowPipelineResult rebuildDisplayedRows(QVList &list, QVRowPipelineOptions options)
 {
     QVRowPipelineResult result;
-    QVIntegerArray rows = list.sortListUsingPattern(list.currentSort().get());
-    list.searchInRowsUsingSearchPattern(rows, list.currentSearch().get());
-    if (!options.quickSearchWords.empty()) {
-        if (options.quickSearchFlags & QVRowPipelineOptions::kQuickSearchCells)
-            list.quickSearchInCellsInRows(options.quickSearchWords, rows);
-        else if (options.quickSearchFlags & QVRowPipelineOptions::kQuickSearchLines)
-            list.quickSearchInLinesInRows(options.quickSearchWords, rows);
-    }
+    QVIntegerArray rows =
+        options.plannedRows ? std::move(*options.plannedRows) : displayedDataRows(list, options);
     result.dataRows = rows.numberOfItems();
     list.setCurrentRows(rows);
     list.setCurrentRowsBeforeHideDatas(std::nullopt);

@@ -6,10 +6,13 @@
 // to date (the hook), and only then are break rows inserted.
 
 #include "model/QVQuickSearchItem.h"
+#include "values/QVIntegerArray.h"
 
 #include <functional>
+#include <optional>
 
 class QVList;
+class QVProgress;
 class QVSearchPattern;
 
 struct QVRowPipelineOptions
@@ -25,6 +28,10 @@ struct QVRowPipelineOptions
     // The text the words were read from, as it was typed (what a step that
     // drops the quick search gives back when undone).
     QString quickSearchText;
+    // The data rows worked out ahead by displayedDataRows with the same
+    // sort, search and quick search (on another thread while the window
+    // waits): taken as they are instead of being worked out again.
+    std::optional<QVIntegerArray> plannedRows;
     // Called once the displayed rows are installed and before break rows are
     // inserted: the place where formulas are recomputed and totals adjusted.
     std::function<void(QVList &)> afterRowsInstalled;
@@ -41,6 +48,13 @@ struct QVRowPipelineResult
     // What insertBreaks answered (false when breaks are hidden).
     bool hasComputedBreaks = false;
 };
+
+// The stored rows in the order of the current sort, kept by the current
+// search and then by the quick search of the options: the data rows the
+// rebuilding displays. The list is only read. `progress` counts the three
+// passes.
+QVIntegerArray displayedDataRows(const QVList &list, const QVRowPipelineOptions &options,
+                                 QVProgress *progress = nullptr);
 
 // Rebuilds the list's displayed rows from its stored rows. Unless the list's
 // breaks are hidden it inserts the break rows, sets the computed-breaks flag

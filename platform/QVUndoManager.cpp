@@ -21,7 +21,9 @@ struct QVUndoManager::Group
 
     QString name;
     std::vector<Item> items;
-    bool counted = false; // a top-level step that already counted as a change
+    // A top-level step that counted as a change of the document: undoing
+    // and redoing it count too. Steps of the view alone do not.
+    bool counted = false;
 
     bool isEmpty() const { return items.empty(); }
     bool hasActions() const
@@ -122,6 +124,16 @@ void QVUndoManager::scheduleEventEnd()
 
 void QVUndoManager::registerUndo(std::function<void()> action, const void *target)
 {
+    record(std::move(action), target, true);
+}
+
+void QVUndoManager::registerViewUndo(std::function<void()> action, const void *target)
+{
+    record(std::move(action), target, false);
+}
+
+void QVUndoManager::record(std::function<void()> action, const void *target, bool changesDocument)
+{
     if (!action || !isUndoRegistrationEnabled())
         return;
     if (mState != Idle) {
@@ -140,7 +152,7 @@ void QVUndoManager::registerUndo(std::function<void()> action, const void *targe
         }
     }
     recordingGroup()->items.push_back({std::move(action), target, nullptr});
-    if (!mTopGroup->counted) {
+    if (changesDocument && !mTopGroup->counted) {
         mTopGroup->counted = true;
         updateChangeCount(ChangeDone);
     }
@@ -274,6 +286,8 @@ void QVUndoManager::runStep(bool undoing)
     // same name unless they rename it.
     auto opposite = std::make_unique<Group>();
     opposite->name = step->name;
+    const bool counted = step->counted;
+    opposite->counted = counted;
     {
         mOpenGroups = {opposite.get()};
         mState = undoing ? Undoing : Redoing;
@@ -298,7 +312,8 @@ void QVUndoManager::runStep(bool undoing)
             mUndoStack.push_back(std::move(opposite));
         trimToLevels();
     }
-    updateChangeCount(undoing ? ChangeUndone : ChangeRedone);
+    if (counted)
+        updateChangeCount(undoing ? ChangeUndone : ChangeRedone);
 }
 
 void QVUndoManager::setActionName(const QString &actionName)

@@ -69,6 +69,11 @@ public:
     {
         registerUndo(std::move(action), target);
     }
+    // Records an action that changes only what the window shows (the
+    // display type, its panes, the task shown): undone and redone like any
+    // other, but a step made of such actions alone leaves the document's
+    // edited state as it was, done, undone or redone.
+    void registerViewUndo(std::function<void()> action, const void *target = nullptr);
 
     // Grouping.
     void beginUndoGrouping();
@@ -118,9 +123,9 @@ public:
     void setLevelsOfUndo(int levels);
 
     // The document's edited state. Steps done and redone count one more,
-    // steps undone one less. Edited when the count differs from the count
-    // when last saved, or when the saved state can no longer be reached
-    // (undone past it and then replaced by a new change).
+    // steps undone one less (steps of the view alone do not count). Edited when the count differs from the
+    // count when last saved, or when the saved state can no longer be reached (undone past it and then
+    // replaced by a new change).
     int changeCount() const { return mChangeCount; }
     void updateChangeCount(ChangeType change);
     void markSaved() { updateChangeCount(ChangeCleared); }
@@ -148,6 +153,7 @@ private:
     };
 
     void post(const char *name);
+    void record(std::function<void()> action, const void *target, bool changesDocument);
     Group *recordingGroup() const;
     void openTopGroup(bool implicit);
     void finishTopGroup();

@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -385,11 +386,11 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
         break;
     case QVDocumentChange::Style:
         mDataSource->styleDidChange();
-        reloadColumns();
+        reloadColumnsInPlace();
         break;
     case QVDocumentChange::Columns:
     case QVDocumentChange::Presentation:
-        reloadColumns();
+        reloadColumnsInPlace();
         break;
     case QVDocumentChange::Selection: {
         const QVDocumentSelection &selection = mDocument->selection();
@@ -450,6 +451,27 @@ void QVDocument::reloadColumns()
     mTables->setLockedWidth(mLayout->lockedWidth());
     mTables->reloadData();
     updateLineCount();
+}
+
+void QVDocument::reloadColumnsInPlace()
+{
+    // Building the columns empties the tables for a moment, which would take
+    // the grid back to its first column: it goes back to where the person
+    // works (a formula applied, a column renamed), the column worked on in
+    // view.
+    QScrollBar *across = tableView().horizontalScrollBar();
+    QScrollBar *down = tableView().verticalScrollBar();
+    const int x = across->value();
+    const int y = down->value();
+    reloadColumns();
+    across->setValue(x);
+    down->setValue(y);
+    const QList<int> &columns = mDocument->selection().columns;
+    if (columns.size() == 1) {
+        const qint32 shown = columns.first() - tableViewLocked().numberOfColumns();
+        if (shown >= 0 && shown < tableView().numberOfColumns())
+            tableView().scrollColumnToVisible(shown);
+    }
 }
 
 void QVDocument::reloadRows()

@@ -388,7 +388,30 @@ public:
     // Deletes the selected columns, asking first when they hold data or
     // formulas read them (the alert's "Supprimer" answers 0).
     void deleteColumn();
+    // The type of the selected column changed, every row checked first: a
+    // change that would blank values asks before it converts. Over a long
+    // list the check and the conversion run on the thread pool behind the
+    // progress sheet, whose Cancel leaves the column as it was.
     void changeColumnTypeOfSelectedColumn(quint32 type);
+    // What the check of every row found: whether the values go over whole,
+    // and from text to numbers the duration formats that read them all.
+    struct ColumnTypeCheck
+    {
+        bool lossless = true;
+        QList<std::shared_ptr<const QVNumberFormatter>> durations;
+    };
+    // The check alone (behind the sheet over a long list); `done` learns
+    // what it found, or null when it was cancelled or the column is gone.
+    void checkColumnType(const QString &identifier, quint32 type,
+                         std::function<void(const ColumnTypeCheck *check)> done);
+    // After the check: converts at once when nothing is lost, else asks
+    // first ("Convertir" converts). `ended` learns whether the column was
+    // converted (not when the question or the sheet was cancelled).
+    void confirmColumnType(const QString &identifier, quint32 type, bool lossless,
+                           const QVFormatterPtr &formatter = nullptr, std::function<void(bool converted)> ended = {});
+    // The conversion (behind the sheet over a long list), as one step.
+    void convertColumnType(const QString &identifier, quint32 type, const QVFormatterPtr &formatter = nullptr,
+                           std::function<void(bool converted)> ended = {});
     void rebuildIndexOfSelectedColumn();
     void hideSelectedColumns();
     // Every hidden column shown again; with Alt held, a new presentation
@@ -489,6 +512,13 @@ public:
     // steps done and to do) and `finished` learns whether it was cancelled.
     void runJobInSteps(const QString &message, const QString &counts, qint64 total,
                        std::function<bool(QVProgress &)> step, std::function<void(bool cancelled)> finished);
+    // Rebuilds the displayed rows (the quick search's): over a long list
+    // the rows are worked out on the thread pool behind the progress sheet,
+    // then installed, unless `current` says by then that a later rebuild
+    // took over. `done` learns whether it was cancelled (the rows then stay
+    // as they were).
+    void updateRows(const QString &message, std::function<bool()> current,
+                    std::function<void(bool cancelled)> done);
     // The progress of the long jobs to come (tests give one that records
     // or holds the job); null: a plain one each time.
     void setLongJobProgress(std::function<std::shared_ptr<QVProgress>()> make)
@@ -605,6 +635,9 @@ private:
     void observePreferences();
     void documentDidChange(const QVDocumentChange &change);
     void reloadColumns();
+    // The same where the list stays the one shown: the grid keeps its
+    // scroll position and the selected column stays in view.
+    void reloadColumnsInPlace();
     void reloadRows();
     void repaintCells(const QVDocumentChange &change);
     void updateLineCount();
@@ -635,12 +668,16 @@ private:
                     std::function<void(bool cancelled)> finished);
     // Whether a job over every displayed row is long enough for the sheet.
     bool isLongJobOverList() const;
+    // Whether a job reading every stored row (a type change, a rebuilding
+    // of the rows) is long, whatever the rows shown.
+    bool isLongJobOverStoredRows() const;
     // Whether a job over the selected cells is (each selected data cell once).
     bool isLongJobOverSelection() const;
     // `templateList`: the template's list, the new document's own, that the
     // mapping's template mode fills.
     void buildListFromTextFile(const QString &path, std::shared_ptr<QVFileParser> parser,
-                               const QVTextImportOptions &options, std::shared_ptr<QVList> templateList = nullptr);
+                               const QVTextImportOptions &options,
+                               std::shared_ptr<QVList> templateList = nullptr);
     void finishNewList(std::shared_ptr<QVList> list, const QVError &error, bool cancelled,
                        const QString &path);
     void saveBesideImportedFile(const QString &path);

@@ -270,22 +270,35 @@ void QVDocument::changeColumnTypeOfSelectedColumn(quint32 type)
     const qint32 column = mDocument->selectedColumn();
     if (column < 0)
         return;
-    // Every row is read: a change that would blank a value, wherever it
-    // is, asks first. "Annuler" is the default; "Convertir" converts.
     const QVColumnPtr data = mDocument->list().columnAtIndex(quint32(column));
-    if (!data || data->canChangeTypeWithoutLoss(type, 0)) {
-        mDocument->commitColumnType(quint32(column), type);
+    if (!data || data->type() == type)
+        return;
+    // Every row is read: a change that would blank a value, wherever it
+    // is, asks first.
+    checkColumnType(data->identifier(), type,
+                    [this, identifier = data->identifier(), type](const ColumnTypeCheck *check) {
+                        if (check)
+                            confirmColumnType(identifier, type, check->lossless);
+                    });
+}
+
+void QVDocument::confirmColumnType(const QString &identifier, quint32 type, bool lossless,
+                                   const QVFormatterPtr &formatter, std::function<void(bool converted)> ended)
+{
+    const QVColumnPtr data = mDocument->list().columnWithIdentifier(identifier);
+    if (lossless || !data) {
+        convertColumnType(identifier, type, formatter, std::move(ended));
         return;
     }
-    const QString identifier = data->identifier();
+    // "Annuler" is the default; "Convertir" converts.
     const QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Critical, qvFormat(text("Confirm_Column_Type_Loss_Title"), {flattened(data->titre())}),
         text("Confirm_Column_Type_Loss_Message"), text("Annuler"), text("Convertir"));
-    sheetPresenter().beginAlert(alert, [this, identifier, type](int returnCode) {
-        // The column may have moved while the alert was up.
-        const quint32 at = mDocument->list().indexOfColumnWithIdentifier(identifier);
-        if (returnCode == QVAlert::AlternateReturn && at < mDocument->list().numberOfVisibleColumns())
-            mDocument->commitColumnType(at, type);
+    sheetPresenter().beginAlert(alert, [this, identifier, type, formatter, ended = std::move(ended)](int returnCode) {
+        if (returnCode == QVAlert::AlternateReturn)
+            convertColumnType(identifier, type, formatter, ended);
+        else if (ended)
+            ended(false);
     });
 }
 

@@ -54,7 +54,15 @@ QVMenuState QVDocumentCommands::menuState() const
     const QScrollBar *scroll = mDocument.tableView().verticalScrollBar();
     state.firstRowVisible = scroll->value() <= scroll->minimum();
     state.lastRowVisible = scroll->value() >= scroll->maximum();
+    for (const auto &fill : mMenuStateFillers)
+        fill(state);
     return state;
+}
+
+void QVDocumentCommands::addMenuStateFiller(std::function<void(QVMenuState &state)> fill)
+{
+    if (fill)
+        mMenuStateFillers.push_back(std::move(fill));
 }
 
 QVMenuItemState QVDocumentCommands::validate(const QVCommandAction &action) const
@@ -132,13 +140,18 @@ QVCommandAction *QVDocumentCommands::addCommand(QMenu *menu, const char *titleKe
 
 bool QVDocumentCommands::perform(QVCommandAction &action)
 {
-    if (!validate(action).enabled) {
+    QVMenuState state = menuState();
+    if (!validate(action, state).enabled) {
         QVBeep();
         return false;
     }
+    // A command on the text being typed (the formula's placeholders) leaves
+    // that text as it is: the editor that holds it is not asked.
+    const bool onFocusedText = action.command() == QVMenuCommand::GraphicCommand && action.tag() >= 0 &&
+                               action.tag() < 64 && ((state.focusedTextCommands >> action.tag()) & 1);
     // A docked editor holding unconfirmed changes runs the command again
     // once they are confirmed.
-    if (asksDockedEditor(action.command())) {
+    if (!onFocusedText && asksDockedEditor(action.command())) {
         QPointer<QVCommandAction> item(&action);
         if (!mDocument.shouldReleaseCurrentEditor([this, item] {
                 if (item)

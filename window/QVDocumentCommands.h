@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMenu;
 class QToolBar;
@@ -87,6 +88,9 @@ public:
 
     // What validation reads: the document's part and the window's.
     QVMenuState menuState() const;
+    // Adds to that state what a menu of a higher layer knows of the window
+    // (the Objet menu: the text view with the focus).
+    void addMenuStateFiller(std::function<void(QVMenuState &state)> fill);
     QVMenuItemState validate(const QVCommandAction &action) const;
     QVMenuItemState validate(const QVCommandAction &action, QVMenuState &state) const;
     // Validates every command item of the menu (not its submenus, which are
@@ -188,4 +192,5 @@ private:
     // "Toutes les lignes" of the List menu's task submenu: made once, so
     // that its key works before the submenu was ever opened.
     QVCommandAction *mAllRowsItem = nullptr;
+    std::vector<std::function<void(QVMenuState &)>> mMenuStateFillers;
 };

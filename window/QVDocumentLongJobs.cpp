@@ -14,9 +14,67 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVProgress.h"
+#include "values/QVDurations.h"
+#include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "window/QVDocumentCommands.h"
+#include "window/QVQuickSearch.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
+#include <QWindow>
+
+namespace {
+
+// While a job reads the list on the pool, the window takes no click, key
+// or shortcut that could change the list under it: from the job's start,
+// not only once its window-modal sheet shows. Typing goes on in the quick
+// search field alone, which changes the filter and not the list (a search
+// asked meanwhile waits for the job).
+class LongJobInputGuard : public QObject
+{
+public:
+    LongJobInputGuard(QWidget *window, QWidget *typing) : QObject(window), mWindow(window), mTyping(typing)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (!QVEventAdditions::isPointerOrKeyEvent(type) && type != QEvent::ShortcutOverride &&
+            type != QEvent::ContextMenu && type != QEvent::DragEnter && type != QEvent::DragMove &&
+            type != QEvent::Drop)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const bool inWindow = widget ? widget->window() == mWindow
+                                     : mWindow && watched == mWindow->windowHandle();
+        if (!inWindow)
+            return false;
+        if (widget && widget == mTyping && !commandKey(event))
+            return false;
+        // Overridden, a key runs none of the window's shortcuts; it is
+        // then dropped as a key.
+        event->accept();
+        return true;
+    }
+
+private:
+    static bool commandKey(QEvent *event)
+    {
+        const auto *key = dynamic_cast<QKeyEvent *>(event);
+        return key && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
+
+    QPointer<QWidget> mWindow;
+    QPointer<QWidget> mTyping;
+};
+
+} // namespace
 
 void QVDocument::runLongJob(const QString &message, bool longJob, std::function<void(QVProgress &)> job,
                             std::function<void(bool cancelled)> finished)
@@ -30,7 +88,12 @@ void QVDocument::runLongJob(const QString &message, bool longJob, std::function<
     auto *sheet =
         new QVProgressSheet(message, mWindow.get(), mLongJobProgress ? mLongJobProgress() : nullptr);
     mProgressSheet = sheet;
-    sheet->start(std::move(job), std::move(finished));
+    QVQuickSearch *search = mCommands ? mCommands->quickSearch() : nullptr;
+    QPointer<LongJobInputGuard> guard = new LongJobInputGuard(mWindow.get(), search ? &search->field() : nullptr);
+    sheet->start(std::move(job), [guard, finished = std::move(finished)](bool cancelled) {
+        delete guard.data();
+        finished(cancelled);
+    });
 }
 
 void QVDocument::runJobInSteps(const QString &message, const QString &counts, qint64 total,
@@ -45,9 +108,108 @@ void QVDocument::runJobInSteps(const QString &message, const QString &counts, qi
     sheet->startSteps(std::move(step), std::move(finished));
 }
 
+void QVDocument::checkColumnType(const QString &identifier, quint32 type,
+                                 std::function<void(const ColumnTypeCheck *check)> done)
+{
+    const QVColumnPtr column = endEditing() ? mDocument->list().columnWithIdentifier(identifier) : nullptr;
+    if (!column) {
+        if (done)
+            done(nullptr);
+        return;
+    }
+    // The duration formats are read here, once, before another thread
+    // looks at them.
+    const bool durations = column->type() == QVColumn::Text && type == QVColumn::Number;
+    if (durations)
+        QVDurations::sharedManager().loadDurations();
+    auto check = std::make_shared<ColumnTypeCheck>();
+    QPointer<QVDocument> self(this);
+    runLongJob(
+        QVLocalized::text("Type_Check_Progression"), isLongJobOverStoredRows(),
+        [column, type, durations, check](QVProgress &) {
+            check->lossless = column->canChangeTypeWithoutLoss(type, 0, durations ? &check->durations : nullptr);
+        },
+        [self, identifier, check, done = std::move(done)](bool cancelled) {
+            if (!self || !done)
+                return;
+            const bool there = self->mDocument->list().columnWithIdentifier(identifier) != nullptr;
+            done(!cancelled && there ? check.get() : nullptr);
+        });
+}
+
+void QVDocument::convertColumnType(const QString &identifier, quint32 type, const QVFormatterPtr &formatter,
+                                   std::function<void(bool converted)> ended)
+{
+    const quint32 location =
+        endEditing() ? mDocument->list().indexOfColumnWithIdentifier(identifier) : quint32(-1);
+    if (location >= mDocument->list().numberOfVisibleColumns()) {
+        if (ended)
+            ended(false);
+        return;
+    }
+    if (!isLongJobOverStoredRows()) {
+        const bool converted = mDocument->commitColumnType(location, type, formatter);
+        if (ended)
+            ended(converted);
+        return;
+    }
+    // The values are converted and sorted on the pool; the window's thread
+    // installs them as the step of the change.
+    auto plan = std::make_shared<std::shared_ptr<QVListDocument::ColumnTypePlan>>();
+    const QVListDocument *document = mDocument.get();
+    QPointer<QVDocument> self(this);
+    runLongJob(
+        QVLocalized::text("Type_Change_Progression"), true,
+        [plan, document, location, type, formatter](QVProgress &progress) {
+            *plan = document->planColumnType(location, type, formatter, &progress);
+        },
+        [self, plan, ended = std::move(ended)](bool cancelled) {
+            if (!self)
+                return;
+            const bool converted = !cancelled && *plan && self->mDocument->applyColumnTypePlan(std::move(**plan));
+            if (ended)
+                ended(converted);
+        });
+}
+
+void QVDocument::updateRows(const QString &message, std::function<bool()> current,
+                            std::function<void(bool cancelled)> done)
+{
+    // Every stored row is sorted and searched, whatever the rows shown now.
+    if (!isLongJobOverStoredRows()) {
+        mDocument->updateTableViewRows(true);
+        if (done)
+            done(false);
+        return;
+    }
+    auto rows = std::make_shared<QVIntegerArray>();
+    const QVListDocument *document = mDocument.get();
+    // The filter as it is now: typing on goes on changing the document's.
+    QVRowPipelineOptions options;
+    options.quickSearchWords = mDocument->rowOptions().quickSearchWords;
+    options.quickSearchFlags = mDocument->rowOptions().quickSearchFlags;
+    QPointer<QVDocument> self(this);
+    runLongJob(
+        message, true,
+        [rows, document, options](QVProgress &progress) { *rows = document->planDisplayedRows(options, &progress); },
+        [self, rows, current = std::move(current), done = std::move(done)](bool cancelled) {
+            if (!self)
+                return;
+            if (!cancelled && (!current || current()))
+                self->mDocument->updateTableViewRowsWithPlan(std::move(*rows), true);
+            if (done)
+                done(cancelled);
+        });
+}
+
 bool QVDocument::isLongJobOverList() const
 {
     return qint64(mDocument->list().numberOfDisplayedRows()) >= kLongJobRows;
+}
+
+bool QVDocument::isLongJobOverStoredRows() const
+{
+    return qint64(mDocument->list().numberOfRecordedRows()) >= kLongJobRows;
 }
 
 bool QVDocument::isLongJobOverSelection() const

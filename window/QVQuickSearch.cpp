@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QStyle>
 
 #include <utility>
@@ -184,11 +185,12 @@ bool QVQuickSearch::filterSet(bool execute)
     mFilterString = now;
     mFilterFlags = now.isEmpty() ? 0 : mCells ? 1 : 2;
     QVRowPipelineOptions &options = mDocument.listDocument().rowOptions();
+    const QVRowPipelineOptions shown = options;
     options.quickSearchWords = QVQuickSearchItem::itemsWithFilterString(now);
     options.quickSearchFlags = mFilterFlags;
     options.quickSearchText = now;
     if (execute)
-        this->execute();
+        this->execute(shown);
     emit filterDidChange();
     return true;
 }
@@ -211,7 +213,7 @@ void QVQuickSearch::synchronizeWithDocument()
     emit filterDidChange();
 }
 
-void QVQuickSearch::execute()
+void QVQuickSearch::execute(const QVRowPipelineOptions &shown)
 {
     for (QVTableView *table : {&mDocument.tableViewLocked(), &mDocument.tableView()}) {
         table->deselectAll();
@@ -219,7 +221,39 @@ void QVQuickSearch::execute()
     }
     QVListDocument &document = mDocument.listDocument();
     document.setSelection({});
-    document.updateTableViewRows(true);
+    if (mSearching) {
+        // The rows of a long list are being worked out on the pool: this
+        // search follows once they are, with the filter in force then, and
+        // theirs, out of date, are not shown.
+        mSearchAgain = true;
+        return;
+    }
+    search(shown);
+}
+
+void QVQuickSearch::search(const QVRowPipelineOptions &shown)
+{
+    mSearching = true;
+    QPointer<QVQuickSearch> self(this);
+    mDocument.updateRows(
+        text("QuickSearch_Progression"), [self] { return self && !self->mSearchAgain; },
+        [self, shown](bool cancelled) {
+            if (!self)
+                return;
+            self->mSearching = false;
+            const bool again = std::exchange(self->mSearchAgain, false);
+            if (cancelled) {
+                // The rows show what they showed: so do the filter and the
+                // field.
+                QVRowPipelineOptions &options = self->mDocument.listDocument().rowOptions();
+                options.quickSearchWords = shown.quickSearchWords;
+                options.quickSearchFlags = shown.quickSearchFlags;
+                options.quickSearchText = shown.quickSearchText;
+                self->synchronizeWithDocument();
+            } else if (again) {
+                self->search(shown);
+            }
+        });
 }
 
 void QVQuickSearch::reset()
@@ -235,8 +269,9 @@ void QVQuickSearch::clear()
 {
     if (!mDocument.endEditing())
         return;
+    const QVRowPipelineOptions shown = mDocument.listDocument().rowOptions();
     reset();
-    execute();
+    execute(shown);
 }
 
 void QVQuickSearch::rebuildMenu()

@@ -5,6 +5,8 @@
 // 0.15 s from three on; the delay's timer comes from QVTimerFactory so that
 // tests move time by hand). Return searches at once. The field keeps the
 // recent searches: the stages of a word being typed do not pile up.
+#include "model/QVRowPipeline.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -74,7 +76,12 @@ signals:
 private:
     void timerFired();
     bool filterSet(bool execute);
-    void execute();
+    // Rebuilds the rows for the filter in force: over a long list on the
+    // thread pool behind the progress sheet. A cancelled search gives back
+    // the filter the rows show, `shown`.
+    void execute(const QVRowPipelineOptions &shown);
+    // The search itself, once no other is being worked out.
+    void search(const QVRowPipelineOptions &shown);
     void rebuildMenu();
     void recordRecent(const QString &text);
     void setRecentSearches(const QStringList &recents);
@@ -87,4 +94,8 @@ private:
     QString mFilterString;
     quint32 mFilterFlags = 0;
     QString mLastRecorded;
+    // A long list's rows are being worked out on the pool (one search at a
+    // time reads the list there), and another search was asked meanwhile.
+    bool mSearching = false;
+    bool mSearchAgain = false;
 };

@@ -786,6 +786,16 @@ void QVRelation_TextView::qvFormuleParameterPrevious()
         setSelectedRange(*range);
 }
 
+QKeySequence QVRelation_TextView::parameterNextShortcut()
+{
+    return QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::Key_P);
+}
+
+QKeySequence QVRelation_TextView::parameterPreviousShortcut()
+{
+    return QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::Key_P);
+}
+
 // ---- events
 
 bool QVRelation_TextView::event(QEvent *event)
@@ -852,9 +862,11 @@ void QVRelation_TextView::keyPressEvent(QKeyEvent *event)
         if (key == Qt::Key_Left || key == Qt::Key_Right)
             stopAutoCompletionTimer();
     }
-    if ((key == Qt::Key_Right || key == Qt::Key_Left) &&
-        modifiers == (Qt::ControlModifier | Qt::AltModifier)) {
-        if (key == Qt::Key_Right)
+    // The placeholder keys, also where no menu carries them (a window of
+    // its own).
+    const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(key)));
+    if (pressed == parameterNextShortcut() || pressed == parameterPreviousShortcut()) {
+        if (pressed == parameterNextShortcut())
             qvFormuleParameterNext();
         else
             qvFormuleParameterPrevious();
@@ -968,11 +980,11 @@ void QVRelation_TextView::contextMenuEvent(QContextMenuEvent *event)
     completion->setEnabled(!isReadOnly());
     QAction *next = menu->addAction(QVLocalizedString(QStringLiteral("QVRelation_Parameter_Next")), this,
                                     &QVRelation_TextView::qvFormuleParameterNext);
-    next->setShortcut(QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::Key_Right));
+    next->setShortcut(parameterNextShortcut());
     next->setEnabled(hasFocus());
     QAction *previous = menu->addAction(QVLocalizedString(QStringLiteral("QVRelation_Parameter_Previous")),
                                         this, &QVRelation_TextView::qvFormuleParameterPrevious);
-    previous->setShortcut(QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::Key_Left));
+    previous->setShortcut(parameterPreviousShortcut());
     previous->setEnabled(hasFocus());
     QMenu *shown = menu.release();
     shown->setAttribute(Qt::WA_DeleteOnClose);

@@ -24,6 +24,7 @@
 #include "formula/views/QVRelationCompletion.h"
 #include "formula/views/QVRelationTextForms.h"
 
+#include <QKeySequence>
 #include <QPointer>
 #include <QTextEdit>
 
@@ -140,6 +141,11 @@ public:
 
     void qvFormuleParameterNext();
     void qvFormuleParameterPrevious();
+    // Their keys, in the view and in the window's menu alike: Ctrl+Alt+P and
+    // Ctrl+Alt+Shift+P. Desktops keep Ctrl+Alt with the arrows to switch
+    // workspaces, but leave these to programs.
+    static QKeySequence parameterNextShortcut();
+    static QKeySequence parameterPreviousShortcut();
 
     // Inserts a function's template in place of the selection and selects
     // its first placeholder; false when the catalogue does not know it.

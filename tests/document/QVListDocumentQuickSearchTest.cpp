@@ -8,6 +8,7 @@
 #include "../model/QVListFixtures.h"
 #include "model/QVList.h"
 #include "model/QVQuickSearchItem.h"
+#include "model/QVSortPattern.h"
 
 using namespace QVListFixtures;
 
@@ -102,3 +103,50 @@ TEST(FormulaQuickSearch, CompiledFormulasAnswerTheirFlags)
 }
 
 } // namespace
+
+// The rows worked out ahead on another thread, then installed, are the
+// rows the plain rebuilding gives, with the formulas that follow the
+// display order computed over them, and the table with its rows sorted
+// descending: the same words in cells and in lines, none, and a word that
+// keeps nothing.
+TEST(QuickSearchPlanned, RowsWorkedOutAheadAreThoseOfThePlainRebuilding)
+{
+    Language english(QStringLiteral("English"));
+    const auto made = [] {
+        auto doc = std::make_unique<QVListDocument>(std::shared_ptr<QVList>(listWithRows(6).release()));
+        QVList &list = doc->editableList();
+        const QVColumnPtr a = addColumn(list, QVColumn::Number, {5.0, 6.0, 7.0, 8.0, 6.0, 1.0});
+        addColumn(list, QVColumn::Text, {"Lyon", "Dijon", "lyon", "", "Dijon", "Nantes"});
+        const QVColumnPtr running = addColumn(list, QVColumn::Number, {});
+        auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("Par montant"));
+        sort->addColumnWithIdentifierInSortOrderInSortRank(a->identifier(), 1, 1);
+        sort->adjustColumnsSortedNumber();
+        list.setCurrentSort(sort);
+        doc->updateTableView(true);
+        doc->commitUseColumnRelation(visibleIndex(list, running), formula("Previous()+" + refOf(a)));
+        return doc;
+    };
+    const auto plain = made();
+    const auto planned = made();
+    const auto shown = [](QVListDocument &doc) {
+        QStringList cells;
+        const QVList &list = doc.list();
+        for (quint32 r = 0; r < list.numberOfDisplayedRows(); ++r)
+            for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
+                cells << list.objectValueForColumnRow(*list.columnAtIndex(c), r).toString();
+        return cells;
+    };
+    for (const char *words : {"dijon", "6", "", "lyon 7", "zzz"})
+        for (const quint32 flags :
+             {QVRowPipelineOptions::kQuickSearchCells, QVRowPipelineOptions::kQuickSearchLines}) {
+            SCOPED_TRACE(std::string(words) + " flags " + std::to_string(flags));
+            for (QVListDocument *doc : {plain.get(), planned.get()}) {
+                doc->rowOptions().quickSearchWords = QVQuickSearchItem::itemsWithFilterString(QString::fromUtf8(words));
+                doc->rowOptions().quickSearchFlags = flags;
+            }
+            plain->updateTableViewRows(true);
+            planned->updateTableViewRowsWithPlan(planned->planDisplayedRows(planned->rowOptions()), true);
+            EXPECT_EQ(toVector(planned->list().currentRows()), toVector(plain->list().currentRows()));
+            EXPECT_EQ(shown(*planned), shown(*plain));
+        }
+}

@@ -17,6 +17,7 @@
 #include "editors/QVEditor_Task_Sort_Search_Facette_Synthese.h"
 #include "editors/QVGetNumberFormatter.h"
 #include "editors/QVSortSearch_TextView.h"
+#include "io/sheets/QVProgressSheet.h"
 #include "model/QVColumn.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
@@ -25,6 +26,7 @@
 #include "services/QVPreferencePane.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVServices.h"
+#include "support/ProgressGate.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableView.h"
 #include "values/gui/QVColorAdditions.h"
@@ -36,10 +38,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -155,6 +159,57 @@ TEST(QVEditorTaskProperties, RetitleAlignAndRetypeAreUndoable)
     settle();
     EXPECT_EQ(window.list().typeOfColumnAtIndex(kQuantite), quint32(QVColumn::Text));
     undoRedoCompare(window, before, 1);
+}
+
+// The Number button of a long text column of amounts: every row is read and
+// converted on the thread pool behind the progress sheet (held here part
+// way), the window answering meanwhile. Cancelled, the column and the
+// pane's buttons stay as they were; let go, the column holds numbers, as
+// one step that undo takes back.
+TEST(QVEditorTaskProperties, ALongColumnsTypeChangeRunsBehindTheProgressSheet)
+{
+    EditorWindow window(quint32(QVDocument::kLongJobRows) + 5000);
+    ASSERT_TRUE(window.core().commitColumnType(kMontant, QVColumn::Text));
+    settle();
+    window.core().undoManager().removeAllActions();
+    selectColumns(window, {int(kMontant)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    const QByteArray before = snapshot(window.list());
+    auto gate = std::make_shared<ProgressGate>(20000);
+    window.doc().setLongJobProgress([&gate]() -> std::shared_ptr<QVProgress> { return gate; });
+    QTest::mouseClick(&pane->typeButton(QVColumn::Number), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->reached(); }, 60000));
+    const QPointer<QVProgressSheet> sheet = window.doc().progressSheet();
+    ASSERT_FALSE(sheet.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 5000));
+    auto *buttons = sheet->findChild<QDialogButtonBox *>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.doc().progressSheet(); }, 60000));
+    settle();
+    EXPECT_EQ(snapshot(window.list()), before);
+    EXPECT_FALSE(window.core().undoManager().canUndo());
+    EXPECT_TRUE(pane->typeButton(QVColumn::Text).isChecked());
+    EXPECT_FALSE(pane->typeButton(QVColumn::Number).isChecked());
+
+    gate = std::make_shared<ProgressGate>(20000);
+    QTest::mouseClick(&pane->typeButton(QVColumn::Number), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->reached(); }, 60000));
+    EXPECT_NE(window.doc().progressSheet(), nullptr);
+    EXPECT_EQ(window.list().typeOfColumnAtIndex(kMontant), quint32(QVColumn::Text));
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window.list().typeOfColumnAtIndex(kMontant) == QVColumn::Number &&
+                   !window.doc().progressSheet();
+        },
+        60000));
+    settle();
+    EXPECT_TRUE(pane->typeButton(QVColumn::Number).isChecked());
+    undoRedoCompare(window, before, 1);
+    window.doc().setLongJobProgress({});
 }
 
 TEST(QVEditorTaskProperties, WidthsUnder40AreNotApplied)

@@ -4,26 +4,41 @@
 // compile errors in a sheet, blank formulas, and the save prompt when the
 // columns tab is left.
 #include "EditorFixture.h"
+#include "support/ProgramLanguages.h"
+#include "support/RunningLanguage.h"
 
 #include "editors/QVEditor_Task_Column_Facette_Formule.h"
 #include "editors/QVFunctionOutlineView.h"
 #include "editors/QVFunctionSelectionWindow.h"
+#include "formula/QVExpression_Compiler.h"
 #include "formula/QVFunctions.h"
 #include "formula/QVRelation.h"
 #include "formula/views/QVRelation_TextView_Chooser.h"
+#include "labels/QVDesignMenu.h"
+#include "labels/QVDocumentLabel.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnFormula.h"
 #include "model/QVColumnPattern.h"
+#include "table/QVColumnTitleEditor.h"
+#include "table/QVTableHeaderView.h"
+#include "table/QVTableView.h"
 #include "values/QVDoubleArray.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVTimers.h"
+#include "window/QVDocumentCommands.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace EditorTest;
 using Pane = QVEditor_Task_Column_Facette_Formule;
@@ -565,6 +580,243 @@ TEST(QVFormulaPane, AFormulaOfAnotherTypeOffersTheTypeItGives)
         EXPECT_DOUBLE_EQ(w.cell(added, row), w.cell(kAmount, row) * 12) << row;
     w.core().undoManager().undo();
     EXPECT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Text));
+}
+
+namespace {
+
+// The label pages make the window's Objet menu, as in the program.
+struct LabelPages
+{
+    LabelPages() { QVDocumentLabel::installPages(); }
+    ~LabelPages()
+    {
+        QVDocument::setDisplayPageFactory(3, {});
+        QVDocument::setDisplayPageFactory(4, {});
+        QVDocument::setDesignFamilyFactory(3, {});
+    }
+};
+
+struct ObjetMenuWindow : LabelPages, PaneWindow
+{
+    // The item, and whether it shows enabled while the menu is open.
+    std::pair<QVCommandAction *, bool> objetItem(int command)
+    {
+        QMenu *objet = doc().mainWindow().menuBar()->findChild<QMenu *>(QStringLiteral("menuGraphics"));
+        EXPECT_NE(objet, nullptr);
+        if (!objet)
+            return {nullptr, false};
+        emit objet->aboutToShow();
+        std::pair<QVCommandAction *, bool> found{nullptr, false};
+        for (QAction *item : objet->actions())
+            if (auto *action = qobject_cast<QVCommandAction *>(item);
+                action && action->command() == QVMenuCommand::GraphicCommand && action->tag() == command)
+                found = {action, action->isEnabled()};
+        emit objet->aboutToHide();
+        return found;
+    }
+    bool isEnabled(int command) { return objetItem(command).second; }
+    void choose(int command)
+    {
+        if (QVCommandAction *item = objetItem(command).first)
+            item->trigger();
+    }
+};
+
+} // namespace
+
+// The Objet menu's placeholder items and their keys work in the formula
+// text of the list's window, without asking the pane about its unapplied
+// text, and only while that text has the focus.
+TEST(QVFormulaPane, TheObjetMenusPlaceholderItemsAndKeysWorkInTheFormulaText)
+{
+    ObjetMenuWindow w;
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    w.text(pane).setString(QStringLiteral("Min(<#valeur1#>;<#valeur2#>)"));
+    w.text(pane).setSelectedRange(Range{0, 0});
+    QVCommandAction *next = w.objetItem(QVDesignMenu::NextPlaceholder).first;
+    QVCommandAction *previous = w.objetItem(QVDesignMenu::PreviousPlaceholder).first;
+    ASSERT_TRUE(next && previous);
+    EXPECT_EQ(next->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    EXPECT_EQ(previous->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_P));
+    // The table has the focus: the items are off.
+    w.doc().tableView().setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.doc().tableView().hasFocus(); }));
+    EXPECT_FALSE(w.isEnabled(QVDesignMenu::NextPlaceholder));
+    EXPECT_FALSE(w.isEnabled(QVDesignMenu::PreviousPlaceholder));
+
+    w.focusText(pane);
+    const auto selected = [&] {
+        const Range range = w.text(pane).selectedRange();
+        return w.text(pane).displayedText().mid(range.location, range.length);
+    };
+    EXPECT_TRUE(w.isEnabled(QVDesignMenu::NextPlaceholder));
+    EXPECT_TRUE(w.isEnabled(QVDesignMenu::PreviousPlaceholder));
+    w.choose(QVDesignMenu::NextPlaceholder);
+    EXPECT_EQ(selected(), QStringLiteral("<#valeur1#>"));
+    // The keys, typed in the window, go through its shortcuts.
+    QWindow *window = w.doc().mainWindow().windowHandle();
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(selected(), QStringLiteral("<#valeur2#>"));
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(selected(), QStringLiteral("<#valeur1#>"));
+    w.choose(QVDesignMenu::NextPlaceholder);
+    w.choose(QVDesignMenu::PreviousPlaceholder);
+    EXPECT_EQ(selected(), QStringLiteral("<#valeur1#>"));
+    // The text is as typed, still unapplied, and no sheet asked about it.
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("Min(<#valeur1#>;<#valeur2#>)"));
+    EXPECT_TRUE(w.text(pane).hasFocus());
+    EXPECT_TRUE(w.presenter.requests().isEmpty());
+}
+
+// Applying a formula and renaming a column, with the list wider than the
+// window and scrolled to its far right and down: the grid stays where the
+// person works, the selected column in view.
+TEST(QVFormulaPane, ApplyingAFormulaAndRenamingKeepTheGridWhereItWas)
+{
+    PaneWindow w;
+    w.doc().mainWindow().resize(760, 560);
+    w.selectColumns({kDiscount});
+    Pane &pane = w.showPane();
+    QVTableView &table = w.doc().tableView();
+    QScrollBar &across = *table.horizontalScrollBar();
+    QScrollBar &down = *table.verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return across.maximum() > 0 && down.maximum() > 0; }));
+    ASSERT_GT(across.maximum(), 0) << "the list is wider than the window";
+    across.setValue(across.maximum());
+    down.setValue(down.maximum() / 2);
+    QCoreApplication::processEvents();
+    const int x = across.value();
+    const int y = down.value();
+    ASSERT_GT(x, 0);
+    ASSERT_GT(y, 0);
+    const qint32 shownColumn = kDiscount - w.doc().tableViewLocked().numberOfColumns();
+    const auto columnInView = [&] { return table.visibleRect().intersects(table.rectOfColumn(shownColumn)); };
+    ASSERT_TRUE(columnInView());
+
+    QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+    w.text(pane).setFormule(QStringLiteral("4"));
+    QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.cell(kDiscount, 0), 4);
+    EXPECT_EQ(across.value(), x) << "after applying the formula";
+    EXPECT_EQ(down.value(), y) << "after applying the formula";
+    EXPECT_TRUE(columnInView());
+
+    w.doc().editColumnTitle(quint32(kDiscount));
+    QVColumnTitleEditor *editor = table.headerView()->headerEditionView();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor->editionTextView(), QStringLiteral("Quatre"));
+    QTest::keyClick(editor->editionTextView(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.list().titleOfColumnAtIndex(kDiscount), QStringLiteral("Quatre"));
+    EXPECT_EQ(across.value(), x) << "after renaming";
+    EXPECT_EQ(down.value(), y) << "after renaming";
+    EXPECT_TRUE(columnInView());
+}
+
+// A formula that cannot work in its column's type names the type it needs
+// and offers the change; every alert says what is wrong and where, in the
+// program's four languages. "Previous() + [Prix]" in a text column is a
+// number formula, as "[Prix]*2" is; "If([Ville] = "No"; [Prix]; 0)" in a
+// number column compares texts with "=", which no type mends.
+TEST(QVFormulaPane, ErrorsSayWhatIsWrongWhereAndTheTypeTheFormulaNeeds)
+{
+    struct Expected
+    {
+        const char *needsNumbers; // in the text column "Notes"
+        const char *whereFormat;  // %1: the token, %2: its character
+        const char *townNotNumbers;
+        const char *compareFormat; // %1: the function that compares texts
+    };
+    const Expected expected[] = {
+        {"This formula computes numbers, but the column “Notes” holds text.",
+         "Where: “%1”, character %2 of the formula.", "The column “Ville” does not hold numbers.",
+         "Texts are compared with the function %1."},
+        {"Cette formule calcule des nombres, mais la colonne « Notes » contient du texte.",
+         "Où : « %1 », caractère %2 de la formule.", "La colonne « Ville » ne contient pas de nombres.",
+         "Les textes se comparent avec la fonction %1."},
+        {"Esta fórmula calcula números, pero la columna «Notes» contiene texto.",
+         "Dónde: «%1», carácter %2 de la fórmula.", "La columna «Ville» no contiene números.",
+         "Los textos se comparan con la función %1."},
+        {"Diese Formel berechnet Zahlen, aber die Spalte „Notes“ enthält Text.",
+         "Wo: „%1“, Zeichen %2 der Formel.", "Die Spalte „Ville“ enthält keine Zahlen.",
+         "Texte werden mit der Funktion %1 verglichen."},
+    };
+    const QLocale locale;
+    for (std::size_t l = 0; l < std::size(kProgramLanguages); ++l) {
+        const ProgramLanguage &language = kProgramLanguages[l];
+        const Expected &e = expected[l];
+        SCOPED_TRACE(language.folder);
+        RunningLanguage running(language.folder);
+        QLocale::setDefault(QLocale(QString::fromLatin1(language.locale)));
+        const QVFunctions::Index *functions = QVExpression_Compiler::runningFunctions();
+        ASSERT_TRUE(functions);
+        const QString previous = functions->findFunctionInFunctionCode(1, 1)->name;
+        const QString sameText = functions->findFunctionInFunctionCode(3, 6)->name;
+        const QString ifName = functions->findFunctionInFunctionCode(5, 1)->name;
+        const auto where = [&e](const QString &token, qsizetype character) {
+            return QString::fromUtf8(e.whereFormat).arg(token).arg(character);
+        };
+
+        PaneWindow w;
+        QVListDocument::InsertColumnsOptions options;
+        options.type = QVColumn::Text;
+        ASSERT_TRUE(w.core().commitInsertColumns(options));
+        QCoreApplication::processEvents();
+        const int notes = w.core().selectedColumn();
+        ASSERT_GE(notes, 0);
+        w.list().columnAtIndex(notes)->setTitre(QStringLiteral("Notes"));
+        const QString prix = w.list().identifierOfColumnAtIndex(kAmount);
+        const QString town = w.list().identifierOfColumnAtIndex(1);
+        ASSERT_EQ(w.list().titleOfColumnAtIndex(1), QStringLiteral("Ville"));
+        // The alert of the formula applied in the column, as the pane shows it.
+        const auto alertOf = [&w](int column, const QString &formula, bool unlock) {
+            w.selectColumns({column});
+            Pane &pane = w.showPane();
+            if (unlock)
+                QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+            w.text(pane).setFormule(formula);
+            w.text(pane).setOriginalText(QString());
+            const qsizetype before = w.presenter.requests().size();
+            w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+            EXPECT_FALSE(pane.applyRelationAction());
+            w.presenter.deliverAnswers();
+            EXPECT_EQ(w.presenter.requests().size(), before + 1);
+            return std::make_pair(w.presenter.requests().last().alert, w.text(pane).displayedText());
+        };
+        const QString offer = qvFormat(QVLocalizedString(QStringLiteral("QVColumn_Formule_Change_Type")),
+                                       {QVLocalizedString(QStringLiteral("Nombres"))});
+
+        // A number formula in a text column, whatever the compiler met first.
+        for (const QString &formula :
+             {QStringLiteral("%1() + [%2]").arg(previous, prix), QStringLiteral("[%1]*2").arg(prix)}) {
+            SCOPED_TRACE(formula.toStdString());
+            const auto [alert, shown] = alertOf(notes, formula, false);
+            EXPECT_TRUE(alert.informativeText.startsWith(QString::fromUtf8(e.needsNumbers)))
+                << alert.informativeText.toStdString();
+            const QString token = formula.startsWith(u'[') ? QStringLiteral("Prix") : QStringLiteral("+");
+            const qsizetype at = token == u"+" ? shown.indexOf(u'+') : 0;
+            EXPECT_TRUE(alert.informativeText.endsWith(where(token, at + 1)))
+                << alert.informativeText.toStdString();
+            EXPECT_FALSE(alert.informativeText.contains(QVLocalizedString(QStringLiteral("ErrSyntaxe"))));
+            ASSERT_EQ(alert.buttons.size(), 3);
+            EXPECT_EQ(alert.buttons.last().returnCode, Pane::kChangeTypeReturn);
+            EXPECT_EQ(alert.buttons.last().title, offer);
+        }
+
+        // Texts compared with "=" in a number column: the column named, the
+        // way to compare texts, the place; no type to offer.
+        const auto [alert, shown] =
+            alertOf(kDiscount, QStringLiteral("%1([%2] = \"No\"; [%3]; 0)").arg(ifName, town, prix), true);
+        EXPECT_EQ(alert.informativeText, QString::fromUtf8(e.townNotNumbers) + u' ' +
+                                             QString::fromUtf8(e.compareFormat).arg(sameText) + u' ' +
+                                             where(QStringLiteral("Ville"), ifName.size() + 2));
+        EXPECT_EQ(shown.mid(ifName.size() + 1, 1), QString(QChar(QChar::ObjectReplacementCharacter)));
+        EXPECT_EQ(alert.buttons.size(), 2);
+    }
+    QLocale::setDefault(locale);
 }
 
 TEST(QVFormulaPaneGallery, ThePaneAndTheFunctionWindow)

@@ -1,6 +1,7 @@
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "platform/QVKeyedArchiver.h"
+#include "platform/QVProgress.h"
 #include "support/TestNames.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
@@ -257,6 +258,62 @@ TEST(ColumnType, OtherConversions)
     texts->changeType(QVColumn::Text, nullptr, nullptr, std::move(saved));
     EXPECT_EQ(texts->objectValueAtLocation(0).toString(), QStringLiteral("b"));
     EXPECT_EQ(entries(*texts), (IndexEntries{{1, 0}, {0, 0}}));
+}
+
+// Cells converted ahead (for a long change worked out on another thread)
+// are those changeType makes in place, index and tie bits included, for
+// every pair of types, with empty, blank, unreadable and equal values; the
+// column read stays as it was, and a cancelled conversion gives nothing.
+TEST(ColumnType, CellsConvertedAheadAreThoseConvertedInPlace)
+{
+    const auto dateColumn = [](const std::vector<QVariant> &values) {
+        auto column = QVColumn::columnOfDataType(QVColumn::Date, 0);
+        for (const QVariant &value : values)
+            column->addRow(value);
+        return column;
+    };
+    const auto ints = [](const QVIntegerArray &array) {
+        std::vector<qint32> values;
+        for (quint32 k = 0; k < array.numberOfItems(); ++k)
+            values.push_back(array.intAtLocation(k));
+        return values;
+    };
+    const QDateTime day(QDate(2021, 3, 4), QTime(0, 0), QTimeZone::utc());
+    const auto sources = [&]() -> std::vector<QVColumnPtr> {
+        return {textColumn({"12", " ", "x", "", "7", "12", "-3", "1e3", "3.5"}),
+                textColumn({"14 07 2020", "", "nothing", "14 07 2020", "1/2/2003"}),
+                textColumn({}),
+                numberColumn({3, kNaN, -1.5, 3, kInf, 0}),
+                dateColumn({day, QVariant(), day.addDays(-400), day})};
+    };
+    const std::vector<QVColumnPtr> read = sources();
+    const std::vector<QVColumnPtr> inPlace = sources();
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        for (quint32 type : {quint32(QVColumn::Text), quint32(QVColumn::Number), quint32(QVColumn::Date)}) {
+            if (type == read[i]->type())
+                continue;
+            SCOPED_TRACE(std::to_string(i) + " to " + std::to_string(type));
+            const QVColumnPtr converted = sources()[i];
+            const QVColumn::Cells cells = read[i]->convertedCells(type, nullptr, nullptr);
+            ASSERT_TRUE(cells.contents);
+            converted->changeType(type, nullptr, nullptr);
+            ASSERT_EQ(cells.contents->numberOfItems(), converted->nombre());
+            for (quint32 l = 0; l < converted->nombre(); ++l) {
+                const QVariant a = cells.contents->objectValueAtLocation(l);
+                const QVariant b = converted->objectValueAtLocation(l);
+                EXPECT_EQ(a.toString(), b.toString()) << l;
+                EXPECT_EQ(a.isValid(), b.isValid()) << l;
+            }
+            EXPECT_EQ(ints(cells.index), ints(converted->index()));
+            EXPECT_EQ(read[i]->type(), inPlace[i]->type());
+            EXPECT_EQ(ints(read[i]->index()), ints(inPlace[i]->index()));
+        }
+    }
+    // Nothing for the column's own type, nor once cancelled.
+    EXPECT_FALSE(read[0]->convertedCells(QVColumn::Text, nullptr, nullptr).contents);
+    QVProgress cancelled;
+    cancelled.cancel();
+    EXPECT_FALSE(read[0]->convertedCells(QVColumn::Number, nullptr, nullptr, &cancelled).contents);
 }
 
 TEST(ColumnType, TextToDateReadsDayMonthYear)

@@ -15,6 +15,14 @@ struct Document
     int value = 0;
     QStringList log; // "set 3" for each run, "undoing"/"redoing" when so
 
+    int shown = 0; // what a window shows: a step of the view alone
+
+    void show(int newShown)
+    {
+        const int old = shown;
+        shown = newShown;
+        undo.registerViewUndo([this, old] { show(old); }, this);
+    }
     void setValue(int newValue, const QString &actionName = QString())
     {
         const int old = value;
@@ -399,6 +407,70 @@ TEST(QVUndoManager, ChangeCountFollowsTheEditedState)
         EXPECT_EQ(undo.changeCount(), s.count);
         EXPECT_EQ(undo.isDocumentEdited(), s.edited);
     }
+}
+
+// Steps of the view alone are undone and redone like the others but leave
+// the edited state and the change count alone; a step that also changes
+// the document counts once, both ways.
+TEST(QVUndoManager, StepsOfTheViewAloneDoNotChangeTheDocument)
+{
+    Document doc;
+    QVUndoManager &undo = doc.undo;
+    struct Step
+    {
+        const char *op; // "show", "do", "both", "undo", "redo", "save"
+        int count;
+        bool edited;
+    };
+    const Step steps[] = {
+        {"show", 0, false},
+        {"undo", 0, false},
+        {"redo", 0, false},
+        {"do", 1, true},
+        {"show", 1, true},
+        {"undo", 1, true},
+        {"undo", 0, false},
+        {"redo", 1, true},
+        {"save", 1, false},
+        {"show", 1, false},
+        {"show", 1, false},
+        {"undo", 1, false},
+        {"redo", 1, false},
+        {"both", 2, true},
+        {"undo", 1, false},
+        {"redo", 2, true},
+        {"undo", 1, false},
+        // Undone past the saved state, then a step of the view: the saved
+        // state still differs, and a change after it cannot bring it back.
+        {"undo", 1, false},
+        {"undo", 1, false},
+        {"undo", 0, true},
+        {"show", 0, true},
+        {"do", 1, true},
+    };
+    int next = 10;
+    for (const Step &s : steps) {
+        const QString op = QString::fromLatin1(s.op);
+        SCOPED_TRACE(op.toStdString() + " to " + std::to_string(s.count));
+        if (op == "show") {
+            doc.show(next++);
+            undo.closeImplicitGroup();
+        } else if (op == "do") {
+            doc.command(next++);
+        } else if (op == "both") {
+            doc.show(next++);
+            doc.command(next++);
+        } else if (op == "undo") {
+            undo.undo();
+        } else if (op == "redo") {
+            undo.redo();
+        } else {
+            undo.markSaved();
+        }
+        EXPECT_EQ(undo.changeCount(), s.count);
+        EXPECT_EQ(undo.isDocumentEdited(), s.edited);
+    }
+    EXPECT_EQ(doc.log.size(), 9);
 }
 
 TEST(QVUndoManager, AStepCountsOnceAndAnEmptyGroupNotAtAll)

@@ -8,15 +8,19 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
+#include "sheets/QVDocumentSheet.h"
 #include "table/QVListTableLayout.h"
 #include "table/QVTablePair.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVDocumentSourceLists.h"
+#include "window/QVOutlineView.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -87,6 +91,107 @@ TEST(Document, ShowsTheRowsOfItsListInThePairOfTables)
               qvFormat(QVLocalized::text("%@ [%@]"),
                        {QStringLiteral("Clients"), QVLocalized::text("Display_Type_List")}) +
                   QStringLiteral("[*]"));
+}
+
+// What the window shows is no change of the document: the record sheets
+// (Ctrl+Alt+2), the style editor (the toolbar's Edit) and a task clicked in
+// the task list leave the title without its mark, and closing asks nothing;
+// each stays a step that Undo takes back. A typed value still marks it,
+// and undoing that value past the view's steps clears the mark again.
+TEST(Document, ViewSwitchesAndTasksClickedLeaveTheDocumentUnchanged)
+{
+    QVDocumentSheet::installPages();
+    const auto pages = qScopeGuard([] {
+        QVDocument::setDisplayPageFactory(5, {});
+        QVDocument::setDisplayPageFactory(6, {});
+        QVDocument::setDesignFamilyFactory(5, {});
+    });
+    Opened opened;
+    QVDocument &doc = opened.doc();
+    QVListDocument &core = doc.listDocument();
+    // A stored task, saved with the file; its style unchanged, so that
+    // leaving the list asks nothing about it.
+    core.editableList().setCurrentStyleDirty(false);
+    ASSERT_TRUE(core.commitSaveTask(QStringLiteral("Montants"), 0x111));
+    opened.settle();
+    std::optional<bool> saved;
+    doc.qvSaveDocument([&saved](bool ok) { saved = ok; });
+    ASSERT_EQ(saved, std::optional<bool>(true));
+    ASSERT_FALSE(doc.isDocumentEdited());
+    const auto unchanged = [&doc](const char *after) {
+        EXPECT_FALSE(doc.isDocumentEdited()) << after;
+        EXPECT_FALSE(doc.mainWindow().isWindowModified()) << after;
+    };
+
+    // Tasks clicked in the task list: every row, then the stored task.
+    QVOutlineView *tasks = doc.sourceLists().taskList();
+    ASSERT_TRUE(tasks);
+    const auto click = [&](const QVSourceListItem *row) {
+        ASSERT_TRUE(row);
+        QTest::mouseClick(tasks->viewport(), Qt::LeftButton, {},
+                          tasks->visualRect(tasks->indexOfItem(row)).center());
+        opened.settle();
+    };
+    click(tasks->itemWithType(QVOutlineView_Item::Folder)->childAtIndex(0));
+    ASSERT_EQ(core.list().currentTask()->taskName(), QVListDocument::allRowsTaskName());
+    unchanged("every row clicked");
+    click(tasks->itemOfTaskName(QStringLiteral("Montants")));
+    ASSERT_EQ(core.list().currentTask()->taskName(), QStringLiteral("Montants"));
+    unchanged("a task clicked");
+
+    // The record sheets, by their key; the style editor, by the toolbar.
+    doc.mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&doc.mainWindow()));
+    QTest::keyClick(doc.mainWindow().windowHandle(), Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
+    opened.settle();
+    ASSERT_EQ(doc.qvDisplayType(), 5u);
+    unchanged("the record sheets");
+    QTest::keyClick(doc.mainWindow().windowHandle(), Qt::Key_1, Qt::ControlModifier | Qt::AltModifier);
+    opened.settle();
+    QAction *edit = doc.commands().toolbarItem(QStringLiteral("Edit"));
+    ASSERT_TRUE(edit);
+    edit->trigger();
+    opened.settle();
+    ASSERT_EQ(doc.qvDisplayType(), 2u);
+    unchanged("the style editor");
+    std::optional<bool> closed;
+    doc.canCloseDocument([&closed](bool ok) { closed = ok; });
+    EXPECT_EQ(closed, std::optional<bool>(true));
+    EXPECT_TRUE(opened.presenter.requests().isEmpty());
+
+    // Each is undone as it was done: the list again, then the task before.
+    ASSERT_TRUE(doc.undoAction()->isEnabled());
+    doc.undoAction()->trigger();
+    EXPECT_EQ(doc.qvDisplayType(), 1u);
+    unchanged("the style editor undone");
+    doc.redoAction()->trigger();
+    EXPECT_EQ(doc.qvDisplayType(), 2u);
+    doc.undoAction()->trigger();
+    EXPECT_EQ(doc.qvDisplayType(), 1u);
+    doc.undoAction()->trigger();
+    EXPECT_EQ(doc.qvDisplayType(), 5u);
+    doc.undoAction()->trigger();
+    EXPECT_EQ(core.list().currentTask()->taskName(), QStringLiteral("Montants"));
+    doc.undoAction()->trigger();
+    EXPECT_EQ(core.list().currentTask()->taskName(), QVListDocument::allRowsTaskName());
+    doc.undoAction()->trigger();
+    EXPECT_EQ(core.list().currentTask()->taskName(), QStringLiteral("Montants"));
+    unchanged("the tasks undone");
+
+    // A typed value marks the document; a view's step after it keeps the
+    // mark, and undoing both clears it.
+    opened.changeAmount(4321);
+    EXPECT_TRUE(doc.isDocumentEdited());
+    EXPECT_TRUE(doc.mainWindow().isWindowModified());
+    edit->trigger();
+    opened.settle();
+    ASSERT_EQ(doc.qvDisplayType(), 2u);
+    EXPECT_TRUE(doc.mainWindow().isWindowModified());
+    doc.undoAction()->trigger();
+    EXPECT_NE(doc.qvDisplayType(), 2u);
+    EXPECT_TRUE(doc.mainWindow().isWindowModified());
+    doc.undoAction()->trigger();
+    unchanged("the value undone");
 }
 
 TEST(Document, TypedValueIsCommittedRepaintedAndUndone)

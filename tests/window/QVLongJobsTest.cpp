@@ -12,11 +12,13 @@
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVVCardMappingSheet.h"
 #include "model/QVList.h"
+#include "model/QVQuickSearchItem.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "support/ProgressGate.h"
 #include "window/QVCellsMimeData.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVQuickSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +30,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -575,4 +579,150 @@ TEST(LongJobs, ATextImportIntoTheListRunsBehindTheProgressSheetAndCancelChangesN
     QCoreApplication::processEvents();
     document.undoManager().undo();
     EXPECT_EQ(document.list().numberOfRecordedRows(), 2u);
+}
+
+// A type change of a long column from the Column menu's command: every row
+// checked, then converted on the thread pool behind the progress sheet.
+// Cancel leaves the column as it was; let go, the column holds what the
+// plain change gives (values and order), as one step that undo gives back.
+TEST(LongJobs, ALongColumnsTypeChangeRunsBehindTheSheetAndIsThePlainChange)
+{
+    constexpr quint32 kRows = quint32(QVDocument::kLongJobRows) + 10000;
+    LargeWindow window(kRows);
+    QVListDocument &document = window.document->listDocument();
+    document.undoManager().removeAllActions();
+    QVDocumentSelection amounts;
+    amounts.columns = {1};
+    document.selectAndAnnounce(amounts);
+    const QVColumnPtr column = document.list().columnAtIndex(1);
+    const auto sampleOf = [](const QVColumn &of) {
+        QStringList values{QString::number(of.type())};
+        for (quint32 r = 0; r < of.nombre(); r += 997)
+            values << of.objectValueAtLocation(r).toString();
+        for (quint32 k = 0; k < of.nombre(); k += 991)
+            values << QString::number(of.index().intAtLocation(k));
+        return values;
+    };
+    const auto sample = [&] { return sampleOf(*column); };
+    const QStringList before = sample();
+
+    window.gate = std::make_shared<ProgressGate>(20000);
+    window.document->changeColumnTypeOfSelectedColumn(QVColumn::Text);
+    waitUntilHeld(window.presenter, *window.gate);
+    cancelHeldJob(*window.document, *window.gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    EXPECT_EQ(sample(), before);
+    EXPECT_FALSE(document.undoManager().canUndo());
+
+    window.gate.reset();
+    window.document->changeColumnTypeOfSelectedColumn(QVColumn::Text);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return column->type() == QVColumn::Text; }, 60000));
+    QCoreApplication::processEvents();
+    // The plain change of the same list, in place on the window's thread.
+    QVListDocument plain(largeList(kRows));
+    ASSERT_TRUE(plain.commitColumnType(1, QVColumn::Text));
+    EXPECT_EQ(sample(), sampleOf(*plain.list().columnAtIndex(1)));
+    EXPECT_EQ(document.list().alignmentOfColumnAtIndex(1), plain.list().alignmentOfColumnAtIndex(1));
+    document.undoManager().undo();
+    EXPECT_EQ(sample(), before);
+    EXPECT_FALSE(document.undoManager().canUndo());
+}
+
+// The quick search of a long list, typed then Return: the rows are worked
+// out on the thread pool behind the progress sheet and are those of the
+// plain rebuilding. Cancel gives back the rows, the filter and the field as
+// they were; of two searches typed one after the other, the last one's rows
+// show.
+TEST(LongJobs, ALongListsQuickSearchRunsBehindTheSheetAndCancelKeepsTheRows)
+{
+    constexpr quint32 kRows = quint32(QVDocument::kLongJobRows) + 10000;
+    LargeWindow window(kRows);
+    QVListDocument &document = window.document->listDocument();
+    QVQuickSearch &search = *window.document->commands().quickSearch();
+    search.setSearchesCells(true);
+    const auto rows = [&document] {
+        std::vector<qint32> shown;
+        for (quint32 r = 0; r < document.list().currentRows().numberOfItems(); ++r)
+            shown.push_back(document.list().currentRows().intAtLocation(r));
+        return shown;
+    };
+    const std::vector<qint32> all = rows();
+    const auto type = [&](const QString &text) {
+        search.field().selectAll();
+        QTest::keyClicks(&search.field(), text);
+        QTest::keyClick(&search.field(), Qt::Key_Return);
+    };
+
+    window.gate = std::make_shared<ProgressGate>(1);
+    type(QStringLiteral("ligne 5"));
+    waitUntilHeld(window.presenter, *window.gate);
+    cancelHeldJob(*window.document, *window.gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    EXPECT_EQ(rows(), all);
+    EXPECT_TRUE(search.field().text().isEmpty());
+    EXPECT_TRUE(document.rowOptions().quickSearchWords.empty());
+
+    // A second search typed while the first is worked out waits for it
+    // (one search at a time reads the list on the pool, and none writes
+    // under it); only the second's rows show.
+    window.gate = std::make_shared<ProgressGate>(1);
+    type(QStringLiteral("ligne 5"));
+    waitUntilHeld(window.presenter, *window.gate);
+    const QPointer<QVProgressSheet> first = window.document->progressSheet();
+    ASSERT_FALSE(first.isNull());
+    type(QStringLiteral("ligne 7"));
+    QTest::qWait(50);
+    EXPECT_EQ(window.document->progressSheet(), first.data());
+    EXPECT_EQ(rows(), all);
+    window.gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() < all.size() && !window.document->progressSheet(); },
+                                60000));
+    QTest::qWait(100);
+    // The plain rebuilding of the same search.
+    QVListDocument plain(largeList(kRows));
+    plain.rowOptions().quickSearchWords = QVQuickSearchItem::itemsWithFilterString(QStringLiteral("ligne 7"));
+    plain.rowOptions().quickSearchFlags = QVRowPipelineOptions::kQuickSearchCells;
+    plain.updateTableViewRows(true);
+    std::vector<qint32> expected;
+    for (quint32 r = 0; r < plain.list().currentRows().numberOfItems(); ++r)
+        expected.push_back(plain.list().currentRows().intAtLocation(r));
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(search.field().text(), QStringLiteral("ligne 7"));
+}
+
+// While a job reads a long list on the pool, before its sheet shows as
+// after, the window's keys and shortcuts change nothing (Ctrl+Z undoes
+// nothing under the job), but typing goes on in the quick search field;
+// once the job has ended, the window answers them again.
+TEST(LongJobs, WhileAJobReadsTheListTheWindowTakesNoKeysButTheQuickSearchs)
+{
+    LargeWindow window(quint32(QVDocument::kLongJobRows) + 10000);
+    QVListDocument &document = window.document->listDocument();
+    QVQuickSearch &search = *window.document->commands().quickSearch();
+    QVDocumentSelection amounts;
+    amounts.columns = {1};
+    document.selectAndAnnounce(amounts);
+    document.undoManager().removeAllActions();
+    const float width = document.list().widthOfColumnAtIndex(1);
+    ASSERT_TRUE(document.commitColumnWidth(width + 40));
+    ASSERT_TRUE(document.undoManager().canUndo());
+
+    window.gate = std::make_shared<ProgressGate>(1);
+    QTest::keyClicks(&search.field(), QStringLiteral("ligne 5"));
+    QTest::keyClick(&search.field(), Qt::Key_Return);
+    waitUntilHeld(window.presenter, *window.gate);
+    window.document->tableView().setFocus();
+    QTest::keyClick(&window.document->mainWindow(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(document.undoManager().canUndo());
+    EXPECT_EQ(document.list().widthOfColumnAtIndex(1), width + 40);
+    QTest::keyClick(&search.field(), Qt::Key_7);
+    EXPECT_EQ(search.field().text(), QStringLiteral("ligne 57"));
+
+    window.gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 60000));
+    window.document->tableView().setFocus();
+    QTest::keyClick(&window.document->mainWindow(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(document.list().widthOfColumnAtIndex(1), width);
 }

@@ -6,7 +6,9 @@
 
 #include "controls/QVFontPanel.h"
 #include "controls/QVSplitView.h"
+#include "labels/QVDocumentLabel.h"
 #include "platform/QVBundle.h"
+#include "sheets/QVDocumentSheet.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
 #include "values/gui/QVBeep.h"
@@ -28,6 +30,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
@@ -452,8 +455,18 @@ QList<QKeySequence> helpKeys(const QString &language)
 
 // The help's shortcuts are the menus': each key it gives is on a menu
 // item, each item's key is in it, and every language gives the same keys.
+// The window has the label and sheet pages, and so the Objet menu, as in
+// the program.
 TEST(MenuItems, TheHelpGivesTheMenusKeysInEveryLanguage)
 {
+    QVDocumentLabel::installPages();
+    QVDocumentSheet::installPages();
+    const auto pages = qScopeGuard([] {
+        for (quint32 type : {3u, 4u, 5u, 6u})
+            QVDocument::setDisplayPageFactory(type, {});
+        QVDocument::setDesignFamilyFactory(3, {});
+        QVDocument::setDesignFamilyFactory(5, {});
+    });
     OpenedWindow w(5);
     QList<QList<QKeySequence>> menuKeys;
     walkMenuBar(w.doc(), [&](QAction &item, const QStringList &) {

@@ -95,4 +95,18 @@ bool isMouseDown()
     return QVKeyState::current().mouseButtons() != Qt::NoButton;
 }
 
+bool isPointerOrKeyEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace QVEventAdditions

@@ -6,6 +6,7 @@
 // The platform's keys map as everywhere in the program: Command is Ctrl,
 // Option is Alt, Control is Meta.
 
+#include <QEvent>
 #include <QFlags>
 
 class QKeyEvent;
@@ -39,5 +40,8 @@ bool isKeysDownWithMask(unsigned mask);
 // `unmask` gives false.
 bool isKeysDownWithMaskUnmask(unsigned mask, unsigned unmask);
 bool isMouseDown();
+// A press, release or double click of the mouse, or a key pressed or
+// released: what a person does to a window, as opposed to what it paints.
+bool isPointerOrKeyEvent(QEvent::Type type);
 
 } // namespace QVEventAdditions

@@ -289,7 +289,7 @@ TEST(QVRelationTextView, ChoosingAFunctionSelectsItsPlaceholders)
     const Range second = h.view->selectedRange();
     EXPECT_GT(second.location, first.location);
     EXPECT_EQ(text.mid(second.location, 2), QStringLiteral("<#"));
-    QTest::keyClick(h.view, Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(h.view, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_EQ(h.view->selectedRange(), first);
     // Double-clicking a word inside a placeholder selects the whole of it.
     h.view->setSelectedRange(Range{0, 0});
