@@ -3,7 +3,8 @@
 // every one is written as a duration), else a date when every one is a date
 // sample, else text; a code of digits with a leading zero
 // anywhere in the field keeps it text ("06000", "02 95 63 23 59" would lose
-// their zero as numbers).
+// their zero as numbers), and so does a title telling the field holds
+// postcodes or telephone numbers when every value is one.
 //
 // One code far down a column of numbers decides, so every line is read. The
 // lines are read in slices side by side, each line split on its bytes once
@@ -14,6 +15,7 @@
 // once its field is known to be no number, in the same reading.
 #include "io/QVTextImportOptions.h"
 
+#include "io/QVImportPairing.h"
 #include "platform/QVParallel.h"
 
 #include <QStringDecoder>
@@ -22,8 +24,10 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -367,6 +371,46 @@ bool QVTextImportOptions::isCodeOfDigits(QStringView text)
                        [](QChar c) { return (c >= u'0' && c <= u'9') || isGroupSpace(c.unicode()); });
 }
 
+QVTextImportOptions::DigitCode QVTextImportOptions::digitCodeOfTitle(const QString &title)
+{
+    switch (QVImportPairing::meaningOfColumn({QString(), title})) {
+    case QVImportPairing::Meaning::PostalCode:
+        return DigitCode::Postcode;
+    case QVImportPairing::Meaning::Phone:
+        return DigitCode::Telephone;
+    default:
+        return DigitCode::None;
+    }
+}
+
+bool QVTextImportOptions::isDigitCode(QStringView value, DigitCode kind)
+{
+    const QStringView digits = value.trimmed();
+    const auto [fewest, most] = kind == DigitCode::Postcode    ? std::pair(3, 10)
+                                : kind == DigitCode::Telephone ? std::pair(6, 15)
+                                                               : std::pair(1, 0);
+    return digits.size() >= fewest && digits.size() <= most &&
+           std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+namespace {
+
+// Whether every value of the field on the data lines is a code of the kind
+// its title tells; only the few fields so titled that read as numbers are
+// read again.
+bool holdsDigitCodes(const QVFileParser &parser, quint32 first, quint32 end, qint32 field,
+                     QVTextImportOptions::DigitCode kind)
+{
+    for (quint32 line = first; line < end; ++line) {
+        const std::optional<QString> value = parser.fieldAtLine(line, field);
+        if (value && !value->isEmpty() && !QVTextImportOptions::isDigitCode(*value, kind))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
 {
     const quint32 titlesLine = mapping.lineStart() - 1;
@@ -394,8 +438,11 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
         row.duration = false;
         if (fields.any[k] && !fields.code[k]) {
             if (fields.numberOpen(k)) {
-                row.type = QVColumn::Number;
-                row.duration = !fields.notDuration[k];
+                const DigitCode kind = digitCodeOfTitle(row.title);
+                if (kind == DigitCode::None || !holdsDigitCodes(parser, first, end, row.fieldIndex, kind)) {
+                    row.type = QVColumn::Number;
+                    row.duration = !fields.notDuration[k];
+                }
             } else if (fields.dateOpen(k)) {
                 row.type = QVColumn::Date;
             }
