@@ -59,6 +59,24 @@ bool isDurationBytes(QByteArrayView bytes)
     return bytes.contains(':') && QVImportMapping::isDurationText(QString::fromLatin1(bytes));
 }
 
+// The number of digits a code of the kind has, at least and at most.
+std::pair<qsizetype, qsizetype> digitsOfCode(QVTextImportOptions::DigitCode kind)
+{
+    using DigitCode = QVTextImportOptions::DigitCode;
+    return kind == DigitCode::Postcode    ? std::pair(3, 10)
+           : kind == DigitCode::Telephone ? std::pair(6, 15)
+                                          : std::pair(1, 0);
+}
+
+// QVTextImportOptions::isDigitCode on ASCII bytes.
+bool isDigitCodeBytes(QByteArrayView bytes, QVTextImportOptions::DigitCode kind)
+{
+    const QByteArrayView digits = bytes.trimmed();
+    const auto [fewest, most] = digitsOfCode(kind);
+    return digits.size() >= fewest && digits.size() <= most &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool isASCII(QByteArrayView bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
@@ -174,8 +192,10 @@ private:
 // cache line between the threads, which then cost more than the reading.
 struct Fields
 {
-    explicit Fields(std::vector<qint32> indexes)
-        : index(std::move(indexes)), notNumber(std::make_unique<std::atomic<bool>[]>(index.size())),
+    Fields(std::vector<qint32> indexes, std::vector<QVTextImportOptions::DigitCode> kinds)
+        : index(std::move(indexes)), digitCode(std::move(kinds)),
+          notDigitCode(std::make_unique<std::atomic<bool>[]>(index.size())),
+          notNumber(std::make_unique<std::atomic<bool>[]>(index.size())),
           notDate(std::make_unique<std::atomic<bool>[]>(index.size())),
           code(std::make_unique<std::atomic<bool>[]>(index.size())),
           notDuration(std::make_unique<std::atomic<bool>[]>(index.size())),
@@ -196,13 +216,15 @@ struct Fields
             open.fetch_sub(1, std::memory_order_relaxed);
     }
 
-    std::vector<qint32> index;                        // the field of the line
-    std::unique_ptr<std::atomic<bool>[]> notNumber;   // a value did not read as a number
-    std::unique_ptr<std::atomic<bool>[]> notDate;     // a value did not read as a date
-    std::unique_ptr<std::atomic<bool>[]> code;        // a value was a code of digits
-    std::unique_ptr<std::atomic<bool>[]> notDuration; // a number was no duration
-    std::unique_ptr<std::atomic<bool>[]> any;         // a value not empty was met
-    std::atomic<size_t> open;                         // fields that may still be dates
+    std::vector<qint32> index;                             // the field of the line
+    std::vector<QVTextImportOptions::DigitCode> digitCode; // the codes its title says it holds
+    std::unique_ptr<std::atomic<bool>[]> notDigitCode;     // a number was no such code
+    std::unique_ptr<std::atomic<bool>[]> notNumber;        // a value did not read as a number
+    std::unique_ptr<std::atomic<bool>[]> notDate;          // a value did not read as a date
+    std::unique_ptr<std::atomic<bool>[]> code;             // a value was a code of digits
+    std::unique_ptr<std::atomic<bool>[]> notDuration;      // a number was no duration
+    std::unique_ptr<std::atomic<bool>[]> any;              // a value not empty was met
+    std::atomic<size_t> open;                              // fields that may still be dates
 };
 
 // Lines [from, to) of which a field's values are to be read as dates.
@@ -240,14 +262,19 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
         std::vector<QVFileParser::FieldSpan> spans;
         QStringList texts;
         // One value, not empty, of field f on `line`; `duration` tells
-        // whether it is written as a duration.
-        const auto judge = [&](size_t f, quint32 line, const auto &ask, const auto &duration) {
+        // whether it is written as a duration, `digitCode` whether it is a
+        // code of the kind the field's title tells.
+        const auto judge = [&](size_t f, quint32 line, const auto &ask, const auto &duration,
+                               const auto &digitCode) {
             Fields::set(fields.any[f]);
             if (fields.numberOpen(f)) {
                 const Verdict verdict = ask(numbers);
                 if (verdict == Verdict::Reads) {
                     if (!fields.notDuration[f].load(std::memory_order_relaxed) && !duration())
                         Fields::set(fields.notDuration[f]);
+                    if (!fields.notDigitCode[f].load(std::memory_order_relaxed) &&
+                        !digitCode(fields.digitCode[f]))
+                        Fields::set(fields.notDigitCode[f]);
                     return;
                 }
                 Fields::set(fields.notNumber[f]);
@@ -284,12 +311,18 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                         if (!span.bytes.isEmpty())
                             judge(
                                 f, line, [&](Judge &j) { return j.judgeASCII(span.bytes); },
-                                [&] { return isDurationBytes(span.bytes); });
+                                [&] { return isDurationBytes(span.bytes); },
+                                [&](QVTextImportOptions::DigitCode kind) {
+                                    return isDigitCodeBytes(span.bytes, kind);
+                                });
                     } else if (const std::optional<QString> text = parser.fieldAtLine(line, k);
                                text && !text->isEmpty()) {
                         judge(
                             f, line, [&](Judge &j) { return j.judgeText(*text); },
-                            [&] { return QVImportMapping::isDurationText(*text); });
+                            [&] { return QVImportMapping::isDurationText(*text); },
+                            [&](QVTextImportOptions::DigitCode kind) {
+                                return QVTextImportOptions::isDigitCode(*text, kind);
+                            });
                     }
                 }
             } else {
@@ -301,7 +334,10 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                     if (!texts[k].isEmpty())
                         judge(
                             f, line, [&](Judge &j) { return j.judgeText(texts[k]); },
-                            [&] { return QVImportMapping::isDurationText(texts[k]); });
+                            [&] { return QVImportMapping::isDurationText(texts[k]); },
+                            [&](QVTextImportOptions::DigitCode kind) {
+                                return QVTextImportOptions::isDigitCode(texts[k], kind);
+                            });
                 }
             }
         }
@@ -386,30 +422,10 @@ QVTextImportOptions::DigitCode QVTextImportOptions::digitCodeOfTitle(const QStri
 bool QVTextImportOptions::isDigitCode(QStringView value, DigitCode kind)
 {
     const QStringView digits = value.trimmed();
-    const auto [fewest, most] = kind == DigitCode::Postcode    ? std::pair(3, 10)
-                                : kind == DigitCode::Telephone ? std::pair(6, 15)
-                                                               : std::pair(1, 0);
+    const auto [fewest, most] = digitsOfCode(kind);
     return digits.size() >= fewest && digits.size() <= most &&
            std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
-
-namespace {
-
-// Whether every value of the field on the data lines is a code of the kind
-// its title tells; only the few fields so titled that read as numbers are
-// read again.
-bool holdsDigitCodes(const QVFileParser &parser, quint32 first, quint32 end, qint32 field,
-                     QVTextImportOptions::DigitCode kind)
-{
-    for (quint32 line = first; line < end; ++line) {
-        const std::optional<QString> value = parser.fieldAtLine(line, field);
-        if (value && !value->isEmpty() && !QVTextImportOptions::isDigitCode(*value, kind))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
 {
@@ -419,12 +435,15 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
     const quint32 end = parser.lineCount();
     QList<QVImportMapping::Field> &rows = mapping.fields();
     std::vector<qint32> indexes;
-    for (const QVImportMapping::Field &row : std::as_const(rows))
+    std::vector<DigitCode> kinds;
+    for (const QVImportMapping::Field &row : std::as_const(rows)) {
         indexes.push_back(row.fieldIndex);
+        kinds.push_back(digitCodeOfTitle(row.title));
+    }
 
     // A field all of whose values read as numbers is one; else a field
     // all of whose values read as dates is one.
-    Fields fields(std::move(indexes));
+    Fields fields(std::move(indexes), std::move(kinds));
     std::vector<DateLines> leftForDates;
     readValues(parser, mapping, first, end, fields, leftForDates);
     if (!leftForDates.empty())
@@ -438,8 +457,9 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
         row.duration = false;
         if (fields.any[k] && !fields.code[k]) {
             if (fields.numberOpen(k)) {
-                const DigitCode kind = digitCodeOfTitle(row.title);
-                if (kind == DigitCode::None || !holdsDigitCodes(parser, first, end, row.fieldIndex, kind)) {
+                // Numbers that are all codes of the kind the title tells
+                // are text.
+                if (fields.digitCode[k] == DigitCode::None || fields.notDigitCode[k]) {
                     row.type = QVColumn::Number;
                     row.duration = !fields.notDuration[k];
                 }
