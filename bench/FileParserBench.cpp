@@ -4,6 +4,7 @@
 // eight columns held in memory (about 60 MB), plain and with quoted fields.
 #include "io/QVConvertFiles.h"
 #include "io/QVFileParser.h"
+#include "io/QVTextImportOptions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,5 +132,39 @@ void BM_FileParserFieldsOfEveryLineQuoted(benchmark::State &state)
     runFields(state, quotedFile());
 }
 BENCHMARK(BM_FileParserFieldsOfEveryLineQuoted)->Unit(benchmark::kMillisecond);
+
+// The mapping sheet types every field from every line. A field of numbers
+// whose title tells it holds postcodes is read once more, to find whether
+// every value is a code written in digits: side by side, the same million
+// lines with the field titled "Code" and "Code postal" (every value a
+// postcode, the dearest case: it is read to its end and becomes text).
+void BM_TypeGuessOfAField(benchmark::State &state)
+{
+    const bool postcodes = state.range(0) != 0;
+    QByteArray data = postcodes ? "Nom;Code postal;Montant\n" : "Nom;Code;Montant\n";
+    data.reserve(qsizetype(kFileParserRows) * 24);
+    for (int row = 0; row < kFileParserRows; ++row)
+        data.append("Martin;")
+            .append(QByteArray::number(10000 + row % 90000))
+            .append(';')
+            .append(QByteArray::number(row % 5000))
+            .append(",50\n");
+    QVFileParser parser(data, kQVCSVFormat);
+    if (!parser.load()) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    for (auto _ : state) {
+        QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+        options.mapping.setTargetMode(QVImportMapping::FirstLineTitles);
+        options.buildFieldsFor(parser);
+        if (options.mapping.fields().size() != 3 ||
+            options.mapping.fields()[1].type != (postcodes ? QVColumn::Text : QVColumn::Number))
+            state.SkipWithError("unexpected type");
+        benchmark::DoNotOptimize(options.mapping.fields().size());
+    }
+    state.SetLabel(postcodes ? "titled Code postal" : "titled Code");
+}
+BENCHMARK(BM_TypeGuessOfAField)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,7 +4,7 @@
 // whatever it holds, the parser must load it or refuse it with its error,
 // never crash or read out of bounds, and its answers must hold together.
 // The types the sheet guesses for its fields, read off the bytes, must be
-// those every value read as a text tells.
+// those every value read as a text, and the field's title, tell.
 #include "io/QVFileParser.h"
 #include "io/QVTextCodec.h"
 #include "io/QVTextImportOptions.h"
@@ -41,23 +41,27 @@ void checkTypes(const QVFileParser &parser)
     options.buildFieldsFor(parser);
     const QVImportMapping &mapping = options.mapping;
     for (const QVImportMapping::Field &field : mapping.fields()) {
-        bool any = false, code = false, numbers = true, durations = true, dates = true;
+        const QVTextImportOptions::DigitCode kind = QVTextImportOptions::digitCodeOfTitle(field.title);
+        bool any = false, code = false, numbers = true, durations = true, dates = true, digitCodes = true;
         for (quint32 line = mapping.firstDataLine() - 1; line < parser.lineCount(); ++line) {
             const std::optional<QString> value = parser.fieldAtLine(line, field.fieldIndex);
             if (!value || value->isEmpty())
                 continue;
             any = true;
             code = code || QVTextImportOptions::isCodeOfDigits(*value);
+            digitCodes = digitCodes && QVTextImportOptions::isDigitCode(*value, kind);
             numbers = numbers && mapping.fieldIsNumberSample(*value);
             durations = durations && QVImportMapping::isDurationText(*value);
             dates = dates && mapping.fieldIsDateSample(*value);
             // Whatever it holds, a value reads as each type or as its empty value.
             mapping.valueOfField(*value, QVColumn::Number);
         }
-        const bool number = any && !code && numbers;
-        const quint32 type = number                  ? QVColumn::Number
-                             : any && !code && dates ? QVColumn::Date
-                                                     : QVColumn::Text;
+        // Numbers that are all codes of the kind the title tells are text.
+        const bool read = any && !code && numbers;
+        const bool number = read && !digitCodes;
+        const quint32 type = number                           ? QVColumn::Number
+                             : !read && any && !code && dates ? QVColumn::Date
+                                                              : QVColumn::Text;
         if (field.type != type || field.duration != (number && durations))
             std::abort();
     }

@@ -3,7 +3,8 @@
 // every one is written as a duration), else a date when every one is a date
 // sample, else text; a code of digits with a leading zero
 // anywhere in the field keeps it text ("06000", "02 95 63 23 59" would lose
-// their zero as numbers).
+// their zero as numbers), and so does a title telling the field holds
+// postcodes or telephone numbers when every value is one.
 //
 // One code far down a column of numbers decides, so every line is read. The
 // lines are read in slices side by side, each line split on its bytes once
@@ -14,6 +15,7 @@
 // once its field is known to be no number, in the same reading.
 #include "io/QVTextImportOptions.h"
 
+#include "io/QVImportPairing.h"
 #include "platform/QVParallel.h"
 
 #include <QStringDecoder>
@@ -22,8 +24,10 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +57,24 @@ bool isCodeOfASCIIDigits(QByteArrayView bytes)
 bool isDurationBytes(QByteArrayView bytes)
 {
     return bytes.contains(':') && QVImportMapping::isDurationText(QString::fromLatin1(bytes));
+}
+
+// The number of digits a code of the kind has, at least and at most.
+std::pair<qsizetype, qsizetype> digitsOfCode(QVTextImportOptions::DigitCode kind)
+{
+    using DigitCode = QVTextImportOptions::DigitCode;
+    return kind == DigitCode::Postcode    ? std::pair(3, 10)
+           : kind == DigitCode::Telephone ? std::pair(6, 15)
+                                          : std::pair(1, 0);
+}
+
+// QVTextImportOptions::isDigitCode on ASCII bytes.
+bool isDigitCodeBytes(QByteArrayView bytes, QVTextImportOptions::DigitCode kind)
+{
+    const QByteArrayView digits = bytes.trimmed();
+    const auto [fewest, most] = digitsOfCode(kind);
+    return digits.size() >= fewest && digits.size() <= most &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool isASCII(QByteArrayView bytes)
@@ -170,8 +192,10 @@ private:
 // cache line between the threads, which then cost more than the reading.
 struct Fields
 {
-    explicit Fields(std::vector<qint32> indexes)
-        : index(std::move(indexes)), notNumber(std::make_unique<std::atomic<bool>[]>(index.size())),
+    Fields(std::vector<qint32> indexes, std::vector<QVTextImportOptions::DigitCode> kinds)
+        : index(std::move(indexes)), digitCode(std::move(kinds)),
+          notDigitCode(std::make_unique<std::atomic<bool>[]>(index.size())),
+          notNumber(std::make_unique<std::atomic<bool>[]>(index.size())),
           notDate(std::make_unique<std::atomic<bool>[]>(index.size())),
           code(std::make_unique<std::atomic<bool>[]>(index.size())),
           notDuration(std::make_unique<std::atomic<bool>[]>(index.size())),
@@ -192,13 +216,15 @@ struct Fields
             open.fetch_sub(1, std::memory_order_relaxed);
     }
 
-    std::vector<qint32> index;                        // the field of the line
-    std::unique_ptr<std::atomic<bool>[]> notNumber;   // a value did not read as a number
-    std::unique_ptr<std::atomic<bool>[]> notDate;     // a value did not read as a date
-    std::unique_ptr<std::atomic<bool>[]> code;        // a value was a code of digits
-    std::unique_ptr<std::atomic<bool>[]> notDuration; // a number was no duration
-    std::unique_ptr<std::atomic<bool>[]> any;         // a value not empty was met
-    std::atomic<size_t> open;                         // fields that may still be dates
+    std::vector<qint32> index;                             // the field of the line
+    std::vector<QVTextImportOptions::DigitCode> digitCode; // the codes its title says it holds
+    std::unique_ptr<std::atomic<bool>[]> notDigitCode;     // a number was no such code
+    std::unique_ptr<std::atomic<bool>[]> notNumber;        // a value did not read as a number
+    std::unique_ptr<std::atomic<bool>[]> notDate;          // a value did not read as a date
+    std::unique_ptr<std::atomic<bool>[]> code;             // a value was a code of digits
+    std::unique_ptr<std::atomic<bool>[]> notDuration;      // a number was no duration
+    std::unique_ptr<std::atomic<bool>[]> any;              // a value not empty was met
+    std::atomic<size_t> open;                              // fields that may still be dates
 };
 
 // Lines [from, to) of which a field's values are to be read as dates.
@@ -236,14 +262,19 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
         std::vector<QVFileParser::FieldSpan> spans;
         QStringList texts;
         // One value, not empty, of field f on `line`; `duration` tells
-        // whether it is written as a duration.
-        const auto judge = [&](size_t f, quint32 line, const auto &ask, const auto &duration) {
+        // whether it is written as a duration, `digitCode` whether it is a
+        // code of the kind the field's title tells.
+        const auto judge = [&](size_t f, quint32 line, const auto &ask, const auto &duration,
+                               const auto &digitCode) {
             Fields::set(fields.any[f]);
             if (fields.numberOpen(f)) {
                 const Verdict verdict = ask(numbers);
                 if (verdict == Verdict::Reads) {
                     if (!fields.notDuration[f].load(std::memory_order_relaxed) && !duration())
                         Fields::set(fields.notDuration[f]);
+                    if (!fields.notDigitCode[f].load(std::memory_order_relaxed) &&
+                        !digitCode(fields.digitCode[f]))
+                        Fields::set(fields.notDigitCode[f]);
                     return;
                 }
                 Fields::set(fields.notNumber[f]);
@@ -280,12 +311,18 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                         if (!span.bytes.isEmpty())
                             judge(
                                 f, line, [&](Judge &j) { return j.judgeASCII(span.bytes); },
-                                [&] { return isDurationBytes(span.bytes); });
+                                [&] { return isDurationBytes(span.bytes); },
+                                [&](QVTextImportOptions::DigitCode kind) {
+                                    return isDigitCodeBytes(span.bytes, kind);
+                                });
                     } else if (const std::optional<QString> text = parser.fieldAtLine(line, k);
                                text && !text->isEmpty()) {
                         judge(
                             f, line, [&](Judge &j) { return j.judgeText(*text); },
-                            [&] { return QVImportMapping::isDurationText(*text); });
+                            [&] { return QVImportMapping::isDurationText(*text); },
+                            [&](QVTextImportOptions::DigitCode kind) {
+                                return QVTextImportOptions::isDigitCode(*text, kind);
+                            });
                     }
                 }
             } else {
@@ -297,7 +334,10 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                     if (!texts[k].isEmpty())
                         judge(
                             f, line, [&](Judge &j) { return j.judgeText(texts[k]); },
-                            [&] { return QVImportMapping::isDurationText(texts[k]); });
+                            [&] { return QVImportMapping::isDurationText(texts[k]); },
+                            [&](QVTextImportOptions::DigitCode kind) {
+                                return QVTextImportOptions::isDigitCode(texts[k], kind);
+                            });
                 }
             }
         }
@@ -367,6 +407,26 @@ bool QVTextImportOptions::isCodeOfDigits(QStringView text)
                        [](QChar c) { return (c >= u'0' && c <= u'9') || isGroupSpace(c.unicode()); });
 }
 
+QVTextImportOptions::DigitCode QVTextImportOptions::digitCodeOfTitle(const QString &title)
+{
+    switch (QVImportPairing::meaningOfColumn({QString(), title})) {
+    case QVImportPairing::Meaning::PostalCode:
+        return DigitCode::Postcode;
+    case QVImportPairing::Meaning::Phone:
+        return DigitCode::Telephone;
+    default:
+        return DigitCode::None;
+    }
+}
+
+bool QVTextImportOptions::isDigitCode(QStringView value, DigitCode kind)
+{
+    const QStringView digits = value.trimmed();
+    const auto [fewest, most] = digitsOfCode(kind);
+    return digits.size() >= fewest && digits.size() <= most &&
+           std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
 {
     const quint32 titlesLine = mapping.lineStart() - 1;
@@ -375,12 +435,15 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
     const quint32 end = parser.lineCount();
     QList<QVImportMapping::Field> &rows = mapping.fields();
     std::vector<qint32> indexes;
-    for (const QVImportMapping::Field &row : std::as_const(rows))
+    std::vector<DigitCode> kinds;
+    for (const QVImportMapping::Field &row : std::as_const(rows)) {
         indexes.push_back(row.fieldIndex);
+        kinds.push_back(digitCodeOfTitle(row.title));
+    }
 
     // A field all of whose values read as numbers is one; else a field
     // all of whose values read as dates is one.
-    Fields fields(std::move(indexes));
+    Fields fields(std::move(indexes), std::move(kinds));
     std::vector<DateLines> leftForDates;
     readValues(parser, mapping, first, end, fields, leftForDates);
     if (!leftForDates.empty())
@@ -394,8 +457,12 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
         row.duration = false;
         if (fields.any[k] && !fields.code[k]) {
             if (fields.numberOpen(k)) {
-                row.type = QVColumn::Number;
-                row.duration = !fields.notDuration[k];
+                // Numbers that are all codes of the kind the title tells
+                // are text.
+                if (fields.digitCode[k] == DigitCode::None || fields.notDigitCode[k]) {
+                    row.type = QVColumn::Number;
+                    row.duration = !fields.notDuration[k];
+                }
             } else if (fields.dateOpen(k)) {
                 row.type = QVColumn::Date;
             }

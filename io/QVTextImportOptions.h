@@ -97,13 +97,32 @@ public:
     // fieldIsDateSample). A field holding a code of digits (isCodeOfDigits)
     // on any line is text, and so is one holding a value longer than any
     // number or date is written (kLongestTypedValue characters, trimmed): a
-    // note of megabytes is not read through as a number and a date.
+    // note of megabytes is not read through as a number and a date. A field
+    // whose title tells it holds postcodes or telephone numbers
+    // (digitCodeOfTitle) is text too when every value is such a code
+    // (isDigitCode).
     void buildFieldsFor(const QVFileParser &parser);
     static constexpr qsizetype kLongestTypedValue = 1000;
     // A zero followed by digits and group spaces, at least two digits in
     // all ("06000", "007", "02 95 63 23 59"): a code or a telephone number
     // to keep as written, not a number ("0" and "0,5" are numbers).
     static bool isCodeOfDigits(QStringView text);
+    // What a field's title says it holds when that is a code written in
+    // digits rather than a quantity: postcodes ("Code postal", "PLZ",
+    // "ZIP") or telephone numbers ("Téléphone", "Móvil"). Such codes are
+    // written, never counted, even without a leading zero: "75014" read as
+    // a number would show, and print on an address label, as "75 014,00".
+    enum class DigitCode
+    {
+        None,
+        Postcode,
+        Telephone,
+    };
+    static DigitCode digitCodeOfTitle(const QString &title);
+    // The value is such a code as written: digits alone, 3 to 10 of them for
+    // a postcode, 6 to 15 for a telephone number; an amount ("29,99", "30")
+    // in a column titled "Telefon" of a budget is none.
+    static bool isDigitCode(QStringView value, DigitCode kind);
     // Import into a list: field k fills the k-th of `identifiers`.
     void buildTemplateFieldsFor(const QVFileParser &parser, const QStringList &identifiers);
     // The same, each field paired with a column of `list` among

@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListView>
 #include <QStringListModel>
@@ -34,6 +35,13 @@
 using Command = QVTableViewEditingDelegate::Command;
 
 namespace {
+
+// The keys of the document's Undo and Redo.
+bool isUndoOrRedoKey(const QKeyEvent &key)
+{
+    return key.matches(QKeySequence::Undo) ||
+           key.keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
 
 constexpr int kBorder = 3;
 
@@ -275,9 +283,16 @@ bool QVTableViewEditionView::eventFilter(QObject *watched, QEvent *event)
     if (watched != mEditionText)
         return QVTableViewEditor::eventFilter(watched, event);
     if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // The field keeps no undo of its own: Undo and Redo are the
+        // document's, which end the edit first, so their keys go to the
+        // window's actions even while a cell is edited.
+        if (isUndoOrRedoKey(*key)) {
+            event->ignore();
+            return true;
+        }
         // The keys the list answers are the field's while it has a list to
         // answer them, whatever the menus make of them.
-        auto *key = static_cast<QKeyEvent *>(event);
         const bool listKey = key->matches(QKeySequence::MoveToStartOfDocument) ||
                              key->matches(QKeySequence::MoveToEndOfDocument) ||
                              key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
@@ -291,6 +306,9 @@ bool QVTableViewEditionView::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QVTableViewEditor::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    // Nor does the line undo its text when the document has nothing to undo.
+    if (isUndoOrRedoKey(*key))
+        return true;
     if (completionIndex() && completionKey(key))
         return true;
     const int command = commandOfKey(*key);

@@ -61,7 +61,13 @@ QList<quint32> plainTypes(const QVFileParser &parser, const QVTextImportOptions 
         }
     }
     QList<quint32> types;
-    for (const QStringList &values : valuesOf) {
+    for (size_t f = 0; f < valuesOf.size(); ++f) {
+        const QStringList &values = valuesOf[f];
+        const QVTextImportOptions::DigitCode kind =
+            QVTextImportOptions::digitCodeOfTitle(mapping.fields()[qsizetype(f)].title);
+        const bool codes = std::all_of(values.cbegin(), values.cend(), [kind](const QString &value) {
+            return QVTextImportOptions::isDigitCode(value, kind);
+        });
         const bool some = !values.isEmpty() &&
                           std::none_of(values.cbegin(), values.cend(), QVTextImportOptions::isCodeOfDigits);
         // No number or date is written longer than this.
@@ -79,15 +85,55 @@ QList<quint32> plainTypes(const QVFileParser &parser, const QVTextImportOptions 
             numbers && std::all_of(values.cbegin(), values.cend(), [](const QString &value) {
                 return QVImportMapping::isDurationText(value);
             });
-        types.append(durations ? kDurations
-                     : numbers ? QVColumn::Number
-                     : dates   ? QVColumn::Date
-                               : QVColumn::Text);
+        // Numbers that are all codes of the kind the title tells are text.
+        types.append(numbers && codes ? QVColumn::Text
+                     : durations      ? kDurations
+                     : numbers        ? QVColumn::Number
+                     : dates          ? QVColumn::Date
+                                      : QVColumn::Text);
     }
     return types;
 }
 
 } // namespace
+
+// Fields titled in the four languages as postcodes or telephone numbers
+// whose values are all written in digits alone are text; so titled, a field
+// of amounts, or of numbers too short to be such codes, stays a number, and
+// the same digits under another title are numbers.
+TEST(TextImportTypes, FieldsTitledAsPostcodesOrTelephonesOfDigitsAreText)
+{
+    struct Case
+    {
+        const char *title;
+        const char *values; // ";" between the values of the lines
+        quint32 type;
+    };
+    const std::vector<Case> cases{
+        {"Code postal", "75014;13001;;29200", QVColumn::Text},
+        {"PLZ", "80331;10115", QVColumn::Text},
+        {"Código postal", "46001;28013", QVColumn::Text},
+        {"ZIP code", "10115;2134", QVColumn::Text},
+        {"CP", "1000;75", QVColumn::Number},
+        {"Téléphone", "145678901;491000000", QVColumn::Text},
+        {"Telefon (privat)", "891000000;301234567", QVColumn::Text},
+        {"Móvil", "606838874", QVColumn::Text},
+        {"Telefon", "29,99;30", QVColumn::Number},
+        {"Telefon", "30;45", QVColumn::Number},
+        {"Mobile phone", "6175550123;12,5", QVColumn::Number},
+        {"Montant", "75014;13001", QVColumn::Number},
+        {"Nº socio", "145678901;491000000", QVColumn::Number},
+    };
+    for (const Case &c : cases) {
+        QByteArray file = QByteArray(c.title) + ";Nom\n";
+        for (const QByteArray &value : QByteArray(c.values).split(';'))
+            file += value + ";x\n";
+        const QVFileParser parser = loaded(file);
+        const QVTextImportOptions options = typedOptions(parser, QVTextImportOptions::DecimalComma, true);
+        ASSERT_EQ(options.mapping.fields().size(), 2);
+        EXPECT_EQ(options.mapping.fields()[0].type, c.type) << c.title << ": " << c.values;
+    }
+}
 
 TEST(TextImportTypes, ALeadingZeroBeforeGroupsOfDigitsIsACode)
 {
@@ -371,6 +417,7 @@ TEST(TextImportTypes, EveryLineIsReadAsThePlainRulesRead)
              return last ? QByteArray("15/03/2024") : "-" + QByteArray::number(100 + i % 900);
          }},
         {"names", [](int i, bool) { return "Nom" + QByteArray::number(i); }},
+        {"postcodes", [](int i, bool) { return QByteArray::number(10000 + i * 7 % 89999); }},
         {"quoted numbers", [](int i, bool) { return "\"" + QByteArray::number(i) + "\""; }},
         {"quoted with doubled quotes", [](int i, bool) { return "\"" + QByteArray::number(i) + "\"\"\""; }},
         {"quoted line breaks", [](int i, bool) { return i % 50 ? QByteArray::number(i) : "\"1\n2\""; }},

@@ -2,7 +2,8 @@
 // Close key while a cell is edited, Ctrl-Return, the wheel and header
 // clicks over an open editor, a key with no focus in the window, the first
 // click into an inactive window, read-only documents, the editor dimmed
-// while the window is not active, and the crosshair over the hot squares.
+// while the window is not active, the crosshair over the hot squares, and
+// the Undo and Redo keys in a cell editor.
 #include "EditingWindow.h"
 
 #include "controls/QVHUDView.h"
@@ -108,6 +109,39 @@ TEST(DocumentEditingRouting, CtrlReturnIsTheReturnOfTheFocusedWidgetNeverAShortc
     shortcut.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     w.key(Qt::Key_J, Qt::ControlModifier);
     EXPECT_EQ(shortcuts, 1);
+}
+
+// The cell editor keeps no undo of its own, as the grid's editor never did:
+// Ctrl+Z and Ctrl+Shift+Z in it are the Edit menu's Undo and Redo, which end
+// the edit first. After Return the next row's editor is open, and Ctrl+Z
+// there undoes the value just typed; a text typed and not yet committed is
+// committed and undone, leaving the cell as it was.
+TEST(DocumentEditingRouting, UndoAndRedoKeysInACellEditorAreTheDocumentsUndoAndRedo)
+{
+    RoutingWindow w;
+    const int row = firstDataRow(w.doc());
+    const QString before = w.value('M', 0, row).toString();
+    const QString next = w.value('M', 0, row + 1).toString();
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("7"));
+    w.key(Qt::Key_Return);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.value('M', 0, row).toDouble(), 7.0);
+
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.value('M', 0, row).toString(), before);
+    EXPECT_EQ(w.editor(), nullptr);
+    w.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.value('M', 0, row).toDouble(), 7.0);
+
+    w.editing().selectCell(w.main(), 0, row + 1);
+    w.typeText(QStringLiteral("9"));
+    ASSERT_NE(w.field(), nullptr);
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.editor(), nullptr);
+    EXPECT_EQ(w.value('M', 0, row + 1).toString(), next);
+    EXPECT_EQ(w.value('M', 0, row).toDouble(), 7.0);
+    EXPECT_EQ(w.beeps.count(), 0);
 }
 
 TEST(DocumentEditingRouting, AKeyWithNoFocusInTheWindowGoesToTheMainTable)

@@ -97,6 +97,54 @@ TEST(ImportGuesses, ASpanishListKeepsItsTelephonesAndItsMemberNumbers)
     EXPECT_EQ(list.columnAtIndex(4)->objectValueAtLocation(4).toDateTime().date(), QDate(2025, 5, 5));
 }
 
+// Address lists whose postcodes and telephone numbers have no leading zero
+// and no groups: a field whose title tells it holds a postcode or a
+// telephone opens as text, so that "75014" prints as written on an address
+// label rather than as "75 014,00"; a number field beside them stays one.
+TEST(ImportGuesses, FieldsTitledAsPostcodesOrTelephonesOpenAsTexts)
+{
+    struct Case
+    {
+        const char *language;
+        const char *locale;
+        QByteArray titles;
+        QByteArray row;
+        QString postcode;
+        QString telephone;
+    };
+    const QList<Case> cases{
+        {"French", "fr_FR", "Nom;Adresse;Code postal;Ville;Téléphone;Montant",
+         "Noël;3, rue Haute;75014;Paris;145678901;", QStringLiteral("75014"), QStringLiteral("145678901")},
+        {"German", "de_DE", "Name;Straße;PLZ;Ort;Telefon;Betrag",
+         "Groß;Hauptstraße 1;80331;München;891000000;", QStringLiteral("80331"), QStringLiteral("891000000")},
+        {"Spanish", "es_ES", "Nombre;Dirección;Código postal;Población;Móvil;Cuota",
+         "Muñoz;C/ Mayor, 3;46001;València;606838874;", QStringLiteral("46001"), QStringLiteral("606838874")},
+        {"English", "en_GB", "Name;Address;ZIP;Town;Phone;Amount",
+         "Smith;1 High Street;10115;Boston;6175550123;", QStringLiteral("10115"),
+         QStringLiteral("6175550123")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        const PinnedLocale locale{QLocale(QLatin1String(c.locale))};
+        const PinnedLanguage language{QLatin1String(c.language)};
+        Program program;
+        QByteArray file = c.titles + "\r\n";
+        for (int i = 0; i < 40; ++i)
+            file += c.row + QByteArray::number(15 + i) + "\r\n";
+        const QString path = program.write("Adresses.csv", file);
+        QList<quint32> types;
+        QVControlledDocument *opened = openWithFirstLineTitles(program, path, types);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(types, (QList<quint32>{QVColumn::Text, QVColumn::Text, QVColumn::Text, QVColumn::Text,
+                                         QVColumn::Text, QVColumn::Number}));
+        const QVList &list = opened->listDocument().list();
+        ASSERT_EQ(list.numberOfRecordedRows(), 40u);
+        EXPECT_EQ(list.columnAtIndex(2)->objectValueAtLocation(0).toString(), c.postcode);
+        EXPECT_EQ(list.columnAtIndex(4)->objectValueAtLocation(0).toString(), c.telephone);
+        EXPECT_DOUBLE_EQ(list.columnAtIndex(5)->objectValueAtLocation(1).toDouble(), 16);
+    }
+}
+
 // A file saved as "Unicode" by a spreadsheet of another system: UTF-16
 // without a byte-order mark, in either byte order.
 TEST(ImportGuesses, UTF16WithoutAMarkReadsAsUTF16)
