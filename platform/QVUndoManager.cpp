@@ -233,6 +233,11 @@ bool QVUndoManager::canUndo() const
     return !mUndoStack.empty() || (mTopGroup && !mTopGroup->isEmpty());
 }
 
+size_t QVUndoManager::undoStepCount() const
+{
+    return mUndoStack.size() + (mTopGroup && !mTopGroup->isEmpty() ? 1 : 0);
+}
+
 bool QVUndoManager::canRedo() const
 {
     return !mRedoStack.empty();

@@ -21,6 +21,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -88,6 +89,9 @@ public:
     // Undo and redo.
     bool canUndo() const;
     bool canRedo() const;
+    // The steps Undo can take back, the one being recorded included; steps
+    // of the view alone count, though they leave changeCount() as it was.
+    size_t undoStepCount() const;
     void undo();
     void redo();
     bool isUndoing() const { return mState == Undoing; }

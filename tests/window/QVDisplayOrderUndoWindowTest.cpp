@@ -1025,10 +1025,12 @@ private:
     {
         const QString before = w.shownState();
         const QString quickBefore = quickInForce();
-        const int changes = w.core().undoManager().changeCount();
+        // Counted by the steps Undo can take back: applying a task is a
+        // step of the view alone, which leaves the change count as it was.
+        const size_t steps = w.core().undoManager().undoStepCount();
         action();
         settle();
-        const int made = w.core().undoManager().changeCount() - changes;
+        const int made = int(w.core().undoManager().undoStepCount()) - int(steps);
         if (made != 0) {
             mUndoable.push_back({before, w.shownState(), quickBefore, quickInForce()});
             mRedoable.clear();
@@ -1038,7 +1040,7 @@ private:
     }
     std::optional<QString> stepBackOrForth(bool back)
     {
-        const int changes = w.core().undoManager().changeCount();
+        const size_t steps = w.core().undoManager().undoStepCount();
         if (back)
             w.undo();
         else
@@ -1047,7 +1049,7 @@ private:
             return wrong;
         // An edit that refuses to end (letters in a number) holds the Edit
         // menu's undo and redo back.
-        if (w.core().undoManager().changeCount() == changes) {
+        if (w.core().undoManager().undoStepCount() == steps) {
             if (w.editor() && !mHeld) {
                 mHeld = true;
                 w.key(w.keyTarget(), Qt::Key_Escape);

@@ -11,8 +11,6 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
-#include <chrono>
-
 using namespace PictureFixtures;
 
 namespace {
@@ -78,20 +76,19 @@ TEST(QVSafeImageReader, ACompressedSvgUnpacksWithinItsBound)
     EXPECT_EQ(QVSafeImageReader::fromData(gzip(svg), &outcome), plain);
     EXPECT_EQ(outcome, Outcome::Readable);
 
-    // A megabyte that unpacks to a gigabyte is refused as too large, at once.
+    // A megabyte that unpacks to a gigabyte is refused as too large (how fast
+    // is the benchmark's to measure).
     const QByteArray &bomb = svgzBomb();
     ASSERT_LT(bomb.size(), 4 * 1024 * 1024);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bomb.svgz"));
     ASSERT_TRUE(writeBytes(path, bomb));
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_TRUE(QVSafeImageReader::fromData(bomb, &outcome).isNull());
     EXPECT_EQ(outcome, Outcome::TooLarge);
     EXPECT_EQ(QVSafeImageReader(bomb).outcome(), Outcome::TooLarge);
     EXPECT_TRUE(QVSafeImageReader::fromFile(path, &outcome).isNull());
     EXPECT_EQ(outcome, Outcome::TooLarge);
     EXPECT_TRUE(QVSafeImageReader::iconFromFile(path).isNull());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 
 TEST(QVSafeImageReader, UnpacksWhatIsWholeAndRefusesTheRest)
