@@ -471,6 +471,15 @@ TEST(QVUndoManager, StepsOfTheViewAloneDoNotChangeTheDocument)
         EXPECT_EQ(undo.isDocumentEdited(), s.edited);
     }
     EXPECT_EQ(doc.log.size(), 9);
+
+    // A step of the view is still a step that Undo takes back.
+    Document shown;
+    shown.show(1);
+    shown.undo.closeImplicitGroup();
+    EXPECT_EQ(shown.undo.changeCount(), 0);
+    EXPECT_EQ(shown.undo.undoStepCount(), 1u);
+    shown.undo.undo();
+    EXPECT_EQ(shown.undo.undoStepCount(), 0u);
 }
 
 TEST(QVUndoManager, AStepCountsOnceAndAnEmptyGroupNotAtAll)
@@ -481,10 +490,12 @@ TEST(QVUndoManager, AStepCountsOnceAndAnEmptyGroupNotAtAll)
     doc.setValue(2);
     doc.undo.closeImplicitGroup();
     EXPECT_EQ(doc.undo.changeCount(), 1);
+    EXPECT_EQ(doc.undo.undoStepCount(), 1u);
     doc.undo.beginUndoGrouping();
     doc.undo.endUndoGrouping();
     doc.undo.closeImplicitGroup();
     EXPECT_EQ(doc.undo.changeCount(), 1);
+    EXPECT_EQ(doc.undo.undoStepCount(), 1u);
     doc.undo.undo();
     EXPECT_EQ(doc.value, 0);
     EXPECT_FALSE(doc.undo.isDocumentEdited());
