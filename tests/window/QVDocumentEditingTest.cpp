@@ -128,6 +128,138 @@ TEST(DocumentEditing, ReturnOnTheLastDataRowOrTheTotalRowAppendsARowUndoably)
     }
 }
 
+namespace {
+
+// The last data row of the list, before its break and total rows.
+int lastDataRow(EditingWindow &w)
+{
+    const QVIntegerArray &rows = w.core().list().currentRows();
+    int row = w.displayed() - 1;
+    while (row >= 0 && rows.intAtLocation(quint32(row)) < 0)
+        --row;
+    return row;
+}
+
+// Undoes every step back to the first state, checking each on the way,
+// then redoes them all.
+void expectStepsUndoAndRedo(EditingWindow &w, const std::vector<QByteArray> &states)
+{
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        w.doc().undoAction()->trigger();
+        EXPECT_TRUE(w.archive() == states[i - 1]) << "undo to " << i - 1;
+    }
+    EXPECT_FALSE(w.core().undoManager().canUndo());
+    for (size_t i = 1; i < states.size(); ++i) {
+        w.doc().redoAction()->trigger();
+        EXPECT_TRUE(w.archive() == states[i]) << "redo to " << i;
+    }
+}
+
+} // namespace
+
+// Return in the editor of the last data row, a text's or a check box's,
+// commits it, adds a row just under it and goes on editing the new row
+// from the first column of the same table.
+TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndEditsIt)
+{
+    const struct
+    {
+        char table;
+        int column; // the town, the paid box
+        int firstColumn;
+    } cases[] = {{'L', 1, 0}, {'M', 2, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(at(c.table, c.column, 0));
+        EditingWindow w;
+        const int last = lastDataRow(w);
+        ASSERT_GT(last, 0);
+        const int before = w.displayed();
+        std::vector<QByteArray> states{w.archive()};
+        const QVariant stored = w.value(c.table, c.column, last);
+        w.editing().selectCell(w.table(c.table), c.column, last);
+        w.typeText(c.table == 'L'           ? QStringLiteral("Zed")
+                   : stored.toDouble() == 0 ? QStringLiteral("1")
+                                            : QStringLiteral("0"));
+        ASSERT_NE(w.editor(), nullptr);
+        w.key(Qt::Key_Return);
+        EXPECT_NE(w.value(c.table, c.column, last), stored) << "committed";
+        states.push_back(w.archive());
+        EXPECT_EQ(w.displayed(), before + 1);
+        ASSERT_NE(w.field(), nullptr) << "the new row's first cell is edited";
+        EXPECT_EQ(&w.editor()->tableView(), &w.table(c.table));
+        EXPECT_EQ(w.editor()->editedRow(), last + 1);
+        EXPECT_EQ(w.editor()->editedColumn(), c.firstColumn);
+        EXPECT_TRUE(w.field()->hasFocus());
+        EXPECT_EQ(w.single(), at(c.table, c.firstColumn, last + 1));
+        // Typing goes on there.
+        w.typeText(QStringLiteral("42"));
+        w.key(Qt::Key_Enter);
+        EXPECT_EQ(w.editor(), nullptr);
+        EXPECT_EQ(w.value(c.table, c.firstColumn, last + 1).toString(), QStringLiteral("42"));
+        EXPECT_EQ(w.displayed(), before + 1);
+        states.push_back(w.archive());
+        // Two steps: the value with its new row (one key), the new value.
+        expectStepsUndoAndRedo(w, states);
+    }
+}
+
+// Shift+Return in a cell's editor commits it and edits the row above from
+// its first column, the first data row going round to the last; Right in
+// the check box of the last locked column commits it and edits the first
+// main column of the same row.
+TEST(DocumentEditing, ShiftReturnGoesUpAndRightLeavesTheLockedTableOnTheSameRow)
+{
+    EditingWindow w;
+    const QVIntegerArray &rows = w.core().list().currentRows();
+    int row = firstDataRow(w.doc()) + 1;
+    while (rows.intAtLocation(quint32(row)) < 0 || rows.intAtLocation(quint32(row - 1)) < 0)
+        ++row;
+    std::vector<QByteArray> states{w.archive()};
+    const struct
+    {
+        int from;
+        int to;
+    } ups[] = {{row, row - 1}, {firstDataRow(w.doc()), lastDataRow(w)}};
+    for (const auto &up : ups) {
+        SCOPED_TRACE(up.from);
+        w.editing().selectCell(w.locked(), 2, up.from);
+        w.typeText(QStringLiteral("R") + QString::number(up.from));
+        w.beeps.reset();
+        w.key(Qt::Key_Return, Qt::ShiftModifier);
+        EXPECT_EQ(w.value('L', 2, up.from).toString(), QStringLiteral("R") + QString::number(up.from));
+        states.push_back(w.archive());
+        ASSERT_NE(w.field(), nullptr);
+        EXPECT_EQ(&w.editor()->tableView(), &w.locked());
+        EXPECT_EQ(w.editor()->editedRow(), up.to);
+        EXPECT_EQ(w.editor()->editedColumn(), 0);
+        EXPECT_EQ(w.beeps.count(), 0);
+        w.key(Qt::Key_Escape);
+    }
+
+    // The paid column locked: the last column of the locked table.
+    QVDocumentSelection paid;
+    paid.columns = {5};
+    w.core().setSelection(paid);
+    ASSERT_TRUE(w.core().commitFixColumns());
+    states.push_back(w.archive());
+    ASSERT_EQ(w.locked().numberOfColumns(), 4);
+    const int box = 3;
+    const double was = w.value('L', box, row).toDouble();
+    w.editing().selectCell(w.locked(), box, row);
+    w.typeText(was == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    ASSERT_NE(qobject_cast<QVTableViewEditionViewCheck *>(w.editor()), nullptr);
+    w.key(Qt::Key_Right);
+    EXPECT_EQ(w.value('L', box, row).toDouble(), was == 0 ? 1.0 : 0.0);
+    states.push_back(w.archive());
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(&w.editor()->tableView(), &w.main());
+    EXPECT_EQ(w.editor()->editedRow(), row);
+    EXPECT_EQ(w.editor()->editedColumn(), 0);
+    EXPECT_EQ(w.single(), at('M', 0, row));
+    w.key(Qt::Key_Escape);
+    expectStepsUndoAndRedo(w, states);
+}
+
 TEST(DocumentEditing, EnterDeleteAndTypingOnCellsThatCannotBeEditedBeep)
 {
     EditingWindow w;
