@@ -12,12 +12,15 @@
 #include "model/QVTableSelection.h"
 #include "platform/QVUndoManager.h"
 #include "table/QVCell.h"
+#include "table/QVColumnTitleEditor.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTableViewEditionView.h"
 #include "table/QVTableViewEditionViewCheck.h"
 #include "table/QVTableViewEditor.h"
 #include "values/QVDateTestSupport.h"
 #include "values/gui/QVBeep.h"
+#include "window/QVDocumentCommands.h"
 #include "window/QVDocumentEditing.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +28,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -733,6 +740,112 @@ TEST(DocumentEditing, RecopyWhileEditingInsertsIntoATextAndReplacesANumber)
     w.key(Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_EQ(w.editor(), nullptr);
     EXPECT_DOUBLE_EQ(w.value('M', 0, row).toDouble(), above);
+}
+
+// While a cell's or a title's editor has the keyboard, the Edit menu's
+// Clear deletes the selected text only (and is off without a selection);
+// Cut, Copy, Paste and Select All work on the text too. Nothing reaches
+// the list until the edit ends, as one step. A check box leaves these
+// items off; outside an edit Clear empties the selected cells.
+TEST(DocumentEditing, TheEditMenuWorksOnTheTextOfTheEditorWithTheKeyboard)
+{
+    EditingWindow w;
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    const QString clipboardBefore = clipboard.text();
+    const int row = firstDataRow(w.doc());
+    QMenu &edit = *w.doc().commands().menuNamed(QStringLiteral("menuEdit"));
+    // Opens the menu and chooses the item; false when it is off.
+    const auto choose = [&](QVMenuCommand command) {
+        emit edit.aboutToShow();
+        for (QAction *item : edit.actions()) {
+            auto *action = qobject_cast<QVCommandAction *>(item);
+            if (!action || action->command() != command)
+                continue;
+            if (!action->isEnabled())
+                return false;
+            action->trigger();
+            QCoreApplication::processEvents();
+            return true;
+        }
+        ADD_FAILURE() << "no item";
+        return false;
+    };
+    using C = QVMenuCommand;
+    std::vector<QByteArray> states{w.archive()};
+
+    // A town being typed.
+    const QString town = w.value('L', 1, row).toString();
+    w.editing().selectCell(w.locked(), 1, row);
+    w.typeText(QStringLiteral("Saint Malo"));
+    QLineEdit *field = w.field();
+    ASSERT_NE(field, nullptr);
+    field->setSelection(0, 6);
+    EXPECT_TRUE(choose(C::Clear));
+    EXPECT_EQ(field->text(), QStringLiteral("Malo"));
+    field->deselect();
+    for (C off : {C::Clear, C::Cut, C::Copy})
+        EXPECT_FALSE(choose(off)) << int(off) << " without a selection";
+    EXPECT_EQ(field->text(), QStringLiteral("Malo"));
+    field->setSelection(0, 2);
+    EXPECT_TRUE(choose(C::Cut));
+    EXPECT_EQ(field->text(), QStringLiteral("lo"));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("Ma"));
+    field->setSelection(0, 1);
+    EXPECT_TRUE(choose(C::Copy));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("l"));
+    EXPECT_TRUE(choose(C::SelectAll));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("lo"));
+    clipboard.setText(QStringLiteral("Brest"));
+    EXPECT_TRUE(choose(C::Paste));
+    EXPECT_EQ(field->text(), QStringLiteral("Brest"));
+    // All along the edit went on, the cells and the steps as they were.
+    EXPECT_EQ(w.field(), field);
+    EXPECT_EQ(w.single(), at('L', 1, row));
+    EXPECT_EQ(w.value('L', 1, row).toString(), town);
+    EXPECT_FALSE(w.core().undoManager().canUndo());
+    w.key(Qt::Key_Enter);
+    EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Brest"));
+    states.push_back(w.archive());
+
+    // A title being typed.
+    w.doc().editColumnTitle(3);
+    QVColumnTitleEditor *title = w.main().headerView()->headerEditionView();
+    ASSERT_NE(title, nullptr);
+    QPlainTextEdit *text = title->editionTextView();
+    ASSERT_TRUE(text->hasFocus());
+    const QString amount = w.core().list().titleOfColumnAtIndex(3);
+    QTest::keyClicks(text, QStringLiteral("Net amount"));
+    QTextCursor net = text->textCursor();
+    net.setPosition(0);
+    net.setPosition(4, QTextCursor::KeepAnchor);
+    text->setTextCursor(net);
+    EXPECT_TRUE(choose(C::Clear));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("amount"));
+    EXPECT_FALSE(choose(C::Clear));
+    EXPECT_EQ(w.core().list().titleOfColumnAtIndex(3), amount);
+    EXPECT_EQ(w.archive(), states.back());
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.main().headerView()->headerEditionView(), nullptr);
+    EXPECT_EQ(w.core().list().titleOfColumnAtIndex(3), QStringLiteral("amount"));
+    states.push_back(w.archive());
+
+    // A check box has no text.
+    w.editing().selectCell(w.main(), 2, row);
+    w.key(Qt::Key_Enter);
+    ASSERT_NE(qobject_cast<QVTableViewEditionViewCheck *>(w.editor()), nullptr);
+    for (C off : {C::Clear, C::Cut, C::Copy, C::Paste, C::SelectAll})
+        EXPECT_FALSE(choose(off)) << int(off) << " in a check box";
+    w.key(Qt::Key_Escape);
+
+    // Outside an edit: the selected cell is emptied.
+    w.editing().selectCell(w.locked(), 1, row);
+    EXPECT_TRUE(choose(C::Clear));
+    EXPECT_TRUE(w.value('L', 1, row).toString().isEmpty());
+    states.push_back(w.archive());
+
+    expectStepsUndoAndRedo(w, states);
+    clipboard.setText(clipboardBefore);
 }
 
 // Not a check: writes what the editors look like, for a person to judge
