@@ -205,10 +205,24 @@ QVMenuItemState tagAnswer(const QVMenuState &s, int tag, int parentTag)
     return answer(true);
 }
 
+// The Edit menu's commands on the text of a floating editor.
+bool isEditorTextCommand(C command)
+{
+    return command == C::Cut || command == C::Copy || command == C::Paste || command == C::Clear ||
+           command == C::SelectAll;
+}
+
 QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int parentTag)
 {
     const quint32 type = s.displayType;
     const bool work = isWorkType(type);
+    if ((s.textEditorFocused || s.controlEditorFocused) && isEditorTextCommand(command)) {
+        if (!s.textEditorFocused)
+            return answer(false);
+        if (command == C::Paste)
+            return answer(s.textEditorCanPaste);
+        return answer(command == C::SelectAll || s.textEditorHasSelection);
+    }
     // The design editors copy and paste graphics.
     if (isDesignEditor(type)) {
         if (command == C::Copy)

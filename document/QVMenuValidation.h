@@ -140,7 +140,13 @@ struct QVMenuState
     quint64 focusedTextCommands = 0;
     bool firstRowVisible = true;
     bool lastRowVisible = true;
+    // A floating editor has the window's keyboard: the Edit menu's Cut,
+    // Copy, Paste, Clear and Select All act on the text of a cell's or a
+    // title's editor, and are off for a check box or a score.
+    bool textEditorFocused = false;
+    bool controlEditorFocused = false;
     bool textEditorHasSelection = false; // a title or cell editor with selected text
+    bool textEditorCanPaste = false;     // the clipboard holds text for it
     bool representedColumnVisible = true;
     bool quickSearchCells = true;
     bool canDeleteCurrentTask = false;

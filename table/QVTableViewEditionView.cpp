@@ -241,6 +241,24 @@ void QVTableViewEditionView::clear()
     hideCompletionList();
 }
 
+void QVTableViewEditionView::cutSelectedText()
+{
+    if (!mEditionText->hasSelectedText())
+        return;
+    mDeleting = true;
+    mEditionText->cut();
+    textWasEdited(mEditionText->text());
+}
+
+void QVTableViewEditionView::deleteSelectedText()
+{
+    if (!mEditionText->hasSelectedText())
+        return;
+    mDeleting = true;
+    mEditionText->del();
+    textWasEdited(mEditionText->text());
+}
+
 void QVTableViewEditionView::adjustSize()
 {
     if (!mPanel)

@@ -65,6 +65,11 @@ public:
     // insertion point, or over the whole text, and not completed.
     void insertCopiedText(const QString &text, bool wholeText);
     void clear() override;
+    // The Edit menu's Cut and Clear on the field: the selected text goes
+    // (onto the clipboard for Cut), nothing without a selection; what is
+    // left is not completed again, as after the Delete key.
+    void cutSelectedText();
+    void deleteSelectedText();
     bool save(char16_t character) override;
     void adjustSize() override;
 

@@ -2,6 +2,7 @@
 
 #include "appearance/QVRelief.h"
 #include "controls/QVSplitView.h"
+#include "document/QVDisplayType.h"
 #include "document/QVDocumentSelection.h"
 #include "document/QVListDocument.h"
 #include "document/QVListPreview.h"
@@ -13,7 +14,9 @@
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
+#include "table/QVColumnTitleEditor.h"
 #include "table/QVListTableLayout.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "values/QVLocalization.h"
@@ -321,6 +324,21 @@ void QVDocument::showWindow()
 
 bool QVDocument::endEditing()
 {
+    return endEditing(false);
+}
+
+bool QVDocument::endEditing(bool keepActionPanels)
+{
+    // The headers belong to the list's display: their panels go and a title
+    // being typed is kept, as when the title editor loses the keyboard.
+    if (!mReleasing && !QVDisplayType::isWorkType(mDisplayType)) {
+        const QVTableView *tables[] = {&tableView(), &tableViewLocked()};
+        if (!keepActionPanels && !mKeepActionPanels)
+            for (const QVTableView *table : tables)
+                table->headerView()->hideActionView();
+        for (const QVTableView *table : tables)
+            table->headerView()->terminateEditionView(QVColumnTitleEditor::kEndFocusOut);
+    }
     if (mEndEditing && !mEndEditing())
         return false;
     // A task being renamed in the source list ends too, its name kept.

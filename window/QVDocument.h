@@ -152,7 +152,14 @@ public:
     bool isDocumentEdited() const override;
     QWidget *window() const override;
     void showWindow() override;
+    // Ends every edit in progress before a command: the column action
+    // panels hide, a column title being typed is kept, a cell's value is
+    // committed, a task being renamed is renamed. False when the cell
+    // editor refuses its value.
     bool endEditing() override;
+    // The same, the column action panels left shown when `keepActionPanels`
+    // (the panel's own buttons, whose commands end the edits too).
+    bool endEditing(bool keepActionPanels);
     void makeEditorKeyWindow() override;
     void canCloseDocument(std::function<void(bool closed)> done) override;
 
@@ -745,6 +752,9 @@ private:
     QMenu *mRecentMenu = nullptr;
     std::function<bool()> mEndEditing;
     std::function<void()> mCancelEditing;
+    // Set while a command of the column action panel, or the title it
+    // opened, ends the edits: the panel stays.
+    bool mKeepActionPanels = false;
     std::unique_ptr<QVDocumentEditing> mEditing;
     QVDocumentEventRouting *mEventRouting = nullptr; // a child of the document
     bool mReadOnly = false;

@@ -39,6 +39,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <cmath>
@@ -139,8 +140,10 @@ void QVDocument::connectHeaders()
         connect(header, &QVTableHeaderView::sortRequested, this, [this, table](qint32 column) {
             // The column joins the current sort (or its order turns),
             // keeping the other keys and their break rows; with Alt the
-            // sort becomes this column alone.
+            // sort becomes this column alone. The panel stays for another
+            // click.
             const quint32 location = locationOfColumn(*table, column);
+            const QScopedValueRollback keep(mKeepActionPanels, true);
             if (endEditing())
                 mDocument->commitUseSort(mDocument->list().sortPatternUsingColumnInCompleCurrentPatten(
                     location, !QVEventAdditions::isOptionKeyDown()));
@@ -157,7 +160,7 @@ void QVDocument::connectHeaders()
 
 void QVDocument::showColumnInTaskEditor(QVTableView &table, qint32 column, const QString &tab)
 {
-    if (column < 0 || column >= table.numberOfColumns() || !endEditing())
+    if (column < 0 || column >= table.numberOfColumns() || !endEditing(true))
         return;
     table.qvSelectColumn(column);
     if (!showTaskEditor(tab))
@@ -186,8 +189,11 @@ void QVDocument::headerTitleEditTerminated(QVTableView &table, qint32 column, co
     header->hideEditionView();
     if (character != QVColumnTitleEditor::kEndCancel &&
         location < mDocument->list().numberOfVisibleColumns() &&
-        title != mDocument->list().titleOfColumnAtIndex(location))
+        title != mDocument->list().titleOfColumnAtIndex(location)) {
+        // A new title leaves a column action panel where it is.
+        const QScopedValueRollback keep(mKeepActionPanels, true);
         mDocument->commitColumnTitle(location, title);
+    }
     // Tab and back-Tab walk the titles of both tables as one row: from the
     // last title to the first, the locked ones included.
     const quint32 titles = quint32(tableViewLocked().numberOfColumns() + tableView().numberOfColumns());

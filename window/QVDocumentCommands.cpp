@@ -10,6 +10,8 @@
 #include "window/QVFindBar.h"
 #include "window/QVQuickSearch.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +56,7 @@ QVMenuState QVDocumentCommands::menuState() const
     const QScrollBar *scroll = mDocument.tableView().verticalScrollBar();
     state.firstRowVisible = scroll->value() <= scroll->minimum();
     state.lastRowVisible = scroll->value() >= scroll->maximum();
+    fillEditorTextState(state);
     for (const auto &fill : mMenuStateFillers)
         fill(state);
     return state;
@@ -74,8 +77,12 @@ QVMenuItemState QVDocumentCommands::validate(const QVCommandAction &action) cons
 QVMenuItemState QVDocumentCommands::validate(const QVCommandAction &action, QVMenuState &state) const
 {
     // Reading the clipboard costs a decoding: only the Paste item asks.
-    if (action.command() == QVMenuCommand::Paste)
-        state.clipboardCanPaste = clipboardCanPaste();
+    if (action.command() == QVMenuCommand::Paste) {
+        if (state.textEditorFocused)
+            state.textEditorCanPaste = !QGuiApplication::clipboard()->text().isEmpty();
+        else
+            state.clipboardCanPaste = clipboardCanPaste();
+    }
     // A hidden column's item shows its column: it acts while that column
     // is still hidden.
     if (action.command() == QVMenuCommand::ShowColumn) {
@@ -149,6 +156,10 @@ bool QVDocumentCommands::perform(QVCommandAction &action)
     // that text as it is: the editor that holds it is not asked.
     const bool onFocusedText = action.command() == QVMenuCommand::GraphicCommand && action.tag() >= 0 &&
                                action.tag() < 64 && ((state.focusedTextCommands >> action.tag()) & 1);
+    // The text of a cell or a title being typed is the Edit menu's while
+    // its editor has the keyboard: the edit goes on.
+    if (performOnEditorText(action.command()))
+        return true;
     // A docked editor holding unconfirmed changes runs the command again
     // once they are confirmed.
     if (!onFocusedText && asksDockedEditor(action.command())) {

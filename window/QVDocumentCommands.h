@@ -20,7 +20,8 @@
 //   menus.
 // - QVDocumentCommandsFormatMenus.cpp: the Format submenu, the task, style,
 //   sheet and label submenus.
-// - QVDocumentCommandsClipboard.cpp: copy, cut and paste.
+// - QVDocumentCommandsClipboard.cpp: copy, cut and paste, and the Edit
+//   menu's text commands on the text of an open cell or title editor.
 // - QVDocumentCommandsToolbar.cpp: the toolbar and the find bar above the
 //   tables.
 // - QVDocumentCommandsDisplay.cpp: the View menu: panes, display types,
@@ -177,6 +178,12 @@ private:
     void installFindBar();
     void buildToolbar();
     bool clipboardCanPaste() const;
+    // The part of the state that a floating editor with the keyboard
+    // decides (the Paste item reads the clipboard when it is validated),
+    // and the Edit menu's text commands run on its text; false when no
+    // editor has the keyboard or the command is another.
+    void fillEditorTextState(QVMenuState &state) const;
+    bool performOnEditorText(QVMenuCommand command);
 
     QVDocument &mDocument;
     QVFindBar *mFindBar = nullptr; // in the window

@@ -433,14 +433,15 @@ bool QVDocumentEditing::editorReturn(QVTableView &table, qint32 row, Qt::Keyboar
     for (qint32 r = row + 1; r < limit; ++r)
         if (isDataRow(r))
             return openTarget(&table, 0, r, 1);
-    // Nothing editable below: a new row just under the edited one, an
-    // editable cell of it selected, no editor open.
+    // Nothing editable below: a new row just under the edited one, where
+    // typing goes on from its first editable cell.
     table.setFocus(Qt::OtherFocusReason);
     locked().removeAllSelections();
     main().removeAllSelections();
-    mDocument.listDocument().commitAddRows(quint32(row + 1), 1,
-                                           QVListDocument::RowSelection::FirstEditableCell);
-    return true;
+    if (!mDocument.listDocument().commitAddRows(quint32(row + 1), 1,
+                                                QVListDocument::RowSelection::FirstEditableCell))
+        return true;
+    return openTarget(&table, 0, row + 1, 1);
 }
 
 bool QVDocumentEditing::openTarget(QVTableView *t, qint32 c, qint32 r, qint32 s)

@@ -3,7 +3,8 @@
 // (moving the cell selection over the locked and main tables as one grid,
 // whole rows and whole columns, opening the floating editors, appending a
 // row with Return at the end of the list), the commands of an open editor
-// (ending, cancelling, moving to another cell, Return going down the rows),
+// (ending, cancelling, moving to another cell, Return going down the rows
+// and on into a new row after the last, Shift+Return going up),
 // the values editors hand over (committed on the headless document, which
 // registers the undo), the check-box toggle of the mouse, and the texts
 // completion offers, one sorted set of distinct texts per column kept up

@@ -10,13 +10,18 @@
 #include "controls/QVColumnActionPanel.h"
 #include "editors/QVEditor_Task.h"
 #include "model/QVList.h"
+#include "platform/QVUndoManager.h"
+#include "table/QVColumnTitleEditor.h"
 #include "table/QVTableHeaderView.h"
 #include "values/gui/QVKeyState.h"
+#include "window/QVDocumentCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -202,6 +207,57 @@ TEST(ColumnActionPanelWindow, AnAltClickBetweenItsButtonsReachesTheTitleUnderThe
     EXPECT_EQ(w.list().currentSort()->columnsSortedNumber(), 1u);
     EXPECT_EQ(w.amountRuns().size(), 1u) << "the cities' subtotals go";
     EXPECT_TRUE(sortedWithinRuns(w.amountRuns()));
+}
+
+// Every command and toolbar item ends the edits first: a column action
+// panel shown goes (the panel's own sort leaves it, above), and a title
+// being typed over the header is kept, as its editor's end keeps it,
+// before the command runs.
+TEST(ColumnActionPanelWindow, ACommandHidesThePanelAndKeepsTheTitleBeingTyped)
+{
+    PanelWindow w;
+    QVTableHeaderView &header = w.header();
+    HandKeys keys;
+    QAction *refresh = w.doc().commands().toolbarItem(QStringLiteral("Refresh"));
+    ASSERT_NE(refresh, nullptr);
+    const auto run = [&](QAction *item) {
+        item->trigger();
+        QCoreApplication::processEvents();
+    };
+
+    keys.cursor = w.titleCentre(GridTest::Amount);
+    keys.modifiers = Qt::AltModifier;
+    QPointer<QVColumnActionPanel> panel = w.waitForPanel();
+    ASSERT_TRUE(panel);
+    keys.modifiers = {};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isFading(); }, 3000));
+    run(refresh);
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_EQ(header.actionView(), nullptr);
+    QTest::qWait(400);
+    EXPECT_EQ(header.actionView(), nullptr) << "the pointer resting there without Alt opens none";
+    w.core().undoManager().removeAllActions();
+
+    // A title typed, then a column inserted from the toolbar: the title is
+    // the column's before the new one comes after it, and the click's one
+    // step undoes both.
+    const quint32 location = quint32(w.doc().tableViewLocked().numberOfColumns()) + GridTest::Amount;
+    const QString title = w.list().titleOfColumnAtIndex(location);
+    const quint32 columns = w.list().numberOfVisibleColumns();
+    w.doc().editColumnTitle(location);
+    ASSERT_NE(header.headerEditionView(), nullptr);
+    QTest::keyClicks(header.headerEditionView()->editionTextView(), QStringLiteral("Montant TTC"));
+    run(w.doc().commands().toolbarItem(QStringLiteral("InsertColumn")));
+    EXPECT_EQ(header.headerEditionView(), nullptr);
+    EXPECT_EQ(w.list().titleOfColumnAtIndex(location), QStringLiteral("Montant TTC"));
+    EXPECT_EQ(w.list().numberOfVisibleColumns(), columns + 1);
+    w.core().undoManager().undo();
+    EXPECT_EQ(w.list().numberOfVisibleColumns(), columns);
+    EXPECT_EQ(w.list().titleOfColumnAtIndex(location), title);
+    EXPECT_FALSE(w.core().undoManager().canUndo());
+    w.core().undoManager().redo();
+    EXPECT_EQ(w.list().numberOfVisibleColumns(), columns + 1);
+    EXPECT_EQ(w.list().titleOfColumnAtIndex(location), QStringLiteral("Montant TTC"));
 }
 
 TEST(ColumnActionPanelWindow, TheWindowClosesWhileThePanelShows)

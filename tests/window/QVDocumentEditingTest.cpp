@@ -12,12 +12,15 @@
 #include "model/QVTableSelection.h"
 #include "platform/QVUndoManager.h"
 #include "table/QVCell.h"
+#include "table/QVColumnTitleEditor.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTableViewEditionView.h"
 #include "table/QVTableViewEditionViewCheck.h"
 #include "table/QVTableViewEditor.h"
 #include "values/QVDateTestSupport.h"
 #include "values/gui/QVBeep.h"
+#include "window/QVDocumentCommands.h"
 #include "window/QVDocumentEditing.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +28,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -126,6 +133,138 @@ TEST(DocumentEditing, ReturnOnTheLastDataRowOrTheTotalRowAppendsARowUndoably)
         EXPECT_EQ(w.displayed(), before);
         EXPECT_EQ(w.archive(), original);
     }
+}
+
+namespace {
+
+// The last data row of the list, before its break and total rows.
+int lastDataRow(EditingWindow &w)
+{
+    const QVIntegerArray &rows = w.core().list().currentRows();
+    int row = w.displayed() - 1;
+    while (row >= 0 && rows.intAtLocation(quint32(row)) < 0)
+        --row;
+    return row;
+}
+
+// Undoes every step back to the first state, checking each on the way,
+// then redoes them all.
+void expectStepsUndoAndRedo(EditingWindow &w, const std::vector<QByteArray> &states)
+{
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        w.doc().undoAction()->trigger();
+        EXPECT_TRUE(w.archive() == states[i - 1]) << "undo to " << i - 1;
+    }
+    EXPECT_FALSE(w.core().undoManager().canUndo());
+    for (size_t i = 1; i < states.size(); ++i) {
+        w.doc().redoAction()->trigger();
+        EXPECT_TRUE(w.archive() == states[i]) << "redo to " << i;
+    }
+}
+
+} // namespace
+
+// Return in the editor of the last data row, a text's or a check box's,
+// commits it, adds a row just under it and goes on editing the new row
+// from the first column of the same table.
+TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndEditsIt)
+{
+    const struct
+    {
+        char table;
+        int column; // the town, the paid box
+        int firstColumn;
+    } cases[] = {{'L', 1, 0}, {'M', 2, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(at(c.table, c.column, 0));
+        EditingWindow w;
+        const int last = lastDataRow(w);
+        ASSERT_GT(last, 0);
+        const int before = w.displayed();
+        std::vector<QByteArray> states{w.archive()};
+        const QVariant stored = w.value(c.table, c.column, last);
+        w.editing().selectCell(w.table(c.table), c.column, last);
+        w.typeText(c.table == 'L'           ? QStringLiteral("Zed")
+                   : stored.toDouble() == 0 ? QStringLiteral("1")
+                                            : QStringLiteral("0"));
+        ASSERT_NE(w.editor(), nullptr);
+        w.key(Qt::Key_Return);
+        EXPECT_NE(w.value(c.table, c.column, last), stored) << "committed";
+        states.push_back(w.archive());
+        EXPECT_EQ(w.displayed(), before + 1);
+        ASSERT_NE(w.field(), nullptr) << "the new row's first cell is edited";
+        EXPECT_EQ(&w.editor()->tableView(), &w.table(c.table));
+        EXPECT_EQ(w.editor()->editedRow(), last + 1);
+        EXPECT_EQ(w.editor()->editedColumn(), c.firstColumn);
+        EXPECT_TRUE(w.field()->hasFocus());
+        EXPECT_EQ(w.single(), at(c.table, c.firstColumn, last + 1));
+        // Typing goes on there.
+        w.typeText(QStringLiteral("42"));
+        w.key(Qt::Key_Enter);
+        EXPECT_EQ(w.editor(), nullptr);
+        EXPECT_EQ(w.value(c.table, c.firstColumn, last + 1).toString(), QStringLiteral("42"));
+        EXPECT_EQ(w.displayed(), before + 1);
+        states.push_back(w.archive());
+        // Two steps: the value with its new row (one key), the new value.
+        expectStepsUndoAndRedo(w, states);
+    }
+}
+
+// Shift+Return in a cell's editor commits it and edits the row above from
+// its first column, the first data row going round to the last; Right in
+// the check box of the last locked column commits it and edits the first
+// main column of the same row.
+TEST(DocumentEditing, ShiftReturnGoesUpAndRightLeavesTheLockedTableOnTheSameRow)
+{
+    EditingWindow w;
+    const QVIntegerArray &rows = w.core().list().currentRows();
+    int row = firstDataRow(w.doc()) + 1;
+    while (rows.intAtLocation(quint32(row)) < 0 || rows.intAtLocation(quint32(row - 1)) < 0)
+        ++row;
+    std::vector<QByteArray> states{w.archive()};
+    const struct
+    {
+        int from;
+        int to;
+    } ups[] = {{row, row - 1}, {firstDataRow(w.doc()), lastDataRow(w)}};
+    for (const auto &up : ups) {
+        SCOPED_TRACE(up.from);
+        w.editing().selectCell(w.locked(), 2, up.from);
+        w.typeText(QStringLiteral("R") + QString::number(up.from));
+        w.beeps.reset();
+        w.key(Qt::Key_Return, Qt::ShiftModifier);
+        EXPECT_EQ(w.value('L', 2, up.from).toString(), QStringLiteral("R") + QString::number(up.from));
+        states.push_back(w.archive());
+        ASSERT_NE(w.field(), nullptr);
+        EXPECT_EQ(&w.editor()->tableView(), &w.locked());
+        EXPECT_EQ(w.editor()->editedRow(), up.to);
+        EXPECT_EQ(w.editor()->editedColumn(), 0);
+        EXPECT_EQ(w.beeps.count(), 0);
+        w.key(Qt::Key_Escape);
+    }
+
+    // The paid column locked: the last column of the locked table.
+    QVDocumentSelection paid;
+    paid.columns = {5};
+    w.core().setSelection(paid);
+    ASSERT_TRUE(w.core().commitFixColumns());
+    states.push_back(w.archive());
+    ASSERT_EQ(w.locked().numberOfColumns(), 4);
+    const int box = 3;
+    const double was = w.value('L', box, row).toDouble();
+    w.editing().selectCell(w.locked(), box, row);
+    w.typeText(was == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    ASSERT_NE(qobject_cast<QVTableViewEditionViewCheck *>(w.editor()), nullptr);
+    w.key(Qt::Key_Right);
+    EXPECT_EQ(w.value('L', box, row).toDouble(), was == 0 ? 1.0 : 0.0);
+    states.push_back(w.archive());
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(&w.editor()->tableView(), &w.main());
+    EXPECT_EQ(w.editor()->editedRow(), row);
+    EXPECT_EQ(w.editor()->editedColumn(), 0);
+    EXPECT_EQ(w.single(), at('M', 0, row));
+    w.key(Qt::Key_Escape);
+    expectStepsUndoAndRedo(w, states);
 }
 
 TEST(DocumentEditing, EnterDeleteAndTypingOnCellsThatCannotBeEditedBeep)
@@ -601,6 +740,112 @@ TEST(DocumentEditing, RecopyWhileEditingInsertsIntoATextAndReplacesANumber)
     w.key(Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_EQ(w.editor(), nullptr);
     EXPECT_DOUBLE_EQ(w.value('M', 0, row).toDouble(), above);
+}
+
+// While a cell's or a title's editor has the keyboard, the Edit menu's
+// Clear deletes the selected text only (and is off without a selection);
+// Cut, Copy, Paste and Select All work on the text too. Nothing reaches
+// the list until the edit ends, as one step. A check box leaves these
+// items off; outside an edit Clear empties the selected cells.
+TEST(DocumentEditing, TheEditMenuWorksOnTheTextOfTheEditorWithTheKeyboard)
+{
+    EditingWindow w;
+    QClipboard &clipboard = *QGuiApplication::clipboard();
+    const QString clipboardBefore = clipboard.text();
+    const int row = firstDataRow(w.doc());
+    QMenu &edit = *w.doc().commands().menuNamed(QStringLiteral("menuEdit"));
+    // Opens the menu and chooses the item; false when it is off.
+    const auto choose = [&](QVMenuCommand command) {
+        emit edit.aboutToShow();
+        for (QAction *item : edit.actions()) {
+            auto *action = qobject_cast<QVCommandAction *>(item);
+            if (!action || action->command() != command)
+                continue;
+            if (!action->isEnabled())
+                return false;
+            action->trigger();
+            QCoreApplication::processEvents();
+            return true;
+        }
+        ADD_FAILURE() << "no item";
+        return false;
+    };
+    using C = QVMenuCommand;
+    std::vector<QByteArray> states{w.archive()};
+
+    // A town being typed.
+    const QString town = w.value('L', 1, row).toString();
+    w.editing().selectCell(w.locked(), 1, row);
+    w.typeText(QStringLiteral("Saint Malo"));
+    QLineEdit *field = w.field();
+    ASSERT_NE(field, nullptr);
+    field->setSelection(0, 6);
+    EXPECT_TRUE(choose(C::Clear));
+    EXPECT_EQ(field->text(), QStringLiteral("Malo"));
+    field->deselect();
+    for (C off : {C::Clear, C::Cut, C::Copy})
+        EXPECT_FALSE(choose(off)) << int(off) << " without a selection";
+    EXPECT_EQ(field->text(), QStringLiteral("Malo"));
+    field->setSelection(0, 2);
+    EXPECT_TRUE(choose(C::Cut));
+    EXPECT_EQ(field->text(), QStringLiteral("lo"));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("Ma"));
+    field->setSelection(0, 1);
+    EXPECT_TRUE(choose(C::Copy));
+    EXPECT_EQ(clipboard.text(), QStringLiteral("l"));
+    EXPECT_TRUE(choose(C::SelectAll));
+    EXPECT_EQ(field->selectedText(), QStringLiteral("lo"));
+    clipboard.setText(QStringLiteral("Brest"));
+    EXPECT_TRUE(choose(C::Paste));
+    EXPECT_EQ(field->text(), QStringLiteral("Brest"));
+    // All along the edit went on, the cells and the steps as they were.
+    EXPECT_EQ(w.field(), field);
+    EXPECT_EQ(w.single(), at('L', 1, row));
+    EXPECT_EQ(w.value('L', 1, row).toString(), town);
+    EXPECT_FALSE(w.core().undoManager().canUndo());
+    w.key(Qt::Key_Enter);
+    EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Brest"));
+    states.push_back(w.archive());
+
+    // A title being typed.
+    w.doc().editColumnTitle(3);
+    QVColumnTitleEditor *title = w.main().headerView()->headerEditionView();
+    ASSERT_NE(title, nullptr);
+    QPlainTextEdit *text = title->editionTextView();
+    ASSERT_TRUE(text->hasFocus());
+    const QString amount = w.core().list().titleOfColumnAtIndex(3);
+    QTest::keyClicks(text, QStringLiteral("Net amount"));
+    QTextCursor net = text->textCursor();
+    net.setPosition(0);
+    net.setPosition(4, QTextCursor::KeepAnchor);
+    text->setTextCursor(net);
+    EXPECT_TRUE(choose(C::Clear));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("amount"));
+    EXPECT_FALSE(choose(C::Clear));
+    EXPECT_EQ(w.core().list().titleOfColumnAtIndex(3), amount);
+    EXPECT_EQ(w.archive(), states.back());
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.main().headerView()->headerEditionView(), nullptr);
+    EXPECT_EQ(w.core().list().titleOfColumnAtIndex(3), QStringLiteral("amount"));
+    states.push_back(w.archive());
+
+    // A check box has no text.
+    w.editing().selectCell(w.main(), 2, row);
+    w.key(Qt::Key_Enter);
+    ASSERT_NE(qobject_cast<QVTableViewEditionViewCheck *>(w.editor()), nullptr);
+    for (C off : {C::Clear, C::Cut, C::Copy, C::Paste, C::SelectAll})
+        EXPECT_FALSE(choose(off)) << int(off) << " in a check box";
+    w.key(Qt::Key_Escape);
+
+    // Outside an edit: the selected cell is emptied.
+    w.editing().selectCell(w.locked(), 1, row);
+    EXPECT_TRUE(choose(C::Clear));
+    EXPECT_TRUE(w.value('L', 1, row).toString().isEmpty());
+    states.push_back(w.archive());
+
+    expectStepsUndoAndRedo(w, states);
+    clipboard.setText(clipboardBefore);
 }
 
 // Not a check: writes what the editors look like, for a person to judge
