@@ -56,6 +56,9 @@ public:
     void setUserDefaultsKey(const QString &key) { mUserDefaultsKey = key; }
     QString userDefaultsKey() const { return mUserDefaultsKey; }
     bool isSplitterAnimating() const { return bool(mAnimation); }
+    // Whether the view has been shown: before, the panes have no sizes of
+    // their own and the restores asked wait.
+    bool hasBeenShown() const { return mShownOnce; }
 
     // ---- sizes ----
     // Gives an end pane the size and lays the panes out: pane 0 when

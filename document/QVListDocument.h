@@ -1025,6 +1025,10 @@ public:
     // editor) and its tab, kept in the list for the next opening (no step:
     // the document is not changed by it).
     void setEditorState(quint32 identification, const QString &tab);
+    // A number the window keeps in the list's preferences for the next
+    // opening (the places of its dividers): no step, and the document is
+    // not changed by it.
+    void setFloatPreferencesForKey(float value, const QString &key);
     // The list's comment and note as the note editor writes them back: no
     // undo step (the editor's text keeps its own while it is edited), but a
     // text that differs from the list's marks the document edited, so that

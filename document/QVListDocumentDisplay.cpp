@@ -68,6 +68,11 @@ void QVListDocument::setEditorState(quint32 identification, const QString &tab)
         mList->setTaskEditorTabViewItemIdentifier(tab);
 }
 
+void QVListDocument::setFloatPreferencesForKey(float value, const QString &key)
+{
+    mList->setFloatPreferencesForKey(value, key);
+}
+
 namespace {
 
 // An absent text and an empty one are the same to the user.

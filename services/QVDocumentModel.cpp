@@ -151,6 +151,8 @@ void qvSaveDocumentAsModelWithInfoComment(QVDocument &document, const QVModelSav
         options.modelPassword = info.password;
         // A document made from the template lists its tasks in this order.
         options.taskSortOrder = self->sourceLists().tasksSortOrder();
+        // ... and opens with the dividers where they are.
+        self->recordSplitPositions();
         const QVError written = self->listDocument().saveAsModel(info.filePath, options);
         if (!written.isNull())
             modelAlert(*self, written.localizedDescription());

@@ -119,6 +119,7 @@ void QVDocument::setUpWindow()
 
     mWindow->setMinimumSize(minimumWindowSize(language));
     restoreWindowFrame();
+    restoreSplitPositions();
 
     mEditing = std::make_unique<QVDocumentEditing>(*this);
     setEditingHooks([this] { return mEditing->endEditing(); }, [this] { mEditing->cancelEditing(); });

@@ -36,6 +36,7 @@
 // - QVDocumentLongJobs.cpp: the long jobs behind the progress sheet, the
 //   replace and the paste that may be long.
 // - QVDocumentDisplay.cpp: display types and modes, pages, the source pane.
+// - QVDocumentSplits.cpp: the places of the dividers, kept in the list.
 // - QVDocumentEditor.cpp: the docked editor's slot.
 // - QVDocumentFonts.cpp: the font panel's routes, the reliefs' reaction.
 // Its menus' and toolbar's commands are QVDocumentCommands'; the events of
@@ -128,6 +129,9 @@ public:
     static constexpr int kWorkAreaMinimum = 100;
     static constexpr int kFoldedStylesHeight = 18;
     static constexpr int kUnfoldedStylesHeight = 150;
+    // The least height a docked editor that can be resized is given back
+    // from a file.
+    static constexpr int kSmallestEditorPane = 40;
     // The preference that asks before a modified design is left.
     static constexpr const char *kSaveDecorConfirmationKey = "gQVUserDefaultsSaveDecorConfirmation";
     // What the tables accept when something is dropped on them.
@@ -251,6 +255,9 @@ public:
     void qvApplyCurrentTask();
     // Folds or unfolds the design lists of the source pane.
     void toggleStyleList();
+    // Writes the places of the dividers into the list, which a save then
+    // keeps (QVDocumentSplits.cpp).
+    void recordSplitPositions();
     bool stylesListUnfolded() const;
     // The family's pop-up of the source pane's head, and its "+" and "-".
     void adjustStylesDisplayTypeButtons(bool redraw);
@@ -654,6 +661,19 @@ private:
     void saveToPath(const QString &path, std::function<void(bool saved)> done);
     void restoreWindowFrame();
     void storeWindowFrame();
+    // The places of the dividers the list keeps, within the window.
+    void restoreSplitPositions();
+    // The docked editor's divider was dragged: the height it was given is
+    // the one it keeps.
+    void editorPaneWasMoved();
+    // The docked editor's pane changed its height (a resize of the window,
+    // a restore): it gets back the height it keeps as far as it can.
+    void editorPaneDidResize();
+    // Whether the docked editor's pane is shown and can be resized.
+    bool editorPaneResizable() const;
+    // The height the docked editor's pane is given back within an editor's
+    // limits; 0 for none.
+    int editorPaneHeight(int minimum, int maximum) const;
     void connectHeaders();
     void headerTitleEditTerminated(QVTableView &table, qint32 column, const QString &title,
                                    quint16 character);
@@ -714,6 +734,12 @@ private:
     bool mSourceDividerClicked = false;
     bool mSourceFoldedByDivider = false;
     QVSplitView *mSplitViewHorizontal = nullptr;
+    // The height given to a docked editor that can be resized, kept while
+    // it is hidden; 0 for none yet.
+    int mEditorPaneHeight = 0;
+    // The height of the editor's split when the editor was last given its
+    // height back: a split no larger gives no more.
+    int mEditorPaneGivenAt = -1;
     QWidget *mSourcePane = nullptr;
     QWidget *mEditorView = nullptr;
     QVTabView *mTabView = nullptr;

@@ -132,6 +132,11 @@ void QVDocument::buildPanes()
     // The docked editor's place opens when an editor is docked.
     mSplitViewHorizontal->qvSetDividerThickness(0);
     mSplitViewHorizontal->qvCollapseSubViewInSave(1, false);
+    // The docked editor keeps the height its divider was dragged to, and
+    // gets it back once the panes have settled after a change of the window.
+    connect(mSplitViewHorizontal, &QSplitter::splitterMoved, this, &QVDocument::editorPaneWasMoved);
+    connect(mSplitViewHorizontal, &QVSplitView::ztSplitViewDidCollapsed, this,
+            &QVDocument::editorPaneDidResize, Qt::QueuedConnection);
 
     // Page "1": the find bar (set in by the commands) over the list and its
     // docked editor.
@@ -151,7 +156,8 @@ void QVDocument::buildPanes()
     mSplitViewVertical->addWidget(mTabView);
     mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, kSourcePaneWidth, 0, 0);
     mSplitViewVertical->qvSetStartReductionAtEnd(true);
-    mSplitViewVertical->qvRestoreSubviewsSizeInStartAtEnd(kSourcePaneWidth, true);
+    // Its width, as the design lists' height, comes from the list once the
+    // window has its frame (restoreSplitPositions).
     // A double click on the divider folds the source pane, which has no
     // minimum for that click, or opens it again.
     connect(mSplitViewVertical, &QVSplitView::ztSplitViewWillDoubleClicInDevider, this, [this] {
@@ -265,7 +271,6 @@ QWidget *QVDocument::buildSourcePane()
     mSplitViewSource->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, kUnfoldedStylesHeight,
                                                                       kFoldedStylesHeight + 6, 0);
     mSplitViewSource->qvSetStartReductionAtEnd(false);
-    mSplitViewSource->qvRestoreSubviewsSizeInStartAtEnd(int(kUnfoldedStylesHeight * 1.5), false);
     return pane;
 }
 
@@ -549,7 +554,10 @@ void QVDocument::layoutDisplayMode()
                 height = minimum;
             } else {
                 lower->qvRestoreOriginalDividerThickness();
-                height = mEditor->initialHeight() != 0 ? mEditor->initialHeight() : minimum;
+                // The height it was given last, else its own.
+                height = editorPaneHeight(minimum, maximum);
+                if (height == 0)
+                    height = mEditor->initialHeight() != 0 ? mEditor->initialHeight() : minimum;
             }
             lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, height, minimum, maximum);
             lower->qvRestoreSubviewsSizeInStartAtEnd(height, false);

@@ -281,6 +281,7 @@ void QVDocument::saveBesideImportedFile(const QString &path)
     // free name beside the imported file.
     const QString saved =
         mImportFile.isEmpty() ? QVDocumentFiles::convertedCopyPath(path, true) : std::exchange(mImportFile, {});
+    recordSplitPositions();
     if (mDocument->saveToFile(saved).isNull()) {
         if (mController)
             mController->noteNewRecentDocumentPath(saved);

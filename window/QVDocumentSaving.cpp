@@ -117,6 +117,8 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
     for (const quint32 family : {3u, 5u})
         if (const QVDesignFamily *designs = designFamily(family); designs && designs->recordEditor)
             designs->recordEditor();
+    // The file keeps the dividers where they are.
+    recordSplitPositions();
     // The archive goes straight onto a temporary file beside the document,
     // which replaces the document only when it is whole.
     const QVError error = mDocument->saveToFile(QFileInfo(path).absoluteFilePath());

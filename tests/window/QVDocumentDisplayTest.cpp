@@ -17,10 +17,12 @@
 #include "controls/QVToolbarItem.h"
 #include "document/QVDocumentFiles.h"
 #include "editors/QVEditor.h"
+#include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUserDefaults.h"
+#include "support/TestNames.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
 #include "values/gui/QVBeep.h"
@@ -41,6 +43,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -789,6 +796,284 @@ TEST(DockedEditor, TheEditorAndItsTabReturnAfterSavingAndReopening)
     EXPECT_EQ(reopened.qvEditor()->identification(), QVEditor::kTaskEditor);
     EXPECT_EQ(registrations.lastEditor->tab, QStringLiteral("2"));
 }
+
+// ---- the dividers' places, kept in the document
+
+// A document window over the file at `path`, shown 1100 by 700 with the
+// test editor docked (223 to 500 high), as a person opens it.
+struct FileWindow
+{
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVDocument> document;
+
+    explicit FileWindow(const QString &path)
+    {
+        EXPECT_TRUE(GridTest::loadTestFonts());
+        QVDocumentController::Opening opening;
+        opening.document = std::make_unique<QVListDocument>(QVDocumentFiles::readFile(path).list);
+        opening.filePath = path;
+        document = std::make_unique<QVDocument>(std::move(opening));
+        document->setSheetPresenter(&presenter);
+        document->mainWindow().resize(1100, 700);
+        document->showWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&document->mainWindow()));
+        Window::settle();
+    }
+    QVDocument &doc() { return *document; }
+    bool save()
+    {
+        std::optional<bool> saved;
+        document->qvSaveDocument([&saved](bool done) { saved = done; });
+        presenter.deliverAnswers();
+        return QTest::qWaitFor([&saved] { return saved.has_value(); }) && *saved;
+    }
+    // The source pane's width, the design lists' height, the docked
+    // editor's height.
+    QList<int> places() const
+    {
+        return {document->splitViewVertical().sizes()[0], document->splitViewSource().sizes()[1],
+                document->splitViewHorizontal().sizes()[1]};
+    }
+};
+
+// Drags the divider of `split` by `delta` pixels, as a person does.
+void dragDivider(QVSplitView &split, int delta)
+{
+    QSplitterHandle *divider = split.handle(1);
+    ASSERT_TRUE(divider && divider->isVisible());
+    const QPoint from = divider->rect().center();
+    const QPoint step = split.orientation() == Qt::Horizontal ? QPoint(delta / 4, 0) : QPoint(0, delta / 4);
+    QTest::mousePress(divider, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(divider, from + step * i);
+    QTest::mouseRelease(divider, Qt::LeftButton, {}, from + step * 4);
+    Window::settle();
+}
+
+void waitForAnimations(QVDocument &doc)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&doc] { return !doc.splitViewSource().isSplitterAnimating(); }));
+    Window::settle();
+}
+
+// Moving the dividers changes nothing of the document: no mark in the
+// title, no question on closing. Saved, the document reopens with its
+// dividers where they were.
+TEST(SplitPositions, MovedDividersComeBackWhereTheyWereAfterSavingAndReopening)
+{
+    Registrations registrations;
+    registrations.dockableTaskEditor();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Rangement.quirel"));
+    ASSERT_TRUE(writeFixture(path, 12));
+    QList<int> moved;
+    {
+        FileWindow w(path);
+        QVDocument &doc = w.doc();
+        ASSERT_TRUE(doc.qvEditor());
+        const QList<int> before = w.places();
+        dragDivider(doc.splitViewVertical(), 80);
+        dragDivider(doc.splitViewSource(), -60);
+        dragDivider(doc.splitViewHorizontal(), -100);
+        moved = w.places();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GT(std::abs(moved[i] - before[i]), 40) << i;
+        EXPECT_FALSE(doc.isDocumentEdited());
+        EXPECT_FALSE(doc.mainWindow().isWindowModified());
+        ASSERT_TRUE(w.save());
+        EXPECT_EQ(w.places(), moved);
+        EXPECT_FALSE(doc.isDocumentEdited());
+        // Moved again and closed: no question, and the file keeps the
+        // places it was saved with.
+        dragDivider(doc.splitViewVertical(), 40);
+        EXPECT_FALSE(doc.isDocumentEdited());
+        doc.performClose();
+        w.presenter.deliverAnswers();
+        EXPECT_TRUE(w.presenter.requests().isEmpty());
+        EXPECT_FALSE(doc.mainWindow().isVisible());
+    }
+    FileWindow reopened(path);
+    EXPECT_EQ(reopened.places(), moved);
+    EXPECT_FALSE(reopened.doc().isDocumentEdited());
+    QVUserDefaults::setStringValueForKey(QString(), QVDocument::windowFrameKeyForPath(path));
+}
+
+// A source pane folded by its divider's double click, and design lists
+// folded by their head, come back folded, and open to the sizes they had
+// before they were folded.
+TEST(SplitPositions, FoldedPanesComeBackFoldedAndOpenToTheirSizes)
+{
+    Registrations registrations;
+    registrations.dockableTaskEditor();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Plie.quirel"));
+    ASSERT_TRUE(writeFixture(path, 12));
+    int sourceWidth = 0;
+    int listsHeight = 0;
+    {
+        FileWindow w(path);
+        QVDocument &doc = w.doc();
+        dragDivider(doc.splitViewVertical(), 72);
+        dragDivider(doc.splitViewSource(), -52);
+        sourceWidth = doc.splitViewVertical().sizes()[0];
+        listsHeight = doc.splitViewSource().sizes()[1];
+        ASSERT_NE(sourceWidth, QVDocument::kSourcePaneWidth);
+        doc.toggleStyleList();
+        waitForAnimations(doc);
+        ASSERT_FALSE(doc.stylesListUnfolded());
+        QSplitterHandle *divider = doc.splitViewVertical().handle(1);
+        QTest::mouseDClick(divider, Qt::LeftButton, {}, divider->rect().center());
+        Window::settle();
+        ASSERT_TRUE(doc.splitViewVertical().qvIsCollapsedSubView(0));
+        ASSERT_EQ(doc.qvDisplayMode(), 0x101u);
+        EXPECT_FALSE(doc.isDocumentEdited());
+        ASSERT_TRUE(w.save());
+    }
+    FileWindow reopened(path);
+    QVDocument &doc = reopened.doc();
+    EXPECT_EQ(doc.qvDisplayMode(), 0x101u);
+    EXPECT_TRUE(doc.splitViewVertical().qvIsCollapsedSubView(0));
+    EXPECT_FALSE(doc.stylesListUnfolded());
+    doc.qvShowHideSource();
+    Window::settle();
+    EXPECT_EQ(doc.qvDisplayMode(), 0x111u);
+    EXPECT_EQ(doc.splitViewVertical().sizes()[0], sourceWidth);
+    EXPECT_EQ(doc.splitViewVertical().subviewSizeMin(0), QVDocument::kSourcePaneMinimum);
+    doc.toggleStyleList();
+    waitForAnimations(doc);
+    EXPECT_EQ(doc.splitViewSource().sizes()[1], listsHeight);
+}
+
+// Every pane of `split` lies whole inside it, at least as large as its
+// minimum and, where it has one, no larger than its maximum.
+void expectPanesReachable(QVSplitView &split, const char *name)
+{
+    const QRect inside = split.rect();
+    for (int i = 0; i < 2; ++i) {
+        const QWidget *pane = split.widget(i);
+        const int size = split.sizes()[i];
+        if (split.subviewSizeMin(i) > 0) {
+            EXPECT_GE(size, split.subviewSizeMin(i)) << name << " pane " << i;
+        }
+        if (split.subviewSizeMax(i) > 0) {
+            EXPECT_LE(size, split.subviewSizeMax(i)) << name << " pane " << i;
+        }
+        EXPECT_GE(size, 2) << name << " pane " << i;
+        EXPECT_TRUE(inside.contains(pane->geometry())) << name << " pane " << i;
+    }
+}
+
+struct StoredCase
+{
+    const char *name;
+    QVariantMap stored;
+    quint32 mode;
+    // The source pane's width, the design lists' height and the editor's
+    // height expected; 0 where any reachable size will do.
+    int places[3];
+};
+
+class StoredPositionsTest : public testing::TestWithParam<StoredCase>
+{
+};
+
+// What a file holds under the dividers' keys is outside input: the
+// window reads it and keeps every pane within the window, whatever it is.
+TEST_P(StoredPositionsTest, StoredPlacesAreReadAndKeptWithinTheWindow)
+{
+    const StoredCase &c = GetParam();
+    Registrations registrations;
+    registrations.dockableTaskEditor();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Abimee.quirel"));
+    {
+        std::unique_ptr<QVListDocument> document = GridTest::makeDocument({.rows = 12});
+        if (!c.stored.isEmpty())
+            document->editableList().setPreferences(c.stored);
+        document->editableList().setListDisplayMode(c.mode);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && writeArchivedList(document->list(), &file) &&
+                    file.flush());
+    }
+    FileWindow w(path);
+    QVDocument &doc = w.doc();
+    ASSERT_TRUE(doc.qvEditor());
+    const auto check = [&](const char *when) {
+        SCOPED_TRACE(when);
+        if (doc.qvDisplayMode() & QVDocument::kDisplayModeSourcePane)
+            expectPanesReachable(doc.splitViewVertical(), "vertical");
+        else
+            EXPECT_TRUE(doc.splitViewVertical().qvIsCollapsedSubView(0));
+        expectPanesReachable(doc.splitViewSource(), "source");
+        if (doc.qvDisplayMode() & QVDocument::kDisplayModeEditorPane)
+            expectPanesReachable(doc.splitViewHorizontal(), "horizontal");
+        else
+            EXPECT_TRUE(doc.splitViewHorizontal().qvIsCollapsedSubView(1));
+    };
+    check("opened");
+    const QList<int> places = w.places();
+    for (int i = 0; i < 3; ++i)
+        if (c.places[i] != 0) {
+            EXPECT_EQ(places[i], c.places[i]) << i;
+        }
+    EXPECT_FALSE(doc.isDocumentEdited());
+    // Each pane folded and opened, or opened and folded, stays within the
+    // window.
+    const std::pair<const char *, std::function<void()>> toggles[] = {
+        {"source pane", [&doc] { doc.qvShowHideSource(); }},
+        {"design lists", [&doc] { doc.toggleStyleList(); }},
+        {"editor", [&doc] { doc.qvShowHideEditor(); }}};
+    for (const auto &[what, toggle] : toggles) {
+        for (int times = 0; times < 2; ++times) {
+            toggle();
+            waitForAnimations(doc);
+            check(what);
+        }
+    }
+}
+
+QVariantMap storedPlaces(const QVariant &vertical, const QVariant &verticalBeforeFold, const QVariant &source,
+                         const QVariant &sourceBeforeFold, const QVariant &horizontal)
+{
+    return {{QString(QVList::kSplitViewVerticalKey), vertical},
+            {QString(QVList::kSplitViewVerticalSBCKey), verticalBeforeFold},
+            {QString(QVList::kSplitViewSourceKey), source},
+            {QString(QVList::kSplitViewSourceSBCKey), sourceBeforeFold},
+            {QString(QVList::kSplitViewHorizontalKey), horizontal}};
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInfinity = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    SplitPositions, StoredPositionsTest,
+    testing::Values(
+        // Today's places: the source pane 200 wide, the design lists one
+        // and a half times their unfolded height, the editor its minimum.
+        StoredCase{"none", {}, 0x111, {QVDocument::kSourcePaneWidth, 225, 223}},
+        StoredCase{"plain", storedPlaces(263.0, 240.0, 301.0, 170.0, 347.0), 0x111, {263, 301, 347}},
+        StoredCase{"folded", storedPlaces(0.0, 251.0, 301.0, 170.0, 347.0), 0x101, {0, 301, 347}},
+        StoredCase{"huge", storedPlaces(1e30, 1e30, 1e30, 1e30, 1e30), 0x111, {0, 0, 500}},
+        StoredCase{"huge, folded", storedPlaces(0.0, 1e30, 24.0, 1e30, 1e30), 0x101, {0, 24, 500}},
+        StoredCase{"zero", storedPlaces(0.0, 0.0, 0.0, 0.0, 0.0), 0x111, {0, 0, 223}},
+        StoredCase{"tiny", storedPlaces(1.0, 1.0, 1.0, 1.0, 1.0), 0x101, {0, 0, 223}},
+        StoredCase{"negative",
+                   storedPlaces(-1e9, -1e9, -1e9, -1e9, -1e9),
+                   0x111,
+                   {QVDocument::kSourcePaneWidth, 225, 223}},
+        StoredCase{"not a number", storedPlaces(kNaN, kNaN, kNaN, kNaN, kNaN), 0x101, {0, 225, 223}},
+        StoredCase{"infinite",
+                   storedPlaces(kInfinity, -kInfinity, kInfinity, kInfinity, -kInfinity),
+                   0x111,
+                   {0, 0, 223}},
+        // A text reads as the number it starts with: 0 here, which folds
+        // the design lists to their head.
+        StoredCase{"texts",
+                   storedPlaces(QStringLiteral("large"), QStringLiteral("x"), QStringLiteral(""),
+                                QStringLiteral("y"), QStringLiteral("z")),
+                   0x111,
+                   {QVDocument::kSourcePaneWidth, 24, 223}}),
+    TestNames::by<StoredCase>([](const StoredCase &c) -> std::string { return std::string(c.name); }));
 
 // ---- the font panel, the reliefs
 
