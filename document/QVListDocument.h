@@ -897,6 +897,10 @@ public:
 
     // Per concerned column.
     bool commitColumnWidth(float width);
+    // One column's width, whatever is selected (the edge of its title
+    // dragged): one "largeur de colonne" step, kept within the limits;
+    // false, and nothing recorded, when the width stays as it is.
+    bool commitColumnWidthAtIndex(quint32 location, float width);
     bool commitDecreaseColumnWidth();
     bool commitIncreaseColumnWidth();
     // `fittedWidth` measures what the column's title and cells need (the
@@ -983,9 +987,10 @@ private:
     bool runColumnSteps(const char *actionKey, std::vector<ColumnChange> changes, quint32 refresh,
                         const std::function<QVDocumentSelection()> &selectAfter = {},
                         bool presentationFlags = true, std::optional<DirtyFlags> flags = {});
-    // Widths: the new width of each concerned column, one step for those
-    // that change.
-    bool commitColumnWidths(const char *actionKey, const std::function<float(quint32)> &newWidth);
+    // Widths: the new width of each concerned column (of `column` alone
+    // when given), one step for those that change.
+    bool commitColumnWidths(const char *actionKey, const std::function<float(quint32)> &newWidth,
+                            std::optional<quint32> column = std::nullopt);
     // One whole-number attribute of the concerned columns.
     bool commitNumberAttribute(const char *actionKey, quint32 (QVList::*get)(quint32) const,
                                void (QVList::*set)(quint32, quint32), quint32 value);

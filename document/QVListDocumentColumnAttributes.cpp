@@ -32,14 +32,15 @@ float QVListDocument::clampedWidthOfColumnAtIndex(float width, quint32 visibleIn
     return std::clamp(width, minimum, kMaximumColumnWidth);
 }
 
-bool QVListDocument::commitColumnWidths(const char *actionKey, const std::function<float(quint32)> &newWidth)
+bool QVListDocument::commitColumnWidths(const char *actionKey, const std::function<float(quint32)> &newWidth,
+                                        std::optional<quint32> column)
 {
     if (!endEditing())
         return false;
     // Clamped before it is compared, so that a column at a limit records
     // nothing.
     auto change = QVListDocumentColumnValues::change<float>(
-        [this]() -> QVList & { return *mList; }, concernedColumns(),
+        [this]() -> QVList & { return *mList; }, column ? QList<quint32>{*column} : concernedColumns(),
         [](const QVList &list, quint32 i) { return list.widthOfColumnAtIndex(i); },
         [](QVList &list, float width, quint32 i) { list.setWidthOfColumnAtIndex(width, i); },
         [this, &newWidth](quint32 i, float) -> std::optional<float> {
@@ -52,6 +53,13 @@ bool QVListDocument::commitColumnWidths(const char *actionKey, const std::functi
 bool QVListDocument::commitColumnWidth(float width)
 {
     return commitColumnWidths("largeur de colonne", [width](quint32) { return width; });
+}
+
+bool QVListDocument::commitColumnWidthAtIndex(quint32 location, float width)
+{
+    if (location >= mList->numberOfVisibleColumns())
+        return false;
+    return commitColumnWidths("largeur de colonne", [width](quint32) { return width; }, location);
 }
 
 bool QVListDocument::commitDecreaseColumnWidth()

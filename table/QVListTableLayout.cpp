@@ -165,10 +165,12 @@ void QVListTableLayout::updateTableViewColumns(QVTableView &main, QVTableView &l
             mHasRowTotal = mHasRowTotal || column->totalType() != 0;
 
             double width = mList.widthOfColumnAtIndex(i);
-            if (verticalOn && vertical > 1)
-                width += vertical - 1;
-            column->setMaxWidth(QVTableColumn::kMaximumWidth);
-            column->setMinWidth(minimum);
+            const double lineExtra = verticalOn && vertical > 1 ? vertical - 1 : 0;
+            width += lineExtra;
+            column->setMaxWidth(QVTableColumn::kMaximumWidth + lineExtra);
+            // What the list keeps at least, with its line: an edge dragged
+            // stops where the recorded width would stop.
+            column->setMinWidth(minimum + lineExtra);
             column->setWidth(std::round(width));
             if (table == &locked) {
                 lockedSum += column->width();
@@ -219,6 +221,16 @@ void QVListTableLayout::updateTableViewColumns(QVTableView &main, QVTableView &l
         main.reloadData();
         locked.reloadData();
     }
+}
+
+double QVListTableLayout::columnWidthOfTableWidth(double width) const
+{
+    if (!A::isOn(mList.currentStyleAttribute(QString(A::kGridVerticalLine))))
+        return width;
+    const double t =
+        A::numberOf(mList.currentStyleAttribute(QString(A::kGridVerticalLineThickness))).value_or(1);
+    const double vertical = t >= 1 && t <= 10 ? std::floor(t) : 1.0;
+    return width - (vertical - 1);
 }
 
 float QVListTableLayout::specialBaseLine(const char *kind) const

@@ -64,6 +64,9 @@ public:
     float totalBaseLine() const { return mBaseLines.total; }
     float sousTotalBaseLine() const { return mBaseLines.subtotal; }
     float cumulBaseLine() const { return mBaseLines.cumul; }
+    // The list's width of a column the grid shows `width` wide: the grid
+    // adds what a vertical line thicker than one point takes.
+    double columnWidthOfTableWidth(double width) const;
     // The width of the locked pane; 0 without locked columns.
     double lockedWidth() const { return mLockedWidth; }
     // A column of the presentation shows a total.

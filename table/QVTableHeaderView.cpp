@@ -8,6 +8,7 @@
 #include "table/QVTableStyle.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewDelegate.h"
+#include "table/QVTableViewEditor.h"
 #include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVFontManager.h"
 #include "values/gui/QVKeyState.h"
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -27,6 +29,10 @@ namespace {
 
 // How far a pressed title must move before it drags its column.
 constexpr qreal kMoveThreshold = 4;
+// How near a title's right edge, on either side, the pointer sizes the
+// column rather than selects it; narrower than the hover zone's margins,
+// so that the action panel never opens over an edge.
+constexpr qreal kResizeSlop = 4;
 // The hover zone of a title: this far from its left and right edges.
 constexpr qreal kHoverLeft = 5;
 constexpr qreal kHoverRight = 20;
@@ -65,7 +71,8 @@ QVTableHeaderView::QVTableHeaderView(QVTableView *table) : QWidget(table), mTabl
 {
     setAutoFillBackground(false);
     setAcceptDrops(true);
-    setMouseTracking(false);
+    // The resize cursor shows over the titles' edges as the pointer passes.
+    setMouseTracking(true);
     mCornerView = new QVTableCornerView(table);
     table->addScrollBarWidget(mCornerView, Qt::AlignTop);
     mCursorTimer.setInterval(100);
@@ -234,6 +241,20 @@ qint32 QVTableHeaderView::columnAtPoint(const QPointF &point) const
     return mTable->columnAtPoint(QPointF(point.x() + mTable->horizontalScrollBar()->value(), 0));
 }
 
+qint32 QVTableHeaderView::resizableColumnAtPoint(const QPointF &point) const
+{
+    qint32 found = -1;
+    qreal nearest = kResizeSlop;
+    for (qint32 c = 0; c < mTable->numberOfColumns(); ++c) {
+        const qreal distance = std::abs(point.x() - headerRectOfColumn(c).right());
+        if (distance <= nearest) {
+            nearest = distance;
+            found = c;
+        }
+    }
+    return found;
+}
+
 void QVTableHeaderView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -270,13 +291,55 @@ void QVTableHeaderView::resizeEvent(QResizeEvent *)
 
 // ---- mouse
 
+void QVTableHeaderView::updateResizeCursor(const QPointF &point)
+{
+    if (mResizingColumn >= 0 || resizableColumnAtPoint(point) >= 0)
+        setCursor(Qt::SplitHCursor);
+    else
+        unsetCursor();
+}
+
+void QVTableHeaderView::resizeColumnTo(qreal x)
+{
+    QVTableColumn *column = mTable->tableColumnAt(mResizingColumn);
+    if (!column)
+        return;
+    const qreal before = column->width();
+    // The column keeps its limits (a score column is wider than others).
+    column->setWidth(std::round(mResizeOldWidth + x - mResizeStartX));
+    if (column->width() == before)
+        return;
+    mTable->tile();
+    emit columnWidthChanging(mResizingColumn);
+    // The editors over the grid follow their columns.
+    if (mEditionView)
+        mEditionView->adjustPosition();
+    if (QVTableViewEditor *editor = mTable->editionView())
+        editor->adjustPosition();
+}
+
 void QVTableHeaderView::mousePressEvent(QMouseEvent *event)
 {
     mPressedColumn = -1;
     mClickedColumn = -1;
     mMovingColumn = false;
+    mResizingColumn = -1;
     if (event->button() != Qt::LeftButton)
         return;
+    // On an edge the press sizes the column and nothing else: no selection,
+    // no move, no title editor.
+    const qint32 edge = resizableColumnAtPoint(event->position());
+    if (edge >= 0) {
+        mResizingColumn = edge;
+        mResizeStartX = event->position().x();
+        mResizeOldWidth = mTable->tableColumnAt(edge)->width();
+        setCursor(Qt::SplitHCursor);
+        // The press gave the table the focus; an open title editor keeps it
+        // and follows its title instead of ending.
+        if (mEditionView)
+            mEditionView->editionTextView()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const qint32 column = columnAtPoint(event->position());
     if (column < 0)
         return;
@@ -319,6 +382,14 @@ qint32 QVTableHeaderView::moveDestination(qreal x) const
 
 void QVTableHeaderView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (mResizingColumn >= 0) {
+        resizeColumnTo(event->position().x());
+        return;
+    }
+    if (event->buttons() == Qt::NoButton) {
+        updateResizeCursor(event->position());
+        return;
+    }
     if (mPressedColumn < 0)
         return;
     if (!mMovingColumn && std::abs(event->position().x() - mPressPoint.x()) < kMoveThreshold)
@@ -330,6 +401,15 @@ void QVTableHeaderView::mouseMoveEvent(QMouseEvent *event)
 
 void QVTableHeaderView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (mResizingColumn >= 0) {
+        const qint32 resized = mResizingColumn;
+        mResizingColumn = -1;
+        updateResizeCursor(event->position());
+        const QVTableColumn *column = mTable->tableColumnAt(resized);
+        if (column && column->width() != mResizeOldWidth && mTable->delegate())
+            mTable->delegate()->tableViewColumnDidResize(*mTable, resized, mResizeOldWidth);
+        return;
+    }
     const qint32 from = mPressedColumn;
     const qint32 clicked = mClickedColumn;
     const bool moving = mMovingColumn;
@@ -353,6 +433,11 @@ void QVTableHeaderView::mouseReleaseEvent(QMouseEvent *event)
 
 void QVTableHeaderView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // A double click on an edge is two presses on it: it opens no editor.
+    if (event->button() == Qt::LeftButton && resizableColumnAtPoint(event->position()) >= 0) {
+        mousePressEvent(event);
+        return;
+    }
     // Out of the title-editing mode the second click of a double click is
     // a click like any other, so that two quick clicks on the one selected
     // title sort by it; titles are edited through the action panel's edit
@@ -364,6 +449,12 @@ void QVTableHeaderView::mouseDoubleClickEvent(QMouseEvent *event)
     const qint32 column = columnAtPoint(event->position());
     if (column >= 0 && event->button() == Qt::LeftButton)
         emit titleEditRequested(column);
+}
+
+void QVTableHeaderView::leaveEvent(QEvent *)
+{
+    if (mResizingColumn < 0)
+        unsetCursor();
 }
 
 // ---- colours dropped on titles
@@ -475,6 +566,9 @@ void QVTableHeaderView::cursorTimerStop()
 
 void QVTableHeaderView::cursorTimerAction()
 {
+    // An edge being dragged is no title resting under the pointer.
+    if (mResizingColumn >= 0)
+        return;
     // The pointer and the keys as the key state tells them (tests set it).
     const QVKeyState &keys = QVKeyState::current();
     const QPointF local = mapFromGlobal(QPointF(keys.cursorPosition()));

@@ -3,12 +3,15 @@
 // column, gives the titles of both tables one line height and one strip
 // height (from the tallest title of either table, several lines counted),
 // selects columns when a title is clicked, moves a column dragged along the
-// strip, opens the floating title editor over a title, and runs the hover
-// timer that shows the column action panel over a resting title.
+// strip, sizes a column whose title's right edge is dragged, opens the
+// floating title editor over a title, and runs the hover timer that shows
+// the column action panel over a resting title.
 //
 // What the user asks of the list (move a column, a new title, the panel's
 // commands, a colour dropped on a title) leaves as signals: the window
-// turns them into the document's commands.
+// turns them into the document's commands. A column sized by its edge
+// follows the pointer at once; the table's delegate hears of it when the
+// button comes up.
 
 #include "table/QVTableHeaderCell.h"
 
@@ -73,6 +76,10 @@ public:
     // The title's rectangle of a column, in the strip's coordinates.
     QRectF headerRectOfColumn(qint32 column) const;
     qint32 columnAtPoint(const QPointF &point) const;
+    // The column whose title's right edge lies within a few pixels of the
+    // point, on either side (the nearest edge); -1 when none.
+    qint32 resizableColumnAtPoint(const QPointF &point) const;
+    bool isResizingColumn() const { return mResizingColumn >= 0; }
 
     // --- the title editor
     // The rectangle an editor takes over a title: the title narrowed by the
@@ -104,6 +111,8 @@ public:
 signals:
     // The user dragged a column title to another place of this table.
     void columnMoveRequested(qint32 from, qint32 to);
+    // The column's width changed under a dragged edge (the drag goes on).
+    void columnWidthChanging(qint32 column);
     // The title editor ended: the text typed and the key that ended it.
     void titleEditTerminated(qint32 column, const QString &title, quint16 character);
     // A double click on a title, or a click while titles are editable.
@@ -123,6 +132,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -134,6 +144,10 @@ private:
     // The column a dragged title would go to, at x.
     qint32 moveDestination(qreal x) const;
     SharedMetrics computeSharedMetrics() const;
+    // The resize cursor over an edge, the table's own elsewhere.
+    void updateResizeCursor(const QPointF &point);
+    // The column under a dragged edge as wide as the pointer makes it.
+    void resizeColumnTo(qreal x);
 
     QVTableView *mTable;
     QVTableCornerView *mCornerView = nullptr;
@@ -156,4 +170,10 @@ private:
     QPointF mPressPoint;
     bool mMovingColumn = false;
     qint32 mMoveDestination = -1;
+
+    // A press on a title's edge: the column it sizes (-1 when none), where
+    // the press went down and the width it had then.
+    qint32 mResizingColumn = -1;
+    qreal mResizeStartX = 0;
+    qreal mResizeOldWidth = 0;
 };

@@ -1,5 +1,8 @@
 #include "table/QVTablePair.h"
 
+#include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
+
 #include <QHBoxLayout>
 #include <QScrollBar>
 
@@ -33,6 +36,7 @@ QVTablePair::QVTablePair(QWidget *parent)
     connect(mLocked->verticalScrollBar(), &QScrollBar::valueChanged, mMain->verticalScrollBar(),
             &QScrollBar::setValue);
     setLockedWidth(0);
+    connect(mLocked->headerView(), &QVTableHeaderView::columnWidthChanging, this, &QVTablePair::fitLockedWidth);
 }
 
 void QVTablePair::setDataSource(QVTableDataSource *source)
@@ -52,6 +56,16 @@ void QVTablePair::setLockedWidth(double width)
 {
     mLocked->setVisible(width > 0);
     mLocked->setFixedWidth(std::max(0, int(std::ceil(width))));
+}
+
+void QVTablePair::fitLockedWidth()
+{
+    // As the list's layout makes it: the columns, their grid lines, and
+    // one point for the pane's edge.
+    double width = 0;
+    for (const auto &column : mLocked->tableColumns())
+        width += column->width() + mLocked->intercellSpacing().width();
+    setLockedWidth(mLocked->numberOfColumns() == 0 ? 0 : std::floor(width + 1));
 }
 
 void QVTablePair::reloadData()

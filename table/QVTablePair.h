@@ -1,9 +1,10 @@
 #pragma once
 // The locked table and the main table side by side, as one pair: the links
 // of the pair set, the locked pane as wide as its columns (hidden without
-// them), the two scrolled together vertically, the wheel over the locked
-// columns handed to the main table, one title height for both, and the
-// count of rows beside the main table's horizontal scroll bar.
+// them, and following a locked column sized by its title's edge), the two
+// scrolled together vertically, the wheel over the locked columns handed to
+// the main table, one title height for both, and the count of rows beside
+// the main table's horizontal scroll bar.
 
 #include "table/QVTableView.h"
 
@@ -22,6 +23,9 @@ public:
     void setDelegate(QVTableViewDelegate *delegate);
     // The locked pane's width; 0 hides it.
     void setLockedWidth(double width);
+    // The locked pane as wide as its columns are now (one of them sized by
+    // its title's edge, or given its width back).
+    void fitLockedWidth();
     // Both tables read their rows again.
     void reloadData();
     // "shown of total" rows (see QVScrollView::updateLineCountInLineNumber).

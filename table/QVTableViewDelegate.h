@@ -36,6 +36,15 @@ public:
         (void)column;
         (void)alone;
     }
+    // The edge of the title of `column` was dragged: the column is now as
+    // wide as the drag left it, `oldWidth` before. The list's owner records
+    // the width; a table that keeps no list leaves it so.
+    virtual void tableViewColumnDidResize(QVTableView &table, qint32 column, double oldWidth)
+    {
+        (void)table;
+        (void)column;
+        (void)oldWidth;
+    }
     // Whether the column may be selected.
     virtual bool tableViewShouldSelectTableColumn(QVTableView &table, const QVTableColumn &column)
     {

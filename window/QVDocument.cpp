@@ -186,6 +186,11 @@ void QVDocument::connectDataSource()
         if (mEditor)
             mEditor->tableColumnDidClick(index);
     });
+    connect(mDataSource.get(), &QVDocumentDataSource::columnResized, this,
+            [this](qint32 index, double oldWidth, double width) {
+                if (index >= 0)
+                    columnDidResize(quint32(index), oldWidth, width);
+            });
 }
 
 void QVDocument::installSourceLists()

@@ -446,6 +446,10 @@ public:
     void useTextFormat(const QString &format);
     void selectAllColumns();
     void moveColumn(quint32 from, quint32 to);
+    // A title's edge dragged to `width` (the grid's): the list's width of
+    // the column as one step; when nothing is recorded the grid gives the
+    // column its former width back.
+    void columnDidResize(quint32 location, double oldWidth, double width);
     // Opens the title editor over the column's title.
     void editColumnTitle(quint32 location);
     // The column action panel's search and select: the column alone

@@ -2,8 +2,8 @@
 // made with the other commands, in QVDocumentCommandsEditMenus.cpp): the sheets
 // they open (insert columns, insert rows, width, insert
 // break), the confirmation of a column deletion, the header's requests
-// (move a column, edit a title, the action panel, a colour dropped) and the
-// moves by page. The headless document does every change and its undo;
+// (move a column, size one by its title's edge, edit a title, the action
+// panel, a colour dropped) and the moves by page. The headless document does every change and its undo;
 // this only asks the user and sends the commands.
 #include "table/QVTableViewEditionView.h"
 #include "values/QVFormatter.h"
@@ -17,6 +17,7 @@
 #include "platform/QVFormat.h"
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVDataCell.h"
+#include "table/QVListTableLayout.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
@@ -443,6 +444,23 @@ void QVDocument::selectAllColumns()
 void QVDocument::moveColumn(quint32 from, quint32 to)
 {
     mDocument->commitMoveColumn(from, to);
+}
+
+void QVDocument::columnDidResize(quint32 location, double oldWidth, double width)
+{
+    // The step names the column by identity and keeps the selection as it
+    // is: the edge selected nothing.
+    if (mDocument->commitColumnWidthAtIndex(location, float(mLayout->columnWidthOfTableWidth(width))))
+        return;
+    // Refused (an edit that would not end) or nothing to record: the grid
+    // shows the list's width again.
+    const auto [table, column] = tableColumnOfLocation(location);
+    if (QVTableColumn *tableColumn = table->tableColumnAt(column)) {
+        tableColumn->setWidth(oldWidth);
+        table->tile();
+        if (table == &tableViewLocked())
+            mTables->fitLockedWidth();
+    }
 }
 
 void QVDocument::dropColorOnColumn(quint32 location, const QColor &color, bool foreground)

@@ -51,7 +51,8 @@ public:
     // that column alone, at any time.
     void tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone = false) override;
     void tableViewColumnDidMove(QVTableView &table, qint32 oldColumn, qint32 newColumn);
-    void tableViewColumnDidResize(QVTableView &table, qint32 column, double oldWidth);
+    // A title's edge dragged: the column's new width, to be recorded.
+    void tableViewColumnDidResize(QVTableView &table, qint32 column, double oldWidth) override;
 
     // QVTableViewDelegate
     void tableViewSelectionDidChange(QVTableView &table) override;

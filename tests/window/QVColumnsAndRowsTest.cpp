@@ -4,8 +4,10 @@
 // undone and redone, the list compared with what it was.
 #include "DocumentFixture.h"
 
+#include "document/QVDocumentFiles.h"
 #include "model/QVColumn.h"
 #include "model/QVSortPattern.h"
+#include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
@@ -36,8 +38,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QToolBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+
+#include <cmath>
+#include <functional>
 
 using namespace DocumentTest;
 
@@ -136,6 +142,36 @@ struct Window : OpenedWindow
 constexpr quint32 kAmount = GridTest::Amount + 1;
 constexpr quint32 kQuantity = GridTest::Quantity + 1;
 constexpr quint32 kComment = GridTest::Comment + 1;
+
+// A point on a title's right edge, just inside the title.
+QPoint edgeOf(const QVTableHeaderView &header, qint32 column)
+{
+    const QRectF title = header.headerRectOfColumn(column);
+    return QPoint(int(std::lround(title.right())) - 2, int(title.center().y()));
+}
+
+// A title's edge dragged by `dx` as a person drags it, `midway` looked at
+// before the button comes up.
+void dragEdge(QVTableHeaderView &header, qint32 column, int dx, const std::function<void()> &midway = {})
+{
+    const QPoint from = edgeOf(header, column);
+    QTest::mouseMove(&header, from);
+    QTest::mousePress(&header, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&header, from + QPoint(dx / 2, 0));
+    QTest::mouseMove(&header, from + QPoint(dx, 0));
+    QCoreApplication::processEvents();
+    if (midway)
+        midway();
+    QTest::mouseRelease(&header, Qt::LeftButton, {}, from + QPoint(dx, 0));
+}
+
+QStringList titlesOf(const QVList &list)
+{
+    QStringList titles;
+    for (quint32 i = 0; i < list.numberOfVisibleColumns(); ++i)
+        titles << list.titleOfColumnAtIndex(i);
+    return titles;
+}
 
 } // namespace
 
@@ -592,6 +628,142 @@ TEST(ColumnsAndRows, WidthSheetAndWidthCommandsKeepTheLimits)
     w.doc().adjustColumnWidth();
     w.settle();
     EXPECT_GT(w.list().widthOfColumnAtIndex(kAmount), 40);
+}
+
+// A title's right edge dragged, as a person sizes a column: the resize
+// cursor over the edge, the column following the pointer, one step when
+// the button comes up, which Undo and Redo take back and give again; the
+// width is saved and read back; a column goes no narrower than its limit.
+TEST(ColumnsAndRows, DraggingATitlesEdgeSizesItsColumnInOneStep)
+{
+    Window w;
+    QVTableView &table = w.doc().tableView();
+    QVTableHeaderView &header = *table.headerView();
+    w.selectColumn(kQuantity);
+    const QList<int> selected = w.core().selection().columns;
+    const std::string before = w.archive();
+    const float width = w.list().widthOfColumnAtIndex(kAmount);
+
+    QTest::mouseMove(&header, header.headerRectOfColumn(GridTest::Amount).center().toPoint());
+    EXPECT_NE(header.cursor().shape(), Qt::SplitHCursor);
+    QTest::mouseMove(&header, edgeOf(header, GridTest::Amount) + QPoint(5, 0));
+    EXPECT_EQ(header.cursor().shape(), Qt::SplitHCursor) << "either side of the edge";
+
+    dragEdge(header, GridTest::Amount, 40, [&] {
+        EXPECT_EQ(table.tableColumnAt(GridTest::Amount)->width(), width + 40) << "the column follows";
+        EXPECT_FALSE(w.core().undoManager().canUndo()) << "nothing recorded before the release";
+    });
+    w.settle();
+    EXPECT_FLOAT_EQ(w.list().widthOfColumnAtIndex(kAmount), width + 40);
+    EXPECT_EQ(table.tableColumnAt(GridTest::Amount)->width(), width + 40);
+    EXPECT_EQ(w.core().selection().columns, selected) << "the edge selects nothing";
+    EXPECT_EQ(w.core().undoManager().undoActionName(), QVLocalized::text("largeur de colonne"));
+    EXPECT_TRUE(w.doc().isDocumentEdited());
+    w.expectUndoRedo(before, "edge dragged");
+    w.doc().undoAction()->trigger();
+    EXPECT_FALSE(w.core().undoManager().canUndo()) << "one step";
+    EXPECT_EQ(table.tableColumnAt(GridTest::Amount)->width(), width);
+    w.doc().redoAction()->trigger();
+    EXPECT_EQ(table.tableColumnAt(GridTest::Amount)->width(), width + 40);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Largeurs.quirel"));
+    ASSERT_TRUE(w.core().saveToFile(path).isNull());
+    {
+        QVDocumentFiles::ReadResult read = QVDocumentFiles::readFile(path);
+        ASSERT_TRUE(read.list);
+        OpenedWindow reopened(std::make_unique<QVListDocument>(std::move(read)));
+        EXPECT_FLOAT_EQ(reopened.list().widthOfColumnAtIndex(kAmount), width + 40);
+        EXPECT_EQ(reopened.doc().tableView().tableColumnAt(GridTest::Amount)->width(), width + 40);
+    }
+
+    // Dragged far to the left, a column stops at its limit, a score column
+    // at a wider one.
+    const struct
+    {
+        GridTest::MainColumn column;
+        float limit;
+    } limits[] = {{GridTest::Amount, 40}, {GridTest::Score, 70}};
+    for (const auto &c : limits) {
+        dragEdge(header, c.column, -300, [&] {
+            EXPECT_EQ(table.tableColumnAt(c.column)->width(), c.limit) << "while dragging";
+        });
+        w.settle();
+        EXPECT_FLOAT_EQ(w.list().widthOfColumnAtIndex(quint32(c.column) + 1), c.limit) << c.column;
+    }
+}
+
+// The locked column's edge: the locked pane widens with it; a grid of
+// thick vertical lines records the list's width, without the line.
+TEST(ColumnsAndRows, DraggingTheLockedTitlesEdgeWidensTheLockedPane)
+{
+    Window w;
+    ASSERT_TRUE(w.core().commitStyleAttributes({{QString(QVStyleAttributes::kGridVerticalLine), true},
+                                                {QString(QVStyleAttributes::kGridVerticalLineThickness), 3}}));
+    w.settle();
+    w.core().undoManager().removeAllActions();
+    QVTableView &locked = w.doc().tableViewLocked();
+    QVTableHeaderView &header = *locked.headerView();
+    const std::string before = w.archive();
+    const float width = w.list().widthOfColumnAtIndex(0);
+    ASSERT_EQ(locked.tableColumnAt(0)->width(), width + 2);
+    const int pane = locked.width();
+
+    dragEdge(header, 0, 30, [&] { EXPECT_EQ(locked.width(), pane + 30) << "the pane follows"; });
+    w.settle();
+    EXPECT_FLOAT_EQ(w.list().widthOfColumnAtIndex(0), width + 30);
+    EXPECT_EQ(locked.tableColumnAt(0)->width(), width + 32);
+    EXPECT_EQ(locked.width(), pane + 30);
+    EXPECT_TRUE(w.core().selection().columns.isEmpty());
+    w.expectUndoRedo(before, "locked edge dragged");
+    w.doc().undoAction()->trigger();
+    w.settle();
+    EXPECT_EQ(locked.width(), pane);
+}
+
+// A press on an edge is no click on the title: it selects nothing, moves
+// nothing and opens no title editor, in the title-editing mode too; an
+// editor open over a title follows the title as the edges move.
+TEST(ColumnsAndRows, APressOnATitlesEdgeNeitherSelectsNorMovesTheColumn)
+{
+    Window w;
+    QVTableView &table = w.doc().tableView();
+    QVTableHeaderView &header = *table.headerView();
+    const std::string before = w.archive();
+    for (const bool editable : {false, true}) {
+        table.setColumnsTitleEditable(editable);
+        const QPoint edge = edgeOf(header, GridTest::Town);
+        QTest::mouseClick(&header, Qt::LeftButton, {}, edge);
+        QTest::mouseDClick(&header, Qt::LeftButton, {}, edge);
+        w.settle();
+        EXPECT_TRUE(w.core().selection().columns.isEmpty()) << editable;
+        EXPECT_FALSE(header.headerEditionView()) << editable;
+        EXPECT_EQ(w.archive(), before) << editable;
+    }
+    table.setColumnsTitleEditable(false);
+    EXPECT_FALSE(w.core().undoManager().canUndo());
+
+    const QStringList titles = titlesOf(w.list());
+    const float town = w.list().widthOfColumnAtIndex(GridTest::Town + 1);
+    dragEdge(header, GridTest::Town, 150);
+    w.settle();
+    EXPECT_EQ(titlesOf(w.list()), titles) << "no column moved";
+    EXPECT_FLOAT_EQ(w.list().widthOfColumnAtIndex(GridTest::Town + 1), town + 150);
+    EXPECT_TRUE(w.core().selection().columns.isEmpty());
+
+    w.doc().editColumnTitle(kAmount);
+    QVColumnTitleEditor *editor = header.headerEditionView();
+    ASSERT_TRUE(editor);
+    const QRect opened = editor->geometry();
+    dragEdge(header, GridTest::Amount, 30, [&] { EXPECT_EQ(editor->width(), opened.width() + 30); });
+    w.settle();
+    ASSERT_EQ(header.headerEditionView(), editor) << "still open";
+    EXPECT_EQ(editor->geometry(), opened.adjusted(0, 0, 30, 0));
+    dragEdge(header, GridTest::Town, -20);
+    w.settle();
+    ASSERT_EQ(header.headerEditionView(), editor);
+    EXPECT_EQ(editor->geometry(), opened.adjusted(-20, 0, 10, 0));
+    header.terminateEditionView(QVColumnTitleEditor::kEndCancel);
 }
 
 TEST(ColumnsAndRows, TheBreakSheetInsertsTheChosenKinds)

@@ -13,6 +13,7 @@
 #include "platform/QVUserDefaults.h"
 #include "table/QVListTableLayout.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
 #include "values/gui/QVFontAdditions.h"
 #include "window/QVDocumentCommands.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <cmath>
@@ -194,6 +196,30 @@ TEST(QVListEditor, APreviewCellIsNeverEditedNorDroppedOn)
     EXPECT_EQ(archiveOf(*w.preview()), before);
     EXPECT_FALSE(table.viewport()->acceptDrops());
     EXPECT_FALSE(w.core().undoManager().canUndo());
+}
+
+// A preview column sized by its title's edge: the preview shows it so and
+// nothing is recorded.
+TEST(QVListEditor, APreviewTitlesEdgeSizesItsColumnAndRecordsNothing)
+{
+    EditorWindow w;
+    QVTableView &table = w.main();
+    QVTableHeaderView &header = *table.headerView();
+    ASSERT_GT(table.numberOfColumns(), 0);
+    const double width = table.tableColumnAt(0)->width();
+    const bool edited = w.doc().isDocumentEdited();
+    const QByteArray before = archiveOf(*w.preview());
+    const QRectF title = header.headerRectOfColumn(0);
+    const QPoint from(int(std::lround(title.right())) - 2, int(title.center().y()));
+    QTest::mousePress(&header, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&header, from + QPoint(25, 0));
+    QTest::mouseRelease(&header, Qt::LeftButton, {}, from + QPoint(25, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.tableColumnAt(0)->width(), width + 25);
+    EXPECT_TRUE(table.selectedColumnIndexes().isEmpty());
+    EXPECT_EQ(archiveOf(*w.preview()), before);
+    EXPECT_FALSE(w.core().undoManager().canUndo());
+    EXPECT_EQ(w.doc().isDocumentEdited(), edited);
 }
 
 TEST(QVListEditor, ThePreviewOfTheListPaintsWhatTheListDisplayPaints)
