@@ -13,6 +13,7 @@
 //
 // Run with: quirel_graphics_bench --benchmark_filter=Svg\|Png\|Bomb
 // (offscreen), in a Release build.
+#include "support/PictureFixtures.h"
 #include "values/gui/QVSafeImageReader.h"
 
 #include <benchmark/benchmark.h>
@@ -75,17 +76,7 @@ const QByteArray &bomb()
                            "<rect width=\"64\" height=\"64\" fill=\"#0000ff\"/><!--";
         plain += QByteArray(64 * 1024 * 1024, ' ');
         plain += "--></svg>";
-        z_stream stream{};
-        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 9, Z_RLE);
-        QByteArray out(qsizetype(deflateBound(&stream, uLong(plain.size()))), Qt::Uninitialized);
-        stream.next_in = reinterpret_cast<Bytef *>(plain.data());
-        stream.avail_in = uInt(plain.size());
-        stream.next_out = reinterpret_cast<Bytef *>(out.data());
-        stream.avail_out = uInt(out.size());
-        deflate(&stream, Z_FINISH);
-        out.resize(qsizetype(stream.total_out));
-        deflateEnd(&stream);
-        return out;
+        return PictureFixtures::gzip(plain, Z_BEST_COMPRESSION, Z_RLE);
     }();
     return packed;
 }

@@ -127,11 +127,12 @@ struct DesktopMimeData : QMimeData
     }
 };
 
-// `bytes` compressed as gzip, at the fastest level.
-inline QByteArray gzip(const QByteArray &bytes)
+// `bytes` compressed as gzip, at the fastest level unless told otherwise
+// (Z_BEST_COMPRESSION with Z_RLE packs runs of one byte a thousandfold).
+inline QByteArray gzip(const QByteArray &bytes, int level = Z_BEST_SPEED, int strategy = Z_DEFAULT_STRATEGY)
 {
     z_stream stream{};
-    deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, level, Z_DEFLATED, MAX_WBITS + 16, 8, strategy);
     QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
     stream.avail_in = uInt(bytes.size());
