@@ -342,8 +342,9 @@ bool QVDocument::endEditing(bool keepActionPanels)
         if (!keepActionPanels && !mKeepActionPanels)
             for (const QVTableView *table : tables)
                 table->headerView()->hideActionView();
-        for (const QVTableView *table : tables)
-            table->headerView()->terminateEditionView(QVColumnTitleEditor::kEndFocusOut);
+        if (!mKeepTitleEditors)
+            for (const QVTableView *table : tables)
+                table->headerView()->terminateEditionView(QVColumnTitleEditor::kEndFocusOut);
     }
     if (mEndEditing && !mEndEditing())
         return false;

@@ -785,6 +785,9 @@ private:
     // Set while a command of the column action panel, or the title it
     // opened, ends the edits: the panel stays.
     bool mKeepActionPanels = false;
+    // Set while a column sized by its title's edge is recorded: a title
+    // being typed stays open, its editor following its title.
+    bool mKeepTitleEditors = false;
     std::unique_ptr<QVDocumentEditing> mEditing;
     QVDocumentEventRouting *mEventRouting = nullptr; // a child of the document
     bool mReadOnly = false;

@@ -449,7 +449,8 @@ void QVDocument::moveColumn(quint32 from, quint32 to)
 void QVDocument::columnDidResize(quint32 location, double oldWidth, double width)
 {
     // The step names the column by identity and keeps the selection as it
-    // is: the edge selected nothing.
+    // is: the edge selected nothing, and a title being typed goes on.
+    const QScopedValueRollback keep(mKeepTitleEditors, true);
     if (mDocument->commitColumnWidthAtIndex(location, float(mLayout->columnWidthOfTableWidth(width))))
         return;
     // Refused (an edit that would not end) or nothing to record: the grid

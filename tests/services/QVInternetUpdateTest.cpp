@@ -50,9 +50,14 @@ struct UpdateTest : ::testing::Test
     bool unsaved = false;
     QList<quint32> states;
 
+    static constexpr const char *kKeys[] = {QVInternetUpdate::kFeedUrlKey, QVInternetUpdate::kLastSearchDateKey,
+                                            QVInternetUpdate::kLastSearchResultKey};
     void SetUp() override
     {
         QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+        // No search made yet, whatever a test before this one left.
+        for (const char *key : kKeys)
+            QVUserDefaults::removeObjectForKey(QLatin1String(key));
         QVUserDefaults::setStringValueForKey(feed, QLatin1String(QVInternetUpdate::kFeedUrlKey));
         // The installed program: an older one.
         writeFile(prefix + QStringLiteral("/bin/quirel"), "#!/bin/sh\necho old\n");
@@ -70,8 +75,7 @@ struct UpdateTest : ::testing::Test
     void TearDown() override
     {
         updater.reset();
-        for (const char *key : {QVInternetUpdate::kFeedUrlKey, QVInternetUpdate::kLastSearchDateKey,
-                                QVInternetUpdate::kLastSearchResultKey})
+        for (const char *key : kKeys)
             QVUserDefaults::removeObjectForKey(QLatin1String(key));
         QVBundle::mainBundle().setLanguageFolder(QString());
     }
