@@ -137,6 +137,24 @@ void radixSortByKey(KeyedRow *items, KeyedRow *scratch, std::size_t n, int slice
         std::copy(from, from + n, items);
 }
 
+// Rows from which a run of equal beginnings is sorted by the radix sort:
+// below, filling and adding up its tables of counts costs more than
+// comparing the rows' keys.
+constexpr std::size_t kRadixSortRows = std::size_t(1) << 10;
+
+// Sorts a run of rows by key, rows of equal keys by row, as the radix sort
+// leaves the rows of a run, which come in the order of their rows.
+void sortRunByKey(KeyedRow *items, KeyedRow *scratch, std::size_t n, int slices)
+{
+    if (n >= kRadixSortRows) {
+        radixSortByKey(items, scratch, n, slices);
+        return;
+    }
+    std::sort(items, items + n, [](const KeyedRow &a, const KeyedRow &b) {
+        return a.key != b.key ? a.key < b.key : a.row < b.row;
+    });
+}
+
 // Three units of a text's key (QVColumnOrder) from `offset`, each one more
 // than its unit and 0 past the end: keys order as the texts do, a text that
 // ends before another that goes on, and a key whose last unit is 0 belongs
@@ -570,7 +588,7 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
                     }
                 });
             }
-            radixSortByKey(first, scratch.get() + run.begin, run.end - run.begin, slices);
+            sortRunByKey(first, scratch.get() + run.begin, run.end - run.begin, slices);
             for (KeyedRow *k = first; k < last;) {
                 KeyedRow *same = k + 1;
                 while (same < last && same->key == k->key)
