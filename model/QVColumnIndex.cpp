@@ -137,102 +137,49 @@ void radixSortByKey(KeyedRow *items, KeyedRow *scratch, std::size_t n, int slice
         std::copy(from, from + n, items);
 }
 
-// Three folded units of a text from `offset`, each one more than its unit
-// and 0 past the end: keys order as the texts' units do, a text that ends
-// before another that goes on, and a key whose last unit is 0 belongs to a
-// text that has ended.
+// Rows from which a run of equal beginnings is sorted by the radix sort:
+// below, filling and adding up its tables of counts costs more than
+// comparing the rows' keys.
+constexpr std::size_t kRadixSortRows = std::size_t(1) << 10;
+
+// Sorts a run of rows by key, rows of equal keys by row, as the radix sort
+// leaves the rows of a run, which come in the order of their rows.
+void sortRunByKey(KeyedRow *items, KeyedRow *scratch, std::size_t n, int slices)
+{
+    if (n >= kRadixSortRows) {
+        radixSortByKey(items, scratch, n, slices);
+        return;
+    }
+    std::sort(items, items + n, [](const KeyedRow &a, const KeyedRow &b) {
+        return a.key != b.key ? a.key < b.key : a.row < b.row;
+    });
+}
+
+// Three units of a text's key (QVColumnOrder) from `offset`, each one more
+// than its unit and 0 past the end: keys order as the texts do, a text that
+// ends before another that goes on, and a key whose last unit is 0 belongs
+// to a text that has ended. `plain` is a plain beginning of the text
+// (QVColumnOrder::plainBeginning): the key's units there are the text's own,
+// folded, and only what follows it is decomposed.
 constexpr unsigned kUnitsPerChunk = 3;
 constexpr std::uint64_t kLastUnitMask = 0x1FFFF;
 
-std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 offset)
+std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 plain, quint32 offset)
 {
+    std::array<char16_t, kUnitsPerChunk> units{};
+    const std::size_t count =
+        QVColumnOrder::keyUnitsFrom(text, length, plain, offset, units.data(), kUnitsPerChunk);
     std::uint64_t key = 0;
-    for (quint32 i = 0; i < kUnitsPerChunk; ++i) {
+    for (std::size_t i = 0; i < kUnitsPerChunk; ++i) {
         key <<= 17;
-        if (offset + i < length)
-            key |= std::uint64_t(QVColumnOrder::foldedUnit(text[offset + i])) + 1;
+        if (i < count)
+            key |= std::uint64_t(units[i]) + 1;
     }
     return key;
 }
 
-// The units each row of a text column sorts by: a plain text's own units
-// (QVColumnOrder), which fold one by one, or the key made once here of a
-// text that is not plain; nothing at all for a column of plain texts. Each
-// slice of rows writes the keys it makes into a pool of its own, and every
-// row gets its units in one place, so that a pass over the rows in an order
-// of their own looks up one thing a row.
-class DecomposedKeys
-{
-public:
-    DecomposedKeys(const QVStringArray &strings, quint32 n)
-    {
-        const int slices = sortSlicesFor(n);
-        std::vector<Slice> found(static_cast<std::size_t>(slices));
-        const auto sliceBegin = [&](int k) { return std::size_t(n) * std::size_t(k) / std::size_t(slices); };
-        std::atomic<bool> any{false};
-        QVParallel::forEach(slices, [&](int k) {
-            Slice &own = found[std::size_t(k)];
-            for (std::size_t row = sliceBegin(k); row < sliceBegin(k + 1); ++row) {
-                quint32 length = 0;
-                const char16_t *text = strings.charactersAtLocationIoLength(quint32(row), &length);
-                if (QVColumnOrder::isPlainText(text, length))
-                    continue;
-                const std::size_t at = own.pool.size();
-                QVColumnOrder::appendCollationKey(QStringView(text, length), own.pool);
-                own.keys.push_back({quint32(row), quint32(at), quint32(own.pool.size() - at)});
-            }
-            if (!own.keys.empty())
-                any = true;
-        });
-        if (!any)
-            return;
-        mSlices = std::move(found);
-        mUnitsOfRow.resize(n);
-        QVParallel::forEach(slices, [&](int k) {
-            const Slice &own = mSlices[std::size_t(k)];
-            auto key = own.keys.cbegin();
-            for (std::size_t row = sliceBegin(k); row < sliceBegin(k + 1); ++row) {
-                Units &units = mUnitsOfRow[row];
-                if (key != own.keys.cend() && key->row == row) {
-                    units = {own.pool.data() + key->offset, key->length};
-                    ++key;
-                } else {
-                    units.units = strings.charactersAtLocationIoLength(quint32(row), &units.length);
-                }
-            }
-        });
-    }
-
-    bool empty() const { return mUnitsOfRow.empty(); }
-
-    // The units of the row's key, when not empty().
-    const char16_t *keyOf(quint32 row, quint32 &length) const
-    {
-        const Units &units = mUnitsOfRow[row];
-        length = units.length;
-        return units.units;
-    }
-
-private:
-    struct Key
-    {
-        quint32 row;
-        quint32 offset;
-        quint32 length;
-    };
-    struct Slice
-    {
-        std::vector<char16_t> pool;
-        std::vector<Key> keys;
-    };
-    struct Units
-    {
-        const char16_t *units;
-        quint32 length;
-    };
-    std::vector<Slice> mSlices;
-    std::vector<Units> mUnitsOfRow;
-};
+// The longest plain beginning a row keeps, so that it fits in a byte.
+constexpr std::size_t kMostPlainBeginning = 255;
 
 // Rows a thread numbers the texts of, at least, when a column is indexed
 // by its distinct texts.
@@ -521,9 +468,9 @@ void QVColumn::forgetPositions()
 
 // One sort of all the rows in the column's order, equal values by row, with
 // the tie bits found on the way. Numbers and dates: a radix sort of their
-// order-preserving keys. Texts: a radix sort by their first folded units,
-// then each run of equal beginnings by the next units, and so on; short runs
-// by comparison.
+// order-preserving keys. Texts: a radix sort by the first units of their
+// keys (QVColumnOrder), then each run of equal beginnings by the next units,
+// and so on; short runs by comparison.
 QVColumn::SortingRoom::~SortingRoom()
 {
     QVLargePages::release(mItems);
@@ -587,23 +534,27 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
     // Long columns are sorted and passed over in slices side by side.
     const int slices = sortSlicesFor(n);
     if (mType == Text) {
-        // The rows are sorted by the units of the texts' keys: a plain text's
-        // units fold one by one, the others' keys are made once here.
-        const DecomposedKeys decomposed(*mStrings, n);
-        const auto keyUnits = [&](quint32 row, quint32 &length) {
-            return decomposed.empty() ? mStrings->charactersAtLocationIoLength(row, &length)
-                                      : decomposed.keyOf(row, length);
-        };
+        // Rows are sorted by the units of their texts' keys, read from the
+        // texts as the sort needs them; short runs by comparing the texts.
         const auto compareFull = [&](quint32 a, quint32 b) {
             quint32 la = 0;
             quint32 lb = 0;
-            const char16_t *ta = keyUnits(a, la);
-            const char16_t *tb = keyUnits(b, lb);
-            return QVColumnOrder::compareFoldedUnits(ta, la, tb, lb);
+            const char16_t *ta = mStrings->charactersAtLocationIoLength(a, &la);
+            const char16_t *tb = mStrings->charactersAtLocationIoLength(b, &lb);
+            return QVColumnOrder::compareText(ta, la, tb, lb);
         };
-        forEachSliceOfRows(n, sortSlicesFor(n), [&](std::size_t from, std::size_t to) {
-            for (std::size_t row = from; row < to; ++row)
-                items[row] = {0, quint32(row), 0};
+        // The plain beginning of each row's text, found with the first units
+        // of its key in the one pass that reads every text: most texts are
+        // plain all along, and their keys are then read as they stand.
+        const LargeRoom<quint8> plainOfRow = largeRoom<quint8>(n);
+        forEachSliceOfRows(n, slices, [&](std::size_t from, std::size_t to) {
+            for (std::size_t row = from; row < to; ++row) {
+                quint32 length = 0;
+                const char16_t *text = mStrings->charactersAtLocationIoLength(quint32(row), &length);
+                const quint8 plain = quint8(QVColumnOrder::plainBeginning(text, length, kMostPlainBeginning));
+                plainOfRow[row] = plain;
+                items[row] = {chunkKey(text, length, plain, 0), quint32(row), 0};
+            }
         });
         struct Run
         {
@@ -627,14 +578,17 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
                 return;
             }
             const int slices = sortSlicesFor(run.end - run.begin);
-            forEachSliceOfRows(run.end - run.begin, slices, [&](std::size_t from, std::size_t to) {
-                for (KeyedRow *k = first + from; k < first + to; ++k) {
-                    quint32 length = 0;
-                    const char16_t *text = keyUnits(k->row, length);
-                    k->key = chunkKey(text, length, run.offset);
-                }
-            });
-            radixSortByKey(first, scratch.get() + run.begin, run.end - run.begin, slices);
+            // The whole column's first units came with its rows.
+            if (run.offset > 0) {
+                forEachSliceOfRows(run.end - run.begin, slices, [&](std::size_t from, std::size_t to) {
+                    for (KeyedRow *k = first + from; k < first + to; ++k) {
+                        quint32 length = 0;
+                        const char16_t *text = mStrings->charactersAtLocationIoLength(k->row, &length);
+                        k->key = chunkKey(text, length, plainOfRow[k->row], run.offset);
+                    }
+                });
+            }
+            sortRunByKey(first, scratch.get() + run.begin, run.end - run.begin, slices);
             for (KeyedRow *k = first; k < last;) {
                 KeyedRow *same = k + 1;
                 while (same < last && same->key == k->key)

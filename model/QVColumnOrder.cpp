@@ -393,21 +393,18 @@ QString collationKey(QStringView text)
     return key;
 }
 
-void appendCollationKey(QStringView text, std::vector<char16_t> &key)
+std::size_t decomposedKeyUnitsFrom(const char16_t *text, std::size_t length, std::size_t from, char16_t *out,
+                                   std::size_t count)
 {
-    KeyReader reader = readerOf(text);
+    KeyReader reader(text, length);
     char16_t unit = 0;
-    while (reader.next(unit))
-        key.push_back(unit);
-}
-
-int compareFoldedUnits(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength)
-{
-    const std::size_t common = aLength < bLength ? aLength : bLength;
-    const std::size_t i = unitsFoldingAlike(a, b, common, foldedUnit);
-    if (i < common)
-        return foldedUnit(a[i]) < foldedUnit(b[i]) ? -1 : 1;
-    return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
+    for (std::size_t skipped = 0; skipped < from; ++skipped)
+        if (!reader.next(unit))
+            return 0;
+    std::size_t made = 0;
+    while (made < count && reader.next(unit))
+        out[made++] = unit;
+    return made;
 }
 
 int compareText(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength)

@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace QVColumnOrder {
 
@@ -64,11 +63,53 @@ bool isPlainText(const char16_t *text, std::size_t length);
 // The units a text orders by: its canonical decomposition, each character
 // case folded. Two texts compare as their keys do, unit by unit.
 QString collationKey(QStringView text);
-void appendCollationKey(QStringView text, std::vector<char16_t> &key);
 
-// Compares two texts unit by unit, each unit folded as foldedUnit folds it:
-// the order of two keys, or of a key and a plain text.
-int compareFoldedUnits(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength);
+// How many units a text begins with, at most `most`, that lie below U+00C0:
+// each is a character of its own that folds to one unit, so that the key
+// begins with them folded one by one, whatever follows.
+inline std::size_t plainBeginning(const char16_t *text, std::size_t length, std::size_t most)
+{
+    const std::size_t end = length < most ? length : most;
+    // Most texts hold no unit from U+0080 on, which one pass with no branch
+    // tells.
+    char16_t any = 0;
+    for (std::size_t i = 0; i < end; ++i)
+        any |= text[i];
+    if (any < 0x80)
+        return end;
+    std::size_t count = 0;
+    while (count < end && text[count] < 0xC0)
+        ++count;
+    return count;
+}
+
+// The case folding of a unit below U+00C0.
+inline char16_t foldedPlainUnit(char16_t unit)
+{
+    if (unit >= u'A' && unit <= u'Z')
+        return char16_t(unit + 0x20);
+    return unit == 0xB5 ? char16_t(0x3BC) : unit; // the micro sign folds to mu
+}
+
+// Up to `count` units of a text's key from its unit `from` on, read by
+// decomposing the text from its start; answers how many there are.
+std::size_t decomposedKeyUnitsFrom(const char16_t *text, std::size_t length, std::size_t from, char16_t *out,
+                                   std::size_t count);
+
+// The same, of a text whose first `plain` units lie below U+00C0 (0 will
+// do): the key's units there are the text's own, folded, and only what
+// follows is decomposed, apart from them.
+inline std::size_t keyUnitsFrom(const char16_t *text, std::size_t length, std::size_t plain, std::size_t from,
+                                char16_t *out, std::size_t count)
+{
+    std::size_t made = 0;
+    for (; made < count && from + made < plain; ++made)
+        out[made] = foldedPlainUnit(text[from + made]);
+    if (made == count || plain == length)
+        return made;
+    return made + decomposedKeyUnitsFrom(text + plain, length - plain, from + made - plain, out + made,
+                                         count - made);
+}
 
 int compareText(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength);
 inline int compareText(QStringView a, QStringView b)

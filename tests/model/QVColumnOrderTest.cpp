@@ -178,6 +178,40 @@ TEST(ColumnOrder, AgreesWithDecomposingAndFoldingWholeTexts)
     }
 }
 
+// A few units of a text's key from any place, as an index build reads them,
+// against the same units of the whole key: with the text's plain beginning
+// known or not, and from places within the key, past it, and past the text.
+TEST(ColumnOrder, KeyUnitsFromAnyPlaceAreThoseOfTheWholeKey)
+{
+    for (char16_t unit = 0; unit < 0xC0; ++unit)
+        ASSERT_EQ(QVColumnOrder::foldedPlainUnit(unit), QChar::toCaseFolded(unit)) << quint32(unit);
+    QRandomGenerator random(20241217);
+    for (int round = 0; round < 20000; ++round) {
+        QString text = randomText(random, 7);
+        if (round % 3 == 0) // a long plain beginning
+            text.prepend(QString(qsizetype(random.bounded(1, 12)), QLatin1Char('k')));
+        const QString key = plainKey(text);
+        const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+        const std::size_t length = std::size_t(text.size());
+        const std::size_t plain = QVColumnOrder::plainBeginning(units, length, 255);
+        ASSERT_EQ(plain, std::size_t(std::find_if(text.cbegin(), text.cend(),
+                                                  [](QChar c) { return c.unicode() >= 0xC0; }) -
+                                     text.cbegin()));
+        for (const std::size_t known : {std::size_t(0), plain / 2, plain}) {
+            for (std::size_t from = 0; from <= std::size_t(key.size()) + 1; ++from) {
+                for (const std::size_t count : {std::size_t(1), std::size_t(3)}) {
+                    char16_t out[3] = {};
+                    const std::size_t made =
+                        QVColumnOrder::keyUnitsFrom(units, length, known, from, out, count);
+                    ASSERT_EQ(QStringView(out, qsizetype(made)),
+                              QStringView(key).mid(qsizetype(from), qsizetype(count)))
+                        << text.toStdString() << " from " << from << " plain " << known;
+                }
+            }
+        }
+    }
+}
+
 // Every character on its own, between plain or accented letters and before
 // an accent, as the decomposition table holds it.
 TEST(ColumnOrder, EveryCharacterHasTheKeyOfItsDecomposition)
