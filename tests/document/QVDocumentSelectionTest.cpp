@@ -102,7 +102,11 @@ TEST(WholeRowsOfManySelections, AreWhatEveryCellSaysTheyAre)
         }
         if (!whole)
             expected.clear();
-        ASSERT_EQ(selection.selectedRows(columns), expected) << "round " << round;
+        // As vectors: the toolkit's list compares two empty lists by a
+        // null pointer, which the undefined-behaviour checks refuse.
+        const QList<int> rows = selection.selectedRows(columns);
+        ASSERT_EQ(std::vector<int>(rows.cbegin(), rows.cend()), std::vector<int>(expected.cbegin(), expected.cend()))
+            << "round " << round;
     }
 }
 

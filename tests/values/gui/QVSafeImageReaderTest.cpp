@@ -106,7 +106,7 @@ TEST(QVSafeImageReader, UnpacksWhatIsWholeAndRefusesTheRest)
         {"whole", packed, 100'000, true, false},
         {"one byte over the bound", packed, 99'999, false, true},
         {"cut short", packed.left(packed.size() / 2), 1'000'000, false, false},
-        {"damaged", QByteArray("\x1f\x8b\x08\x00garbage", 13), 1'000'000, false, false},
+        {"damaged", QByteArray("\x1f\x8b\x08\x00garbage", 11), 1'000'000, false, false},
         {"empty", QByteArray(), 1'000'000, false, false},
     };
     for (const auto &c : cases) {
