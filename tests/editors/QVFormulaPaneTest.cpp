@@ -19,6 +19,7 @@
 #include "model/QVColumn.h"
 #include "model/QVColumnFormula.h"
 #include "model/QVColumnPattern.h"
+#include "platform/QVFormat.h"
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
