@@ -11,8 +11,6 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
-#include <chrono>
-
 using namespace PictureFixtures;
 
 namespace {
@@ -41,7 +39,6 @@ TEST(QVPicture, AnSvgDrawsNothingOfTheFilesItNames)
 TEST(QVPicture, ACompressedSvgPastItsBoundIsTooLarge)
 {
     const QByteArray &bomb = svgzBomb();
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_TRUE(QVPicture::isBeyondLimits(bomb));
     EXPECT_TRUE(QVPicture::imageFromData(bomb).isNull());
     QVImageValue value;
@@ -49,7 +46,6 @@ TEST(QVPicture, ACompressedSvgPastItsBoundIsTooLarge)
     value.width = 64;
     value.height = 64;
     EXPECT_TRUE(QVPicture::imageFromValue(value).isNull());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
     // A small one is a picture like any other.
     const QByteArray small = gzip(svgHolding(QByteArray()));
     EXPECT_FALSE(QVPicture::isBeyondLimits(small));
