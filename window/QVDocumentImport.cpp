@@ -405,6 +405,10 @@ void QVDocument::qvImport()
 void QVDocument::importFile(const QString &path)
 {
     const QString type = QVDocumentController::typeForPath(path);
+    // The program's own documents and templates, and the earlier product's
+    // version 4 lists, are opened, never imported: choosing one does nothing.
+    if (type == u"Quirel" || type == u"Corvanel 4" || QVDocumentController::isTemplateType(type))
+        return;
     switch (QVConvertFiles::fileKindForType(type)) {
     case QVConvertFiles::FileKind::Text:
     case QVConvertFiles::FileKind::CSV:

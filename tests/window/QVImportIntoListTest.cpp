@@ -1,0 +1,90 @@
+// Fichier > Importer… into the open list, through the real window: what a
+// file chosen in the panel does, and what the list shows after the import.
+#include "DocumentFixture.h"
+#include "ImportFixture.h"
+
+#include "io/sheets/QVTextMappingSheet.h"
+#include "model/QVList.h"
+#include "model/QVSearchColumnPattern.h"
+#include "model/QVSearchPattern.h"
+#include "platform/QVUndoManager.h"
+
+#include <gtest/gtest.h>
+
+
+using namespace DocumentTest;
+using namespace ImportTest;
+
+namespace {
+
+// The names the list shows, in order.
+QStringList shownNames(const QVList &list, const QString &nameId)
+{
+    QStringList names;
+    const QVColumnPtr column = list.columnWithIdentifier(nameId);
+    for (quint32 p = 0; p < list.currentRows().numberOfItems(); ++p)
+        if (const qint32 row = list.currentRows().intAtLocation(p); row >= 0)
+            names.append(column->objectValueAtLocation(quint32(row)).toString());
+    return names;
+}
+
+} // namespace
+
+TEST(ImportIntoList, TheProgramsOwnDocumentsChosenInThePanelDoNothing)
+{
+    OpenList open;
+    const QByteArray before = archiveOf(open.list());
+    for (const char *name : {"Clients.quirel", "Modele.quirelmodel"}) {
+        const QString path = open.write(name, archiveOf(open.list()));
+        const qsizetype asked = open.presenter.requests().size();
+        open.document->importFile(path);
+        open.settle();
+        // No sheet, no alert: nothing at all.
+        EXPECT_EQ(open.presenter.requests().size(), asked) << name;
+        EXPECT_EQ(archiveOf(open.list()), before) << name;
+        EXPECT_FALSE(open.document->isDocumentEdited()) << name;
+    }
+}
+
+TEST(ImportIntoList, RowsTheSearchLeavesOutAreHiddenAtTheEndAndComeBackWithUndo)
+{
+    OpenList open;
+    QVListDocument &document = open.document->listDocument();
+    // Under a search for "Famille" in the names' column, only Anne shows.
+    open.list().columnWithIdentifier(open.nameId)->setObjectValueAtLocation(QStringLiteral("Anne Famille"), 0);
+    auto search = std::make_shared<QVSearchPattern>(QStringLiteral("Famille"));
+    search->expandWithIdentifiers(open.list().identifiersOfColumns());
+    const auto entry = search->columnWithIdentifier(open.nameId);
+    ASSERT_TRUE(entry);
+    entry->setSearchMask(QVSearchColumnPattern::Contains);
+    entry->setMinValue(QStringLiteral("Famille"));
+    entry->setState(true);
+    document.commitUseSearch(search);
+    QCoreApplication::processEvents(); // the search is a step of its own
+    ASSERT_EQ(shownNames(open.list(), open.nameId), QStringList{"Anne Famille"});
+
+    const QString path = open.write("Ajout.csv", "Chloé Famille;2\nYann;3\nZoé Famille;4\nLuc;5\n");
+    open.presenter.answerSheet(QVTextMappingSheet::kObjectName, int(QDialog::Accepted));
+    open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    open.document->importFile(path);
+    open.settle();
+    ASSERT_EQ(open.list().numberOfRecordedRows(), 6u);
+    // The rows that match show after those shown; Yann and Luc are kept, hidden.
+    EXPECT_EQ(shownNames(open.list(), open.nameId),
+              (QStringList{"Anne Famille", "Chloé Famille", "Zoé Famille"}));
+
+    QVUndoManager &undo = document.undoManager();
+    EXPECT_EQ(undo.undoActionName(), QVLocalizedString(QStringLiteral("Importer")));
+    undo.undo();
+    EXPECT_EQ(open.list().numberOfRecordedRows(), 2u);
+    EXPECT_EQ(shownNames(open.list(), open.nameId), QStringList{"Anne Famille"});
+    undo.redo();
+    EXPECT_EQ(open.list().numberOfRecordedRows(), 6u);
+    EXPECT_EQ(shownNames(open.list(), open.nameId),
+              (QStringList{"Anne Famille", "Chloé Famille", "Zoé Famille"}));
+    // Without the search every imported row shows.
+    auto none = std::make_shared<QVSearchPattern>(QStringLiteral("Sans"));
+    none->expandWithIdentifiers(open.list().identifiersOfColumns());
+    document.commitUseSearch(none);
+    EXPECT_EQ(open.list().numberOfDisplayedRows(), 6u);
+}
