@@ -140,7 +140,9 @@ void QVVCardMappingOptions::setCategoryTasks(bool tasks)
 
 bool QVVCardMappingOptions::categoryTasksOffered(const QVFileParserVCF &parser) const
 {
-    if (parser.categories().size() < 2)
+    // One category makes its task too, when the user asks for it: the box
+    // that asks shows what the import does.
+    if (parser.categories().isEmpty())
         return false;
     return std::any_of(
         mapping.fields().cbegin(), mapping.fields().cend(), [](const QVImportMapping::Field &field) {

@@ -76,8 +76,8 @@ public:
     bool setAddressTreatment(quint32 mode, bool splitStreet);
     bool splitsStreet() const { return adrTreatment & QVFileParserVCF::kSplitStreetFlag; }
     // One task per category: what the user chose, and whether the import
-    // makes them: only when the cards hold more than one category and
-    // their field is imported into a text column.
+    // makes them: only when the cards hold a category and their field is
+    // imported into a text column.
     bool categoryTasks() const { return categoriesTreatment & QVFileParserVCF::kCategoryTasksFlag; }
     void setCategoryTasks(bool tasks);
     bool categoryTasksOffered(const QVFileParserVCF &parser) const;

@@ -10,6 +10,7 @@
 #include "io/sheets/QVTextFieldsModel.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
 
 #include <QCheckBox>
@@ -56,8 +57,8 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser
     form->addRow(text("Import_Colonnes"), mTemplateChoice);
     layout->addLayout(form);
     buildProfiles(layout);
-    mTasks =
-        new QCheckBox(qvFormatCounts(text("VCard_Taches_Categories"), {mParser->categories().size()}), this);
+    mTasks = new QCheckBox(
+        QVLocalizedCount(mParser->categories().size(), "VCard_Tache_Categorie", "VCard_Taches_Categories"), this);
     mTasks->setObjectName(QStringLiteral("categoryTasks"));
     layout->addWidget(mTasks);
 

@@ -23,6 +23,8 @@
 #include "model/QVBreaks.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "model/QVSearchColumnPattern.h"
+#include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
 #include "model/QVStyleAttributes.h"
 #include "model/QVTask.h"
@@ -365,14 +367,23 @@ TEST(ImportSheets, VCardWithCategoriesOpensWithOneTaskPerCategory)
         names.append(task->taskName());
     for (const char *category : {"Work", "Amis", "Homework"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(category))) << names.join(',').toStdString();
-    // "Work" matches whole categories: the row of "Homework" is not one of them.
+    // The categories are kept as the cards write them, each followed by
+    // ",", and each task searches for its category so followed.
     QVColumnPtr categories;
     for (const QVColumnPtr &column : list.columns())
         if (column->contentType() == 0x56090000)
             categories = column;
     ASSERT_TRUE(categories);
-    EXPECT_EQ(categories->objectValueAtLocation(0).toString(), QStringLiteral(",Work,Amis,"));
-    EXPECT_FALSE(categories->objectValueAtLocation(1).toString().contains(QStringLiteral(",Work,")));
+    EXPECT_EQ(categories->objectValueAtLocation(0).toString(), QStringLiteral("Work,Amis,"));
+    EXPECT_EQ(categories->objectValueAtLocation(1).toString(), QStringLiteral("Homework,"));
+    const QVTaskPtr amis = list.taskWithName(QStringLiteral("Amis"));
+    ASSERT_TRUE(amis);
+    const auto search = std::dynamic_pointer_cast<QVSearchPattern>(amis->taskSearch());
+    ASSERT_TRUE(search);
+    const auto entry = search->columnWithIdentifier(categories->identifier());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->searchMask(), qint32(QVSearchColumnPattern::Contains));
+    EXPECT_EQ(entry->minValue().toString(), QStringLiteral("Amis,"));
 }
 
 TEST(ImportSheets, TextFileImportsIntoTheOpenListAsOneStepThatUndoes)
