@@ -4,19 +4,19 @@
 // list an import appends to), and what a choice would lose.
 //
 // A column keeps a value when its type reads the value as written: a text
-// column every value; a number column a value that reads as a number; a
-// date column a value that reads as a date whose only letters are names of
-// months or weekdays (the lenient reading would make a day of "Disques 2").
+// column every value; a number column a value written as a number; a date
+// column a value written in one of the forms of dates (the lenient reading
+// would make a day of "Disques 2" or of a telephone number).
 // A field is never paired with a column that would lose most of its values
 // (a title line imported with the rows loses one value, which the sheet
 // tells before importing): it is left unpaired, for the user to choose.
 //
-// Nor with a text column whose title tells what it holds (an e-mail address,
-// a telephone number, a postcode, a town, a street, a region, a country, a
-// web address, a name, a company: its Meaning) when the field holds
-// something else: a card's field knows what it holds from its code, a line's
-// field shows it in its values (most of them must fit). A column of no such
-// title holds anything.
+// Nor, for a card's field, with a text column whose title tells what it
+// holds (an e-mail address, a telephone number, a postcode, a town, a
+// street, a region, a country, a web address, a name, a company: its
+// Meaning) when the field holds something else, as its code tells. A column
+// of no such title holds anything; so does any text column for a line's
+// field, whose values alone cannot tell what they are.
 //
 // Pairing, in passes, each over the columns still free and taking only a
 // column that holds the field's values:
@@ -26,12 +26,11 @@
 //    without case, accents or punctuation; then to a column whose title
 //    begins its own or that its own begins ("Ville" for "Ville
 //    (domicile)"); then to one whose title holds its own, or is held in it;
-// 3. by kind: a field whose values are of a kind of their own (a birthday's
-//    dates) goes to the first column of that type;
-// 4. by meaning: a field that tells what it holds (a card's e-mail, a line
-//    of e-mail addresses) goes to the first column of that meaning;
-// 5. by place: the other fields, in their order, go to the next free column
-//    after the last one paired this way.
+// 3. by meaning: a card's field goes to the first column of what its code
+//    says it holds (its e-mail address to the column of e-mail addresses,
+//    its birthday to the first column of dates);
+// 4. by place: the other fields, in their order, go to the next free column
+//    after the last one paired this way: field k to the k-th column left.
 
 #include "io/QVImportMapping.h"
 

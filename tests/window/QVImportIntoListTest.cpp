@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 
 using namespace DocumentTest;
 using namespace ImportTest;
@@ -87,4 +89,32 @@ TEST(ImportIntoList, RowsTheSearchLeavesOutAreHiddenAtTheEndAndComeBackWithUndo)
     none->expandWithIdentifiers(open.list().identifiersOfColumns());
     document.commitUseSearch(none);
     EXPECT_EQ(open.list().numberOfDisplayedRows(), 6u);
+}
+
+// A file of four untitled fields into a list of four text columns, some
+// titled for what they hold: field k fills the k-th column, whatever the
+// titles say.
+TEST(ImportIntoList, UntitledFieldsFillTheColumnsInTheirOrder)
+{
+    QTemporaryDir folder;
+    QVScriptedSheetPresenter presenter;
+    auto list = std::make_shared<QVList>();
+    const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Text, QVColumn::Text, QVColumn::Text},
+                                         {"Nom", "Courriel", "Téléphone", "Catégories"});
+    const std::unique_ptr<QVDocument> document = showList(list, presenter);
+    const QString path = writeInto(folder, "Clients.txt", "Dupont\tAnne\t0612345678\tFamille\n"
+                                                          "Roy\tBruno\t0698765432\tAmis\n");
+    QStringList paired;
+    presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
+            paired.append(field.templateIdentifier);
+        return int(QDialog::Rejected);
+    });
+    document->importFile(path);
+    settleAnswers(presenter);
+    QStringList expected;
+    for (const QVColumnPtr &column : columns)
+        expected.append(column->identifier());
+    EXPECT_EQ(paired, expected);
 }
