@@ -44,6 +44,28 @@ public:
         Template = 3,
     };
 
+    // How a file writes the numbers of a field: the most decimals any value
+    // has, whether some value groups its thousands, and the currency sign
+    // the values carry (empty: none), before or after the digits, with a
+    // space between or not. A new number column shows them so: "1970", not
+    // "1,970.00"; "$12.50", not "12.50".
+    struct NumberLook
+    {
+        int decimals = 0;
+        bool grouped = false;
+        QString currency;
+        bool currencyFirst = false;
+        bool currencySpaced = false;
+        // The look of one value read as a number.
+        static NumberLook of(QStringView text, QChar decimalSeparator);
+        // Both values' looks: the most decimals, grouping when either
+        // groups, the first currency sign.
+        void add(const NumberLook &other);
+        // A number formatter of the look, with the running language's
+        // separators.
+        std::shared_ptr<QVNumberFormatter> formatter() const;
+    };
+
     struct Field
     {
         bool on = true;
@@ -58,6 +80,9 @@ public:
         // seconds, and its new column shows durations. Any change of type
         // drops it.
         bool duration = false;
+        // How the values of a number field are written, which its new
+        // column shows them as: none when the values were not all read.
+        std::optional<NumberLook> look;
         // Template mode: the identifier of the template column it fills,
         // empty when unassigned.
         QString templateIdentifier;
