@@ -189,7 +189,27 @@ public:
     // and it does not read as a number ("903,00" is no 903rd day): three
     // groups of digits alone ("31 03 2024", "24.12.2023") read as a
     // number only where they group thousands.
+    // (Only a value written in one of the import's date forms, dateFormOf,
+    // whose reading is the date it writes.)
     bool fieldIsDateSample(const QString &text) const;
+    // The day, month and year a value writes when it is written in one of
+    // the forms of dates a file holds (io/QVImportDateForms.cpp): three
+    // groups of digits in the order the date formatter reads them, year
+    // first or day first, or a month's name in the running language with a
+    // day, a year or both. A day or year of 0 is not written; yearDigits
+    // tells how many digits the year has (0, 2 or 4). Nothing for any other
+    // value: a telephone number ("(617) 555-0142", "617.555.0142") is none,
+    // though a lenient reading makes a day of it.
+    struct DateForm
+    {
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        int yearDigits = 0;
+        // The day read from the value is the one it writes.
+        bool writes(const QDate &day) const;
+    };
+    std::optional<DateForm> dateFormOf(QStringView text) const;
     // Whether the spaces and grouping separators among the digits of the
     // text (at least one) all stand between groups of three digits of its
     // integer part: only such a text may be a number sample and not a

@@ -24,13 +24,23 @@ QList<QVImportPairing::Column> QVImportPairing::columnsOf(const QVList &list, co
     return columns;
 }
 
-bool QVImportPairing::keepsValue(const QVImportMapping &mapping, const QString &value, quint32 type)
+QVImportPairing::Fate QVImportPairing::fateOfValue(const QVImportMapping &mapping, const QString &value,
+                                                   quint32 type)
 {
     if (type == QVColumn::Text || value.trimmed().isEmpty())
-        return true;
-    if (type == QVColumn::Date)
-        return mapping.fieldIsDateSample(value);
-    return mapping.readValue(value, type).has_value();
+        return Fate::Kept;
+    if (type == QVColumn::Date ? mapping.fieldIsDateSample(value) : mapping.fieldIsNumberSample(value))
+        return Fate::Kept;
+    return mapping.fieldReadsAsType(value, type) ? Fate::Replaced : Fate::Lost;
+}
+
+void QVImportPairing::Losses::add(Fate fate, qint32 field)
+{
+    if (fate == Fate::Kept)
+        return;
+    ++(fate == Fate::Lost ? lost : replaced);
+    if (!fields.contains(field))
+        fields.append(field);
 }
 
 qsizetype QVImportPairing::lostValues(const QVImportMapping &mapping, const QStringList &values, quint32 type)

@@ -61,11 +61,36 @@ public:
     // The columns of `list` whose identifiers are given, in that order.
     static QList<Column> columnsOf(const QVList &list, const QStringList &identifiers);
 
-    // The value reads as written in a column of the type (an empty value is
-    // kept by every column).
-    static bool keepsValue(const QVImportMapping &mapping, const QString &value, quint32 type);
-    // How many of the values a column of the type would lose.
+    // What becomes of a value in a column of the type: kept as written (an
+    // empty value is kept by every column), replaced by a number or a date
+    // it does not write (a telephone number read as a day, digits in groups
+    // that are no thousands read as one number), or lost, the type not
+    // reading it at all.
+    enum class Fate
+    {
+        Kept,
+        Replaced,
+        Lost,
+    };
+    static Fate fateOfValue(const QVImportMapping &mapping, const QString &value, quint32 type);
+    // The value reads as written in a column of the type.
+    static bool keepsValue(const QVImportMapping &mapping, const QString &value, quint32 type)
+    {
+        return fateOfValue(mapping, value, type) == Fate::Kept;
+    }
+    // How many of the values a column of the type would lose or replace.
     static qsizetype lostValues(const QVImportMapping &mapping, const QStringList &values, quint32 type);
+    // What an import would do to its fields' values: how many are lost and
+    // how many replaced, and the fields (by their index in the line or the
+    // card) that hold any of them, in the order met.
+    struct Losses
+    {
+        qsizetype lost = 0;
+        qsizetype replaced = 0;
+        QList<qint32> fields;
+        bool any() const { return lost > 0 || replaced > 0; }
+        void add(Fate fate, qint32 field);
+    };
     // A column of the type keeps at least half of the values.
     static bool keepsMostValues(const QVImportMapping &mapping, const QStringList &values, quint32 type);
 

@@ -2,6 +2,7 @@
 
 #include "io/QVImportProfiles.h"
 #include "io/QVTextCodec.h"
+#include "io/QVImportPairing.h"
 #include "io/sheets/QVLostValuesAlert.h"
 #include "io/sheets/QVNumberFormatMenu.h"
 #include "io/sheets/QVProfileBar.h"
@@ -14,6 +15,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
+#include "values/QVStringArray.h"
 #include "values/QVTextFolding.h"
 
 #include <QCheckBox>
@@ -359,21 +361,31 @@ void QVTextMappingSheet::accept()
     if (mAskingToLose)
         return;
     bool wholeFile = true;
-    const qsizetype lost = mOptions.lostValues(*mParser, columnsTarget(), kCountedLines, &wholeFile);
-    if (lost == 0) {
+    const QVImportPairing::Losses losses = mOptions.losses(*mParser, columnsTarget(), kCountedLines, &wholeFile);
+    mLongValues = mOptions.longValues(*mParser, columnsTarget());
+    if (!losses.any() && mLongValues.count == 0) {
         QDialog::accept();
         return;
     }
     mAskingToLose = true;
+    // New columns may be made text columns, which keep every value as written.
+    const bool offersText = columnsTarget() == nullptr;
     QPointer<QVTextMappingSheet> self(this);
     presenter().beginAlert(
-        lostValuesAlert(lost, wholeFile ? std::nullopt : std::optional<qint64>(kCountedLines)),
-        [self](int answer) {
+        lostValuesAlert(losses, wholeFile || !losses.any() ? std::nullopt : std::optional<qint64>(kCountedLines),
+                        offersText, longValuesNote()),
+        [self, fields = losses.fields](int answer) {
             if (!self)
                 return;
             self->mAskingToLose = false;
-            if (answer == kImportLosingValues)
+            if (answer == kImportKeepingText) {
+                self->mOptions.keepFieldsAsText(fields);
+                self->changed();
+                self->reloadControls();
                 self->QDialog::accept();
+            } else if (answer == kImportLosingValues) {
+                self->QDialog::accept();
+            }
         });
 }
 
@@ -733,6 +745,14 @@ void QVTextMappingSheet::reloadFields()
     const QVList *target = columnsTarget();
     const QStringList shown = mParser->fieldsAtLine(mShownLine - 1);
     mLineText->setText(qvFormatCounts(text("Ligne %d/%d"), {qint64(mShownLine), qint64(mParser->lineCount())}));
+    // Into columns, each row shows the type of the column it fills, marked
+    // when the sample, the field on the middle data line, does not read as
+    // it.
+    QStringList sample;
+    if (target) {
+        const quint32 first = std::min(mOptions.mapping.firstDataLine() - 1, mParser->lineCount());
+        sample = mParser->fieldsAtLine(first + (mParser->lineCount() - first) / 2);
+    }
     QList<QVTextFieldsModel::Row> rows;
     rows.reserve(fields.size());
     for (const QVImportMapping::Field &field : fields) {
@@ -746,6 +766,13 @@ void QVTextMappingSheet::reloadFields()
         row.title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
         row.type = field.type;
         row.target = field.templateIdentifier;
+        if (target && !field.templateIdentifier.isEmpty() && target->columnWithIdentifier(field.templateIdentifier)) {
+            row.typeShown = true;
+            row.type = target->typeOfColumnWithIdentifier(field.templateIdentifier);
+            row.typeError = field.fieldIndex < sample.size() &&
+                            QVImportPairing::fateOfValue(mOptions.mapping, sample[field.fieldIndex], row.type) !=
+                                QVImportPairing::Fate::Kept;
+        }
     }
     QList<QVTextFieldsModel::Choice> targets;
     QList<QVTextFieldsModel::Choice> types;
@@ -762,11 +789,31 @@ void QVTextMappingSheet::reloadFields()
                                    text(mTarget  ? "Import_Colonne_Liste"
                                         : target ? "Import_Colonne_Modele"
                                                  : "Import_Titre"),
-                                   target ? QString() : text("Import_Type")});
-    mFieldsTable->setColumnHidden(QVTextFieldsModel::TypeColumn, target != nullptr);
+                                   text("Import_Type")});
     mFieldsTable->resizeColumnToContents(QVTextFieldsModel::FieldColumn);
     mFieldsTable->setColumnWidth(QVTextFieldsModel::ExampleColumn, 200);
     mFieldsTable->setColumnWidth(QVTextFieldsModel::TargetColumn, 220);
+}
+
+QString QVTextMappingSheet::longValuesNote() const
+{
+    if (mLongValues.count == 0)
+        return QString();
+    const QVList *target = columnsTarget();
+    QStringList places;
+    for (const QVTextImportOptions::LongValue &place : mLongValues.first) {
+        const QVImportMapping::Field &field = mOptions.mapping.fields()[place.row];
+        const QString title = target ? target->titleOfColumnWithIdentifier(field.templateIdentifier)
+                              : field.typedTitle.isEmpty() ? field.title
+                                                           : field.typedTitle;
+        places.append(qvFormatCounts(text("Import_Lieu_Valeur_Longue"),
+                                     {qint64(place.line), QVStringAdditions::qvFlattenedColumnTitle(title)}));
+    }
+    QString where = places.join(text("Import_Lieux_Separateur"));
+    if (mLongValues.count > mLongValues.first.size())
+        where += QChar(0x2026);
+    return qvFormatCounts(text(mLongValues.count == 1 ? "Import_Valeur_Trop_Longue" : "Import_Valeurs_Trop_Longues"),
+                          {qint64(mLongValues.count), qvFigure(QVStringArray::kMaxStringLength), where});
 }
 
 QString QVTextMappingSheet::guessNote() const
@@ -786,6 +833,7 @@ void QVTextMappingSheet::reloadPreview()
     const qsizetype fieldsOn = contents.fieldsOn;
     mUnreadable = counts.unreadable;
     mAmbiguous = counts.ambiguous;
+    mReplaced = counts.replaced;
     // Columns as wide as their title or their longest line of text, that
     // one measured rather than every cell laid out; rows one line high but
     // those whose fields hold line breaks.
@@ -824,6 +872,11 @@ void QVTextMappingSheet::reloadPreview()
         marks.append(qvFormatCounts(text("Import_Apercu_Borne"), {qint64(kPreviewColumns), qint64(fieldsOn)}));
     if (mUnreadable > 0)
         marks.append(QVLocalizedCount(mUnreadable, "Import_Marque_Illisible", "Import_Marques_Illisibles"));
+    mLongValues = mOptions.longValues(*mParser, columnsTarget());
+    if (mLongValues.count > 0)
+        marks.append(longValuesNote());
+    if (mReplaced > 0)
+        marks.append(QVLocalizedCount(mReplaced, "Import_Marque_Remplacee", "Import_Marques_Remplacees"));
     if (mAmbiguous > 0)
         marks.append(QVLocalizedCount(mAmbiguous, "Import_Marque_Ambigue", "Import_Marques_Ambigues"));
     mMarksLabel->setText(marks.join(QLatin1Char(' ')));

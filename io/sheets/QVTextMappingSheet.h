@@ -135,6 +135,13 @@ public:
     bool warnsNotText() const;
     int unreadablePreviewCells() const { return mUnreadable; }
     int ambiguousPreviewDates() const { return mAmbiguous; }
+    // Cells of the preview that would be read as another value.
+    int replacedPreviewCells() const { return mReplaced; }
+    // The values longer than a cell holds, which the import cuts: how many
+    // and where the first stand, as the sheet tells them under the preview
+    // and before importing (empty when there are none).
+    const QVTextImportOptions::LongValues &longValues() const { return mLongValues; }
+    QString longValuesNote() const;
 
     // OK: when values would be lost (their columns' types do not read them)
     // the user is told how many first, and may go back.
@@ -187,6 +194,8 @@ private:
     bool mAskingToLose = false;
     int mUnreadable = 0;
     int mAmbiguous = 0;
+    int mReplaced = 0;
+    QVTextImportOptions::LongValues mLongValues;
 
     QComboBox *mEncoding = nullptr;
     QComboBox *mSeparator = nullptr;

@@ -2,6 +2,7 @@
 
 #include "io/QVFileParserVCF.h"
 #include "io/QVImportProfiles.h"
+#include "io/QVImportPairing.h"
 #include "io/sheets/QVLostValuesAlert.h"
 #include "io/sheets/QVNumberFormatMenu.h"
 #include "io/sheets/QVProfileBar.h"
@@ -175,20 +176,30 @@ void QVVCardMappingSheet::accept()
 {
     if (mAskingToLose)
         return;
-    const qsizetype lost = mOptions.lostValues(*mParser);
-    if (lost == 0) {
+    const QVImportPairing::Losses losses = mOptions.losses(*mParser);
+    if (!losses.any()) {
         QDialog::accept();
         return;
     }
     mAskingToLose = true;
+    // New columns may be made text columns, which keep every value as written.
+    const bool offersText = mTemplate < 0;
     QPointer<QVVCardMappingSheet> self(this);
-    presenter().beginAlert(lostValuesAlert(lost), [self](int answer) {
-        if (!self)
-            return;
-        self->mAskingToLose = false;
-        if (answer == kImportLosingValues)
-            self->QDialog::accept();
-    });
+    presenter().beginAlert(lostValuesAlert(losses, std::nullopt, offersText),
+                           [self, fields = losses.fields](int answer) {
+                               if (!self)
+                                   return;
+                               self->mAskingToLose = false;
+                               if (answer == kImportKeepingText) {
+                                   self->mOptions.keepFieldsAsText(fields);
+                                   self->changed();
+                                   self->reloadTreatments();
+                                   self->reloadFields();
+                                   self->QDialog::accept();
+                               } else if (answer == kImportLosingValues) {
+                                   self->QDialog::accept();
+                               }
+                           });
 }
 
 // ---- the table
@@ -258,6 +269,11 @@ void QVVCardMappingSheet::reloadFields()
     const QVFileParserVCF::Card card = mParser->fieldsForCard(mShownCard - 1);
     const QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
     const QList<QVFileParserVCF::Field> description = mParser->fieldsDescription();
+    // Into a template's columns, each row shows the type of the column it
+    // fills, marked when the first value the cards give the field does not
+    // read as it.
+    const QVFileParserVCF::Card sample = mTemplateList ? mParser->fieldsForValidation() : QVFileParserVCF::Card();
+    const QVImportMapping reading = mOptions.readingMapping();
     QList<QVTextFieldsModel::Row> rows;
     rows.reserve(fields.size());
     for (const QVImportMapping::Field &field : fields) {
@@ -271,6 +287,14 @@ void QVVCardMappingSheet::reloadFields()
         row.title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
         row.type = field.type;
         row.target = field.templateIdentifier;
+        if (mTemplateList && !field.templateIdentifier.isEmpty() &&
+            mTemplateList->columnWithIdentifier(field.templateIdentifier)) {
+            row.typeShown = true;
+            row.type = mTemplateList->typeOfColumnWithIdentifier(field.templateIdentifier);
+            row.typeError = field.fieldIndex >= 0 && field.fieldIndex < sample.size() &&
+                            QVImportPairing::fateOfValue(reading, sample[field.fieldIndex].value.value_or(QString()),
+                                                         row.type) != QVImportPairing::Fate::Kept;
+        }
     }
     QList<QVTextFieldsModel::Choice> targets;
     QList<QVTextFieldsModel::Choice> types;
@@ -284,8 +308,7 @@ void QVVCardMappingSheet::reloadFields()
     mFieldsModel->setRows(std::move(rows), std::move(targets), std::move(types));
     mFieldsModel->setHeaderTitles({text("Import_Champ"), text("Import_Exemple"),
                                    text(mTemplateList ? "Import_Colonne_Modele" : "Import_Titre"),
-                                   mTemplateList ? QString() : text("Import_Type")});
-    mFieldsTable->setColumnHidden(QVTextFieldsModel::TypeColumn, mTemplateList != nullptr);
+                                   text("Import_Type")});
     mFieldsTable->resizeColumnToContents(QVTextFieldsModel::FieldColumn);
     mFieldsTable->setColumnWidth(QVTextFieldsModel::ExampleColumn, 200);
     mFieldsTable->setColumnWidth(QVTextFieldsModel::TargetColumn, 200);

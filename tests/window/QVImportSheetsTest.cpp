@@ -50,6 +50,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -510,44 +511,62 @@ TEST(ImportSheets, TheFieldsTableEditsTheFieldsThroughItsCells)
     }
     {
         // Into a list: a column chosen for a field, taken from the field
-        // that had it; a field without a column cannot be switched on.
+        // that had it; "Ne pas importer" leaves a field out, with no box to
+        // tick; the image of the type of the column a field fills shows,
+        // marked when the sample does not read as that type.
         OpenList open;
         QVTextMappingSheet sheet(parsed(), QStringLiteral("Clients.csv"), &open.list());
         auto *table = sheet.findChild<QTableView *>(QStringLiteral("fields"));
         ASSERT_NE(table, nullptr);
         QAbstractItemModel &model = *table->model();
-        EXPECT_TRUE(table->isColumnHidden(QVTextFieldsModel::TypeColumn));
+        const auto image = [&model](int row) {
+            return model.data(model.index(row, QVTextFieldsModel::TypeColumn), Qt::DecorationRole).value<QPixmap>();
+        };
+        EXPECT_FALSE(table->isColumnHidden(QVTextFieldsModel::TypeColumn));
         EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(),
                   QStringLiteral("Nom"));
-        model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Unchecked, Qt::CheckStateRole);
-        EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_FALSE(model.flags(model.index(row, QVTextFieldsModel::FieldColumn)) & Qt::ItemIsUserCheckable);
+            EXPECT_FALSE(model.data(model.index(row, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).isValid());
+            EXPECT_FALSE(image(row).isNull()) << row;
+        }
+        EXPECT_EQ(model.data(model.index(1, QVTextFieldsModel::TypeColumn), Qt::ToolTipRole).toString(),
+                  QVLocalizedString(QStringLiteral("Import_Type_Nombre")));
+        EXPECT_FALSE(model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Unchecked, Qt::CheckStateRole));
+        EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
+        // The names given the amounts' column: its image is marked.
+        const int plain = image(1).width();
+        model.setData(model.index(0, QVTextFieldsModel::TargetColumn), open.amountId,
+                      QVTextFieldsModel::kChoiceRole);
+        EXPECT_EQ(sheet.options().mapping.fields()[1].templateIdentifier, open.nameId);
+        EXPECT_GT(image(0).width(), plain);
+        EXPECT_EQ(image(1).width(), plain);
+        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TypeColumn), Qt::ToolTipRole).toString(),
+                  QVLocalizedString(QStringLiteral("Import_Type_Erreur")));
+        model.setData(model.index(0, QVTextFieldsModel::TargetColumn), open.nameId,
+                      QVTextFieldsModel::kChoiceRole);
         model.setData(model.index(2, QVTextFieldsModel::TargetColumn), open.nameId,
                       QVTextFieldsModel::kChoiceRole);
         EXPECT_EQ(sheet.options().mapping.fields()[2].templateIdentifier, open.nameId);
         EXPECT_TRUE(sheet.options().mapping.fields()[2].on);
-        // The field that had it takes the column the other one had, ticked.
+        // The field that had it takes the column the other one had.
         EXPECT_EQ(sheet.options().mapping.fields()[0].templateIdentifier, open.dayId);
         EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
         EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(), QStringLiteral("Jour"));
-        // Without a column, a field cannot be ticked.
+        // "Ne pas importer": the field is left out, and shows no type.
         model.setData(model.index(0, QVTextFieldsModel::TargetColumn), QString(), QVTextFieldsModel::kChoiceRole);
         EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
-        model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
-        EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
-        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
-                  int(Qt::Unchecked));
+        EXPECT_TRUE(image(0).isNull());
         EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(),
                   QVLocalizedString(QStringLiteral("Import_Aucune_Colonne")));
         // A field without a column that takes one leaves the field that had
-        // it without a column, and off: nothing stays ticked with no column.
+        // it without a column, and out.
         model.setData(model.index(0, QVTextFieldsModel::TargetColumn), open.nameId,
                       QVTextFieldsModel::kChoiceRole);
         EXPECT_EQ(sheet.options().mapping.fields()[0].templateIdentifier, open.nameId);
         EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
         EXPECT_TRUE(sheet.options().mapping.fields()[2].templateIdentifier.isEmpty());
         EXPECT_FALSE(sheet.options().mapping.fields()[2].on);
-        EXPECT_EQ(model.data(model.index(2, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
-                  int(Qt::Unchecked));
     }
 }
 
