@@ -3,6 +3,7 @@
 #include "io/QVImportProfiles.h"
 #include "io/QVTextCodec.h"
 #include "io/QVImportPairing.h"
+#include "io/sheets/QVEncodingMenu.h"
 #include "io/sheets/QVLostValuesAlert.h"
 #include "io/sheets/QVNumberFormatMenu.h"
 #include "io/sheets/QVProfileBar.h"
@@ -40,33 +41,6 @@
 namespace {
 
 using QVLocalized::text;
-
-// The encodings offered, by their string-encoding codes.
-const QList<quint32> kEncodings{
-    QVTextCodec::UTF8,  QVTextCodec::WindowsCP1252,     QVTextCodec::ISOLatin1,     QVTextCodec::MacOSRoman,
-    QVTextCodec::UTF16, QVTextCodec::UTF16LittleEndian, QVTextCodec::UTF16BigEndian};
-
-QString encodingName(quint32 encoding)
-{
-    switch (encoding) {
-    case QVTextCodec::UTF8:
-        return QStringLiteral("Unicode (UTF-8)");
-    case QVTextCodec::WindowsCP1252:
-        return QStringLiteral("Windows Latin 1");
-    case QVTextCodec::ISOLatin1:
-        return QStringLiteral("ISO Latin 1");
-    case QVTextCodec::MacOSRoman:
-        return QStringLiteral("Mac OS Roman");
-    case QVTextCodec::UTF16:
-        return QStringLiteral("Unicode (UTF-16)");
-    case QVTextCodec::UTF16LittleEndian:
-        return QStringLiteral("Unicode (UTF-16LE)");
-    case QVTextCodec::UTF16BigEndian:
-        return QStringLiteral("Unicode (UTF-16BE)");
-    default:
-        return QStringLiteral("0x%1").arg(encoding, 0, 16);
-    }
-}
 
 QString separatorName(const QString &separator)
 {
@@ -147,8 +121,8 @@ void QVTextMappingSheet::buildInterface()
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     mEncoding = new QComboBox(reading);
     mEncoding->setObjectName(QStringLiteral("encoding"));
-    for (const quint32 encoding : kEncodings)
-        mEncoding->addItem(encodingName(encoding), encoding);
+    for (const quint32 encoding : mappingSheetEncodings())
+        mEncoding->addItem(mappingSheetEncodingName(encoding), encoding);
     form->addRow(text("Import_Encodage"), mEncoding);
     auto *row = new QHBoxLayout;
     buildSeparatorChoice(row, reading);
@@ -693,9 +667,7 @@ void QVTextMappingSheet::reloadControls()
     const auto select = [](QComboBox *box, const QVariant &value) {
         box->setCurrentIndex(box->findData(value));
     };
-    if (mEncoding->findData(mOptions.encoding) < 0)
-        mEncoding->addItem(encodingName(mOptions.encoding), mOptions.encoding);
-    select(mEncoding, mOptions.encoding);
+    selectMappingSheetEncoding(*mEncoding, mOptions.encoding);
     reloadSeparator();
     select(mQuote, mOptions.quote);
     mLineStart->setMaximum(int(std::max<quint32>(1, mParser->lineCount())));

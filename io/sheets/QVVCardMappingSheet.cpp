@@ -3,6 +3,7 @@
 #include "io/QVFileParserVCF.h"
 #include "io/QVImportProfiles.h"
 #include "io/QVImportPairing.h"
+#include "io/sheets/QVEncodingMenu.h"
 #include "io/sheets/QVLostValuesAlert.h"
 #include "io/sheets/QVNumberFormatMenu.h"
 #include "io/sheets/QVProfileBar.h"
@@ -44,6 +45,11 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser
 
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
+    mEncoding = new QComboBox(this);
+    mEncoding->setObjectName(QStringLiteral("encoding"));
+    for (const quint32 encoding : mappingSheetEncodings())
+        mEncoding->addItem(mappingSheetEncodingName(encoding), encoding);
+    form->addRow(text("Import_Encodage"), mEncoding);
     mName = new QComboBox(this);
     mName->setObjectName(QStringLiteral("nameTreatment"));
     mName->addItem(text("VCard_Nom_Parties"), quint32(QVVCardMappingOptions::NameParts));
@@ -93,6 +99,10 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser
     layout->addWidget(mFieldsTable, 1);
     addSheetButtons(this, layout, text("D'accord"));
 
+    connect(mEncoding, &QComboBox::activated, this, [this] {
+        if (!mReloading && !setEncoding(mEncoding->currentData().toUInt()))
+            reloadTreatments(); // the file does not read in it: the choice goes back
+    });
     connect(mName, &QComboBox::activated, this, [this] {
         if (!mReloading && mOptions.setNameTreatment(mName->currentData().toUInt())) {
             changed();
@@ -142,6 +152,23 @@ void QVVCardMappingSheet::setOptions(const QVVCardMappingOptions &options)
     mOptions = options;
     changed();
     optionsChanged();
+}
+
+quint32 QVVCardMappingSheet::encoding() const
+{
+    return mParser->fileEncoding();
+}
+
+bool QVVCardMappingSheet::setEncoding(quint32 encoding)
+{
+    if (encoding == mParser->fileEncoding())
+        return true;
+    if (!mParser->validateFileEncoding(encoding))
+        return false;
+    mParser->setFileEncoding(encoding);
+    changed();
+    optionsChanged();
+    return true;
 }
 
 void QVVCardMappingSheet::changed()

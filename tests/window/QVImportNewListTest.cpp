@@ -4,18 +4,30 @@
 #include "DocumentFixture.h"
 #include "ImportFixture.h"
 
+#include "io/QVFileParserVCF.h"
+#include "io/QVImportProfiles.h"
+#include "io/QVTextCodec.h"
+#include "io/QVVCardMappingOptions.h"
 #include "io/sheets/QVLostValuesAlert.h"
+#include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVTextPreviewModel.h"
+#include "io/sheets/QVVCardMappingSheet.h"
 #include "model/QVList.h"
 #include "platform/QVCountedString.h"
+#include "platform/QVUserDefaults.h"
+#include "support/RunningLanguage.h"
+#include "values/QVDateTestSupport.h"
 #include "values/QVStringArray.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace DocumentTest;
@@ -117,4 +129,109 @@ TEST(ImportNewList, ValuesLongerThanACellAreToldWithWhereTheyStand)
     ASSERT_EQ(list.numberOfRecordedRows(), 3u);
     EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(1).toString().size(),
               qsizetype(QVStringArray::kMaxStringLength));
+}
+
+// The vCard sheet's encoding pop-up: whatever the detector took the file's
+// encoding for, the cards read in the other one chosen (the file is Mac OS
+// Roman or Windows Latin 1, which the same bytes may both be); a profile
+// keeps the encoding and brings it back, and the reset finds the file's
+// encoding again.
+TEST(ImportNewList, TheVCardSheetReadsTheCardsInTheEncodingChosen)
+{
+    Program program;
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVVCardMappingOptions::kProfilesKey));
+    const QByteArray name = "Ren\x8E Dupr\x8E";
+    const QString path = program.write("Fiches.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name + "\r\nEND:VCARD\r\n");
+    quint32 found = 0, chosen = 0;
+    QString before, after, reset, applied;
+    program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVVCardMappingSheet *>(&dialog);
+        auto *menu = sheet.findChild<QComboBox *>(QStringLiteral("encoding"));
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return int(QDialog::Rejected);
+        QAbstractItemModel &fields = *sheet.fieldsTable()->model();
+        const auto example = [&fields] { return fields.index(0, QVTextFieldsModel::ExampleColumn).data().toString(); };
+        found = sheet.encoding();
+        EXPECT_EQ(menu->currentData().toUInt(), found);
+        before = example();
+        chosen = found == QVTextCodec::MacOSRoman ? QVTextCodec::WindowsCP1252 : QVTextCodec::MacOSRoman;
+        const int item = menu->findData(chosen);
+        menu->setCurrentIndex(item);
+        emit menu->activated(item);
+        after = example();
+        sheet.saveProfile(QStringLiteral("Autre"));
+        sheet.reset();
+        reset = example();
+        EXPECT_EQ(sheet.encoding(), found);
+        EXPECT_EQ(menu->currentData().toUInt(), found);
+        sheet.applyProfile(QStringLiteral("Autre"));
+        applied = example();
+        EXPECT_EQ(menu->currentData().toUInt(), chosen);
+        return int(QDialog::Accepted);
+    });
+    QVControlledDocument *opened = program.controller.openDocument(path);
+    ASSERT_NE(opened, nullptr);
+    program.settle();
+    const QString read = QVTextCodec::decodeLossy(name, chosen);
+    EXPECT_EQ(before, QVTextCodec::decodeLossy(name, found));
+    EXPECT_NE(read, before);
+    EXPECT_EQ(after, read);
+    EXPECT_EQ(reset, before);
+    EXPECT_EQ(applied, read);
+    const std::optional<QVariantMap> profile =
+        QVImportProfiles::named(QVVCardMappingOptions::kProfilesKey, QStringLiteral("Autre"));
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->value(QStringLiteral("QVList_Profil_File_Encoding")).toUInt(), chosen);
+    const QVList &list = opened->listDocument().list();
+    ASSERT_EQ(list.numberOfRecordedRows(), 1u);
+    bool imported = false;
+    for (const QVColumnPtr &column : list.columns())
+        imported = imported || column->objectValueAtLocation(0).toString() == read;
+    EXPECT_TRUE(imported);
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVVCardMappingOptions::kProfilesKey));
+}
+
+// The birthday the vCard sheet shows, as the running localization writes
+// short dates; and the box of the category tasks counts one category in
+// the singular, in each language.
+TEST(ImportNewList, TheVCardSheetWritesBirthdaysAndCountsCategoriesInTheRunningLanguage)
+{
+    const struct
+    {
+        const char *locale, *language, *birthday, *one;
+    } cases[] = {
+        {"de_DE", "German", "04.09.1974", "Eine Aufgabe je Kategorie anlegen (1 Kategorie)"},
+        {"fr_FR", "French", "04/09/1974", "Créer une tâche par catégorie (1 catégorie)"},
+        {"es_ES", "Spanish", "4/9/1974", "Crear una tarea por categoría (1 categoría)"},
+        {"en_US", "English", "9/4/1974", "Make one task per category (1 category)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const PinnedLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        const RunningLanguage language(c.language);
+        Program program;
+        const QString path = program.write("Fiche.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Roy\r\n"
+                                                        "BDAY;value=date:1974-09-04\r\nCATEGORIES:Amis\r\n"
+                                                        "END:VCARD\r\n");
+        QString birthday, box;
+        bool boxOn = false;
+        program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
+            auto &sheet = *qobject_cast<QVVCardMappingSheet *>(&dialog);
+            QAbstractItemModel &fields = *sheet.fieldsTable()->model();
+            const QVImportMapping &mapping = sheet.options().mapping;
+            for (int row = 0; row < mapping.fields().size(); ++row)
+                if (mapping.fields()[row].code == QVFileParserVCF::Birthday)
+                    birthday = fields.index(row, QVTextFieldsModel::ExampleColumn).data().toString();
+            auto *tasks = sheet.findChild<QCheckBox *>(QStringLiteral("categoryTasks"));
+            box = tasks->text();
+            boxOn = tasks->isEnabled() && tasks->isChecked();
+            return int(QDialog::Rejected);
+        });
+        program.controller.openDocument(path);
+        program.settle();
+        EXPECT_EQ(birthday, QString::fromUtf8(c.birthday));
+        EXPECT_EQ(box, QString::fromUtf8(c.one));
+        EXPECT_TRUE(boxOn);
+    }
 }
