@@ -3,14 +3,19 @@
 #include "DocumentFixture.h"
 #include "ImportFixture.h"
 
+#include "io/QVEarlierListMappingOptions.h"
+#include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "model/QVSearchColumnPattern.h"
 #include "model/QVSearchPattern.h"
 #include "platform/QVUndoManager.h"
+#include "values/QVTextFormatter.h"
 
 #include <gtest/gtest.h>
 
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 
@@ -117,4 +122,28 @@ TEST(ImportIntoList, UntitledFieldsFillTheColumnsInTheirOrder)
     for (const QVColumnPtr &column : columns)
         expected.append(column->identifier());
     EXPECT_EQ(paired, expected);
+}
+
+// The earlier product's list mapping sheet shows, beside each column, the
+// value the import takes: a text as it is stored, not in the capitals its
+// column shows it in.
+TEST(ImportIntoList, TheEarlierListSheetShowsTheValueImported)
+{
+    OpenList open;
+    QVList earlier;
+    const auto columns = earlier.addColumnsOfDataTypes({QVColumn::Text}, {"Boisson"});
+    auto pattern = QVColumnPattern::patternOfDataType(QVColumn::Text, columns[0]->identifier());
+    pattern->setFormatter(std::make_shared<QVTextFormatter>(QStringLiteral("%M")));
+    earlier.insertColumnPatternAtIndex(pattern, 0);
+    earlier.addRow(0);
+    columns[0]->setObjectValueAtLocation(QStringLiteral("café"), 0);
+    ASSERT_EQ(earlier.formatterOfColumnAtIndex(0)->stringForObjectValue(QStringLiteral("café")),
+              QStringLiteral("CAFÉ"));
+    QVEarlierListMappingSheet sheet(earlier, QVEarlierListMappingOptions(earlier, open.list()),
+                                    QStringLiteral("Ancien"));
+    auto *table = sheet.findChild<QTableWidget *>(QStringLiteral("columns"));
+    ASSERT_NE(table, nullptr);
+    sheet.showNextRow();
+    ASSERT_NE(table->item(0, 1), nullptr);
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("café"));
 }

@@ -878,7 +878,8 @@ TEST(ImportSheets, EarlierListSheetEditsItsOptionsAndAProfileRenamesOnlyOnImport
 {
     OpenList open;
     QVUserDefaults::removeObjectForKey(QLatin1String(QVEarlierListMappingOptions::kProfilesKey));
-    // The earlier list: "Nom" pairs by title, "Somme" and "Notes" do not.
+    // The earlier list: "Nom" pairs by title, "Somme" by place; "Notes",
+    // no date, is left out.
     QVList earlier;
     const auto columns = earlier.addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number, QVColumn::Text},
                                                        {"Nom", "Somme", "Notes"});
@@ -904,9 +905,15 @@ TEST(ImportSheets, EarlierListSheetEditsItsOptionsAndAProfileRenamesOnlyOnImport
 
     QVEarlierListMappingSheet sheet(earlier, QVEarlierListMappingOptions(earlier, open.list()),
                                     QStringLiteral("Ancien"));
-    EXPECT_TRUE(sheet.options().destination(1).isEmpty());
+    EXPECT_EQ(sheet.options().destination(1), open.amountId);
+    EXPECT_TRUE(sheet.options().destination(2).isEmpty());
     EXPECT_TRUE(
-        sheet.findChild<QLabel *>(QStringLiteral("unmapped"))->text().contains(QStringLiteral("Somme")));
+        sheet.findChild<QLabel *>(QStringLiteral("unmapped"))->text().contains(QStringLiteral("Notes")));
+    ASSERT_TRUE(sheet.findChild<QTableWidget *>(QStringLiteral("columns")) != nullptr);
+    EXPECT_EQ(qobject_cast<QComboBox *>(
+                  sheet.findChild<QTableWidget *>(QStringLiteral("columns"))->cellWidget(1, 2))
+                  ->currentText(),
+              QStringLiteral("Montant TTC"));
     QVEarlierListMappingOptions options = sheet.options();
     options.applyProfile(
         *QVImportProfiles::named(QVEarlierListMappingOptions::kProfilesKey, QStringLiteral("Ancien")));
