@@ -147,3 +147,36 @@ TEST(ImportIntoList, TheEarlierListSheetShowsTheValueImported)
     ASSERT_NE(table->item(0, 1), nullptr);
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("café"));
 }
+
+// A list without columns takes nothing from a file: Fichier > Importer…
+// says so and offers to open the file instead, which makes a list with the
+// columns of its fields; cancelled, nothing happens.
+TEST(ImportIntoList, AListWithoutColumnsOffersToOpenTheFileInstead)
+{
+    Program program;
+    QVControlledDocument *empty = program.controller.qvOpenUntitledDocumentAndDisplay(true);
+    ASSERT_NE(empty, nullptr);
+    auto *document = dynamic_cast<QVDocument *>(empty);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->listDocument().list().numberOfColumns(), 0u);
+    const QString path = program.write("Clients.csv", "Nom;Ville\nAnne;Lyon\nBruno;Paris\n");
+    for (const int answer : {int(QVAlert::AlternateReturn), int(QVAlert::DefaultReturn)}) {
+        program.presenter.answerAlert(QString(), answer);
+        program.presenter.answerSheet(QVTextMappingSheet::kObjectName, int(QDialog::Accepted));
+        const qsizetype asked = program.presenter.requests().size();
+        document->importFile(path);
+        program.settle();
+        ASSERT_GT(program.presenter.requests().size(), asked);
+        const auto &request = program.presenter.requests()[asked];
+        EXPECT_EQ(request.kind, QVScriptedSheetPresenter::Kind::Alert);
+        EXPECT_TRUE(request.alert.messageText.contains(QStringLiteral("Clients.csv")));
+        EXPECT_EQ(request.alert.escapeReturn(), int(QVAlert::AlternateReturn));
+        EXPECT_EQ(document->listDocument().list().numberOfRecordedRows(), 0u);
+        EXPECT_EQ(program.controller.documents().size(), answer == QVAlert::DefaultReturn ? 2u : 1u);
+    }
+    // The file opened is a list of its own, with its columns and rows.
+    QVControlledDocument *opened = program.controller.documents().back().get();
+    ASSERT_NE(opened, empty);
+    EXPECT_EQ(opened->listDocument().list().numberOfColumns(), 2u);
+    EXPECT_EQ(opened->listDocument().list().numberOfRecordedRows(), 2u);
+}
