@@ -74,6 +74,7 @@ QVTextMappingSheet::QVTextMappingSheet(std::unique_ptr<QVFileParser> parser, con
     else
         mOptions.buildFieldsFor(*mParser);
     mGuesses = mOptions;
+    mTitlesWanted = mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles;
     mShownLine = firstShownLine();
     buildInterface();
     reloadControls();
@@ -425,6 +426,7 @@ void QVTextMappingSheet::setLineStart(quint32 line)
 
 void QVTextMappingSheet::setFirstLineTitles(bool titles)
 {
+    mTitlesWanted = titles;
     mOptions.mapping.setTargetMode(titles ? QVImportMapping::FirstLineTitles
                                           : QVImportMapping::AutomaticTitles);
     mShownLine = std::max(mShownLine, firstShownLine());
@@ -614,6 +616,8 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
     mOptions.dateOrder = applied.dateOrder;
     mOptions.mapping.setLineStart(std::min(applied.mapping.lineStart(), std::max<quint32>(1, mParser->lineCount())));
     mOptions.mapping.setTargetMode(applied.mapping.targetMode());
+    if (applied.mapping.targetMode() != QVImportMapping::Template)
+        mTitlesWanted = applied.mapping.targetMode() == QVImportMapping::FirstLineTitles;
     chooseTemplateOfProfile(*profile);
     mOptions.applyFormats();
     mChosenColumns.clear();
@@ -654,6 +658,7 @@ void QVTextMappingSheet::resetToGuesses()
     mTemplate = -1;
     mTemplateList.reset();
     mOptions = mGuesses;
+    mTitlesWanted = mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles;
     mShownLine = firstShownLine();
     mOptions.applyFormats();
     rebuildFields();
@@ -672,9 +677,9 @@ void QVTextMappingSheet::reloadControls()
     select(mQuote, mOptions.quote);
     mLineStart->setMaximum(int(std::max<quint32>(1, mParser->lineCount())));
     mLineStart->setValue(int(mOptions.mapping.lineStart()));
-    if (mOptions.mapping.targetMode() != QVImportMapping::Template)
-        mTitles->setChecked(mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles);
-    // A template's columns are titled already: no line of the file titles them.
+    // A template's columns are titled already: no line of the file titles
+    // them, and the first line imported is data, which the box shows.
+    mTitles->setChecked(mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles);
     mTitles->setEnabled(mTemplate < 0);
     reloadTemplateChoice();
     mNumberFormat->reload(*mOptions.mapping.numberFormatter(),

@@ -203,6 +203,9 @@ private:
     QComboBox *mQuote = nullptr;
     QSpinBox *mLineStart = nullptr;
     QCheckBox *mTitles = nullptr;
+    // Whether a line titles new columns, as last chosen: the box shows it
+    // again when a template's columns give way to new ones.
+    bool mTitlesWanted = true;
     QVNumberFormatMenu *mNumberFormat = nullptr;
     QComboBox *mDateOrder = nullptr;
     QVProfileBar *mProfiles = nullptr;
