@@ -91,6 +91,27 @@ QVTextMappingSheet::~QVTextMappingSheet()
     mFieldsModel->onDropped = nullptr;
 }
 
+void QVTextMappingSheet::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitWrappedNotes();
+}
+
+void QVTextMappingSheet::fitWrappedNotes()
+{
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int width = contentsRect().width() - margins.left() - margins.right();
+    if (width <= 0)
+        return;
+    for (QLabel *note : {mNotTextLabel, mGuessLabel, mMarksLabel}) {
+        if (!note)
+            continue;
+        const int height = note->text().isEmpty() ? 0 : note->heightForWidth(width);
+        if (height > 0 && note->minimumHeight() != height)
+            note->setMinimumHeight(height);
+    }
+}
+
 bool QVTextMappingSheet::warnsNotText() const
 {
     return !mNotTextLabel->isHidden();
@@ -858,4 +879,5 @@ void QVTextMappingSheet::reloadPreview()
         marks.append(QVLocalizedCount(mAmbiguous, "Import_Marque_Ambigue", "Import_Marques_Ambigues"));
     mMarksLabel->setText(marks.join(QLatin1Char(' ')));
     mMarksLabel->setVisible(!marks.isEmpty());
+    fitWrappedNotes();
 }

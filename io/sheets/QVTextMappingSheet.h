@@ -153,7 +153,14 @@ signals:
     // "Définir…" in the number-format menu: the preferences' number formats.
     void defineNumberFormatRequested();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The wrapped notes (not text, the guesses, the marks) take the lines
+    // their texts need at the sheet's width: the sheet's least height holds
+    // them, and nothing is drawn over the tables.
+    void fitWrappedNotes();
     void buildInterface();
     quint32 firstShownLine() const;
     void buildSeparatorChoice(class QHBoxLayout *row, QWidget *parent);

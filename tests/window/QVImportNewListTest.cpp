@@ -235,3 +235,44 @@ TEST(ImportNewList, TheVCardSheetWritesBirthdaysAndCountsCategoriesInTheRunningL
         EXPECT_TRUE(boxOn);
     }
 }
+
+// The notes under the fields and under the preview take the lines their
+// texts need, in every language and at any width of the sheet: none is
+// drawn over a table.
+TEST(ImportNewList, TheSheetsNotesNeverOverlapItsTables)
+{
+    QByteArray file = "Nom;Téléphone;Depuis;Prix\n";
+    for (int i = 0; i < 60; ++i)
+        file += QStringLiteral("Client %1;(860) 555-%2;%3/%3/2019;$%4.50\n")
+                    .arg(i)
+                    .arg(i, 4, 10, QLatin1Char('0'))
+                    .arg(i % 12 + 1)
+                    .arg(i)
+                    .toUtf8();
+    for (const char *language : {"French", "English", "Spanish", "German"}) {
+        SCOPED_TRACE(language);
+        const RunningLanguage running(language);
+        auto parser = std::make_unique<QVFileParser>(file, QStringLiteral("QVCSVFormat"));
+        ASSERT_TRUE(parser->load());
+        QVTextMappingSheet sheet(std::move(parser), QStringLiteral("Clients.csv"), nullptr);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        sheet.setFieldType(1, QVColumn::Date);
+        auto *fields = sheet.findChild<QTableView *>(QStringLiteral("fields"));
+        auto *preview = sheet.findChild<QTableView *>(QStringLiteral("preview"));
+        auto *guess = sheet.findChild<QLabel *>(QStringLiteral("guessNote"));
+        auto *marks = sheet.findChild<QLabel *>(QStringLiteral("marks"));
+        ASSERT_TRUE(fields && preview && guess && marks);
+        ASSERT_FALSE(marks->text().isEmpty());
+        for (const int width : {sheet.width(), sheet.minimumWidth()}) {
+            sheet.resize(width, sheet.minimumHeight());
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(width);
+            EXPECT_LT(fields->geometry().bottom(), guess->geometry().top());
+            EXPECT_LT(guess->geometry().bottom(), preview->geometry().top());
+            EXPECT_LT(preview->geometry().bottom(), marks->geometry().top());
+            for (QLabel *note : {guess, marks})
+                EXPECT_GE(note->height(), note->heightForWidth(note->width())) << note->text().toStdString();
+        }
+    }
+}
