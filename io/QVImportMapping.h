@@ -58,6 +58,8 @@ public:
         bool currencySpaced = false;
         // The look of one value read as a number.
         static NumberLook of(QStringView text, QChar decimalSeparator);
+        // The same for a value of ASCII bytes, read in one pass.
+        static NumberLook ofASCII(QByteArrayView bytes, char decimalSeparator);
         // Both values' looks: the most decimals, grouping when either
         // groups, the first currency sign.
         void add(const NumberLook &other);

@@ -6,6 +6,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace {
 
 bool isDigit(QChar c)
@@ -66,6 +68,49 @@ QVImportMapping::NumberLook QVImportMapping::NumberLook::of(QStringView text, QC
     for (qsizetype i = 1; i + 1 < end; ++i)
         if (!isDigit(digits[i]) && isDigit(digits[i - 1]) && isDigit(digits[i + 1]))
             look.grouped = true;
+    return look;
+}
+
+QVImportMapping::NumberLook QVImportMapping::NumberLook::ofASCII(QByteArrayView bytes, char decimalSeparator)
+{
+    NumberLook look;
+    const char *begin = bytes.data();
+    const char *end = begin + bytes.size();
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const char *first = begin;
+    while (first < end && !digit(*first))
+        ++first;
+    const char *last = end;
+    while (last > first && !digit(last[-1]))
+        --last;
+    if (first == last)
+        return look;
+    // The only currency sign of ASCII.
+    if (const char *sign = std::find(begin, first, '$'); sign != first) {
+        look.currency = QStringLiteral("$");
+        look.currencyFirst = true;
+        look.currencySpaced = sign + 1 < first && sign[1] == ' ';
+    } else if (const char *after = std::find(last, end, '$'); after != end) {
+        look.currency = QStringLiteral("$");
+        look.currencySpaced = after > last && after[-1] == ' ';
+    }
+    const char *integerEnd = last;
+    const char *run = last;
+    while (run > first && digit(run[-1]))
+        --run;
+    if (run > first) {
+        const char mark = run[-1];
+        const qsizetype decimals = last - run;
+        if (mark == decimalSeparator || (decimalSeparator == ',' && mark == '.' && decimals != 3)) {
+            look.decimals = int(std::min<qsizetype>(decimals, QVNumberFormatPattern::kMaximumFractionDigits));
+            integerEnd = run - 1;
+        }
+    }
+    for (const char *p = first + 1; p + 1 < integerEnd; ++p)
+        if (!digit(*p) && digit(p[-1]) && digit(p[1])) {
+            look.grouped = true;
+            break;
+        }
     return look;
 }
 

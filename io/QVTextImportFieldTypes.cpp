@@ -258,21 +258,21 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
     std::vector<QVImportMapping::NumberLook> looks(size_t(slices) * count);
     const QString decimal = mapping.numberFormatter()->decimalSeparator();
     const QChar decimalMark = decimal.size() == 1 ? decimal[0] : QChar(u'.');
+    const char decimalByte = decimalMark.unicode() < 0x80 ? char(decimalMark.unicode()) : '.';
     QVParallel::forEach(slices, [&](int slice) {
         const quint32 from = first + quint32(quint64(lines) * quint64(slice) / quint64(slices));
         const quint32 to = first + quint32(quint64(lines) * quint64(slice + 1) / quint64(slices));
         quint32 *dateFrom = datesFrom.data() + size_t(slice) * count;
         QVImportMapping::NumberLook *look = looks.data() + size_t(slice) * count;
-        char16_t units[64];
         Judge numbers(mapping, plain, Question::Number);
         Judge dates(mapping, plain, Question::Date);
         std::vector<QVFileParser::FieldSpan> spans;
         QStringList texts;
         // One value, not empty, of field f on `line`; `duration` tells
         // whether it is written as a duration, `digitCode` whether it is a
-        // code of the kind the field's title tells, `text` gives it.
+        // code of the kind the field's title tells, `lookOf` how it is written.
         const auto judge = [&](size_t f, quint32 line, const auto &ask, const auto &duration,
-                               const auto &digitCode, const auto &text) {
+                               const auto &digitCode, const auto &lookOf) {
             Fields::set(fields.any[f]);
             if (fields.numberOpen(f)) {
                 const Verdict verdict = ask(numbers);
@@ -281,7 +281,7 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                     if (!fields.notDuration[f].load(std::memory_order_relaxed) && !isDuration)
                         Fields::set(fields.notDuration[f]);
                     if (!isDuration)
-                        look[f].add(QVImportMapping::NumberLook::of(text(), decimalMark));
+                        look[f].add(lookOf());
                     if (!fields.notDigitCode[f].load(std::memory_order_relaxed) &&
                         !digitCode(fields.digitCode[f]))
                         Fields::set(fields.notDigitCode[f]);
@@ -325,12 +325,7 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                                 [&](QVTextImportOptions::DigitCode kind) {
                                     return isDigitCodeBytes(span.bytes, kind);
                                 },
-                                [&] {
-                                    const qsizetype n = std::min<qsizetype>(span.bytes.size(), 64);
-                                    for (qsizetype k = 0; k < n; ++k)
-                                        units[k] = char16_t(uchar(span.bytes[k]));
-                                    return QStringView(units, n);
-                                });
+                                [&] { return QVImportMapping::NumberLook::ofASCII(span.bytes, decimalByte); });
                     } else if (const std::optional<QString> text = parser.fieldAtLine(line, k);
                                text && !text->isEmpty()) {
                         judge(
@@ -339,7 +334,7 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                             [&](QVTextImportOptions::DigitCode kind) {
                                 return QVTextImportOptions::isDigitCode(*text, kind);
                             },
-                            [&] { return QStringView(*text); });
+                            [&] { return QVImportMapping::NumberLook::of(*text, decimalMark); });
                     }
                 }
             } else {
@@ -355,7 +350,7 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                             [&](QVTextImportOptions::DigitCode kind) {
                                 return QVTextImportOptions::isDigitCode(texts[k], kind);
                             },
-                            [&] { return QStringView(texts[k]); });
+                            [&] { return QVImportMapping::NumberLook::of(texts[k], decimalMark); });
                 }
             }
         }
