@@ -556,6 +556,9 @@ private:
     Mode mMode = Mode::SingleValue;
     std::vector<QRect> mTarget;
     std::optional<quint32> mAtRow;
+    // The target is whole columns: a paste of rows into them writes their
+    // data rows, top to bottom, and adds no row past the last break row.
+    bool mIntoColumns = false;
     // At most this many cells are written: the progress's total.
     qint64 mMostWrites = 0;
     QVProgressSteps *mSteps = nullptr;
@@ -817,6 +820,12 @@ void PasteRun::writeRowsIntoSelection(std::vector<QRect> target)
             if (to < 0)
                 break;
             t = to;
+            if (mIntoColumns) {
+                while (row < displayed() && entryAt(row) < 0)
+                    ++row;
+                if (row >= displayed())
+                    return;
+            }
             settle(row);
             write(t, row, cell);
         }
@@ -862,6 +871,11 @@ bool PasteRun::prepare(std::vector<QRect> target, std::optional<quint32> atRow)
         mMode = Mode::RowsIntoSelection;
         mMostWrites = sourceCells;
     }
+    // Whole columns selected (every shown row in each rectangle): the
+    // rows go into their data rows and no further.
+    mIntoColumns = !target.empty() && std::all_of(target.begin(), target.end(), [this](const QRect &rect) {
+        return rect.top() == 0 && rect.bottom() >= shownRows() - 1;
+    });
     mTarget = std::move(target);
     mAtRow = atRow;
     return true;
@@ -1259,6 +1273,29 @@ std::optional<std::vector<quint32>> dataRowsOf(const QVList &list, const QRect &
     return entries;
 }
 
+// The displayed rows a copy of whole columns keeps while break rows are
+// shown: the data rows alone, top to bottom, so that the copy pasted back
+// over the columns puts each value into the data row it came from (a break
+// row's line would go into the next data row and push the rest down).
+// Empty when the copy keeps every row it covers: cells are selected, no
+// break row is shown, or data rows are hidden.
+std::vector<qint32> dataRowsOfColumnsCopy(const QVList &list, const QVDocumentSelection &selection)
+{
+    std::vector<qint32> rows;
+    if (!selection.cells.isEmpty() || selection.columns.isEmpty())
+        return rows;
+    const QVIntegerArray &shown = list.currentRows();
+    const quint32 count = shown.numberOfItems();
+    const quint32 data = shown.numberOfPositiveValues();
+    if (data == 0 || data == count)
+        return rows;
+    rows.reserve(data);
+    for (quint32 p = 0; p < count; ++p)
+        if (shown.intAtLocation(p) >= 0)
+            rows.push_back(qint32(p));
+    return rows;
+}
+
 using KeptColumn = QVCopiedCells::KeptColumn;
 
 // The copy of a rectangle of data cells, made when first read from the
@@ -1335,6 +1372,12 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
     std::vector<QRect> rects = selectionRects(*this);
     if (rects.empty())
         return std::nullopt;
+    // Rows of the copy by the displayed rows they read.
+    const std::vector<qint32> dataRows = dataRowsOfColumnsCopy(*mList, mSelection);
+    if (!dataRows.empty())
+        for (QRect &rect : rects)
+            rect = QRect(rect.x(), 0, rect.width(), qint32(dataRows.size()));
+    const auto shownRow = [&dataRows](qint32 row) { return dataRows.empty() ? row : dataRows[size_t(row)]; };
     // A step of the progress per cell, and as many for the text of
     // several rectangles.
     QVTableSelections copy;
@@ -1359,9 +1402,19 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
     if (oneRect && qint64(area) >= kCellsCopiedInSlices && dataColumns) {
         // The total row below data rows (a whole column) is copied at once.
         const qint32 displayed = qint32(mList->currentRows().numberOfItems());
-        const bool endsOnTotal = total && first.bottom() == displayed && first.height() > 1;
+        const bool endsOnTotal =
+            dataRows.empty() && total && first.bottom() == displayed && first.height() > 1;
         const QRect data = endsOnTotal ? first.adjusted(0, 0, 0, -1) : first;
-        if (const std::optional<std::vector<quint32>> entries = dataRowsOf(*mList, data)) {
+        std::optional<std::vector<quint32>> entries;
+        if (dataRows.empty()) {
+            entries = dataRowsOf(*mList, data);
+        } else {
+            entries.emplace();
+            entries->reserve(dataRows.size());
+            for (const qint32 row : dataRows)
+                entries->push_back(quint32(mList->currentRows().intAtLocation(quint32(row))));
+        }
+        if (entries) {
             std::vector<std::pair<QVCopiedCell, QString>> totalRow;
             if (endsOnTotal)
                 for (qint32 column = first.left(); column <= first.right(); ++column) {
@@ -1391,7 +1444,7 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
         std::optional<QString> text = copyRectInSlices(
             first.height(), first.width(), cells, progress, stride,
             [&](qint64 at, qint32 across, QVCopiedCell &cell, QString &scratch) -> QStringView {
-                const qint32 row = first.top() + qint32(at);
+                const qint32 row = shownRow(first.top() + qint32(at));
                 const qint32 column = first.left() + across;
                 const qint32 entry = quint32(row) < displayed ? shown.intAtLocation(quint32(row)) : -1;
                 const QVColumnPtr &source = sources[size_t(column)];
@@ -1425,14 +1478,14 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
             if (oneRect && row == r.top() + 1)
                 text.reserve(text.size() * (qsizetype(r.height()) + 1));
             for (qint32 column = r.left(); column <= r.right(); ++column) {
-                QString shown = gridCellText(quint32(column), quint32(row));
+                QString shown = gridCellText(quint32(column), quint32(shownRow(row)));
                 if (oneRect) {
                     if (column > r.left())
                         text += QLatin1Char('\t');
                     text += shown;
                 }
-                copyCell(cells[next++], *mList, sources[size_t(column)], row, column, std::move(shown),
-                         total);
+                copyCell(cells[next++], *mList, sources[size_t(column)], shownRow(row), column,
+                         std::move(shown), total);
                 if (!steps.step())
                     return std::nullopt;
             }
@@ -1446,7 +1499,7 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
                 if (column > bounds.left())
                     text += QLatin1Char('\t');
                 if (copy.selectionAtRowAtColumn(row, column)) {
-                    text += gridCellText(quint32(column), quint32(row));
+                    text += gridCellText(quint32(column), quint32(shownRow(row)));
                     if (!steps.step())
                         return std::nullopt;
                 }
