@@ -27,9 +27,11 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <map>
 #include <numeric>
 
 using namespace QVListDocumentEdit;
@@ -43,6 +45,15 @@ namespace QVListDocumentPasteSteps {
 constexpr qint64 kMaxSourceColumns = 1 << 16;
 constexpr qint64 kMaxSourceRows = qint64(1) << 30;
 constexpr qint64 kMaxSourceCells = qint64(1) << 25;
+// The most selections the cells type may list: a copy of this program's
+// lists no more rectangles than a selection made by hand or by a paste
+// holds, far fewer than this.
+constexpr qsizetype kMaxSourceSelections = qsizetype(1) << 17;
+// Paste is enabled from a look at this much of the clipboard at most: the
+// cells type is decoded whole up to this many bytes, the text read up to
+// this many characters; beyond, the type answers, and the paste itself
+// says what it cannot read.
+constexpr qsizetype kLookedAtToEnablePaste = qsizetype(1) << 20;
 
 // One pasted cell: its text, number and date as the source gives them; a
 // cell of pasted text reads its number or date only for a column that wants
@@ -238,80 +249,110 @@ void addRectCells(PasteSource &source, const QRect &r, size_t first)
 {
     for (qint32 row = r.top(); row <= r.bottom(); ++row) {
         auto &line = source.rows[size_t(row - source.bounds.y())];
-        line.reserve(line.size() + size_t(r.width()));
+        // Reserved once: reserving again for each rectangle of the line
+        // would copy the line each time.
+        if (line.empty())
+            line.reserve(size_t(r.width()));
         for (qint32 column = r.left(); column <= r.right(); ++column)
             line.emplace_back(
                 column, qint32(first + size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x())));
     }
 }
 
-// The cells type, decoded strictly: only the selection classes, whole
-// rectangles of at least one cell at non-negative places within the bounds
-// above, and values only under the keys of the cells they hold, of the kind
-// their key names. Anything else is no source.
+// The values a selection of the cells type carries for its rectangle `r`,
+// read strictly into `cells` (the rectangle's cells, row by row), or only
+// checked when there is none: false when a key is not one of the
+// rectangle's cells or its value not of the kind the key names, or when a
+// cell carries no value.
+bool readSelectionValues(const QVariantMap &values, const QRect &r, SourceCell *cells)
+{
+    const size_t count = size_t(r.width()) * size_t(r.height());
+    std::vector<bool> carried(count, false);
+    size_t carriedCount = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        qint64 row = 0, column = 0;
+        QChar kind;
+        if (!readValueKey(it.key(), row, column, kind) || row < r.y() || row > r.bottom() || column < r.x() ||
+            column > r.right())
+            return false;
+        const size_t at = size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x());
+        if (!carried[at]) {
+            carried[at] = true;
+            ++carriedCount;
+        }
+        const QVariant &value = it.value();
+        const int type = value.typeId();
+        const bool number = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::LongLong ||
+                            type == QMetaType::Int || type == QMetaType::ULongLong || type == QMetaType::UInt;
+        if (!(kind == u'S' && type == QMetaType::QString) && !(kind == u'D' && type == QMetaType::QDateTime) &&
+            !(kind == u'N' && number))
+            return false;
+        if (!cells)
+            continue;
+        SourceCell &cell = cells[at];
+        if (kind == u'S')
+            cell.text = value.toString();
+        else if (kind == u'D')
+            cell.date = value.toDateTime();
+        else
+            cell.number = value.toDouble();
+    }
+    return carriedCount == count;
+}
+
+// The cells type, decoded strictly: only the selection classes, at most
+// kMaxSourceSelections of them, whole rectangles of at least one cell at
+// non-negative places within the bounds above, and values only under the
+// keys of the cells they hold, of the kind their key names. Anything else
+// is no source.
+//
+// Every held cell once, with the values of the first selection (in the
+// archive's order) holding it. A rectangle listed again adds no cell: its
+// values are checked, unless they are the very values of the first one
+// listed there (an archive may name one selection many times over while
+// holding it once), so that the work follows the size of the archive,
+// not the number of times it names a selection.
 std::optional<PasteSource> sourceFromSelections(const QVTableSelections *selections)
 {
-    if (!selections || selections->isEmpty())
+    if (!selections || selections->isEmpty() || qsizetype(selections->selections().size()) > kMaxSourceSelections)
         return std::nullopt;
+    std::vector<const QVTableSelection *> distinct;
+    std::vector<QRect> rects;
+    std::map<std::array<qint32, 4>, const QVTableSelection *> firstAt;
+    for (const QVTableSelectionPtr &selection : selections->selections()) {
+        const QRect &r = selection->cells();
+        const auto &values = selection->cellsValues();
+        // A rectangle carries a value for each of its cells (an empty cell
+        // its empty text): a claim of more cells than the values it
+        // carries is no copy, and what is made for it follows the values,
+        // not the claim.
+        if (!values || r.width() < 1 || r.height() < 1 ||
+            qint64(values->size()) < qint64(r.width()) * r.height())
+            return std::nullopt;
+        const auto [first, added] = firstAt.try_emplace({r.x(), r.y(), r.width(), r.height()}, selection.get());
+        if (added) {
+            distinct.push_back(selection.get());
+            rects.push_back(r);
+        } else if (first->second != selection.get() && !first->second->cellsValues()->isSharedWith(*values) &&
+                   !readSelectionValues(*values, r, nullptr)) {
+            return std::nullopt;
+        }
+    }
     PasteSource source;
     qint64 area = 0;
-    std::vector<QRect> rects;
-    for (const QVTableSelectionPtr &selection : selections->selections())
-        rects.push_back(selection->cells());
     if (!checkSourceRects(source, rects, area))
         return std::nullopt;
-    // A rectangle carries a value for each of its cells (an empty cell its
-    // empty text): a claim of more cells than the values it carries is no
-    // copy, and what is made for it follows the values, not the claim.
-    for (const QVTableSelectionPtr &selection : selections->selections()) {
+    source.cells.resize(size_t(area));
+    size_t first = 0;
+    for (const QVTableSelection *selection : distinct) {
         const QRect &r = selection->cells();
-        const auto &values = selection->cellsValues();
-        if (!values || qint64(values->size()) < qint64(r.width()) * r.height())
+        if (!readSelectionValues(*selection->cellsValues(), r, source.cells.data() + first))
             return std::nullopt;
-    }
-    // Every held cell once, with the values of the first rectangle (in the
-    // archive's order) holding it.
-    source.cells.reserve(size_t(area));
-    std::vector<bool> carried;
-    for (const QVTableSelectionPtr &selection : selections->selections()) {
-        const QRect &r = selection->cells();
-        const size_t first = source.cells.size();
-        const size_t count = size_t(r.width()) * size_t(r.height());
-        source.cells.resize(first + count);
         addRectCells(source, r, first);
-        carried.assign(count, false);
-        size_t carriedCount = 0;
-        const auto &values = selection->cellsValues();
-        for (auto it = values->cbegin(); it != values->cend(); ++it) {
-            qint64 row = 0, column = 0;
-            QChar kind;
-            if (!readValueKey(it.key(), row, column, kind) || row < r.y() || row > r.bottom() ||
-                column < r.x() || column > r.right())
-                return std::nullopt;
-            const size_t at = size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x());
-            if (!carried[at]) {
-                carried[at] = true;
-                ++carriedCount;
-            }
-            SourceCell &cell = source.cells[first + at];
-            const QVariant &value = it.value();
-            const int type = value.typeId();
-            if (kind == u'S' && type == QMetaType::QString) {
-                cell.text = value.toString();
-            } else if (kind == u'D' && type == QMetaType::QDateTime) {
-                cell.date = value.toDateTime();
-            } else if (kind == u'N' && (type == QMetaType::Double || type == QMetaType::Float ||
-                                        type == QMetaType::LongLong || type == QMetaType::Int ||
-                                        type == QMetaType::ULongLong || type == QMetaType::UInt)) {
-                cell.number = value.toDouble();
-            } else {
-                return std::nullopt;
-            }
-        }
-        if (carriedCount != count)
-            return std::nullopt;
+        first += size_t(r.width()) * size_t(r.height());
     }
-    keepFirstCellOfEachColumn(source);
+    if (distinct.size() > 1)
+        keepFirstCellOfEachColumn(source);
     return source;
 }
 
@@ -1609,12 +1650,31 @@ bool QVListDocument::canPaste(const QVClipboardContents &contents) const
 {
     if (mList->numberOfVisibleColumns() == 0)
         return false;
+    // This program's own copy always pastes; the cells type from elsewhere
+    // is decoded when small, else taken at its word when it is an archive
+    // (the paste decodes it, and falls back on the text).
+    if (contents.copied)
+        return contents.copied->count() > 0;
+    if (contents.cells.size() > kLookedAtToEnablePaste && contents.cells.startsWith("bplist00"))
+        return true;
     if (std::optional<PasteSource> cells = sourceFromCells(contents))
         return true;
-    const std::optional<PasteSource> text =
-        contents.text.isEmpty() ? std::nullopt : sourceFromText(contents.text, nullptr);
+    // A long text is judged by its first lines: the paste refuses it, and
+    // says why, when a later line has another number of fields.
+    QStringView look = contents.text;
+    bool cut = false;
+    if (look.size() > kLookedAtToEnablePaste) {
+        look = look.left(kLookedAtToEnablePaste);
+        const qsizetype end = std::max(look.lastIndexOf(u'\n'), look.lastIndexOf(u'\r'));
+        if (end > 0)
+            look = look.left(end);
+        cut = true;
+    }
+    const std::optional<PasteSource> text = look.isEmpty() ? std::nullopt : sourceFromText(look.toString(), nullptr);
     if (!text)
         return false;
+    if (cut && text->bounds.height() == 1)
+        return true; // one line of the text looked at, more below it
     const QSize size = text->bounds.size();
     if (size == QSize(1, 1))
         return !selectionRects(*this).empty();
