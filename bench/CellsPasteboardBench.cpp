@@ -113,5 +113,10 @@ void BM_OwnCellsPayload(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_HostileCellsPayload)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HostileCellsPayload)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_OwnCellsPayload)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);

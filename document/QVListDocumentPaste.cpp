@@ -282,10 +282,11 @@ bool readSelectionValues(const QVariantMap &values, const QRect &r, SourceCell *
         }
         const QVariant &value = it.value();
         const int type = value.typeId();
-        const bool number = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::LongLong ||
-                            type == QMetaType::Int || type == QMetaType::ULongLong || type == QMetaType::UInt;
-        if (!(kind == u'S' && type == QMetaType::QString) && !(kind == u'D' && type == QMetaType::QDateTime) &&
-            !(kind == u'N' && number))
+        const bool number = type == QMetaType::Double || type == QMetaType::Float ||
+                            type == QMetaType::LongLong || type == QMetaType::Int ||
+                            type == QMetaType::ULongLong || type == QMetaType::UInt;
+        if (!(kind == u'S' && type == QMetaType::QString) &&
+            !(kind == u'D' && type == QMetaType::QDateTime) && !(kind == u'N' && number))
             return false;
         if (!cells)
             continue;
@@ -314,7 +315,8 @@ bool readSelectionValues(const QVariantMap &values, const QRect &r, SourceCell *
 // not the number of times it names a selection.
 std::optional<PasteSource> sourceFromSelections(const QVTableSelections *selections)
 {
-    if (!selections || selections->isEmpty() || qsizetype(selections->selections().size()) > kMaxSourceSelections)
+    if (!selections || selections->isEmpty() ||
+        qsizetype(selections->selections().size()) > kMaxSourceSelections)
         return std::nullopt;
     std::vector<const QVTableSelection *> distinct;
     std::vector<QRect> rects;
@@ -329,7 +331,8 @@ std::optional<PasteSource> sourceFromSelections(const QVTableSelections *selecti
         if (!values || r.width() < 1 || r.height() < 1 ||
             qint64(values->size()) < qint64(r.width()) * r.height())
             return std::nullopt;
-        const auto [first, added] = firstAt.try_emplace({r.x(), r.y(), r.width(), r.height()}, selection.get());
+        const auto [first, added] =
+            firstAt.try_emplace({r.x(), r.y(), r.width(), r.height()}, selection.get());
         if (added) {
             distinct.push_back(selection.get());
             rects.push_back(r);
@@ -1670,7 +1673,8 @@ bool QVListDocument::canPaste(const QVClipboardContents &contents) const
             look = look.left(end);
         cut = true;
     }
-    const std::optional<PasteSource> text = look.isEmpty() ? std::nullopt : sourceFromText(look.toString(), nullptr);
+    const std::optional<PasteSource> text =
+        look.isEmpty() ? std::nullopt : sourceFromText(look.toString(), nullptr);
     if (!text)
         return false;
     if (cut && text->bounds.height() == 1)

@@ -908,7 +908,8 @@ TEST(CellCommandSlices, AColumnCutUnderBreakRowsPastesBackIntoItsOwnRows)
         std::unique_ptr<QVListDocument> doc = commandDocument(c.rows);
         if (c.task == RoundTripTask::Searched)
             doc->commitUseSearch(QVListFixtures::searchOf(doc->list().columnAtIndex(1)->identifier(),
-                                          QVSearchColumnPattern::Greater, QStringLiteral("10")));
+                                                          QVSearchColumnPattern::Greater,
+                                                          QStringLiteral("10")));
         if (c.task == RoundTripTask::HandBreaks) {
             ASSERT_TRUE(doc->commitAddBreak(0, QVBreakLine::EmptyLine));
             ASSERT_TRUE(doc->commitAddBreak(3, QVBreakLine::Subtotal));
@@ -916,7 +917,8 @@ TEST(CellCommandSlices, AColumnCutUnderBreakRowsPastesBackIntoItsOwnRows)
         }
         doc->undoManager().removeAllActions();
         const quint32 stored = doc->list().numberOfRecordedRows();
-        ASSERT_LT(doc->list().currentRows().numberOfPositiveValues(), doc->list().currentRows().numberOfItems())
+        ASSERT_LT(doc->list().currentRows().numberOfPositiveValues(),
+                  doc->list().currentRows().numberOfItems())
             << "break rows shown";
         QVDocumentSelection columns;
         columns.columns = c.columns;

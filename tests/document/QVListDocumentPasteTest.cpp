@@ -488,7 +488,8 @@ TEST_F(EditFixture, TheSeedsOfTheCellsTypeFuzzTargetAreWritten)
         {"over-a-break-row.bplist", overBreak},
         {"one-selection-named-2000-times.bplist", listedSelection(QRect(0, 0, 2, 3), 2000)},
         {"claim-without-values.bplist", archiveOf(QRect(0, 0, 65536, 512), {})},
-        {"key-outside-its-rectangle.bplist", archiveOf(QRect(0, 0, 1, 1), {{"0, 9, S", QStringLiteral("v")}})},
+        {"key-outside-its-rectangle.bplist",
+         archiveOf(QRect(0, 0, 1, 1), {{"0, 9, S", QStringLiteral("v")}})},
         {"not-an-archive.txt", QByteArray("bplist00 not really")},
     };
     const QString folder = quirelTestData(QStringLiteral("/cellspasteboard"));

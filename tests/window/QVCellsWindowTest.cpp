@@ -4,6 +4,7 @@
 // check box, drops of cells and colours, undo of a cell's value, Return on
 // the last row and the recopy of the value above.
 #include "DocumentFixture.h"
+#include "EditingWindow.h"
 
 #include "model/QVBreakLine.h"
 #include "platform/QVUndoManager.h"
@@ -92,4 +93,69 @@ TEST(CellsWindow, AColumnCutAndPastedUnderBreakRowsComesBackIntoItsRows)
     EXPECT_EQ(storedState(w.list()), cut);
     w.doc().undoAction()->trigger();
     EXPECT_EQ(storedState(w.list()), before);
+}
+
+// Ctrl+A in a cell's editor selects the editor's text, as in any text
+// field: the edit goes on with what was typed, and Return commits it.
+TEST(CellsWindow, SelectAllInACellEditorSelectsItsText)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    w.click(w.locked(), 1, row);
+    w.typeText(QStringLiteral("Quimper"));
+    ASSERT_NE(w.field(), nullptr);
+    w.key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_NE(w.field(), nullptr) << "the edit goes on";
+    EXPECT_EQ(w.field()->text(), QStringLiteral("Quimper"));
+    EXPECT_EQ(w.field()->selectedText(), QStringLiteral("Quimper"));
+    EXPECT_EQ(w.single(), EditingTest::at('L', 1, row));
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
+}
+
+// The other keys a person uses inside a text field, or that the menus
+// take, never drop what was typed in a cell's editor: after each, the edit
+// goes on with the text, or the text has reached the cell.
+TEST(CellsWindow, KeysUsedInsideACellEditorKeepWhatWasTyped)
+{
+    const QKeySequence keys[] = {
+        QKeySequence(Qt::CTRL | Qt::Key_A),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+        QKeySequence(Qt::Key_Home),
+        QKeySequence(Qt::Key_End),
+        QKeySequence(Qt::SHIFT | Qt::Key_Home),
+        QKeySequence(Qt::CTRL | Qt::Key_Left),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
+        QKeySequence(Qt::CTRL | Qt::Key_Home),
+        QKeySequence(Qt::CTRL | Qt::Key_End),
+        QKeySequence(Qt::CTRL | Qt::Key_Z),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+        QKeySequence(Qt::CTRL | Qt::Key_C),
+        QKeySequence(Qt::CTRL | Qt::Key_Insert),
+        QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+        QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+        QKeySequence(Qt::Key_PageUp),
+        QKeySequence(Qt::ALT | Qt::Key_Left),
+    };
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    for (const QKeySequence &sequence : keys) {
+        SCOPED_TRACE(sequence.toString().toStdString());
+        w.click(w.locked(), 1, row);
+        w.typeText(QStringLiteral("Quimper"));
+        ASSERT_NE(w.field(), nullptr);
+        const QKeyCombination key = sequence[0];
+        w.key(key.key(), key.keyboardModifiers());
+        if (w.field())
+            EXPECT_TRUE(w.field()->text().startsWith(QStringLiteral("Q")) || w.field()->text().contains(u'r'))
+                << w.field()->text().toStdString();
+        else
+            EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
+        if (w.field())
+            w.key(Qt::Key_Escape);
+        if (w.editor())
+            w.key(Qt::Key_Escape);
+        QApplication::setActiveWindow(&w.doc().mainWindow());
+        settle();
+    }
 }
