@@ -12,6 +12,7 @@
 #include "model/QVTableSelections.h"
 #include "platform/QVArchiveException.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVKeyedUnarchiver.h"
 #include "platform/QVParallel.h"
@@ -466,6 +467,23 @@ std::optional<PasteSource> sourceFromContents(const QVClipboardContents &content
     if (contents.text.isEmpty())
         return std::nullopt;
     return sourceFromText(contents.text, error);
+}
+
+// A source holding a text longer than a cell holds is refused whole, with
+// the error saying so: the list would keep only its beginning.
+bool refuseLongTexts(const PasteSource &source, QVError *error)
+{
+    qsizetype longest = 0;
+    for (const SourceCell &cell : source.cells)
+        longest = std::max(longest, cell.text.size());
+    if (longest <= qsizetype(QVStringArray::kMaxStringLength))
+        return false;
+    if (error)
+        *error = QVError(gQVErrorDomain, QVError::PasteTextTooLongError,
+                         qvFormatCounts(QVBundle::mainBundle().localizedStringForKeyValueTable(
+                                            QStringLiteral("QVPaste_Texte_Trop_Long")),
+                                        {qint64(QVStringArray::kMaxStringLength), qint64(longest)}));
+    return true;
 }
 
 QRect boundsOf(const std::vector<QRect> &rects)
@@ -1710,7 +1728,7 @@ std::shared_ptr<QVListDocument::PastePlan> QVListDocument::planPasteCells(const 
 {
     auto plan = std::make_shared<PastePlan>();
     std::optional<PasteSource> source = sourceFromContents(contents, &plan->refusal);
-    if (!source) {
+    if (!source || refuseLongTexts(*source, &plan->refusal)) {
         plan->outcome = PastePlan::Outcome::Refused;
         return plan;
     }
@@ -1759,7 +1777,7 @@ bool QVListDocument::pasteCells(const QVClipboardContents &contents, std::option
     // A drop adds its row as it works the paste out: at once.
     QVError refusal;
     const std::optional<PasteSource> source = sourceFromContents(contents, &refusal);
-    if (!source) {
+    if (!source || refuseLongTexts(*source, &refusal)) {
         if (error)
             *error = refusal;
         if (refusal.isNull())

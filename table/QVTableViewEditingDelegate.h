@@ -6,8 +6,8 @@
 // only hosts the editors: it opens them over a cell, keeps them while they
 // are open and lets them go.
 
-#include <QtGlobal>
 #include <Qt>
+#include <QtGlobal>
 
 class QKeyEvent;
 class QVCompletionIndex;
@@ -63,6 +63,17 @@ public:
     {
         (void)table;
         return false;
+    }
+    // An editor refused text that would make its own longer than a cell
+    // holds (`length` characters, past `most`): the delegate tells the
+    // person why, the editor has beeped and kept its text.
+    virtual void tableViewEditorRefusedLongText(QVTableView &table, QVTableViewEditor &editor,
+                                                qsizetype length, qsizetype most)
+    {
+        (void)table;
+        (void)editor;
+        (void)length;
+        (void)most;
     }
     // Whether the cell's check box may be toggled; the toggle itself.
     virtual void tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) = 0;

@@ -5,17 +5,22 @@
 #include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "model/QVTableSelection.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "table/QVDataCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditionView.h"
 #include "table/QVTableViewEditor.h"
 #include "values/QVTextFormatter.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVBeep.h"
+#include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentDataSource.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -552,6 +557,22 @@ void QVDocumentEditing::tableViewEditActionTerminate(QVTableView &table, QVTable
     if (character != QVTableViewEditor::EndCancel)
         commit(table, column, row, value);
     table.displaySelections();
+}
+
+void QVDocumentEditing::tableViewEditorRefusedLongText(QVTableView &table, QVTableViewEditor &editor,
+                                                       qsizetype length, qsizetype most)
+{
+    (void)table;
+    (void)editor;
+    // Said in an alert; the edit goes on where it was once it is read.
+    QPointer<QVDocument> document(&mDocument);
+    mDocument.sheetPresenter().beginAlert(
+        QVAlert::applicationAlert(qvFormatCounts(QVLocalizedString(QStringLiteral("QVCell_Texte_Trop_Long")),
+                                                 {qint64(most), qint64(length)})),
+        [document](int) {
+            if (document)
+                document->editing().makeEditorKeyWindow();
+        });
 }
 
 void QVDocumentEditing::tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row)

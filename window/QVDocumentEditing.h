@@ -76,6 +76,8 @@ public:
                                       char16_t character) override;
     const QVCompletionIndex *tableViewCompletionIndex(QVTableView &table, qint32 column) override;
     bool tableViewIsReadOnly(const QVTableView &table) const override;
+    void tableViewEditorRefusedLongText(QVTableView &table, QVTableViewEditor &editor, qsizetype length,
+                                        qsizetype most) override;
     void tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) override;
 
 private:

@@ -508,3 +508,27 @@ TEST_F(EditFixture, TheSeedsOfTheCellsTypeFuzzTargetAreWritten)
         EXPECT_TRUE(QFile::exists(path)) << "run with QUIREL_WRITE_REFERENCES=1 to write the seeds";
     }
 }
+
+// A pasted text longer than a cell holds is refused whole, with a message
+// that says how long a cell's text may be, rather than kept cut short.
+TEST_F(EditFixture, ATextLongerThanACellHoldsIsRefusedAndSaysWhy)
+{
+    const QString most(65535, u'x');
+    select({QRect(0, 1, 1, 1)});
+    ASSERT_TRUE(doc.pasteCells(textOf(most + QStringLiteral("\tY"))));
+    EXPECT_EQ(a->objectValueAtLocation(1).toString(), most);
+    doc.undoManager().undo();
+
+    const QStringList before = grid();
+    const QVClipboardContents longer = textOf(QStringLiteral("X\n") + most + QStringLiteral("yz"));
+    EXPECT_TRUE(doc.canPaste(longer)) << "the paste says why";
+    QVError error;
+    EXPECT_FALSE(doc.pasteCells(longer, {}, &error));
+    EXPECT_EQ(error.code(), QVError::PasteTextTooLongError);
+    EXPECT_EQ(error.description(),
+              QStringLiteral("Nothing was pasted: a cell holds at most 65,535 characters, "
+                             "and a pasted text has 65,537."));
+    EXPECT_FALSE(doc.pasteCells(longer, 2u, &error)) << "nor dropped";
+    EXPECT_EQ(grid(), before);
+    EXPECT_FALSE(doc.undoManager().canUndo());
+}

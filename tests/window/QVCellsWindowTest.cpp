@@ -7,16 +7,20 @@
 #include "EditingWindow.h"
 
 #include "model/QVBreakLine.h"
+#include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditionView.h"
+#include "values/QVStringArray.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVBeep.h"
 #include "window/QVDocumentCommands.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
@@ -158,4 +162,44 @@ TEST(CellsWindow, KeysUsedInsideACellEditorKeepWhatWasTyped)
         QApplication::setActiveWindow(&w.doc().mainWindow());
         settle();
     }
+}
+
+// A text pasted into a cell's editor is kept whole up to what a cell holds
+// (65,535 characters, where the field's own limit would cut it at 32,767);
+// past that the paste is refused with a beep and an alert that says why,
+// the editor keeping its text and the edit going on.
+TEST(CellsWindow, ACellEditorTakesAsMuchTextAsACellHoldsAndSaysWhenMoreIsRefused)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    const qsizetype most = qsizetype(QVStringArray::kMaxStringLength);
+    for (const qsizetype length : {qsizetype(40003), most}) {
+        SCOPED_TRACE(length);
+        w.click(w.locked(), 1, row);
+        w.key(Qt::Key_Enter);
+        ASSERT_NE(w.field(), nullptr);
+        QGuiApplication::clipboard()->setText(QString(length, u'x'));
+        w.key(Qt::Key_V, Qt::ControlModifier);
+        w.key(Qt::Key_Tab);
+        EXPECT_EQ(w.value('L', 1, row).toString().size(), length);
+        EXPECT_EQ(w.beeps.count(), 0);
+        w.key(Qt::Key_Escape);
+    }
+
+    w.click(w.locked(), 1, row);
+    w.typeText(QStringLiteral("Quimper"));
+    QGuiApplication::clipboard()->setText(QString(most - 6, u'y'));
+    w.presenter.answerAlert(QString::fromLatin1(QVAlert::kApplicationAlertTitle), QVAlert::DefaultReturn);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.beeps.count(), 1);
+    ASSERT_EQ(w.presenter.requests().size(), 1);
+    const QString told = w.presenter.requests().front().alert.informativeText;
+    EXPECT_TRUE(told.contains(qvFigure(most)) && told.contains(qvFigure(most + 1))) << told.toStdString();
+    w.presenter.deliverAnswers();
+    settle();
+    ASSERT_NE(w.field(), nullptr) << "the edit goes on";
+    EXPECT_EQ(w.field()->text(), QStringLiteral("Quimper"));
+    EXPECT_TRUE(w.field()->hasFocus());
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
 }
