@@ -7,20 +7,29 @@
 #include "EditingWindow.h"
 
 #include "model/QVBreakLine.h"
+#include "model/QVColumnPattern.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
+#include "table/QVCell.h"
+#include "table/QVTableColumn.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditionView.h"
+#include "table/QVTableViewEditionViewCheck.h"
 #include "values/QVStringArray.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVBeep.h"
+#include "values/gui/QVDragExecution.h"
+#include "values/gui/QVKeyState.h"
+#include "window/QVCellsMimeData.h"
 #include "window/QVDocumentCommands.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
@@ -72,7 +81,6 @@ void keyToWindow(QVDocument &window, int key, Qt::KeyboardModifiers modifiers = 
 }
 
 } // namespace
-
 // Sorted by town with a subtotal after each, the comment column chosen by its
 // title, cut (Ctrl+X) and pasted back (Ctrl+V): every comment is in its own
 // row again, no row is added, and Undo takes back the paste, then the cut.
@@ -202,4 +210,43 @@ TEST(CellsWindow, ACellEditorTakesAsMuchTextAsACellHoldsAndSaysWhenMoreIsRefused
     EXPECT_TRUE(w.field()->hasFocus());
     w.key(Qt::Key_Return);
     EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
+}
+
+// A count on the break rows and the total row is a number of rows in every
+// column: in a duration column, a date column and an amount column the
+// grid draws it, and the list's texts give it, as a whole number.
+TEST(CellsWindow, ACountIsANumberInEveryColumn)
+{
+    OpenedWindow w(60);
+    const quint32 quantity = GridTest::Quantity + 1, date = GridTest::Date + 1, amount = GridTest::Amount + 1;
+    ASSERT_TRUE(GridTest::useDaysDurationFormat(w.core(), quantity));
+    QVDocumentSelection columns;
+    columns.columns = {int(date), int(amount)};
+    w.core().setSelection(columns);
+    ASSERT_TRUE(w.core().commitUseColumnTotal(QVColumnPattern::TotalCount));
+    settle();
+    QVTableView &main = w.doc().tableView();
+    const qint32 locked = w.doc().tableViewLocked().numberOfColumns();
+    const QVIntegerArray &rows = w.list().currentRows();
+    int sinceBreak = 0, all = 0;
+    for (qint32 row = 0; row <= qint32(rows.numberOfItems()); ++row) {
+        const bool total = row == qint32(rows.numberOfItems());
+        if (!total && rows.intAtLocation(quint32(row)) >= 0) {
+            ++sinceBreak;
+            ++all;
+            continue;
+        }
+        const QString count = QString::number(total ? all : sinceBreak);
+        sinceBreak = 0;
+        for (const quint32 location : {quantity, date, amount}) {
+            SCOPED_TRACE(location);
+            SCOPED_TRACE(row);
+            const qint32 at = qint32(location) - locked;
+            const auto cell =
+                std::dynamic_pointer_cast<QVCell>(main.tableColumnAt(at)->dataCellForRow(main, row));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->stringForValue(shown(w.doc(), at, row)), count);
+            EXPECT_EQ(w.core().gridCellText(location, quint32(row)), count);
+        }
+    }
 }
