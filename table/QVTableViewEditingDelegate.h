@@ -75,6 +75,7 @@ public:
         (void)length;
         (void)most;
     }
-    // Whether the cell's check box may be toggled; the toggle itself.
-    virtual void tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) = 0;
+    // Toggles the cell's check box when it may be edited, else beeps;
+    // whether it was toggled.
+    virtual bool tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) = 0;
 };

@@ -575,16 +575,17 @@ void QVDocumentEditing::tableViewEditorRefusedLongText(QVTableView &table, QVTab
         });
 }
 
-void QVDocumentEditing::tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row)
+bool QVDocumentEditing::tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row)
 {
     if (!shouldEdit(table, column, row)) {
         QVBeep();
-        return;
+        return false;
     }
     const QVTableColumn *tableColumn = table.tableColumnAt(column);
     const double value =
         mDocument.dataSource().objectValueForTableColumnRow(table, *tableColumn, row).toDouble();
     commit(table, column, row, value == 0 ? 1.0 : 0.0);
+    return true;
 }
 
 // ---- completion

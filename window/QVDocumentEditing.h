@@ -78,7 +78,7 @@ public:
     bool tableViewIsReadOnly(const QVTableView &table) const override;
     void tableViewEditorRefusedLongText(QVTableView &table, QVTableViewEditor &editor, qsizetype length,
                                         qsizetype most) override;
-    void tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) override;
+    bool tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) override;
 
 private:
     QVTableView &locked() const;

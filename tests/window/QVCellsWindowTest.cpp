@@ -250,3 +250,40 @@ TEST(CellsWindow, ACountIsANumberInEveryColumn)
         }
     }
 }
+
+// Alt+click on a check box outside the selection toggles it, then that box
+// alone is selected in both tables; inside the selection it toggles and the
+// selection stays.
+TEST(CellsWindow, AltClickOnACheckBoxOutsideTheSelectionSelectsItAlone)
+{
+    EditingTest::Window w;
+    QVFixedKeyState alt;
+    alt.modifiers = Qt::AltModifier;
+    const int row = firstDataRow(w.doc());
+    constexpr int paid = 2;
+    const int locked = w.locked().numberOfColumns();
+    QVDocumentSelection block;
+    block.cells = {QRect(0, row, 2, 3), QRect(locked + paid, row, 1, 2)};
+    w.core().selectAndAnnounce(block);
+    settle();
+
+    // Inside the selection: toggled, the selection as it was.
+    const double inside = w.value('M', paid, row + 1).toDouble();
+    QVKeyState::setCurrent(&alt);
+    w.click(w.main(), paid, row + 1, Qt::AltModifier);
+    QVKeyState::setCurrent(nullptr);
+    EXPECT_EQ(w.value('M', paid, row + 1).toDouble(), inside == 0 ? 1.0 : 0.0);
+    EXPECT_EQ(w.core().selection().cells.size(), 2);
+
+    // Outside: toggled, and it alone is selected.
+    const int outside = row + 5;
+    const double was = w.value('M', paid, outside).toDouble();
+    QVKeyState::setCurrent(&alt);
+    w.click(w.main(), paid, outside, Qt::AltModifier);
+    QVKeyState::setCurrent(nullptr);
+    EXPECT_EQ(w.value('M', paid, outside).toDouble(), was == 0 ? 1.0 : 0.0);
+    EXPECT_EQ(w.core().selection().cells, QList<QRect>{QRect(locked + paid, outside, 1, 1)});
+    EXPECT_TRUE(w.locked().tableSelections().isEmpty());
+    EXPECT_EQ(w.single(), EditingTest::at('M', paid, outside));
+    EXPECT_EQ(w.beeps.count(), 0);
+}
