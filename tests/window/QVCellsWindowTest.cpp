@@ -287,3 +287,33 @@ TEST(CellsWindow, AltClickOnACheckBoxOutsideTheSelectionSelectsItAlone)
     EXPECT_EQ(w.single(), EditingTest::at('M', paid, outside));
     EXPECT_EQ(w.beeps.count(), 0);
 }
+
+// Undo and Redo of a cell's value select that cell alone and bring it into
+// view, each time, wherever the selection and the scroll were.
+TEST(CellsWindow, UndoAndRedoOfACellSelectItAndShowIt)
+{
+    EditingTest::Window w;
+    const int row = w.displayed() - 2;
+    const int locked = w.locked().numberOfColumns();
+    w.click(w.locked(), 1, row);
+    w.typeText(QStringLiteral("Quimper"));
+    w.key(Qt::Key_Enter);
+    ASSERT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
+    const auto awayAtTheTop = [&] {
+        QVDocumentSelection block;
+        block.cells = {QRect(locked, 0, 2, 2)};
+        w.core().selectAndAnnounce(block);
+        w.main().scrollRowToVisible(0);
+        settle();
+        ASSERT_FALSE(w.locked().visibleRect().intersects(w.locked().frameOfCellAtColumnRow(1, row)));
+    };
+    for (QAction *action : {w.doc().undoAction(), w.doc().redoAction(), w.doc().undoAction()}) {
+        SCOPED_TRACE(action->text().toStdString());
+        awayAtTheTop();
+        action->trigger();
+        settle();
+        EXPECT_EQ(w.core().selection().cells, QList<QRect>{QRect(1, row, 1, 1)});
+        EXPECT_EQ(w.single(), EditingTest::at('L', 1, row));
+        EXPECT_TRUE(w.locked().visibleRect().contains(w.locked().frameOfCellAtColumnRow(1, row)));
+    }
+}
