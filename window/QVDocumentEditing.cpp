@@ -438,15 +438,15 @@ bool QVDocumentEditing::editorReturn(QVTableView &table, qint32 row, Qt::Keyboar
     for (qint32 r = row + 1; r < limit; ++r)
         if (isDataRow(r))
             return openTarget(&table, 0, r, 1);
-    // Nothing editable below: a new row just under the edited one, where
-    // typing goes on from its first editable cell.
+    // Nothing editable below: a new row just under the edited one, its
+    // first editable cell selected and no editor open; typing there opens
+    // one.
     table.setFocus(Qt::OtherFocusReason);
     locked().removeAllSelections();
     main().removeAllSelections();
-    if (!mDocument.listDocument().commitAddRows(quint32(row + 1), 1,
-                                                QVListDocument::RowSelection::FirstEditableCell))
-        return true;
-    return openTarget(&table, 0, row + 1, 1);
+    mDocument.listDocument().commitAddRows(quint32(row + 1), 1,
+                                           QVListDocument::RowSelection::FirstEditableCell);
+    return true;
 }
 
 bool QVDocumentEditing::openTarget(QVTableView *t, qint32 c, qint32 r, qint32 s)
