@@ -317,3 +317,63 @@ TEST(CellsWindow, UndoAndRedoOfACellSelectItAndShowIt)
         EXPECT_TRUE(w.locked().visibleRect().contains(w.locked().frameOfCellAtColumnRow(1, row)));
     }
 }
+
+// Ctrl+' with no edit in progress opens the editor of the one selected cell
+// with the value of the data row above in it, for the person to check:
+// Escape leaves the cell as it was, Enter commits. With only break rows
+// above, the editor opens with the cell's own value; on row 0 the command
+// is off.
+TEST(CellsWindow, RecopyWithoutAnEditOpensTheEditorWithTheValueAbove)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc()) + 1;
+    ASSERT_GE(w.core().list().currentRows().intAtLocation(quint32(row)), 0);
+    constexpr int score = 3;
+    const QString aboveReference = w.value('L', 2, row - 1).toString();
+    const QString reference = w.value('L', 2, row).toString();
+    ASSERT_NE(aboveReference, reference);
+    const double aboveScore = w.value('M', score, row - 1).toDouble();
+    const QByteArray before = w.archive();
+
+    w.editing().selectCell(w.locked(), 2, row);
+    w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.editor()->editedRow(), row);
+    EXPECT_EQ(w.field()->text(), aboveReference);
+    EXPECT_EQ(w.archive(), before) << "nothing written yet";
+    w.key(Qt::Key_Escape);
+    EXPECT_EQ(w.editor(), nullptr);
+    EXPECT_EQ(w.archive(), before);
+
+    w.editing().selectCell(w.locked(), 2, row);
+    w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
+    w.key(Qt::Key_Enter);
+    EXPECT_EQ(w.value('L', 2, row).toString(), aboveReference);
+
+    // Stars take the stars above.
+    w.editing().selectCell(w.main(), score, row);
+    w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
+    auto *stars = qobject_cast<QVTableViewEditionViewScore *>(w.editor());
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->score(), int(aboveScore));
+    w.key(Qt::Key_Escape);
+
+    // Only a break row above: the cell's own value.
+    ASSERT_TRUE(w.core().commitAddBreak(0, QVBreakLine::EmptyLine));
+    settle();
+    w.editing().selectCell(w.locked(), 1, 1);
+    const QString first = w.value('L', 1, 1).toString();
+    w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), first);
+    w.key(Qt::Key_Escape);
+
+    // Row 0: off, a beep.
+    ASSERT_TRUE(w.core().commitDeleteBreak(0));
+    settle();
+    w.editing().selectCell(w.locked(), 1, 0);
+    w.beeps.reset();
+    w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
+    EXPECT_EQ(w.editor(), nullptr);
+    EXPECT_EQ(w.beeps.count(), 1);
+}
