@@ -81,6 +81,7 @@ void keyToWindow(QVDocument &window, int key, Qt::KeyboardModifiers modifiers = 
 }
 
 } // namespace
+
 // Sorted by town with a subtotal after each, the comment column chosen by its
 // title, cut (Ctrl+X) and pasted back (Ctrl+V): every comment is in its own
 // row again, no row is added, and Undo takes back the paste, then the cut.
@@ -376,4 +377,61 @@ TEST(CellsWindow, RecopyWithoutAnEditOpensTheEditorWithTheValueAbove)
     w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
     EXPECT_EQ(w.editor(), nullptr);
     EXPECT_EQ(w.beeps.count(), 1);
+}
+
+// Cells dragged within their own table without Alt are a move, which the
+// document does not make: the drop changes nothing. With Alt, or from the
+// other table of the pair, they are a copy, pasted at the drop row.
+TEST(CellsWindow, CellsDraggedWithinTheirTableWithoutAltChangeNothing)
+{
+    struct Case
+    {
+        const char *what;
+        bool fromLocked;
+        bool alt;
+        Qt::DropAction answered;
+        bool pasted;
+    };
+    for (const Case &c : {Case{"within the table", false, false, Qt::MoveAction, false},
+                          Case{"within the table with Alt", false, true, Qt::CopyAction, true},
+                          Case{"from the locked table", true, false, Qt::CopyAction, true}}) {
+        SCOPED_TRACE(c.what);
+        OpenedWindow w(12);
+        QVTableView &main = w.doc().tableView();
+        QVDocumentSelection cells;
+        cells.cells = {QRect(1, 0, 2, 2)};
+        w.core().selectAndAnnounce(cells);
+        const std::optional<QVClipboardContents> copied = w.core().copyCells();
+        ASSERT_TRUE(copied);
+        const std::string before = storedState(w.list());
+        QVFixedKeyState keys;
+        keys.modifiers = c.alt ? Qt::AltModifier : Qt::NoModifier;
+        QVKeyState::setCurrent(&keys);
+        const QPoint target =
+            (main.frameOfCellAtColumnRow(0, 5).center() - main.visibleRect().topLeft()).toPoint();
+        Qt::DropAction answered = Qt::IgnoreAction;
+        bool accepted = false;
+        QVDragExecution::setRunner([&](QDrag &drag, Qt::DropActions actions, Qt::DropAction) {
+            QDragEnterEvent enter(target, actions, drag.mimeData(), Qt::LeftButton, {});
+            QCoreApplication::sendEvent(main.viewport(), &enter);
+            answered = enter.dropAction();
+            QDropEvent drop(target, actions, drag.mimeData(), Qt::LeftButton, {});
+            drop.setAccepted(false);
+            QCoreApplication::sendEvent(main.viewport(), &drop);
+            accepted = drop.isAccepted();
+            return accepted ? drop.dropAction() : Qt::IgnoreAction;
+        });
+        QWidget *source = c.fromLocked ? w.doc().tableViewLocked().viewport() : main.viewport();
+        auto *drag = new QDrag(source);
+        drag->setMimeData(new QVCellsMimeData(*copied));
+        QVDragExecution::exec(*drag, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        delete drag;
+        QVDragExecution::setRunner(nullptr);
+        QVKeyState::setCurrent(nullptr);
+        settle();
+        EXPECT_EQ(answered, c.answered);
+        EXPECT_EQ(accepted, c.pasted);
+        EXPECT_EQ(storedState(w.list()) != before, c.pasted);
+        EXPECT_EQ(w.core().undoManager().canUndo(), c.pasted);
+    }
 }
