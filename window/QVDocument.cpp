@@ -427,6 +427,15 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
             if (column >= 0 && column < table->numberOfColumns())
                 table->scrollColumnToVisible(column);
         }
+        // One cell selected by a command, an undo or a redo (a cell's value
+        // given back) comes into view.
+        if (const QPoint cell = selection.singleCell(); cell.x() >= 0) {
+            const auto [table, column] = tableColumnOfLocation(quint32(cell.x()));
+            if (column >= 0 && column < table->numberOfColumns() && cell.y() < table->numberOfRows()) {
+                table->scrollRowToVisible(cell.y());
+                table->scrollColumnToVisible(column);
+            }
+        }
         break;
     }
     case QVDocumentChange::List:

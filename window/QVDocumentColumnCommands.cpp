@@ -298,15 +298,17 @@ void QVDocument::confirmColumnType(const QString &identifier, quint32 type, bool
         return;
     }
     // "Annuler" is the default; "Convertir" converts.
-    const QVAlert alert = QVAlert::withButtons(
-        QVAlert::Style::Critical, qvFormat(text("Confirm_Column_Type_Loss_Title"), {flattened(data->titre())}),
-        text("Confirm_Column_Type_Loss_Message"), text("Annuler"), text("Convertir"));
-    sheetPresenter().beginAlert(alert, [this, identifier, type, formatter, ended = std::move(ended)](int returnCode) {
-        if (returnCode == QVAlert::AlternateReturn)
-            convertColumnType(identifier, type, formatter, ended);
-        else if (ended)
-            ended(false);
-    });
+    const QVAlert alert =
+        QVAlert::withButtons(QVAlert::Style::Critical,
+                             qvFormat(text("Confirm_Column_Type_Loss_Title"), {flattened(data->titre())}),
+                             text("Confirm_Column_Type_Loss_Message"), text("Annuler"), text("Convertir"));
+    sheetPresenter().beginAlert(
+        alert, [this, identifier, type, formatter, ended = std::move(ended)](int returnCode) {
+            if (returnCode == QVAlert::AlternateReturn)
+                convertColumnType(identifier, type, formatter, ended);
+            else if (ended)
+                ended(false);
+        });
 }
 
 void QVDocument::rebuildIndexOfSelectedColumn()
@@ -515,11 +517,23 @@ void QVDocument::clearCells()
 
 void QVDocument::recopy()
 {
-    // While a cell's text is edited, the value above goes into the editor
-    // as text, to be checked and committed with the rest of the edit; the
-    // clipboard is left alone.
+    // The value above goes into the editor, to be checked and committed
+    // with the rest of the edit, or cancelled; the clipboard is left alone.
+    // A text goes in at the insertion point of a text being typed, over
+    // the whole of a number or a date; a check box or stars take it.
+    const auto putInto = [this](QVTableViewEditor &editor, quint32 location, const QVariant &value,
+                                bool wholeText) {
+        if (auto *text = dynamic_cast<QVTableViewEditionView *>(&editor)) {
+            const QVFormatterPtr formatter = mDocument->list().formatterOfColumnAtIndex(location);
+            text->insertCopiedText(formatter ? formatter->stringForObjectValue(value) : value.toString(),
+                                   wholeText ||
+                                       mDocument->list().typeOfColumnAtIndex(location) != QVColumn::Text);
+        } else {
+            editor.setObjectValue(value);
+        }
+    };
     for (QVTableView *table : {&tableViewLocked(), &tableView()}) {
-        auto *editor = dynamic_cast<QVTableViewEditionView *>(table->editionView());
+        QVTableViewEditor *editor = table->editionView();
         if (!editor)
             continue;
         const quint32 location = locationOfColumn(*table, editor->editedColumn());
@@ -528,20 +542,23 @@ void QVDocument::recopy()
             mDocument->beep();
             return;
         }
-        const QVFormatterPtr formatter = mDocument->list().formatterOfColumnAtIndex(location);
-        // Into a text, at the insertion point; a number or a date is
-        // replaced whole.
-        editor->insertCopiedText(formatter ? formatter->stringForObjectValue(*value) : value->toString(),
-                                 mDocument->list().typeOfColumnAtIndex(location) != QVColumn::Text);
+        putInto(*editor, location, *value, false);
         return;
     }
-    // Without an edit in progress the value of the nearest data row above
-    // goes into the cell at once, as one typing step.
+    // Without an edit in progress the cell's editor opens with the value
+    // above in it in place of the cell's own; with only break rows above,
+    // with the cell's own value.
     const std::optional<QPoint> cell = mDocument->recopyCell();
     if (!cell)
         return;
+    const auto [table, column] = tableColumnOfLocation(quint32(cell->x()));
+    if (!table || !endEditing() || !table->editColumnRow(column, cell->y(), nullptr, true))
+        return;
+    QVTableViewEditor *editor = table->editionView();
+    if (!editor)
+        return;
     if (const std::optional<QVariant> value = mDocument->recopyValue(quint32(cell->y()), quint32(cell->x())))
-        mDocument->commitCellValue(quint32(cell->y()), quint32(cell->x()), *value);
+        putInto(*editor, quint32(cell->x()), *value, true);
 }
 
 void QVDocument::insertBreak()
