@@ -638,6 +638,48 @@ TEST(QVEditorTaskSortSearch, ClearTheSortsIsUndoable)
     undoRedoCompare(window, before, 1);
 }
 
+// "Seul tri" on a column that is not sorted sorts by that column alone,
+// ascending, in the columns tab's pane as in the sort-and-search tab's.
+TEST(QVEditorTaskSortSearch, OnlySortOnAnUnsortedColumnSortsByItAlone)
+{
+    for (const bool tab : {false, true}) {
+        SCOPED_TRACE(tab ? "sort-and-search tab" : "columns tab");
+        EditorWindow window(40, QStringLiteral("1"));
+        QVEditor_Task &task = window.task();
+        const QString amount = window.list().identifierOfColumnAtIndex(kMontant);
+        ASSERT_EQ(window.list().currentSort()->columnsSortedNumber(), 1u); // by town
+        const auto entry = window.list().currentSort()->columnWithIdentifier(amount);
+        ASSERT_TRUE(!entry || entry->sortOrder() == 0);
+        Controls *controls = nullptr;
+        if (tab) {
+            task.selectTabViewItemWithIdentifier(QStringLiteral("2"));
+            task.sortSearchSelectColumnWithIdentifier(amount);
+            settle();
+            auto *pane =
+                dynamic_cast<QVEditor_Task_Sort_Search_Facette_Sort_Search *>(task.sortSearchFacetteEditor());
+            ASSERT_NE(pane, nullptr);
+            controls = &pane->controls();
+        } else {
+            selectColumns(window, {int(kMontant)});
+            auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Sort_Search>(window, 3);
+            ASSERT_NE(pane, nullptr);
+            controls = &pane->controls();
+        }
+        ASSERT_TRUE(controls->clearSortsButton().isEnabled());
+        const QByteArray before = snapshot(window.list());
+        QTest::mouseClick(&controls->clearSortsButton(), Qt::LeftButton);
+        settle();
+        const QVSortPatternPtr &sort = window.list().currentSort();
+        ASSERT_TRUE(sort);
+        EXPECT_EQ(sort->columnsSortedNumber(), 1u);
+        const auto sorted = sort->columnWithIdentifier(amount);
+        ASSERT_TRUE(sorted);
+        EXPECT_EQ(sorted->sortOrder(), -1);
+        EXPECT_EQ(sorted->sortRank(), 1u);
+        undoRedoCompare(window, before, 1);
+    }
+}
+
 // Whatever changes the sort (a command of the pane, "Aucun tri", undo,
 // redo), the titles' marks follow it at once, as the list gives them; the
 // rank field of a column's pane shows the rank its title shows.
