@@ -9,8 +9,13 @@
 #include "model/QVTask.h"
 #include "table/QVTableView.h"
 #include "window/QVDocumentCommands.h"
+#include "editors/QVEditor_Task.h"
+#include "document/QVDocumentFiles.h"
+#include "app/QVDocumentController.h"
 
 #include <QMenu>
+#include <QScopeGuard>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -63,3 +68,76 @@ TEST(TaskWindow, ATotalLeavesTheAllRowsTaskAndTheSelectedColumns)
 }
 
 } // namespace
+
+namespace {
+
+// What the task editor's head shows: the pop-up's title and whether the
+// record ("Enregistrer") and revert ("Rétablir") buttons show.
+struct TaskHead
+{
+    QString title;
+    bool record = false;
+    bool revert = false;
+    bool operator==(const TaskHead &) const = default;
+};
+
+void PrintTo(const TaskHead &head, std::ostream *out)
+{
+    *out << head.title.toStdString() << (head.record ? " +record" : "") << (head.revert ? " +revert" : "");
+}
+
+TaskHead taskHeadOf(QVDocument &document)
+{
+    auto *editor = qobject_cast<QVEditor_Task *>(document.qvEditor());
+    EXPECT_TRUE(editor);
+    if (!editor)
+        return {};
+    return {editor->taskPopup().text(), !editor->taskRecordButton().isHidden(),
+            !editor->taskRevertButton().isHidden()};
+}
+
+} // namespace
+
+// A sort changed under "Toutes les lignes" shows the changed task at once,
+// with its record and revert buttons, and the same after the list is saved
+// and opened again.
+TEST(TaskWindow, TheTaskPopUpTellsOneStoryBeforeAndAfterSaving)
+{
+    QVEditor_Task::installFactory();
+    const auto noEditor = qScopeGuard([] { QVEditor::setFactory(QVEditor::kTaskEditor, {}); });
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Liste.quirel"));
+    ASSERT_TRUE(writeFixture(path, 20));
+    const TaskHead changed{QStringLiteral("%1 (%2)").arg(localized("Personnalisee"), localized("Toutes les lignes")),
+                           true, true};
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "opened again" : "before saving");
+        QVDocumentController::Opening opening;
+        opening.document = std::make_unique<QVListDocument>(QVDocumentFiles::readFile(path).list);
+        opening.filePath = path;
+        QVDocument doc(std::move(opening));
+        QVScriptedSheetPresenter presenter;
+        doc.setSheetPresenter(&presenter);
+        doc.showWindow();
+        ASSERT_TRUE(doc.showTaskEditor(QStringLiteral("1")));
+        QCoreApplication::processEvents();
+        QVListDocument &core = doc.listDocument();
+        if (!reopened) {
+            ASSERT_TRUE(core.isAllRowsTaskName(core.list().currentTask()->taskName()));
+            EXPECT_EQ(taskHeadOf(doc), (TaskHead{localized("Toutes les lignes"), false, false}));
+            QVDocumentSelection amount;
+            amount.columns = {int(doc.tableViewLocked().numberOfColumns()) + GridTest::Amount};
+            core.selectAndAnnounce(amount);
+            core.setSortOrderOfSelectedColumns(1, false);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(core.list().isCurrentTaskDirty());
+        }
+        EXPECT_EQ(taskHeadOf(doc), changed);
+        if (!reopened) {
+            bool saved = false;
+            doc.qvSaveDocument([&saved](bool done) { saved = done; });
+            presenter.deliverAnswers();
+            ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved; }));
+        }
+    }
+}
