@@ -9,11 +9,17 @@
 #include "model/QVTask.h"
 #include "table/QVTableView.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVDocumentSourceLists.h"
+#include "window/QVOutlineView.h"
 #include "editors/QVEditor_Task.h"
 #include "document/QVDocumentFiles.h"
 #include "app/QVDocumentController.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QWindow>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -140,4 +146,71 @@ TEST(TaskWindow, TheTaskPopUpTellsOneStoryBeforeAndAfterSaving)
             ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved; }));
         }
     }
+}
+
+// Renaming a task from its row's context menu, while another task is the
+// current one with a change not yet recorded: the task renamed is not
+// used, the current task keeps its change, and the rename is a step of its
+// own that undo takes back alone.
+TEST(TaskWindow, RenamingFromTheMenuLeavesTheCurrentTask)
+{
+    OpenedWindow w(underAllRows());
+    QVListDocument &core = w.core();
+    ASSERT_TRUE(core.commitSaveTask(QStringLiteral("Autre"), QVTask::PresentationFlag | QVTask::SortFlag));
+    ASSERT_TRUE(core.commitSaveTask(QStringLiteral("Courante"), QVTask::PresentationFlag | QVTask::SortFlag));
+    // A change of the presentation, not recorded.
+    QVDocumentSelection amount;
+    amount.columns = {int(w.doc().tableViewLocked().numberOfColumns()) + GridTest::Amount};
+    core.selectAndAnnounce(amount);
+    ASSERT_TRUE(core.commitColumnWidth(150));
+    ASSERT_TRUE(core.list().isCurrentTaskDirty());
+    QCoreApplication::processEvents();
+    const QByteArray changed = archiveOf(core.list());
+
+    QVOutlineView *tasks = w.doc().sourceLists().taskList();
+    ASSERT_TRUE(tasks);
+    QVSourceListItem *other = tasks->itemOfTaskName(QStringLiteral("Autre"));
+    ASSERT_TRUE(other);
+    const QPoint at = tasks->visualRect(tasks->indexOfItem(other)).center();
+    QWindow *window = w.doc().mainWindow().windowHandle();
+    const QPoint inWindow = tasks->viewport()->mapTo(&w.doc().mainWindow(), at);
+    QTest::mousePress(window, Qt::RightButton, {}, inWindow);
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(window, Qt::RightButton, {}, inWindow);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu) {
+        // Platforms that open the menu on release only, or not at all from
+        // synthetic presses: the view's own context-menu event.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tasks->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tasks->viewport(), &event);
+        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }
+    ASSERT_TRUE(menu);
+    QAction *rename = menu->findChild<QAction *>(QStringLiteral("qvRenameTask"));
+    ASSERT_TRUE(rename);
+    ASSERT_TRUE(rename->isEnabled());
+    rename->trigger();
+    menu->close();
+    QCoreApplication::processEvents();
+    // Nothing used: the current task and its change are as they were.
+    EXPECT_EQ(core.list().currentTask()->taskName(), QStringLiteral("Courante"));
+    EXPECT_TRUE(core.list().isCurrentTaskDirty());
+    EXPECT_EQ(archiveOf(core.list()), changed);
+
+    auto *editor = tasks->findChild<QLineEdit *>(QStringLiteral("QVSourceListTitleEditor"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("Autre"));
+    editor->setText(QStringLiteral("Renommée"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(1);
+    EXPECT_TRUE(core.list().taskWithName(QStringLiteral("Renommée")));
+    EXPECT_FALSE(core.list().taskWithName(QStringLiteral("Autre")));
+    EXPECT_EQ(core.list().currentTask()->taskName(), QStringLiteral("Courante"));
+    EXPECT_TRUE(core.list().isCurrentTaskDirty());
+
+    // Undo takes the rename back alone.
+    core.undoManager().undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(archiveOf(core.list()), changed);
 }
