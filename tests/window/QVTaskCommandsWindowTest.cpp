@@ -11,6 +11,7 @@
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVOutlineView.h"
+#include "editors/QVEditor_Note.h"
 #include "editors/QVEditor_Task.h"
 #include "document/QVDocumentFiles.h"
 #include "app/QVDocumentController.h"
@@ -213,4 +214,38 @@ TEST(TaskWindow, RenamingFromTheMenuLeavesTheCurrentTask)
     core.undoManager().undo();
     QCoreApplication::processEvents();
     EXPECT_EQ(archiveOf(core.list()), changed);
+}
+
+// A list that stores the task editor's layout tab "3" opens on it, and the
+// note editor's button goes back to it; a stored tab the editor does not
+// have opens the columns tab.
+TEST(TaskWindow, AStoredLayoutTabIsReached)
+{
+    QVEditor_Task::installFactory();
+    QVEditor_Note::installFactory();
+    const auto noEditors = qScopeGuard([] {
+        QVEditor::setFactory(QVEditor::kTaskEditor, {});
+        QVEditor::setFactory(QVEditor::kNoteEditor, {});
+    });
+    const struct
+    {
+        const char *stored;
+        const char *shown;
+    } cases[] = {{"3", "3"}, {"2", "2"}, {"1", "1"}, {"4", "1"}, {"x", "1"}, {"", "1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::unique_ptr<QVListDocument> made = underAllRows();
+        made->setEditorState(QVEditor::kTaskEditor, QString::fromLatin1(c.stored));
+        made->editableList().setListDisplayMode(0x111);
+        OpenedWindow w(std::move(made));
+        ASSERT_TRUE(w.doc().qvEditor());
+        EXPECT_EQ(w.doc().qvEditor()->identification(), QVEditor::kTaskEditor);
+        EXPECT_EQ(w.doc().qvEditor()->selectedTabViewItemIdentifier().toStdString(), c.shown);
+        // To the note editor and back.
+        w.doc().qvShowTaskNextEditor();
+        ASSERT_EQ(w.doc().qvEditor()->identification(), QVEditor::kNoteEditor);
+        w.doc().qvShowNoteNextEditor();
+        ASSERT_EQ(w.doc().qvEditor()->identification(), QVEditor::kTaskEditor);
+        EXPECT_EQ(w.doc().qvEditor()->selectedTabViewItemIdentifier().toStdString(), c.shown);
+    }
 }
