@@ -221,12 +221,23 @@ void QVDocument::headerTitleEditTerminated(QVTableView &table, qint32 column, co
 
 void QVDocument::insertColumnBefore(quint32 type)
 {
-    mDocument->commitInsertColumns({type, 1, QVListDocument::InsertColumnsOptions::Before});
+    insertColumnsAndNameThem({type, 1, QVListDocument::InsertColumnsOptions::Before});
 }
 
 void QVDocument::insertColumnAfter(quint32 type)
 {
-    mDocument->commitInsertColumns({type, 1, QVListDocument::InsertColumnsOptions::After});
+    insertColumnsAndNameThem({type, 1, QVListDocument::InsertColumnsOptions::After});
+}
+
+bool QVDocument::insertColumnsAndNameThem(const QVListDocument::InsertColumnsOptions &options)
+{
+    if (!mDocument->commitInsertColumns(options))
+        return false;
+    // What is typed next names the new column: the task editor shows its
+    // properties with the keyboard in the title.
+    if (showTaskEditor(QStringLiteral("1")) && mEditor)
+        mEditor->makeFirstResponderColumnName();
+    return true;
 }
 
 void QVDocument::insertColumns(quint32 type)
@@ -247,7 +258,7 @@ void QVDocument::insertColumns(quint32 type)
         const QVListDocument::InsertColumnsOptions chosen = sheet->options();
         mInsertColumnsNumber = chosen.count;
         mInsertColumnsPosition = chosen.position;
-        mDocument->commitInsertColumns(chosen);
+        insertColumnsAndNameThem(chosen);
     });
 }
 

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QWindow>
@@ -247,5 +248,74 @@ TEST(TaskWindow, AStoredLayoutTabIsReached)
         w.doc().qvShowNoteNextEditor();
         ASSERT_EQ(w.doc().qvEditor()->identification(), QVEditor::kTaskEditor);
         EXPECT_EQ(w.doc().qvEditor()->selectedTabViewItemIdentifier().toStdString(), c.shown);
+    }
+}
+
+// Every way of inserting a column shows the task editor on its columns tab,
+// the properties pane with the keyboard in the title field: what is typed
+// names the new column at once.
+TEST(TaskWindow, AnInsertedColumnIsNamedAtOnce)
+{
+    QVEditor_Task::installFactory();
+    QVEditor_Note::installFactory();
+    const auto noEditors = qScopeGuard([] {
+        QVEditor::setFactory(QVEditor::kTaskEditor, {});
+        QVEditor::setFactory(QVEditor::kNoteEditor, {});
+    });
+    enum Way
+    {
+        CtrlY,
+        CtrlShiftY,
+        Toolbar,
+        Sheet
+    };
+    const struct
+    {
+        Way way;
+        const char *name;
+    } ways[] = {{CtrlY, "Ctrl+Y"}, {CtrlShiftY, "Ctrl+Maj+Y"}, {Toolbar, "toolbar"}, {Sheet, "sheet"}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        OpenedWindow w(underAllRows());
+        QVDocument &doc = w.doc();
+        QApplication::setActiveWindow(&doc.mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&doc.mainWindow()));
+        // The note editor docked, the grid with the keyboard.
+        ASSERT_TRUE(doc.showNoteEditor(QStringLiteral("1")));
+        doc.tableView().qvSelectColumn(GridTest::Amount);
+        doc.tableView().setFocus();
+        QCoreApplication::processEvents();
+        const quint32 columns = w.core().list().numberOfVisibleColumns();
+        QWindow *window = doc.mainWindow().windowHandle();
+        switch (way.way) {
+        case CtrlY:
+            QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+            break;
+        case CtrlShiftY:
+            QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+            break;
+        case Toolbar:
+            doc.commands().toolbarItem(QStringLiteral("InsertColumn"))->trigger();
+            break;
+        case Sheet:
+            w.presenter.answerSheet(QStringLiteral("QVGetInsertColumnFlags"), int(QDialog::Accepted));
+            QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+            w.presenter.deliverAnswers();
+            break;
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.core().list().numberOfVisibleColumns(), columns + 1);
+        ASSERT_TRUE(doc.qvEditor());
+        EXPECT_EQ(doc.qvEditor()->identification(), QVEditor::kTaskEditor);
+        EXPECT_EQ(doc.qvEditor()->selectedTabViewItemIdentifier().toStdString(), "1");
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_EQ(focus->objectName().toStdString(), "mColumnTitleText");
+        const int added = w.core().selectedColumn();
+        ASSERT_GE(added, 0);
+        QTest::keyClicks(focus, QStringLiteral("Nouvelle"));
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.core().list().titleOfColumnAtIndex(quint32(added)).toStdString(), "Nouvelle");
     }
 }
