@@ -34,6 +34,7 @@
 
 #include "values/QVDurations.h"
 #include "values/gui/QVKeyState.h"
+#include "values/gui/QVMenuMnemonics.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -46,6 +47,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -225,6 +227,58 @@ TEST(QVEditorTaskProperties, WidthsUnder40AreNotApplied)
     pane->widthField().setText(QStringLiteral("40"));
     pane->widthDidEndEditing();
     EXPECT_EQ(window.list().widthOfColumnAtIndex(kReference), 40.0f);
+}
+
+// A width outside 40 to 5000 is refused and the field shows the column's
+// width again; one inside is applied.
+TEST(QVEditorTaskProperties, ARefusedWidthShowsTheColumnsWidthAgain)
+{
+    EditorWindow window(20);
+    selectColumns(window, {int(kReference)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    const float width = window.list().widthOfColumnAtIndex(kReference);
+    const QString shown = QString::number(int(width));
+    ASSERT_EQ(pane->widthField().text(), shown);
+    window.doc().mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.doc().mainWindow()));
+    for (const char *refused : {"39", "5001", "0"}) {
+        SCOPED_TRACE(refused);
+        pane->widthField().setFocus();
+        pane->widthField().selectAll();
+        QTest::keyClicks(&pane->widthField(), QString::fromLatin1(refused));
+        QTest::keyClick(&pane->widthField(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(window.list().widthOfColumnAtIndex(kReference), width);
+        EXPECT_EQ(pane->widthField().text().toStdString(), shown.toStdString());
+    }
+    pane->widthField().selectAll();
+    QTest::keyClicks(&pane->widthField(), QStringLiteral("140"));
+    QTest::keyClick(&pane->widthField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(window.list().widthOfColumnAtIndex(kReference), 140.0f);
+    EXPECT_EQ(pane->widthField().text().toStdString(), "140");
+}
+
+// The format and total buttons show the chosen item as a name: no letter
+// of theirs is underlined, whatever marker the menus gave the item.
+TEST(QVEditorTaskProperties, TheFormatAndTotalButtonsShowNoMarker)
+{
+    QVMenuMnemonics::setInstalled(true);
+    const auto off = qScopeGuard([] { QVMenuMnemonics::setInstalled(false); });
+    EditorWindow window(20);
+    for (const int column : {int(kReference), int(kMontant), int(kDate)}) {
+        SCOPED_TRACE(column);
+        selectColumns(window, {column});
+        auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+        ASSERT_NE(pane, nullptr);
+        for (QToolButton *button : {&pane->formatPopup(), &pane->totalPopup()}) {
+            const QString title = button->text();
+            EXPECT_FALSE(title.trimmed().isEmpty()) << button->objectName().toStdString();
+            EXPECT_TRUE(QVMenuMnemonics::mnemonicOf(title).isEmpty()) << title.toStdString();
+            EXPECT_FALSE(QString(title).remove(QStringLiteral("&&")).contains(u'&')) << title.toStdString();
+        }
+    }
 }
 
 TEST(QVEditorTaskProperties, TotalsThatDifferShowABlankFirstItem)
