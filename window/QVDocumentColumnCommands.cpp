@@ -19,6 +19,7 @@
 #include "table/QVDataCell.h"
 #include "table/QVListTableLayout.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTableHeaderCell.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
@@ -366,7 +367,16 @@ void QVDocument::adjustColumnWidth()
         const auto [table, column] = tableColumnOfLocation(location);
         if (column < 0 || column >= table->numberOfColumns())
             return 0;
-        qreal width = table->headerView()->headerCellOfColumn(column).defaultLineWidth();
+        // The title with room around it (12 points), and beside it the room
+        // its sort mark and rank take when the column is sorted.
+        const QVTableHeaderCell header = table->headerView()->headerCellOfColumn(column);
+        qreal width = std::max<qreal>(36, header.defaultLineWidth() + 12);
+        if (header.defaultLineWidth() > 0) {
+            const QRectF probe(0, 0, 1000, 100);
+            const qreal margins = probe.width() - QVTableHeaderCell::contentRectForFrameRect(probe).width();
+            const qreal taken = probe.width() - header.rectsForDrawingInFrame(probe).text.width();
+            width = std::max(width, header.defaultLineWidth() - margins + taken);
+        }
         const QVTableColumn &tableColumn = *table->tableColumnAt(column);
         const QFontMetricsF metrics(tableColumn.dataCell() ? tableColumn.dataCell()->font() : QFont());
         // The rows a few screens hold: enough to fit what the user sees,

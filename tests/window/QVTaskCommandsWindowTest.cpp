@@ -4,9 +4,12 @@
 // commands that show it.
 #include "DocumentFixture.h"
 
+#include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "model/QVTask.h"
+#include "table/QVTableHeaderCell.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentSourceLists.h"
@@ -317,5 +320,39 @@ TEST(TaskWindow, AnInsertedColumnIsNamedAtOnce)
         QTest::keyClick(focus, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(w.core().list().titleOfColumnAtIndex(quint32(added)).toStdString(), "Nouvelle");
+    }
+}
+
+// "Ajuster la largeur" leaves a title its whole width: beside its sort mark
+// and rank when the column is sorted, with room to spare when it is not.
+TEST(TaskWindow, AFittedColumnShowsItsWholeTitle)
+{
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted" : "not sorted");
+        OpenedWindow w(underAllRows());
+        QVListDocument &core = w.core();
+        QVDocument &doc = w.doc();
+        const quint32 locked = doc.tableViewLocked().numberOfColumns();
+        const quint32 date = locked + GridTest::Date;
+        ASSERT_TRUE(core.commitColumnTitle(date, QStringLiteral("Date d'anniversaire")));
+        QVDocumentSelection column;
+        column.columns = {int(date)};
+        core.selectAndAnnounce(column);
+        if (sorted)
+            core.setSortOrderOfSelectedColumns(-1, false); // the second key, after the town
+        core.selectAndAnnounce(column);
+        QCoreApplication::processEvents();
+        QAction *fit =
+            menuBarItemOfKeys(doc, {"Liste", "QVContextual_Menu_Item_Column", "Ajuster la largeur"});
+        ASSERT_TRUE(fit);
+        fit->trigger();
+        QCoreApplication::processEvents();
+        QVTableView &table = doc.tableView();
+        const QVTableHeaderCell cell = table.headerView()->headerCellOfColumn(GridTest::Date);
+        ASSERT_EQ(cell.sortOrder(), sorted ? -1 : 0);
+        const QRectF frame = table.headerView()->headerRectOfColumn(GridTest::Date);
+        const qreal title = QFontMetricsF(cell.font()).horizontalAdvance(QStringLiteral("Date d'anniversaire"));
+        EXPECT_GE(cell.rectsForDrawingInFrame(frame).text.width(), title);
+        EXPECT_GE(frame.width(), cell.defaultLineWidth() + 12);
     }
 }
