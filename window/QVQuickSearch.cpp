@@ -47,7 +47,7 @@ QVQuickSearch::QVQuickSearch(QVDocument &document) : mDocument(document)
     });
     // The clear button empties the text without a key: search at once.
     connect(mField, &QLineEdit::textChanged, this, [this](const QString &now) {
-        if (now.isEmpty() && !mFilterString.isEmpty())
+        if (!mShowingText && now.isEmpty() && !mFilterString.isEmpty())
             start(false);
     });
     rebuildMenu();
@@ -176,9 +176,7 @@ bool QVQuickSearch::filterSet(bool execute)
     // keep telling the same thing.
     if (execute && !mDocument.endEditing()) {
         timerStop();
-        mField->blockSignals(true);
-        mField->setText(mFilterString);
-        mField->blockSignals(false);
+        showText(mFilterString);
         return false;
     }
     const QString now = quickSearchField();
@@ -207,9 +205,7 @@ void QVQuickSearch::synchronizeWithDocument()
     mFilterFlags = mFilterString.isEmpty() ? 0 : options.quickSearchFlags;
     if (mFilterFlags != 0)
         mCells = mFilterFlags == 1;
-    mField->blockSignals(true);
-    mField->setText(mFilterString);
-    mField->blockSignals(false);
+    showText(mFilterString);
     emit filterDidChange();
 }
 
@@ -259,10 +255,17 @@ void QVQuickSearch::search(const QVRowPipelineOptions &shown)
 void QVQuickSearch::reset()
 {
     timerStop();
-    mField->blockSignals(true);
-    mField->clear();
-    mField->blockSignals(false);
+    showText(QString());
     filterSet(false);
+}
+
+void QVQuickSearch::showText(const QString &text)
+{
+    // The field's own signals still run, so that its clear button comes and
+    // goes with the text; only the search they would start is held.
+    const bool was = std::exchange(mShowingText, true);
+    mField->setText(text);
+    mShowingText = was;
 }
 
 void QVQuickSearch::clear()

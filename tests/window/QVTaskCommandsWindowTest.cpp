@@ -14,6 +14,7 @@
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVOutlineView.h"
+#include "window/QVQuickSearch.h"
 #include "editors/QVEditor_Note.h"
 #include "editors/QVEditor_Task.h"
 #include "document/QVDocumentFiles.h"
@@ -354,5 +355,38 @@ TEST(TaskWindow, AFittedColumnShowsItsWholeTitle)
         const qreal title = QFontMetricsF(cell.font()).horizontalAdvance(QStringLiteral("Date d'anniversaire"));
         EXPECT_GE(cell.rectsForDrawingInFrame(frame).text.width(), title);
         EXPECT_GE(frame.width(), cell.defaultLineWidth() + 12);
+    }
+}
+
+// The quick-search field emptied by "Toutes les lignes" (the toolbar's item,
+// or the all-rows task) loses its clear button with its text.
+TEST(TaskWindow, TheQuickSearchClearButtonGoesWithItsText)
+{
+    for (const bool task : {false, true}) {
+        SCOPED_TRACE(task ? "the all-rows task" : "the toolbar's item");
+        OpenedWindow w(underAllRows());
+        QApplication::setActiveWindow(&w.doc().mainWindow());
+        QVQuickSearch *search = w.doc().commands().quickSearch();
+        ASSERT_TRUE(search);
+        QLineEdit &field = search->field();
+        QAction *clear = field.findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+        ASSERT_TRUE(clear);
+        // The field's clear button: the tool button of its clear action.
+        const auto clearShown = [&] {
+            for (QToolButton *button : field.findChildren<QToolButton *>())
+                if (button->defaultAction() == clear)
+                    return button->isVisibleTo(&field);
+            return false;
+        };
+        QTest::keyClicks(&field, w.core().gridCellText(1, 0).left(4));
+        QTest::keyClick(&field, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(clearShown, 2000));
+        if (task)
+            w.doc().sourceLists().useEmptyTask();
+        else
+            w.doc().commands().toolbarItem(QStringLiteral("AllRows"))->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(field.text().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !clearShown(); }, 2000));
     }
 }
