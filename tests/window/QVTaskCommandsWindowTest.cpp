@@ -4,6 +4,8 @@
 // commands that show it.
 #include "DocumentFixture.h"
 
+#include "../support/RunningLanguage.h"
+
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
@@ -11,6 +13,9 @@
 #include "table/QVTableHeaderCell.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
+#include "values/QVNumberFormatter.h"
+#include "values/QVNumbers.h"
+#include "values/gui/QVMenuMnemonics.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVOutlineView.h"
@@ -389,4 +394,45 @@ TEST(TaskWindow, TheQuickSearchClearButtonGoesWithItsText)
         EXPECT_TRUE(field.text().isEmpty());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !clearShown(); }, 2000));
     }
+}
+
+// The Format menu of a number column names each look once: a column whose
+// format reads as one of the user's (the same look written as another
+// program writes it) checks that item rather than adding a second one reading alike.
+TEST(FormatMenuWindow, ANumberFormatThatReadsAsAStoredOneIsThatOne)
+{
+    RunningLanguage language("English");
+    const QLocale former;
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    // The user's formats as the locale makes them.
+    QVNumbers::sharedManager().reloadNumbers();
+    const auto back = qScopeGuard([former] {
+        QLocale::setDefault(former);
+        QVNumbers::sharedManager().reloadNumbers();
+    });
+    OpenedWindow w(underAllRows());
+    QVListDocument &core = w.core();
+    const QVNumberFormatterConstPtr stored = QVNumbers::sharedManager().numbers().first().formatter;
+    ASSERT_TRUE(stored);
+    // The same look written as another program writes it.
+    ASSERT_EQ(stored->format(), QStringLiteral(",0.00;0.00;-,0.00"));
+    auto spelled = stored->copy();
+    spelled->setFormat(QStringLiteral("#,##0.00;0.00;-#,##0.00"));
+    ASSERT_FALSE(spelled->isEqual(*stored));
+    const QString title = stored->stringForObjectValue(-1000.0);
+    ASSERT_EQ(spelled->stringForObjectValue(-1000.0), title);
+    QVDocumentSelection quantity;
+    quantity.columns = {int(w.doc().tableViewLocked().numberOfColumns()) + GridTest::Quantity};
+    core.selectAndAnnounce(quantity);
+    ASSERT_TRUE(core.commitUseNumberFormat(spelled));
+    core.selectAndAnnounce(quantity);
+    QCoreApplication::processEvents();
+
+    QAction *format = menuBarItemOfKeys(w.doc(), {"Liste", "QVContextual_Menu_Item_Column", "Format"});
+    ASSERT_TRUE(format && format->menu());
+    QStringList alike;
+    for (QAction *item : format->menu()->actions())
+        if (QVMenuMnemonics::plainTitleOf(item) == title)
+            alike << (item->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked"));
+    EXPECT_EQ(alike.join(u' ').toStdString(), "checked");
 }
