@@ -41,6 +41,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <cmath>
+
 using namespace EditorTest;
 using Pane = QVEditor_Task_Column_Facette_Formule;
 using Range = QVRelationTextForms::Range;
@@ -99,6 +101,17 @@ struct PaneWindow : EditorWindow
         return pane;
     }
 };
+
+void typeInto(PaneWindow &w, Pane &pane, const QString &typed)
+{
+    w.focusText(pane);
+    QTest::keyClicks(&w.text(pane), typed);
+}
+
+QVColumnFormulaPtr formulaOf(PaneWindow &w, int visibleIndex)
+{
+    return w.list().relationOfColumnWithIdentifier(w.list().identifierOfColumnAtIndex(quint32(visibleIndex)));
+}
 
 } // namespace
 
@@ -328,6 +341,38 @@ TEST(QVFormulaPane, BlankTextLeavesADataColumnAndWarnsOfAFormulaTotal)
     EXPECT_EQ(w.cell(kQuantity, 0), 7);
 }
 
+// Applying an empty formula to a column that computes one takes the
+// formula away with its results: every row shows the empty value, not the
+// last results as if typed; undo gives the formula and its results back.
+TEST(QVFormulaPane, RemovingAFormulaEmptiesItsColumnAndUndoGivesItBack)
+{
+    PaneWindow w;
+    Pane &pane = w.unlockedDiscountPane();
+    w.text(pane).setFormule(QStringLiteral("[%1]*2").arg(w.list().identifierOfColumnAtIndex(kAmount)));
+    ASSERT_TRUE(pane.applyRelationAction());
+    QCoreApplication::processEvents(); // the step ends with the event
+    const quint32 rows = w.list().numberOfRecordedRows();
+    const QByteArray computed = snapshot(w.list());
+    std::vector<double> results;
+    for (quint32 row = 0; row < w.list().numberOfRecordedRows(); ++row)
+        results.push_back(w.cell(kDiscount, row));
+    w.focusText(pane);
+    QTest::keyClick(&w.text(pane), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&w.text(pane), Qt::Key_Delete);
+    ASSERT_TRUE(w.text(pane).storedText().isEmpty());
+    QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(!formulaOf(w, kDiscount) ||
+                formulaOf(w, kDiscount)->relationType() == QVColumnFormula::kNoFormula);
+    for (quint32 row = 0; row < rows; ++row)
+        EXPECT_TRUE(std::isnan(w.cell(kDiscount, row))) << row;
+    w.core().undoManager().undo();
+    for (quint32 row = 0; row < rows; ++row)
+        EXPECT_EQ(w.cell(kDiscount, row), results[row]) << row;
+    EXPECT_EQ(formulaOf(w, kDiscount)->relationType(), QVColumnFormula::kCompiled);
+    EXPECT_EQ(snapshot(w.list()), computed);
+}
+
 TEST(QVFormulaPane, SeveralColumnsShowAMessageAndDisableEverything)
 {
     PaneWindow w;
@@ -438,23 +483,6 @@ TEST(QVFormulaPane, AFormulaShowsItsTokensAndTheColumnsMenuInsertsOne)
     EXPECT_EQ(pane.columnRelationType(), QVColumnFormula::kCompiled);
 }
 
-// Pictures for a person to look at, written only when QUIREL_GALLERY names
-// a folder: the pane over a formula, over a data column, and the function
-// window.
-namespace {
-
-void typeInto(PaneWindow &w, Pane &pane, const QString &typed)
-{
-    w.focusText(pane);
-    QTest::keyClicks(&w.text(pane), typed);
-}
-
-QVColumnFormulaPtr formulaOf(PaneWindow &w, int visibleIndex)
-{
-    return w.list().relationOfColumnWithIdentifier(w.list().identifierOfColumnAtIndex(quint32(visibleIndex)));
-}
-
-} // namespace
 
 // A column named by its title between brackets binds to that column.
 TEST(QVFormulaPane, AColumnTitleTypedBetweenBracketsBindsToItsColumn)
