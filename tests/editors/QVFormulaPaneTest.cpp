@@ -28,6 +28,7 @@
 #include "values/gui/QVTimers.h"
 #include "window/QVDocumentCommands.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -430,6 +431,37 @@ TEST(QVFormulaPane, SavingOnLeavingAppliesThenGoesOn)
     QCoreApplication::processEvents();
     EXPECT_EQ(w.task().selectedTabViewItemIdentifier(), QStringLiteral("2"));
     EXPECT_EQ(w.cell(kDiscount, 3), 5);
+}
+
+// A function or a column chosen from the pane's pull-down menus gives the
+// keyboard back to the formula text: what is typed next goes there.
+TEST(QVFormulaPane, AMenuChoiceGivesTheKeyboardBackToTheText)
+{
+    PaneWindow w;
+    Pane &pane = w.unlockedDiscountPane();
+    const QString quantity = w.list().identifierOfColumnAtIndex(kQuantity);
+    QAction *min = nullptr;
+    for (QAction *family : pane.functionsButton().menu()->actions())
+        if (family->menu())
+            for (QAction *item : family->menu()->actions())
+                if (item->data().toString() == QStringLiteral("Min"))
+                    min = item;
+    QAction *column = nullptr;
+    for (QAction *item : pane.columnsButton().menu()->actions())
+        if (item->data().toString() == quantity)
+            column = item;
+    ASSERT_TRUE(min && column);
+    for (QAction *item : {min, column}) {
+        SCOPED_TRACE(item->text().toStdString());
+        w.text(pane).setString(QString());
+        // The keyboard elsewhere, as a menu leaves it.
+        w.doc().tableView().setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.doc().tableView().hasFocus(); }));
+        item->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.text(pane).hasFocus(); }));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        EXPECT_TRUE(w.text(pane).displayedText().contains(u'7')) << w.text(pane).displayedText().toStdString();
+    }
 }
 
 TEST(QVFormulaPane, FunctionWindowInsertsTheChosenFunction)
