@@ -258,6 +258,39 @@ TEST(QVFormulaPane, TypingUndoStaysInTheTextView)
     EXPECT_FALSE(w.text(pane).document()->isUndoAvailable());
 }
 
+// Right after a formula is applied the text has no typing to undo: Ctrl+Z
+// in it undoes the formula as Édition > Annuler does, and Ctrl+Maj+Z gives
+// it back; once something is typed, the keys undo the typing again.
+TEST(QVFormulaPane, CtrlZInTheTextWithNothingTypedUndoesTheAppliedFormula)
+{
+    PaneWindow w;
+    Pane &pane = w.unlockedDiscountPane();
+    const QByteArray before = snapshot(w.list());
+    QTest::keyClicks(&w.text(pane), QStringLiteral("4"));
+    QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.cell(kDiscount, 0), 4);
+    const QByteArray applied = snapshot(w.list());
+    w.focusText(pane);
+    ASSERT_FALSE(w.text(pane).document()->isUndoAvailable());
+    QWindow *window = w.doc().mainWindow().windowHandle();
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snapshot(w.list()), before);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snapshot(w.list()), applied);
+    // Typing again: the keys are the text's.
+    w.focusText(pane);
+    QTextCursor end(w.text(pane).document());
+    end.movePosition(QTextCursor::End);
+    w.text(pane).setTextCursor(end);
+    QTest::keyClicks(&w.text(pane), QStringLiteral("+1"));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("4"));
+    EXPECT_EQ(snapshot(w.list()), applied);
+}
+
 TEST(QVFormulaPane, CompileErrorsAreReportedWithTheFaultySelected)
 {
     PaneWindow w;
@@ -460,7 +493,8 @@ TEST(QVFormulaPane, AMenuChoiceGivesTheKeyboardBackToTheText)
         item->trigger();
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.text(pane).hasFocus(); }));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
-        EXPECT_TRUE(w.text(pane).displayedText().contains(u'7')) << w.text(pane).displayedText().toStdString();
+        EXPECT_TRUE(w.text(pane).displayedText().contains(u'7'))
+            << w.text(pane).displayedText().toStdString();
     }
 }
 
@@ -514,7 +548,6 @@ TEST(QVFormulaPane, AFormulaShowsItsTokensAndTheColumnsMenuInsertsOne)
     EXPECT_FALSE(pane.applyButton().isEnabled());
     EXPECT_EQ(pane.columnRelationType(), QVColumnFormula::kCompiled);
 }
-
 
 // A column named by its title between brackets binds to that column.
 TEST(QVFormulaPane, AColumnTitleTypedBetweenBracketsBindsToItsColumn)
