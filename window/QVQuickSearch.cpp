@@ -180,6 +180,23 @@ bool QVQuickSearch::filterSet(bool execute)
         return false;
     }
     const QString now = quickSearchField();
+    // The rows a search shows change the selection, and with it what the
+    // docked editor shows: an editor holding a change (a formula typed) is
+    // asked first. Meanwhile the field shows the search in force; the text
+    // typed comes back and is searched once the editor lets go.
+    if (execute && now != mFilterString) {
+        QPointer<QVQuickSearch> self(this);
+        if (!mDocument.shouldReleaseCurrentEditor([self, now] {
+                if (!self)
+                    return;
+                self->showText(now);
+                self->filterSet(true);
+            })) {
+            timerStop();
+            showText(mFilterString);
+            return false;
+        }
+    }
     mFilterString = now;
     mFilterFlags = now.isEmpty() ? 0 : mCells ? 1 : 2;
     QVRowPipelineOptions &options = mDocument.listDocument().rowOptions();

@@ -19,6 +19,7 @@
 #include "model/QVColumn.h"
 #include "model/QVColumnFormula.h"
 #include "model/QVColumnPattern.h"
+#include "model/QVTask.h"
 #include "platform/QVFormat.h"
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVTableHeaderView.h"
@@ -27,6 +28,9 @@
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVTimers.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVDocumentSourceLists.h"
+#include "window/QVOutlineView.h"
+#include "window/QVQuickSearch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -762,6 +766,117 @@ TEST(QVFormulaPane, TheObjetMenusPlaceholderItemsAndKeysWorkInTheFormulaText)
     EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("Min(<#valeur1#>;<#valeur2#>)"));
     EXPECT_TRUE(w.text(pane).hasFocus());
     EXPECT_TRUE(w.presenter.requests().isEmpty());
+}
+
+// Every way of leaving the pane with an unapplied formula asks first:
+// "Annuler" keeps the pane, its text and the column; "Ne pas enregistrer"
+// lets the way go on, the formula left as it was.
+TEST(QVFormulaPane, EveryWayOutAsksFirst)
+{
+    enum Way
+    {
+        QuickSearch,
+        OtherCell,
+        OtherTask,
+        DisplaySwitch,
+        Close
+    };
+    const struct
+    {
+        Way way;
+        const char *name;
+    } ways[] = {{QuickSearch, "the quick search after Tab"},
+                {OtherCell, "a click on another column's cell"},
+                {OtherTask, "a click on another task"},
+                {DisplaySwitch, "the label viewer"},
+                {Close, "closing"}};
+    const QString question = QVLocalizedString(QStringLiteral("QVColumn_Formule_Save_Relation_Title"));
+    for (const auto &way : ways) {
+        for (const int answer : {int(QVAlert::OtherReturn), int(QVAlert::AlternateReturn)}) {
+            SCOPED_TRACE(std::string(way.name) + (answer == QVAlert::OtherReturn ? ", Annuler" : ", Ne pas"));
+            ObjetMenuWindow w; // the label pages: a display to switch to
+            ASSERT_TRUE(w.core().commitSaveTask(QStringLiteral("Autre"), QVTask::SortFlag));
+            ASSERT_TRUE(w.core().commitUseTask(w.core().allRowsTask()));
+            QCoreApplication::processEvents();
+            w.core().undoManager().removeAllActions();
+            const quint32 display = w.doc().qvDisplayType();
+            Pane &pane = w.unlockedDiscountPane();
+            QTest::keyClicks(&w.text(pane), QStringLiteral("1+1"));
+            const quint32 shown = w.list().currentRows().numberOfItems();
+            w.presenter.answerAlert(question, answer);
+            bool closed = false;
+            QObject::connect(&w.doc().mainWindow(), &QObject::destroyed, [&closed] { closed = true; });
+            switch (way.way) {
+            case QuickSearch: {
+                QTest::keyClick(&w.text(pane), Qt::Key_Tab);
+                QLineEdit &field = w.doc().commands().quickSearch()->field();
+                field.setFocus();
+                QTest::keyClicks(&field, w.core().gridCellText(1, 0).left(3));
+                QTest::keyClick(&field, Qt::Key_Return);
+                break;
+            }
+            case OtherCell: {
+                QVTableView &table = w.doc().tableView();
+                const QRectF cell = table.rectOfRow(2).intersected(table.rectOfColumn(GridTest::Amount));
+                QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                                  (cell.center() - QPointF(table.horizontalScrollBar()->value(),
+                                                           table.verticalScrollBar()->value()))
+                                      .toPoint());
+                break;
+            }
+            case OtherTask: {
+                QVOutlineView *tasks = w.doc().sourceLists().taskList();
+                QVSourceListItem *row = tasks->itemOfTaskName(QStringLiteral("Autre"));
+                ASSERT_TRUE(row);
+                QTest::mouseClick(tasks->viewport(), Qt::LeftButton, {},
+                                  tasks->visualRect(tasks->indexOfItem(row)).center());
+                break;
+            }
+            case DisplaySwitch:
+                w.doc().qvSetDisplayType(3);
+                break;
+            case Close:
+                w.doc().performClose();
+                break;
+            }
+            w.presenter.deliverAnswers();
+            QCoreApplication::processEvents();
+            if (w.presenter.requests().isEmpty()) {
+                ADD_FAILURE() << "no question";
+                continue;
+            }
+            EXPECT_EQ(w.presenter.requests().first().title.toStdString(), question.toStdString());
+            if (answer == QVAlert::OtherReturn) {
+                // Nothing happened: the pane holds the text over the column.
+                EXPECT_FALSE(closed);
+                EXPECT_EQ(w.text(pane).storedText().toStdString(), "1+1");
+                EXPECT_EQ(w.core().selection().columns, QList<int>{kDiscount});
+                EXPECT_EQ(w.list().currentRows().numberOfItems(), shown);
+                EXPECT_NE(w.list().currentTask()->taskName().toStdString(), "Autre");
+                EXPECT_EQ(w.doc().qvDisplayType(), display);
+            } else {
+                // The way went on; the formula stayed as it was.
+                const auto relation = formulaOf(w, kDiscount);
+                EXPECT_TRUE(!relation || relation->relationType() == QVColumnFormula::kNoFormula);
+                switch (way.way) {
+                case QuickSearch:
+                    EXPECT_LT(w.list().currentRows().numberOfItems(), shown);
+                    break;
+                case OtherCell:
+                    EXPECT_TRUE(w.core().selection().columns.isEmpty());
+                    break;
+                case OtherTask:
+                    EXPECT_EQ(w.list().currentTask()->taskName().toStdString(), "Autre");
+                    break;
+                case DisplaySwitch:
+                    EXPECT_EQ(w.doc().qvDisplayType(), 3u);
+                    break;
+                case Close:
+                    break;
+                }
+            }
+        }
+    }
 }
 
 // Applying a formula and renaming a column, with the list wider than the
