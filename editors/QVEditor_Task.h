@@ -142,7 +142,7 @@ public:
     void loadColumnFacetteEditor();
     void loadPatternFacetteEditor(int row);
     void loadPatternFacetteEditor();
-    void makeFirstResponderColumnName();
+    void makeFirstResponderColumnName() override;
     QVEditor_Task_Column_Facette *columnFacetteEditor() const { return mColumnFacettes.pane(); }
     QVEditor_Task_Pattern_Facette *patternFacetteEditor() const { return mPatternFacettes.pane(); }
     QVEditor_Task_Sort_Search_Facette *sortSearchFacetteEditor() const { return mSortSearchFacettes.pane(); }

@@ -399,6 +399,9 @@ public:
     void insertColumnAfter(quint32 type = 0);
     // Opens the insert-columns sheet.
     void insertColumns(quint32 type = 0);
+    // Inserts the columns, then shows the task editor's properties pane
+    // with the keyboard in the title field; false when nothing was inserted.
+    bool insertColumnsAndNameThem(const QVListDocument::InsertColumnsOptions &options);
     // Deletes the selected columns, asking first when they hold data or
     // formulas read them (the alert's "Supprimer" answers 0).
     void deleteColumn();

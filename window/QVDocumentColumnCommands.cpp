@@ -19,6 +19,7 @@
 #include "table/QVDataCell.h"
 #include "table/QVListTableLayout.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTableHeaderCell.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
@@ -221,12 +222,23 @@ void QVDocument::headerTitleEditTerminated(QVTableView &table, qint32 column, co
 
 void QVDocument::insertColumnBefore(quint32 type)
 {
-    mDocument->commitInsertColumns({type, 1, QVListDocument::InsertColumnsOptions::Before});
+    insertColumnsAndNameThem({type, 1, QVListDocument::InsertColumnsOptions::Before});
 }
 
 void QVDocument::insertColumnAfter(quint32 type)
 {
-    mDocument->commitInsertColumns({type, 1, QVListDocument::InsertColumnsOptions::After});
+    insertColumnsAndNameThem({type, 1, QVListDocument::InsertColumnsOptions::After});
+}
+
+bool QVDocument::insertColumnsAndNameThem(const QVListDocument::InsertColumnsOptions &options)
+{
+    if (!mDocument->commitInsertColumns(options))
+        return false;
+    // What is typed next names the new column: the task editor shows its
+    // properties with the keyboard in the title.
+    if (showTaskEditor(QStringLiteral("1")) && mEditor)
+        mEditor->makeFirstResponderColumnName();
+    return true;
 }
 
 void QVDocument::insertColumns(quint32 type)
@@ -247,7 +259,7 @@ void QVDocument::insertColumns(quint32 type)
         const QVListDocument::InsertColumnsOptions chosen = sheet->options();
         mInsertColumnsNumber = chosen.count;
         mInsertColumnsPosition = chosen.position;
-        mDocument->commitInsertColumns(chosen);
+        insertColumnsAndNameThem(chosen);
     });
 }
 
@@ -357,7 +369,16 @@ void QVDocument::adjustColumnWidth()
         const auto [table, column] = tableColumnOfLocation(location);
         if (column < 0 || column >= table->numberOfColumns())
             return 0;
-        qreal width = table->headerView()->headerCellOfColumn(column).defaultLineWidth();
+        // The title with room around it (12 points), and beside it the room
+        // its sort mark and rank take when the column is sorted.
+        const QVTableHeaderCell header = table->headerView()->headerCellOfColumn(column);
+        qreal width = std::max<qreal>(36, header.defaultLineWidth() + 12);
+        if (header.defaultLineWidth() > 0) {
+            const QRectF probe(0, 0, 1000, 100);
+            const qreal margins = probe.width() - QVTableHeaderCell::contentRectForFrameRect(probe).width();
+            const qreal taken = probe.width() - header.rectsForDrawingInFrame(probe).text.width();
+            width = std::max(width, header.defaultLineWidth() - margins + taken);
+        }
         const QVTableColumn &tableColumn = *table->tableColumnAt(column);
         const QFontMetricsF metrics(tableColumn.dataCell() ? tableColumn.dataCell()->font() : QFont());
         // The rows a few screens hold: enough to fit what the user sees,

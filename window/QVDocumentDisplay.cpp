@@ -383,9 +383,9 @@ void QVDocument::qvSetDisplayModeUI32InRegisterUndo(quint32 mode, bool registerU
     // Hiding the docked editor of the list asks it first; a refusing editor
     // runs this again once it may.
     const bool hidesEditor = (mDisplayMode & kDisplayModeEditorPane) && !(mode & kDisplayModeEditorPane);
-    if (hidesEditor && mDisplayType == 1 && !shouldHideCurrentEditor([this, mode, registerUndo] {
-            qvSetDisplayModeUI32InRegisterUndo(mode, registerUndo);
-        }))
+    if (hidesEditor && !QVDisplayType::isWorkType(mDisplayType) &&
+        !shouldHideCurrentEditor(
+            [this, mode, registerUndo] { qvSetDisplayModeUI32InRegisterUndo(mode, registerUndo); }))
         return;
     mDocument->setDisplayMode(mode, registerUndo);
 }
@@ -398,7 +398,8 @@ void QVDocument::qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(quint32 ty
         return;
     }
     const quint32 current = mDisplayType;
-    if (type != current && (mDisplayMode & kDisplayModeEditorPane) && current == 1 &&
+    // The list (type 0 before a list is installed counts as the list).
+    if (type != current && (mDisplayMode & kDisplayModeEditorPane) && !QVDisplayType::isWorkType(current) &&
         !shouldHideCurrentEditor([this, type, save, registerUndo, checkDecor] {
             qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(type, save, registerUndo, checkDecor);
         }))

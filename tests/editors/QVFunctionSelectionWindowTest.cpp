@@ -128,52 +128,36 @@ TEST(QVFunctionSelectionWindow, SearchByDescriptionThenReturnInsertsAndIsRemembe
         QVFunctionSelectionWindow::showFunctionSelectionWindow(&parent, presenter, &delegate);
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.shownDialog() == window && window->isVisible(); }));
     EXPECT_EQ(window->windowModality(), Qt::WindowModal);
-    // All the functions, family by family, each family sorted by name and
-    // set apart from the next by a separator row that cannot be selected;
-    // the first function selected and described.
+    // All the functions together, sorted by name, every row a function; the
+    // first function selected and described.
     QVFunctionOutlineView *functions = window->functionOutlineView();
     EXPECT_EQ(window->familyOutlineView()->selectedItem()->itemType(), 0u);
     EXPECT_GT(functions->numberOfRows(), 50);
-    const auto families = [functions] {
-        QList<QStringList> runs(1);
+    const auto rows = [functions] {
+        QStringList names;
         for (int row = 0; row < functions->numberOfRows(); ++row) {
             QVFunctionOutlineViewItem *item = functions->itemAtIndex(row);
-            if (item->itemType() == QVFunctionOutlineViewItem::kSeparatorType) {
-                EXPECT_FALSE(item->flags() & Qt::ItemIsSelectable);
-                runs.append(QStringList());
-            } else {
-                runs.last() << item->name();
-            }
+            EXPECT_EQ(item->itemType(), QVFunctionOutlineViewItem::kFunctionType) << row;
+            names << item->name();
         }
-        return runs;
+        return names;
     };
-    const QList<QStringList> groups = QVFunctionOutlineView::filteredFunctionGroups(
-        QVFunctions::sharedManager().functions(), 0, 3, QString());
-    QList<QStringList> runs = families();
-    ASSERT_EQ(runs.size(), groups.size());
-    ASSERT_GT(runs.size(), 2);
-    const auto byName = [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    };
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        QStringList sorted = groups.at(i);
-        std::sort(sorted.begin(), sorted.end(), byName);
-        EXPECT_EQ(runs.at(i), sorted) << i;
-    }
+    QStringList sorted = QVFunctionOutlineView::filteredFunctionNames(QVFunctions::sharedManager().functions(),
+                                                                      0, 3, QString());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(rows(), sorted);
     EXPECT_NE(functions->selectedItem(), nullptr);
     EXPECT_TRUE(window->selectButton()->isEnabled());
     EXPECT_FALSE(window->descriptionView()->toPlainText().isEmpty());
 
-    // A click on the header flips the order in each family, the selection staying.
+    // A click on the header flips the whole list, the selection staying.
     functions->setCurrentIndex(functions->itemWithName(QStringLiteral("Racine"))->index());
     functions->changeSortColumn();
-    runs = families();
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        QStringList sorted = groups.at(i);
-        std::sort(sorted.begin(), sorted.end(), byName);
-        std::reverse(sorted.begin(), sorted.end());
-        EXPECT_EQ(runs.at(i), sorted) << i;
-    }
+    QStringList reversed = sorted;
+    std::stable_sort(reversed.begin(), reversed.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) > 0; });
+    EXPECT_EQ(rows(), reversed);
     EXPECT_EQ(functions->selectedItem()->name(), QStringLiteral("Racine"));
     functions->changeSortColumn();
 
