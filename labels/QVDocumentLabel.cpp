@@ -167,7 +167,7 @@ QToolButton *QVDocumentLabel::sendToBackButton() const
 {
     return mBar->sendToBackButton();
 }
-QToolButton *QVDocumentLabel::alignButton() const
+QVActionButton *QVDocumentLabel::alignButton() const
 {
     return mBar->alignButton();
 }
@@ -187,11 +187,11 @@ QToolButton *QVDocumentLabel::unlockButton() const
 {
     return mBar->unlockButton();
 }
-QToolButton *QVDocumentLabel::tokenButton() const
+QVActionMenuButton *QVDocumentLabel::tokenButton() const
 {
     return mBar->tokenButton();
 }
-QToolButton *QVDocumentLabel::maskButton() const
+QVActionButton *QVDocumentLabel::maskButton() const
 {
     return mBar->maskButton();
 }
