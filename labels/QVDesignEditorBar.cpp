@@ -363,7 +363,7 @@ void QVDesignEditorBar::chooseImage()
         QVAlert alert;
         alert.style = QVAlert::Style::Warning;
         alert.messageText =
-            qvFormat(text("Label_Editor_Not_An_Image_Title", "Le fichier « %@ » n'est pas une image."),
+            qvFormat(text("Label_Editor_Not_An_Image_Title", "Le fichier «\u00A0%@\u00A0» n'est pas une image."),
                      {QFileInfo(paths.first()).fileName()});
         alert.informativeText =
             text("Label_Editor_Not_An_Image_Text",
