@@ -478,6 +478,57 @@ TEST(QVEditorTaskStyle, TwoColumnsGetAnOwnHeaderColourFromAMixedState)
     EXPECT_EQ(snapshot(window.list()), red);
 }
 
+// The share of the first row's cell of the column at a location that the
+// grid paints in `color`, with nothing selected.
+double gridShareOfColumn(EditorWindow &window, quint32 location, const QColor &color)
+{
+    selectColumns(window, {});
+    QVTableView &locked = window.doc().tableViewLocked();
+    const bool inLocked = qint32(location) < locked.numberOfColumns();
+    QVTableView &table = inLocked ? locked : window.doc().tableView();
+    const qint32 column = inLocked ? qint32(location) : qint32(location) - locked.numberOfColumns();
+    table.viewport()->repaint();
+    const QImage shown = table.viewport()->grab().toImage();
+    const QRect cell =
+        table.frameOfCellAtColumnRow(column, 0).translated(-table.visibleRect().topLeft()).toAlignedRect() &
+        shown.rect();
+    int same = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            same += shown.pixelColor(x, y).rgb() == color.rgb() ? 1 : 0;
+    return cell.isEmpty() ? 0 : double(same) / (cell.width() * cell.height());
+}
+
+TEST(QVEditorTaskStyle, AnAlternativeLookKeepsAColumnsOwnBackground)
+{
+    EditorWindow window(20);
+    const QColor own(250, 200, 40);
+    selectColumns(window, {int(kVille)});
+    window.core().setColumnBackgroundColor(QVColorAdditions::qvColorValueFromColor(own));
+    window.core().undoManager().removeAllActions();
+    ASSERT_GT(gridShareOfColumn(window, kVille, own), 0.5);
+    ASSERT_EQ(gridShareOfColumn(window, kReference, own), 0);
+
+    // Both columns, one with a colour of its own, take an alternative look
+    // whose background is off.
+    selectColumns(window, {int(kVille), int(kReference)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Style>(window, 1);
+    ASSERT_NE(pane, nullptr);
+    using S = QVEditor_Task_Column_Facette_Style;
+    EXPECT_EQ(pane->settingButton(S::ContentBackground).checkState(), Qt::PartiallyChecked);
+    QTest::mouseClick(&pane->alternativeCell(2), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(window.list().alternativeOfColumnAtIndex(kVille), 2);
+    EXPECT_EQ(pane->settingButton(S::ContentBackground).checkState(), Qt::PartiallyChecked);
+    // The column's own colour comes first; the other column has none.
+    EXPECT_GT(gridShareOfColumn(window, kVille, own), 0.5);
+    EXPECT_EQ(gridShareOfColumn(window, kReference, own), 0);
+    window.core().undoManager().undo();
+    settle();
+    EXPECT_EQ(window.list().alternativeOfColumnAtIndex(kVille), 0);
+    EXPECT_GT(gridShareOfColumn(window, kVille, own), 0.5);
+}
+
 TEST(QVEditorTaskStyle, FontTitlesAndNoSelection)
 {
     QFont font(QStringLiteral("DejaVu Sans"));

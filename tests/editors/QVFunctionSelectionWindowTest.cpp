@@ -1,6 +1,7 @@
 // The function selection window: its filter as a table over a small
 // catalogue of our own, and the real window over the bundle's catalogue.
 #include "editors/QVFunctionSelectionWindow.h"
+#include "controls/QVTextViewHTML.h"
 #include "editors/QVFunctionFamilyOutlineView.h"
 #include "editors/QVFunctionOutlineView.h"
 #include "formula/QVFunctions.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -202,4 +205,42 @@ TEST(QVFunctionSelectionWindow, SearchByDescriptionThenReturnInsertsAndIsRemembe
     EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.shownDialog() == nullptr; }));
     EXPECT_EQ(delegate.names.size(), 1);
     QVUserDefaults::setIntValueForKey(3, QStringLiteral("Function Selector Search Mode"));
+}
+
+// The help text is the program's reading view: the function's heading, its
+// parameters in their types' colours, the text below; a link a description
+// may hold never loads anything.
+TEST(QVFunctionSelectionWindow, TheHelpTextIsTheReadingView)
+{
+    ASSERT_TRUE(QVFunctions::sharedManager().loadFunctions());
+    QWidget parent;
+    parent.resize(700, 500);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QVWindowSheetPresenter presenter(&parent);
+    Recorder delegate;
+    QVFunctionSelectionWindow *window =
+        QVFunctionSelectionWindow::showFunctionSelectionWindow(&parent, presenter, &delegate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.shownDialog() == window && window->isVisible(); }));
+    QVFunctionOutlineView *functions = window->functionOutlineView();
+    functions->setCurrentIndex(functions->itemWithName(QStringLiteral("Racine"))->index());
+    QVTextViewHTML *view = window->descriptionView();
+    ASSERT_TRUE(view->inherits("QVTextViewHTML"));
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("Racine(")));
+    EXPECT_FALSE(view->anchorList());
+    // The parameter, after "Racine(", in the number type's blue.
+    QTextCursor cursor(view->document());
+    cursor.setPosition(int(QStringLiteral("Racine(").size()) + 1);
+    EXPECT_NE(cursor.charFormat().foreground().color(), QColor(Qt::black));
+    // A page set as HTML keeps its anchors and loads nothing from outside.
+    view->setContentWithHTML("<html><body><p><a href=\"#fin\">fin</a><img src=\"https://example.org/x.png\"></p>"
+                             "<p><a name=\"fin\">Fin</a></p></body></html>");
+    ASSERT_TRUE(view->anchorList());
+    EXPECT_TRUE(view->anchorList()->contains(QStringLiteral("fin")));
+    EXPECT_TRUE(
+        view->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://example.org/x.png")))
+            .isNull());
+    window->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.shownDialog() == nullptr; }));
 }
