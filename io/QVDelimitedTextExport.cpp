@@ -30,8 +30,18 @@
 
 namespace {
 
+// A field beginning with one of these is taken for a formula by
+// spreadsheets (or loses its first blank): quoted, it reads as text there
+// and comes back whole here.
+bool leadsLikeAFormula(char16_t c)
+{
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
 bool needsQuotes(QStringView field, QStringView separator)
 {
+    if (!field.isEmpty() && leadsLikeAFormula(field.front().unicode()))
+        return true;
     // A one-character separator (the usual one) is looked for in the same pass.
     const char16_t single = separator.size() == 1 ? separator.front().unicode() : u'"';
     for (const QChar c : field) {
@@ -42,8 +52,9 @@ bool needsQuotes(QStringView field, QStringView separator)
     return separator.size() > 1 && field.contains(separator);
 }
 
-// Appends the field, quoted when it must be.
-void appendField(QString &text, QStringView field, QStringView separator)
+} // namespace
+
+void QVDelimitedTextExport::appendField(QString &text, QStringView field, QStringView separator)
 {
     if (!needsQuotes(field, separator)) {
         text += field;
@@ -58,8 +69,6 @@ void appendField(QString &text, QStringView field, QStringView separator)
     text += u'"';
 }
 
-} // namespace
-
 QString QVDelimitedTextExport::quotedField(const QString &field, const QString &separator)
 {
     if (!needsQuotes(field, separator))
@@ -67,6 +76,63 @@ QString QVDelimitedTextExport::quotedField(const QString &field, const QString &
     QString quoted;
     appendField(quoted, field, separator);
     return quoted;
+}
+
+QList<QStringList> QVDelimitedTextExport::recordsOfText(QStringView text, QChar separator)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    const qsizetype n = text.size();
+    const auto endsField = [&](qsizetype at) {
+        return at == n || text[at] == separator || text[at] == u'\n' || text[at] == u'\r';
+    };
+    qsizetype i = 0;
+    for (;;) {
+        bool read = false;
+        if (i < n && text[i] == u'"') {
+            QString content;
+            for (qsizetype j = i + 1; j < n; ++j) {
+                if (text[j] != u'"') {
+                    content += text[j];
+                } else if (j + 1 < n && text[j + 1] == u'"') {
+                    content += u'"';
+                    ++j;
+                } else {
+                    // Closed only where the field ends; anything else
+                    // makes the field one that is not quoted.
+                    if (endsField(j + 1)) {
+                        row.append(content);
+                        i = j + 1;
+                        read = true;
+                    }
+                    break;
+                }
+            }
+        }
+        if (!read) {
+            qsizetype j = i;
+            while (!endsField(j))
+                ++j;
+            row.append(text.sliced(i, j - i).toString());
+            i = j;
+        }
+        if (i == n)
+            break;
+        if (text[i] == separator) {
+            ++i;
+            continue;
+        }
+        // A line end: CR LF is one.
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        ++i;
+        rows.append(row);
+        row.clear();
+        if (i == n)
+            return rows;
+    }
+    rows.append(row);
+    return rows;
 }
 
 QString QVDelimitedTextExport::flattenedTitle(const QString &title)
@@ -105,7 +171,7 @@ public:
     {
         if (mFields++ > 0)
             mText += mSeparator;
-        appendField(mText, field, mSeparator);
+        QVDelimitedTextExport::appendField(mText, field, mSeparator);
     }
     // A blank line would not read back as a row.
     void endLine()
@@ -188,7 +254,7 @@ public:
             mOut += mSeparatorBytes.size();
         }
         char *const start = mOut;
-        if (encode(field, false))
+        if ((field.isEmpty() || !leadsLikeAFormula(field.front().unicode())) && encode(field, false))
             return;
         // A field that must be quoted: written again, quoted.
         mOut = start;

@@ -90,12 +90,42 @@ TEST(QVDelimitedTextExport, FieldsThatWouldSplitAreQuoted)
         {"plain", ";", "plain"},        {"a;b", ";", "\"a;b\""},     {"a;b", "\t", "a;b"},
         {"a\tb", "\t", "\"a\tb\""},     {"x\"y", ";", "\"x\"\"y\""}, {"l1\nl2", ";", "\"l1\nl2\""},
         {"l1\rl2", "\t", "\"l1\rl2\""},
+        // What another program would take for a formula, or drop.
+        {"=1+1", ";", "\"=1+1\""},    {"@SUM(A1:A2)", "\t", "\"@SUM(A1:A2)\""},
+        {"+33 6", ";", "\"+33 6\""},  {"-12,50", ";", "\"-12,50\""},
+        {"\tx", ";", "\"\tx\""},      {"\rx", ";", "\"\rx\""},
+        {"a=b-c", ";", "a=b-c"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Export::quotedField(QString::fromUtf8(c.field), QString::fromUtf8(c.separator)),
                   QString::fromUtf8(c.written))
             << c.field;
     EXPECT_EQ(Export::flattenedTitle(QStringLiteral(" a\rb\nc ")), "a b c");
+}
+
+// What is quoted reads back as it was, by each separator; a quote that
+// does not close a field where it ends is text.
+TEST(QVDelimitedTextExport, QuotedFieldsReadBackAsTheyWere)
+{
+    const QStringList fields{QStringLiteral("plain"),   QStringLiteral("a;b,c"), QStringLiteral("x\"y"),
+                             QStringLiteral("l1\r\nl2"), QStringLiteral("\t@x"),  QStringLiteral("-5"),
+                             QStringLiteral("\""),       QString()};
+    for (const QString separator : {QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(",")}) {
+        QString text;
+        for (int row = 0; row < 2; ++row) {
+            if (row > 0)
+                text += QStringLiteral("\r\n");
+            for (qsizetype k = 0; k < fields.size(); ++k) {
+                if (k > 0)
+                    text += separator;
+                Export::appendField(text, fields[k], separator);
+            }
+        }
+        EXPECT_EQ(Export::recordsOfText(text, separator.front()), (QList<QStringList>{fields, fields}))
+            << text.toStdString();
+    }
+    EXPECT_EQ(Export::recordsOfText(u"\"Yes\" she said\tb\n\"open\tc", u'\t'),
+              (QList<QStringList>{{"\"Yes\" she said", "b"}, {"\"open", "c"}}));
 }
 
 TEST(QVDelimitedTextExport, LinesEndWithLineFeedsAndEmptyRowsStay)
