@@ -11,6 +11,10 @@
 #include "model/QVStyleAttributes.h"
 #include "support/FileBytes.h"
 #include "support/HTMLPage.h"
+#include "support/ProgramLanguages.h"
+#include "values/QVDateTestSupport.h"
+#include "values/QVDates.h"
+#include "values/QVNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +28,19 @@ using namespace ImportTest;
 
 namespace {
 
-// Runs the Export command: the sheet answers with the format, the save
-// panel with `path` (empty: cancelled). What the panel proposed.
+// Runs the Export command: the sheet answers with the format (and what
+// `choose` changes), the save panel with `path` (empty: cancelled). What
+// the panel proposed.
 QVSavePanel exportThroughTheSheet(QVDocument &document, QVScriptedSheetPresenter &presenter,
-                                  QVExportOptions::Format format, const QString &path)
+                                  QVExportOptions::Format format, const QString &path,
+                                  const std::function<void(QVExportOptions &)> &choose = {})
 {
-    presenter.answerSheet(QString::fromLatin1(QVExportSheet::kObjectName), [format](QDialog &dialog) {
+    presenter.answerSheet(QString::fromLatin1(QVExportSheet::kObjectName), [format, choose](QDialog &dialog) {
         auto &sheet = *qobject_cast<QVExportSheet *>(&dialog);
         QVExportOptions options = sheet.options();
         options.format = format;
+        if (choose)
+            choose(options);
         sheet.setOptions(options);
         return int(QDialog::Accepted);
     });
@@ -162,4 +170,89 @@ TEST(ExportWindow, TheHTMLPageWritesANulAsTheOtherControlCharacters)
     EXPECT_TRUE(page.contains(">N&#0;om&#31;<")) << page.toStdString();
     EXPECT_TRUE(page.contains(">A&#0;&#1;\xEF\xBF\xBD<")) << page.toStdString();
     EXPECT_FALSE(page.contains("&#65533;")) << page.toStdString();
+}
+
+// The program's own delimited text, by each separator and in each language,
+// opens again cell for cell: titles and values holding quotes, doubled
+// quotes, separators, tabs and line breaks, values another program would
+// take for formulas, and numbers.
+TEST(ExportWindow, EachSeparatorsTextOpensAgainCellForCellInEveryLanguage)
+{
+    const QStringList titles{QStringLiteral("The City's \"Last\" King"), QStringLiteral("Note; remarque, etc."),
+                             QStringLiteral("Prix")};
+    const QList<QStringList> texts{
+        {QStringLiteral("The City's \"Last\" King"), QStringLiteral("Said \"hi\"; then left, fast")},
+        {QStringLiteral("\"Quoted\" whole"), QStringLiteral("line 1\nline 2")},
+        {QStringLiteral("tab\tinside"), QStringLiteral("=1+1")},
+        {QStringLiteral("@SUM(A1:A2)"), QStringLiteral("\"\"")},
+        {QStringLiteral("a;b,c"), QStringLiteral("+33 6 12 34 56 78")},
+        {QStringLiteral("Plain"), QStringLiteral("-x-")},
+    };
+    const double prices[] = {-12.5, 1234.5, 0, 7, 3.25, -1000};
+    for (const ProgramLanguage &language : kProgramLanguages) {
+        SCOPED_TRACE(language.folder);
+        const PinnedLocale locale{QLocale(QString::fromLatin1(language.locale))};
+        const PinnedLanguage running(QString::fromLatin1(language.folder));
+        QVNumbers::sharedManager().reloadNumbers();
+        QVDates::sharedManager().reloadDates();
+        Program program;
+        auto list = std::make_shared<QVList>();
+        const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Text, QVColumn::Number}, titles);
+        for (quint32 r = 0; r < quint32(texts.size()); ++r) {
+            list->addRow(r);
+            columns[0]->setObjectValueAtLocation(texts[r][0], r);
+            columns[1]->setObjectValueAtLocation(texts[r][1], r);
+            columns[2]->setObjectValueAtLocation(prices[r], r);
+        }
+        const std::unique_ptr<QVDocument> source = showList(list, program.presenter);
+        const auto header = [](QVExportOptions &options) {
+            options.header = true;
+            options.encoding = QVDelimitedTextExport::UTF8;
+        };
+        struct Case
+        {
+            const char *separator;
+            const char *name;
+        };
+        for (const Case &c : {Case{"\t", "Livres tabulation.txt"}, Case{";", "Livres point-virgule.csv"},
+                             Case{",", "Livres virgule.csv"}}) {
+            SCOPED_TRACE(c.name);
+            const QString path = program.folder.filePath(QString::fromUtf8(c.name));
+            if (*c.separator == ',') {
+                // The sheet offers ";" and tabs; the writer takes any separator.
+                QVDelimitedTextExport::Options options;
+                options.separator = QStringLiteral(",");
+                options.encoding = QVDelimitedTextExport::UTF8;
+                options.header = true;
+                ASSERT_TRUE(QVDelimitedTextExport::writeList(*list, path, options));
+            } else {
+                exportThroughTheSheet(*source, program.presenter,
+                                      *c.separator == ';' ? QVExportOptions::SemicolonText
+                                                          : QVExportOptions::TabText,
+                                      path, header);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 30000));
+            }
+            program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [](QDialog &dialog) {
+                qobject_cast<QVTextMappingSheet *>(&dialog)->setFirstLineTitles(true);
+                return int(QDialog::Accepted);
+            });
+            QVControlledDocument *opened = program.controller.openDocument(path);
+            program.settle();
+            ASSERT_NE(opened, nullptr);
+            const QVList &again = opened->listDocument().list();
+            ASSERT_EQ(again.numberOfColumns(), 3u) << bytesOf(path).toStdString();
+            ASSERT_EQ(again.numberOfRecordedRows(), quint32(texts.size())) << bytesOf(path).toStdString();
+            for (quint32 c2 = 0; c2 < 3; ++c2)
+                EXPECT_EQ(again.columnAtIndex(c2)->titre(), titles[c2]) << c2;
+            EXPECT_EQ(again.typeOfColumnAtIndex(2), quint32(QVColumn::Number));
+            for (quint32 r = 0; r < quint32(texts.size()); ++r) {
+                EXPECT_EQ(again.columnAtIndex(0)->objectValueAtLocation(r).toString(), texts[r][0]) << r;
+                EXPECT_EQ(again.columnAtIndex(1)->objectValueAtLocation(r).toString(), texts[r][1]) << r;
+                EXPECT_DOUBLE_EQ(again.columnAtIndex(2)->objectValueAtLocation(r).toDouble(), prices[r]) << r;
+            }
+            program.controller.removeDocument(opened);
+        }
+    }
+    QVNumbers::sharedManager().reloadNumbers();
+    QVDates::sharedManager().reloadDates();
 }

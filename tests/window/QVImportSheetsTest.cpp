@@ -306,7 +306,8 @@ TEST(ImportSheets, AFileConvertedBeforeAsksFirstAndMakesANumberedCopy)
     }
 }
 
-TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsChosen)
+// The quote is guessed from the fields quoted whole between tabs.
+TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRight)
 {
     Program program;
     const QByteArray data = "Nom\tNote\n"
@@ -318,9 +319,6 @@ TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsC
     program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
         auto &sheet = as<QVTextMappingSheet>(dialog);
         guessedQuote = sheet.options().quote;
-        // The guess reads it unquoted, and says so above the preview.
-        EXPECT_TRUE(sheet.guessNote().contains(QVLocalizedString(QStringLiteral("Import_Aucun"))));
-        sheet.setQuote(QStringLiteral("\""));
         sheet.setFirstLineTitles(true);
         EXPECT_EQ(sheet.previewModel().rowCount(), 3);
         EXPECT_EQ(sheet.previewModel().index(0, 1).data().toString(), QStringLiteral("deux\tparties"));
@@ -329,13 +327,13 @@ TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsC
     QVControlledDocument *opened = program.controller.openDocument(path);
     ASSERT_NE(opened, nullptr);
     program.settle();
-    EXPECT_TRUE(guessedQuote.isEmpty());
+    EXPECT_EQ(guessedQuote, QStringLiteral("\""));
     QVList &list = opened->listDocument().editableList();
     ASSERT_EQ(list.numberOfRecordedRows(), 3u);
     ASSERT_EQ(list.numberOfVisibleColumns(), 2u);
     EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(0).toString(), QStringLiteral("deux\tparties"));
-    // Line breaks inside a field become spaces in a cell of one line.
-    EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(1).toString(), QStringLiteral("sur deux lignes"));
+    // A cell keeps the line break its field holds.
+    EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(1).toString(), QStringLiteral("sur\ndeux lignes"));
     EXPECT_EQ(list.columnAtIndex(0)->objectValueAtLocation(2).toString(), QStringLiteral("Chloé"));
 }
 
