@@ -68,6 +68,11 @@ public:
         // appearance, and how many were replaced in all.
         QStringList unencodableCharacters;
         qsizetype unencodableCount = 0;
+        // Where they were: the title row, the rows by their place among the
+        // displayed rows (from 0, in order), the total row.
+        bool inTitleRow = false;
+        QList<quint32> rows;
+        bool inTotalRow = false;
     };
 
     // The separator, a quote or a line break makes the field quoted, and so

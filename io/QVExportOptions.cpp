@@ -50,6 +50,20 @@ QString QVExportOptions::extensionOfFormat(int format)
     }
 }
 
+QString QVExportOptions::titleOfEncoding(int encoding)
+{
+    switch (encoding) {
+    case QVDelimitedTextExport::ISOLatin1:
+        return QStringLiteral("ISO Latin 1");
+    case QVDelimitedTextExport::UTF8:
+        return QStringLiteral("Unicode (UTF-8)");
+    case QVDelimitedTextExport::UTF16:
+        return QStringLiteral("Unicode (UTF-16)");
+    default:
+        return QStringLiteral("Mac OS Roman");
+    }
+}
+
 QVDelimitedTextExport::Options QVExportOptions::textOptions(bool hasRowTotal) const
 {
     QVDelimitedTextExport::Options options;

@@ -44,6 +44,8 @@ public:
     // The file name extension the save panel proposes: "csv", "txt",
     // "html"; nothing for a site, which is a folder.
     static QString extensionOfFormat(int format);
+    // The name of an encoding of the text formats, as the sheet offers it.
+    static QString titleOfEncoding(int encoding);
     QString extension() const { return extensionOfFormat(format); }
 
     // The writers' options. `hasRowTotal`: the document shows a total row

@@ -77,6 +77,37 @@ QString proposedExportName(const QString &folder, const QString &name, const QSt
     return candidate;
 }
 
+// What an export could not write in its encoding, told once it is written:
+// how many characters became "?", which ones, and in which rows (as the
+// list shows them, from 1).
+QVAlert replacedCharactersAlert(const QVDelimitedTextExport::Report &report, int encoding)
+{
+    constexpr qsizetype kMostShown = 10;
+    QStringList characters;
+    for (const QString &character : report.unencodableCharacters.first(
+             std::min(report.unencodableCharacters.size(), qsizetype(2 * kMostShown))))
+        characters.append(qvFormat(text("Export_Caractere"), {character}));
+    if (report.unencodableCharacters.size() > 2 * kMostShown)
+        characters.append(QStringLiteral("…"));
+    QStringList rows;
+    if (report.inTitleRow)
+        rows.append(text("Export_Ligne_Titres"));
+    for (const quint32 row : report.rows.first(std::min(report.rows.size(), kMostShown)))
+        rows.append(qvFigure(qint64(row) + 1));
+    if (report.inTotalRow)
+        rows.append(text("Export_Ligne_Total"));
+    QString where = rows.join(QStringLiteral(", "));
+    if (report.rows.size() > kMostShown)
+        where += u' ' + QVLocalizedCount(report.rows.size() - kMostShown, "Export_Lignes_Autre",
+                                         "Export_Lignes_Autres");
+    return QVAlert::withButtons(
+        QVAlert::Style::Informational,
+        qvFormatCounts(text(report.unencodableCount == 1 ? "Export_Remplace_Un" : "Export_Remplaces"),
+                       {qint64(report.unencodableCount), QVExportOptions::titleOfEncoding(encoding)}),
+        qvFormat(text("Export_Remplaces_Detail"), {characters.join(QStringLiteral(", ")), where}),
+        QVAlert::okButtonTitle());
+}
+
 // What a job on the thread pool leaves for the window.
 struct BuiltList
 {
@@ -582,6 +613,7 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
     {
         bool written = false;
         QVError error;
+        QVDelimitedTextExport::Report report; // a text's characters its encoding lacks
     };
     auto outcome = std::make_shared<Outcome>();
     std::function<void(QVProgress &)> job;
@@ -590,7 +622,7 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
                text = options.textOptions(hasTotal)](QVProgress &progress) {
             // Break and total rows read as the grid shows them.
             const QVListRowTexts rowTexts(*list);
-            outcome->written = QVDelimitedTextExport::writeList(*list, path, text, &rowTexts, nullptr,
+            outcome->written = QVDelimitedTextExport::writeList(*list, path, text, &rowTexts, &outcome->report,
                                                                 &outcome->error, &progress);
         };
     } else {
@@ -624,8 +656,11 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
     QPointer<QVDocument> self(this);
     const bool longJob = qint64(list->numberOfDisplayedRows()) >= kLongJobRows;
     runLongJob(qvFormat(text("Export_Progression"), {QFileInfo(options.path).fileName()}), longJob,
-               std::move(job), [self, outcome, done = std::move(done)](bool cancelled) {
+               std::move(job), [self, outcome, encoding = options.encoding, done = std::move(done)](bool cancelled) {
                    const bool written = outcome->written && !cancelled;
+                   // The file is written whole; what it could not hold is told.
+                   if (self && written && outcome->report.unencodableCount > 0)
+                       self->sheetPresenter().beginAlert(replacedCharactersAlert(outcome->report, encoding), {});
                    if (self && !written && !cancelled) {
                        // Every failed write is told; a cancelled export
                        // leaves the file as it was, and says nothing.

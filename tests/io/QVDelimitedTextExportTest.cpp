@@ -243,6 +243,43 @@ TEST(QVDelimitedTextExport, UnencodableCharactersAreReported)
     }
 }
 
+// The rows a character was replaced in, by their place among the displayed
+// rows, in every encoding and over rows written in slices side by side.
+TEST(QVDelimitedTextExport, TheRowsOfUnencodableCharactersAreReported)
+{
+    QList<QPair<QString, double>> rows(30000, {QStringLiteral("ok"), 1});
+    rows[1].first = QString::fromUtf8("Łódź");
+    rows[20000].first = QStringLiteral("x") + QChar(0xD800); // a lone surrogate
+    rows[29999].first = QString::fromUtf8("\u20AC");
+    const auto list = makeList(rows);
+    list->columnAtIndex(1)->setTitre(QString::fromUtf8("Prix \u20AC"));
+    const struct
+    {
+        int encoding;
+        qsizetype count;
+        bool inTitles;
+        QList<quint32> rows;
+    } cases[] = {
+        {Export::MacOSRoman, 3, false, {1, 20000}}, // "Ł", "ź" and the surrogate
+        {Export::ISOLatin1, 5, true, {1, 20000, 29999}},
+        {Export::UTF8, 1, false, {20000}},
+        {Export::UTF16, 1, false, {20000}},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.encoding);
+        Export::Options options;
+        options.encoding = c.encoding;
+        options.header = true;
+        Export::Report report;
+        ASSERT_TRUE(Export::writeList(*list, dir.filePath(QStringLiteral("rows.txt")), options, nullptr, &report));
+        EXPECT_EQ(report.unencodableCount, c.count);
+        EXPECT_EQ(report.inTitleRow, c.inTitles);
+        EXPECT_EQ(report.rows, c.rows);
+        EXPECT_FALSE(report.inTotalRow);
+    }
+}
+
 TEST(QVDelimitedTextExport, UnwritablePathsAreErrors)
 {
     const auto list = makeList({{"a", 1}});

@@ -256,3 +256,51 @@ TEST(ExportWindow, EachSeparatorsTextOpensAgainCellForCellInEveryLanguage)
     QVNumbers::sharedManager().reloadNumbers();
     QVDates::sharedManager().reloadDates();
 }
+
+// A text export in an encoding that lacks some of the list's characters is
+// written whole, "?" in their place, and then says how many were replaced,
+// which, and in which rows.
+TEST(ExportWindow, ReplacedCharactersAreToldWithTheirRows)
+{
+    struct Case
+    {
+        int encoding;
+        const char *file;
+        const char *message;
+        const char *detail;
+    };
+    const Case cases[] = {
+        {QVDelimitedTextExport::ISOLatin1, "Latin.csv",
+         "3 caractères ont été remplacés par « ? » : l’encodage « ISO Latin 1 » ne peut pas les écrire.",
+         "Caractères : « € », « Ł »\nLignes : titres, 2"},
+        {QVDelimitedTextExport::MacOSRoman, "Roman.csv",
+         "1 caractère a été remplacé par « ? » : l’encodage « Mac OS Roman » ne peut pas l’écrire.",
+         "Caractères : « Ł »\nLignes : 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        OpenList open;
+        QVListDocument &core = open.document->listDocument();
+        ASSERT_TRUE(core.commitColumnTitle(1, QString::fromUtf8("Montant €")));
+        ASSERT_TRUE(core.commitCellValue(1, 0, QString::fromUtf8("Łukasz €")));
+        open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        const QString target = open.folder.filePath(QString::fromUtf8(c.file));
+        exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::SemicolonText, target,
+                              [&c](QVExportOptions &options) {
+                                  options.encoding = c.encoding;
+                                  options.header = true;
+                              });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+        open.settle();
+        const QList<QVScriptedSheetPresenter::Request> &requests = open.presenter.requests();
+        const auto alert = std::find_if(requests.begin(), requests.end(), [](const auto &request) {
+            return request.kind == QVScriptedSheetPresenter::Kind::Alert;
+        });
+        ASSERT_NE(alert, requests.end());
+        EXPECT_EQ(alert->alert.messageText, QString::fromUtf8(c.message));
+        EXPECT_EQ(alert->alert.informativeText, QString::fromUtf8(c.detail));
+        // The file is written all the same.
+        const QByteArray bytes = bytesOf(target);
+        EXPECT_TRUE(bytes.contains("\n?ukasz")) << bytes.toStdString();
+    }
+}
