@@ -44,7 +44,7 @@ QString QVExportOptions::extensionOfFormat(int format)
     case HTMLPage:
         return QStringLiteral("html");
     case HTMLSite:
-        return QString();
+        return QStringLiteral("site");
     default:
         return QStringLiteral("txt");
     }

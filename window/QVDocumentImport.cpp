@@ -36,6 +36,7 @@
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -576,12 +577,20 @@ void QVDocument::qvExport()
             panel.directory = QFileInfo(self->filePath()).absolutePath();
         panel.fileName = proposedExportName(panel.directory, exportNameOf(*self), extension);
         panel.defaultSuffix = extension;
+        // A site is a folder the panel chooses whole, to replace it.
+        if (options.format == QVExportOptions::HTMLSite)
+            panel.packageSuffix = extension;
         self->sheetPresenter().beginSavePanel(panel, [self, options](const QString &path) {
             if (!self || path.isEmpty())
                 return;
             // The choices are kept for the next export only once confirmed.
             QVExportOptions chosen = options;
             chosen.path = path;
+            // A site's folder has the extension of its kind, however it was named.
+            const QString extension = options.extension();
+            if (options.format == QVExportOptions::HTMLSite &&
+                QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) != 0)
+                chosen.path += u'.' + extension;
             chosen.remember();
             self->exportList(chosen);
         });
@@ -590,11 +599,13 @@ void QVDocument::qvExport()
 
 QByteArray QVDocument::reliefImage(const QVHTMLExport::Relief &relief) const
 {
-    // As tall as the grid draws the row; a strip, or a cell's width when
+    // As tall as the grid draws the row; a strip, or the cell's width when
     // the relief shades from side to side.
-    const QSize size(relief.acrossTheCell() ? 100 : 10, std::max(1, int(std::lround(relief.height))));
+    const QSize size(relief.acrossTheCell() ? std::max(1, int(std::lround(relief.width))) : 10,
+                     std::max(1, int(std::lround(relief.height))));
     const QImage image = QVRelief::sharedManager().buildBreakImageWithSize(
-        size, relief.code, QVColorAdditions::qvColorFromValue(relief.color), relief.alpha);
+        size, relief.code, QVColorAdditions::qvColorFromValue(relief.color), relief.alpha, false,
+        relief.background ? QVColorAdditions::qvColorFromValue(*relief.background) : QColor());
     QByteArray png;
     QBuffer buffer(&png);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
@@ -641,10 +652,10 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
             // The reliefs are drawn here, on the window's thread, before the
             // job starts: the few images a site holds.
             QHash<QString, QByteArray> images;
-            for (const QVHTMLExport::Relief &relief : QVHTMLExport::reliefsOfList(*list, html.heights))
-                images.insert(relief.kind, reliefImage(relief));
+            for (const QVHTMLExport::Relief &relief : QVHTMLExport::reliefsOfList(*list, html))
+                images.insert(relief.fileName(), reliefImage(relief));
             html.drawRelief = [images](const QVHTMLExport::Relief &relief) {
-                return images.value(relief.kind);
+                return images.value(relief.fileName());
             };
         }
         job = [list, outcome, path = options.path, html](QVProgress &progress) {

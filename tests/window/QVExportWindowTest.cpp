@@ -9,6 +9,7 @@
 #include "model/QVList.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
+#include "platform/QVUserDefaults.h"
 #include "support/FileBytes.h"
 #include "support/HTMLPage.h"
 #include "support/ProgramLanguages.h"
@@ -18,9 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTest>
 
 using namespace DocumentTest;
@@ -84,11 +88,11 @@ TEST(ExportWindow, TheSavePanelNeverProposesAFileThatIsThere)
         const char *proposed;
     };
     // "membres.csv" is the source; no "membres.txt", "membres.html" or
-    // "membres" folder is there yet.
+    // "membres.site" folder is there yet.
     for (const Case &c :
          {Case{QVExportOptions::SemicolonText, "membres 2.csv"},
           Case{QVExportOptions::TabText, "membres.txt"}, Case{QVExportOptions::HTMLPage, "membres.html"},
-          Case{QVExportOptions::HTMLSite, "membres"}}) {
+          Case{QVExportOptions::HTMLSite, "membres.site"}}) {
         const QVSavePanel panel = exportThroughTheSheet(*document, program.presenter, c.format, QString());
         EXPECT_EQ(QDir(panel.directory).absolutePath(), folder) << c.proposed;
         EXPECT_EQ(panel.fileName, QString::fromUtf8(c.proposed));
@@ -163,7 +167,8 @@ TEST(ExportWindow, TheHTMLPageWritesANulAsTheOtherControlCharacters)
     ASSERT_TRUE(core.commitColumnTitle(0, QStringLiteral("N") + nul + QStringLiteral("om") + QChar(0x1F)));
     ASSERT_TRUE(core.commitCellValue(0, 0, QString(QStringLiteral("A") + nul + QChar(0x01) + QChar(0xFFFD))));
     const QString target = open.folder.filePath(QStringLiteral("Nuls.html"));
-    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, target);
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, target,
+                          [](QVExportOptions &options) { options.header = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
     const QByteArray page = bytesOf(target);
     EXPECT_FALSE(page.contains('\0'));
@@ -303,4 +308,117 @@ TEST(ExportWindow, ReplacedCharactersAreToldWithTheirRows)
         const QByteArray bytes = bytesOf(target);
         EXPECT_TRUE(bytes.contains("\n?ukasz")) << bytes.toStdString();
     }
+}
+
+// The first export, with no choice remembered, proposes semicolon-separated
+// text in UTF-8, every box off, and a ".csv" file.
+TEST(ExportWindow, TheFirstExportProposesSemicolonTextInUTF8WithEveryBoxOff)
+{
+    for (const char *name : {"Format", "Encoding", "Header", "Break", "Total"})
+        QVUserDefaults::removeObjectForKey(QLatin1String(QVExportOptions::kDefaultsPrefix) + QLatin1String(name));
+    OpenList open;
+    bool shown = false;
+    open.presenter.answerSheet(QString::fromLatin1(QVExportSheet::kObjectName), [&](QDialog &dialog) {
+        shown = true;
+        const auto data = [&](const char *name) {
+            return dialog.findChild<QComboBox *>(QLatin1String(name))->currentData().toInt();
+        };
+        EXPECT_EQ(data("format"), int(QVExportSheet::Text));
+        EXPECT_EQ(data("separator"), int(QVExportOptions::SemicolonText));
+        EXPECT_EQ(data("encoding"), int(QVDelimitedTextExport::UTF8));
+        for (const char *box : {"header", "breaks", "total"})
+            EXPECT_FALSE(dialog.findChild<QCheckBox *>(QLatin1String(box))->isChecked()) << box;
+        return int(QDialog::Accepted);
+    });
+    open.presenter.answerSavePanel(QString());
+    open.document->qvExport();
+    open.settle();
+    EXPECT_TRUE(shown);
+    const auto panel = std::find_if(open.presenter.requests().begin(), open.presenter.requests().end(),
+                                    [](const auto &request) {
+                                        return request.kind == QVScriptedSheetPresenter::Kind::SavePanel;
+                                    });
+    ASSERT_NE(panel, open.presenter.requests().end());
+    EXPECT_TRUE(panel->savePanel.fileName.endsWith(QStringLiteral(".csv"))) << panel->savePanel.fileName.toStdString();
+}
+
+// A site is a ".site" folder the save panel chooses whole. Exported again
+// over a site of its own, it replaces it; a name given without the
+// extension takes it; over a link it is refused, with the reason, and what
+// the link points to is left whole.
+TEST(ExportWindow, ASiteIsExportedAgainOverItsOwnAndNeverThroughALink)
+{
+    OpenList open;
+    const QDir at(open.folder.path());
+    const QString site = at.filePath(QStringLiteral("Liste.site"));
+    const QString page = site + QStringLiteral("/Liste.html");
+    const QVSavePanel panel = exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, site);
+    EXPECT_EQ(panel.packageSuffix, QStringLiteral("site"));
+    EXPECT_EQ(panel.defaultSuffix, QStringLiteral("site"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(page); }, 30000));
+
+    ASSERT_TRUE(open.document->listDocument().commitCellValue(0, 0, QStringLiteral("Zoé")));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, site);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bytesOf(page).contains("Zoé"); }, 30000));
+    EXPECT_EQ(at.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Liste.site"});
+    // The page closes with its spacer paragraph.
+    EXPECT_TRUE(bytesOf(page).endsWith("</table>\n<p class=\"p1\"><br></p>\n</body>\n</html>\n"));
+
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, at.filePath("Autre"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(at.filePath("Autre.site/Autre.html")); }, 30000));
+
+    ASSERT_TRUE(at.mkpath(QStringLiteral("ailleurs/www")));
+    const QByteArray kept = "<p>la page de l'autre site</p>";
+    {
+        QFile file(at.filePath(QStringLiteral("ailleurs/www/index.html")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    const QString linked = at.filePath(QStringLiteral("Lien.site"));
+    ASSERT_TRUE(QFile::link(at.filePath(QStringLiteral("ailleurs/www")), linked));
+    const QStringList before = at.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    const qsizetype asked = open.presenter.requests().size();
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, linked);
+    const auto alert = [&]() -> const QVScriptedSheetPresenter::Request * {
+        for (qsizetype i = asked; i < open.presenter.requests().size(); ++i)
+            if (open.presenter.requests()[i].kind == QVScriptedSheetPresenter::Kind::Alert)
+                return &open.presenter.requests()[i];
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        open.settle();
+        return alert() != nullptr;
+    }, 30000));
+    EXPECT_EQ(alert()->alert.messageText, QVLocalizedString(QStringLiteral("Export_Echec_Titre")));
+    EXPECT_TRUE(alert()->alert.informativeText.contains(QVLocalizedString(QStringLiteral("Export_Site_Lien"))))
+        << alert()->alert.informativeText.toStdString();
+    EXPECT_EQ(bytesOf(at.filePath(QStringLiteral("ailleurs/www/index.html"))), kept);
+    EXPECT_EQ(QDir(at.filePath(QStringLiteral("ailleurs/www"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"index.html"});
+    EXPECT_EQ(at.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+}
+
+// Each title cell lies over a relief image of its own, drawn with its
+// column's own colour where the column has one.
+TEST(ExportWindow, EachTitleCellOfASiteHasItsOwnReliefImage)
+{
+    OpenList open;
+    open.list().setBackgroundColorOfColumnAtIndex(QVColorValue::rgb(0.9, 0.2, 0.1), 1);
+    open.list().setBackgroundOfColumnAtIndex(true, 1);
+    // The header's relief lets a column's own colour show through.
+    open.list().setCurrentStyle(std::make_shared<QVStyle>());
+    open.list().setCurrentStyleAttribute(QString(QVStyleAttributes::kColumnHeaderRelief), qint64(0x10001));
+    open.list().setCurrentStyleAttribute(QString(QVStyleAttributes::kColumnHeaderBackgroundAlpha), qint64(60));
+    const QString site = open.folder.filePath(QStringLiteral("Couleurs.site"));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, site);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(site + QStringLiteral("/Couleurs.html")); }, 30000));
+    QList<QImage> images;
+    for (int k = 1; k <= 3; ++k) {
+        images.append(QImage(site + QStringLiteral("/Images/tete_%1.png").arg(k)));
+        ASSERT_FALSE(images.back().isNull()) << k;
+    }
+    const QPoint middle(images[0].width() / 2, images[0].height() / 2);
+    EXPECT_EQ(images[0].pixel(middle), images[2].pixel(middle));
+    EXPECT_NE(images[0].pixel(middle), images[1].pixel(middle));
 }

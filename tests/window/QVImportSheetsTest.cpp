@@ -770,12 +770,14 @@ TEST(ImportSheets, ASiteHoldsTheReliefsOfItsHeaderAsImages)
     EXPECT_GT(image.height(), 10);
     QFile css(site + QStringLiteral("/style.css"));
     ASSERT_TRUE(css.open(QIODevice::ReadOnly));
-    // Under the title cells, whose classes are 1 to 3.
+    // Each title cell (classes 1 to 3) over an image of its own.
     const HTMLPage::Rules rules = HTMLPage::rulesOf(QString::fromUtf8(css.readAll()));
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 3; ++k) {
         EXPECT_TRUE(rules.value(QStringLiteral("td.td%1").arg(k)).value(QStringLiteral("background")).contains(
-            QStringLiteral("url(Images/tete_1.png)")))
+            QStringLiteral("url(Images/tete_%1.png)").arg(k)))
             << k;
+        EXPECT_FALSE(QImage(site + QStringLiteral("/Images/tete_%1.png").arg(k)).isNull()) << k;
+    }
 
     // A page holds no images.
     options.format = QVExportOptions::HTMLPage;
