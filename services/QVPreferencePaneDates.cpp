@@ -11,12 +11,14 @@
 #include "values/QVDateFormatter.h"
 #include "values/QVDates.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFormLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -173,7 +175,12 @@ QWidget *QVPreferencePaneDates::makeEditor()
     mDateTokenField->shouldAddObjects = [this](const QList<QVDateFormatToken> &elements, int index) {
         return shouldAddObjects(elements, index);
     };
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now == mDateTokenField)
+            mFormatEditing = true;
+    });
     connect(mDateTokenField, &QVDateTokenField::textDidChange, this, [this] {
+        mFormatEditing = true;
         // A drop is applied on the next pass of the event loop, once the
         // field holds it.
         if (!mAdjustPending) {
@@ -248,15 +255,29 @@ QWidget *QVPreferencePaneDates::editorFirstResponderAfterAdd() const
 
 bool QVPreferencePaneDates::endEditing()
 {
-    // An entry's format cannot be left empty while the field edits one.
-    if (mDateTokenField && mDateTokenField->isEnabled() && mDateTokenField->hasFocus() &&
-        mDateTokenField->isEmpty() && selectedRow() >= 0)
+    // An entry's format cannot be left empty while the field edits one,
+    // whatever has the keyboard now (a click on another row gives it to the
+    // list first): the field takes it back.
+    if (mDateTokenField && mDateTokenField->isEnabled() && mFormatEditing && mDateTokenField->isEmpty() &&
+        selectedRow() >= 0) {
+        QTimer::singleShot(0, mDateTokenField, [field = QPointer<QVDateTokenField>(mDateTokenField)] {
+            if (field)
+                field->setFocus(Qt::OtherFocusReason);
+        });
         return false;
+    }
     if (mAdjustPending) {
         mAdjustPending = false;
         adjustDate();
     }
+    if (mDateTokenField && !mDateTokenField->hasFocus())
+        mFormatEditing = false;
     return true;
+}
+
+bool QVPreferencePaneDates::deleteEndsEditing() const
+{
+    return !(mDateTokenField && mDateTokenField->isEmpty());
 }
 
 void QVPreferencePaneDates::refreshEditor()
@@ -280,6 +301,8 @@ void QVPreferencePaneDates::refreshEditor()
     }
     adjustDeleteButton();
     adjustDateSample();
+    // Another entry shown: its format is not being edited yet.
+    mFormatEditing = mDateTokenField->hasFocus();
 }
 
 void QVPreferencePaneDates::adjustDateSample()
@@ -292,7 +315,9 @@ void QVPreferencePaneDates::adjustDate()
 {
     adjustDateSample();
     const int row = selectedRow();
-    if (row >= 0) {
+    // An emptied field keeps the entry's last format until it holds an
+    // element again: it cannot be left empty.
+    if (row >= 0 && !mDateTokenField->isEmpty()) {
         QVariantMap entry = mEntries.at(row).toMap();
         if (!isEmptyRow(entry)) {
             entry.insert(QString(QVDates::kFormatKey), untokenizedString());
