@@ -140,9 +140,12 @@ QWidget *QVPreferencePaneDates::makeEditor()
     mWeekFirstDayPopUpButton = new QComboBox;
     mWeekFirstDayPopUpButton->setObjectName(QStringLiteral("weekFirstDay"));
     const QLocale locale = QVCalendarFormat::runningLocale();
-    // Monday first, as calendars are read here; each item's tag is its
-    // weekday number, Sunday 0 to Saturday 6.
-    for (int qtDay = 1; qtDay <= 7; ++qtDay) {
+    // In the order calendars are read in the region (Sunday first in the
+    // United States, Monday in Europe), named in the running language; each
+    // item's tag is its weekday number, Sunday 0 to Saturday 6.
+    const int first = int(QLocale().firstDayOfWeek());
+    for (int i = 0; i < 7; ++i) {
+        const int qtDay = (first - 1 + i) % 7 + 1;
         QString name = locale.standaloneDayName(qtDay, QLocale::LongFormat);
         if (!name.isEmpty())
             name[0] = name.at(0).toUpper();
@@ -232,13 +235,13 @@ void QVPreferencePaneDates::willLoad()
     mDayTokenField->setObjectValue({QVDateFormatToken::token(QStringLiteral("%A"), mDateReference, false),
                                     QVDateFormatToken::token(QStringLiteral("%B"), mDateReference, false),
                                     QVDateFormatToken::token(QStringLiteral("%Y"), mDateReference, false)});
-    mWeekFirstDay = QVUserDefaults::intValueForKeyInDefaultValue(QLatin1String(kWeekFirstDayKey), 1);
+    mWeekFirstDay = QVUserDefaults::weekFirstDay();
     mWeekFirstDayPopUpButton->setCurrentIndex(mWeekFirstDayPopUpButton->findData(mWeekFirstDay));
 }
 
 void QVPreferencePaneDates::didSaveEntries(bool notify)
 {
-    const int stored = QVUserDefaults::intValueForKeyInDefaultValue(QLatin1String(kWeekFirstDayKey), 1);
+    const int stored = QVUserDefaults::weekFirstDay();
     if (stored == mWeekFirstDay)
         return;
     QVUserDefaults::setIntValueForKey(mWeekFirstDay, QLatin1String(kWeekFirstDayKey));

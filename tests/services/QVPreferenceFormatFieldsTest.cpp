@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
@@ -208,5 +209,42 @@ TEST_F(FormatFieldsTest, ALabelPagesMarginOrGapChangesOnlyItself)
         texts[lengths.indexOf(c.field)] = field->text();
         EXPECT_EQ(shownTexts(), texts);
         EXPECT_EQ(pane->formatView()->isFormatValid(), c.fits);
+    }
+}
+
+// Never chosen, the first day of the week is the region's, and the
+// weekdays are offered from it: Sunday in the United States, Monday in
+// Britain and France.
+TEST_F(FormatFieldsTest, TheWeekStartsOnTheRegionsFirstDay)
+{
+    const struct
+    {
+        const char *locale;
+        const char *language;
+        int first;
+        const char *name;
+    } cases[] = {
+        {"en_US", "English", 0, "Sunday"},
+        {"en_GB", "English", 1, "Monday"},
+        {"fr_FR", "French", 1, "Lundi"},
+    };
+    QVUserDefaults::removeObjectForKey(QString::fromLatin1(QVPreferencePaneDates::kWeekFirstDayKey));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.language));
+        controller = std::make_unique<QVPreferencesController>();
+        controller->setSheetPresenter(&presenter);
+        auto *pane = show<QVPreferencePaneDates>("QV_Preference_Pane_Dates");
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(QVUserDefaults::weekFirstDay(), c.first);
+        EXPECT_EQ(pane->weekFirstDay(), c.first);
+        QComboBox *days = pane->weekFirstDayPopUpButton();
+        EXPECT_EQ(days->itemData(0).toInt(), c.first);
+        EXPECT_EQ(days->itemText(0), QString::fromLatin1(c.name));
+        EXPECT_EQ(days->currentData().toInt(), c.first);
+        controller.reset();
+        QLocale::setDefault(previous);
     }
 }
