@@ -475,7 +475,7 @@ QVHTMLExport::Page QVHTMLExport::pageOfList(const QVList &list, const Options &o
     std::vector<double> widths;
     for (const quint32 c : std::as_const(columns)) {
         std::optional<QVColorValue> own;
-        if (list.backgroundDrawingOfColumnAtIndex(c).value_or(false))
+        if (list.paintsBackgroundOfColumn(list.columnPatternAtIndex(c).get()))
             own = list.backgroundDrawingColorOfColumnAtIndexInDefault(c, !options.site);
         columnBackgrounds.push_back(own);
         columnTexts.push_back(list.foregroundDrawingOfColumnAtIndex(c)

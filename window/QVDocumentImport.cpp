@@ -24,6 +24,7 @@
 #include "io/QVVCardMappingOptions.h"
 #include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVExportSheet.h"
+#include "io/sheets/QVMappingTemplates.h"
 #include "io/sheets/QVProgressSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVVCardMappingSheet.h"
@@ -405,7 +406,30 @@ void QVDocument::qvImport()
 void QVDocument::importFile(const QString &path)
 {
     const QString type = QVDocumentController::typeForPath(path);
-    switch (QVConvertFiles::fileKindForType(type)) {
+    // The program's own documents and templates, and the earlier product's
+    // version 4 lists, are opened, never imported: choosing one does nothing.
+    if (type == u"Quirel" || type == u"Corvanel 4" || QVDocumentController::isTemplateType(type))
+        return;
+    const QVConvertFiles::FileKind kind = QVConvertFiles::fileKindForType(type);
+    const bool appends = kind == QVConvertFiles::FileKind::Text || kind == QVConvertFiles::FileKind::CSV ||
+                         kind == QVConvertFiles::FileKind::Corvanel3;
+    if (appends && QVMappingTemplates::fillableColumns(mDocument->list()).isEmpty()) {
+        // A list without columns to fill takes nothing: the file opened as a
+        // document of its own gets the columns its fields make.
+        QVAlert alert = QVAlert::withButtons(
+            QVAlert::Style::Warning, qvFormat(text("Import_Sans_Colonnes"), {QFileInfo(path).fileName()}),
+            text("Import_Sans_Colonnes_Conseil"), text("Import_Ouvrir_Fichier"), QVAlert::cancelButtonTitle());
+        alert.cancelReturn = QVAlert::AlternateReturn;
+        QPointer<QVDocument> self(this);
+        sheetPresenter().beginAlert(
+            alert,
+            [self, path](int answer) {
+                if (self && answer == QVAlert::DefaultReturn && self->mController)
+                    self->mController->openDocument(path);
+            });
+        return;
+    }
+    switch (kind) {
     case QVConvertFiles::FileKind::Text:
     case QVConvertFiles::FileKind::CSV:
         beginTextImport(path, type, true);
