@@ -4,6 +4,8 @@
 #include "controls/QV_Panel.h"
 #include "graphics/QVGraphicView.h"
 #include "graphics/QVLabelGraphic.h"
+#include "platform/QVBundle.h"
+#include "platform/QVUndoManager.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -111,7 +113,7 @@ void QVLabelHUDView::sliderMoved(int value)
     if (mDragging)
         setValueSilently(value);
     else
-        changeValue(value);
+        changeValueFromSlider(value);
     // The field shows what the graphic took.
     mNumberField->setText(numberText());
 }
@@ -126,8 +128,15 @@ void QVLabelHUDView::sliderReleased()
         return;
     // The whole drag as one step, from the value it started at.
     setValueSilently(mDragStart);
-    changeValue(reached);
+    changeValueFromSlider(reached);
     mNumberField->setText(numberText());
+}
+
+void QVLabelHUDView::changeValueFromSlider(int sliderValue)
+{
+    changeValue(sliderValue);
+    if (QVUndoManager *undo = mGraphicView ? mGraphicView->undoManager() : nullptr)
+        undo->setActionName(QVLocalized::text(actionNameKey()));
 }
 
 bool QVLabelHUDView::eventFilter(QObject *watched, QEvent *event)
