@@ -250,17 +250,17 @@ void QVDocumentSheet::sheetEditorLoad()
     mSheetGraphicView->clearSelectionWithoutUndo();
     mController->editorLoad();
     // The editor always holds a list block: a sheet without one gets one
-    // over the printable area, which makes the design changed but is no
-    // step of the user's to undo.
+    // over the printable area. It is no step of the user's to undo, nor a
+    // change to ask about: the viewer draws the same block for a sheet
+    // without one, and leaving or saving the editor stores it in the design.
     std::shared_ptr<QVLabelList> block = mSheetGraphicView->listGraphic();
     if (!block) {
         block = QVSheetPage::defaultListBlock(mSheetGraphicView->labelBounds());
         block->setGraphicView(mSheetGraphicView);
         QVUndoManager &undo = mDocument.listDocument().undoManager();
         undo.disableUndoRegistration();
-        mController->insertGraphicAtIndex(block, 0, true);
+        mController->insertGraphicAtIndex(block, 0, mController->isEditorDirty());
         undo.enableUndoRegistration();
-        mController->setEditorDirty(true);
     }
     block->loadTableView();
     sheetGrapicViewSelectionDidChange();

@@ -126,7 +126,7 @@ TEST(SheetEditor, PageFromThePrintSettings)
     EXPECT_NEAR(w.canvas().contentSize().height(), 841.8898, 0.01);
 }
 
-TEST(SheetEditor, ADesignWithoutBlockGetsOneChangedWithoutUndo)
+TEST(SheetEditor, ADesignWithoutBlockGetsOneUnchangedWithoutUndo)
 {
     SheetWindow w(10, {LabelTest::rectangle(QRectF(50, 50, 80, 40))});
     w.showEditor();
@@ -134,11 +134,14 @@ TEST(SheetEditor, ADesignWithoutBlockGetsOneChangedWithoutUndo)
     ASSERT_TRUE(added);
     EXPECT_EQ(w.controller().graphics().first(), added);
     EXPECT_EQ(added->bounds(), w.canvas().labelBounds());
-    EXPECT_TRUE(w.list().isCurrentSheetDirty());
+    // Nothing the user did: leaving the editor asks nothing.
+    EXPECT_FALSE(w.list().isCurrentSheetDirty());
     EXPECT_FALSE(w.undo().canUndo());
     // Leaving the editor stores the block in the design.
-    w.doc().qvSetDisplayTypeUI32(QVDisplayType::List);
+    w.doc().qvSetDisplayType(QVDisplayType::List);
     w.settle();
+    EXPECT_EQ(w.doc().qvDisplayType(), QVDisplayType::List);
+    EXPECT_TRUE(w.opened->presenter.requests().isEmpty());
     EXPECT_TRUE(QVSheetPage::findListBlock(QVSheetPage::graphicsOfSheet(*w.list().currentSheet())));
 
     // A block inside a group is found: nothing is added.
