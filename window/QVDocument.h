@@ -213,6 +213,10 @@ public:
         const auto found = mFamilies.find(family);
         return found == mFamilies.end() ? nullptr : &found->second;
     }
+    // The label or sheet editor on show writes its work into its design,
+    // staying as it is: whatever is saved next (the document, a task) holds
+    // it.
+    void recordDesignEditors();
     using FamilyFactory = std::function<QVDesignFamily(QVDocument &document)>;
     static void setDesignFamilyFactory(quint32 family, FamilyFactory factory);
 

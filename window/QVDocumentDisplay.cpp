@@ -442,7 +442,9 @@ void QVDocument::confirmLeavingDesign(quint32 family, quint32 type, bool save, b
                 self->qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(type, save, registerUndo, false);
             };
             if (code == QVAlert::DefaultReturn) {
-                if (family == 1 && leavingType == 2 && designs.saveEditor)
+                // The design is saved with what its editor holds: the label
+                // and sheet editors keep their work apart until they are left.
+                if (designs.saveEditor && (family != 1 || leavingType == 2))
                     designs.saveEditor();
                 const QString name = designs.name ? designs.name() : QString();
                 const QString untitled = QVBundle::mainBundle().localizedStringForKeyValueTable(

@@ -114,9 +114,7 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
 {
     // The label or sheet editor on show keeps its work apart from the
     // design until it is left: the file must hold it.
-    for (const quint32 family : {3u, 5u})
-        if (const QVDesignFamily *designs = designFamily(family); designs && designs->recordEditor)
-            designs->recordEditor();
+    recordDesignEditors();
     // The file keeps the dividers where they are.
     recordSplitPositions();
     // The archive goes straight onto a temporary file beside the document,
@@ -140,6 +138,13 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
         if (self)
             answer(done, false);
     });
+}
+
+void QVDocument::recordDesignEditors()
+{
+    for (const quint32 family : {3u, 5u})
+        if (const QVDesignFamily *designs = designFamily(family); designs && designs->recordEditor)
+            designs->recordEditor();
 }
 
 void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
