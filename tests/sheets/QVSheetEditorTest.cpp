@@ -873,6 +873,31 @@ TEST(LabelEditor, InspectorUnderTheEditorWithTheLabelFacette)
     QVFormats::sharedManager().reset();
 }
 
+TEST(LabelEditor, TheOpacityRowGoesWithNothingSelected)
+{
+    // The Objets facette of the inspector: with nothing selected it edits
+    // the label itself, which has no opacity; its whole row hides.
+    LabelTest::LabelWindow w(12);
+    w.showEditor();
+    auto r = LabelTest::rectangle(QRectF(20, 20, 80, 40));
+    w.add({r});
+    QVGraphicViewInspector *inspector = w.side().inspector();
+    ASSERT_TRUE(inspector);
+    inspector->loadInspectorRow(1);
+    auto *facette = dynamic_cast<QVGraphicViewInspectorGraphic *>(inspector->currentFacette());
+    ASSERT_TRUE(facette);
+    for (const bool selected : {false, true, false}) {
+        SCOPED_TRACE(selected);
+        if (selected)
+            w.canvas().selectGraphic(r);
+        else
+            w.canvas().clearSelection();
+        w.settle();
+        EXPECT_EQ(facette->opacityTitle()->isVisibleTo(inspector->view()), selected);
+        EXPECT_EQ(facette->opacityField()->isVisibleTo(inspector->view()), selected);
+    }
+}
+
 TEST(SheetEditor, Gallery)
 {
     const QString folder = qEnvironmentVariable("QUIREL_SHEET_GALLERY");
