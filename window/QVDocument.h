@@ -640,6 +640,9 @@ private:
     void sourcePaneDividerDidToggle();
     void leaveDisplayType(quint32 type, bool save);
     void enterDisplayType(quint32 type);
+    // The label or sheet viewer or editor on show loads its design again
+    // (after Save As).
+    void reloadShownDesign();
     quint32 shownTypeOf(quint32 type) const;
     void confirmLeavingDesign(quint32 family, quint32 type, bool save, bool registerUndo);
     bool showEditor(quint32 identification, const QString &tab);

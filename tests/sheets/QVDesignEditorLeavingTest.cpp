@@ -173,3 +173,43 @@ TEST(DesignEditorLeaving, TheSpecimensSheetEditorLeftUnchangedAsksNothing)
     QVDocument::setDisplayPageFactory(6, {});
     QVDocument::setDesignFamilyFactory(5, {});
 }
+
+TEST(DesignEditorLeaving, SaveAsClearsTheSelectionAndShowsTheDesignAgain)
+{
+    // Fichier › Enregistrer sous… (Ctrl+Maj+S) in the editors: the selection
+    // goes, the file holds the editor's work, the editor shows the design,
+    // and Édition › Annuler still undoes what was done before.
+    for (const bool label : {true, false}) {
+        SCOPED_TRACE(label ? "label" : "sheet");
+        Editing e(label);
+        const QVLabelGraphicPtr oval = e.canvas().selectedGraphics().value(0);
+        ASSERT_TRUE(oval);
+        const QRectF before = oval->bounds();
+        e.canvas().moveSelectedGraphicsByPoint(QPointF(10, 0));
+        e.settle();
+        ASSERT_EQ(oval->bounds(), before.translated(10, 0));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Copie.quirel"));
+        e.presenter().answerSavePanel(path);
+        e.doc().qvSaveDocumentAs();
+        e.presenter().deliverAnswers();
+        e.settle();
+        ASSERT_TRUE(QFileInfo::exists(path));
+        EXPECT_TRUE(e.canvas().selectedGraphics().isEmpty());
+        EXPECT_EQ(e.doc().qvDisplayType(), e.editorType());
+        EXPECT_EQ(e.workingOvals(), 1);
+        EXPECT_EQ(ovalsIn(e.current()), 1);
+        const auto read = QVDocumentFiles::readFile(path).list;
+        ASSERT_TRUE(read);
+        EXPECT_EQ(ovalsIn(label ? static_cast<const QVDesign *>(read->currentLabel().get())
+                                : static_cast<const QVDesign *>(read->currentSheet().get())),
+                  1);
+        // The move is undone on the oval the editor shows.
+        const QVLabelGraphicPtr shown = e.controller().graphics().value(0);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->bounds(), before.translated(10, 0));
+        e.doc().listDocument().undoManager().undo();
+        e.settle();
+        EXPECT_EQ(shown->bounds(), before);
+    }
+}
