@@ -73,7 +73,12 @@ void QVLabelHUDView::showHUDView()
         const QVGraphicView *view = qobject_cast<const QVGraphicView *>(mGraphicView.data());
         if (!view)
             return {};
-        return panelFrame(mGraphic->bounds(), view->scale()).toAlignedRect();
+        // The canvas draws its points scrolled: the panel goes where the
+        // graphic is drawn.
+        const QTransform toWidget = view->pointsToWidget();
+        return panelFrame(mGraphic->bounds(), view->scale())
+            .translated(toWidget.dx(), toWidget.dy())
+            .toAlignedRect();
     });
     mGraphicView->addFloatingPanel(mWindow);
     mEditorWindow = mGraphicView->window();

@@ -7,6 +7,8 @@
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelRectangleRounded.h"
 #include "graphics/QVLabelRectangleRoundedHUDView.h"
+#include "controls/QV_Panel.h"
+#include "labels/QVLabelGraphicScrollView.h"
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVIntegerArray.h"
 
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSlider>
 
 using namespace LabelTest;
@@ -443,4 +446,46 @@ TEST(QVLabelEditor, TheRadiusSliderNamesItsStep)
     EXPECT_EQ(rounded->radius(), 22.0f);
     w.undo().undo();
     EXPECT_EQ(rounded->radius(), 5.0f);
+}
+
+TEST(QVLabelEditor, TheRadiusPanelStaysUnderItsShapeWhenTheCanvasScrollsAndZooms)
+{
+    LabelWindow w;
+    w.showEditor();
+    auto rounded = std::make_shared<QVLabelRectangleRounded>();
+    rounded->setBounds(QRectF(40, 200, 120, 60));
+    w.add({rounded});
+    w.canvas().selectGraphic(rounded);
+    w.settle();
+    ASSERT_TRUE(rounded->hudView());
+    QV_Panel *panel = rounded->hudView()->window();
+    QWidget *window = panel->parentWidget();
+    // Where the panel must stand: 1 pixel left of the shape as drawn (a
+    // panel wider than the shape centred under it), 2 points (zoomed) under
+    // it, at least 150 wide.
+    const auto expected = [&] {
+        const qreal s = w.canvas().scale() / 100.0;
+        const qreal width = std::max(150.0, 120 * s);
+        const QPointF corner = w.canvas().pointsToWidget().map(rounded->bounds().bottomLeft());
+        const QPointF at(corner.x() - 1 - (width - 120 * s) / 2, corner.y() + 2 * s);
+        return QRect(w.canvas().mapTo(window, at.toPoint()), QSize(int(width), int(QVLabelHUDView::kHeight)));
+    };
+    EXPECT_EQ(panel->contentFrame(), expected());
+    // The canvas scrolled down by its own offset: the panel rises with the
+    // shape at once.
+    QScrollBar *vertical = w.side().labelGraphicScrollView().verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 80);
+    const QRect before = panel->contentFrame();
+    vertical->setValue(80);
+    w.settle();
+    EXPECT_EQ(w.canvas().pointsToWidget().dy(), -80);
+    EXPECT_EQ(panel->contentFrame(), before.translated(0, -80));
+    EXPECT_EQ(panel->contentFrame(), expected());
+    // Zoomed from the pop-up: the panel follows too.
+    w.canvas().setScale(200);
+    w.settle();
+    EXPECT_EQ(panel->contentFrame(), expected());
+    vertical->setValue(vertical->value() + 30);
+    w.settle();
+    EXPECT_EQ(panel->contentFrame(), expected());
 }
