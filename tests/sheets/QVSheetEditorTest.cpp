@@ -15,6 +15,9 @@
 #include "graphics/QVLabelTextFunctions.h"
 #include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVLabelTextView.h"
+#include "graphics/QVLabelTextViewChooser.h"
+#include "../graphics/ListWithColumns.h"
+#include "values/gui/QVImageCache.h"
 #include "graphics/QVPicture.h"
 #include "labels/QVDesignEditorBar.h"
 #include "labels/QVDesignMenu.h"
@@ -1149,4 +1152,54 @@ TEST(SheetEditor, TheFontPanelSetsATextAndItsFunctionAsOneStep)
         std::dynamic_pointer_cast<QVLabelTextTokenCell>(text->contents().runs.first().attachment.cell);
     EXPECT_NE(restored->textFont()->pointSizeF(), 20);
     QVFontPanel::sharedFontPanel().hide();
+}
+
+TEST(SheetEditor, ASheetsTextOffersFunctionsOnlyWithTheirOwnImages)
+{
+    // A column whose title begins like the page functions: the label's text
+    // offers it beside them, the sheet's text offers the functions only.
+    // Each row shows the program's image of its kind.
+    const auto chooserFor = [](QVLabelGraphicView &canvas) -> QVLabelTextViewChooser * {
+        canvas.createGraphic(std::make_shared<QVLabelText>());
+        auto *text = dynamic_cast<QVLabelText *>(canvas.editingGraphic());
+        if (!text || !text->editor())
+            return nullptr;
+        QVLabelTextView *view = text->editor();
+        view->setFocus();
+        QTest::keyClicks(view, QStringLiteral("Pag"));
+        view->complete();
+        return view->completionChooser();
+    };
+    const QImage columnImage = QVImageCache::sharedCache().imageWithName(QStringLiteral("i_column.tiff"));
+    const QImage functionImage = QVImageCache::sharedCache().imageWithName(QStringLiteral("i_function.tiff"));
+    ASSERT_FALSE(columnImage.isNull());
+    ASSERT_FALSE(functionImage.isNull());
+    const auto kindsOf = [&](QVLabelTextViewChooser &chooser) {
+        QSet<quint32> kinds;
+        for (int row = 0; row < chooser.list()->count(); ++row) {
+            const quint32 kind = chooser.items().at(row).type;
+            kinds.insert(kind);
+            const QImage shown = chooser.list()->item(row)->icon().pixmap(columnImage.size()).toImage();
+            const QImage &own = kind == QVLabelTextCompletionItem::kColumn ? columnImage : functionImage;
+            EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), own.convertToFormat(QImage::Format_ARGB32))
+                << chooser.items().at(row).title.toStdString();
+        }
+        return kinds;
+    };
+    const auto made = [] {
+        return std::make_unique<QVListDocument>(GraphicsTest::listWithColumns({QStringLiteral("Pages lues"), QStringLiteral("Nom")}));
+    };
+    {
+        LabelTest::LabelWindow w(made());
+        w.showEditor();
+        QVLabelTextViewChooser *chooser = chooserFor(w.canvas());
+        ASSERT_TRUE(chooser);
+        EXPECT_EQ(kindsOf(*chooser), (QSet<quint32>{QVLabelTextCompletionItem::kColumn, QVLabelTextCompletionItem::kFunction}));
+    }
+    SheetWindow w(made(), {});
+    w.showEditor();
+    QVLabelTextViewChooser *chooser = chooserFor(w.canvas());
+    ASSERT_TRUE(chooser);
+    EXPECT_GE(chooser->items().size(), 2);
+    EXPECT_EQ(kindsOf(*chooser), QSet<quint32>{QVLabelTextCompletionItem::kFunction});
 }
