@@ -54,6 +54,10 @@ QVDocumentSheet::QVDocumentSheet(QVDocument &document) : QObject(&document), mDo
             self->adjustSheetGraphicViewFromFormat();
     });
     connect(&document.listDocument(), &QVListDocument::changed, this, &QVDocumentSheet::documentDidChange);
+    // The sheets browser selects the current design's rows only while it
+    // is unchanged.
+    connect(mController, &QVDesignController::dirtyDidChange, this,
+            [this](bool) { mDocument.designListsDidChange(5, false); });
     mPreferencesObserver = QVNotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(QVLabelGraphicView::kEditorPreferencesDidChangeNotification), nullptr,
         [self](const QVNotification &) {
