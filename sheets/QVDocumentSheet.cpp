@@ -12,10 +12,12 @@
 #include "labels/QVPrintOperation.h"
 #include "labels/QVViewerPageControls.h"
 #include "model/QVBuiltInSheets.h"
+#include "model/QVFormats.h"
 #include "model/QVList.h"
 #include "model/QVPreferredSheets.h"
 #include "model/QVSheet.h"
 #include "platform/QVNotificationCenter.h"
+#include "platform/QVPrintInfo.h"
 #include "platform/QVUndoManager.h"
 #include "sheets/QVGraphicViewInspector.h"
 #include "sheets/QVSheetEditorGraphicView.h"
@@ -28,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,8 +53,10 @@ QVDocumentSheet::QVDocumentSheet(QVDocument &document) : QObject(&document), mDo
             self->sheetGrapicViewSelectionDidChange();
     });
     document.setSheetPageDidChange([self] {
-        if (self)
-            self->adjustSheetGraphicViewFromFormat();
+        if (!self)
+            return;
+        self->adjustSheetGraphicViewFromFormat();
+        self->updateSheetOrientationButton();
     });
     connect(&document.listDocument(), &QVListDocument::changed, this, &QVDocumentSheet::documentDidChange);
     // The sheets browser selects the current design's rows only while it
@@ -155,6 +160,22 @@ void QVDocumentSheet::buildEditorPage()
     auto *row = new QVFlowLayout(bar);
     row->setContentsMargins(6, 3, 6, 3);
 
+    // The page pop-up and the orientation button, as the label editor's.
+    mSheetFormatPopUpButton = new QComboBox(bar);
+    mSheetFormatPopUpButton->setObjectName(QStringLiteral("mSheetFormatPopUpButton"));
+    mSheetFormatPopUpButton->setToolTip(B::text("Sheet_Editor_Format_Tip", "Format de la fiche"));
+    mSheetFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    mSheetFormatPopUpButton->setFocusPolicy(Qt::NoFocus);
+    mSheetOrientationButton = B::toolButton(
+        bar, B::text("Label_Editor_Orientation", "Orientation"),
+        B::text("Sheet_Editor_Orientation_Tip", "L’orientation de la fiche vient de son format d’impression"),
+        QStringLiteral("object-rotate-right"));
+    mSheetOrientationButton->setObjectName(QStringLiteral("mSheetOrientationButton"));
+    mSheetOrientationButton->setCheckable(true);
+    row->addWidget(mSheetFormatPopUpButton);
+    row->addWidget(mSheetOrientationButton);
+    row->addSpacing(8);
+
     mSheetGraphicView = new QVSheetEditorGraphicView;
     mSheetGraphicView->setDocument(&mDocument);
     mSheetGraphicView->setController(mController);
@@ -187,6 +208,56 @@ void QVDocumentSheet::buildEditorPage()
             qOverload<>(&QWidget::update));
     connect(mController, &QVDesignController::selectionDidChange, this,
             &QVDocumentSheet::sheetGrapicViewSelectionDidChange);
+    connect(mSheetFormatPopUpButton, &QComboBox::activated, this, [this](int index) {
+        if (mFormatUpdating)
+            return;
+        const QVariant format = mSheetFormatPopUpButton->itemData(index);
+        if (format.isValid())
+            mController->changeFormat(format.toMap(), true);
+    });
+    connect(mController, &QVDesignController::pageDidChange, this, [this] {
+        updateSheetFormatPopUpButton();
+        updateSheetOrientationButton();
+    });
+}
+
+void QVDocumentSheet::updateSheetFormatPopUpButton()
+{
+    if (!mSheetFormatPopUpButton)
+        return;
+    // The stored formats; the sheet's selected by its name, else the first:
+    // a format no longer stored is not offered again.
+    mFormatUpdating = true;
+    QComboBox &popUp = *mSheetFormatPopUpButton;
+    const QSignalBlocker quiet(&popUp);
+    popUp.clear();
+    const QVSheetPtr &sheet = mDocument.listDocument().list().currentSheet();
+    const std::optional<QVariantMap> format = sheet ? sheet->designFormat() : std::nullopt;
+    const QString name = format ? format->value(QString(QVFormats::kNameKey)).toString() : QString();
+    QVFormats &store = QVFormats::sharedManager();
+    store.loadFormats();
+    int match = -1;
+    for (const QVariant &item : store.mutableFormats()) {
+        const QVariantMap stored = item.toMap();
+        QString title = stored.value(QString(QVFormats::kNameKey)).toString();
+        if (match < 0 && !title.isEmpty() && title == name)
+            match = popUp.count();
+        if (title.isEmpty())
+            title = QVDesignEditorBar::text("Sans titre", "Sans titre");
+        popUp.addItem(title, stored);
+    }
+    popUp.setCurrentIndex(popUp.count() > 0 ? std::max(match, 0) : -1);
+    mFormatUpdating = false;
+}
+
+void QVDocumentSheet::updateSheetOrientationButton()
+{
+    if (!mSheetOrientationButton)
+        return;
+    const QVSheetPtr &sheet = mDocument.listDocument().list().currentSheet();
+    mSheetOrientationButton->setChecked(sheet &&
+                                        sheet->sheetPrintInfo().orientation() == QVPrintInfo::Landscape);
+    mSheetOrientationButton->setEnabled(false);
 }
 
 void QVDocumentSheet::buildViewerPage()
@@ -250,6 +321,8 @@ void QVDocumentSheet::sheetEditorLoad()
 {
     sheetEditorInit();
     mEditorDesign = mDocument.listDocument().list().currentSheet();
+    updateSheetFormatPopUpButton();
+    updateSheetOrientationButton();
     adjustSheetGraphicViewFromFormat();
     mSheetGraphicView->clearSelectionWithoutUndo();
     mController->editorLoad();

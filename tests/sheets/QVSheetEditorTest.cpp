@@ -1203,3 +1203,58 @@ TEST(SheetEditor, ASheetsTextOffersFunctionsOnlyWithTheirOwnImages)
     EXPECT_GE(chooser->items().size(), 2);
     EXPECT_EQ(kindsOf(*chooser), QSet<quint32>{QVLabelTextCompletionItem::kFunction});
 }
+
+TEST(SheetEditor, TheBarHasTheFormatPopUpAndTheOrientationOfThePrintSettings)
+{
+    QVFormats::sharedManager().reset();
+    QVariantList stored;
+    for (const char *name : {"Grand", "Petit"}) {
+        QVariantMap format = LabelTest::pageFormat();
+        format[QString(QVFormats::kNameKey)] = QString::fromLatin1(name);
+        stored.append(format);
+    }
+    struct Case
+    {
+        const char *format;
+        int selected;
+        QVPrintInfo::Orientation orientation;
+    };
+    for (const Case &c : {Case{"Petit", 1, QVPrintInfo::Portrait}, Case{"Disparu", 0, QVPrintInfo::Landscape}}) {
+        SCOPED_TRACE(c.format);
+        QVPrintInfo info = a4();
+        info.setOrientation(c.orientation);
+        SheetWindow w(10, {}, info);
+        ASSERT_TRUE(QVFormats::sharedManager().saveFormats(stored));
+        QVariantMap own = LabelTest::pageFormat();
+        own[QString(QVFormats::kNameKey)] = QString::fromLatin1(c.format);
+        w.list().currentSheet()->setDesignFormat(own);
+        w.showEditor();
+        w.undo().removeAllActions();
+        // A format no longer stored is not offered again: the first is shown.
+        QComboBox *popUp = w.side().sheetFormatPopUpButton();
+        ASSERT_TRUE(popUp && popUp->isVisibleTo(w.side().editorPage()));
+        EXPECT_EQ(popUp->count(), 2);
+        EXPECT_EQ(popUp->currentIndex(), c.selected);
+        EXPECT_EQ(popUp->findText(QStringLiteral("Disparu")), -1);
+        // The orientation comes from the print settings; the button only
+        // shows it.
+        QToolButton *orientation = w.side().sheetOrientationButton();
+        ASSERT_TRUE(orientation && orientation->isVisibleTo(w.side().editorPage()));
+        EXPECT_FALSE(orientation->isEnabled());
+        EXPECT_EQ(orientation->isChecked(), c.orientation == QVPrintInfo::Landscape);
+        // Choosing the other format is one step of the sheet's.
+        const int other = 1 - popUp->currentIndex();
+        popUp->setCurrentIndex(other);
+        emit popUp->activated(other);
+        w.settle();
+        EXPECT_EQ(w.list().currentSheet()->designFormat()->value(QString(QVFormats::kNameKey)).toString(),
+                  popUp->itemText(other));
+        EXPECT_EQ(w.undo().undoActionName(), DocumentTest::localized("Sheet_Editor_Undo_Set_Format"));
+        w.undo().undo();
+        w.settle();
+        EXPECT_EQ(w.list().currentSheet()->designFormat()->value(QString(QVFormats::kNameKey)).toString(),
+                  QString::fromLatin1(c.format));
+        EXPECT_EQ(popUp->currentIndex(), c.selected);
+    }
+    QVFormats::sharedManager().reset();
+}
