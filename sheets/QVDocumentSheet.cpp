@@ -36,8 +36,11 @@
 
 namespace {
 const char *kSheetSideProperty = "QVDocumentSheet";
-// The editor's lower pane, where the inspector stands.
+// The inspector's pane under the sheet editor: its least height, the
+// height it opens at, and where the height given it last is kept.
 constexpr int kSheetEditorPaneHeight = 178;
+constexpr int kSheetEditorPaneDefaultHeight = 370;
+constexpr const char *kSheetEditorPaneKey = "QVSheetEditor - Inspector Height";
 } // namespace
 
 QVDocumentSheet::QVDocumentSheet(QVDocument &document) : QObject(&document), mDocument(document)
@@ -130,7 +133,13 @@ void QVDocumentSheet::installPages()
         editor.load = [side] { side->sheetEditorLoad(); };
         editor.save = [side] { side->sheetEditorSave(); };
         editor.release = [side] { side->sheetEditorRelease(); };
-        return QVDesignPages::editorPage(std::move(editor));
+        QVDocumentPage page = QVDesignPages::editorPage(std::move(editor));
+        // The inspector's facettes are taller than the fixed pane (a shape's
+        // fill, frame, shadow, opacity and turn): the pane opens tall enough
+        // for them and its divider moves.
+        page.lowerPaneKey = QString::fromLatin1(kSheetEditorPaneKey);
+        page.lowerPaneDefaultHeight = kSheetEditorPaneDefaultHeight;
+        return page;
     });
     // Leaving the sheets with a changed design asks to keep it; the sheets
     // browser uses, makes and deletes sheets through the same commands.

@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -319,7 +320,7 @@ void QVDocument::registerDisplayPage(quint32 type, QVDocumentPage page)
         former->deleteLater();
     }
     mTabView->addTabViewItem(page.widget, identifier);
-    if (page.lowerSplit && page.lowerPaneHeight > 0) {
+    if (page.lowerSplit && page.lowerPaneHeight > 0 && page.lowerPaneKey.isEmpty()) {
         // The editor's lower pane keeps its fixed height, without a divider.
         page.lowerSplit->qvSetDividerThickness(0);
         page.lowerSplit->qvSetStartReductionAtEnd(false);
@@ -541,6 +542,16 @@ void QVDocument::layoutDisplayMode()
             lower->qvSetDividerThickness(0);
             lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 0, 0, 0);
             lower->qvCollapseSubViewInSave(1, false);
+        } else if (QVListDocument::isEditorType(type) && page != mPages.end() &&
+                   !page->second.lowerPaneKey.isEmpty()) {
+            // Resizable: its divider shows, and it opens at the height given
+            // it last.
+            const QVDocumentPage &shown = page->second;
+            lower->qvRestoreOriginalDividerThickness();
+            lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, kWorkAreaMinimum, 0);
+            lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(
+                1, std::max(shown.lowerPaneDefaultHeight, shown.lowerPaneHeight), shown.lowerPaneHeight, 0);
+            lower->qvRestoreSubviewsSizeWithKeyInStartAtEnd(shown.lowerPaneKey, false);
         } else if (QVListDocument::isEditorType(type) && page != mPages.end()) {
             const int height = page->second.lowerPaneHeight;
             lower->qvSetDividerThickness(0);

@@ -7,6 +7,7 @@
 #include "appearance/QVPersonalBackImages.h"
 #include "controls/QVFontPanel.h"
 #include "controls/QVPopupButtonArrow.h"
+#include "controls/QVSplitView.h"
 #include "document/QVDocumentFiles.h"
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
@@ -58,6 +59,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
@@ -1257,4 +1260,39 @@ TEST(SheetEditor, TheBarHasTheFormatPopUpAndTheOrientationOfThePrintSettings)
         EXPECT_EQ(popUp->currentIndex(), c.selected);
     }
     QVFormats::sharedManager().reset();
+}
+
+TEST(SheetEditor, TheInspectorShowsAWholeFacetteAndItsDividerMoves)
+{
+    // A window as tall as on a 1400 × 900 screen; a shape with a gradient
+    // and a shadow selected: its Objets facette shows whole.
+    SheetWindow w;
+    w.doc().mainWindow().resize(1100, 740);
+    w.showEditor();
+    auto shape = LabelTest::rectangle(QRectF(100, 100, 80, 40));
+    shape->setFill(QVLabelGraphic::kFillGradient);
+    shape->setShadow(1);
+    w.controller().insertGraphicAtIndex(shape, 0);
+    w.canvas().selectGraphic(shape);
+    w.settle();
+    QVGraphicViewInspector *inspector = w.side().inspector();
+    ASSERT_TRUE(inspector);
+    inspector->loadInspectorRow(1);
+    w.settle();
+    auto *scroll = inspector->view()->findChild<QScrollArea *>(QStringLiteral("mInspectorScrollView"));
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << w.side().sheetEditorSubView1()->height();
+    // The divider shows and moves; the height given is kept for next time.
+    auto *split = qobject_cast<QVSplitView *>(w.side().sheetEditorSubView1()->parentWidget());
+    ASSERT_TRUE(split);
+    EXPECT_GT(split->dividerThickness(), 0);
+    const int before = w.side().sheetEditorSubView1()->height();
+    split->resizeSubviewsWithDelta(-60);
+    w.settle();
+    EXPECT_EQ(w.side().sheetEditorSubView1()->height(), before + 60);
+    split->qvSaveSubviewsSizeWithKey();
+    w.doc().qvSetDisplayTypeUI32(QVDisplayType::List);
+    w.settle();
+    w.showEditor();
+    EXPECT_EQ(w.side().sheetEditorSubView1()->height(), before + 60);
 }
