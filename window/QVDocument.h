@@ -214,6 +214,10 @@ public:
         const auto found = mFamilies.find(family);
         return found == mFamilies.end() ? nullptr : &found->second;
     }
+    // The label or sheet editor on show writes its work into its design,
+    // staying as it is: whatever is saved next (the document, a task) holds
+    // it.
+    void recordDesignEditors();
     using FamilyFactory = std::function<QVDesignFamily(QVDocument &document)>;
     static void setDesignFamilyFactory(quint32 family, FamilyFactory factory);
 
@@ -642,6 +646,9 @@ private:
     void sourcePaneDividerDidToggle();
     void leaveDisplayType(quint32 type, bool save);
     void enterDisplayType(quint32 type);
+    // The label or sheet viewer or editor on show loads its design again
+    // (after Save As).
+    void reloadShownDesign();
     quint32 shownTypeOf(quint32 type) const;
     void confirmLeavingDesign(quint32 family, quint32 type, bool save, bool registerUndo);
     bool showEditor(quint32 identification, const QString &tab);
