@@ -133,7 +133,7 @@ QString QVDocumentFiles::typeForFile(const QString &path)
     const QString extension = QFileInfo(path).suffix();
     if (!extension.isEmpty()) {
         for (const QString &type : readableTypes() + QStringList{kQVXLSFormat, kQVXMLFormat})
-            if (extensionsForType(type).contains(extension))
+            if (extensionsForType(type).contains(extension, Qt::CaseInsensitive))
                 return type;
     }
     QFile file(path);

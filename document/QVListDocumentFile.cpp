@@ -142,7 +142,7 @@ QString QVListDocument::baseDisplayName(const QString &untitledName) const
     if (mFilePath.isEmpty())
         return untitledName;
     const QFileInfo info(mFilePath);
-    if (info.suffix() == QLatin1String(QVDocumentFiles::kDocumentExtension))
+    if (info.suffix().compare(QLatin1String(QVDocumentFiles::kDocumentExtension), Qt::CaseInsensitive) == 0)
         return info.completeBaseName();
     return info.fileName();
 }

@@ -29,7 +29,7 @@ void answer(const std::function<void(bool)> &done, bool result)
 QString withDocumentExtension(const QString &path)
 {
     const QString suffix = QLatin1String(QVDocumentController::kDocumentExtension);
-    return QFileInfo(path).suffix() == suffix ? path : path + u'.' + suffix;
+    return QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0 ? path : path + u'.' + suffix;
 }
 
 } // namespace

@@ -251,6 +251,39 @@ TEST(Program, EarlierListFileIsConvertedBesideATakenNameOnlyWhenTheUserAgrees)
     }
 }
 
+// A file's type is chosen by its name's extension whatever its case: a
+// list named in capitals, as some disks and programs write names, opens as
+// the same list in small letters does.
+TEST(Program, ExtensionsInCapitalsOpenAsTheirTypes)
+{
+    const struct
+    {
+        const char *file;
+        bool untitled;
+    } cases[] = {{"MAJ.CRVN", false},       {"Liste.QUIREL", false},  {"Autre.Quirel", false},
+                 {"MODELE.QUIRELMODEL", true}, {"Ancien.CrvnModele", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        Program program;
+        const QString file = program.path(c.file);
+        ASSERT_TRUE(writeFixture(file, 4));
+        program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        QVError error;
+        QVControlledDocument *document = program.controller().openDocumentWithContentsOfUrl(file, true, &error);
+        ASSERT_NE(document, nullptr) << error.localizedDescription().toStdString();
+        EXPECT_EQ(document->listDocument().list().numberOfRecordedRows(), 4u);
+        EXPECT_EQ(document->filePath().isEmpty(), c.untitled);
+        // An earlier document keeps its name in capitals: only "crvn" itself
+        // is renamed.
+        if (!c.untitled) {
+            EXPECT_EQ(document->filePath(), file);
+        }
+    }
+    EXPECT_EQ(QVDocumentController::typeForPath(QStringLiteral("/x/CONTACTS.VCF")), QStringLiteral("QVVCFFormat"));
+    EXPECT_EQ(QVDocumentFiles::typeForFile(QStringLiteral("/x/MAJ.CRVN")), QStringLiteral("Corvanel 4"));
+    EXPECT_EQ(QVDocumentFiles::typeForFile(QStringLiteral("/x/Ventes.CSV")), QStringLiteral("QVCSVFormat"));
+}
+
 TEST(Program, TemplateOpensUntitledAndChanged)
 {
     Program program;
