@@ -41,8 +41,8 @@ public:
     bool commit();
     // What is written from now on is thrown away: commit() answers false.
     void cancelWriting();
-    // The file the bytes are for, as given.
-    QString targetPath() const { return mTarget; }
+    // The file the bytes are for, as given (not the temporary file).
+    QString fileName() const override { return mTarget; }
 
     // The names of the temporary files writing the file named `fileName`
     // makes beside it, and nothing else: ".<fileName>.qv-" and six letters

@@ -166,7 +166,8 @@ TEST_F(Files, TypesByExtensionAndContents)
         {"a.txt", {}, kQVText1Format},
         {"a.xls", {}, kQVXLSFormat},
         {"a.xml", {}, kQVXMLFormat},
-        {"a.CRVN", "bplist00", kQVDocumentType}, // extensions are compared exactly
+        {"a.CRVN", "bplist00", kQVEarlierDocumentType}, // extensions in any case
+        {"a.Csv", {}, kQVCSVFormat},
         {"list", corvanel3File(), kQVCorvanel3Format},
         {"cards", "BEGIN:VCARD\r\nVERSION:3.0\r\n", kQVVCFFormat},
         {"data", "<?xml version=\"1.0\"?>", kQVXMLFormat},
