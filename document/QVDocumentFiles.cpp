@@ -4,6 +4,7 @@
 #include "io/QVCorvanel3File.h"
 #include "io/QVCorvanel3Import.h"
 #include "model/QVList.h"
+#include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
 #include "platform/QVSaveFile.h"
@@ -255,7 +256,8 @@ QString QVDocumentFiles::convertedCopyPath(const QString &path, bool besideExist
     if (!besideExisting)
         return {};
     for (int counter = 1;; ++counter) {
-        candidate = folder.filePath(qvFormat(QLatin1String(kCopyNameFormat), {base, counter}));
+        candidate = folder.filePath(qvFormat(QVLocalizedString(QLatin1String(kCopyNameFormat)), {base, counter}) +
+                                    QLatin1Char('.') + QLatin1String(kDocumentExtension));
         if (!QFileInfo::exists(candidate))
             return candidate;
     }

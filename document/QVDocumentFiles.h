@@ -77,8 +77,9 @@ public:
     static constexpr const char *kTemplateExtension = "quirelmodel";
     static constexpr const char *kEarlierTemplateExtension = "crvnmodele";
     // The name of a converted copy when the plain name is taken: the base
-    // name and a counter from 1.
-    static constexpr const char *kCopyNameFormat = "%@ [copie %d].quirel";
+    // name and a counter from 1, in the running language (the key of the
+    // default string table), then the document extension.
+    static constexpr const char *kCopyNameFormat = "%@ [copie %d]";
 
     enum class Kind
     {

@@ -24,6 +24,7 @@
 #include "platform/QVUserDefaults.h"
 #include "services/QVDocumentModel.h"
 #include "support/PictureFixtures.h"
+#include "support/RunningLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,48 @@ TEST(Program, ExtensionsInCapitalsOpenAsTheirTypes)
     EXPECT_EQ(QVDocumentController::typeForPath(QStringLiteral("/x/CONTACTS.VCF")), QStringLiteral("QVVCFFormat"));
     EXPECT_EQ(QVDocumentFiles::typeForFile(QStringLiteral("/x/MAJ.CRVN")), QStringLiteral("Corvanel 4"));
     EXPECT_EQ(QVDocumentFiles::typeForFile(QStringLiteral("/x/Ventes.CSV")), QStringLiteral("QVCSVFormat"));
+}
+
+// Converted again beside its first copy, an earlier-product list file is
+// copied under a name in the program's language.
+TEST(Program, AConvertedCopyIsNamedInTheRunningLanguage)
+{
+    Corvanel3Description d;
+    d.version = 0x22;
+    d.rows = 1;
+    d.displayedRows = {0};
+    Corvanel3Column name;
+    name.title = "Nom\r";
+    name.texts = {"Anne"};
+    d.columns = {name};
+    const struct
+    {
+        const char *language, *copy;
+    } cases[] = {{"French", "Agenda [copie 1].quirel"},
+                 {"English", "Agenda [copy 1].quirel"},
+                 {"Spanish", "Agenda [copia 1].quirel"},
+                 {"German", "Agenda [Kopie 1].quirel"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        const RunningLanguage language(c.language);
+        Program program;
+        const QString file = program.path("Agenda.c3l");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(writeCorvanel3(d));
+        out.close();
+        // The first opening converts it beside itself at once; the second
+        // asks, and "Convertir" makes a numbered copy.
+        ASSERT_NE(program.controller().openDocument(file), nullptr);
+        EXPECT_EQ(program.front()->filePath(), program.path("Agenda.quirel"));
+        program.presenter.answerAlert(QString(), QVAlert::AlternateReturn);
+        EXPECT_EQ(program.controller().openDocument(file), nullptr);
+        program.presenter.deliverAnswers();
+        ASSERT_EQ(program.presenter.requests().size(), 1);
+        ASSERT_EQ(program.controller().documents().size(), 2u);
+        EXPECT_EQ(program.controller().documents().back()->filePath(), program.path(c.copy));
+        EXPECT_TRUE(QFileInfo::exists(program.path(c.copy)));
+    }
 }
 
 TEST(Program, TemplateOpensUntitledAndChanged)
