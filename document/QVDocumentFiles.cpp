@@ -59,6 +59,7 @@ QVDocumentFiles::ReadResult listReadResult(std::shared_ptr<QVList> list, const Q
     result.fileType = kQVDocumentType;
     result.isTemplate = kind == Kind::Template || kind == Kind::EarlierTemplate;
     result.filePath = result.isTemplate ? QString() : path;
+    result.isSavedVersion = !result.isTemplate;
     return result;
 }
 

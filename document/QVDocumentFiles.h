@@ -59,6 +59,10 @@ struct QVDocumentReadResult
     // and marked as changed once).
     QString filePath;
     bool isTemplate = false;
+    // The file holds a version of the document the person opened as such
+    // (a document of the program's or of the earlier product's), which
+    // Revert may go back to; a copy the program converted does not.
+    bool isSavedVersion = false;
 
     bool ok() const { return list != nullptr; }
 };

@@ -661,6 +661,10 @@ private:
     void updateLineCount();
     void synchronizeWindowTitle();
     void askToSave(std::function<void(bool closed)> done);
+    // The file was written by another program since this document read or
+    // saved it: keep mine (save over it), take the other (read it into the
+    // window, dropping what was done here), or cancel.
+    void askAboutChangedFile(std::function<void(bool saved)> done);
     void closeNow();
     void saveToPath(const QString &path, std::function<void(bool saved)> done);
     void restoreWindowFrame();

@@ -283,6 +283,9 @@ void QVDocument::saveBesideImportedFile(const QString &path)
         mImportFile.isEmpty() ? QVDocumentFiles::convertedCopyPath(path, true) : std::exchange(mImportFile, {});
     recordSplitPositions();
     if (mDocument->saveToFile(saved).isNull()) {
+        // Written by the program, not saved by the person: nothing for
+        // Revert to go back to until they save it.
+        mDocument->setHasSavedVersion(false);
         if (mController)
             mController->noteNewRecentDocumentPath(saved);
     } else {

@@ -75,9 +75,10 @@ void QVDocument::buildMenus()
     QAction *revert =
         file->addAction(text("Revenir à la version enregistrée"), this, [this] { revertDocumentToSaved(); });
     revert->setObjectName(QStringLiteral("actionRevert"));
-    // Revert is offered only when there is a saved version to go back to.
+    // Revert is offered only when there is a saved version to go back to:
+    // not for a list the program made from an imported file.
     connect(file, &QMenu::aboutToShow, this,
-            [this, revert] { revert->setEnabled(!filePath().isEmpty() && isDocumentEdited()); });
+            [this, revert] { revert->setEnabled(mDocument->hasSavedVersion() && isDocumentEdited()); });
     // A template needs a column.
     connect(file, &QMenu::aboutToShow, this, [this, saveAsModel, newFromModel] {
         saveAsModel->setEnabled(QVAppCommands::canChooseModels() && mDocument->list().numberOfColumns() > 0);
