@@ -156,9 +156,22 @@ QVControlledDocument *QVDocumentController::addReadDocument(QVDocumentReadResult
     opening.filePath = read.filePath;
     opening.document = std::make_unique<QVListDocument>(std::move(read));
     QVControlledDocument *document = addDocument(std::move(opening), display);
-    if (document)
+    if (document) {
         noteNewRecentDocumentPath(path);
+        closeUntouchedUntitledDocuments(document);
+    }
     return document;
+}
+
+void QVDocumentController::closeUntouchedUntitledDocuments(const QVControlledDocument *opened)
+{
+    std::vector<QVControlledDocument *> untouched;
+    for (const auto &document : mDocuments)
+        if (document.get() != opened && document->isUntouchedUntitled())
+            untouched.push_back(document.get());
+    // Nothing to save: each closes without a question.
+    for (QVControlledDocument *document : untouched)
+        document->canCloseDocument({});
 }
 
 void QVDocumentController::askToConvert(const QString &path, const QString &type, bool display)

@@ -154,6 +154,7 @@ public:
     QString filePath() const override;
     QString displayName() const override;
     bool isDocumentEdited() const override;
+    bool isUntouchedUntitled() const override;
     QWidget *window() const override;
     void showWindow() override;
     // Ends every edit in progress before a command: the column action

@@ -286,8 +286,10 @@ void QVDocument::saveBesideImportedFile(const QString &path)
         // Written by the program, not saved by the person: nothing for
         // Revert to go back to until they save it.
         mDocument->setHasSavedVersion(false);
-        if (mController)
+        if (mController) {
             mController->noteNewRecentDocumentPath(saved);
+            mController->closeUntouchedUntitledDocuments(this);
+        }
     } else {
         // When the save fails the document stays changed and untitled, to be
         // saved by hand; the empty file goes.

@@ -30,10 +30,13 @@ void QVDocument::buildMenus()
 
     QMenu *file = bar->addMenu(text("Fichier"));
     file->setObjectName(QStringLiteral("menuFile"));
+    // A new document is what the preference asks for, as at launch: empty,
+    // through the template chooser, or a copy of the chosen template.
     QAction *newDocument = file->addAction(text("Nouveau"), this, [controller] {
         if (controller)
-            controller->qvOpenUntitledDocumentAndDisplay(true);
+            controller->openUntitledDocumentAndDisplay(true);
     });
+    newDocument->setObjectName(QStringLiteral("actionNew"));
     newDocument->setShortcut(QKeySequence::New);
     QAction *newFromModel = file->addAction(text("Nouveau d'après un modèle…"), this, [controller] {
         if (!controller)

@@ -211,6 +211,13 @@ void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
 
 // ---- closing
 
+bool QVDocument::isUntouchedUntitled() const
+{
+    const QVList &list = mDocument->list();
+    return filePath().isEmpty() && mImportFile.isEmpty() && !isDocumentEdited() && list.numberOfColumns() == 0 &&
+           list.numberOfRecordedRows() == 0 && !sheetPresenter().hasSheet();
+}
+
 void QVDocument::performClose()
 {
     // The Close command typed while a cell is edited ends the edit as the
