@@ -155,6 +155,7 @@ public:
     QString filePath() const override;
     QString displayName() const override;
     bool isDocumentEdited() const override;
+    bool isUntouchedUntitled() const override;
     QWidget *window() const override;
     void showWindow() override;
     // Ends every edit in progress before a command: the column action
@@ -674,6 +675,10 @@ private:
     void updateLineCount();
     void synchronizeWindowTitle();
     void askToSave(std::function<void(bool closed)> done);
+    // The file was written by another program since this document read or
+    // saved it: keep mine (save over it), take the other (read it into the
+    // window, dropping what was done here), or cancel.
+    void askAboutChangedFile(std::function<void(bool saved)> done);
     void closeNow();
     void saveToPath(const QString &path, std::function<void(bool saved)> done);
     void restoreWindowFrame();

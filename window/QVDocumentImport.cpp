@@ -316,8 +316,13 @@ void QVDocument::saveBesideImportedFile(const QString &path)
         mImportFile.isEmpty() ? QVDocumentFiles::convertedCopyPath(path, true) : std::exchange(mImportFile, {});
     recordSplitPositions();
     if (mDocument->saveToFile(saved).isNull()) {
-        if (mController)
+        // Written by the program, not saved by the person: nothing for
+        // Revert to go back to until they save it.
+        mDocument->setHasSavedVersion(false);
+        if (mController) {
             mController->noteNewRecentDocumentPath(saved);
+            mController->closeUntouchedUntitledDocuments(this);
+        }
     } else {
         // When the save fails the document stays changed and untitled, to be
         // saved by hand; the empty file goes.
