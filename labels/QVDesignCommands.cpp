@@ -86,11 +86,11 @@ template <> struct QVDesignKind<QVLabel>
                                             "Enregistrer les modifications du décor ?"};
     static constexpr Text kConfirmSaveMessage{"Confirm_Save_Label_Message",
                                               "Sinon, vos modifications seront perdues."};
-    static constexpr Text kConfirmDeleteTitle{"Confirm_Delete_Label_Title", "Supprimer le décor « %@ » ?"};
+    static constexpr Text kConfirmDeleteTitle{"Confirm_Delete_Label_Title", "Supprimer le décor «\u00A0%@\u00A0» ?"};
     static constexpr Text kConfirmDeleteMessage{"Confirm_Delete_Label_Message",
                                                 "Cette opération peut être annulée."};
     static constexpr Text kConfirmDeleteMessageTask{"Confirm_Delete_Label_Message_Task",
-                                                    "La tâche « %@ » utilise ce décor."};
+                                                    "La tâche «\u00A0%@\u00A0» utilise ce décor."};
     static constexpr Text kStoreErrorTitle{"Label_Save_Store_Error_Title",
                                            "Le décor n'a pas pu être enregistré."};
     // The name sheet's texts and the undo steps' names.
@@ -154,11 +154,11 @@ template <> struct QVDesignKind<QVSheet>
                                             "Voulez-vous enregistrer les modifications de la fiche ?"};
     static constexpr Text kConfirmSaveMessage{"Confirm_Save_Sheet_Message",
                                               "Sinon, vos modifications seront perdues."};
-    static constexpr Text kConfirmDeleteTitle{"Confirm_Delete_Sheet_Title", "Supprimer la fiche « %@ » ?"};
+    static constexpr Text kConfirmDeleteTitle{"Confirm_Delete_Sheet_Title", "Supprimer la fiche «\u00A0%@\u00A0» ?"};
     static constexpr Text kConfirmDeleteMessage{"Confirm_Delete_Sheet_Message",
                                                 "Vous pourrez annuler cette suppression."};
     static constexpr Text kConfirmDeleteMessageTask{"Confirm_Delete_Sheet_Message_Task",
-                                                    "La tâche « %@ » utilise cette fiche."};
+                                                    "La tâche «\u00A0%@\u00A0» utilise cette fiche."};
     static constexpr Text kStoreErrorTitle{"Sheet_Save_Store_Error_Title",
                                            "La fiche n’a pas pu être enregistrée dans sa collection."};
     // A record sheet is named and its steps are named as a sheet, not with

@@ -30,7 +30,7 @@ void answer(const std::function<void(bool)> &done, bool result)
 QString withDocumentExtension(const QString &path)
 {
     const QString suffix = QLatin1String(QVDocumentController::kDocumentExtension);
-    return QFileInfo(path).suffix() == suffix ? path : path + u'.' + suffix;
+    return QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0 ? path : path + u'.' + suffix;
 }
 
 } // namespace
@@ -68,7 +68,41 @@ void QVDocument::qvSaveDocument(std::function<void(bool saved)> done)
         qvSaveDocumentAs(std::move(done));
         return;
     }
+    // Another program, or this one in another window of another instance,
+    // saved over the file meanwhile: its work is not replaced unasked.
+    if (mDocument->fileChangedOnDisk()) {
+        askAboutChangedFile(std::move(done));
+        return;
+    }
     saveToPath(filePath(), std::move(done));
+}
+
+void QVDocument::askAboutChangedFile(std::function<void(bool saved)> done)
+{
+    QVAlert alert = QVAlert::withButtons(
+        QVAlert::Style::Warning,
+        qvFormat(QVLocalizedString(QStringLiteral("Changed_File_Title")), {displayName()}),
+        QVLocalizedString(QStringLiteral("Changed_File_Message")),
+        QVLocalizedString(QStringLiteral("Changed_File_Keep_Mine")),
+        QVLocalizedString(QStringLiteral("Changed_File_Take_Other")), QVAlert::cancelButtonTitle());
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginAlert(alert, [self, done](int code) {
+        if (!self)
+            return;
+        if (code == QVAlert::DefaultReturn) {
+            // The person's version replaces the other one.
+            self->saveToPath(self->filePath(), done);
+        } else if (code == QVAlert::AlternateReturn) {
+            // The other version is read into the window; what the person
+            // did since the last save is dropped, as they chose.
+            const QVError error = self->mDocument->revertToSaved();
+            if (!error.isNull() && self->mController)
+                self->mController->presentError(error);
+            answer(done, false);
+        } else {
+            answer(done, false);
+        }
+    });
 }
 
 void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
@@ -171,7 +205,7 @@ void QVDocument::recordDesignEditors()
 
 void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
 {
-    if (filePath().isEmpty() || !isDocumentEdited()) {
+    if (!mDocument->hasSavedVersion() || !isDocumentEdited()) {
         answer(done, false);
         return;
     }
@@ -203,6 +237,13 @@ void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
 }
 
 // ---- closing
+
+bool QVDocument::isUntouchedUntitled() const
+{
+    const QVList &list = mDocument->list();
+    return filePath().isEmpty() && mImportFile.isEmpty() && !isDocumentEdited() && list.numberOfColumns() == 0 &&
+           list.numberOfRecordedRows() == 0 && !sheetPresenter().hasSheet();
+}
 
 void QVDocument::performClose()
 {

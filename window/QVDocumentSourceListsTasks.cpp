@@ -2,6 +2,7 @@
 // headless document uses, saves, deletes or copies tasks.
 #include "window/QVDocumentSourceLists.h"
 
+#include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -28,9 +29,23 @@ void QVDocumentSourceLists::useTask(const QString &name, int tag)
         useTaskFromSource(task);
 }
 
+bool QVDocumentSourceLists::dockedEditorLetsTaskGo(std::function<void()> resume)
+{
+    // Over the list, the docked editor may hold a change made under the
+    // present task (a formula typed): it is asked first, and runs the choice
+    // again once it lets go; meanwhile the lists mark the present task.
+    if (QVDisplayType::isWorkType(mDocument.qvDisplayType()) ||
+        mDocument.shouldReleaseCurrentEditor(std::move(resume)))
+        return true;
+    remarkLists();
+    return false;
+}
+
 void QVDocumentSourceLists::useEmptyTask()
 {
     quickSearchTimerStop();
+    if (!dockedEditorLetsTaskGo([this] { useEmptyTask(); }))
+        return;
     if (!listDocument().commitUseTask(listDocument().allRowsTask()))
         remarkLists();
 }
@@ -38,6 +53,8 @@ void QVDocumentSourceLists::useEmptyTask()
 void QVDocumentSourceLists::useTaskFromSource(const QVTaskPtr &task)
 {
     if (!task)
+        return;
+    if (!dockedEditorLetsTaskGo([this, task] { useTaskFromSource(task); }))
         return;
     QVListDocument &document = listDocument();
     if (!document.useTaskNeedsSaveConfirmation(task)) {

@@ -446,9 +446,9 @@ TEST(QVLabelBuiltInDesigns, TheViewerSaysWhenNoFieldOfTheDesignNamesAColumn)
         EXPECT_TRUE(notice->text().startsWith(
             DocumentTest::localized("Label_Viewer_Some_Fields_Match_No_Column").left(20)))
             << notice->text().toStdString();
-        for (const char *field : {"« Prénom »", "« Adresse »", "« Code postal »"})
+        for (const char *field : {"«\u00A0Prénom\u00A0»", "«\u00A0Adresse\u00A0»", "«\u00A0Code postal\u00A0»"})
             EXPECT_TRUE(notice->text().contains(QString::fromUtf8(field))) << notice->text().toStdString();
-        for (const char *field : {"« Nom »", "« Ville »"})
+        for (const char *field : {"«\u00A0Nom\u00A0»", "«\u00A0Ville\u00A0»"})
             EXPECT_FALSE(notice->text().contains(QString::fromUtf8(field))) << notice->text().toStdString();
         EXPECT_TRUE(w.side().chooseColumnsButton()->isVisible());
     }

@@ -42,6 +42,7 @@
 #include "window/QVDocumentCommands.h"
 #include "window/sheets/QVPageSetupSheet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -961,7 +962,7 @@ TEST(SheetEditor, TheBarKeepsEveryButtonWholeInANarrowWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->width() > 0; }, 2000));
     QCoreApplication::processEvents();
     std::vector<QRect> places;
-    for (QToolButton *button : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+    for (QAbstractButton *button : bar->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
         if (!button->isVisibleTo(bar))
             continue;
         const QRect place = button->geometry();
