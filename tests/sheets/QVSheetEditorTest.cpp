@@ -975,8 +975,10 @@ TEST(SheetEditor, TheBarKeepsEveryButtonWholeInANarrowWindow)
     EXPECT_GT(places.size(), 8u);
 }
 
-TEST(SheetEditor, PageSetupIsOfferedInTheSheetEditorOnly)
+TEST(SheetEditor, PageSetupIsOfferedWhereverAPageIsPrinted)
 {
+    // The list and the sheet viewer print pages; the sheet editor designs
+    // one.
     SheetWindow w;
     QMenu *file = w.doc().commands().menuNamed(QStringLiteral("menuFile"));
     ASSERT_TRUE(file);
@@ -988,11 +990,28 @@ TEST(SheetEditor, PageSetupIsOfferedInTheSheetEditorOnly)
         emit file->aboutToHide();
         return enabled;
     };
-    EXPECT_FALSE(offered());
+    EXPECT_TRUE(offered());
     w.showEditor();
     EXPECT_TRUE(offered());
     w.showViewer();
-    EXPECT_FALSE(offered());
+    EXPECT_TRUE(offered());
+
+    // From the list, the paper chosen is the one the list prints on, one
+    // undo step.
+    w.doc().qvSetDisplayTypeUI32(QVDisplayType::List);
+    w.settle();
+    ASSERT_TRUE(offered());
+    w.opened->presenter.answerSheet(QString::fromLatin1(QVPageSetupSheet::kObjectName), [](QDialog &dialog) {
+        auto &sheet = static_cast<QVPageSetupSheet &>(dialog);
+        sheet.paperMenu()->setCurrentIndex(sheet.paperMenu()->findData(int(QPageSize::Letter)));
+        return int(QDialog::Accepted);
+    });
+    setup->trigger();
+    w.opened->presenter.deliverAnswers();
+    w.settle();
+    EXPECT_EQ(w.list().currentSheet()->sheetPrintInfo().paperSize(), QVPrintInfo::letterSize());
+    w.undo().undo();
+    EXPECT_EQ(w.list().currentSheet()->sheetPrintInfo().paperSize(), QVPrintInfo::a4Size());
 }
 
 // "Format d'impression…" from the inspector opens the program's own sheet
