@@ -107,7 +107,7 @@ QVariantMap labelFormat(qreal labelWidth, qreal labelHeight, int across, int dow
 }
 
 // The paper of a set of sheets: A4, or US Letter for the places that use it.
-struct Paper
+struct DesignPaper
 {
     QString name;
     QSizeF size; // the print settings' size
@@ -115,18 +115,18 @@ struct Paper
     qreal height;
 };
 
-Paper a4Paper()
+DesignPaper a4Paper()
 {
     return {QStringLiteral("A4"), QVPrintInfo::a4Size(), kA4Width, kA4Height};
 }
 
-Paper letterPaper()
+DesignPaper letterPaper()
 {
     return {QStringLiteral("Letter"), QVPrintInfo::letterSize(), 612, 792};
 }
 
 // The paper whatever the orientation, which turns it.
-QVariantMap sheetFormat(const Paper &paper)
+QVariantMap sheetFormat(const DesignPaper &paper)
 {
     return {
         {QString(QVFormats::kPageSizeHKey), paper.width},
@@ -136,7 +136,7 @@ QVariantMap sheetFormat(const Paper &paper)
 
 // The print settings make a sheet's page: the paper turned or not, whatever
 // the settings of the machine that runs this tool.
-void printOn(QVSheet &sheet, const Paper &paper, bool landscape)
+void printOn(QVSheet &sheet, const DesignPaper &paper, bool landscape)
 {
     QVPrintInfo info;
     info.setPaperName(paper.name);
@@ -242,7 +242,7 @@ std::shared_ptr<QVLabelList> listBlock(const QRectF &bounds, quint32 parameters,
     return block;
 }
 
-std::vector<QVSheetPtr> sheets(const Texts &texts, const Paper &paper)
+std::vector<QVSheetPtr> sheets(const Texts &texts, const DesignPaper &paper)
 {
     std::vector<QVSheetPtr> made;
     const qreal margin = 36;
