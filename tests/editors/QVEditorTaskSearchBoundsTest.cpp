@@ -152,11 +152,31 @@ TEST(QVEditorTaskSearchBounds, TheSummaryReadsDateAndNumberCriteria)
         {kDate, 1, "11/01/2024", nullptr, date + phrase("est egal a") + QStringLiteral("11/01/2024")},
         {kDate, 2, "11/1/2024", nullptr, date + phrase("est different de") + QStringLiteral("11/01/2024")},
         {kDate, 3, "11/01/2024", nullptr, date + phrase("est inferieur a") + QStringLiteral("11/01/2024")},
+        {kDate, 4, "11/01/2024", nullptr, date + phrase("est inferieur ou egal a") + QStringLiteral("11/01/2024")},
+        {kDate, 5, "11/01/2024", nullptr, date + phrase("est superieur a") + QStringLiteral("11/01/2024")},
+        {kDate, 6, "11/01/2024", nullptr, date + phrase("est superieur ou egal a") + QStringLiteral("11/01/2024")},
+        {kDate, 7, "11/01/2024", "20/01/2024",
+         date + phrase("est a l'interieur de") + QStringLiteral("11/01/2024 ") + phrase("et de") +
+             QStringLiteral("20/01/2024")},
+        {kDate, 8, "11/01/2024", "20/01/2024",
+         date + phrase("est a l'exterieur de") + QStringLiteral("11/01/2024 ") + phrase("et de") +
+             QStringLiteral("20/01/2024")},
+        // A month with its year.
+        {kDate, 1, "01/2024", nullptr, date + phrase("est egal a") + QStringLiteral("00/01/2024")},
+        {kDate, 2, "01/2024", nullptr, date + phrase("est different de") + QStringLiteral("00/01/2024")},
+        {kDate, 3, "01/2024", nullptr, date + phrase("est inferieur a") + QStringLiteral("01/01/2024")},
+        {kDate, 4, "01/2024", nullptr, date + phrase("est inferieur ou egal a") + QStringLiteral("31/01/2024")},
+        {kDate, 5, "01/2024", nullptr, date + phrase("est superieur a") + QStringLiteral("31/01/2024")},
         {kDate, 6, "01/2024", nullptr, date + phrase("est superieur ou egal a") + QStringLiteral("01/01/2024")},
         {kDate, 7, "01/2024", "02/2024",
          date + phrase("est a l'interieur de") + QStringLiteral("01/01/2024 ") + phrase("et de") +
              QStringLiteral("29/02/2024")},
-        {kDate, 1, "01/2024", nullptr, date + phrase("est egal a") + QStringLiteral("00/01/2024")},
+        {kDate, 8, "01/2024", "02/2024",
+         date + phrase("est a l'exterieur de") + QStringLiteral("01/01/2024 ") + phrase("et de") +
+             QStringLiteral("29/02/2024")},
+        // No bound typed yet.
+        {kDate, 1, "", nullptr, date + QVEditorText("n'est pas valorisee")},
+        {kDate, 3, "", nullptr, date + phrase("est inferieur a") + QVEditorText("vide (filtre tout ou rien)")},
         {kMontant, 1, "2500", nullptr, montant + phrase("est egal a") + QStringLiteral("2500")},
         {kMontant, 4, "12,5", nullptr, montant + phrase("est inferieur ou egal a") + QStringLiteral("12,5")},
     };
