@@ -446,6 +446,10 @@ bool QVDocumentEditing::editorReturn(QVTableView &table, qint32 row, Qt::Keyboar
     main().removeAllSelections();
     mDocument.listDocument().commitAddRows(quint32(row + 1), 1,
                                            QVListDocument::RowSelection::FirstEditableCell);
+    // The table of the selected cell takes the keys: the locked one when
+    // its first column may be edited.
+    if (const std::optional<Cell> cell = singleCell())
+        cell->table->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

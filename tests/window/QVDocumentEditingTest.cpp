@@ -194,6 +194,7 @@ TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
         EXPECT_EQ(w.displayed(), before + 1);
         EXPECT_EQ(w.editor(), nullptr) << "no editor open";
         EXPECT_EQ(w.single(), at('L', 0, last + 1));
+        EXPECT_TRUE(w.locked().hasFocus()) << "the selected cell's table takes the keys";
         // Typing opens the editor on that cell.
         w.typeText(QStringLiteral("42"));
         ASSERT_NE(w.field(), nullptr);
