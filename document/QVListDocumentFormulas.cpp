@@ -165,7 +165,11 @@ void QVListDocument::commitUseColumnRelation(quint32 location, const QVRelationP
     auto change = std::make_shared<RelationChange>();
     change->identifier = column->identifier();
     change->relation = relation;
+    // The columns rebuilt, the column worked on stays chosen, undone and
+    // redone alike, as the pane goes on editing its formula.
+    beginCommandGroup({});
     applyRelationChange(change);
+    endCommandGroup("changement de formule", mSelection);
 }
 
 void QVListDocument::applyRelationChange(const std::shared_ptr<RelationChange> &change)

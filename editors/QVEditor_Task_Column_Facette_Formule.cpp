@@ -127,9 +127,17 @@ void QVEditor_Task_Column_Facette_Formule::buildView()
     controls->addWidget(mApplyButton);
     layout->addLayout(controls);
 
-    connect(mApplyButton, &QPushButton::clicked, this, [this] { applyRelationAction(); });
-    connect(mRevertButton, &QPushButton::clicked, this,
-            &QVEditor_Task_Column_Facette_Formule::revertRelation);
+    // Applied or reverted, the button goes grey: the keyboard goes back to
+    // the formula rather than on to the next field (the quick search, where
+    // the next key would filter the list).
+    connect(mApplyButton, &QPushButton::clicked, this, [this] {
+        if (applyRelationAction())
+            giveKeyboardBackToFormula();
+    });
+    connect(mRevertButton, &QPushButton::clicked, this, [this] {
+        revertRelation();
+        giveKeyboardBackToFormula();
+    });
     connect(mFunctionSelectionButton, &QToolButton::clicked, this,
             &QVEditor_Task_Column_Facette_Formule::functionSelectionButtonAction);
     connect(mLockButton, &QToolButton::clicked, this,
@@ -635,6 +643,12 @@ void QVEditor_Task_Column_Facette_Formule::applyRelationErrorSheetDidEnd(int ret
         if (qvDocument())
             applyRelationAction(true);
     });
+}
+
+void QVEditor_Task_Column_Facette_Formule::giveKeyboardBackToFormula()
+{
+    if (mColumnRelationText && mColumnRelationText->isVisible() && mColumnRelationText->isEnabled())
+        mColumnRelationText->setFocus(Qt::OtherFocusReason);
 }
 
 void QVEditor_Task_Column_Facette_Formule::revertRelation()

@@ -69,6 +69,7 @@ public:
     // warning sheet opened). `forced` skips the warnings.
     bool applyRelationAction(bool forced = false);
     void revertRelation();
+    void giveKeyboardBackToFormula();
     void insertFormulaColumn(const QString &identifier);
     void insertFormulaFunction(const QString &name);
     void insertFormulaFunctionWithName(const QString &name) override;

@@ -295,6 +295,35 @@ TEST(QVFormulaPane, CtrlZInTheTextWithNothingTypedUndoesTheAppliedFormula)
     EXPECT_EQ(snapshot(w.list()), applied);
 }
 
+// Apply pressed: the column stays chosen in the grid, as the pane still
+// edits it, and the keyboard stays on the formula, never on the quick search
+// where the next key would filter the list.
+TEST(QVFormulaPane, ApplyingKeepsTheColumnChosenAndTheKeyboardOnTheFormula)
+{
+    PaneWindow w;
+    Pane &pane = w.unlockedDiscountPane();
+    QVTableView &table = w.doc().tableView();
+    const qint32 shownColumn = kDiscount - w.doc().tableViewLocked().numberOfColumns();
+    ASSERT_TRUE(table.isColumnSelected(shownColumn));
+    QTest::keyClicks(&w.text(pane), QStringLiteral("4"));
+    pane.applyButton().setFocus();
+    QTest::keyClick(&pane.applyButton(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.cell(kDiscount, 0), 4);
+    EXPECT_EQ(w.core().selection().columns, QList<int>{kDiscount});
+    EXPECT_TRUE(table.isColumnSelected(shownColumn));
+    EXPECT_TRUE(w.text(pane).hasFocus()) << (QApplication::focusWidget()
+                                                 ? QApplication::focusWidget()->metaObject()->className()
+                                                 : "nothing");
+    // Undone and redone, the column stays chosen.
+    w.core().undoManager().undo();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(table.isColumnSelected(shownColumn));
+    w.core().undoManager().redo();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(table.isColumnSelected(shownColumn));
+}
+
 TEST(QVFormulaPane, CompileErrorsAreReportedWithTheFaultySelected)
 {
     PaneWindow w;
