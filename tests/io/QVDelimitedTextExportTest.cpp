@@ -110,7 +110,7 @@ TEST(QVDelimitedTextExport, QuotedFieldsReadBackAsTheyWere)
     const QStringList fields{QStringLiteral("plain"),   QStringLiteral("a;b,c"), QStringLiteral("x\"y"),
                              QStringLiteral("l1\r\nl2"), QStringLiteral("\t@x"),  QStringLiteral("-5"),
                              QStringLiteral("\""),       QString()};
-    for (const QString separator : {QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(",")}) {
+    for (const QString &separator : {QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(",")}) {
         QString text;
         for (int row = 0; row < 2; ++row) {
             if (row > 0)
