@@ -288,7 +288,8 @@ public:
             mOut += mSeparatorBytes.size();
         }
         char *const start = mOut;
-        if ((field.isEmpty() || !leadsLikeAFormula(field.front().unicode())) && encode(field, false))
+        if ((field.isEmpty() || !leadsLikeAFormula(field.front().unicode()) || isSignedNumber(field)) &&
+            encode(field, false))
             return;
         // A field that must be quoted: written again, quoted.
         mOut = start;

@@ -51,13 +51,26 @@ public:
     {
         // The folders are told apart here, which a desktop's own panel does not let us do.
         setOption(QFileDialog::DontUseNativeDialog);
+        // A double click or Return on such a folder in the list opens it
+        // without asking the panel: the panel steps back out and takes it
+        // as the chosen one instead.
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString &entered) {
+            const QFileInfo folder(entered);
+            if (!isPackage(folder) || mChoosingEntered)
+                return;
+            mChoosingEntered = true;
+            setDirectory(folder.absolutePath());
+            selectFile(folder.fileName());
+            mChoosingEntered = false;
+            QMetaObject::invokeMethod(this, &PackageSaveDialog::accept, Qt::QueuedConnection);
+        });
     }
 
     void accept() override
     {
         const QStringList files = selectedFiles();
         const QFileInfo chosen(files.value(0));
-        if (files.isEmpty() || !chosen.isDir() || chosen.suffix().compare(mSuffix, Qt::CaseInsensitive) != 0) {
+        if (files.isEmpty() || !isPackage(chosen)) {
             QFileDialog::accept();
             return;
         }
@@ -81,7 +94,13 @@ public:
     }
 
 private:
+    bool isPackage(const QFileInfo &entry) const
+    {
+        return entry.isDir() && entry.suffix().compare(mSuffix, Qt::CaseInsensitive) == 0;
+    }
+
     QString mSuffix;
+    bool mChoosingEntered = false;
 };
 
 } // namespace

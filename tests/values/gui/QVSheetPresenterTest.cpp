@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -264,9 +265,10 @@ TEST_F(QVWindowSheetPresenterTest, FilePanelsAnswerThePathsOrNothingWhenCancelle
     }
 }
 
-// A save panel of folders of one extension (a site): the name of such a
-// folder typed and confirmed chooses it, once the person agrees to replace
-// it, instead of opening it to save inside.
+// A save panel of folders of one extension (a site): such a folder named
+// and confirmed, double-clicked or opened with Return in the list chooses
+// it, once the person agrees to replace it, instead of opening it to save
+// inside.
 TEST_F(QVWindowSheetPresenterTest, ASavePanelOfFoldersChoosesAnExistingOneWhole)
 {
     QTemporaryDir folder;
@@ -278,37 +280,64 @@ TEST_F(QVWindowSheetPresenterTest, ASavePanelOfFoldersChoosesAnExistingOneWhole)
     save.fileName = QStringLiteral("Liste.site");
     save.defaultSuffix = QStringLiteral("site");
     save.packageSuffix = QStringLiteral("site");
-    for (const bool replace : {false, true}) {
-        SCOPED_TRACE(replace ? "replaced" : "kept");
-        std::optional<QString> saved;
-        presenter.beginSavePanel(save, [&](const QString &chosen) { saved = chosen; });
-        auto *panel = qobject_cast<QFileDialog *>(presenter.shownDialog());
-        ASSERT_TRUE(panel);
-        auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_TRUE(name);
-        name->setText(QStringLiteral("Liste.site"));
-        QTest::keyClick(name, Qt::Key_Return);
-        // The panel stays in the folder that holds the site, and asks.
-        EXPECT_EQ(QDir(panel->directory().absolutePath()), QDir(folder.path()));
-        QMessageBox *question = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            question = panel->findChild<QMessageBox *>(QStringLiteral("QVSavePanelReplace"));
-            return question && question->isVisible();
-        }));
-        EXPECT_EQ(question->windowModality(), Qt::WindowModal);
-        QAbstractButton *answer = replace ? buttonTitled(question, QStringLiteral("Remplacer"))
-                                          : buttonTitled(question, QVAlert::cancelButtonTitle());
-        ASSERT_TRUE(answer);
-        answer->click();
-        QCoreApplication::processEvents();
-        if (replace) {
-            EXPECT_EQ(saved, site);
-        } else {
-            // Still choosing.
-            EXPECT_FALSE(saved);
-            ASSERT_EQ(presenter.shownDialog(), panel);
-            panel->reject();
-            EXPECT_EQ(saved, QString());
+    enum class Way { TypedName, DoubleClick, ReturnInList };
+    for (const Way way : {Way::TypedName, Way::DoubleClick, Way::ReturnInList}) {
+        for (const bool replace : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "way " << int(way) << (replace ? " replaced" : " kept"));
+            std::optional<QString> saved;
+            presenter.beginSavePanel(save, [&](const QString &chosen) { saved = chosen; });
+            auto *panel = qobject_cast<QFileDialog *>(presenter.shownDialog());
+            ASSERT_TRUE(panel);
+            if (way == Way::TypedName) {
+                auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(name);
+                name->setText(QStringLiteral("Liste.site"));
+                QTest::keyClick(name, Qt::Key_Return);
+            } else {
+                auto *list = panel->findChild<QListView *>(QStringLiteral("listView"));
+                ASSERT_TRUE(list);
+                QModelIndex entry;
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    const QModelIndexList found = list->model()->match(
+                        list->rootIndex().isValid() ? list->model()->index(0, 0, list->rootIndex())
+                                                    : list->model()->index(0, 0),
+                        Qt::DisplayRole, QStringLiteral("Liste.site"), 1, Qt::MatchExactly);
+                    entry = found.value(0);
+                    return entry.isValid();
+                }));
+                const QPoint at = list->visualRect(entry).center();
+                if (way == Way::DoubleClick) {
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                } else {
+                    list->setFocus();
+                    list->setCurrentIndex(entry);
+                    QTest::keyClick(list, Qt::Key_Return);
+                }
+            }
+            // The panel stays in the folder that holds the site, and asks.
+            QMessageBox *question = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                question = panel->findChild<QMessageBox *>(QStringLiteral("QVSavePanelReplace"));
+                return question && question->isVisible();
+            }));
+            EXPECT_EQ(QDir(panel->directory().absolutePath()), QDir(folder.path()));
+            EXPECT_EQ(question->windowModality(), Qt::WindowModal);
+            QAbstractButton *answer = replace ? buttonTitled(question, QStringLiteral("Remplacer"))
+                                              : buttonTitled(question, QVAlert::cancelButtonTitle());
+            ASSERT_TRUE(answer);
+            answer->click();
+            QCoreApplication::processEvents();
+            if (replace) {
+                EXPECT_EQ(saved, site);
+            } else {
+                // Still choosing, in the same folder.
+                EXPECT_FALSE(saved);
+                ASSERT_EQ(presenter.shownDialog(), panel);
+                EXPECT_EQ(QDir(panel->directory().absolutePath()), QDir(folder.path()));
+                panel->reject();
+                EXPECT_EQ(saved, QString());
+            }
         }
     }
 }
