@@ -50,13 +50,24 @@ void QVListDocument::installListRows()
 
 QVError QVListDocument::saveToFile(const QString &path)
 {
+    prepareToSave();
     const QVError error = QVDocumentFiles::writeList(*mList, path);
     if (!error.isNull())
         return error;
+    noteSavedToFile(path);
+    return {};
+}
+
+void QVListDocument::prepareToSave()
+{
+    mList->prepareArchiving();
+}
+
+void QVListDocument::noteSavedToFile(const QString &path)
+{
     mFilePath = path;
     mFileType = kQVDocumentType;
     mUndoManager->markSaved();
-    return {};
 }
 
 QVError QVListDocument::saveCopyToFile(const QString &path, QVListArchiveKind kind) const
