@@ -273,7 +273,6 @@ void QVDocument::finishNewList(std::shared_ptr<QVList> list, const QVError &erro
     emit importedListShown();
     // The document is saved beside the file only now that it exists.
     saveBesideImportedFile(path);
-    emit importDidEnd(true);
 }
 
 void QVDocument::saveBesideImportedFile(const QString &path)
@@ -283,17 +282,24 @@ void QVDocument::saveBesideImportedFile(const QString &path)
     const QString saved =
         mImportFile.isEmpty() ? QVDocumentFiles::convertedCopyPath(path, true) : std::exchange(mImportFile, {});
     recordSplitPositions();
-    if (mDocument->saveToFile(saved).isNull()) {
-        if (mController)
-            mController->noteNewRecentDocumentPath(saved);
-    } else {
-        // When the save fails the document stays changed and untitled, to be
-        // saved by hand; the empty file goes.
-        mImportFile = saved;
-        releaseImportFile();
-        mDocument->markEdited();
-    }
-    synchronizeWindowTitle();
+    // A large list is written behind the progress sheet, as it was built.
+    QPointer<QVDocument> self(this);
+    writeDocumentFile(saved, [self, saved](const QVError &error, bool) {
+        if (!self)
+            return;
+        if (error.isNull()) {
+            if (self->mController)
+                self->mController->noteNewRecentDocumentPath(saved);
+        } else {
+            // When the save fails, or is cancelled, the document stays
+            // changed and untitled, to be saved by hand; the empty file goes.
+            self->mImportFile = saved;
+            self->releaseImportFile();
+            self->mDocument->markEdited();
+        }
+        self->synchronizeWindowTitle();
+        emit self->importDidEnd(true);
+    });
 }
 
 void QVDocument::releaseImportFile()
