@@ -25,7 +25,7 @@
 
 namespace {
 
-bool isDigit(QChar c)
+bool isDateDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
@@ -127,7 +127,7 @@ std::optional<QVImportMapping::DateForm> digitsForm(QStringView text, const Plac
     QChar separator;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && isDigit(text[i]))
+        if (i < text.size() && isDateDigit(text[i]))
             continue;
         if (i < text.size()) {
             const QChar c = text[i];
@@ -166,7 +166,7 @@ std::optional<QVImportMapping::DateForm> digitsForm(QStringView text, const Plac
 std::optional<std::pair<int, int>> numberOf(const QString &word)
 {
     qsizetype digits = 0;
-    while (digits < word.size() && isDigit(word[digits]))
+    while (digits < word.size() && isDateDigit(word[digits]))
         ++digits;
     if (digits == 0 || digits > 4)
         return std::nullopt;
@@ -246,7 +246,7 @@ std::optional<QVImportMapping::DateForm> QVImportMapping::dateFormOf(QStringView
     text = text.trimmed();
     if (text.isEmpty() || text.size() > 64)
         return std::nullopt;
-    if (isDigit(text.front()) && isDigit(text.back()))
+    if (isDateDigit(text.front()) && isDateDigit(text.back()))
         if (std::optional<DateForm> form = digitsForm(text, placesOf(mDateFormatter->dateFormat())))
             return form;
     return namedForm(text);

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool isDigit(QChar c)
+bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
@@ -27,10 +27,10 @@ QVImportMapping::NumberLook QVImportMapping::NumberLook::of(QStringView text, QC
     NumberLook look;
     text = text.trimmed();
     qsizetype first = 0;
-    while (first < text.size() && !isDigit(text[first]))
+    while (first < text.size() && !isAsciiDigit(text[first]))
         ++first;
     qsizetype last = text.size() - 1;
-    while (last >= first && !isDigit(text[last]))
+    while (last >= first && !isAsciiDigit(text[last]))
         --last;
     if (first > last)
         return look;
@@ -55,7 +55,7 @@ QVImportMapping::NumberLook QVImportMapping::NumberLook::of(QStringView text, QC
     // the keypad).
     qsizetype end = digits.size();
     qsizetype run = 0;
-    while (run < end && isDigit(digits[end - 1 - run]))
+    while (run < end && isAsciiDigit(digits[end - 1 - run]))
         ++run;
     if (run < end) {
         const QChar mark = digits[end - 1 - run];
@@ -66,7 +66,7 @@ QVImportMapping::NumberLook QVImportMapping::NumberLook::of(QStringView text, QC
     }
     // Anything else between two digits of the integer part groups them.
     for (qsizetype i = 1; i + 1 < end; ++i)
-        if (!isDigit(digits[i]) && isDigit(digits[i - 1]) && isDigit(digits[i + 1]))
+        if (!isAsciiDigit(digits[i]) && isAsciiDigit(digits[i - 1]) && isAsciiDigit(digits[i + 1]))
             look.grouped = true;
     return look;
 }

@@ -39,6 +39,7 @@ public:
         XMLFileError = 0xC0001,               // an XML file was offered
         ImportNotSupportedYetError = 0xD0001, // a vCard or text file, which needs the import's field mapping
         PasteUnevenRowsError = 0xE0001,       // pasted text whose lines have different numbers of fields
+        PasteTextTooLongError = 0xE0002,      // a pasted text longer than a cell holds
     };
 
     // No error.

@@ -52,7 +52,7 @@ QString separatorName(const QString &separator)
         return text("Import_Virgule");
     if (separator.isEmpty())
         return text("Import_Aucun");
-    return QStringLiteral("« %1 »").arg(separator);
+    return QStringLiteral("«\u00A0%1\u00A0»").arg(separator);
 }
 
 // The separators the menu names; "Autre" stands for any other.
