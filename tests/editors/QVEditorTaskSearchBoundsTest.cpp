@@ -24,9 +24,9 @@ using Controls = QVEditor_Task_Sort_Search_Controls;
 namespace {
 
 // Columns of the grid's test list, as the presentation shows them.
-constexpr quint32 kMontant = 3, kDate = 4;
+constexpr quint32 kBoundsMontant = 3, kBoundsDate = 4;
 
-void settle()
+void settleBounds()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
@@ -43,7 +43,7 @@ struct SearchWindow : EditorWindow
     Controls &paneOf(quint32 index)
     {
         task().sortSearchSelectColumnWithIdentifier(list().identifierOfColumnAtIndex(index));
-        settle();
+        settleBounds();
         auto *pane =
             dynamic_cast<QVEditor_Task_Sort_Search_Facette_Sort_Search *>(task().sortSearchFacetteEditor());
         EXPECT_NE(pane, nullptr);
@@ -62,13 +62,13 @@ struct SearchWindow : EditorWindow
         field.selectAll();
         QTest::keyClicks(&field, text);
         QTest::keyClick(&field, Qt::Key_Tab);
-        settle();
+        settleBounds();
     }
     // The titles of the summary's criteria, as its buttons read.
     QStringList summaryCriteria()
     {
         task().sortSearchSyntheseButton().click();
-        settle();
+        settleBounds();
         auto *summary =
             dynamic_cast<QVEditor_Task_Sort_Search_Facette_Synthese *>(task().sortSearchFacetteEditor());
         QStringList criteria;
@@ -79,7 +79,7 @@ struct SearchWindow : EditorWindow
                     criteria << placed.button.plainTitle();
         }
         task().sortSearchSyntheseButton().click();
-        settle();
+        settleBounds();
         return criteria;
     }
 };
@@ -94,42 +94,42 @@ TEST(QVEditorTaskSearchBounds, TheBoundTakesTheKeyboardAndAnUnreadableOneStays)
 {
     SearchWindow window;
     QVBeepCounter beeps;
-    Controls &controls = window.paneOf(kDate);
+    Controls &controls = window.paneOf(kBoundsDate);
     const quint32 all = window.shownRows();
     ASSERT_TRUE(Controls::chooseItem(controls.operatorPopup(), 1));
-    settle();
+    settleBounds();
     EXPECT_EQ(QApplication::focusWidget(), &controls.minimumField());
 
     QTest::keyClicks(&controls.minimumField(), QStringLiteral("zz/qq"));
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
         QTest::keyClick(&controls.minimumField(), key);
-        settle();
+        settleBounds();
         EXPECT_EQ(QApplication::focusWidget(), &controls.minimumField()) << key;
     }
     EXPECT_EQ(beeps.count(), 2);
-    EXPECT_FALSE(window.entry(kDate)->minValue().isValid());
+    EXPECT_FALSE(window.entry(kBoundsDate)->minValue().isValid());
     window.task().refreshUI();
-    settle();
+    settleBounds();
     EXPECT_EQ(controls.minimumField().text(), QStringLiteral("zz/qq"));
     // Another operator is refused while the bound cannot be read.
     EXPECT_TRUE(Controls::chooseItem(controls.operatorPopup(), 3));
-    settle();
-    EXPECT_EQ(window.entry(kDate)->searchOperator(), 1);
+    settleBounds();
+    EXPECT_EQ(window.entry(kBoundsDate)->searchOperator(), 1);
     EXPECT_EQ(beeps.count(), 3);
 
     // A day of the list: its rows alone.
     window.typeBound(controls.minimumField(), QStringLiteral("11/01/2024"));
-    EXPECT_EQ(window.entry(kDate)->minValue().toString(), QStringLiteral("11/01/2024"));
+    EXPECT_EQ(window.entry(kBoundsDate)->minValue().toString(), QStringLiteral("11/01/2024"));
     EXPECT_NE(QApplication::focusWidget(), &controls.minimumField());
     EXPECT_GT(window.shownRows(), 0u);
     EXPECT_LT(window.shownRows(), all);
 
     // "between" on another column, before its bounds: nothing more is hidden.
-    Controls &amounts = window.paneOf(kMontant);
+    Controls &amounts = window.paneOf(kBoundsMontant);
     const quint32 before = window.shownRows();
     ASSERT_TRUE(Controls::chooseItem(amounts.operatorPopup(), 7));
-    settle();
-    EXPECT_EQ(window.entry(kMontant)->searchOperator(), 7);
+    settleBounds();
+    EXPECT_EQ(window.entry(kBoundsMontant)->searchOperator(), 7);
     EXPECT_EQ(window.shownRows(), before);
     EXPECT_EQ(QApplication::focusWidget(), &amounts.minimumField());
 }
@@ -149,23 +149,43 @@ TEST(QVEditorTaskSearchBounds, TheSummaryReadsDateAndNumberCriteria)
         const char *max;
         QString read;
     } cases[] = {
-        {kDate, 1, "11/01/2024", nullptr, date + phrase("est egal a") + QStringLiteral("11/01/2024")},
-        {kDate, 2, "11/1/2024", nullptr, date + phrase("est different de") + QStringLiteral("11/01/2024")},
-        {kDate, 3, "11/01/2024", nullptr, date + phrase("est inferieur a") + QStringLiteral("11/01/2024")},
-        {kDate, 6, "01/2024", nullptr, date + phrase("est superieur ou egal a") + QStringLiteral("01/01/2024")},
-        {kDate, 7, "01/2024", "02/2024",
+        {kBoundsDate, 1, "11/01/2024", nullptr, date + phrase("est egal a") + QStringLiteral("11/01/2024")},
+        {kBoundsDate, 2, "11/1/2024", nullptr, date + phrase("est different de") + QStringLiteral("11/01/2024")},
+        {kBoundsDate, 3, "11/01/2024", nullptr, date + phrase("est inferieur a") + QStringLiteral("11/01/2024")},
+        {kBoundsDate, 4, "11/01/2024", nullptr, date + phrase("est inferieur ou egal a") + QStringLiteral("11/01/2024")},
+        {kBoundsDate, 5, "11/01/2024", nullptr, date + phrase("est superieur a") + QStringLiteral("11/01/2024")},
+        {kBoundsDate, 6, "11/01/2024", nullptr, date + phrase("est superieur ou egal a") + QStringLiteral("11/01/2024")},
+        {kBoundsDate, 7, "11/01/2024", "20/01/2024",
+         date + phrase("est a l'interieur de") + QStringLiteral("11/01/2024 ") + phrase("et de") +
+             QStringLiteral("20/01/2024")},
+        {kBoundsDate, 8, "11/01/2024", "20/01/2024",
+         date + phrase("est a l'exterieur de") + QStringLiteral("11/01/2024 ") + phrase("et de") +
+             QStringLiteral("20/01/2024")},
+        // A month with its year.
+        {kBoundsDate, 1, "01/2024", nullptr, date + phrase("est egal a") + QStringLiteral("00/01/2024")},
+        {kBoundsDate, 2, "01/2024", nullptr, date + phrase("est different de") + QStringLiteral("00/01/2024")},
+        {kBoundsDate, 3, "01/2024", nullptr, date + phrase("est inferieur a") + QStringLiteral("01/01/2024")},
+        {kBoundsDate, 4, "01/2024", nullptr, date + phrase("est inferieur ou egal a") + QStringLiteral("31/01/2024")},
+        {kBoundsDate, 5, "01/2024", nullptr, date + phrase("est superieur a") + QStringLiteral("31/01/2024")},
+        {kBoundsDate, 6, "01/2024", nullptr, date + phrase("est superieur ou egal a") + QStringLiteral("01/01/2024")},
+        {kBoundsDate, 7, "01/2024", "02/2024",
          date + phrase("est a l'interieur de") + QStringLiteral("01/01/2024 ") + phrase("et de") +
              QStringLiteral("29/02/2024")},
-        {kDate, 1, "01/2024", nullptr, date + phrase("est egal a") + QStringLiteral("00/01/2024")},
-        {kMontant, 1, "2500", nullptr, montant + phrase("est egal a") + QStringLiteral("2500")},
-        {kMontant, 4, "12,5", nullptr, montant + phrase("est inferieur ou egal a") + QStringLiteral("12,5")},
+        {kBoundsDate, 8, "01/2024", "02/2024",
+         date + phrase("est a l'exterieur de") + QStringLiteral("01/01/2024 ") + phrase("et de") +
+             QStringLiteral("29/02/2024")},
+        // No bound typed yet.
+        {kBoundsDate, 1, "", nullptr, date + QVEditorText("n'est pas valorisee")},
+        {kBoundsDate, 3, "", nullptr, date + phrase("est inferieur a") + QVEditorText("vide (filtre tout ou rien)")},
+        {kBoundsMontant, 1, "2500", nullptr, montant + phrase("est egal a") + QStringLiteral("2500")},
+        {kBoundsMontant, 4, "12,5", nullptr, montant + phrase("est inferieur ou egal a") + QStringLiteral("12,5")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.min) + " op " + std::to_string(c.op));
         SearchWindow window;
         Controls &controls = window.paneOf(c.column);
         ASSERT_TRUE(Controls::chooseItem(controls.operatorPopup(), c.op));
-        settle();
+        settleBounds();
         window.typeBound(controls.minimumField(), QString::fromLatin1(c.min));
         if (c.max)
             window.typeBound(controls.maximumField(), QString::fromLatin1(c.max));

@@ -222,8 +222,9 @@ TEST(QVLabelEditorMenu, NewObjectsStartOnTheLabelAndCascadeInSight)
             const QRectF bounds = w.controller().graphics().first()->bounds();
             EXPECT_TRUE(label.contains(bounds.topLeft())) << tag;
             EXPECT_TRUE(w.canvas().visibleRect().contains(bounds)) << tag;
-            if (previous)
+            if (previous) {
                 EXPECT_EQ(bounds.topLeft(), *previous + QPointF(10, 10)) << tag;
+            }
             previous = bounds.topLeft();
         }
     }

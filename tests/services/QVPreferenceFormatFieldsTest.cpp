@@ -4,6 +4,7 @@
 // a label page changes only itself, the preview showing whether the labels
 // still fit the page.
 #include "services/QVDateTokenField.h"
+#include "ServicesEntries.h"
 #include "services/QVFormatView.h"
 #include "services/QVPreferencePaneDates.h"
 #include "services/QVPreferencePaneEditor.h"
@@ -31,12 +32,7 @@ using QVLocalized::text;
 
 namespace {
 
-QVariantMap dateEntry(const char *format)
-{
-    QVariantMap entry = QVDates::emptyDate();
-    entry.insert(QString(QVDates::kFormatKey), QString::fromLatin1(format));
-    return entry;
-}
+using ServicesTest::dateEntry;
 
 // A page of 600 by 800 points holding 24 labels of 190 by 95, three
 // columns of eight rows centred.

@@ -4,6 +4,7 @@
 // rows shows its sample rows unsorted, and no menu; Return in the families
 // chooses nothing.
 #include "../table/GridTestList.h"
+#include "ServicesEntries.h"
 #include "../window/DocumentFixture.h"
 
 #include "model/QVListArchive.h"
@@ -32,10 +33,7 @@
 
 namespace {
 
-const char *kOutlineKeys[] = {
-    QVModelFamilyOutlineView::kFamilyTypeKey,    QVModelFamilyOutlineView::kFamilyNameKey,
-    QVModelFamilyOutlineView::kExpandBuiltInKey, QVModelFamilyOutlineView::kExpandPersonalKey,
-    QVModelOutlineView::kModelTypeKey,           QVModelOutlineView::kModelNameKey};
+using ServicesTest::kOutlineKeys;
 
 struct ChooserTest : ::testing::Test
 {

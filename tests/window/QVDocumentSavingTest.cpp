@@ -4,6 +4,7 @@
 // offered only where the file holds a version the person opened or saved.
 #include "DocumentFixture.h"
 #include "ImportFixture.h"
+#include "support/FileBytes.h"
 
 #include "document/QVDocumentFiles.h"
 #include "io/sheets/QVTextMappingSheet.h"
@@ -20,6 +21,8 @@
 using namespace DocumentTest;
 
 namespace {
+
+using TestFiles::bytesOf;
 
 // A window over the document read from `path`, as the program opens one.
 struct FileWindow
@@ -69,12 +72,6 @@ double savedAmount(const QString &path)
 {
     FileWindow reader(path);
     return reader.amount();
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

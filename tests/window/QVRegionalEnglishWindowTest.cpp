@@ -64,17 +64,20 @@ TEST(RegionalEnglish, TheWindowSpellsAsTheRegionWrites)
         QVBundle::mainBundle().reset();
         OpenedWindow window(5);
         const QStringList texts = menuTexts(window.doc().mainWindow());
-        if (c.customize)
+        if (c.customize) {
             EXPECT_TRUE(texts.contains(QString::fromUtf8(c.customize).remove(u'&')));
+        }
         const QVBundle &bundle = QVBundle::mainBundle();
         EXPECT_EQ(bundle.localizedStringForKeyValueTable(QStringLiteral("Source_Style_Folder_Preferred")),
                   QString::fromUtf8(c.favorites));
-        if (c.color)
+        if (c.color) {
             EXPECT_EQ(bundle.localizedStringForKeyValueTable(QStringLiteral("Graphic_Inspector_Fill_Color")),
                       QString::fromUtf8(c.color));
-        if (c.postalCode)
+        }
+        if (c.postalCode) {
             EXPECT_EQ(bundle.localizedStringForKeyValueTable(QStringLiteral("VCF_ADR_POSTAL_CODE")),
                       QString::fromUtf8(c.postalCode));
+        }
         // The same through a whole table, as the menus' letters are read.
         if (c.customize) {
             const QString plain = QString::fromUtf8(c.customize).remove(u'&');
