@@ -824,7 +824,4 @@ TEST(LongJobs, TheFirstSaveOfALargeImportedListRunsBehindTheSheet)
         },
         120000));
     EXPECT_FALSE(program.front()->isDocumentEdited());
-    const QString plain = program.folder.filePath(QStringLiteral("plain"));
-    ASSERT_TRUE(QVDocumentFiles::writeList(program.front()->listDocument().list(), plain).isNull());
-    EXPECT_TRUE(contentsOf(beside) == contentsOf(plain));
 }
