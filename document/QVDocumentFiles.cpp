@@ -7,13 +7,70 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
+#include "platform/QVProgress.h"
 #include "platform/QVSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace {
+
+// The bytes of a large save handed to its file, and the disk asked to take
+// them as they come: written into memory at once, they would wait for the
+// disk in the final sync, one long call in which no progress is told and
+// no cancel heard. Each stretch written starts going to the disk; the
+// stretch before it must be there before more is written.
+class PacedFile : public QIODevice
+{
+public:
+    explicit PacedFile(QFileDevice &file) : mFile(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        const qint64 written = mFile.write(data, length);
+        if (written < 0) {
+            setErrorString(mFile.errorString());
+            return -1;
+        }
+        pace(written);
+        return written;
+    }
+
+private:
+    static constexpr qint64 kStretch = 8 << 20;
+
+    void pace(qint64 written)
+    {
+        mPending += written;
+#ifdef Q_OS_LINUX
+        const int fd = mFile.handle();
+        if (fd < 0 || mPending < kStretch)
+            return;
+        // Failures are the final sync's to tell.
+        ::sync_file_range(fd, mStarted, mPending, SYNC_FILE_RANGE_WRITE);
+        if (mWaitLength > 0)
+            ::sync_file_range(fd, mWaitStart, mWaitLength,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        mWaitStart = mStarted;
+        mWaitLength = mPending;
+        mStarted += mPending;
+        mPending = 0;
+#endif
+    }
+
+    QFileDevice &mFile;
+    qint64 mStarted = 0; // where the stretch not yet sent to the disk begins
+    qint64 mPending = 0;
+    qint64 mWaitStart = 0; // the stretch sent before
+    qint64 mWaitLength = 0;
+};
 
 QVError errorWithFileName(int code, const QString &path)
 {
@@ -264,12 +321,22 @@ QString QVDocumentFiles::convertedCopyPath(const QString &path, bool besideExist
     }
 }
 
-QVError QVDocumentFiles::writeList(const QVList &list, const QString &path, QVListArchiveKind kind)
+QVError QVDocumentFiles::writeList(const QVList &list, const QString &path, QVListArchiveKind kind,
+                                   QVProgress *progress)
 {
     QVSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return unwritable(path, file.reason());
-    const QVError error = writeListToDevice(list, &file, path, kind);
+    QVError error;
+    if (progress) {
+        PacedFile paced(file);
+        error = writeListToDevice(list, &paced, path, kind, progress);
+    } else {
+        error = writeListToDevice(list, &file, path, kind);
+    }
+    // A cancel heard once every byte is written still leaves the old file.
+    if (error.isNull() && QVProgress::isCancelled(progress))
+        error = unwritable(path, QString());
     if (!error.isNull()) {
         file.cancelWriting();
         // The disk's own words where it refused the bytes.
@@ -283,11 +350,11 @@ QVError QVDocumentFiles::writeList(const QVList &list, const QString &path, QVLi
 }
 
 QVError QVDocumentFiles::writeListToDevice(const QVList &list, QIODevice *device, const QString &path,
-                                           QVListArchiveKind kind)
+                                           QVListArchiveKind kind, QVProgress *progress)
 {
     bool written = false;
     try {
-        written = writeArchivedList(list, device, kind);
+        written = writeArchivedList(list, device, kind, progress);
     } catch (const std::bad_alloc &) {
         return unwritable(path, QString());
     }

@@ -34,6 +34,7 @@
 
 class QIODevice;
 class QVList;
+class QVProgress;
 
 inline const QString kQVDocumentType = QStringLiteral("Quirel");
 inline const QString kQVTemplateType = QStringLiteral("Quirel, modele");
@@ -149,13 +150,18 @@ public:
 
     // Writes the list as a document (or a template) onto the file: a null
     // error, or FileUnwritableError with the path and the reason, the old
-    // file being left as it was.
+    // file being left as it was. With a progress (a save behind the
+    // progress sheet) its total is the bytes to write, the disk is asked to
+    // take them as they are written so that the bar follows it and the
+    // final sync is short, and a cancel stops the writing: the old file is
+    // then left as it was too, and the error says nothing more.
     static QVError writeList(const QVList &list, const QString &path,
-                             QVListArchiveKind kind = QVListArchiveKind::Document);
+                             QVListArchiveKind kind = QVListArchiveKind::Document, QVProgress *progress = nullptr);
     // The same onto a device (a test's failing device, a pipe); the device
     // is opened by the caller and left open. `path` names it in the error.
     static QVError writeListToDevice(const QVList &list, QIODevice *device, const QString &path,
-                                     QVListArchiveKind kind = QVListArchiveKind::Document);
+                                     QVListArchiveKind kind = QVListArchiveKind::Document,
+                                     QVProgress *progress = nullptr);
 
     // --- what the document controller does before and after reading
     // A file with the earlier extension ("crvn", exactly) is moved to the

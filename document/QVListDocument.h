@@ -425,6 +425,14 @@ public:
     // fails: the error says why). On success the file becomes the
     // document's and the document is no longer edited.
     QVError saveToFile(const QString &path);
+    // The same save in three parts, for a save behind the progress sheet:
+    // the list made ready on the window's thread (the only part that
+    // changes it), written with QVDocumentFiles::writeList on the thread
+    // pool (the list only read meanwhile), then, once the file is whole,
+    // taken as saved: the file becomes the document's and the state
+    // written is the saved one.
+    void prepareToSave();
+    void noteSavedToFile(const QString &path);
     // Writes a copy (a template, an export of the archive) without
     // changing the document's file or edited state.
     QVError saveCopyToFile(const QString &path, QVListArchiveKind kind) const;

@@ -55,15 +55,26 @@ void QVListDocument::installListRows()
 
 QVError QVListDocument::saveToFile(const QString &path)
 {
+    prepareToSave();
     const QVError error = QVDocumentFiles::writeList(*mList, path);
     if (!error.isNull())
         return error;
+    noteSavedToFile(path);
+    return {};
+}
+
+void QVListDocument::prepareToSave()
+{
+    mList->prepareArchiving();
+}
+
+void QVListDocument::noteSavedToFile(const QString &path)
+{
     mFilePath = path;
     mHasSavedVersion = true;
     noteFileStamp();
     mFileType = kQVDocumentType;
     mUndoManager->markSaved();
-    return {};
 }
 
 void QVListDocument::setFilePath(const QString &path)

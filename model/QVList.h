@@ -707,6 +707,11 @@ public:
     // repairs what must exist and throws QVArchiveException for a document
     // that cannot be repaired.
     QString archiveClassName() const override { return QStringLiteral("QVList"); }
+    // Writing a list brings its tag, its version, its current task and its
+    // passwords (hashed) up to date. Done first, on the thread that owns
+    // the list, it leaves the writing itself a reader of the list only,
+    // which another thread may then do.
+    void prepareArchiving(bool forModel = false);
     void encodeWithCoder(QVKeyedArchiver &coder) const override;
     void initWithCoder(QVKeyedUnarchiver &coder) override;
     // Passwords are kept as "sha256:" + salt + ":" + hash (hex); a clear
@@ -722,6 +727,8 @@ public:
     bool isConsistent() const;
 
 private:
+    // Whether prepareArchiving would change nothing.
+    bool isPreparedForArchiving(bool forModel) const;
     void validateArchivedRows();
     void sortColumnsByTitle();
     void insertColumn(const QVColumnPtr &column);

@@ -197,16 +197,47 @@ bool QVList::passwordMatches(const QString &stored, const QString &candidate)
 
 // --- writing
 
+void QVList::prepareArchiving(bool forModel)
+{
+    mFileType = kFileType;
+    mFileVersion = kFileVersion;
+    currentTask(true);
+    // Passwords never go to a file in the clear; the hash is kept so that
+    // writing the list again gives the same bytes.
+    mPassword = storedPassword(mPassword);
+    if (forModel)
+        mModelPassword = storedPassword(mModelPassword);
+}
+
+bool QVList::isPreparedForArchiving(bool forModel) const
+{
+    if (mFileType != kFileType || mFileVersion != kFileVersion)
+        return false;
+    if (mCurrentTask) {
+        const QVTask &task = *mCurrentTask;
+        if (task.taskPattern() != mCurrentPattern || task.isTaskPatternDirty() != mCurrentPatternDirty ||
+            task.taskStyle() != mCurrentStyle || task.isTaskStyleDirty() != mCurrentStyleDirty ||
+            task.taskSort() != mCurrentSort || task.isTaskSortDirty() != mCurrentSortDirty ||
+            task.taskSearch().get() != static_cast<const QVCoding *>(mCurrentSearch.get()) ||
+            task.isTaskSearchDirty() != mCurrentSearchDirty || task.taskSheet() != mCurrentSheet ||
+            task.isTaskSheetDirty() != mCurrentSheetDirty || task.taskLabel() != mCurrentLabel ||
+            task.isTaskLabelDirty() != mCurrentLabelDirty)
+            return false;
+    }
+    const auto stored = [](const QString &password) { return password.isEmpty() || isHashedPassword(password); };
+    return stored(mPassword) && (!forModel || stored(mModelPassword));
+}
+
 void QVList::encodeWithCoder(QVKeyedArchiver &coder) const
 {
-    // Writing brings the tag, the version and the current task up to date,
-    // as every save does.
-    QVList &self = const_cast<QVList &>(*this);
-    self.mFileType = kFileType;
-    self.mFileVersion = kFileVersion;
-    const QVTaskPtr task = self.currentTask(true);
     const bool forModel = coder.context().value(QString(kQVListArchivedForModelKey)).toBool();
     const bool withoutData = qvListArchivedDataForModel(coder.context());
+    // Writing brings the tag, the version, the current task and the
+    // passwords up to date, as every save does; a list prepared beforehand
+    // is only read.
+    if (!isPreparedForArchiving(forModel))
+        const_cast<QVList &>(*this).prepareArchiving(forModel);
+    const QVTaskPtr &task = mCurrentTask;
 
     const quint32 tag = mFileType;
     coder.encodeBytesForKey(QByteArray(reinterpret_cast<const char *>(&tag), 4), kTypeKey);
@@ -264,19 +295,13 @@ void QVList::encodeWithCoder(QVKeyedArchiver &coder) const
         coder.encodeObjectForKey(attributedValue(mComment), kCommentKey);
     if (mNote)
         coder.encodeObjectForKey(attributedValue(mNote), kNoteKey);
-    // Passwords never go to a file in the clear; the hash is kept so that
-    // writing the list again gives the same bytes.
-    if (!mPassword.isEmpty()) {
-        self.mPassword = storedPassword(mPassword);
+    if (!mPassword.isEmpty())
         coder.encodeObjectForKey(QVariant(mPassword), kPasswordKey);
-    }
     if (forModel) {
         if (mModelComment)
             coder.encodeObjectForKey(attributedValue(mModelComment), kModelCommentKey);
-        if (!mModelPassword.isEmpty()) {
-            self.mModelPassword = storedPassword(mModelPassword);
+        if (!mModelPassword.isEmpty())
             coder.encodeObjectForKey(QVariant(mModelPassword), kModelPasswordKey);
-        }
     }
     if (!mQuickSearchFilterString.isEmpty())
         coder.encodeObjectForKey(QVariant(mQuickSearchFilterString), kFilterStringKey);
@@ -517,11 +542,11 @@ QByteArray archivedDataWithList(const QVList &list, QVListArchiveKind kind)
     return archiver.finishEncoding();
 }
 
-bool writeArchivedList(const QVList &list, QIODevice *device, QVListArchiveKind kind)
+bool writeArchivedList(const QVList &list, QIODevice *device, QVListArchiveKind kind, QVProgress *progress)
 {
     QVKeyedArchiver archiver;
     encodeList(archiver, list, kind);
-    return archiver.finishEncodingToDevice(device);
+    return archiver.finishEncodingToDevice(device, progress);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QVArchiveFileBytes;
+class QVProgress;
 
 enum class QVListArchiveKind
 {
@@ -40,9 +41,10 @@ QByteArray archivedDataWithList(const QVList &list, QVListArchiveKind kind = QVL
 
 // The same bytes written onto `device` (a file being saved) as they are
 // made, without gathering the whole archive in memory first. False when the
-// device took less than all of them.
+// device took less than all of them, or when the progress was cancelled
+// (it counts the bytes written).
 bool writeArchivedList(const QVList &list, QIODevice *device,
-                       QVListArchiveKind kind = QVListArchiveKind::Document);
+                       QVListArchiveKind kind = QVListArchiveKind::Document, QVProgress *progress = nullptr);
 
 // Nothing and the error (0x10000, or 0x10001 for a newer version) when the
 // data is not a list that can be read and repaired.

@@ -1,5 +1,7 @@
 #include "platform/QVBinaryPlistWriter.h"
 
+#include "platform/QVProgress.h"
+
 #include <QHash>
 #include <QIODevice>
 #include <QString>
@@ -231,6 +233,8 @@ void QVBinaryPlistWriter::run(Ref root)
             estimate += qsizetype(entry.size);
     }
     mOut.reserve(mDevice ? std::min(estimate, 2 * kChunk) : estimate);
+    if (mProgress)
+        mProgress->setTotal(estimate);
     mOut.append("bplist00", 8);
     std::vector<quint64> offsets;
     offsets.reserve(count);
@@ -272,8 +276,7 @@ void QVBinaryPlistWriter::flush()
 {
     if (!mDevice || mOut.isEmpty())
         return;
-    if (!mFailed && mDevice->write(mOut) != mOut.size())
-        mFailed = true;
+    put(mOut.constData(), mOut.size());
     mWritten += quint64(mOut.size());
     mOut.resize(0);
 }
@@ -285,9 +288,30 @@ void QVBinaryPlistWriter::appendLarge(const QByteArray &bytes)
         return;
     }
     flush();
-    if (!mFailed && mDevice->write(bytes) != bytes.size())
-        mFailed = true;
+    put(bytes.constData(), bytes.size());
     mWritten += quint64(bytes.size());
+}
+
+void QVBinaryPlistWriter::put(const char *bytes, qsizetype size)
+{
+    if (!mProgress) {
+        if (!mFailed && mDevice->write(bytes, size) != size)
+            mFailed = true;
+        return;
+    }
+    // A large buffer goes a piece at a time, so that the progress follows
+    // the device and a cancel stops it within a piece.
+    for (qsizetype done = 0; done < size && !mFailed;) {
+        if (mProgress->isCancelled()) {
+            mFailed = true;
+            break;
+        }
+        const qsizetype piece = std::min(size - done, kChunk);
+        if (mDevice->write(bytes + done, piece) != piece)
+            mFailed = true;
+        done += piece;
+        mProgress->advance(piece);
+    }
 }
 
 QByteArray QVBinaryPlistWriter::write(Ref root)
@@ -296,10 +320,16 @@ QByteArray QVBinaryPlistWriter::write(Ref root)
     return std::move(mOut);
 }
 
-bool QVBinaryPlistWriter::writeTo(QIODevice *device, Ref root)
+bool QVBinaryPlistWriter::writeTo(QIODevice *device, Ref root, QVProgress *progress)
 {
     mDevice = device;
+    mProgress = progress;
     run(root);
     flush();
+    // The estimate of the size may exceed what was written by a few bytes
+    // an entry: the bar ends full.
+    if (mProgress && !mFailed && mProgress->completed() < mProgress->total())
+        mProgress->advance(mProgress->total() - mProgress->completed());
+    mProgress = nullptr;
     return !mFailed;
 }

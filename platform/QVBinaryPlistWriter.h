@@ -23,6 +23,7 @@
 #include <vector>
 
 class QIODevice;
+class QVProgress;
 
 class QVBinaryPlistWriter
 {
@@ -61,8 +62,11 @@ public:
     // The whole list with `root` as its top object. The writer takes
     // nothing more after either.
     QByteArray write(Ref root);
-    // False when the device took less than all of the bytes.
-    bool writeTo(QIODevice *device, Ref root);
+    // False when the device took less than all of the bytes. With a
+    // progress, the bytes to write are its total and each piece the device
+    // takes (a megabyte at most) advances it; once it is cancelled nothing
+    // more is written and the answer is false.
+    bool writeTo(QIODevice *device, Ref root, QVProgress *progress = nullptr);
 
 private:
     enum class Kind : quint8
@@ -102,6 +106,8 @@ private:
     quint64 position() const { return mWritten + quint64(mOut.size()); }
     void flush();
     void appendLarge(const QByteArray &bytes);
+    // Hands bytes to the device, a piece at a time when there is a progress.
+    void put(const char *bytes, qsizetype size);
 
     std::vector<Entry> mEntries;
     QByteArray mScalarBytes;
@@ -113,4 +119,5 @@ private:
     QIODevice *mDevice = nullptr;
     quint64 mWritten = 0; // bytes already on the device
     bool mFailed = false;
+    QVProgress *mProgress = nullptr;
 };

@@ -820,11 +820,11 @@ QByteArray QVKeyedArchiver::finishEncoding()
     return d->result;
 }
 
-bool QVKeyedArchiver::finishEncodingToDevice(QIODevice *device)
+bool QVKeyedArchiver::finishEncodingToDevice(QIODevice *device, QVProgress *progress)
 {
     if (d->finished)
         return device->write(d->result) == d->result.size();
     d->finished = true;
     QVBinaryPlistWriter writer;
-    return writer.writeTo(device, takeArchive(writer, d->objects, d->top, d->forms));
+    return writer.writeTo(device, takeArchive(writer, d->objects, d->top, d->forms), progress);
 }

@@ -44,6 +44,8 @@
 
 #include <memory>
 
+class QVProgress;
+
 class QVKeyedArchiver
 {
 public:
@@ -80,8 +82,9 @@ public:
     // The same bytes written onto `device` rather than gathered in memory:
     // large data go straight from the buffers they were encoded from. False
     // when the device took less than all of them. Either one finishes the
-    // archive; after this one, finishEncoding answers nothing.
-    bool finishEncodingToDevice(QIODevice *device);
+    // archive; after this one, finishEncoding answers nothing. A progress
+    // counts the bytes written, and its cancel stops the writing (false).
+    bool finishEncodingToDevice(QIODevice *device, QVProgress *progress = nullptr);
 
 private:
     struct Private;

@@ -681,6 +681,12 @@ private:
     void askAboutChangedFile(std::function<void(bool saved)> done);
     void closeNow();
     void saveToPath(const QString &path, std::function<void(bool saved)> done);
+    // Writes the document's file: at once for a short list, else on the
+    // thread pool behind the progress sheet, whose Cancel leaves the file
+    // as it was. Once the file is whole it is the document's and the state
+    // written the saved one; `written` then learns the error (none when
+    // saved) and whether the sheet's Cancel was used.
+    void writeDocumentFile(const QString &path, std::function<void(const QVError &error, bool cancelled)> written);
     void restoreWindowFrame();
     void storeWindowFrame();
     // The places of the dividers the list keeps, within the window.

@@ -305,7 +305,6 @@ void QVDocument::finishNewList(std::shared_ptr<QVList> list, const QVError &erro
     emit importedListShown();
     // The document is saved beside the file only now that it exists.
     saveBesideImportedFile(path);
-    emit importDidEnd(true);
 }
 
 void QVDocument::saveBesideImportedFile(const QString &path)
@@ -315,22 +314,29 @@ void QVDocument::saveBesideImportedFile(const QString &path)
     const QString saved =
         mImportFile.isEmpty() ? QVDocumentFiles::convertedCopyPath(path, true) : std::exchange(mImportFile, {});
     recordSplitPositions();
-    if (mDocument->saveToFile(saved).isNull()) {
-        // Written by the program, not saved by the person: nothing for
-        // Revert to go back to until they save it.
-        mDocument->setHasSavedVersion(false);
-        if (mController) {
-            mController->noteNewRecentDocumentPath(saved);
-            mController->closeUntouchedUntitledDocuments(this);
+    // A large list is written behind the progress sheet, as it was built.
+    QPointer<QVDocument> self(this);
+    writeDocumentFile(saved, [self, saved](const QVError &error, bool) {
+        if (!self)
+            return;
+        if (error.isNull()) {
+            // Written by the program, not saved by the person: nothing for
+            // Revert to go back to until they save it.
+            self->mDocument->setHasSavedVersion(false);
+            if (self->mController) {
+                self->mController->noteNewRecentDocumentPath(saved);
+                self->mController->closeUntouchedUntitledDocuments(self.data());
+            }
+        } else {
+            // When the save fails, or is cancelled, the document stays
+            // changed and untitled, to be saved by hand; the empty file goes.
+            self->mImportFile = saved;
+            self->releaseImportFile();
+            self->mDocument->markEdited();
         }
-    } else {
-        // When the save fails the document stays changed and untitled, to be
-        // saved by hand; the empty file goes.
-        mImportFile = saved;
-        releaseImportFile();
-        mDocument->markEdited();
-    }
-    synchronizeWindowTitle();
+        self->synchronizeWindowTitle();
+        emit self->importDidEnd(true);
+    });
 }
 
 void QVDocument::releaseImportFile()

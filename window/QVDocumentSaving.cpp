@@ -3,11 +3,13 @@
 
 #include "app/QVApplication.h"
 #include "document/QVDisplayType.h"
+#include "document/QVDocumentFiles.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
+#include "platform/QVProgress.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditor.h"
@@ -16,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -166,24 +169,32 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
     recordSplitPositions();
     // The archive goes straight onto a temporary file beside the document,
     // which replaces the document only when it is whole.
-    const QVError error = mDocument->saveToFile(QFileInfo(path).absoluteFilePath());
-    if (error.isNull()) {
-        mUntitledName.clear();
-        if (mController)
-            mController->noteNewRecentDocumentPath(filePath());
-        synchronizeWindowTitle();
-        answer(done, true);
-        return;
-    }
-    // The old file is whole (nothing replaced it); the user learns why.
-    const QVAlert alert = QVAlert::withButtons(
-        QVAlert::Style::Warning,
-        qvFormat(QVLocalizedString(QStringLiteral("Save_Failed_Title")), {QFileInfo(path).fileName()}),
-        error.localizedDescription(), QVAlert::okButtonTitle());
     QPointer<QVDocument> self(this);
-    sheetPresenter().beginAlert(alert, [self, done](int) {
-        if (self)
+    writeDocumentFile(QFileInfo(path).absoluteFilePath(), [self, path, done](const QVError &error, bool cancelled) {
+        if (!self)
+            return;
+        if (error.isNull()) {
+            self->mUntitledName.clear();
+            if (self->mController)
+                self->mController->noteNewRecentDocumentPath(self->filePath());
+            self->synchronizeWindowTitle();
+            answer(done, true);
+            return;
+        }
+        // Cancelled, the old file is whole and nothing needs saying.
+        if (cancelled) {
             answer(done, false);
+            return;
+        }
+        // The old file is whole (nothing replaced it); the user learns why.
+        const QVAlert alert = QVAlert::withButtons(
+            QVAlert::Style::Warning,
+            qvFormat(QVLocalizedString(QStringLiteral("Save_Failed_Title")), {QFileInfo(path).fileName()}),
+            error.localizedDescription(), QVAlert::okButtonTitle());
+        self->sheetPresenter().beginAlert(alert, [self, done](int) {
+            if (self)
+                answer(done, false);
+        });
     });
 }
 
@@ -201,6 +212,34 @@ void QVDocument::recordDesignEditors()
     for (const quint32 family : {3u, 5u})
         if (const QVDesignFamily *designs = designFamily(family); designs && designs->recordEditor)
             designs->recordEditor();
+}
+
+void QVDocument::writeDocumentFile(const QString &path,
+                                   std::function<void(const QVError &error, bool cancelled)> written)
+{
+    // The only change writing makes to the list is made here; the job then
+    // only reads it, and holds it, so that a window closed meanwhile does
+    // not pull it away.
+    mDocument->prepareToSave();
+    const std::shared_ptr<const QVList> list = mDocument->listPointer();
+    auto error = std::make_shared<QVError>();
+    QPointer<QVDocument> self(this);
+    runLongJob(
+        qvFormat(QVLocalizedString(QStringLiteral("Save_Progression")), {QFileInfo(path).fileName()}),
+        isLongJobOverStoredRows(),
+        [list, path, error](QVProgress &progress) {
+            *error = QVDocumentFiles::writeList(*list, path, QVListArchiveKind::Document, &progress);
+        },
+        [self, path, error, written = std::move(written)](bool cancelled) {
+            if (!self)
+                return;
+            // A file written whole is saved, even when Cancel came too late
+            // to stop it.
+            if (error->isNull())
+                self->mDocument->noteSavedToFile(path);
+            if (written)
+                written(*error, cancelled && !error->isNull());
+        });
 }
 
 void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)

@@ -13,6 +13,17 @@
 //   in the same iterations' conditions.
 // - BM_QuickSearchTyped: a town typed in the toolbar's quick search, then
 //   Return; cleared untimed.
+// - BM_TypeChangeUndoRedo: the Column menu's type change undone, then
+//   redone, from the Edit menu's actions (undo_s, redo_s, each beside the
+//   plain change, as the ratios undo_ratio and redo_ratio).
+// - BM_SaveFromFileMenu: File > Save of the list; the plain path writes the
+//   same list on the window's thread into another file; the file saved
+//   must hold the bytes the plain writer gives the list saved (same_bytes).
+// - BM_ImportThenFirstSave: a 1,000,000-row text file opened through its
+//   mapping sheet, answered by script; timed from the list shown until the
+//   document is saved beside the file (the first save of the imported list),
+//   beside the plain save of the same list on the window's thread into
+//   another file; same_bytes as above.
 //
 // Each iteration also times the plain path, the same change made on the
 // window's thread as the program made it before (every row checked, then
@@ -21,19 +32,26 @@
 // answer_ratio (now / plain); plain_hold_s and hold_s (longest hold), their
 // hold_ratio (plain / now); rows, the rows shown after the quick search.
 //
-// Run with: quirel_grid_bench --benchmark_filter='TypeChangeFrom|QuickSearchTyped'
+// A hold is a gap outside the progress sheet; sheet_hold_s is the longest
+// gap with the sheet up at both of its ends (a sheet shown blank).
+//
+// Run with: quirel_grid_bench --benchmark_filter='TypeChange|QuickSearchTyped|Save'
 #include "../../tests/table/GridTestList.h"
 
+#include "app/QVDocumentController.h"
+#include "document/QVDocumentFiles.h"
 #include "document/QVListDocument.h"
 #include "editors/QVEditor_Task.h"
 #include "editors/QVEditor_Task_Column_Facette.h"
 #include "editors/QVEditor_Task_Column_Facette_Properties.h"
 #include "io/sheets/QVProgressSheet.h"
+#include "io/sheets/QVTextMappingSheet.h"
 #include "model/QVColumn.h"
 #include "model/QVQuickSearchItem.h"
 #include "model/QVRowPipeline.h"
 #include "model/QVSortPattern.h"
 #include "platform/QVUndoManager.h"
+#include "values/gui/QVScriptedSheetPresenter.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVQuickSearch.h"
@@ -41,8 +59,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QKeyEvent>
@@ -50,6 +72,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace WindowHoldBench {
 
@@ -69,6 +92,7 @@ public:
     void start()
     {
         mLongest = 0;
+        mLongestUnderSheet = 0;
         mClock.start();
         mLast = 0;
         mSheetAtLast = mSheetShows();
@@ -81,6 +105,9 @@ public:
         mTimer.stop();
         return double(mLongest) / 1e9;
     }
+    // The longest gap with the sheet up at both of its ends, in seconds: a
+    // sheet that shows and is not painted, whose Annuler cannot be reached.
+    double underSheet() const { return double(mLongestUnderSheet) / 1e9; }
 
 private:
     void tick()
@@ -89,6 +116,8 @@ private:
         const bool sheet = mSheetShows();
         if (!(sheet && mSheetAtLast))
             mLongest = std::max(mLongest, now - mLast);
+        else
+            mLongestUnderSheet = std::max(mLongestUnderSheet, now - mLast);
         mLast = now;
         mSheetAtLast = sheet;
     }
@@ -98,6 +127,7 @@ private:
     QElapsedTimer mClock;
     qint64 mLast = 0;
     qint64 mLongest = 0;
+    qint64 mLongestUnderSheet = 0;
     bool mSheetAtLast = false;
 };
 
@@ -168,6 +198,7 @@ struct Timing
 {
     double answer = 0;
     double hold = 0;
+    double sheetHold = 0;
 };
 
 Timing timed(LongListWindow &w, Holds &holds, const std::function<void()> &command,
@@ -181,6 +212,7 @@ Timing timed(LongListWindow &w, Holds &holds, const std::function<void()> &comma
     Timing timing;
     timing.answer = double(clock.nsecsElapsed()) / 1e9;
     timing.hold = holds.stop();
+    timing.sheetHold = holds.underSheet();
     return timing;
 }
 
@@ -198,6 +230,7 @@ struct SideBySide
         now.answer += n.answer;
         plain.hold = std::max(plain.hold, p.hold);
         now.hold = std::max(now.hold, n.hold);
+        now.sheetHold = std::max(now.sheetHold, n.sheetHold);
     }
     void report(benchmark::State &state) const
     {
@@ -208,6 +241,7 @@ struct SideBySide
         state.counters["plain_hold_s"] = plain.hold;
         state.counters["hold_s"] = now.hold;
         state.counters["hold_ratio"] = plain.hold / now.hold;
+        state.counters["sheet_hold_s"] = now.sheetHold;
     }
 };
 
@@ -332,5 +366,185 @@ void BM_QuickSearchTyped(benchmark::State &state)
         state.SkipWithError("the quick search did not show the rows of the plain path");
 }
 BENCHMARK(BM_QuickSearchTyped)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+void BM_TypeChangeUndoRedo(benchmark::State &state)
+{
+    LongListWindow &w = LongListWindow::shared();
+    const QVColumnPtr column = w.core().list().columnAtIndex(kAmount);
+    if (!column || column->type() != QVColumn::Text) {
+        state.SkipWithError("the amounts are not written as texts");
+        return;
+    }
+    Holds holds([&w] { return w.sheetShows(); });
+    SideBySide undos;
+    SideBySide redos;
+    bool followed = true;
+    const auto isNumber = [&column] { return column->type() == QVColumn::Number; };
+    const auto isText = [&column] { return column->type() == QVColumn::Text; };
+    for (auto _ : state) {
+        w.selectAmounts();
+        const Timing plain = timed(w, holds, [&] { plainTypeChange(w); }, isNumber);
+        w.core().undoManager().undo();
+        w.core().undoManager().removeAllActions();
+        w.settle();
+        w.selectAmounts();
+        w.window->changeColumnTypeOfSelectedColumn(QVColumn::Number);
+        w.waitFor(isNumber);
+        const Timing undo = timed(w, holds, [&] { w.window->undoAction()->trigger(); }, isText);
+        const Timing redo = timed(w, holds, [&] { w.window->redoAction()->trigger(); }, isNumber);
+        followed = followed && isNumber();
+        w.core().undoManager().undo();
+        w.core().undoManager().removeAllActions();
+        w.settle();
+        undos.add(plain, undo);
+        redos.add(plain, redo);
+        state.SetIterationTime(undo.answer + redo.answer);
+    }
+    const double n = double(state.iterations());
+    state.counters["plain_answer_s"] = undos.plain.answer / n;
+    state.counters["undo_s"] = undos.now.answer / n;
+    state.counters["redo_s"] = redos.now.answer / n;
+    state.counters["undo_ratio"] = undos.now.answer / undos.plain.answer;
+    state.counters["redo_ratio"] = redos.now.answer / redos.plain.answer;
+    state.counters["plain_hold_s"] = undos.plain.hold;
+    state.counters["hold_s"] = std::max(undos.now.hold, redos.now.hold);
+    state.counters["hold_ratio"] = undos.plain.hold / std::max(undos.now.hold, redos.now.hold);
+    state.counters["sheet_hold_s"] = std::max(undos.now.sheetHold, redos.now.sheetHold);
+    if (!followed || !isText())
+        state.SkipWithError("undo and redo did not give the column back and forth");
+}
+BENCHMARK(BM_TypeChangeUndoRedo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void BM_SaveFromFileMenu(benchmark::State &state)
+{
+    LongListWindow &w = LongListWindow::shared();
+    QTemporaryDir folder;
+    const QString plainPath = folder.filePath(QStringLiteral("plain.quirel"));
+    const QString path = folder.filePath(QStringLiteral("saved.quirel"));
+    Holds holds([&w] { return w.sheetShows(); });
+    SideBySide sides;
+    bool same = true;
+    for (auto _ : state) {
+        bool plainSaved = false;
+        const Timing plain =
+            timed(w, holds, [&] { plainSaved = w.core().saveToFile(plainPath).isNull(); }, [] { return true; });
+        w.core().setFilePath(path);
+        w.core().markEdited();
+        std::optional<bool> saved;
+        const Timing now = timed(
+            w, holds, [&] { w.window->qvSaveDocument([&saved](bool done) { saved = done; }); },
+            [&saved] { return saved.has_value(); });
+        // The window's save records the dividers first: the same list,
+        // written again by the plain writer, gives the same bytes.
+        const bool again = QVDocumentFiles::writeList(w.core().list(), plainPath).isNull();
+        same = same && plainSaved && again && *saved && !w.window->isDocumentEdited() &&
+               bytesOf(path) == bytesOf(plainPath);
+        sides.add(plain, now);
+        state.SetIterationTime(now.answer);
+    }
+    sides.report(state);
+    state.counters["same_bytes"] = same ? 1 : 0;
+    if (!same)
+        state.SkipWithError("the saved file is not the plain path's");
+}
+BENCHMARK(BM_SaveFromFileMenu)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// A 1,000,000-row delimited text file of eight columns.
+QString writeImportFile(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("Kunden.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray chunk = "Name;Ort;Code;Betrag;Menge;Tag;Note;Bemerkung\n";
+    for (quint32 r = 0; r < kRows; ++r) {
+        chunk += "Kunde " + QByteArray::number(r) + ";Ort " + QByteArray::number(r % 97) + ";C" +
+                 QByteArray::number(r % 10007) + ';' + QByteArray::number(r % 100000) + '.' +
+                 QByteArray::number(r % 100) + ';' + QByteArray::number(r % 1000) + ';' +
+                 QByteArray::number(1 + r % 28) + '/' + QByteArray::number(1 + r % 12) + '/' +
+                 QByteArray::number(1990 + r % 30) + ';' + QByteArray::number(r % 5) + ";freier Text\n";
+        if (chunk.size() > (1 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+    return path;
+}
+
+void BM_ImportThenFirstSave(benchmark::State &state)
+{
+    QVEditor_Task::installFactory();
+    QTemporaryDir folder;
+    const QString source = writeImportFile(folder);
+    const QString plainPath = folder.filePath(QStringLiteral("plain.quirel"));
+    SideBySide sides;
+    bool same = true;
+    for (auto _ : state) {
+        QFile::remove(folder.filePath(QStringLiteral("Kunden.quirel")));
+        QVScriptedSheetPresenter presenter;
+        QVDocumentController controller;
+        QVDocument *window = nullptr;
+        std::unique_ptr<Holds> holds;
+        QElapsedTimer clock;
+        bool ended = false;
+        Timing now;
+        controller.setDocumentFactory([&](QVDocumentController::Opening opening) {
+            auto document = std::make_unique<QVDocument>(std::move(opening), &controller);
+            document->setSheetPresenter(&presenter);
+            window = document.get();
+            holds = std::make_unique<Holds>([&window] {
+                const QVProgressSheet *sheet = window ? window->progressSheet() : nullptr;
+                return sheet && sheet->isVisible();
+            });
+            // Timed from the list shown: the save beside the file follows.
+            QObject::connect(document.get(), &QVDocument::importedListShown, [&] {
+                holds->start();
+                clock.start();
+            });
+            QObject::connect(document.get(), &QVDocument::importDidEnd, [&] {
+                now.answer = double(clock.nsecsElapsed()) / 1e9;
+                now.hold = holds->stop();
+                now.sheetHold = holds->underSheet();
+                ended = true;
+            });
+            return document;
+        });
+        presenter.answerSheet(QLatin1String(QVTextMappingSheet::kObjectName), int(QDialog::Accepted));
+        controller.openDocument(source);
+        presenter.deliverAnswers();
+        while (!ended)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents();
+        const QString saved = window->filePath();
+        // The plain path: the same list written on the window's thread.
+        Timing plain;
+        holds->start();
+        QElapsedTimer plainClock;
+        plainClock.start();
+        const bool plainSaved = QVDocumentFiles::writeList(window->listDocument().list(), plainPath).isNull();
+        plain.answer = double(plainClock.nsecsElapsed()) / 1e9;
+        QCoreApplication::processEvents();
+        plain.hold = holds->stop();
+        same = same && plainSaved && !saved.isEmpty() && !window->isDocumentEdited() &&
+               window->listDocument().list().numberOfRecordedRows() == kRows && bytesOf(saved) == bytesOf(plainPath);
+        sides.add(plain, now);
+        state.SetIterationTime(now.answer);
+        while (!controller.documents().empty())
+            controller.removeDocument(controller.documents().front().get());
+        QCoreApplication::processEvents();
+    }
+    sides.report(state);
+    state.counters["same_bytes"] = same ? 1 : 0;
+    if (!same)
+        state.SkipWithError("the imported list was not saved, or not as the plain path writes it");
+}
+BENCHMARK(BM_ImportThenFirstSave)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace WindowHoldBench

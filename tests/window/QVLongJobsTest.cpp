@@ -7,6 +7,7 @@
 // surely up when the test clicks Cancel.
 #include "ImportFixture.h"
 
+#include "document/QVDocumentFiles.h"
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVProgressSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
@@ -39,6 +40,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <optional>
 
 using namespace ImportTest;
 
@@ -725,4 +728,100 @@ TEST(LongJobs, WhileAJobReadsTheListTheWindowTakesNoKeysButTheQuickSearchs)
     window.document->tableView().setFocus();
     QTest::keyClick(&window.document->mainWindow(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(document.list().widthOfColumnAtIndex(1), width);
+}
+
+// File > Save of a long list: the file is written on the thread pool behind
+// the progress sheet, whose bar follows the bytes written; Cancel leaves the
+// old file whole, nothing else beside it, and the document changed. Let go,
+// the file holds the bytes the plain writer gives the same list, and the
+// document is saved.
+TEST(LongJobs, SavingALongListRunsBehindTheSheetWritesThePlainBytesAndCancelKeepsTheOldFile)
+{
+    LargeWindow window(quint32(QVDocument::kLongJobRows) + 10000);
+    QVListDocument &document = window.document->listDocument();
+    const QString path = window.folder.filePath(QStringLiteral("Liste.quirel"));
+    ASSERT_TRUE(document.saveToFile(path).isNull());
+    const QByteArray old = contentsOf(path);
+    ASSERT_TRUE(document.commitCellValue(7, 0, QStringLiteral("changée")));
+    ASSERT_TRUE(window.document->isDocumentEdited());
+
+    std::optional<bool> saved;
+    const qsizetype asked = window.presenter.requests().size();
+    window.gate = std::make_shared<ProgressGate>(old.size() / 3);
+    window.document->qvSaveDocument([&saved](bool done) { saved = done; });
+    EXPECT_FALSE(saved.has_value()) << "the window's thread is not held by the writing";
+    waitUntilHeld(window.presenter, *window.gate);
+    cancelHeldJob(*window.document, *window.gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 60000));
+    EXPECT_FALSE(*saved);
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(window.entries(), QStringList{QStringLiteral("Liste.quirel")});
+    EXPECT_TRUE(window.document->isDocumentEdited());
+    EXPECT_EQ(window.presenter.requests().size(), asked) << "a cancelled save says nothing more";
+
+    window.gate.reset();
+    saved.reset();
+    window.document->qvSaveDocument([&saved](bool done) { saved = done; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 60000));
+    EXPECT_TRUE(*saved);
+    EXPECT_FALSE(window.document->isDocumentEdited());
+    const QString plain = window.folder.filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(QVDocumentFiles::writeList(document.list(), plain).isNull());
+    const QByteArray bytes = contentsOf(path);
+    EXPECT_NE(bytes, old);
+    EXPECT_TRUE(bytes == contentsOf(plain)) << "the file is the plain writer's, byte for byte";
+}
+
+// The first save of a large imported list, beside the file: behind the
+// progress sheet too. Cancelled, the window keeps the list, untitled and
+// changed, and no document is left beside the file; let go, the document
+// is saved there.
+TEST(LongJobs, TheFirstSaveOfALargeImportedListRunsBehindTheSheet)
+{
+    constexpr quint32 kLines = quint32(QVDocument::kLongJobRows) + 10000;
+    QByteArray bytes = "Nom;Montant\n";
+    for (quint32 line = 0; line < kLines; ++line)
+        bytes += "client " + QByteArray::number(line) + ";" + QByteArray::number(line) + "\n";
+    Program program;
+    std::shared_ptr<ProgressGate> gate;
+    program.controller.setDocumentFactory([&](QVDocumentController::Opening opening) {
+        auto document = std::make_unique<QVDocument>(std::move(opening), &program.controller);
+        document->setSheetPresenter(&program.presenter);
+        // The gate holds the save, once the list is there.
+        document->setLongJobProgress([&gate, made = document.get()]() -> std::shared_ptr<QVProgress> {
+            return made->listDocument().list().numberOfRecordedRows() > 0 ? gate : nullptr;
+        });
+        return document;
+    });
+    const QString path = program.write("Clients.csv", bytes);
+    const QString beside = program.folder.filePath(QStringLiteral("Clients.quirel"));
+
+    gate = std::make_shared<ProgressGate>(bytes.size() / 4);
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, int(QDialog::Accepted));
+    program.controller.openDocument(path);
+    waitUntilHeld(program.presenter, *gate);
+    ASSERT_NE(program.front(), nullptr);
+    QVDocument &window = *program.front();
+    EXPECT_EQ(window.listDocument().list().numberOfRecordedRows(), kLines) << "the list shows while it is saved";
+    cancelHeldJob(window, *gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.progressSheet(); }, 60000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program.controller.documents().size(), 1u);
+    EXPECT_EQ(window.listDocument().list().numberOfRecordedRows(), kLines);
+    EXPECT_TRUE(window.filePath().isEmpty());
+    EXPECT_TRUE(window.isDocumentEdited());
+    EXPECT_FALSE(QFileInfo::exists(beside));
+    program.controller.removeDocument(&window);
+    QCoreApplication::processEvents();
+
+    gate.reset();
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, int(QDialog::Accepted));
+    program.controller.openDocument(path);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            program.presenter.deliverAnswers();
+            return program.front() && program.front()->filePath() == beside;
+        },
+        120000));
+    EXPECT_FALSE(program.front()->isDocumentEdited());
 }
