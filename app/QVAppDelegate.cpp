@@ -17,6 +17,7 @@
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimeZone>
 #include <QTimer>
 
@@ -83,12 +84,31 @@ void QVAppDelegate::applicationDidFinishLaunching(const QStringList &files)
     if (!files.isEmpty()) {
         // The files asked for open, or their alerts say why; nothing else
         // (a template chooser, an empty list) comes between. When none
-        // opens, the program ends once its alerts are answered.
+        // opens, the program stays, once its alerts are answered, with the
+        // window a start without files gives.
+        mWaitingForOpeningAlerts = true;
         connect(mDocumentController.get(), &QVDocumentController::openingAlertEnded, this,
-                &QVAppDelegate::quitWhenNothingIsShown);
-        quitWhenNothingIsShown();
+                &QVAppDelegate::openWindowWhenNothingIsShown);
+        openWindowWhenNothingIsShown();
         return;
     }
+    openWindowOfStart();
+}
+
+void QVAppDelegate::openWindowWhenNothingIsShown()
+{
+    if (!mWaitingForOpeningAlerts || QVSheetPresenter::application().hasSheet())
+        return;
+    // Answered: from now on the alerts of opening are any opening's.
+    mWaitingForOpeningAlerts = false;
+    disconnect(mDocumentController.get(), &QVDocumentController::openingAlertEnded, this,
+               &QVAppDelegate::openWindowWhenNothingIsShown);
+    if (mDocumentController->documents().empty())
+        openWindowOfStart();
+}
+
+void QVAppDelegate::openWindowOfStart()
+{
     if (applicationShouldOpenUntitledFile()) {
         mDocumentController->openUntitledDocumentAndDisplay(true);
         return;
@@ -99,12 +119,6 @@ void QVAppDelegate::applicationDidFinishLaunching(const QStringList &files)
         if (mDocumentController->documents().empty())
             QCoreApplication::quit();
     });
-}
-
-void QVAppDelegate::quitWhenNothingIsShown()
-{
-    if (mDocumentController->documents().empty() && !QVSheetPresenter::application().hasSheet())
-        QCoreApplication::quit();
 }
 
 bool QVAppDelegate::applicationShouldOpenUntitledFile() const
@@ -127,13 +141,18 @@ void QVAppDelegate::tellStorageProblems()
     const QStringList messages = QVStorageProblems::sharedManager().takePendingMessages();
     if (messages.isEmpty())
         return;
-    QVSheetPresenter::application().beginAlert(
-        QVAlert::applicationAlert(messages.join(QStringLiteral("\n\n"))), [](int) {});
+    // The window of the start may wait for this alert too.
+    QPointer<QVAppDelegate> self(this);
+    QVSheetPresenter::application().beginAlert(QVAlert::applicationAlert(messages.join(QStringLiteral("\n\n"))),
+                                               [self](int) {
+                                                   if (self)
+                                                       self->openWindowWhenNothingIsShown();
+                                               });
 }
 
 void QVAppDelegate::qvNewDocument()
 {
-    mDocumentController->qvOpenUntitledDocumentAndDisplay(true);
+    mDocumentController->openUntitledDocumentAndDisplay(true);
 }
 
 void QVAppDelegate::qvOpenDocument()

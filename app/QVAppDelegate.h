@@ -36,8 +36,9 @@ public:
     // Stores loaded, documents of the last run reopened (each failure in an
     // alert) unless `reopen` is false.
     void applicationWillFinishLaunching(bool reopen = true);
-    // Opens the files the program was started on; started on none, an
-    // untitled document when none is open and the preference asks for one.
+    // Opens the files the program was started on; when none opens (started
+    // on none, or each told in its alert), an untitled document when the
+    // preference asks for one, else the open panel.
     void applicationDidFinishLaunching(const QStringList &files);
     bool applicationShouldOpenUntitledFile() const;
 
@@ -47,9 +48,12 @@ public slots:
     void qvShowHelp();
 
 private:
-    // The program started on files that did not open ends when no alert
-    // is left up and no document opened after all.
-    void quitWhenNothingIsShown();
+    // The program started on files that did not open shows, once no alert
+    // is left up and no document opened after all, the window of a start
+    // without files.
+    void openWindowWhenNothingIsShown();
+    // The untitled document the preference asks for, else the open panel.
+    void openWindowOfStart();
     // Shows the problems reported and not yet shown, at the next turn of
     // the event loop (several reported together make one alert).
     void scheduleStorageProblems();
@@ -58,4 +62,5 @@ private:
     std::unique_ptr<QVDocumentController> mDocumentController;
     QVObserverToken mStorageProblems;
     bool mStorageProblemsScheduled = false;
+    bool mWaitingForOpeningAlerts = false;
 };

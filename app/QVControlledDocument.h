@@ -24,6 +24,10 @@ public:
     virtual QString displayName() const = 0;
     virtual bool isDocumentEdited() const = 0;
     virtual QWidget *window() const = 0;
+    // An untitled document the person has not touched: no file, nothing
+    // changed, an empty list, no sheet up on it. Opening a file closes it,
+    // as it would otherwise stay behind the file's window, empty.
+    virtual bool isUntouchedUntitled() const { return false; }
 
     virtual void showWindow() = 0;
     // Ends the edit in progress, committing it; false when the editor

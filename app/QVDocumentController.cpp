@@ -58,18 +58,18 @@ QVControlledDocument *QVDocumentController::documentForPath(const QString &path)
 
 QString QVDocumentController::typeForPath(const QString &path)
 {
-    const QString extension = QFileInfo(path).suffix();
-    // Extensions are the program's own and compared exactly; the text types
-    // are the only ones a person names freely, so their case does not matter.
-    if (extension == QLatin1String(kDocumentExtension))
+    // A name's case says nothing of what the file holds: "MAJ.CRVN", copied
+    // from a disk that writes names in capitals, is the earlier product's
+    // document all the same.
+    const QString lower = QFileInfo(path).suffix().toLower();
+    if (lower == QLatin1String(kDocumentExtension))
         return QStringLiteral("Quirel");
-    if (extension == QLatin1String(kOlderDocumentExtension))
+    if (lower == QLatin1String(kOlderDocumentExtension))
         return QStringLiteral("Corvanel 4");
-    if (extension == QLatin1String(kTemplateExtension))
+    if (lower == QLatin1String(kTemplateExtension))
         return QStringLiteral("Quirel, modele");
-    if (extension == QLatin1String(kOlderTemplateExtension))
+    if (lower == QLatin1String(kOlderTemplateExtension))
         return QStringLiteral("Corvanel 4, modele");
-    const QString lower = extension.toLower();
     if (lower == u"vcf" || lower == u"vcard")
         return QStringLiteral("QVVCFFormat");
     if (lower == u"csv")
@@ -156,9 +156,22 @@ QVControlledDocument *QVDocumentController::addReadDocument(QVDocumentReadResult
     opening.filePath = read.filePath;
     opening.document = std::make_unique<QVListDocument>(std::move(read));
     QVControlledDocument *document = addDocument(std::move(opening), display);
-    if (document)
+    if (document) {
         noteNewRecentDocumentPath(path);
+        closeUntouchedUntitledDocuments(document);
+    }
     return document;
+}
+
+void QVDocumentController::closeUntouchedUntitledDocuments(const QVControlledDocument *opened)
+{
+    std::vector<QVControlledDocument *> untouched;
+    for (const auto &document : mDocuments)
+        if (document.get() != opened && document->isUntouchedUntitled())
+            untouched.push_back(document.get());
+    // Nothing to save: each closes without a question.
+    for (QVControlledDocument *document : untouched)
+        document->canCloseDocument({});
 }
 
 void QVDocumentController::askToConvert(const QString &path, const QString &type, bool display)

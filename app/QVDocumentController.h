@@ -101,6 +101,9 @@ public:
     // A document whose window closed; it is let go at the next pass of the
     // event loop (its window may still be in a call).
     void removeDocument(QVControlledDocument *document);
+    // A file opened in `opened` (a document, a template, the list of an
+    // imported file once made): the untouched untitled documents go.
+    void closeUntouchedUntitledDocuments(const QVControlledDocument *opened);
 
 signals:
     void documentsChanged();

@@ -13,6 +13,7 @@
 //
 // Each pair reports `ratio` (first side over second) and checks that both
 // sides did the same work.
+#include "BenchRatio.h"
 #include "tests/document/DocumentFixtures.h"
 
 #include "model/QVSearchColumnPattern.h"
@@ -32,11 +33,6 @@ namespace {
 
 constexpr quint32 kTaskRows = 1000000;
 constexpr int kTasks = 1000;
-
-double seconds(QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
 
 size_t heapInUse()
 {

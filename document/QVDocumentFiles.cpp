@@ -4,6 +4,7 @@
 #include "io/QVCorvanel3File.h"
 #include "io/QVCorvanel3Import.h"
 #include "model/QVList.h"
+#include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
 #include "platform/QVSaveFile.h"
@@ -58,6 +59,7 @@ QVDocumentFiles::ReadResult listReadResult(std::shared_ptr<QVList> list, const Q
     result.fileType = kQVDocumentType;
     result.isTemplate = kind == Kind::Template || kind == Kind::EarlierTemplate;
     result.filePath = result.isTemplate ? QString() : path;
+    result.isSavedVersion = !result.isTemplate;
     return result;
 }
 
@@ -133,7 +135,7 @@ QString QVDocumentFiles::typeForFile(const QString &path)
     const QString extension = QFileInfo(path).suffix();
     if (!extension.isEmpty()) {
         for (const QString &type : readableTypes() + QStringList{kQVXLSFormat, kQVXMLFormat})
-            if (extensionsForType(type).contains(extension))
+            if (extensionsForType(type).contains(extension, Qt::CaseInsensitive))
                 return type;
     }
     QFile file(path);
@@ -255,7 +257,8 @@ QString QVDocumentFiles::convertedCopyPath(const QString &path, bool besideExist
     if (!besideExisting)
         return {};
     for (int counter = 1;; ++counter) {
-        candidate = folder.filePath(qvFormat(QLatin1String(kCopyNameFormat), {base, counter}));
+        candidate = folder.filePath(qvFormat(QVLocalizedString(QLatin1String(kCopyNameFormat)), {base, counter}) +
+                                    QLatin1Char('.') + QLatin1String(kDocumentExtension));
         if (!QFileInfo::exists(candidate))
             return candidate;
     }

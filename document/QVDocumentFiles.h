@@ -59,6 +59,10 @@ struct QVDocumentReadResult
     // and marked as changed once).
     QString filePath;
     bool isTemplate = false;
+    // The file holds a version of the document the person opened as such
+    // (a document of the program's or of the earlier product's), which
+    // Revert may go back to; a copy the program converted does not.
+    bool isSavedVersion = false;
 
     bool ok() const { return list != nullptr; }
 };
@@ -77,8 +81,9 @@ public:
     static constexpr const char *kTemplateExtension = "quirelmodel";
     static constexpr const char *kEarlierTemplateExtension = "crvnmodele";
     // The name of a converted copy when the plain name is taken: the base
-    // name and a counter from 1.
-    static constexpr const char *kCopyNameFormat = "%@ [copie %d].quirel";
+    // name and a counter from 1, in the running language (the key of the
+    // default string table), then the document extension.
+    static constexpr const char *kCopyNameFormat = "%@ [copie %d]";
 
     enum class Kind
     {

@@ -417,7 +417,9 @@ public:
     // The file the document was read from or last saved to; empty while
     // untitled. Its type is always "Quirel" once read or saved.
     QString filePath() const { return mFilePath; }
-    void setFilePath(const QString &path) { mFilePath = path; }
+    // The file from now on, as it stands on disk now (see fileChangedOnDisk),
+    // holding the document's saved version (see hasSavedVersion).
+    void setFilePath(const QString &path);
     QString fileType() const { return mFileType; }
     // Writes the list as a document onto the file (kept whole when anything
     // fails: the error says why). On success the file becomes the
@@ -454,6 +456,16 @@ public:
     // Reads the document's file again and reverts to it; on failure the
     // document stays as it was and the error says why.
     QVError revertToSaved();
+    // Whether the file holds a version the person opened or saved, that
+    // Revert can go back to: not a list the program made from an imported
+    // or converted file and wrote there itself, until the person saves it.
+    bool hasSavedVersion() const { return mHasSavedVersion && !mFilePath.isEmpty(); }
+    void setHasSavedVersion(bool saved) { mHasSavedVersion = saved; }
+    // Whether another program, or another instance of this one, has written
+    // or replaced the document's file since the document read it or last
+    // wrote it: saving now would lose what was written there. A file that
+    // is gone has not changed (saving puts it back).
+    bool fileChangedOnDisk() const;
     // The edited state, kept by the undo manager: each step done or redone
     // counts one more, each undone one less. A Dirty announcement follows
     // every turn of the edited state.
@@ -1355,6 +1367,21 @@ private:
     std::vector<QVDocumentChange> mHeldChanges;
     std::shared_ptr<GroupMarker> mGroupOpener; // of the group being done
 
+    // What the file was when the document last read or wrote it.
+    struct FileStamp
+    {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 modified = 0; // nanoseconds
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    static FileStamp fileStampOf(const QString &path);
+    void noteFileStamp() { mFileStamp = fileStampOf(mFilePath); }
+
     QString mFilePath;
     QString mFileType = kQVDocumentType;
+    FileStamp mFileStamp;
+    bool mHasSavedVersion = false;
 };

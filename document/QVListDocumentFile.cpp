@@ -7,13 +7,18 @@
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalBlocker>
+
+#include <sys/stat.h>
 
 QVListDocument::QVListDocument(QVDocumentFiles::ReadResult read, QObject *parent)
     : QVListDocument(read.list ? std::move(read.list) : std::make_shared<QVList>(), parent)
 {
     mFilePath = read.filePath;
+    mHasSavedVersion = read.isSavedVersion;
+    noteFileStamp();
     mFileType = kQVDocumentType;
     installListRows();
     if (read.isTemplate)
@@ -54,9 +59,42 @@ QVError QVListDocument::saveToFile(const QString &path)
     if (!error.isNull())
         return error;
     mFilePath = path;
+    mHasSavedVersion = true;
+    noteFileStamp();
     mFileType = kQVDocumentType;
     mUndoManager->markSaved();
     return {};
+}
+
+void QVListDocument::setFilePath(const QString &path)
+{
+    mFilePath = path;
+    mHasSavedVersion = !path.isEmpty();
+    noteFileStamp();
+}
+
+QVListDocument::FileStamp QVListDocument::fileStampOf(const QString &path)
+{
+    FileStamp stamp;
+    struct stat info{};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = qint64(info.st_size);
+    stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
+    stamp.device = quint64(info.st_dev);
+    // A save of another instance puts a new file in place: a new inode,
+    // even within the clock's resolution.
+    stamp.inode = quint64(info.st_ino);
+    return stamp;
+}
+
+bool QVListDocument::fileChangedOnDisk() const
+{
+    if (mFilePath.isEmpty())
+        return false;
+    const FileStamp now = fileStampOf(mFilePath);
+    return now.exists && !(now == mFileStamp);
 }
 
 QVError QVListDocument::saveCopyToFile(const QString &path, QVListArchiveKind kind) const
@@ -90,6 +128,8 @@ void QVListDocument::adoptModelList(std::shared_ptr<QVList> list, bool keepRows)
     list->setModelPassword(QString());
     list->setListDirty(false);
     mFilePath.clear();
+    mHasSavedVersion = false;
+    mFileStamp = {};
     revertToList(std::move(list));
     mUndoManager->updateChangeCount(QVUndoManager::ChangeDone);
 }
@@ -115,10 +155,15 @@ QVError QVListDocument::revertToSaved()
 {
     if (mFilePath.isEmpty())
         return QVError(QVError::FileDoesntExistError);
+    // The file as it is before it is read: a save of another program meanwhile
+    // is news to the next save.
+    const FileStamp stamp = fileStampOf(mFilePath);
     QVDocumentFiles::ReadResult read = QVDocumentFiles::readFile(mFilePath, kQVDocumentType);
     if (!read.ok())
         return read.error;
     revertToList(std::move(read.list));
+    mFileStamp = stamp;
+    mHasSavedVersion = true;
     return {};
 }
 
@@ -142,7 +187,7 @@ QString QVListDocument::baseDisplayName(const QString &untitledName) const
     if (mFilePath.isEmpty())
         return untitledName;
     const QFileInfo info(mFilePath);
-    if (info.suffix() == QLatin1String(QVDocumentFiles::kDocumentExtension))
+    if (info.suffix().compare(QLatin1String(QVDocumentFiles::kDocumentExtension), Qt::CaseInsensitive) == 0)
         return info.completeBaseName();
     return info.fileName();
 }

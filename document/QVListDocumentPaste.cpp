@@ -7,6 +7,7 @@
 #include "document/QVListDocumentEditSupport.h"
 
 #include "io/QVColumnTextSource.h"
+#include "io/QVDelimitedTextExport.h"
 #include "model/QVColumnFormatters.h"
 #include "model/QVList.h"
 #include "model/QVTableSelections.h"
@@ -386,7 +387,9 @@ std::optional<PasteSource> sourceFromCopied(const std::shared_ptr<const QVCopied
 // Tab-separated text: line ends made one kind once (CR LF and CR become
 // LF), the line ends around the text left out, every other line kept (a
 // blank line is a row of holes); each non-blank field, trimmed, is a cell.
-// Lines of different numbers of fields are refused with the error.
+// A field in quotes is read as a copy writes it (its tabs and line ends
+// are its own). Lines of different numbers of fields are refused with the
+// error.
 std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
 {
     QString lines = text;
@@ -402,10 +405,19 @@ std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
     if (start == end)
         return std::nullopt;
     const QStringView body = QStringView(lines).mid(start, end - start);
-    const auto rows = body.split(QLatin1Char('\n'));
-    const qsizetype fields = rows.first().count(QLatin1Char('\t')) + 1;
-    for (const QStringView &row : rows)
-        if (row.count(QLatin1Char('\t')) + 1 != fields) {
+    // Quoted fields, as the program's own copies write them, may hold tabs
+    // and line ends.
+    const QList<QStringList> quoted = body.contains(QLatin1Char('"'))
+                                          ? QVDelimitedTextExport::recordsOfText(body, QLatin1Char('\t'))
+                                          : QList<QStringList>();
+    const QList<QStringView> rows = quoted.isEmpty() ? body.split(QLatin1Char('\n')) : QList<QStringView>();
+    const qsizetype rowCount = quoted.isEmpty() ? rows.size() : quoted.size();
+    const auto fieldsOf = [&](qsizetype i) {
+        return quoted.isEmpty() ? rows[i].count(QLatin1Char('\t')) + 1 : quoted[i].size();
+    };
+    const qsizetype fields = fieldsOf(0);
+    for (qsizetype i = 0; i < rowCount; ++i)
+        if (fieldsOf(i) != fields) {
             if (error)
                 *error = QVError(gQVErrorDomain, QVError::PasteUnevenRowsError,
                                  QVBundle::mainBundle().localizedStringForKeyValueTable(
@@ -415,17 +427,17 @@ std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
     if (fields > kMaxSourceColumns)
         return std::nullopt;
     PasteSource source;
-    source.rows.resize(size_t(rows.size()));
-    source.cells.reserve(size_t(rows.size()) * size_t(fields));
+    source.rows.resize(size_t(rowCount));
+    source.cells.reserve(size_t(rowCount) * size_t(fields));
     // The modes of a single row walk its cells one by one; a block needs
     // only its bounds.
-    const bool oneRow = rows.size() == 1;
+    const bool oneRow = rowCount == 1;
     QRect bounds;
-    for (qint32 i = 0; i < qint32(rows.size()); ++i) {
+    for (qint32 i = 0; i < qint32(rowCount); ++i) {
         qint32 j = 0;
         auto &line = source.rows[size_t(i)];
         line.reserve(size_t(fields));
-        for (const QStringView &field : rows[i].tokenize(QLatin1Char('\t'))) {
+        const auto addField = [&](QStringView field) {
             QString trimmed = QVStringAdditions::trimBlanks(field);
             if (!trimmed.isEmpty()) {
                 line.emplace_back(j, qint32(source.cells.size()));
@@ -436,7 +448,13 @@ std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
                     bounds = bounds.isNull() ? QRect(j, i, 1, 1) : bounds.united(QRect(j, i, 1, 1));
             }
             ++j;
-        }
+        };
+        if (quoted.isEmpty())
+            for (const QStringView &field : rows[i].tokenize(QLatin1Char('\t')))
+                addField(field);
+        else
+            for (const QString &field : quoted[i])
+                addField(field);
     }
     // The block starts at the text's first line and field, blank or not,
     // so that leading holes keep the other cells where they were copied.
@@ -1262,6 +1280,11 @@ bool QVListDocument::canCut() const
 
 namespace {
 
+// The text of copied cells is tab-separated, each field quoted as the
+// export quotes it, so that a cell holding a line break or a tab stays one
+// cell in the programs it is pasted into.
+constexpr QStringView kCopiedTextSeparator = u"\t";
+
 // Cells from which a copy of one rectangle reads its rows in slices side by
 // side, the texts of its data cells read through each column's text source;
 // a copy of so many data cells only (no break row, no total) keeps their
@@ -1296,7 +1319,8 @@ std::optional<QString> copyRectInSlices(qint64 height, qint32 width, std::vector
             for (qint32 column = 0; column < width; ++column) {
                 if (column > 0)
                     part += QLatin1Char('\t');
-                part += fill(row, column, cells[size_t(row * width + column)], scratch);
+                QVDelimitedTextExport::appendField(part, fill(row, column, cells[size_t(row * width + column)], scratch),
+                                                   kCopiedTextSeparator);
                 if (!steps.step() || cancelled) {
                     cancelled = true;
                     return;
@@ -1420,7 +1444,7 @@ std::shared_ptr<const QVCopiedCells> keepDataCells(const QVList &list, const QRe
             if (read.front().total) {
                 for (qint32 column = 0; column < width; ++column) {
                     text += QLatin1Char(column == 0 ? '\n' : '\t');
-                    text += read[size_t(column)].totalText;
+                    QVDelimitedTextExport::appendField(text, read[size_t(column)].totalText, kCopiedTextSeparator);
                     cells[size_t(height * width + column)] = *read[size_t(column)].total;
                 }
             }
@@ -1544,7 +1568,7 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
                 if (oneRect) {
                     if (column > r.left())
                         text += QLatin1Char('\t');
-                    text += shown;
+                    QVDelimitedTextExport::appendField(text, shown, kCopiedTextSeparator);
                 }
                 copyCell(cells[next++], *mList, sources[size_t(column)], shownRow(row), column,
                          std::move(shown), total);
@@ -1561,7 +1585,8 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
                 if (column > bounds.left())
                     text += QLatin1Char('\t');
                 if (copy.selectionAtRowAtColumn(row, column)) {
-                    text += gridCellText(quint32(column), quint32(shownRow(row)));
+                    QVDelimitedTextExport::appendField(text, gridCellText(quint32(column), quint32(shownRow(row))),
+                                                       kCopiedTextSeparator);
                     if (!steps.step())
                         return std::nullopt;
                 }

@@ -104,8 +104,9 @@ public:
     // The first data line, 1-based: one after the titles line in
     // FirstLineTitles mode.
     quint32 firstDataLine() const { return mLineStart + (mTargetMode == FirstLineTitles ? 1 : 0); }
-    // Line breaks inside fields become spaces (on by default, as a list
-    // cell of one line is what most users expect).
+    // Line breaks inside fields become spaces. Off by default: a cell
+    // holds its line breaks, and a list exported as text (whose fields
+    // holding one are quoted) reads back as it was.
     bool flattensLineBreaks() const { return mFlattensLineBreaks; }
     void setFlattensLineBreaks(bool flatten) { mFlattensLineBreaks = flatten; }
 
@@ -281,7 +282,7 @@ private:
 
     TargetMode mTargetMode = FirstLineTitles;
     quint32 mLineStart = 1;
-    bool mFlattensLineBreaks = true;
+    bool mFlattensLineBreaks = false;
     std::shared_ptr<QVNumberFormatter> mNumberFormatter;
     std::shared_ptr<QVDateFormatter> mDateFormatter;
     QList<Field> mFields;

@@ -154,13 +154,13 @@ QString QVFileManager::moveItemAside(const QString &path)
 
 int QVFileManager::removeSaveLeftovers(const QString &path)
 {
-    // A save writes an unnamed temporary file, names it "<file>.XXXXXX"
-    // (six letters) beside the file, then renames it over the file;
-    // stopped in between, the named copy stays.
+    // A save writes a hidden temporary file beside the file, named by the
+    // program's own pattern, then renames it over the file; stopped in
+    // between, it stays. Only names of that pattern go: a person names no
+    // file so, whereas "<file>.backup" may well be theirs.
     const QFileInfo saved(path);
     const QDir folder = saved.dir();
-    const QRegularExpression leftover(
-        QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(saved.fileName())));
+    const QRegularExpression leftover(QVSaveFile::scratchNamePattern(saved.fileName()));
     // Listed whole: a name filter would read "[" or "*" of the name as a pattern.
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     int removed = 0;

@@ -83,12 +83,13 @@ public:
     // when nothing was there or it could not be moved.
     static QString moveItemAside(const QString &path);
 
-    // The temporary files that writing the file at `path` left beside it
-    // when it was stopped between naming its temporary file and putting it
-    // in place ("name.AbCdEf": six letters, as every save through a
-    // temporary file names them): removed by the next write of that file.
-    // Only files of exactly that pattern and of the file's owner go;
-    // answers how many.
+    // The temporary files that the program's own writing of the file at
+    // `path` left beside it when it was stopped between making its
+    // temporary file and putting it in place (QVSaveFile names them
+    // ".name.qv-" and six characters, a name no person gives a file):
+    // removed by the next write of that file. Only files of exactly that
+    // pattern and of the file's owner go, never a name a person could have
+    // given ("name.backup" stays); answers how many.
     static int removeSaveLeftovers(const QString &path);
 
     // Whether a name read from outside (a document, a template, the

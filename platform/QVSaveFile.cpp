@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -115,21 +117,103 @@ QFileDevice::Permissions newFilePermissions()
 #endif
 }
 
+// Where writing `path` puts its bytes: where a link leads (the link is
+// kept, as the person made it), else the path itself.
+QString finalPathOf(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth) {
+        const QString target = info.symLinkTarget();
+        if (target.isEmpty())
+            break;
+        info.setFile(target);
+    }
+    return info.isSymLink() ? path : info.absoluteFilePath();
+}
+
+// A new, empty, hidden file beside `path` named by the program's own
+// pattern; empty with the reason when the folder takes none.
+QString makeScratchBeside(const QString &path, QString *reason)
+{
+    const QFileInfo target(path);
+    QTemporaryFile scratch(
+        target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".qv-XXXXXX")));
+    scratch.setAutoRemove(false);
+    if (!scratch.open()) {
+        if (reason)
+            *reason = scratch.errorString();
+        return {};
+    }
+    return scratch.fileName();
+}
+
+// The permissions, sync already done, and the one step that replaces the
+// old file whole; the reason when it fails (the scratch file then removed).
+QString renameIntoPlace(const QString &scratch, const QString &path)
+{
+    const QFileDevice::Permissions permissions =
+        QFileInfo::exists(path) ? QFile::permissions(path) : newFilePermissions();
+    if (permissions)
+        QFile::setPermissions(scratch, permissions);
+    std::error_code renamed;
+    std::filesystem::rename(QFile::encodeName(scratch).toStdString(), QFile::encodeName(path).toStdString(),
+                            renamed);
+    if (renamed) {
+        QFile::remove(scratch);
+        return QString::fromLocal8Bit(renamed.message());
+    }
+    return {};
+}
+
 } // namespace
 
-QVSaveFile::QVSaveFile(const QString &path) : QSaveFile(path) {}
+QVSaveFile::QVSaveFile(const QString &path) : mTarget(path) {}
 
-// QSaveFile removes the temporary file of a write never committed.
-QVSaveFile::~QVSaveFile() = default;
+QVSaveFile::~QVSaveFile()
+{
+    if (isOpen())
+        close();
+    removeScratch();
+}
+
+void QVSaveFile::removeScratch()
+{
+    if (!mScratch.isEmpty())
+        QFile::remove(mScratch);
+    mScratch.clear();
+}
+
+QString QVSaveFile::scratchNamePattern(const QString &fileName)
+{
+    return QStringLiteral("^\\.%1\\.qv-[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(fileName));
+}
 
 bool QVSaveFile::open(OpenMode mode)
 {
     mReason.clear();
     mFailed = false;
-    if (inReadOnlyFolder(fileName()))
+    if (isOpen())
+        close();
+    removeScratch();
+    if (inReadOnlyFolder(mTarget))
         return failed(systemReason(EROFS));
-    if (!QSaveFile::open(mode | Unbuffered))
-        return failed(errorString());
+    mFinal = finalPathOf(mTarget);
+    const QFileInfo existing(mFinal);
+    if (existing.isDir())
+        return failed(systemReason(EISDIR));
+    // A file the person may not write is not replaced behind their back.
+    if (existing.exists() && !existing.isWritable())
+        return failed(systemReason(EACCES));
+    QString reason;
+    mScratch = makeScratchBeside(mFinal, &reason);
+    if (mScratch.isEmpty())
+        return failed(reason);
+    setFileName(mScratch);
+    if (!QFile::open((mode & ~(Append | ReadOnly | NewOnly | ExistingOnly)) | WriteOnly | Truncate | Unbuffered)) {
+        const QString why = errorString();
+        removeScratch();
+        return failed(why);
+    }
     return true;
 }
 
@@ -139,7 +223,7 @@ qint64 QVSaveFile::writeData(const char *data, qint64 length)
         return -1;
     const qint64 room = takeSpace(length);
     errno = 0;
-    const qint64 written = room > 0 ? QSaveFile::writeData(data, room) : 0;
+    const qint64 written = room > 0 ? QFile::writeData(data, room) : 0;
     if (written < 0) {
         failed(errno != 0 ? systemReason(errno) : errorString());
         return -1;
@@ -153,26 +237,42 @@ qint64 QVSaveFile::writeData(const char *data, qint64 length)
     return written;
 }
 
+void QVSaveFile::cancelWriting()
+{
+    if (isOpen())
+        failed(QString());
+}
+
 bool QVSaveFile::commit()
 {
-    if (!isOpen())
+    if (!isOpen()) {
+        removeScratch();
         return mFailed ? false : failed(errorString());
+    }
     if (mFailed) {
-        cancelWriting();
-        QSaveFile::commit();
+        close();
+        removeScratch();
         return false;
     }
 #ifdef Q_OS_UNIX
-    // The toolkit's own sync does not say when it fails.
+    // Closing does not tell whether the bytes reached the disk.
     if (::fsync(handle()) != 0 && errno != EINVAL) {
         const QString reason = systemReason(errno);
-        cancelWriting();
-        QSaveFile::commit();
+        close();
+        removeScratch();
         return failed(reason);
     }
 #endif
-    if (!QSaveFile::commit())
-        return failed(errorString());
+    close();
+    if (QFileDevice::error() != NoError) {
+        const QString reason = errorString();
+        removeScratch();
+        return failed(reason);
+    }
+    const QString scratch = std::exchange(mScratch, QString());
+    const QString reason = renameIntoPlace(scratch, mFinal);
+    if (!reason.isEmpty())
+        return failed(reason);
     return true;
 }
 
@@ -186,7 +286,7 @@ bool QVSaveFile::failed(const QString &reason)
 
 QVError QVSaveFile::failure() const
 {
-    return unwritable(fileName(), mReason);
+    return unwritable(mTarget, mReason);
 }
 
 QVError QVSaveFile::unwritable(const QString &path, const QString &reason)
@@ -234,16 +334,7 @@ QString QVSaveFile::scratchFileBeside(const QString &path, QString *reason)
             *reason = systemReason(EROFS);
         return {};
     }
-    const QFileInfo target(path);
-    QTemporaryFile scratch(
-        target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
-    scratch.setAutoRemove(false);
-    if (!scratch.open()) {
-        if (reason)
-            *reason = scratch.errorString();
-        return {};
-    }
-    return scratch.fileName();
+    return makeScratchBeside(path, reason);
 }
 
 bool QVSaveFile::putInPlace(const QString &scratch, const QString &path, QVError *error)
@@ -266,16 +357,12 @@ bool QVSaveFile::putInPlace(const QString &scratch, const QString &path, QVError
         return fail(systemReason(errno));
 #endif
     file.close();
-    const QFileDevice::Permissions permissions =
-        QFileInfo::exists(path) ? QFile::permissions(path) : newFilePermissions();
-    if (permissions)
-        QFile::setPermissions(scratch, permissions);
-    // The one step that replaces the old file whole.
-    std::error_code renamed;
-    std::filesystem::rename(QFile::encodeName(scratch).toStdString(), QFile::encodeName(path).toStdString(),
-                            renamed);
-    if (renamed)
-        return fail(QString::fromLocal8Bit(renamed.message()));
+    const QString reason = renameIntoPlace(scratch, finalPathOf(path));
+    if (!reason.isEmpty()) {
+        if (error)
+            *error = unwritable(path, reason);
+        return false;
+    }
     return true;
 }
 

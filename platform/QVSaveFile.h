@@ -1,14 +1,19 @@
 #pragma once
 // Writes a file the person keeps whole or not at all. The bytes go to a
-// temporary file beside it; every write is checked as the disk takes it
-// (unbuffered: a buffered file learns of a full disk only when it flushes
-// at the end, and the toolkit then still renames the short or empty file
-// over the old one); the bytes are synced to the disk, which some disks
-// only then find they cannot hold; and only then does the temporary file
-// take the old one's place. On any failure what stood at the path is left
-// as it was, the temporary file is removed and reason() tells why, as the
-// system said it, in the program's language where it knows the words ("le
-// disque est plein").
+// temporary file beside it, hidden and named by the program's own pattern
+// (".<name>.qv-" and six characters: scratchNamePattern), a name no person
+// gives a file, so that a later save can remove what a stopped one left
+// without ever taking a file of the person's for it; every write is
+// checked as the disk takes it (unbuffered: a buffered file learns of a
+// full disk only when it flushes at the end, and would then still rename
+// the short or empty file over the old one); the bytes are synced to the
+// disk, which some disks only then find they cannot hold; and only then
+// does the temporary file take the old one's place, with the old one's
+// permissions. A path that is a link is written where the link leads, the
+// link kept. On any failure what stood at the path is left as it was, the
+// temporary file is removed and reason() tells why, as the system said it,
+// in the program's language where it knows the words ("le disque est
+// plein").
 //
 // Every writer of the program's files goes through here, so that tests can
 // make the disk full for all of them at once (setSpaceLeftForTesting).
@@ -16,21 +21,33 @@
 #include "platform/QVError.h"
 
 #include <QByteArray>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 
-class QVSaveFile : public QSaveFile
+class QVSaveFile : public QFile
 {
 public:
     explicit QVSaveFile(const QString &path);
+    // A write never committed leaves nothing behind.
     ~QVSaveFile() override;
 
-    // Always unbuffered, whatever the mode asks.
+    // Opens the temporary file for writing; always unbuffered, whatever the
+    // mode asks. False, with the reason, when the path is a folder, its
+    // file may not be written, or its folder takes no new file.
     bool open(OpenMode mode = WriteOnly) override;
     // Puts the new file in place; false, the old one kept, when a write
     // failed, the sync failed, the job was cancelled (cancelWriting) or
     // the rename failed.
     bool commit();
+    // What is written from now on is thrown away: commit() answers false.
+    void cancelWriting();
+    // The file the bytes are for, as given (not the temporary file).
+    QString fileName() const override { return mTarget; }
+
+    // The names of the temporary files writing the file named `fileName`
+    // makes beside it, and nothing else: ".<fileName>.qv-" and six letters
+    // or digits.
+    static QString scratchNamePattern(const QString &fileName);
 
     // Why the file could not be written; empty when nothing failed.
     QString reason() const { return mReason; }
@@ -81,7 +98,11 @@ protected:
 
 private:
     bool failed(const QString &reason);
+    void removeScratch();
 
+    QString mTarget;
+    QString mFinal; // where the bytes go: the target, or where its link leads
+    QString mScratch;
     QString mReason;
     bool mFailed = false;
 };

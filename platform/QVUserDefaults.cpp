@@ -1,13 +1,14 @@
 #include "platform/QVUserDefaults.h"
 
-#include "platform/QVFileManager.h"
 #include "platform/QVSaveFile.h"
 #include "platform/QVStorageProblems.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 
 #include <algorithm>
@@ -23,7 +24,6 @@ struct Store
 {
     std::unique_ptr<QSettings> settings;
     QVariantMap registered;
-    bool leftoversRemoved = false; // by the first write of the run
 };
 
 Store &store()
@@ -109,8 +109,9 @@ bool hardLink(const QString &from, const QString &to)
 
 // Writes the settings at once. A folder that does not take them (a full
 // or read-only disk) is told of once; the values stay in memory for the
-// run. The first write of a run also removes what a write stopped half way
-// left beside the file.
+// run. What a write of the toolkit's stopped half way may leave beside the
+// file is the toolkit's to name, as a person might name a file of theirs:
+// it is left alone.
 //
 // The toolkit's writer tells a full disk only when the disk refuses the
 // temporary file at once: a disk that fills up while the file is written
@@ -124,8 +125,11 @@ bool hardLink(const QString &from, const QString &to)
 bool saveNow(QSettings &settings, bool lastWrite = false)
 {
     const QString path = settings.fileName();
-    const QString previous = path + QStringLiteral(".previous");
-    const QString check = path + QStringLiteral(".check");
+    // The second names are hidden and of the program's own pattern: a
+    // person may keep "Quirel.conf.previous" of theirs beside it.
+    const QFileInfo file(path);
+    const QString previous = file.absoluteDir().filePath(u'.' + file.fileName() + QStringLiteral(".qv-previous"));
+    const QString check = file.absoluteDir().filePath(u'.' + file.fileName() + QStringLiteral(".qv-check"));
     QFile::remove(previous);
     QFile::remove(check);
     const bool existed = QFileInfo::exists(path);
@@ -177,8 +181,6 @@ bool saveNow(QSettings &settings, bool lastWrite = false)
                                                                       QFileInfo(path).absolutePath(), reason);
         return false;
     }
-    if (!lastWrite && !std::exchange(store().leftoversRemoved, true))
-        QVFileManager::removeSaveLeftovers(path);
     return true;
 }
 
@@ -342,7 +344,6 @@ void QVUserDefaults::setStorageLocation(const QString &iniFilePath)
     Store &s = store();
     // The store that goes writes what it holds as it goes.
     s.settings.reset();
-    s.leftoversRemoved = false;
     if (!iniFilePath.isEmpty())
         s.settings = checkedSettings(iniFilePath, QSettings::IniFormat);
 }
@@ -425,7 +426,13 @@ void QVUserDefaults::removeObjectForKey(const QString &key)
 
 int QVUserDefaults::weekFirstDay()
 {
-    return intValueForKeyInDefaultValue(QString::fromLatin1(kWeekFirstDayKey), 1);
+    return intValueForKeyInDefaultValue(QString::fromLatin1(kWeekFirstDayKey), defaultWeekFirstDay());
+}
+
+int QVUserDefaults::defaultWeekFirstDay()
+{
+    // Qt counts Monday 1 to Sunday 7.
+    return int(QLocale().firstDayOfWeek()) % 7;
 }
 
 double QVUserDefaults::doubleClickTimeInterval()

@@ -10,8 +10,10 @@ namespace {
 bool isTemplateName(const QString &name)
 {
     const QString extension = name.mid(name.lastIndexOf(u'.') + 1);
-    return name.contains(u'.') && (extension == QLatin1String(QVDocumentController::kTemplateExtension) ||
-                                   extension == QLatin1String(QVDocumentController::kOlderTemplateExtension));
+    return name.contains(u'.') &&
+           (extension.compare(QLatin1String(QVDocumentController::kTemplateExtension), Qt::CaseInsensitive) == 0 ||
+            extension.compare(QLatin1String(QVDocumentController::kOlderTemplateExtension), Qt::CaseInsensitive) ==
+                0);
 }
 
 } // namespace

@@ -424,20 +424,16 @@ void QVPreferencePaneFormats::controlTextDidEndEditing(Field which, const QStrin
             QVFormatLayout::adjustFormatParameters(grid);
             break;
         case MarginSizeH:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginH,
-                                             mFormatView->isFormatValid());
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginH);
             break;
         case MarginSizeV:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginV,
-                                             mFormatView->isFormatValid());
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginV);
             break;
         case SpaceSizeH:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceH,
-                                             mFormatView->isFormatValid());
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceH);
             break;
         case SpaceSizeV:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceV,
-                                             mFormatView->isFormatValid());
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceV);
             break;
         default:
             break;

@@ -72,7 +72,9 @@ QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentControll
 {
     if (!mDocument)
         mDocument = std::make_unique<QVListDocument>();
-    if (!opening.filePath.isEmpty())
+    // A document read from its file knows it already, and whether the file
+    // holds a version of the person's.
+    if (!opening.filePath.isEmpty() && opening.filePath != mDocument->filePath())
         mDocument->setFilePath(opening.filePath);
     if (filePath().isEmpty()) {
         const QString untitled = QVLocalizedString(QStringLiteral("Sans titre"));

@@ -155,6 +155,7 @@ public:
     QString filePath() const override;
     QString displayName() const override;
     bool isDocumentEdited() const override;
+    bool isUntouchedUntitled() const override;
     QWidget *window() const override;
     void showWindow() override;
     // Ends every edit in progress before a command: the column action
@@ -214,6 +215,10 @@ public:
         const auto found = mFamilies.find(family);
         return found == mFamilies.end() ? nullptr : &found->second;
     }
+    // The label or sheet editor on show writes its work into its design,
+    // staying as it is: whatever is saved next (the document, a task) holds
+    // it.
+    void recordDesignEditors();
     using FamilyFactory = std::function<QVDesignFamily(QVDocument &document)>;
     static void setDesignFamilyFactory(quint32 family, FamilyFactory factory);
 
@@ -642,6 +647,9 @@ private:
     void sourcePaneDividerDidToggle();
     void leaveDisplayType(quint32 type, bool save);
     void enterDisplayType(quint32 type);
+    // The label or sheet viewer or editor on show loads its design again
+    // (after Save As).
+    void reloadShownDesign();
     quint32 shownTypeOf(quint32 type) const;
     void confirmLeavingDesign(quint32 family, quint32 type, bool save, bool registerUndo);
     bool showEditor(quint32 identification, const QString &tab);
@@ -667,6 +675,10 @@ private:
     void updateLineCount();
     void synchronizeWindowTitle();
     void askToSave(std::function<void(bool closed)> done);
+    // The file was written by another program since this document read or
+    // saved it: keep mine (save over it), take the other (read it into the
+    // window, dropping what was done here), or cancel.
+    void askAboutChangedFile(std::function<void(bool saved)> done);
     void closeNow();
     void saveToPath(const QString &path, std::function<void(bool saved)> done);
     void restoreWindowFrame();

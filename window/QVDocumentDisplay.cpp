@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -318,7 +319,7 @@ void QVDocument::registerDisplayPage(quint32 type, QVDocumentPage page)
         former->deleteLater();
     }
     mTabView->addTabViewItem(page.widget, identifier);
-    if (page.lowerSplit && page.lowerPaneHeight > 0) {
+    if (page.lowerSplit && page.lowerPaneHeight > 0 && page.lowerPaneKey.isEmpty()) {
         // The editor's lower pane keeps its fixed height, without a divider.
         page.lowerSplit->qvSetDividerThickness(0);
         page.lowerSplit->qvSetStartReductionAtEnd(false);
@@ -442,7 +443,9 @@ void QVDocument::confirmLeavingDesign(quint32 family, quint32 type, bool save, b
                 self->qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(type, save, registerUndo, false);
             };
             if (code == QVAlert::DefaultReturn) {
-                if (family == 1 && leavingType == 2 && designs.saveEditor)
+                // The design is saved with what its editor holds: the label
+                // and sheet editors keep their work apart until they are left.
+                if (designs.saveEditor && (family != 1 || leavingType == 2))
                     designs.saveEditor();
                 const QString name = designs.name ? designs.name() : QString();
                 const QString untitled = QVBundle::mainBundle().localizedStringForKeyValueTable(
@@ -539,6 +542,16 @@ void QVDocument::layoutDisplayMode()
             lower->qvSetDividerThickness(0);
             lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 0, 0, 0);
             lower->qvCollapseSubViewInSave(1, false);
+        } else if (QVListDocument::isEditorType(type) && page != mPages.end() &&
+                   !page->second.lowerPaneKey.isEmpty()) {
+            // Resizable: its divider shows, and it opens at the height given
+            // it last.
+            const QVDocumentPage &shown = page->second;
+            lower->qvRestoreOriginalDividerThickness();
+            lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, kWorkAreaMinimum, 0);
+            lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(
+                1, std::max(shown.lowerPaneDefaultHeight, shown.lowerPaneHeight), shown.lowerPaneHeight, 0);
+            lower->qvRestoreSubviewsSizeWithKeyInStartAtEnd(shown.lowerPaneKey, false);
         } else if (QVListDocument::isEditorType(type) && page != mPages.end()) {
             const int height = page->second.lowerPaneHeight;
             lower->qvSetDividerThickness(0);

@@ -30,10 +30,13 @@ void QVDocument::buildMenus()
 
     QMenu *file = bar->addMenu(text("Fichier"));
     file->setObjectName(QStringLiteral("menuFile"));
+    // A new document is what the preference asks for, as at launch: empty,
+    // through the template chooser, or a copy of the chosen template.
     QAction *newDocument = file->addAction(text("Nouveau"), this, [controller] {
         if (controller)
-            controller->qvOpenUntitledDocumentAndDisplay(true);
+            controller->openUntitledDocumentAndDisplay(true);
     });
+    newDocument->setObjectName(QStringLiteral("actionNew"));
     newDocument->setShortcut(QKeySequence::New);
     QAction *newFromModel = file->addAction(text("Nouveau d'après un modèle…"), this, [controller] {
         if (!controller)
@@ -75,9 +78,10 @@ void QVDocument::buildMenus()
     QAction *revert =
         file->addAction(text("Revenir à la version enregistrée"), this, [this] { revertDocumentToSaved(); });
     revert->setObjectName(QStringLiteral("actionRevert"));
-    // Revert is offered only when there is a saved version to go back to.
+    // Revert is offered only when there is a saved version to go back to:
+    // not for a list the program made from an imported file.
     connect(file, &QMenu::aboutToShow, this,
-            [this, revert] { revert->setEnabled(!filePath().isEmpty() && isDocumentEdited()); });
+            [this, revert] { revert->setEnabled(mDocument->hasSavedVersion() && isDocumentEdited()); });
     // A template needs a column.
     connect(file, &QMenu::aboutToShow, this, [this, saveAsModel, newFromModel] {
         saveAsModel->setEnabled(QVAppCommands::canChooseModels() && mDocument->list().numberOfColumns() > 0);

@@ -2,6 +2,7 @@
 #include "window/QVDocument.h"
 
 #include "app/QVApplication.h"
+#include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -29,7 +30,7 @@ void answer(const std::function<void(bool)> &done, bool result)
 QString withDocumentExtension(const QString &path)
 {
     const QString suffix = QLatin1String(QVDocumentController::kDocumentExtension);
-    return QFileInfo(path).suffix() == suffix ? path : path + u'.' + suffix;
+    return QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0 ? path : path + u'.' + suffix;
 }
 
 } // namespace
@@ -67,7 +68,41 @@ void QVDocument::qvSaveDocument(std::function<void(bool saved)> done)
         qvSaveDocumentAs(std::move(done));
         return;
     }
+    // Another program, or this one in another window of another instance,
+    // saved over the file meanwhile: its work is not replaced unasked.
+    if (mDocument->fileChangedOnDisk()) {
+        askAboutChangedFile(std::move(done));
+        return;
+    }
     saveToPath(filePath(), std::move(done));
+}
+
+void QVDocument::askAboutChangedFile(std::function<void(bool saved)> done)
+{
+    QVAlert alert = QVAlert::withButtons(
+        QVAlert::Style::Warning,
+        qvFormat(QVLocalizedString(QStringLiteral("Changed_File_Title")), {displayName()}),
+        QVLocalizedString(QStringLiteral("Changed_File_Message")),
+        QVLocalizedString(QStringLiteral("Changed_File_Keep_Mine")),
+        QVLocalizedString(QStringLiteral("Changed_File_Take_Other")), QVAlert::cancelButtonTitle());
+    QPointer<QVDocument> self(this);
+    sheetPresenter().beginAlert(alert, [self, done](int code) {
+        if (!self)
+            return;
+        if (code == QVAlert::DefaultReturn) {
+            // The person's version replaces the other one.
+            self->saveToPath(self->filePath(), done);
+        } else if (code == QVAlert::AlternateReturn) {
+            // The other version is read into the window; what the person
+            // did since the last save is dropped, as they chose.
+            const QVError error = self->mDocument->revertToSaved();
+            if (!error.isNull() && self->mController)
+                self->mController->presentError(error);
+            answer(done, false);
+        } else {
+            answer(done, false);
+        }
+    });
 }
 
 void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
@@ -84,6 +119,13 @@ void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
         return;
     }
     rememberEditor();
+    // The label or sheet editor ends its editing and its selection and
+    // writes its work into the design; it shows the design again after.
+    const quint32 shown = mDisplayType;
+    if (shown == QVDisplayType::LabelEditor || shown == QVDisplayType::SheetEditor)
+        if (const QVDesignFamily *designs = designFamily(shown == QVDisplayType::LabelEditor ? 3 : 5);
+            designs && designs->saveEditor)
+            designs->saveEditor();
     QVSavePanel panel;
     panel.title = QVLocalizedString(QStringLiteral("Enregistrer le document"));
     panel.directory = filePath().isEmpty() ? QVFileManager::sharedManager().documentsFolderPath()
@@ -101,12 +143,17 @@ void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
         self->mDocumentSaving = false;
         self->synchronizeWindowTitle();
         if (chosen.isEmpty()) {
+            self->reloadShownDesign();
             answer(done, false);
             return;
         }
         const QString path = withDocumentExtension(chosen);
         QVFileManager::sharedManager().adjustAfterSaveDocument(path);
-        self->saveToPath(path, done);
+        self->saveToPath(path, [self, done](bool saved) {
+            if (self)
+                self->reloadShownDesign();
+            answer(done, saved);
+        });
     });
 }
 
@@ -114,9 +161,7 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
 {
     // The label or sheet editor on show keeps its work apart from the
     // design until it is left: the file must hold it.
-    for (const quint32 family : {3u, 5u})
-        if (const QVDesignFamily *designs = designFamily(family); designs && designs->recordEditor)
-            designs->recordEditor();
+    recordDesignEditors();
     // The file keeps the dividers where they are.
     recordSplitPositions();
     // The archive goes straight onto a temporary file beside the document,
@@ -142,9 +187,25 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
     });
 }
 
+void QVDocument::reloadShownDesign()
+{
+    if (!QVDisplayType::isPageType(mDisplayType))
+        return;
+    const auto page = mPages.find(mDisplayType);
+    if (page != mPages.end() && page->second.enter)
+        page->second.enter();
+}
+
+void QVDocument::recordDesignEditors()
+{
+    for (const quint32 family : {3u, 5u})
+        if (const QVDesignFamily *designs = designFamily(family); designs && designs->recordEditor)
+            designs->recordEditor();
+}
+
 void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
 {
-    if (filePath().isEmpty() || !isDocumentEdited()) {
+    if (!mDocument->hasSavedVersion() || !isDocumentEdited()) {
         answer(done, false);
         return;
     }
@@ -176,6 +237,13 @@ void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
 }
 
 // ---- closing
+
+bool QVDocument::isUntouchedUntitled() const
+{
+    const QVList &list = mDocument->list();
+    return filePath().isEmpty() && mImportFile.isEmpty() && !isDocumentEdited() && list.numberOfColumns() == 0 &&
+           list.numberOfRecordedRows() == 0 && !sheetPresenter().hasSheet();
+}
 
 void QVDocument::performClose()
 {

@@ -74,6 +74,8 @@ void QVDocumentSourceLists::useTaskFromSource(const QVTaskPtr &task)
                 saveTask();
                 return;
             }
+            // The task keeps the design as its editor holds it.
+            mDocument.recordDesignEditors();
             document.commitSaveTask(name, current->taskFlags());
             document.commitUseTask(task);
         } else if (code == QVAlert::AlternateReturn) {
@@ -143,10 +145,12 @@ void QVDocumentSourceLists::saveTaskWithName()
         const QString name = sheet->name();
         const quint32 flags = sheet->taskFlags();
         sheet->deleteLater();
-        if (result == QDialog::Accepted)
+        if (result == QDialog::Accepted) {
+            mDocument.recordDesignEditors();
             listDocument().commitSaveTask(name, flags);
-        else
+        } else {
             remarkLists();
+        }
     });
 }
 
@@ -154,8 +158,10 @@ void QVDocumentSourceLists::recordTask()
 {
     if (confirmTaskDesign([this] { recordTask(); }))
         return;
-    if (const auto target = listDocument().recordTaskTarget())
+    if (const auto target = listDocument().recordTaskTarget()) {
+        mDocument.recordDesignEditors();
         listDocument().commitSaveTask(target->first, target->second);
+    }
     else
         saveTask();
 }

@@ -24,6 +24,7 @@
 #include "platform/QVUserDefaults.h"
 #include "services/QVDocumentModel.h"
 #include "support/PictureFixtures.h"
+#include "support/RunningLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QtEndian>
@@ -251,6 +253,81 @@ TEST(Program, EarlierListFileIsConvertedBesideATakenNameOnlyWhenTheUserAgrees)
     }
 }
 
+// A file's type is chosen by its name's extension whatever its case: a
+// list named in capitals, as some disks and programs write names, opens as
+// the same list in small letters does.
+TEST(Program, ExtensionsInCapitalsOpenAsTheirTypes)
+{
+    const struct
+    {
+        const char *file;
+        bool untitled;
+    } cases[] = {{"MAJ.CRVN", false},       {"Liste.QUIREL", false},  {"Autre.Quirel", false},
+                 {"MODELE.QUIRELMODEL", true}, {"Ancien.CrvnModele", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        Program program;
+        const QString file = program.path(c.file);
+        ASSERT_TRUE(writeFixture(file, 4));
+        program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        QVError error;
+        QVControlledDocument *document = program.controller().openDocumentWithContentsOfUrl(file, true, &error);
+        ASSERT_NE(document, nullptr) << error.localizedDescription().toStdString();
+        EXPECT_EQ(document->listDocument().list().numberOfRecordedRows(), 4u);
+        EXPECT_EQ(document->filePath().isEmpty(), c.untitled);
+        // An earlier document keeps its name in capitals: only "crvn" itself
+        // is renamed.
+        if (!c.untitled) {
+            EXPECT_EQ(document->filePath(), file);
+        }
+    }
+    EXPECT_EQ(QVDocumentController::typeForPath(QStringLiteral("/x/CONTACTS.VCF")), QStringLiteral("QVVCFFormat"));
+    EXPECT_EQ(QVDocumentFiles::typeForFile(QStringLiteral("/x/MAJ.CRVN")), QStringLiteral("Corvanel 4"));
+    EXPECT_EQ(QVDocumentFiles::typeForFile(QStringLiteral("/x/Ventes.CSV")), QStringLiteral("QVCSVFormat"));
+}
+
+// Converted again beside its first copy, an earlier-product list file is
+// copied under a name in the program's language.
+TEST(Program, AConvertedCopyIsNamedInTheRunningLanguage)
+{
+    Corvanel3Description d;
+    d.version = 0x22;
+    d.rows = 1;
+    d.displayedRows = {0};
+    Corvanel3Column name;
+    name.title = "Nom\r";
+    name.texts = {"Anne"};
+    d.columns = {name};
+    const struct
+    {
+        const char *language, *copy;
+    } cases[] = {{"French", "Agenda [copie 1].quirel"},
+                 {"English", "Agenda [copy 1].quirel"},
+                 {"Spanish", "Agenda [copia 1].quirel"},
+                 {"German", "Agenda [Kopie 1].quirel"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        const RunningLanguage language(c.language);
+        Program program;
+        const QString file = program.path("Agenda.c3l");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(writeCorvanel3(d));
+        out.close();
+        // The first opening converts it beside itself at once; the second
+        // asks, and "Convertir" makes a numbered copy.
+        ASSERT_NE(program.controller().openDocument(file), nullptr);
+        EXPECT_EQ(program.front()->filePath(), program.path("Agenda.quirel"));
+        program.presenter.answerAlert(QString(), QVAlert::AlternateReturn);
+        EXPECT_EQ(program.controller().openDocument(file), nullptr);
+        program.presenter.deliverAnswers();
+        ASSERT_EQ(program.presenter.requests().size(), 1);
+        ASSERT_EQ(program.controller().documents().size(), 2u);
+        EXPECT_EQ(program.controller().documents().back()->filePath(), program.path(c.copy));
+        EXPECT_TRUE(QFileInfo::exists(program.path(c.copy)));
+    }
+}
+
 TEST(Program, TemplateOpensUntitledAndChanged)
 {
     Program program;
@@ -292,37 +369,135 @@ TEST(Program, CreateDocumentPreferenceChoosesTheNewDocument)
 }
 
 // Started on files that cannot be read, the program tells why, each in its
-// alert, and opens nothing else: no template chooser, no empty list.
-TEST(Program, FilesAskedAtStartThatDoNotOpenAreToldAndNothingElseOpens)
+// alert, and opens nothing else meanwhile; once they are answered it stays,
+// with the window a start without files gives: the untitled document the
+// preference asks for, else the open panel.
+TEST(Program, FilesAskedAtStartThatDoNotOpenAreToldAndTheProgramStays)
 {
-    Program program;
-    const QString damaged = program.path("Endommagé.quirel");
-    {
-        QFile file(damaged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("bplist00 plus rien de lisible", 29));
+    for (const bool untitled : {true, false}) {
+        SCOPED_TRACE(untitled);
+        Program program;
+        const QString damaged = program.path("Endommagé.quirel");
+        {
+            QFile file(damaged);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("bplist00 plus rien de lisible", 29));
+        }
+        const QString missing = program.path("Absent.quirel");
+        QVUserDefaults::setBoolValueForKey(untitled, QLatin1String(QVAppDelegate::kCreateDocumentKey));
+        QVUserDefaults::setIntValueForKey(0, QLatin1String(QVDocumentController::kCreateDocumentTypeKey));
+        program.delegate.applicationWillFinishLaunching(false);
+        program.delegate.applicationDidFinishLaunching({damaged, missing});
+        EXPECT_TRUE(program.controller().documents().empty());
+        const auto &requests = program.presenter.requests();
+        ASSERT_EQ(requests.size(), 2);
+        for (const auto &request : requests)
+            EXPECT_EQ(request.kind, QVScriptedSheetPresenter::Kind::Alert);
+        EXPECT_TRUE(requests.at(0).alert.informativeText.contains(QStringLiteral("Endommagé")))
+            << requests.at(0).alert.informativeText.toStdString();
+        // Answered one by one: the window comes after the last.
+        program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        program.presenter.deliverAnswers();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(program.controller().documents().empty());
+        program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        program.presenter.deliverAnswers();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QVApplication::sharedApplication()->isTerminating());
+        if (untitled) {
+            ASSERT_EQ(program.controller().documents().size(), 1u);
+            EXPECT_TRUE(program.front()->filePath().isEmpty());
+            EXPECT_TRUE(program.front()->mainWindow().isVisible());
+            EXPECT_EQ(program.presenter.requests().size(), 2);
+        } else {
+            ASSERT_EQ(program.presenter.requests().size(), 3);
+            EXPECT_EQ(program.presenter.requests().last().kind, QVScriptedSheetPresenter::Kind::OpenPanel);
+        }
     }
-    const QString missing = program.path("Absent.quirel");
-    QVUserDefaults::setBoolValueForKey(true, QLatin1String(QVAppDelegate::kCreateDocumentKey));
-    QVUserDefaults::setIntValueForKey(1, QLatin1String(QVDocumentController::kCreateDocumentTypeKey));
-    program.delegate.applicationWillFinishLaunching(false);
-    program.delegate.applicationDidFinishLaunching({damaged, missing});
-    EXPECT_TRUE(program.controller().documents().empty());
-    const auto &requests = program.presenter.requests();
-    ASSERT_EQ(requests.size(), 2);
-    for (const auto &request : requests)
-        EXPECT_EQ(request.kind, QVScriptedSheetPresenter::Kind::Alert);
-    EXPECT_TRUE(requests.at(0).alert.informativeText.contains(QStringLiteral("Endommagé")))
-        << requests.at(0).alert.informativeText.toStdString();
-    // Answered, they leave nothing behind them either.
-    program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
-    program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
-    program.presenter.deliverAnswers();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(program.controller().documents().empty());
-    EXPECT_EQ(program.presenter.requests().size(), 2);
     QVUserDefaults::removeObjectForKey(QLatin1String(QVAppDelegate::kCreateDocumentKey));
     QVUserDefaults::removeObjectForKey(QLatin1String(QVDocumentController::kCreateDocumentTypeKey));
+}
+
+// File > New makes what the new-document preference asks for, as the start
+// does: an empty list, the template chooser, or a copy of the template.
+TEST(Program, FileNewFollowsTheNewDocumentPreference)
+{
+    Program program;
+    const QString model = program.path("Depart.quirelmodel");
+    ASSERT_TRUE(writeFixture(model, 7));
+    const QString typeKey = QLatin1String(QVDocumentController::kCreateDocumentTypeKey);
+    const QString modelKey = QLatin1String(QVDocumentController::kCreateDocumentModelKey);
+    const QVAppCommands::Commands before = QVAppCommands::installed();
+    int choosers = 0;
+    QVAppCommands::Commands commands = before;
+    commands.newDocumentFromModel = [&choosers](QVControlledDocument &) { ++choosers; };
+    QVAppCommands::install(commands);
+    QVControlledDocument *first = program.controller().qvOpenUntitledDocumentAndDisplay(true);
+    ASSERT_NE(first, nullptr);
+    QVDocument &window = *program.front();
+    const struct
+    {
+        int type;
+        quint32 rows;
+        bool edited;
+        int choosers;
+    } cases[] = {{0, 0, false, 0}, {1, 0, false, 1}, {2, 7, true, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        QVUserDefaults::setIntValueForKey(c.type, typeKey);
+        QVUserDefaults::setStringValueForKey(model, modelKey);
+        QAction *item = window.mainWindow().findChild<QAction *>(QStringLiteral("actionNew"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        QVControlledDocument &made = *program.controller().documents().back();
+        EXPECT_NE(&made, first);
+        EXPECT_EQ(made.listDocument().list().numberOfRecordedRows(), c.rows);
+        EXPECT_EQ(made.isDocumentEdited(), c.edited);
+        EXPECT_EQ(choosers, c.choosers);
+    }
+    QVAppCommands::install(before);
+    QVUserDefaults::removeObjectForKey(typeKey);
+    QVUserDefaults::removeObjectForKey(modelKey);
+}
+
+// The template chooser cancelled at start leaves an empty untitled window;
+// a file opened then takes its place, as does the list of an imported
+// file. A window the person has changed, or one with a file, stays.
+TEST(Program, AnUntouchedUntitledDocumentGivesWayToAFileOpened)
+{
+    Program program;
+    const QVAppCommands::Commands before = QVAppCommands::installed();
+    QVDocumentModel::installApplicationCommands();
+    const QString typeKey = QLatin1String(QVDocumentController::kCreateDocumentTypeKey);
+    QVUserDefaults::setIntValueForKey(1, typeKey);
+    program.presenter.answerSheet(QStringLiteral("QVModelSelectionWindow"), int(QDialog::Rejected));
+    program.delegate.applicationWillFinishLaunching(false);
+    program.delegate.applicationDidFinishLaunching({});
+    program.presenter.deliverAnswers();
+    ASSERT_EQ(program.controller().documents().size(), 1u);
+    QPointer<QWidget> untitled = program.front()->window();
+    ASSERT_TRUE(program.front()->filePath().isEmpty());
+
+    const QString one = program.path("Un.quirel");
+    ASSERT_TRUE(writeFixture(one, 3));
+    ASSERT_NE(program.controller().openDocument(one), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program.controller().documents().size(), 1u);
+    EXPECT_EQ(program.front()->filePath(), QFileInfo(one).absoluteFilePath());
+    EXPECT_TRUE(!untitled || !untitled->isVisible());
+
+    // Changed, an untitled document stays when a file opens.
+    QVControlledDocument *changed = program.controller().qvOpenUntitledDocumentAndDisplay(true);
+    ASSERT_NE(changed, nullptr);
+    changed->listDocument().markEdited();
+    const QString two = program.path("Deux.quirel");
+    ASSERT_TRUE(writeFixture(two, 4));
+    ASSERT_NE(program.controller().openDocument(two), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(program.controller().documents().size(), 3u);
+
+    QVUserDefaults::removeObjectForKey(typeKey);
+    QVAppCommands::install(before);
 }
 
 TEST(Program, QuitRecordsTheSavedDocumentsAndTheNextLaunchReopensThem)

@@ -7,6 +7,7 @@
 #include "../model/QVListFixtures.h"
 #include "DocumentFixtures.h"
 #include "document/QVListDocument.h"
+#include "platform/QVSaveFile.h"
 #include "tests/io/Corvanel3Writer.h"
 #include "tests/model/QVListArchiveFixtures.h"
 #include "tests/model/QVListArchiveNodes.h"
@@ -21,6 +22,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace DocumentFixtures;
 
@@ -163,7 +166,8 @@ TEST_F(Files, TypesByExtensionAndContents)
         {"a.txt", {}, kQVText1Format},
         {"a.xls", {}, kQVXLSFormat},
         {"a.xml", {}, kQVXMLFormat},
-        {"a.CRVN", "bplist00", kQVDocumentType}, // extensions are compared exactly
+        {"a.CRVN", "bplist00", kQVEarlierDocumentType}, // extensions in any case
+        {"a.Csv", {}, kQVCSVFormat},
         {"list", corvanel3File(), kQVCorvanel3Format},
         {"cards", "BEGIN:VCARD\r\nVERSION:3.0\r\n", kQVVCFFormat},
         {"data", "<?xml version=\"1.0\"?>", kQVXMLFormat},
@@ -508,63 +512,99 @@ TEST_F(Files, NewDocumentSources)
     EXPECT_EQ(list->numberOfRecordedRows(), doc.list().numberOfRecordedRows());
 }
 
-// A save stopped between naming its temporary file and putting it in place
-// leaves the named copy beside the document; the next save of that document
-// removes it, and only what that save's own naming would have made.
-TEST_F(Files, TheNextSaveRemovesTheLeftoversOfAStoppedSave)
+// Files a person keeps beside a document stay when it is saved, whatever
+// their names. A save stopped between making its temporary file and putting
+// it in place (the program killed) leaves that file beside the document;
+// the next save of that document removes it, and nothing else.
+TEST_F(Files, TheNextSaveRemovesTheLeftoversOfAStoppedSaveOnly)
 {
+    // A save of the program's own, stopped for good before it commits.
+    const auto stoppedSave = [this](const QString &file) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QVSaveFile stopped(file);
+            if (stopped.open(QIODevice::WriteOnly))
+                stopped.write(contents(file));
+            ::_exit(0);
+        }
+        ::waitpid(child, nullptr, 0);
+    };
+    const auto hiddenEntries = [this] {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
     for (const QString &name :
          {QStringLiteral("Clients.quirel"), QStringLiteral("Ventes [copie 1].quirel")}) {
         const QString file = path(name);
-        ASSERT_TRUE(doc.saveToFile(file).isNull());
-        // Named by the same generator the save's temporary files come from.
-        QStringList leftovers;
-        for (int i = 0; i < 3; ++i) {
-            QTemporaryFile stopped(file);
-            stopped.setAutoRemove(false);
-            ASSERT_TRUE(stopped.open());
-            stopped.write(contents(file));
-            leftovers << QFileInfo(stopped.fileName()).fileName();
-        }
-        for (const QString &leftover : leftovers)
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(name) +
-                                           QStringLiteral("\\.[A-Za-z]{6}$"))
-                            .match(leftover)
-                            .hasMatch())
-                << leftover.toStdString();
-        // What is not a leftover of this document's saves stays.
-        const QStringList others{
-            name + QStringLiteral(".AbCdE"),       name + QStringLiteral(".AbCdEfG"),
-            name + QStringLiteral(".Ab1dEf"),      name + QStringLiteral(".bak"),
-            QStringLiteral("Autre.quirel.AbCdEf"), QStringLiteral("x") + name + QStringLiteral(".AbCdEf")};
+        // The person's own files, named as a person names them.
+        const QStringList others{name + QStringLiteral(".backup"),
+                                 name + QStringLiteral(".ANCIEN"),
+                                 name + QStringLiteral(".Backup"),
+                                 name + QStringLiteral(".AbCdEf"),
+                                 name + QStringLiteral(".bak"),
+                                 u'.' + name + QStringLiteral(".backup"),
+                                 u'.' + name + QStringLiteral(".qv-AbCdE"),
+                                 QStringLiteral(".Autre.quirel.qv-AbCdEf"),
+                                 QStringLiteral("x") + name + QStringLiteral(".AbCdEf")};
         for (const QString &other : others) {
             QFile stay(path(other));
             ASSERT_TRUE(stay.open(QIODevice::WriteOnly));
             stay.write("keep");
         }
-        ASSERT_TRUE(QDir(dir.path()).mkdir(name + QStringLiteral(".DiReCt")));
-        ASSERT_TRUE(
-            QFile::link(path(QStringLiteral("Autre.quirel.AbCdEf")), path(name + QStringLiteral(".LiNkEd"))));
+        ASSERT_TRUE(doc.saveToFile(file).isNull());
+        ASSERT_TRUE(doc.saveToFile(file).isNull());
+        for (const QString &other : others)
+            EXPECT_EQ(contents(path(other)), "keep") << other.toStdString();
+
+        const QStringList before = hiddenEntries();
+        stoppedSave(file);
+        stoppedSave(file);
+        QStringList leftovers = hiddenEntries();
+        for (const QString &entry : before)
+            leftovers.removeAll(entry);
+        ASSERT_EQ(leftovers.size(), 2);
+        for (const QString &leftover : leftovers)
+            EXPECT_TRUE(QRegularExpression(QVSaveFile::scratchNamePattern(name)).match(leftover).hasMatch())
+                << leftover.toStdString();
+        ASSERT_TRUE(QDir(dir.path()).mkdir(u'.' + name + QStringLiteral(".qv-DiReCt")));
+        ASSERT_TRUE(QFile::link(path(QStringLiteral(".Autre.quirel.qv-AbCdEf")),
+                                path(u'.' + name + QStringLiteral(".qv-LiNkEd"))));
 
         ASSERT_TRUE(doc.saveToFile(file).isNull());
         for (const QString &leftover : leftovers)
             EXPECT_FALSE(QFile::exists(path(leftover))) << leftover.toStdString();
         for (const QString &other : others)
-            EXPECT_TRUE(QFile::exists(path(other))) << other.toStdString();
-        EXPECT_TRUE(QFileInfo(path(name + QStringLiteral(".DiReCt"))).isDir());
-        EXPECT_TRUE(QFileInfo(path(name + QStringLiteral(".LiNkEd"))).isSymLink());
+            EXPECT_EQ(contents(path(other)), "keep") << other.toStdString();
+        EXPECT_TRUE(QFileInfo(path(u'.' + name + QStringLiteral(".qv-DiReCt"))).isDir());
+        EXPECT_TRUE(QFileInfo(path(u'.' + name + QStringLiteral(".qv-LiNkEd"))).isSymLink());
         EXPECT_EQ(contents(file), whole(doc.list()));
     }
     // A template's save, the same.
     const QString model = path(QStringLiteral("Mine.quirelmodel"));
+    const QString mine = model + QStringLiteral(".backup");
+    QFile(mine).open(QIODevice::WriteOnly);
     ASSERT_TRUE(doc.saveAsModel(model, {}).isNull());
-    QTemporaryFile stopped(model);
-    stopped.setAutoRemove(false);
-    ASSERT_TRUE(stopped.open());
-    const QString leftover = stopped.fileName();
-    stopped.close();
+    const QStringList before = hiddenEntries();
+    stoppedSave(model);
+    ASSERT_EQ(hiddenEntries().size(), before.size() + 1);
     ASSERT_TRUE(doc.saveAsModel(model, {}).isNull());
-    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_EQ(hiddenEntries(), before);
+    EXPECT_TRUE(QFile::exists(mine));
+}
+
+// Saving never leaves a file of its own beside the document, and a
+// document reached through a link is written where the link leads, the
+// link kept.
+TEST_F(Files, ASaveLeavesNothingBesideAndKeepsALink)
+{
+    const QString real = path(QStringLiteral("Vraie.quirel"));
+    ASSERT_TRUE(doc.saveToFile(real).isNull());
+    const QString link = path(QStringLiteral("Lien.quirel"));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(doc.saveToFile(link).isNull());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(real), whole(doc.list()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Lien.quirel", "Vraie.quirel"}));
 }
 
 } // namespace

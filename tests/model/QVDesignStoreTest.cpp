@@ -245,27 +245,32 @@ TYPED_TEST(DesignStores, AMovedFileIsToldOnceAndTheNextWriteStartsAnew)
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(" (old 2)")));
 }
 
-// A write stopped between naming its temporary file and putting it in
-// place leaves the named copy beside the store; the next write removes it.
+// A write stopped between making its temporary file and putting it in
+// place leaves that file beside the store; the next write removes it, and
+// only it: files of the person's beside the store stay.
 TYPED_TEST(DesignStores, TheNextWriteRemovesTheLeftoversOfAStoppedWrite)
 {
     using Design = typename TypeParam::Design;
     auto &store = TypeParam::favorites();
     const QString file = store.filePath();
+    const QString name = QFileInfo(file).fileName();
     QStringList leftovers;
     for (int i = 0; i < 2; ++i) {
-        QTemporaryFile stopped(file);
+        QTemporaryFile stopped(QFileInfo(file).dir().filePath(u'.' + name + QStringLiteral(".qv-XXXXXX")));
         stopped.setAutoRemove(false);
         ASSERT_TRUE(stopped.open());
         stopped.write("half");
         leftovers << stopped.fileName();
     }
-    const QString other = file + QStringLiteral(".bak");
-    ASSERT_TRUE(writeFile(other, "keep"));
+    const QStringList others{file + QStringLiteral(".bak"), file + QStringLiteral(".backup"),
+                             file + QStringLiteral(".AbCdEf")};
+    for (const QString &other : others)
+        ASSERT_TRUE(writeFile(other, "keep"));
     ASSERT_TRUE(store.addDesign(design<Design>("Fiche", "A")));
     for (const QString &leftover : leftovers)
         EXPECT_FALSE(QFile::exists(leftover)) << qPrintable(leftover);
-    EXPECT_EQ(readFile(other), QByteArray("keep"));
+    for (const QString &other : others)
+        EXPECT_EQ(readFile(other), QByteArray("keep")) << qPrintable(other);
 }
 
 TYPED_TEST(DesignStores, FailedWriteKeepsTheOldFileAndSaysWhy)

@@ -374,7 +374,7 @@ TEST_F(StyleStores, AFolderThatCannotBeWrittenIsToldOnceAndLeftoversGo)
 
     const QString path = dir.filePath(QStringLiteral("QVStyles.plist"));
     store.setFilePath(path);
-    QTemporaryFile stopped(path);
+    QTemporaryFile stopped(dir.filePath(QStringLiteral(".QVStyles.plist.qv-XXXXXX")));
     stopped.setAutoRemove(false);
     ASSERT_TRUE(stopped.open());
     const QString leftover = stopped.fileName(); // named on disk from here on

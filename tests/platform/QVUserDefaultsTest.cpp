@@ -240,20 +240,13 @@ TEST_F(QVUserDefaultsTest, AFolderThatTakesNoSettingsIsToldOnceAndTheValuesHoldF
     }
 }
 
-// A write stopped between naming its temporary file and putting it in
-// place left the named copy, and its lock, beside the settings: the first
-// write of the next run removes both.
-TEST_F(QVUserDefaultsTest, TheFirstWriteRemovesTheLeftoversOfAStoppedOne)
+// A write stopped half way left its lock beside the settings: the next
+// write goes through it. Files beside the settings that the program did not
+// make itself stay, whatever their names: the toolkit names its temporary
+// files as a person might name a copy of theirs.
+TEST_F(QVUserDefaultsTest, AStoppedWritesLockGoesAndThePersonsFilesStay)
 {
     QVUserDefaults::setIntValueForKey(1, QStringLiteral("Before"));
-    QStringList leftovers;
-    for (int i = 0; i < 2; ++i) {
-        QTemporaryFile stopped(path());
-        stopped.setAutoRemove(false);
-        ASSERT_TRUE(stopped.open());
-        stopped.write("[General]\nhalf=");
-        leftovers << stopped.fileName();
-    }
     // The lock of a process that has ended.
     const QString lock = path() + QStringLiteral(".lock");
     {
@@ -273,15 +266,23 @@ TEST_F(QVUserDefaultsTest, TheFirstWriteRemovesTheLeftoversOfAStoppedOne)
         ASSERT_TRUE(left.open(QIODevice::WriteOnly));
         left.write(contents);
     }
-    const QString other = path() + QStringLiteral(".bak");
-    QFile(other).open(QIODevice::WriteOnly);
+    const QStringList others{path() + QStringLiteral(".bak"), path() + QStringLiteral(".backup"),
+                             path() + QStringLiteral(".Backup"), path() + QStringLiteral(".previous"),
+                             path() + QStringLiteral(".check")};
+    for (const QString &other : others) {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+    }
 
     reload();
     QVUserDefaults::setIntValueForKey(2, QStringLiteral("After"));
-    for (const QString &leftover : leftovers)
-        EXPECT_FALSE(QFile::exists(leftover)) << qPrintable(leftover);
     EXPECT_FALSE(QFile::exists(lock));
-    EXPECT_TRUE(QFile::exists(other));
+    for (const QString &other : others) {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(other);
+        EXPECT_EQ(file.readAll(), "keep") << qPrintable(other);
+    }
     reload();
     EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(QStringLiteral("Before"), 0), 1);
     EXPECT_EQ(QVUserDefaults::intValueForKeyInDefaultValue(QStringLiteral("After"), 0), 2);

@@ -1,5 +1,5 @@
 // The template registries: a scan of a folder (families one level deep,
-// hidden entries and other files skipped), paths, lists read once or
+// hidden entries and other files skipped, extensions in any case), paths, lists read once or
 // anew, a strict order of names, and the built-in templates of the bundle.
 #include "../window/DocumentFixture.h"
 
@@ -38,7 +38,8 @@ TEST(TemplateRegistries, ScanGroupsTemplatesInFamiliesOneLevelDeep)
     EXPECT_FALSE(registry.loadModels());
     QStringList names = registry.modelsNames();
     names.sort();
-    EXPECT_EQ(names, (QStringList{"Ancien.crvnmodele", "Liste.quirelmodel"}));
+    // An extension in capitals names a template as well.
+    EXPECT_EQ(names, (QStringList{"Ancien.crvnmodele", "Autre.QUIRELMODEL", "Liste.quirelmodel"}));
     ASSERT_EQ(registry.families().size(), 2);
     ASSERT_EQ(registry.families().value(QVModel::kTopFamily).size(), 1);
     const QVModelPtr old = registry.families().value(QStringLiteral("Maison")).value(0);

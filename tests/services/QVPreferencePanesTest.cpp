@@ -5,6 +5,7 @@
 // menus, the number pattern builder and reader, duration names, and the
 // label page preview.
 #include "services/QVDateTokenField.h"
+#include "ServicesEntries.h"
 #include "services/QVFormatView.h"
 #include "services/QVInternetUpdate.h"
 #include "services/QVPreferencePaneDates.h"
@@ -81,12 +82,7 @@ bool freshBool(const char *key)
     return QVUserDefaults::boolValueOf(freshValue(key));
 }
 
-QVariantMap dateEntry(const char *format)
-{
-    QVariantMap entry = QVDates::emptyDate();
-    entry.insert(QString(QVDates::kFormatKey), QString::fromLatin1(format));
-    return entry;
-}
+using ServicesTest::dateEntry;
 
 QVariantMap pageFormat(const char *name, int count)
 {

@@ -4,6 +4,7 @@
 // chosen with the import box on and off, a damaged template, passwords
 // that never travel, and the outlines' remembered choices.
 #include "../model/QVListFixtures.h"
+#include "ServicesEntries.h"
 #include "../window/DocumentFixture.h"
 
 #include "app/QVHelp.h"
@@ -59,10 +60,7 @@ using DocumentTest::OpenedWindow;
 
 namespace {
 
-const char *kOutlineKeys[] = {
-    QVModelFamilyOutlineView::kFamilyTypeKey,    QVModelFamilyOutlineView::kFamilyNameKey,
-    QVModelFamilyOutlineView::kExpandBuiltInKey, QVModelFamilyOutlineView::kExpandPersonalKey,
-    QVModelOutlineView::kModelTypeKey,           QVModelOutlineView::kModelNameKey};
+using ServicesTest::kOutlineKeys;
 
 struct TemplatesTest : ::testing::Test
 {

@@ -38,9 +38,9 @@ using namespace DocumentTest;
 
 namespace {
 
-constexpr quint32 kComment = GridTest::Comment + 1; // its document column
+constexpr quint32 kCommentColumn = GridTest::Comment + 1; // its document column
 
-void settle()
+void settleCells()
 {
     QCoreApplication::processEvents();
 }
@@ -70,14 +70,14 @@ void clickTitle(QVDocument &window, quint32 location)
     const auto [table, column] = window.tableColumnOfLocation(location);
     QVTableHeaderView &header = *table->headerView();
     QTest::mouseClick(&header, Qt::LeftButton, {}, header.headerRectOfColumn(column).center().toPoint());
-    settle();
+    settleCells();
 }
 
 void keyToWindow(QVDocument &window, int key, Qt::KeyboardModifiers modifiers = {})
 {
     QWidget *focus = QApplication::focusWidget();
     QTest::keyClick(focus ? focus : &window.mainWindow(), Qt::Key(key), modifiers);
-    settle();
+    settleCells();
 }
 
 } // namespace
@@ -92,8 +92,8 @@ TEST(CellsWindow, AColumnCutAndPastedUnderBreakRowsComesBackIntoItsRows)
     ASSERT_LT(shown.numberOfPositiveValues(), shown.numberOfItems()) << "break rows shown";
     const std::string before = storedState(w.list());
     w.doc().tableView().setFocus();
-    clickTitle(w.doc(), kComment);
-    ASSERT_EQ(w.core().selection().columns, QList<int>{int(kComment)});
+    clickTitle(w.doc(), kCommentColumn);
+    ASSERT_EQ(w.core().selection().columns, QList<int>{int(kCommentColumn)});
 
     keyToWindow(w.doc(), Qt::Key_X, Qt::ControlModifier);
     const std::string cut = storedState(w.list());
@@ -169,7 +169,7 @@ TEST(CellsWindow, KeysUsedInsideACellEditorKeepWhatWasTyped)
         if (w.editor())
             w.key(Qt::Key_Escape);
         QApplication::setActiveWindow(&w.doc().mainWindow());
-        settle();
+        settleCells();
     }
 }
 
@@ -205,7 +205,7 @@ TEST(CellsWindow, ACellEditorTakesAsMuchTextAsACellHoldsAndSaysWhenMoreIsRefused
     const QString told = w.presenter.requests().front().alert.informativeText;
     EXPECT_TRUE(told.contains(qvFigure(most)) && told.contains(qvFigure(most + 1))) << told.toStdString();
     w.presenter.deliverAnswers();
-    settle();
+    settleCells();
     ASSERT_NE(w.field(), nullptr) << "the edit goes on";
     EXPECT_EQ(w.field()->text(), QStringLiteral("Quimper"));
     EXPECT_TRUE(w.field()->hasFocus());
@@ -225,7 +225,7 @@ TEST(CellsWindow, ACountIsANumberInEveryColumn)
     columns.columns = {int(date), int(amount)};
     w.core().setSelection(columns);
     ASSERT_TRUE(w.core().commitUseColumnTotal(QVColumnPattern::TotalCount));
-    settle();
+    settleCells();
     QVTableView &main = w.doc().tableView();
     const qint32 locked = w.doc().tableViewLocked().numberOfColumns();
     const QVIntegerArray &rows = w.list().currentRows();
@@ -266,7 +266,7 @@ TEST(CellsWindow, AltClickOnACheckBoxOutsideTheSelectionSelectsItAlone)
     QVDocumentSelection block;
     block.cells = {QRect(0, row, 2, 3), QRect(locked + paid, row, 1, 2)};
     w.core().selectAndAnnounce(block);
-    settle();
+    settleCells();
 
     // Inside the selection: toggled, the selection as it was.
     const double inside = w.value('M', paid, row + 1).toDouble();
@@ -305,14 +305,14 @@ TEST(CellsWindow, UndoAndRedoOfACellSelectItAndShowIt)
         block.cells = {QRect(locked, 0, 2, 2)};
         w.core().selectAndAnnounce(block);
         w.main().scrollRowToVisible(0);
-        settle();
+        settleCells();
         ASSERT_FALSE(w.locked().visibleRect().intersects(w.locked().frameOfCellAtColumnRow(1, row)));
     };
     for (QAction *action : {w.doc().undoAction(), w.doc().redoAction(), w.doc().undoAction()}) {
         SCOPED_TRACE(action->text().toStdString());
         awayAtTheTop();
         action->trigger();
-        settle();
+        settleCells();
         EXPECT_EQ(w.core().selection().cells, QList<QRect>{QRect(1, row, 1, 1)});
         EXPECT_EQ(w.single(), EditingTest::at('L', 1, row));
         EXPECT_TRUE(w.locked().visibleRect().contains(w.locked().frameOfCellAtColumnRow(1, row)));
@@ -361,7 +361,7 @@ TEST(CellsWindow, RecopyWithoutAnEditOpensTheEditorWithTheValueAbove)
 
     // Only a break row above: the cell's own value.
     ASSERT_TRUE(w.core().commitAddBreak(0, QVBreakLine::EmptyLine));
-    settle();
+    settleCells();
     w.editing().selectCell(w.locked(), 1, 1);
     const QString first = w.value('L', 1, 1).toString();
     w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
@@ -371,7 +371,7 @@ TEST(CellsWindow, RecopyWithoutAnEditOpensTheEditorWithTheValueAbove)
 
     // Row 0: off, a beep.
     ASSERT_TRUE(w.core().commitDeleteBreak(0));
-    settle();
+    settleCells();
     w.editing().selectCell(w.locked(), 1, 0);
     w.beeps.reset();
     w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
@@ -428,7 +428,7 @@ TEST(CellsWindow, CellsDraggedWithinTheirTableWithoutAltChangeNothing)
         delete drag;
         QVDragExecution::setRunner(nullptr);
         QVKeyState::setCurrent(nullptr);
-        settle();
+        settleCells();
         EXPECT_EQ(answered, c.answered);
         EXPECT_EQ(accepted, c.pasted);
         EXPECT_EQ(storedState(w.list()) != before, c.pasted);

@@ -71,7 +71,7 @@ QVariantList drawn(quint32 rows, QRandomGenerator &random, const QVariantList &k
     return values;
 }
 
-void settle()
+void settleDisplayOrder()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
@@ -127,7 +127,7 @@ public:
         EXPECT_TRUE(doc().showTaskEditor(QStringLiteral("1")));
         mTask = qobject_cast<QVEditor_Task *>(doc().qvEditor());
         EXPECT_NE(mTask, nullptr);
-        settle();
+        settleDisplayOrder();
         core().undoManager().removeAllActions();
     }
     ~OrderWindow() { QVEditor::setFactory(QVEditor::kTaskEditor, {}); }
@@ -300,7 +300,7 @@ public:
         QCoreApplication::processEvents();
         if (!leaveOpen && editor())
             key(keyTarget(), Qt::Key_Escape);
-        settle();
+        settleDisplayOrder();
         return true;
     }
     // What runs once the next command's event is handled, before the event
@@ -315,12 +315,12 @@ public:
     void undo()
     {
         doc().undoAction()->trigger();
-        settle();
+        settleDisplayOrder();
     }
     void redo()
     {
         doc().redoAction()->trigger();
-        settle();
+        settleDisplayOrder();
     }
     void refresh()
     {
@@ -328,7 +328,7 @@ public:
         ASSERT_NE(item, nullptr);
         item->trigger();
         runLate();
-        settle();
+        settleDisplayOrder();
     }
     QVQuickSearch &quickSearch() { return *doc().commands().quickSearch(); }
     // The toolbar's field, clicked as a person does before typing.
@@ -374,19 +374,19 @@ public:
         QVDocumentSelection selection;
         selection.columns = {gridColumn(c)};
         core().selectAndAnnounce(selection);
-        settle();
+        settleDisplayOrder();
         task().selectTabViewItemWithIdentifier(QStringLiteral("1"));
         task().columnFacetteTableView().selectRow(3);
-        settle();
+        settleDisplayOrder();
         return dynamic_cast<QVEditor_Task_Column_Facette_Sort_Search *>(task().columnFacetteEditor());
     }
     // The sort-and-search tab's pane on the column.
     QVEditor_Task_Sort_Search_Facette_Sort_Search *sortSearchPane(int c)
     {
         task().selectTabViewItemWithIdentifier(QStringLiteral("2"));
-        settle();
+        settleDisplayOrder();
         task().sortSearchSelectColumnWithIdentifier(identifier(c));
-        settle();
+        settleDisplayOrder();
         return dynamic_cast<QVEditor_Task_Sort_Search_Facette_Sort_Search *>(task().sortSearchFacetteEditor());
     }
     // The item of the menu (by objectName) titled by the key, the menu shown
@@ -409,7 +409,7 @@ public:
         if (!item)
             return false;
         item->trigger();
-        settle();
+        settleDisplayOrder();
         return true;
     }
     // The whole row selected: a click on its first cell, a Shift-click on its last.
@@ -446,7 +446,7 @@ public:
         });
         item->trigger();
         presenter.deliverAnswers();
-        settle();
+        settleDisplayOrder();
         return true;
     }
 
@@ -469,7 +469,7 @@ private:
             time->advance(QVQuickSearch::kLongDelayMs + 10);
         else
             EXPECT_TRUE(QTest::qWaitFor([&] { return !quickSearch().isTimerActive(); }, 3000));
-        settle();
+        settleDisplayOrder();
     }
 
     std::unique_ptr<OpenedWindow> mWindow;
@@ -758,7 +758,7 @@ public:
     {
         // A delay left running by an action passed over ends first.
         w.runLate();
-        settle();
+        settleDisplayOrder();
         const QVIntegerArray &shownRows = w.list().currentRows();
         std::vector<int> dataRows;
         for (quint32 p = 0; p < shownRows.numberOfItems(); ++p)
@@ -859,7 +859,7 @@ public:
                                               QLatin1String(QVPreferencePaneDates::kWeekFirstDayKey));
             QVNotificationCenter::defaultCenter().postNotificationName(
                 QLatin1String(QVPreferencePaneDates::kWeekFirstDidChangeNotification));
-            settle();
+            settleDisplayOrder();
             break;
         case Action::Invalid:
             if (row < 0)
@@ -923,7 +923,7 @@ public:
                 for (QAction *item : menu.actions())
                     if (item->data().toInt() == (a.only ? 0x63656c6c : 0x6c696e65))
                         item->trigger();
-                settle();
+                settleDisplayOrder();
             });
             break;
         case Action::AllRowsMenu:
@@ -934,7 +934,7 @@ public:
             QVDocumentSelection selection;
             selection.columns = {w.gridColumn(a.column)};
             w.core().selectAndAnnounce(selection);
-            settle();
+            settleDisplayOrder();
             w.choose("menuColumns", "Reconstruire l'index");
             break;
         }
@@ -948,7 +948,7 @@ public:
         mDone << a.text(w);
         // An action that did nothing leaves the delay to end now.
         w.runLate();
-        settle();
+        settleDisplayOrder();
         if (mExtraSteps)
             return fault(QStringLiteral("one action made %1 steps").arg(mExtraSteps));
         return shownFault();
@@ -979,7 +979,7 @@ public:
     std::optional<QString> finish()
     {
         w.runLate();
-        settle();
+        settleDisplayOrder();
         while (!mUndoable.empty()) {
             mDone << QStringLiteral("undo");
             if (std::optional<QString> wrong = stepBackOrForth(true))
@@ -1029,7 +1029,7 @@ private:
         // step of the view alone, which leaves the change count as it was.
         const size_t steps = w.core().undoManager().undoStepCount();
         action();
-        settle();
+        settleDisplayOrder();
         const int made = int(w.core().undoManager().undoStepCount()) - int(steps);
         if (made != 0) {
             mUndoable.push_back({before, w.shownState(), quickBefore, quickInForce()});
@@ -1365,14 +1365,14 @@ TEST(DisplayOrderUndoWindow, TheQuickSearchWaitsForTheEditInProgressToEnd)
         w.key(w.keyTarget(), Qt::Key_Return);
         ASSERT_NE(w.editor(), nullptr) << "the editor refuses letters";
         QTest::mouseClick(&field, Qt::LeftButton, {}, field.rect().center());
-        settle();
+        settleDisplayOrder();
     };
     const QString rows = w.shownState();
 
     refuse();
     QTest::keyClick(QApplication::focusWidget(), 'b');
     time.advance(QVQuickSearch::kLongDelayMs + 10);
-    settle();
+    settleDisplayOrder();
     EXPECT_EQ(w.core().rowOptions().quickSearchText, QString());
     EXPECT_EQ(field.text(), QString());
     EXPECT_EQ(w.shownState(), rows);

@@ -309,7 +309,8 @@ TEST(ImportSheets, AFileConvertedBeforeAsksFirstAndMakesANumberedCopy)
     }
 }
 
-TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsChosen)
+// The quote is guessed from the fields quoted whole between tabs.
+TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRight)
 {
     Program program;
     const QByteArray data = "Nom\tNote\n"
@@ -321,9 +322,6 @@ TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsC
     program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
         auto &sheet = as<QVTextMappingSheet>(dialog);
         guessedQuote = sheet.options().quote;
-        // The guess reads it unquoted, and says so above the preview.
-        EXPECT_TRUE(sheet.guessNote().contains(QVLocalizedString(QStringLiteral("Import_Aucun"))));
-        sheet.setQuote(QStringLiteral("\""));
         sheet.setFirstLineTitles(true);
         EXPECT_EQ(sheet.previewModel().rowCount(), 3);
         EXPECT_EQ(sheet.previewModel().index(0, 1).data().toString(), QStringLiteral("deux\tparties"));
@@ -332,13 +330,13 @@ TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsC
     QVControlledDocument *opened = program.controller.openDocument(path);
     ASSERT_NE(opened, nullptr);
     program.settle();
-    EXPECT_TRUE(guessedQuote.isEmpty());
+    EXPECT_EQ(guessedQuote, QStringLiteral("\""));
     QVList &list = opened->listDocument().editableList();
     ASSERT_EQ(list.numberOfRecordedRows(), 3u);
     ASSERT_EQ(list.numberOfVisibleColumns(), 2u);
     EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(0).toString(), QStringLiteral("deux\tparties"));
-    // Line breaks inside a field become spaces in a cell of one line.
-    EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(1).toString(), QStringLiteral("sur deux lignes"));
+    // A cell keeps the line break its field holds.
+    EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(1).toString(), QStringLiteral("sur\ndeux lignes"));
     EXPECT_EQ(list.columnAtIndex(0)->objectValueAtLocation(2).toString(), QStringLiteral("Chloé"));
 }
 
@@ -802,12 +800,14 @@ TEST(ImportSheets, ASiteHoldsTheReliefsOfItsHeaderAsImages)
     EXPECT_GT(image.height(), 10);
     QFile css(site + QStringLiteral("/style.css"));
     ASSERT_TRUE(css.open(QIODevice::ReadOnly));
-    // Under the title cells, whose classes are 1 to 3.
+    // Each title cell (classes 1 to 3) over an image of its own.
     const HTMLPage::Rules rules = HTMLPage::rulesOf(QString::fromUtf8(css.readAll()));
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 3; ++k) {
         EXPECT_TRUE(rules.value(QStringLiteral("td.td%1").arg(k)).value(QStringLiteral("background")).contains(
-            QStringLiteral("url(Images/tete_1.png)")))
+            QStringLiteral("url(Images/tete_%1.png)").arg(k)))
             << k;
+        EXPECT_FALSE(QImage(site + QStringLiteral("/Images/tete_%1.png").arg(k)).isNull()) << k;
+    }
 
     // A page holds no images.
     options.format = QVExportOptions::HTMLPage;
