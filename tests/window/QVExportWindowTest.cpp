@@ -276,11 +276,11 @@ TEST(ExportWindow, ReplacedCharactersAreToldWithTheirRows)
     };
     const Case cases[] = {
         {QVDelimitedTextExport::ISOLatin1, "Latin.csv",
-         "3 caractères ont été remplacés par « ? » : l’encodage « ISO Latin 1 » ne peut pas les écrire.",
-         "Caractères : « € », « Ł »\nLignes : titres, 2"},
+         "3 caractères ont été remplacés par « ? » : l’encodage « ISO Latin 1 » ne peut pas les écrire.",
+         "Caractères : « € », « Ł »\nLignes : titres, 2"},
         {QVDelimitedTextExport::MacOSRoman, "Roman.csv",
-         "1 caractère a été remplacé par « ? » : l’encodage « Mac OS Roman » ne peut pas l’écrire.",
-         "Caractères : « Ł »\nLignes : 2"},
+         "1 caractère a été remplacé par « ? » : l’encodage « Mac OS Roman » ne peut pas l’écrire.",
+         "Caractères : « Ł »\nLignes : 2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
