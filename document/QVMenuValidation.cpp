@@ -252,7 +252,9 @@ QVMenuItemState validateCommand(const QVMenuState &s, C command, int tag, int pa
     case C::Export:
         return answer(hasTable(s));
     case C::RunPageLayout:
-        return answer(type == SheetEditor);
+        // Wherever a page is printed (the list, the viewers) and where a
+        // sheet's page is designed; the label editor's page is its format.
+        return answer(type != StyleEditor && type != LabelEditor);
     case C::PrintDocument:
         if (type == StyleEditor || isDesignEditor(type))
             return answer(false);

@@ -21,6 +21,8 @@
 #include "values/QVTextFolding.h"
 #include "values/gui/QVFontAdditions.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -180,9 +182,177 @@ QVColumnPtr columnOfUsualName(const QVList &list, const QString &title)
     return nullptr;
 }
 
+// The column of the state (province, county) under the names lists of the
+// running language usually give it ("Label_Field_State_Names" of the
+// default string table, parted by "|").
+QVColumnPtr stateColumnOfList(const QVList &list)
+{
+    const QString names =
+        QVBundle::mainBundle().localizedStringForKeyValueTable(QStringLiteral("Label_Field_State_Names"));
+    for (const QString &name : names.split(u'|', Qt::SkipEmptyParts))
+        if (QVColumnPtr column = columnOfTitle(list, name.trimmed()))
+            return column;
+    return nullptr;
+}
+
+// A built-in address design writes the town and the postcode on one line;
+// where the list has a state column, that line becomes the one the running
+// language writes with a state ("Label_Field_Town_Line_With_State": the
+// design's own field titles and the first state name, as "[Town], [State]
+// [Postcode]"), so that a US list prints "Cambridge, MA 02139". `madeFor`
+// holds the title each built-in field was made for; only a line of such
+// fields, all now naming a column, is rewritten, and only once.
+bool placeStateField(QVAttributedString &contents, const QVList &list,
+                     const QHash<const QVLabelTextAttachmentCell *, QString> &madeFor)
+{
+    if (madeFor.isEmpty())
+        return false;
+    const QVColumnPtr state = stateColumnOfList(list);
+    if (!state)
+        return false;
+    const QString pattern = QVBundle::mainBundle().localizedStringForKeyValueTable(
+        QStringLiteral("Label_Field_Town_Line_With_State"));
+    const QString stateTitle = QVBundle::mainBundle()
+                                   .localizedStringForKeyValueTable(QStringLiteral("Label_Field_State_Names"))
+                                   .section(u'|', 0, 0)
+                                   .trimmed();
+    // The pattern's pieces: plain texts and field titles.
+    struct Piece
+    {
+        QString text;
+        bool field = false;
+    };
+    QList<Piece> pieces;
+    QStringList fieldTitles;
+    for (qsizetype at = 0; at < pattern.size();) {
+        const qsizetype open = pattern.indexOf(u'[', at);
+        const qsizetype close = open < 0 ? -1 : pattern.indexOf(u']', open);
+        if (close < 0) {
+            pieces.append({pattern.mid(at), false});
+            break;
+        }
+        if (open > at)
+            pieces.append({pattern.mid(at, open - at), false});
+        pieces.append({pattern.mid(open + 1, close - open - 1), true});
+        if (pieces.back().text != stateTitle)
+            fieldTitles.append(pieces.back().text);
+        at = close + 1;
+    }
+    const auto states = std::count_if(pieces.begin(), pieces.end(), [&stateTitle](const Piece &piece) {
+        return piece.field && piece.text == stateTitle;
+    });
+    if (stateTitle.isEmpty() || fieldTitles.isEmpty() || states != 1)
+        return false;
+    // Nothing to do when a field already names the state's column.
+    for (const QVAttributedRun &run : contents.runs) {
+        const auto token = run.hasAttachment
+                               ? std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(run.attachment.cell)
+                               : nullptr;
+        if (token && token->columnIdentifier() == state->identifier())
+            return false;
+    }
+    // Where each run starts in the string.
+    QList<int> starts;
+    int position = 0;
+    for (const QVAttributedRun &run : std::as_const(contents.runs)) {
+        starts.append(position);
+        position += run.length;
+    }
+    const auto textOfRun = [&](qsizetype k) { return contents.string.mid(starts[k], contents.runs[k].length); };
+    // Lines of whole runs: a run that holds a break ends the line before it.
+    qsizetype first = 0;
+    while (first < contents.runs.size()) {
+        qsizetype last = first;
+        while (last < contents.runs.size()) {
+            const QString text = textOfRun(last);
+            if (text.contains(u'\n') || text.contains(QChar(0x2028)))
+                break;
+            ++last;
+        }
+        // Runs first..last-1 lie on one line. Only fields and the spaces and
+        // marks between them: a line with words of its own is left.
+        QHash<QString, qsizetype> fieldRuns;
+        bool onlyFields = last > first;
+        for (qsizetype k = first; k < last && onlyFields; ++k) {
+            const QVAttributedRun &run = contents.runs[k];
+            const auto token = run.hasAttachment
+                                   ? std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(run.attachment.cell)
+                                   : nullptr;
+            if (!token) {
+                const QString text = textOfRun(k);
+                onlyFields = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+                continue;
+            }
+            const auto found = madeFor.find(token.get());
+            if (found == madeFor.end() || token->columnIdentifier().isEmpty() ||
+                !list.columnWithIdentifier(token->columnIdentifier()) || run.length != 1)
+                onlyFields = false;
+            else
+                fieldRuns.insert(found.value(), k);
+        }
+        const bool matches = onlyFields && fieldRuns.size() == fieldTitles.size() &&
+                             std::all_of(fieldTitles.begin(), fieldTitles.end(),
+                                         [&](const QString &title) { return fieldRuns.contains(title); });
+        if (!matches) {
+            first = last + 1;
+            continue;
+        }
+        const QVAttributedRun &model = contents.runs[fieldRuns.value(fieldTitles.first())];
+        const auto modelToken = std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(model.attachment.cell);
+        QString string;
+        QList<QVAttributedRun> runs;
+        for (const Piece &piece : pieces) {
+            if (!piece.field) {
+                QVAttributedRun run = model;
+                run.hasAttachment = false;
+                run.attachment = {};
+                run.length = int(piece.text.size());
+                string += piece.text;
+                runs.append(run);
+                continue;
+            }
+            if (piece.text != stateTitle) {
+                runs.append(contents.runs[fieldRuns.value(piece.text)]);
+                string += QChar(QChar::ObjectReplacementCharacter);
+                continue;
+            }
+            auto token = std::make_shared<QVLabelTextAttachmentCell>();
+            token->setColumnIdentifier(state->identifier());
+            token->setTitle(QVStringAdditions::qvFlattenedColumnName(state->titre()));
+            if (const std::optional<QFont> font = modelToken->textFont())
+                token->setTextFont(*font);
+            if (modelToken->textColor().isValid())
+                token->setTextColor(modelToken->textColor());
+            QVAttributedRun run = model;
+            run.attachment = {};
+            run.attachment.cell = token;
+            run.length = 1;
+            string += QChar(QChar::ObjectReplacementCharacter);
+            runs.append(run);
+        }
+        const int start = starts[first];
+        const int end = last < starts.size() ? starts[last] : position;
+        contents.string.replace(start, end - start, string);
+        contents.runs.remove(first, last - first);
+        for (qsizetype k = 0; k < runs.size(); ++k)
+            contents.runs.insert(first + k, runs[k]);
+        return true;
+    }
+    return false;
+}
+
 bool bindTextTokens(QVAttributedString &contents, const QVList &list, QVLabelText::TokenBinding binding)
 {
     bool changed = false;
+    // The titles the built-in design's fields were made for.
+    QHash<const QVLabelTextAttachmentCell *, QString> madeFor;
+    for (const QVAttributedRun &run : std::as_const(contents.runs)) {
+        const auto token = run.hasAttachment
+                               ? std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(run.attachment.cell)
+                               : nullptr;
+        if (token && token->columnIdentifier().isEmpty())
+            madeFor.insert(token.get(), token->fieldTitle().isEmpty() ? token->title() : token->fieldTitle());
+    }
     for (QVAttributedRun &run : contents.runs) {
         if (!run.hasAttachment)
             continue;
@@ -236,7 +406,7 @@ bool bindTextTokens(QVAttributedString &contents, const QVList &list, QVLabelTex
         token->setFieldTitle(fieldTitle);
         changed = true;
     }
-    return changed;
+    return placeStateField(contents, list, madeFor) || changed;
 }
 
 } // namespace

@@ -38,9 +38,26 @@ bool leadsLikeAFormula(char16_t c)
     return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
 }
 
+// A signed number ("-12,50", "+1 234.5" with no-break spaces) is no formula
+// anywhere: it goes out as the cell shows it.
+bool isSignedNumber(QStringView field)
+{
+    if (field.size() < 2 || (field.front() != u'-' && field.front() != u'+'))
+        return false;
+    bool digit = false;
+    for (const QChar c : field.sliced(1)) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            digit = true;
+        else if (u != u',' && u != u'.' && u != 0x00A0 && u != 0x202F)
+            return false;
+    }
+    return digit;
+}
+
 bool needsQuotes(QStringView field, QStringView separator)
 {
-    if (!field.isEmpty() && leadsLikeAFormula(field.front().unicode()))
+    if (!field.isEmpty() && leadsLikeAFormula(field.front().unicode()) && !isSignedNumber(field))
         return true;
     // A one-character separator (the usual one) is looked for in the same pass.
     const char16_t single = separator.size() == 1 ? separator.front().unicode() : u'"';

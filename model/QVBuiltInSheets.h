@@ -1,6 +1,7 @@
 #pragma once
 // The built-in record-sheet designs: the bundle resource "QVSheet.plist" (see
-// QVDesignStore). Their names are French: in any other language the store
+// QVDesignStore), or "QVSheet_Letter.plist", the same designs on US Letter,
+// where new pages are Letter. Their names are French: in any other language the store
 // orders them by their translated names. Saving into the built-ins writes
 // the bundle's file, which only a build tree lets the user write: an
 // installed program refuses and says so.
@@ -12,6 +13,7 @@ class QVBuiltInSheets : public QVDesignStore<QVSheet>
 {
 public:
     static constexpr QLatin1StringView kResourceName{"QVSheet"};
+    static constexpr QLatin1StringView kLetterResourceName{"QVSheet_Letter"};
     static constexpr QLatin1StringView kResourceType{"plist"};
 
     // Created and loaded on first use.

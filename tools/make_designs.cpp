@@ -1,7 +1,8 @@
 // Makes the built-in label and record-sheet designs of the bundle, in its
 // four languages:
 //   make_designs resources
-// writes resources/QVLabel.plist and QVSheet.plist (French) and the same in
+// writes resources/QVLabel.plist, QVSheet.plist and QVSheet_Letter.plist
+// (French; the last holds the sheets on US Letter) and the same in
 // resources/<Language>/. The resources are committed, so the program never
 // needs this tool. Every sheet holds a list block: the sheet viewer lays the
 // list out in it.
@@ -105,22 +106,41 @@ QVariantMap labelFormat(qreal labelWidth, qreal labelHeight, int across, int dow
     };
 }
 
-// The paper: A4, whatever the orientation, which turns it.
-QVariantMap sheetFormat()
+// The paper of a set of sheets: A4, or US Letter for the places that use it.
+struct DesignPaper
+{
+    QString name;
+    QSizeF size; // the print settings' size
+    qreal width; // the design's page, portrait
+    qreal height;
+};
+
+DesignPaper a4Paper()
+{
+    return {QStringLiteral("A4"), QVPrintInfo::a4Size(), kA4Width, kA4Height};
+}
+
+DesignPaper letterPaper()
+{
+    return {QStringLiteral("Letter"), QVPrintInfo::letterSize(), 612, 792};
+}
+
+// The paper whatever the orientation, which turns it.
+QVariantMap sheetFormat(const DesignPaper &paper)
 {
     return {
-        {QString(QVFormats::kPageSizeHKey), kA4Width},
-        {QString(QVFormats::kPageSizeVKey), kA4Height},
+        {QString(QVFormats::kPageSizeHKey), paper.width},
+        {QString(QVFormats::kPageSizeVKey), paper.height},
     };
 }
 
-// The print settings make a sheet's page: A4 turned or not, whatever the
-// settings of the machine that runs this tool.
-void printOn(QVSheet &sheet, bool landscape)
+// The print settings make a sheet's page: the paper turned or not, whatever
+// the settings of the machine that runs this tool.
+void printOn(QVSheet &sheet, const DesignPaper &paper, bool landscape)
 {
     QVPrintInfo info;
-    info.setPaperName(QStringLiteral("A4"));
-    info.setPaperSize(QVPrintInfo::a4Size());
+    info.setPaperName(paper.name);
+    info.setPaperSize(paper.size);
     info.setOrientation(landscape ? QVPrintInfo::Landscape : QVPrintInfo::Portrait);
     info.setScalingFactor(1);
     info.setMargins(0, 0, 0, 0);
@@ -222,34 +242,36 @@ std::shared_ptr<QVLabelList> listBlock(const QRectF &bounds, quint32 parameters,
     return block;
 }
 
-std::vector<QVSheetPtr> sheets(const Texts &texts)
+std::vector<QVSheetPtr> sheets(const Texts &texts, const DesignPaper &paper)
 {
     std::vector<QVSheetPtr> made;
     const qreal margin = 36;
+    const qreal pageWidth = paper.width;
+    const qreal pageHeight = paper.height;
     made.push_back(design<QVSheet>(
-        QStringLiteral("Liste simple"), QStringLiteral("5E7A11C0-0001-4D3B-8E20-6C6973746501"), sheetFormat(),
-        {listBlock(QRectF(margin, margin, kA4Width - 2 * margin, kA4Height - 2 * margin),
+        QStringLiteral("Liste simple"), QStringLiteral("5E7A11C0-0001-4D3B-8E20-6C6973746501"), sheetFormat(paper),
+        {listBlock(QRectF(margin, margin, pageWidth - 2 * margin, pageHeight - 2 * margin),
                    QVLabelListLayout::kDefaultListParameters, QVLabelGraphic::kStrokeNone)}));
 
-    auto rule = placed(std::make_shared<QVLabelLine>(), QRectF(margin, 74, kA4Width - 2 * margin, 0));
+    auto rule = placed(std::make_shared<QVLabelLine>(), QRectF(margin, 74, pageWidth - 2 * margin, 0));
     rule->setStrokeColor(QColor(52, 101, 164));
     rule->setStrokeWidth(1.5f);
     rule->setShadow(0);
     made.push_back(design<QVSheet>(
         QStringLiteral("Liste avec titre"), QStringLiteral("5E7A11C0-0002-4D3B-8E20-6C6973746502"),
-        sheetFormat(),
-        {text(texts.listTitle, QRectF(margin, margin, kA4Width - 2 * margin, 34)), rule,
-         listBlock(QRectF(margin, 86, kA4Width - 2 * margin, kA4Height - 86 - margin),
+        sheetFormat(paper),
+        {text(texts.listTitle, QRectF(margin, margin, pageWidth - 2 * margin, 34)), rule,
+         listBlock(QRectF(margin, 86, pageWidth - 2 * margin, pageHeight - 86 - margin),
                    QVLabelListLayout::kDefaultListParameters, QVLabelGraphic::kStrokeSolid)}));
 
     made.push_back(
         design<QVSheet>(QStringLiteral("Liste à l'italienne ajustée"),
-                        QStringLiteral("5E7A11C0-0003-4D3B-8E20-6C6973746503"), sheetFormat(),
-                        {listBlock(QRectF(margin, margin, kA4Height - 2 * margin, kA4Width - 2 * margin),
+                        QStringLiteral("5E7A11C0-0003-4D3B-8E20-6C6973746503"), sheetFormat(paper),
+                        {listBlock(QRectF(margin, margin, pageHeight - 2 * margin, pageWidth - 2 * margin),
                                    QVLabelListLayout::kDefaultListParameters | QVLabelListLayout::kSizeToFit,
                                    QVLabelGraphic::kStrokeNone)}));
     for (const QVSheetPtr &sheet : made)
-        printOn(*sheet, sheet == made.back());
+        printOn(*sheet, paper, sheet == made.back());
     return made;
 }
 
@@ -276,9 +298,15 @@ int main(int argc, char **argv)
         labelStore.setFilePath(QDir(folder).filePath(QStringLiteral("QVLabel.plist")));
         labelStore.setDesigns(labels(texts));
         sheetStore.setFilePath(QDir(folder).filePath(QStringLiteral("QVSheet.plist")));
-        sheetStore.setDesigns(sheets(texts));
+        sheetStore.setDesigns(sheets(texts, a4Paper()));
         if (!labelStore.save() || !sheetStore.save()) {
             std::fprintf(stderr, "make_designs: cannot write the designs of %s\n", each);
+            return 1;
+        }
+        sheetStore.setFilePath(QDir(folder).filePath(QStringLiteral("QVSheet_Letter.plist")));
+        sheetStore.setDesigns(sheets(texts, letterPaper()));
+        if (!sheetStore.save()) {
+            std::fprintf(stderr, "make_designs: cannot write the Letter sheets of %s\n", each);
             return 1;
         }
         std::printf("%s: %d labels and %d sheets written\n", each, int(labelStore.designs().size()),

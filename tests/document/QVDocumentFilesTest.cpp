@@ -11,6 +11,7 @@
 #include "tests/io/Corvanel3Writer.h"
 #include "tests/model/QVListArchiveFixtures.h"
 #include "tests/model/QVListArchiveNodes.h"
+#include "tests/support/RunningLanguage.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -339,7 +340,8 @@ TEST_F(Files, EarlierListFilesAreConvertedBesideThem)
     EXPECT_TRUE(read.needsConversionConfirmation);
     EXPECT_TRUE(read.error.isNull());
     EXPECT_EQ(entries(dir), before);
-    // "Convertir": copies numbered from 1.
+    // "Convertir": copies numbered from 1, named in the running language.
+    const RunningLanguage french("French");
     for (const char *expected : {"Agenda [copie 1].quirel", "Agenda [copie 2].quirel"}) {
         read = QVDocumentFiles::readFile(file, {}, {.convertBesideExisting = true});
         ASSERT_TRUE(read.ok());

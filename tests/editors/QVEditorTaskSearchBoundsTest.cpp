@@ -152,11 +152,31 @@ TEST(QVEditorTaskSearchBounds, TheSummaryReadsDateAndNumberCriteria)
         {kBoundsDate, 1, "11/01/2024", nullptr, date + phrase("est egal a") + QStringLiteral("11/01/2024")},
         {kBoundsDate, 2, "11/1/2024", nullptr, date + phrase("est different de") + QStringLiteral("11/01/2024")},
         {kBoundsDate, 3, "11/01/2024", nullptr, date + phrase("est inferieur a") + QStringLiteral("11/01/2024")},
+        {kBoundsDate, 4, "11/01/2024", nullptr, date + phrase("est inferieur ou egal a") + QStringLiteral("11/01/2024")},
+        {kBoundsDate, 5, "11/01/2024", nullptr, date + phrase("est superieur a") + QStringLiteral("11/01/2024")},
+        {kBoundsDate, 6, "11/01/2024", nullptr, date + phrase("est superieur ou egal a") + QStringLiteral("11/01/2024")},
+        {kBoundsDate, 7, "11/01/2024", "20/01/2024",
+         date + phrase("est a l'interieur de") + QStringLiteral("11/01/2024 ") + phrase("et de") +
+             QStringLiteral("20/01/2024")},
+        {kBoundsDate, 8, "11/01/2024", "20/01/2024",
+         date + phrase("est a l'exterieur de") + QStringLiteral("11/01/2024 ") + phrase("et de") +
+             QStringLiteral("20/01/2024")},
+        // A month with its year.
+        {kBoundsDate, 1, "01/2024", nullptr, date + phrase("est egal a") + QStringLiteral("00/01/2024")},
+        {kBoundsDate, 2, "01/2024", nullptr, date + phrase("est different de") + QStringLiteral("00/01/2024")},
+        {kBoundsDate, 3, "01/2024", nullptr, date + phrase("est inferieur a") + QStringLiteral("01/01/2024")},
+        {kBoundsDate, 4, "01/2024", nullptr, date + phrase("est inferieur ou egal a") + QStringLiteral("31/01/2024")},
+        {kBoundsDate, 5, "01/2024", nullptr, date + phrase("est superieur a") + QStringLiteral("31/01/2024")},
         {kBoundsDate, 6, "01/2024", nullptr, date + phrase("est superieur ou egal a") + QStringLiteral("01/01/2024")},
         {kBoundsDate, 7, "01/2024", "02/2024",
          date + phrase("est a l'interieur de") + QStringLiteral("01/01/2024 ") + phrase("et de") +
              QStringLiteral("29/02/2024")},
-        {kBoundsDate, 1, "01/2024", nullptr, date + phrase("est egal a") + QStringLiteral("00/01/2024")},
+        {kBoundsDate, 8, "01/2024", "02/2024",
+         date + phrase("est a l'exterieur de") + QStringLiteral("01/01/2024 ") + phrase("et de") +
+             QStringLiteral("29/02/2024")},
+        // No bound typed yet.
+        {kBoundsDate, 1, "", nullptr, date + QVEditorText("n'est pas valorisee")},
+        {kBoundsDate, 3, "", nullptr, date + phrase("est inferieur a") + QVEditorText("vide (filtre tout ou rien)")},
         {kBoundsMontant, 1, "2500", nullptr, montant + phrase("est egal a") + QStringLiteral("2500")},
         {kBoundsMontant, 4, "12,5", nullptr, montant + phrase("est inferieur ou egal a") + QStringLiteral("12,5")},
     };

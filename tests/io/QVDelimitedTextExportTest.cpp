@@ -92,7 +92,9 @@ TEST(QVDelimitedTextExport, FieldsThatWouldSplitAreQuoted)
         {"l1\rl2", "\t", "\"l1\rl2\""},
         // What another program would take for a formula, or drop.
         {"=1+1", ";", "\"=1+1\""},    {"@SUM(A1:A2)", "\t", "\"@SUM(A1:A2)\""},
-        {"+33 6", ";", "\"+33 6\""},  {"-12,50", ";", "\"-12,50\""},
+        {"+33 6", ";", "\"+33 6\""},  {"-1+2", ";", "\"-1+2\""},
+        // A signed number is no formula.
+        {"-12,50", ";", "-12,50"},    {"+1\u00A0234.5", ";", "+1\u00A0234.5"},
         {"\tx", ";", "\"\tx\""},      {"\rx", ";", "\"\rx\""},
         {"a=b-c", ";", "a=b-c"},
     };

@@ -227,3 +227,50 @@ TEST(QVLabelFieldColumns, PrintingSaysWhichFieldsPrintNothing)
     EXPECT_EQ(printed, std::optional<bool>(true));
     EXPECT_TRUE(QFile::exists(path));
 }
+
+// A list with a state (province) column: the address design, chosen from
+// the Liste menu, writes it on the town's line as the running language
+// writes an address ("Annecy, MA 74000" in English).
+TEST(QVLabelFieldColumns, TheAddressDesignWritesTheStateAsTheLanguageDoes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    struct Case
+    {
+        const char *language;
+        const char *design;
+        const char *titles[6]; // name, first name, street, postcode, town, state
+        const char *line;      // the town's line of row 0
+    } const cases[] = {
+        {"English", "Address", {"Last name", "First name", "Address", "Postcode", "Town", "State"}, "Annecy, MA 74000"},
+        {"French", "Adresse", {"Nom", "Prénom", "Adresse", "Code postal", "Ville", "Province"}, "Annecy (MA) 74000"},
+        {"German", "Anschrift", {"Nachname", "Vorname", "Straße", "PLZ", "Ort", "Bundesland"}, "74000 Annecy (MA)"},
+        {"Spanish", "Dirección", {"Apellidos", "Nombre", "Dirección", "Código postal", "Ciudad", "Provincia"},
+         "74000 Annecy (MA)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageFolder language(c.language);
+        QStringList titles;
+        for (const char *title : c.titles)
+            titles << QString::fromUtf8(title);
+        auto made = membersTitled(titles, 4);
+        // The office column becomes the state's.
+        QVList &list = made->editableList();
+        const QVColumnPtr state = list.columnWithIdentifier(columnNamed(list, MemberTest::memberColumnTitles()[9]));
+        ASSERT_TRUE(state);
+        state->setTitre(titles[5]);
+        auto states = std::make_unique<QVStringArray>();
+        for (int r = 0; r < 4; ++r)
+            states->appendString(QStringLiteral("MA"));
+        state->changeContenu(std::move(states));
+        LabelWindow w(std::move(made));
+        ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QString::fromUtf8(c.design)));
+        w.settle();
+        w.showViewer();
+        EXPECT_TRUE(w.side().fieldsNamingNoColumn().isEmpty());
+        const QString page = printedText(w);
+        EXPECT_TRUE(page.contains(QString::fromUtf8(c.line))) << page.toStdString();
+        EXPECT_TRUE(page.contains(MemberTest::member(0).street.left(10))) << page.toStdString();
+    }
+}

@@ -9,11 +9,11 @@
 #include "model/QVTask.h"
 #include "sheets/QVDocumentSheet.h"
 #include "values/gui/QVAlert.h"
+#include "values/gui/QVDragExecution.h"
 #include "values/gui/QVKeyState.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVOutlineView.h"
 #include "window/QVOutlineView_Item.h"
-#include "window/QVSourceListMimeData.h"
 #include "window/QVLabels_OutlineView.h"
 #include "window/QVSheets_OutlineView.h"
 #include "window/sheets/QVGetALabelName.h"
@@ -222,10 +222,10 @@ TEST(QVLabelsBrowserWindow, ADesignDroppedOnATaskIsGivenToItAfterTheQuestion)
 
 TEST(QVLabelsBrowserWindow, ARowDraggedFromTheBrowserOntoATaskGivesItTheDesign)
 {
-    // What the browser puts on the drag for its "Colis" row, dropped on the
-    // task list's rows as the mouse does: a stored task takes the design
-    // after the question; "Toutes les lignes" records no design and refuses
-    // the drop.
+    // The "Colis" row dragged with the mouse from the browser: the press
+    // chooses nothing, the window system carries the browser's drag to the
+    // task list's row, where a stored task takes the design after the
+    // question; "Toutes les lignes" records no design and refuses the drop.
     BrowserWindow w;
     QVListDocument &core = w.opened->core();
     ASSERT_TRUE(core.commitSaveTask(QStringLiteral("Envois"), QVTask::PresentationFlag));
@@ -233,35 +233,51 @@ TEST(QVLabelsBrowserWindow, ARowDraggedFromTheBrowserOntoATaskGivesItTheDesign)
     w.settle();
     QVOutlineView &tasks = *w.doc().sourceLists().taskList();
     tasks.updateTasks();
-    QVSourceListMimeData data(&w.browser(), w.browser().dragType(),
-                              {{QVDesigns_OutlineView_Item::ListFolder + 1, QStringLiteral("Colis"),
-                                QStringLiteral("COL"), QVDesign::kOriginList}});
-    const auto drop = [&](const QVSourceListItem *row) {
+    const auto drop = [&](const QMimeData *data, const QVSourceListItem *row) {
         const QPoint at = tasks.visualRect(tasks.indexOfItem(row)).center();
-        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tasks.viewport(), &enter);
-        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tasks.viewport(), &move);
         if (!move.isAccepted()) {
             QDragLeaveEvent leave;
             QApplication::sendEvent(tasks.viewport(), &leave);
             return false;
         }
-        QDropEvent event(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent event(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tasks.viewport(), &event);
-        w.presenter().deliverAnswers();
-        w.settle();
         return true;
     };
-    EXPECT_FALSE(drop(tasks.itemWithType(QVOutlineView_Item::NoTask)));
+    const auto dragColisOnto = [&](const QVSourceListItem *target) {
+        int drops = 0;
+        bool dropped = false;
+        QVDragExecution::setRunner([&](QDrag &drag, Qt::DropActions, Qt::DropAction) {
+            ++drops;
+            dropped = drop(drag.mimeData(), target);
+            return dropped ? Qt::MoveAction : Qt::IgnoreAction;
+        });
+        const QPoint from = w.browser().visualRect(w.browser().indexOfItem(w.row(QStringLiteral("Colis")))).center();
+        QTest::mousePress(w.browser().viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(w.browser().viewport(), from + QPoint(0, 8));
+        QTest::mouseMove(w.browser().viewport(), from + QPoint(0, 24));
+        QVDragExecution::setRunner({});
+        QTest::mouseRelease(w.browser().viewport(), Qt::LeftButton, {}, from + QPoint(0, 24));
+        w.presenter().deliverAnswers();
+        w.settle();
+        EXPECT_EQ(drops, 1);
+        return dropped;
+    };
+    EXPECT_FALSE(dragColisOnto(tasks.itemWithType(QVOutlineView_Item::NoTask)));
     EXPECT_TRUE(w.presenter().requests().isEmpty());
     w.presenter().answerAlert(QString(), QVAlert::DefaultReturn);
-    ASSERT_TRUE(drop(tasks.itemOfTaskName(QStringLiteral("Envois"))));
+    ASSERT_TRUE(dragColisOnto(tasks.itemOfTaskName(QStringLiteral("Envois"))));
     ASSERT_EQ(w.presenter().requests().size(), 1);
     const QVTaskPtr envois = w.list().taskWithName(QStringLiteral("Envois"));
     ASSERT_TRUE(envois && envois->taskLabel());
     EXPECT_EQ(envois->taskLabel()->labelName(), QStringLiteral("Colis"));
     EXPECT_TRUE(envois->taskFlags() & QVTask::LabelFlag);
+    // The design was only given: the current label stays "Adresse".
+    EXPECT_EQ(w.list().currentLabel()->labelName(), QStringLiteral("Adresse"));
 }
 
 TEST(QVLabelsBrowserWindow, TheSheetsBrowserChoosesASheetAsOneStep)

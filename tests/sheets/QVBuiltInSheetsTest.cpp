@@ -6,6 +6,7 @@
 #include "document/QVComponentMenus.h"
 #include "labels/QVPrintOperation.h"
 #include "model/QVBuiltInSheets.h"
+#include "platform/QVPrintInfo.h"
 #include "sheets/QVDocumentSheet.h"
 #include "window/QVDocumentCommands.h"
 
@@ -55,20 +56,49 @@ bool chooseBuiltInSheet(QVDocument &document, const QString &name)
     return false;
 }
 
+// While it lives, new pages are on the paper of that name, and the
+// built-in sheets are read for it.
+struct NewPagesOn
+{
+    explicit NewPagesOn(const QString &paper)
+    {
+        QVPrintInfo shared = QVPrintInfo::sharedPrintInfo();
+        shared.setPaperName(paper);
+        shared.setPaperSize(paper == QLatin1String("Letter") ? QVPrintInfo::letterSize() : QVPrintInfo::a4Size());
+        QVPrintInfo::setSharedPrintInfo(&shared);
+        QVBuiltInSheets::sharedManager().load();
+    }
+    ~NewPagesOn()
+    {
+        QVPrintInfo::setSharedPrintInfo(nullptr);
+        QVBuiltInSheets::sharedManager().load();
+    }
+};
+
 } // namespace BuiltInSheetsTest
 
 // "À l'italienne" is landscape, and "ajustée" fits every shown column to
 // the page's width: the eleven columns of the member list all print on each
-// page, none cut off at the right.
+// page, none cut off at the right. Where new pages are US Letter (the
+// locale's paper in the United States), the built-in sheets are on Letter,
+// a new list's sheet too.
 TEST(BuiltInSheets, TheFittedLandscapeListPrintsLandscapeWithEveryColumn)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
     LabelTest::Settings settings;
-    QVBuiltInSheets::sharedManager().load();
     QVDocumentSheet::installPages();
+    struct Case
     {
+        const char *paper;
+        const char *printed;
+    } const cases[] = {{"A4", "842 x 595 pts"}, {"Letter", "792 x 612 pts"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.paper);
+        BuiltInSheetsTest::NewPagesOn paper(QString::fromLatin1(c.paper));
         DocumentTest::OpenedWindow w(MemberTest::makeMemberList(60));
+        ASSERT_TRUE(w.list().currentSheet());
+        EXPECT_EQ(w.list().currentSheet()->sheetPrintInfo().paperName(), QString::fromLatin1(c.paper));
         ASSERT_TRUE(
             BuiltInSheetsTest::chooseBuiltInSheet(w.doc(), QString::fromUtf8("Liste à l'italienne ajustée")));
         QCoreApplication::processEvents();
@@ -83,7 +113,7 @@ TEST(BuiltInSheets, TheFittedLandscapeListPrintsLandscapeWithEveryColumn)
         }
 
         const QString info = BuiltInSheetsTest::run(QStringLiteral("pdfinfo"), {path});
-        EXPECT_TRUE(info.contains(QLatin1String("842 x 595 pts"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QLatin1String(c.printed))) << info.toStdString();
         const QStringList pages =
             BuiltInSheetsTest::run(QStringLiteral("pdftotext"),
                                    {QStringLiteral("-layout"), path, QStringLiteral("-")})

@@ -975,8 +975,10 @@ TEST(SheetEditor, TheBarKeepsEveryButtonWholeInANarrowWindow)
     EXPECT_GT(places.size(), 8u);
 }
 
-TEST(SheetEditor, PageSetupIsOfferedInTheSheetEditorOnly)
+TEST(SheetEditor, PageSetupIsOfferedWhereverAPageIsPrinted)
 {
+    // The list and the sheet viewer print pages; the sheet editor designs
+    // one.
     SheetWindow w;
     QMenu *file = w.doc().commands().menuNamed(QStringLiteral("menuFile"));
     ASSERT_TRUE(file);
@@ -988,11 +990,28 @@ TEST(SheetEditor, PageSetupIsOfferedInTheSheetEditorOnly)
         emit file->aboutToHide();
         return enabled;
     };
-    EXPECT_FALSE(offered());
+    EXPECT_TRUE(offered());
     w.showEditor();
     EXPECT_TRUE(offered());
     w.showViewer();
-    EXPECT_FALSE(offered());
+    EXPECT_TRUE(offered());
+
+    // From the list, the paper chosen is the one the list prints on, one
+    // undo step.
+    w.doc().qvSetDisplayTypeUI32(QVDisplayType::List);
+    w.settle();
+    ASSERT_TRUE(offered());
+    w.opened->presenter.answerSheet(QString::fromLatin1(QVPageSetupSheet::kObjectName), [](QDialog &dialog) {
+        auto &sheet = static_cast<QVPageSetupSheet &>(dialog);
+        sheet.paperMenu()->setCurrentIndex(sheet.paperMenu()->findData(int(QPageSize::Letter)));
+        return int(QDialog::Accepted);
+    });
+    setup->trigger();
+    w.opened->presenter.deliverAnswers();
+    w.settle();
+    EXPECT_EQ(w.list().currentSheet()->sheetPrintInfo().paperSize(), QVPrintInfo::letterSize());
+    w.undo().undo();
+    EXPECT_EQ(w.list().currentSheet()->sheetPrintInfo().paperSize(), QVPrintInfo::a4Size());
 }
 
 // "Format d'impression…" from the inspector opens the program's own sheet
@@ -1296,4 +1315,40 @@ TEST(SheetEditor, TheInspectorShowsAWholeFacetteAndItsDividerMoves)
     w.settle();
     w.showEditor();
     EXPECT_EQ(w.side().sheetEditorSubView1()->height(), before + 60);
+}
+
+TEST(SheetEditor, APaperChosenInPageSetupKeepsItsOwnSize)
+{
+    // A4 across, chosen in the page set-up: 29,70 x 21,00 cm (11,69 x 8,27
+    // in), not the whole points 842 x 595 (20,99 cm, 8,26 in).
+    for (const quint32 unit : {quint32(QVGraphicView::kUnitCentimeters), quint32(QVGraphicView::kUnitInches)}) {
+        SCOPED_TRACE(unit);
+        SheetWindow w(10);
+        QVUserDefaults::setObjectValueForKey(int(unit), QStringLiteral("QVPreference_Editeur_Measure_Unit"));
+        w.showEditor();
+        QVGraphicViewInspector *inspector = w.side().inspector();
+        ASSERT_TRUE(inspector);
+        inspector->loadInspectorRow(0);
+        auto *properties = dynamic_cast<QVGraphicViewInspectorSheetProperties *>(inspector->currentFacette());
+        ASSERT_TRUE(properties);
+        w.opened->presenter.answerSheet(QString::fromLatin1(QVPageSetupSheet::kObjectName), [](QDialog &dialog) {
+            auto &sheet = static_cast<QVPageSetupSheet &>(dialog);
+            sheet.paperMenu()->setCurrentIndex(sheet.paperMenu()->findText(QStringLiteral("A4")));
+            sheet.orientationMenu()->setCurrentIndex(1);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(properties->formatButton(), Qt::LeftButton);
+        w.opened->presenter.deliverAnswers();
+        w.settle();
+        properties = dynamic_cast<QVGraphicViewInspectorSheetProperties *>(inspector->currentFacette());
+        ASSERT_TRUE(properties);
+        const QLocale locale;
+        const bool cm = unit == QVGraphicView::kUnitCentimeters;
+        const QString expected = QStringLiteral("%1 x %2")
+                                     .arg(locale.toString(cm ? 29.70 : 11.69, 'f', 2),
+                                          locale.toString(cm ? 21.00 : 8.27, 'f', 2));
+        EXPECT_TRUE(properties->formatDescription()->text().startsWith(expected))
+            << properties->formatDescription()->text().toStdString();
+        EXPECT_NEAR(w.list().currentSheet()->sheetPrintInfo().paperSize().width(), 595.2756, 0.001);
+    }
 }

@@ -250,7 +250,7 @@ TEST_F(Commands, CopiedTextQuotesCellsAsTheExportDoesAndPastesBackWhole)
                              QStringLiteral("a\tb"),              QStringLiteral("Simple")};
     const QStringList written{QStringLiteral("\"Ligne 1\nLigne 2\""), QStringLiteral("\"@SUM(A1:A2)\""),
                               QStringLiteral("\"=1+1\""),              QStringLiteral("\"+33 6 12\""),
-                              QStringLiteral("\"-5\""),                QStringLiteral("\"The City's \"\"Last\"\" King\""),
+                              QStringLiteral("-5"),                    QStringLiteral("\"The City's \"\"Last\"\" King\""),
                               QStringLiteral("\"a\tb\""),              QStringLiteral("Simple")};
     const int first = firstDataRow(*window);
     const QVIntegerArray &rows = list().currentRows();

@@ -171,12 +171,15 @@ TEST(ImportIntoList, AListWithoutColumnsOffersToOpenTheFileInstead)
         EXPECT_EQ(request.kind, QVScriptedSheetPresenter::Kind::Alert);
         EXPECT_TRUE(request.alert.messageText.contains(QStringLiteral("Clients.csv")));
         EXPECT_EQ(request.alert.escapeReturn(), int(QVAlert::AlternateReturn));
-        EXPECT_EQ(document->listDocument().list().numberOfRecordedRows(), 0u);
-        EXPECT_EQ(program.controller.documents().size(), answer == QVAlert::DefaultReturn ? 2u : 1u);
+        if (answer == QVAlert::AlternateReturn) {
+            EXPECT_EQ(document->listDocument().list().numberOfRecordedRows(), 0u);
+            EXPECT_EQ(program.controller.documents().size(), 1u);
+        }
     }
-    // The file opened is a list of its own, with its columns and rows.
+    // The file opened is a list of its own, with its columns and rows; the
+    // untouched untitled list it was asked from gives it its place.
+    ASSERT_EQ(program.controller.documents().size(), 1u);
     QVControlledDocument *opened = program.controller.documents().back().get();
-    ASSERT_NE(opened, empty);
     EXPECT_EQ(opened->listDocument().list().numberOfColumns(), 2u);
     EXPECT_EQ(opened->listDocument().list().numberOfRecordedRows(), 2u);
 }

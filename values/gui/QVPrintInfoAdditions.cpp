@@ -87,11 +87,24 @@ QString qvPaperName(const QPageSize &page)
     return nameOfId(page.id(), page);
 }
 
+QSizeF qvPointSize(const QPageSize &page)
+{
+    const QSizeF size = page.definitionSize();
+    switch (page.definitionUnits()) {
+    case QPageSize::Millimeter:
+        return size * (72.0 / 25.4);
+    case QPageSize::Inch:
+        return size * 72.0;
+    default:
+        return page.size(QPageSize::Point);
+    }
+}
+
 void qvSetPageLayout(QVPrintInfo &info, const QPageLayout &layout)
 {
     const QPageSize page = layout.pageSize();
     info.setPaperName(qvPaperName(page));
-    info.setPaperSize(page.size(QPageSize::Point));
+    info.setPaperSize(qvPointSize(page));
     info.setOrientation(layout.orientation() == QPageLayout::Landscape ? QVPrintInfo::Landscape
                                                                        : QVPrintInfo::Portrait);
     const QMarginsF margins = layout.margins(QPageLayout::Point);

@@ -8,6 +8,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QSizeF>
 #include <QString>
 
 namespace QVPrintInfoAdditions {
@@ -27,5 +28,10 @@ void qvSetPageLayout(QVPrintInfo &info, const QPageLayout &layout);
 
 // The name the print information stores for a paper ("A4", "Letter"...).
 QString qvPaperName(const QPageSize &page);
+
+// The paper's size in points from its own definition: A4 is 595.28 by
+// 841.89 (Qt's point sizes are whole points, 595 by 842, which read
+// 20,99 cm).
+QSizeF qvPointSize(const QPageSize &page);
 
 } // namespace QVPrintInfoAdditions

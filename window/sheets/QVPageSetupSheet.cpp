@@ -106,7 +106,7 @@ QVPrintInfo QVPageSetupSheet::printInfo() const
     if (paper != kKeptPaper) {
         const QPageSize size{QPageSize::PageSizeId(paper)};
         info.setPaperName(QVPrintInfoAdditions::qvPaperName(size));
-        info.setPaperSize(size.size(QPageSize::Point));
+        info.setPaperSize(QVPrintInfoAdditions::qvPointSize(size));
     }
     info.setOrientation(QVPrintInfo::Orientation(mOrientationMenu->currentData().toInt()));
     if (mScaleShown)
