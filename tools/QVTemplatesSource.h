@@ -82,8 +82,8 @@ inline Template templateOf(Kind kind, const QString &language)
              {text, in("Téléphone", "Telephone", "Telefon", "Teléfono")},
              {text, in("Courriel", "E-mail", "E-Mail", "Correo electrónico")},
              {date, in("Anniversaire", "Birthday", "Geburtstag", "Cumpleaños")}},
-            in("Les adresses de vos proches, amis ou adhérents. Les étiquettes « Adresse » et « Adresse "
-               "avec bandeau » en impriment les colonnes Nom, Prénom, Adresse, Code postal et Ville.",
+            in("Les adresses de vos proches, amis ou adhérents. Les étiquettes «\u00A0Adresse\u00A0» et «\u00A0Adresse "
+               "avec bandeau\u00A0» en impriment les colonnes Nom, Prénom, Adresse, Code postal et Ville.",
                "The addresses of your family, friends or members. The “Address” and “Address with banner” "
                "labels print its First name, Last name, Address, Town and Postcode columns.",
                "Die Anschriften Ihrer Familie, Freunde oder Mitglieder. Die Etiketten „Anschrift“ und "

@@ -16,6 +16,8 @@
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInStyles.h"
 #include "model/QVFormats.h"
+#include "services/QVBuiltInModels.h"
+#include "services/QVModel.h"
 #include "services/QVDocumentModel.h"
 #include "services/QVInternetUpdate.h"
 #include "services/QVModelSelectionWindow.h"
@@ -423,4 +425,22 @@ TEST(ReadableTexts, FrenchGuillemetsHoldToTheirWords)
         }
     }
     EXPECT_GT(quotes, 50);
+
+    // And the comments of the built-in templates the chooser shows.
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
+    QVBuiltInModels &templates = QVBuiltInModels::sharedManager();
+    templates.setFolderPath(QString());
+    ASSERT_FALSE(templates.load());
+    int comments = 0;
+    for (const QVModelPtr &each : templates.models()) {
+        const std::shared_ptr<QVList> list = each->loadDataOriginal();
+        ASSERT_TRUE(list) << each->modelName().toStdString();
+        if (!list->modelComment())
+            continue;
+        const QString &text = list->modelComment()->string;
+        comments += int(text.count(u'«'));
+        EXPECT_FALSE(text.contains(QStringLiteral("« ")) || text.contains(QStringLiteral(" »")))
+            << each->modelName().toStdString();
+    }
+    EXPECT_GT(comments, 0);
 }

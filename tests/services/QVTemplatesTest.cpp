@@ -977,7 +977,8 @@ TEST_F(TemplatesTest, TheChooserOffersTheBuiltInTemplatesOfTheRunningLanguage)
             for (int r = 0; r < rows.rowCount(); ++r)
                 offered << rows.item(r)->text();
             chooser.modelOutlineView()->selectItem(chooser.modelOutlineView()->itemWithName(book.name));
-            comment = chooser.commentTextView()->toPlainText();
+            // As written: the no-break spaces of the French guillemets too.
+            comment = chooser.commentTextView()->document()->toRawText();
             chooser.select();
             return int(QDialog::Accepted);
         });
