@@ -781,10 +781,11 @@ struct TerminalLines
 
 // The favourite stores read at start refuse what is beyond the bounds of
 // what they show: a text graphic of 10 MB, a picture whose header says it
-// is three million pixels wide. As for any damaged store, the file is set
-// aside under another name and the user is told once, in one alert;
-// nothing goes to the terminal.
-TEST(Program, FavouriteStoresHoldingOversizedGraphicsAreSetAsideAtStartAndToldOnce)
+// is three million pixels wide. Only the favourites holding them are set
+// aside: the others stay, the file as it was is kept under another name
+// (nothing of it lost), and the user is told once, in one alert naming the
+// favourites set aside; nothing goes to the terminal.
+TEST(Program, FavouritesHoldingOversizedGraphicsAreSetAsideAtStartAndTheOthersStay)
 {
     Program program;
     QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
@@ -837,10 +838,8 @@ TEST(Program, FavouriteStoresHoldingOversizedGraphicsAreSetAsideAtStartAndToldOn
         for (const QString &line : TerminalLines::lines())
             EXPECT_FALSE(line.contains(QStringLiteral("libpng"), Qt::CaseInsensitive)) << qPrintable(line);
     }
-    EXPECT_TRUE(labels.designs().empty());
+    EXPECT_EQ(labels.designsNames(), QStringList{QStringLiteral("Sobre")});
     EXPECT_TRUE(sheets.designs().empty());
-    EXPECT_FALSE(QFileInfo::exists(labelsFile));
-    EXPECT_FALSE(QFileInfo::exists(sheetsFile));
     QFile aside(labelsFile + QStringLiteral(" (old)"));
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), labelsBytes);
@@ -849,11 +848,15 @@ TEST(Program, FavouriteStoresHoldingOversizedGraphicsAreSetAsideAtStartAndToldOn
     const QString told = program.presenter.requests().first().alert.informativeText;
     for (const QString &file : {labelsFile, sheetsFile})
         EXPECT_TRUE(told.contains(QFileInfo(file).fileName())) << qPrintable(told);
+    for (const char *name : {"« Bavarde »", "« Immense »"})
+        EXPECT_TRUE(told.contains(QString::fromUtf8(name))) << qPrintable(told);
+    EXPECT_FALSE(told.contains(QStringLiteral("Sobre"))) << qPrintable(told);
 
-    // Without the oversized graphics, the same stores read again.
-    ASSERT_TRUE(write(labelsFile, {qvVariantFromObject(plainLabel)}));
+    // The store's file holds what was kept, and reads again without a word.
+    QVStorageProblems::sharedManager().reset();
     labels.load();
     EXPECT_EQ(labels.designsNames(), QStringList{QStringLiteral("Sobre")});
+    EXPECT_FALSE(QVStorageProblems::sharedManager().hasPendingMessages());
     QFile::remove(labelsFile);
     labels.load();
     for (const QString &file : {labelsFile, sheetsFile})
