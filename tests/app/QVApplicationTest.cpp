@@ -185,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"DamagedEarlier", "Ancien.crvnmodele", "garbage", QVError::UnarchiveError, false},
         OpenCase{"Spreadsheet", "Feuille.xls", "x", QVError::SpreadsheetFileError, false},
         OpenCase{"Xml", "Donnees.xml", "<a/>", QVError::XMLFileError, false},
-        OpenCase{"DamagedVCard", "Contacts.vcf", "pas une carte", QVError::FileUnreadableError, true},
+        // Read, but holding no card: said so.
+        OpenCase{"VCardWithoutCards", "Contacts.vcf", "pas une carte", QVError::VCardWithoutCardsError, true},
         OpenCase{"EmptyText", "Vide.csv", "\r\n\r\n", QVError::FileEmptyError, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
