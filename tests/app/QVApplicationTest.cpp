@@ -329,6 +329,40 @@ TEST(Program, AConvertedCopyIsNamedInTheRunningLanguage)
     }
 }
 
+// The open panel lists every file the program opens under its first
+// filter, and each kind under a filter of its own: a text file needs no
+// "all files".
+TEST(Program, TheOpenPanelListsEveryKindOfFileTheProgramOpens)
+{
+    Program program;
+    ASSERT_NE(program.controller().qvOpenUntitledDocumentAndDisplay(true), nullptr);
+    QAction *open = program.front()->mainWindow().findChild<QAction *>(QStringLiteral("actionOpen"));
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    ASSERT_EQ(program.presenter.requests().size(), 1);
+    const QStringList filters = program.presenter.requests().first().openPanel.nameFilters;
+    ASSERT_EQ(filters.size(), 6);
+    const auto patterns = [](const QString &filter) {
+        const qsizetype from = filter.lastIndexOf(u'(') + 1;
+        return filter.mid(from, filter.size() - from - 1).split(u' ', Qt::SkipEmptyParts);
+    };
+    const auto takes = [&](int filter, const char *name) {
+        return QDir::match(patterns(filters.at(filter)), QString::fromLatin1(name));
+    };
+    const char *const opened[] = {"Clients.quirel", "Modele.quirelmodel", "Ancien.crvn", "Ancien.crvnmodele",
+                                  "Ventes.csv",     "Notes.txt",          "Feuille.tab", "Export.tsv",
+                                  "Contacts.vcf"};
+    for (const char *name : opened)
+        EXPECT_TRUE(takes(0, name)) << name;
+    EXPECT_FALSE(takes(0, "Photo.png"));
+    EXPECT_TRUE(takes(1, "Clients.quirel") && takes(1, "Modele.quirelmodel") && !takes(1, "Ventes.csv"));
+    EXPECT_TRUE(takes(2, "Ancien.crvn") && !takes(2, "Clients.quirel"));
+    EXPECT_TRUE(takes(3, "Ventes.csv") && takes(3, "Export.tsv") && !takes(3, "Contacts.vcf"));
+    EXPECT_TRUE(takes(4, "Contacts.vcf") && !takes(4, "Notes.txt"));
+    EXPECT_TRUE(takes(5, "sans-extension"));
+    EXPECT_TRUE(filters.at(0).startsWith(QVLocalizedString(QStringLiteral("Open_Filter_Readable"))));
+}
+
 TEST(Program, TemplateOpensUntitledAndChanged)
 {
     Program program;
